@@ -12,12 +12,23 @@
 //     beside the bare baseline: the file's lines split and the same
 //     execution and debt columns updated by batched statements (execBatch)
 //     in one transaction.
+//   - the Rio de Janeiro court's tab-separated send file of the same
+//     batch, beside the same execution, debtor, address and CDA rows read
+//     bare and the same lines written;
+//   - the import of its return file, one line per process, beside the
+//     bare baseline as above;
+//   - the manual filing of up to 10,000 of the batch's processes, still in
+//     status 2, as sub-executions of one court number, beside the bare
+//     read of each process's batch and batched writes of what it stores.
 // Each starts from its own copy of the set.
 //   ninja -C build/rel kolt_bench_arquivo_forum && build/rel/bench/kolt_bench_arquivo_forum
 // items_per_second counts processes per second of wall-clock time.
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
+#include "AcoesDividaBench.h"
+#include "AjuizamentoManual.h"
 #include "ArquivoForum.h"
+#include "ArquivoForumRJ.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
 #include "BancoSQL.h"
@@ -299,6 +310,388 @@ void BM_NuaRetorno(benchmark::State &state, const TAbrirCopia *abrir)
     state.SetItemsProcessed(state.iterations() * quantas);
 }
 
+// The batch as a Rio de Janeiro client sends it: the client in an RJ
+// municipality with its court code, the DRYX schema of 6.7, every tribute
+// with the court's code and a UFIR value in force.
+int baf_PrepararRJ()
+{
+    const int lote = baf_Preparar();
+    TTransacao unidade(AliasPadrao);
+    const int municipio =
+        ValorUnicoSQL(AliasPadrao, QStringLiteral("select min(CODIGO_MUNICIPIO) from UVE_MUNICIPIOS where UF = 'RJ'"), {})
+            .toInt();
+    ExecutarSQL(AliasPadrao, QStringLiteral("update UVE_MUNICIPIOS set CODIGO_TJRJ = 33 where CODIGO_MUNICIPIO = :M"),
+                {{QStringLiteral("M"), municipio}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update UVE_CLIENTES set CODIGO_MUNICIPIO = :M, CGC = '12.345.678/0001-95'"),
+                {{QStringLiteral("M"), municipio}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_TRIBUTOS set ID_TRIBUTO_TJRJ = 9"), {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_VERSOES where MODULO = 'DRYX'"), {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into UVE_VERSOES (MODULO, VERSAO) values ('DRYX', '6.000007')"), {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_VALOR_UF where SIGLA = 'UFIR'"), {});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_VALOR_UF (SIGLA, VIGENCIA, VALOR) values ('UFIR', '2000-01-01', 2.5)"), {});
+    unidade.Confirmar();
+    return lote;
+}
+
+void BM_ArquivoRJ(benchmark::State &state, const TAbrirCopia *abrir)
+{
+    (*abrir)();
+    const int lote = baf_PrepararRJ();
+    TAcessosBench acessos;
+    QTemporaryDir pasta;
+    TResultadoArquivoRJ resultado;
+    for (auto _ : state) {
+        try {
+            resultado = TArquivoForumRJ::GeraArquivoRJ(lote, pasta.path(), TEstadoArquivoForum(), nullptr);
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem().left(200)));
+        }
+    }
+    state.counters["cdas"] = resultado.CDAs;
+    state.counters["bytes"] = double(QFile(resultado.Arquivo).size());
+    state.SetItemsProcessed(state.iterations() * resultado.Execucoes);
+}
+
+// The same rows read bare (prepared once, forward only) and the same lines
+// written: per execution its key, debtor, addresses, origin, street and
+// CDAs.
+void BM_NuaArquivoRJ(benchmark::State &state, const TAbrirCopia *abrir)
+{
+    (*abrir)();
+    const int lote = baf_PrepararRJ();
+    QTemporaryDir pasta;
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    qint64 bytes = 0;
+    int execucoes = 0;
+    for (auto _ : state) {
+        QFile arquivo(pasta.filePath(QStringLiteral("execfiscal33.txt")));
+        arquivo.open(QIODevice::WriteOnly);
+        const auto escrever = [&](const QStringList &campos) {
+            bytes += arquivo.write(ParaWin1252(campos.join(QLatin1Char('\t')) + QStringLiteral("\t\r\n")));
+        };
+        QSqlQuery lista(db), chave(db), pessoa(db), enderecos(db), imovel(db), empresa(db), logradouro(db), cdas(db);
+        for (QSqlQuery *q : {&lista, &chave, &pessoa, &enderecos, &imovel, &empresa, &logradouro, &cdas})
+            q->setForwardOnly(true);
+        lista.prepare(QStringLiteral("select b.ID_EXECUCAO, min(b.D067), min(b.D014), min(b.D001), min(b.D019), "
+                                     "sum(b.D010) from ZEQ_LOTE_INSCRICOES a join KOLT_LDIVIDA b "
+                                     "on (b.D000 = a.ID_DIVIDA) where a.ID_LOTE = ? "
+                                     "group by b.ID_EXECUCAO order by min(b.D019), min(b.D004), b.ID_EXECUCAO"));
+        chave.prepare(QStringLiteral("select PT_FORUM, PT_FORUM_ANO from KOLT_EXECUCAO where ID_EXECUCAO = ?"));
+        pessoa.prepare(QStringLiteral(
+            "select p.NOME_RAZAO, f.CPF, j.CNPJ, f.RG_NUMERO, f.RG_ORGAO_EXPEDITOR, f.PAI, f.MAE, f.DT_NASCIMENTO "
+            "from ROJ_PESSOA p left join ROJ_PESSOA_FISICA f on (f.ID_PESSOA_FISICA = p.ID_PESSOA) "
+            "left join ROJ_PESSOA_JURIDICA j on (j.ID_PESSOA_JURIDICA = p.ID_PESSOA) where p.ID_PESSOA = ?"));
+        enderecos.prepare(QStringLiteral(
+            "select ID_ENDERECO, PRINCIPAL, NR_ENDERECO, COMPLEMENTO, CEP from ROJ_ENDERECO where ID_PESSOA = ? "
+            "and (PRINCIPAL = 1 or (PRINCIPAL = 0 and ENTREGA = 1)) order by ID_ENDERECO"));
+        imovel.prepare(QStringLiteral("select I002, I007, I008, I010, I024, I025, I026, I027, I030 from DRYX_IMOVEIS "
+                                      "where I000 = ?"));
+        empresa.prepare(QStringLiteral("select M015, M019, M020, M022, M025, M029, M030, M032 from DRYX_MOBILIARIO "
+                                       "where M000 = ?"));
+        logradouro.prepare(QStringLiteral("select COD_TP_LOGRA, NOME, BAIRRO, ESTADO, CODIGO_TJRJ "
+                                          "from PROC_DRYX_ENDERECOS(?)"));
+        cdas.prepare(QStringLiteral("select b.D028, b.D056, b.D045, b.D010, t.ID_TRIBUTO_TJRJ, b.D019 from KOLT_LDIVIDA b "
+                                    "left join ZEQ_TRIBUTOS t on (t.TRIBUTO = b.D020) where b.ID_EXECUCAO = ? "
+                                    "and exists (select 1 from ZEQ_LOTE_INSCRICOES a where a.ID_LOTE = ? "
+                                    "and a.ID_DIVIDA = b.D000 and a.MODULO = b.D001) order by b.D045, b.D010 desc"));
+        lista.addBindValue(lote);
+        lista.exec();
+        struct TLinha { int Execucao; int Devedor; QString Modulo; QString Inscricao; double Total; };
+        QList<TLinha> linhas;
+        while (lista.next())
+            linhas.append({lista.value(0).toInt(), lista.value(1).toInt(), lista.value(3).toString().trimmed(),
+                           lista.value(4).toString(), lista.value(5).toDouble()});
+        escrever({QStringLiteral("1"), QStringLiteral("33"), QString(), QString(), QString(),
+                  QString::number(linhas.size())});
+        for (const TLinha &l : linhas) {
+            chave.addBindValue(l.Execucao);
+            chave.exec();
+            chave.next();
+            const QString codigo = chave.value(0).toString() + chave.value(1).toString();
+            escrever({QStringLiteral("2"), codigo, QString::number(l.Total, 'f', 2), QString::number(l.Total / 2.5, 'f', 4),
+                      QStringLiteral("225")});
+            enderecos.addBindValue(l.Devedor);
+            enderecos.exec();
+            int rua = 0;
+            while (enderecos.next())
+                if (rua == 0)
+                    rua = enderecos.value(0).toInt() + 90000000;
+            if (l.Modulo == QStringLiteral("PONF")) {
+                empresa.addBindValue(l.Inscricao);
+                empresa.exec();
+                if (empresa.next() && rua == 0)
+                    rua = empresa.value(0).toInt();
+            } else if (l.Modulo == QStringLiteral("IPTU") || l.Modulo == QStringLiteral("BLQ")) {
+                imovel.addBindValue(l.Inscricao);
+                imovel.exec();
+                if (imovel.next() && rua == 0)
+                    rua = imovel.value(0).toInt();
+            }
+            QStringList endereco;
+            if (rua > 0) {
+                logradouro.addBindValue(rua);
+                logradouro.exec();
+                if (logradouro.next())
+                    for (int i = 0; i < 5; ++i)
+                        endereco << logradouro.value(i).toString().trimmed();
+            }
+            pessoa.addBindValue(l.Devedor);
+            pessoa.exec();
+            QStringList devedor = {QStringLiteral("3"), codigo};
+            if (pessoa.next())
+                for (int i = 0; i < 8; ++i)
+                    devedor << pessoa.value(i).toString().trimmed();
+            escrever(devedor + endereco);
+            cdas.addBindValue(l.Execucao);
+            cdas.addBindValue(lote);
+            cdas.exec();
+            while (cdas.next())
+                escrever(QStringList{QStringLiteral("4"), codigo, cdas.value(0).toString().trimmed(),
+                                     cdas.value(1).toString(), cdas.value(2).toString().trimmed(),
+                                     QString::number(cdas.value(3).toDouble(), 'f', 2),
+                                     cdas.value(4).toString(), cdas.value(5).toString().trimmed(), devedor.value(2)}
+                         + endereco);
+        }
+        execucoes = int(linhas.size());
+        arquivo.close();
+    }
+    state.counters["bytes"] = double(bytes) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * execucoes);
+}
+
+// One return line of the Rio de Janeiro court per process: key, court,
+// the court's number and its registry.
+QString baf_RetornoRJ(const QString &pasta)
+{
+    const QString caminho = QDir(pasta).filePath(QStringLiteral("retorno_rj.txt"));
+    QFile arquivo(caminho);
+    arquivo.open(QIODevice::WriteOnly);
+    arquivo.write("1\t33\t\r\n");
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select ID_EXECUCAO, PT_FORUM, PT_FORUM_ANO from KOLT_EXECUCAO order by ID_EXECUCAO"));
+    consulta.Executar();
+    while (consulta.Proximo()) {
+        const int id = consulta.Valor(0).toInt();
+        const QString linha = QStringLiteral("2\t%1%2\t\t%3\t\t\t\t\t%4%5%6\t%7\t")
+                                  .arg(consulta.Valor(1).toInt())
+                                  .arg(consulta.Valor(2).toInt(), 4, 10, QLatin1Char('0'))
+                                  .arg(id % 9 + 1)
+                                  .arg(id % 10000000, 9, 10, QLatin1Char('0'))
+                                  .arg(baf_Ano)
+                                  .arg(QStringLiteral("8190001"))
+                                  .arg(id % 5 + 1);
+        arquivo.write(ParaWin1252(linha) + QByteArrayLiteral("\r\n"));
+    }
+    return caminho;
+}
+
+void BM_RetornoRJ(benchmark::State &state, const TAbrirCopia *abrir)
+{
+    (*abrir)();
+    baf_PrepararRJ();
+    TAcessosBench acessos;
+    QTemporaryDir pasta;
+    const QString arquivo = baf_RetornoRJ(pasta.path());
+    TResultadoRetornoRJ resultado;
+    for (auto _ : state) {
+        try {
+            resultado = TArquivoForumRJ::ImportaArquivoRJ(arquivo, nullptr);
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem().left(200)));
+        }
+    }
+    if (!resultado.Log.isEmpty())
+        state.SkipWithError(qPrintable(resultado.Log.first().left(200)));
+    state.counters["gravadas"] = resultado.Gravadas;
+    state.SetItemsProcessed(state.iterations() * resultado.Gravadas);
+}
+
+// A return line's values as the bare baseline writes them.
+struct TRetornoNuo
+{
+    int Protocolo = 0;
+    int Ano = 0;
+    QString Processo;
+    int ProcessoAno = 0;
+    QString CNJ;
+    int Vara = 1;
+    int Cartorio = 0;
+};
+
+// The lines' processes found by their protocols and the same execution
+// and debt columns written by batched statements in one transaction.
+qsizetype baf_GravarRetornoNuo(benchmark::State &state, const QList<TRetornoNuo> &linhas)
+{
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    QVariantList execucoes, momento, processo, processoAno, vara, cartorio, cnj;
+    const QDateTime agora = QDateTime::currentDateTime();
+    db.transaction();
+    QSqlQuery busca(db);
+    busca.setForwardOnly(true);
+    busca.prepare(QStringLiteral("select ID_EXECUCAO from KOLT_EXECUCAO where PT_FORUM = ? and PT_FORUM_ANO = ?"));
+    for (const TRetornoNuo &linha : linhas) {
+        busca.addBindValue(linha.Protocolo);
+        busca.addBindValue(linha.Ano);
+        busca.exec();
+        execucoes.append(busca.next() ? busca.value(0) : QVariant(0));
+        momento.append(agora);
+        processo.append(linha.Processo);
+        processoAno.append(linha.ProcessoAno);
+        vara.append(linha.Vara);
+        cartorio.append(linha.Cartorio);
+        cnj.append(linha.CNJ);
+    }
+    const bool certo =
+        LoteNuo(db,
+                QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = ?, PR_EXECUCAO = ?, PR_EXECUCAO_ANO = ?, "
+                               "STATUS = 0, ID_VARA = ?, ID_CARTORIO = ?, PROCESSO_CNJ = ? where ID_EXECUCAO = ?"),
+                {momento, processo, processoAno, vara, cartorio, cnj, execucoes})
+        && LoteNuo(db, QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = ?"), {execucoes});
+    if (!certo)
+        state.SkipWithError("a escrita nua falhou");
+    db.commit();
+    return linhas.size();
+}
+
+void BM_NuaRetornoRJ(benchmark::State &state, const TAbrirCopia *abrir)
+{
+    (*abrir)();
+    baf_PrepararRJ();
+    QTemporaryDir pasta;
+    const QString caminho = baf_RetornoRJ(pasta.path());
+    qsizetype quantas = 0;
+    for (auto _ : state) {
+        QFile arquivo(caminho);
+        arquivo.open(QIODevice::ReadOnly);
+        QList<TRetornoNuo> linhas;
+        while (!arquivo.atEnd()) {
+            const QString linha = QString::fromLatin1(arquivo.readLine());
+            if (!linha.startsWith(QLatin1Char('2')))
+                continue;
+            const QStringList campos = linha.split(QLatin1Char('\t'));
+            TRetornoNuo valores;
+            const QString chave = campos.at(1);
+            valores.Protocolo = chave.left(chave.size() - 4).toInt();
+            valores.Ano = chave.right(4).toInt();
+            valores.Vara = campos.at(3).toInt();
+            valores.Processo = campos.at(8);
+            valores.ProcessoAno = campos.at(8).mid(9, 4).toInt();
+            valores.Cartorio = campos.at(9).toInt();
+            linhas.append(valores);
+        }
+        quantas = baf_GravarRetornoNuo(state, linhas);
+    }
+    state.SetItemsProcessed(state.iterations() * quantas);
+}
+
+// The court and the processes the manual filing takes: up to 10,000 of the
+// batch's, in key order, under one court number that already has its
+// first process at the court (so each takes the next sub-execution).
+QList<int> baf_PrepararAjuizamento(TDadosAjuizamento &dados)
+{
+    baf_Preparar();
+    TTransacao unidade(AliasPadrao);
+    const int vara = ValorUnicoSQL(AliasPadrao, QStringLiteral("select coalesce(max(ID_VARA), 0) + 1 from KOLT_VARAS"), {})
+                         .toInt();
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_VARAS (ID_VARA, NR_VARA, ST_VARA, ID_ENDERECO) values (:V, 1, 1, -1)"),
+                {{QStringLiteral("V"), vara}});
+    QList<int> processos;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select ID_EXECUCAO from KOLT_EXECUCAO order by ID_EXECUCAO"));
+    consulta.Executar();
+    while (consulta.Proximo() && processos.size() < 10001)
+        processos.append(consulta.Valor(0).toInt());
+    // The first one is already filed under the number.
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_EXECUCAO set STATUS = 0, PR_EXECUCAO = '4321', PR_EXECUCAO_ANO = :ANO, "
+                               "ID_VARA = :V, PR_SUBEXECUCAO = 0 where ID_EXECUCAO = :E"),
+                {{QStringLiteral("ANO"), baf_Ano}, {QStringLiteral("V"), vara}, {QStringLiteral("E"), processos.takeFirst()}});
+    unidade.Confirmar();
+    dados.Processo = QStringLiteral("4321");
+    dados.Ano = baf_Ano;
+    dados.ProcessoCNJ = QStringLiteral("0004321-12.2026.8.19.0001");
+    dados.Vara = vara;
+    return processos;
+}
+
+void BM_Ajuizamento(benchmark::State &state, const TAbrirCopia *abrir)
+{
+    (*abrir)();
+    TDadosAjuizamento dados;
+    const QList<int> todos = baf_PrepararAjuizamento(dados);
+    QList<int> processos;
+    QString falhas;
+    for (auto _ : state) {
+        processos = todos;
+        try {
+            falhas = TAjuizamentoManual::AjuizaProcessoLote(processos, dados, true, nullptr);
+        } catch (const EKoltErro &erro) {
+            state.SkipWithError(qPrintable(erro.Mensagem().left(200)));
+        }
+    }
+    if (falhas != QStringLiteral("."))
+        state.SkipWithError(qPrintable(falhas.left(200)));
+    state.counters["ajuizados"] = double(processos.size());
+    state.SetItemsProcessed(state.iterations() * todos.size());
+}
+
+// Each process's batch read bare and the same columns written by batched
+// statements in one transaction: the process, its debts, its pending
+// electronic filings.
+void BM_NuaAjuizamento(benchmark::State &state, const TAbrirCopia *abrir)
+{
+    (*abrir)();
+    TDadosAjuizamento dados;
+    const QList<int> todos = baf_PrepararAjuizamento(dados);
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    for (auto _ : state) {
+        db.transaction();
+        QSqlQuery lote(db), maior(db);
+        lote.setForwardOnly(true);
+        maior.setForwardOnly(true);
+        lote.prepare(QStringLiteral("select coalesce(e.ID_LOTE, 0), l.ID_LOTE, l.TIPO_LOTE from KOLT_EXECUCAO e "
+                                    "left join ZEQ_LOTE l on (l.ID_LOTE = e.ID_LOTE) where e.ID_EXECUCAO = ?"));
+        maior.prepare(QStringLiteral("select max(PR_SUBEXECUCAO) from KOLT_EXECUCAO where PR_EXECUCAO = ? "
+                                     "and PR_EXECUCAO_ANO = ? and ID_VARA = ?"));
+        maior.addBindValue(dados.Processo);
+        maior.addBindValue(dados.Ano);
+        maior.addBindValue(dados.Vara);
+        maior.exec();
+        int sub = maior.next() ? maior.value(0).toInt() : 0;
+        QVariantList momento, processo, ano, cnj, vara, subs, status, ids;
+        const QDateTime agora = QDateTime::currentDateTime();
+        for (const int id : todos) {
+            lote.addBindValue(id);
+            lote.exec();
+            const int situacao = lote.next() && (lote.value(1).isNull() || lote.value(2).toInt() == 1) ? 0 : 5;
+            momento.append(agora);
+            processo.append(dados.Processo);
+            ano.append(dados.Ano);
+            cnj.append(QStringLiteral("00043211220268190001"));
+            vara.append(dados.Vara);
+            subs.append(++sub);
+            status.append(situacao);
+            ids.append(id);
+        }
+        const bool certo =
+            LoteNuo(db,
+                    QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = ?, PR_EXECUCAO = ?, PR_EXECUCAO_ANO = ?, "
+                                   "PROCESSO_CNJ = ?, ID_VARA = ?, PR_SUBEXECUCAO = ?, STATUS = ? where ID_EXECUCAO = ?"),
+                    {momento, processo, ano, cnj, vara, subs, status, ids})
+            && LoteNuo(db, QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = ?"), {ids})
+            && LoteNuo(db,
+                       QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 1 where ID_EXECUCAO = ? "
+                                      "and coalesce(ST_PETICIONAMENTO, 0) = 0"),
+                       {ids});
+        if (!certo)
+            state.SkipWithError("a escrita nua falhou");
+        db.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * todos.size());
+}
+
 void baf_Registrar(const char *nome, const TAbrirCopia &abrir)
 {
     const std::string sufixo = std::string("/") + nome;
@@ -312,6 +705,12 @@ void baf_Registrar(const char *nome, const TAbrirCopia &abrir)
     registrar("BM_Arquivo" + sufixo, &BM_Arquivo);
     registrar("BM_NuaRetorno" + sufixo, &BM_NuaRetorno);
     registrar("BM_Retorno" + sufixo, &BM_Retorno);
+    registrar("BM_NuaArquivoRJ" + sufixo, &BM_NuaArquivoRJ);
+    registrar("BM_ArquivoRJ" + sufixo, &BM_ArquivoRJ);
+    registrar("BM_NuaRetornoRJ" + sufixo, &BM_NuaRetornoRJ);
+    registrar("BM_RetornoRJ" + sufixo, &BM_RetornoRJ);
+    registrar("BM_NuaAjuizamento" + sufixo, &BM_NuaAjuizamento);
+    registrar("BM_Ajuizamento" + sufixo, &BM_Ajuizamento);
 }
 
 const TAbrirCopia baf_Firebird = [] { baf_Banco->AbrirCopiaFirebird(); };

@@ -79,8 +79,21 @@ TEST(ArquivoForum, Formatadores)
 
 TEST(ArquivoForum, LinhaDeRetorno)
 {
-    EXPECT_EQ(TRetornoForum::Campos(QStringLiteral("x[A][][ B ]")), (QStringList{"A", "", " B "}));
-    EXPECT_EQ(TRetornoForum::Campos(QStringLiteral("[A][[B]")), (QStringList{"A", "B"}));
+    const struct
+    {
+        QString Linha;
+        QStringList Campos;
+    } casos[] = {
+        {QStringLiteral("x[A][][ B ]"), {"A", "", " B "}},
+        {QStringLiteral("[A][[B]"), {"A", "B"}},
+        // Quoted text keeps its "[" and its quotes.
+        {QStringLiteral("[1][VARA \"A[2]\" CIVEL][X]"), {"1", "VARA \"A[2]\" CIVEL", "X"}},
+        {QStringLiteral("[1]['[x]'][Y]"), {"1", "'[x]'", "Y"}},
+        // A lone apostrophe is a letter of the name, not a quote.
+        {QStringLiteral("[VARA DE SANT'ANA][10/04/2015][14:30]"), {"VARA DE SANT'ANA", "10/04/2015", "14:30"}},
+    };
+    for (const auto &caso : casos)
+        EXPECT_EQ(TRetornoForum::Campos(caso.Linha), caso.Campos) << caso.Linha.toStdString();
     EXPECT_EQ(TRetornoForum::RemoveZero(QStringLiteral("000120")), 120);
     EXPECT_EQ(TRetornoForum::RemoveZero(QStringLiteral("000")), 0);
 
@@ -110,6 +123,12 @@ TEST(ArquivoForum, LinhaDeRetorno)
         QStringLiteral("[1][500001][2015][068.01.2005.012345-6][000123/2015      ][VARA]"), true);
     EXPECT_EQ(saj.NrOrdem.NrOrdem, QStringLiteral("000123"));
     EXPECT_EQ(saj.NrOrdem.AnoProcesso, 2015);
+    // A quoted court name keeps its "[" and the fields after it stay in place.
+    const TInfoArquivoRetorno aspas = TRetornoForum::Interpretar(
+        QStringLiteral("[1][500001][2015][068.01.2005.012345-6][000123/2015][\"VARA [A]\"][10/04/2015][14:30][]"), true);
+    EXPECT_EQ(aspas.NomeVara, QStringLiteral("\"VARA [A]\""));
+    EXPECT_EQ(aspas.DataDistribuicao, QStringLiteral("10/04/2015"));
+    EXPECT_EQ(aspas.HoraDistribuicao, QStringLiteral("14:30"));
 
     EXPECT_THROW(TRetornoForum::Interpretar(QStringLiteral("[1][X][2015][068.01.2005.012345-6][01.02.2015.1]"), false),
                  EErroConversao);

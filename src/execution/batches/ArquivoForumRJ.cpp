@@ -19,11 +19,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QMap>
 #include <QSaveFile>
+#include <QSet>
 #include <QTime>
 #include <QVariant>
 
 #include <algorithm>
+#include <utility>
 
 // ---- The window's state
 
@@ -615,6 +619,18 @@ int rj_Inteiro(const QString &texto, const QString &campo)
     return n;
 }
 
+// The two integer columns of every row of the statement.
+QList<std::pair<int, int>> rj_Pares(const QString &sql)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    consulta.Executar();
+    QList<std::pair<int, int>> pares;
+    while (consulta.Proximo())
+        pares.append({consulta.Valor(0).toInt(), consulta.Valor(1).toInt()});
+    return pares;
+}
+
 // The protocol and year of a return line's key.
 std::pair<int, int> rj_Protocolo(const QString &chave)
 {
@@ -633,7 +649,30 @@ TResultadoRetornoRJ TArquivoForumRJ::ImportaArquivoRJ(const QStringList &linhas,
     QList<TInfoArquivoRetorno> lidas;
     try {
         TTransacao unidade(AliasPadrao);
+        // Each line's execution with its attorney and batch kind, read once.
+        TConsulta busca(AliasPadrao);
+        busca.Preparar(QStringLiteral("select e.ID_EXECUCAO, coalesce(e.ID_LOTE, 0), coalesce(e.ID_PROCURADOR, 0), "
+                                      "coalesce(l.TIPO_LOTE, 0) from KOLT_EXECUCAO e "
+                                      "left join ZEQ_LOTE l on (l.ID_LOTE = e.ID_LOTE) "
+                                      "where e.PT_FORUM = :PT and e.PT_FORUM_ANO = :ANO order by e.ID_EXECUCAO"));
+        // The courts and the attorneys' links there were before the file:
+        // a court or link a line adds is looked up again by the next lines,
+        // so nothing an undone line did is remembered.
+        QHash<int, int> varas;
+        for (const auto &[numero, vara] : rj_Pares(QStringLiteral("select NR_VARA, min(ID_VARA) from KOLT_VARAS "
+                                                                  "where NR_VARA is not null group by NR_VARA")))
+            varas.insert(numero, vara);
+        QSet<std::pair<int, int>> ligados;
+        for (const auto &par : rj_Pares(QStringLiteral("select ID_PROCURADOR, ID_VARA from KOLT_PROCURADORES_VARAS")))
+            ligados.insert(par);
+        // What each written line read, by its position: a chunk run again
+        // line by line writes its lines' entries again.
+        QMap<int, TInfoArquivoRetorno> porLinha;
         TExecucaoLote execucao(AliasPadrao, progresso);
+        // Lines go in chunks without a savepoint each; a chunk with a bad
+        // line runs again line by line, each with its own.
+        execucao.ConfirmarACada(500);
+        execucao.JuntarUnidadesDosItens(true);
         execucao.Executar(
             int(linhas.size()), QStringLiteral("Importando arquivo de retorno"),
             [&](int i) { return QStringLiteral("Linha %1").arg(i); },
@@ -644,25 +683,39 @@ TResultadoRetornoRJ TArquivoForumRJ::ImportaArquivoRJ(const QStringList &linhas,
                 const QStringList campos = linha.split(QLatin1Char('\t'));
                 const auto campo = [&](int n) { return n < campos.size() ? campos.at(n) : QString(); };
                 const auto [protocolo, ano] = rj_Protocolo(campo(1));
-                const auto [id, lote] = TRetornoForum::GetInfoExecucao(protocolo, ano);
-                if (id <= 0)
+                busca.Vincular(QStringLiteral("PT"), protocolo);
+                busca.Vincular(QStringLiteral("ANO"), ano);
+                busca.Executar();
+                if (!busca.Proximo())
                     throw EKoltErro(QStringLiteral("Execução do protocolo %1/%2 não encontrada.").arg(protocolo).arg(ano));
-                const int vara = TRetornoForum::ProcVara(rj_Inteiro(campo(3), QStringLiteral("A vara")));
+                const int id = busca.Valor(0).toInt();
+                const int lote = busca.Valor(1).toInt();
+                const int procurador = busca.Valor(2).toInt();
+                const int tipoLote = busca.Valor(3).toInt();
+                const int numeroVara = rj_Inteiro(campo(3), QStringLiteral("A vara"));
+                const int vara = varas.contains(numeroVara) ? varas.value(numeroVara)
+                                                            : TRetornoForum::ProcVara(numeroVara);
                 QString processo = campo(8).trimmed();
                 if (processo.isEmpty())
                     processo = QStringLiteral("0");
                 const int anoProcesso = rj_Inteiro(processo.mid(9, 4), QStringLiteral("O ano do processo"));
-                TRetornoForum::GravaRetorno(anoProcesso, id, vara, processo, QString(),
-                                            rj_Inteiro(campo(9), QStringLiteral("O cartório")));
+                const int cartorio = rj_Inteiro(campo(9), QStringLiteral("O cartório"));
+                if (procurador > 0 && !ligados.contains({procurador, vara}))
+                    TRetornoForum::LigaProcVara(procurador, vara);
+                TRetornoForum::GravaRetornoExecucao(anoProcesso, id, tipoLote, vara, processo, QString(), cartorio);
                 TInfoArquivoRetorno info;
                 info.IDExecucao = id;
                 info.IDLote = lote;
                 info.NrProtocoloForum = protocolo;
                 info.AnoProtocoloForum = ano;
-                lidas.append(info);
-                resultado.Lote = lote;
-                ++resultado.Gravadas;
+                porLinha.insert(i, info);
             });
+        for (const TRecusaLote &recusa : execucao.Recusas())
+            porLinha.remove(recusa.Indice);
+        lidas = porLinha.values();
+        resultado.Gravadas = int(lidas.size());
+        if (!lidas.isEmpty())
+            resultado.Lote = lidas.last().IDLote;
         for (const TRecusaLote &recusa : execucao.Recusas())
             resultado.Log << QStringLiteral("Linha: %1 Conteudo: %2")
                                  .arg(QString::number(recusa.Indice).rightJustified(15), linhas.at(recusa.Indice));

@@ -180,9 +180,32 @@ bool retorno_TemDividaNoLote(int execucao)
 
 QStringList TRetornoForum::Campos(const QString &linha)
 {
+    // Pieces split at every "[" and line break outside quotes; a quote
+    // without its closing quote (an apostrophe in a name) protects nothing.
+    QStringList pedacos;
+    QString pedaco;
+    const auto fechar = [&] {
+        pedacos.append(pedaco);
+        pedaco.clear();
+    };
+    for (qsizetype i = 0; i < linha.size(); ++i) {
+        const QChar c = linha.at(i);
+        if (c == u'\'' || c == u'"') {
+            const qsizetype fim = linha.indexOf(c, i + 1);
+            if (fim > i) {
+                pedaco += linha.mid(i, fim - i + 1);
+                i = fim;
+                continue;
+            }
+        }
+        if (c == u'[' || c == u'\r' || c == u'\n')
+            fechar();
+        else
+            pedaco += c;
+    }
+    fechar();
     QStringList campos;
-    const QStringList pedacos = linha.split(QLatin1Char('['));
-    for (int i = 1; i < pedacos.size(); ++i)
+    for (qsizetype i = 1; i < pedacos.size(); ++i)
         if (!pedacos.at(i).isEmpty())
             campos.append(pedacos.at(i).chopped(1));
     return campos;
@@ -340,6 +363,15 @@ void TRetornoForum::GravaRetorno(int ano, int execucao, int vara, const QString 
     dados.TipoLote = TipoLote(execucao);
     if (dados.Procurador > 0)
         LigaProcVara(dados.Procurador, vara);
+    retorno_Gravar(dados, ano, vara, retorno, processoCNJ, cartorio);
+}
+
+void TRetornoForum::GravaRetornoExecucao(int ano, int execucao, int tipoLote, int vara, const QString &retorno,
+                                         const QString &processoCNJ, int cartorio)
+{
+    TExecucaoRetorno dados;
+    dados.Execucao = execucao;
+    dados.TipoLote = tipoLote;
     retorno_Gravar(dados, ano, vara, retorno, processoCNJ, cartorio);
 }
 

@@ -84,6 +84,8 @@ public:
 
     // The fields of a line: the text after each "[" up to its last
     // character; nothing before the first "[" and no empty piece counts.
+    // A "[" between a pair of single or double quotes does not split (the
+    // quotes stay in the field); a line break splits like a "[".
     static QStringList Campos(const QString &linha);
     // The integer of the text from its first character that is not "0".
     static qint64 RemoveZero(const QString &constante);
@@ -114,6 +116,10 @@ public:
     // linked to the court. The CNJ number is stored as its digits.
     static void GravaRetorno(int ano, int execucao, int vara, const QString &retorno, const QString &processoCNJ,
                              int cartorio);
+    // The same writes for an execution whose batch kind the caller read,
+    // without the attorney's link (the caller's).
+    static void GravaRetornoExecucao(int ano, int execucao, int tipoLote, int vara, const QString &retorno,
+                                     const QString &processoCNJ, int cartorio);
 
     // Reads the file (Windows-1252, or UTF-8 when the whole file is UTF-8)
     // and writes its returns in one unit of work: any failure undoes it all

@@ -246,6 +246,12 @@ QString TAjuizamentoManual::AjuizaProcessoLote(QList<int> &processos, const TDad
 {
     const QList<int> todos = processos;
     TExecucaoLote execucao(AliasPadrao, progresso);
+    // A commit per process costs a disk flush: the processes go in chunks,
+    // a chunk with a failing one run again process by process, so that a
+    // process is still filed whole or not at all. The court number's lock
+    // is then held to the end of its chunk.
+    execucao.ConfirmarACada(200);
+    execucao.JuntarUnidadesDosItens(true);
     execucao.Executar(
         int(todos.size()), QStringLiteral("Ajuizando processos"),
         [&](int i) { return QStringLiteral("Processo %1").arg(todos.at(i)); },

@@ -77,8 +77,10 @@ public:
 
     // One process; true when written.
     static bool AjuizaProcesso(int processo, const TDadosAjuizamento &dados, bool subExecucao);
-    // Each process its own unit, in order; the list keeps the processes
-    // written; returns the failed ones as "12, 15." ("." when none).
+    // In order, each process filed whole or not at all (the processes are
+    // confirmed in chunks; a chunk with a failing process runs again one by
+    // one); the list keeps the processes written; returns the failed ones as
+    // "12, 15." ("." when none).
     static QString AjuizaProcessoLote(QList<int> &processos, const TDadosAjuizamento &dados, bool subExecucao,
                                       IControleProgresso *progresso);
 };

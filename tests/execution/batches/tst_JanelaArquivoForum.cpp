@@ -1,24 +1,35 @@
 // The court file batches window: the debt grid of a batch with its footer
-// sum and the boxes that hide debts, and a send that fails leaving the
-// batch in the send list.
+// sum and the boxes that hide debts, a send that fails leaving the batch in
+// the send list, the paid debts moved out of the batch for a state client
+// and only left out for a Rio de Janeiro one, and the printouts.
 
 #include "frmArquivoForum.h"
 
 #include "AcessosTeste.h"
+#include "AmbienteTeste.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
+#include "Fabricas.h"
 #include "GradeKolt.h"
+#include "ImpressaoGrade.h"
+#include "ImprimirGrade.h"
 #include "JanelaTeste.h"
+#include "JanelaModalTeste.h"
 #include "LeituraPdf.h"
+#include "Win1252.h"
+#include "frmPrintGridConfig.h"
 #include "relLogArquivoForum.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -54,6 +65,18 @@ protected:
     void Executar(const QString &sql)
     {
         ExecutarSQL(AliasPadrao, sql, {});
+    }
+
+    int Contar(const QString &sql)
+    {
+        return ValorUnicoSQL(AliasPadrao, sql, {}).toInt();
+    }
+
+    // The written file's bytes.
+    static QByteArray Ler(const QString &arquivo)
+    {
+        QFile file(arquivo);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     void Debito(int id, double valor, int status)
@@ -110,6 +133,107 @@ TEST_P(JanelaArquivoForum, GradeRodapeCaixasEEnvioQueFalha)
     EXPECT_EQ(janela.cbLote->count(), 0);
     janela.rbReenvio->setChecked(true);
     EXPECT_EQ(janela.cbLote->count(), 1);
+
+    // The paid debt is only left out of the file: it stays in the batch.
+    EXPECT_EQ(Contar(QStringLiteral("select count(1) from ZEQ_LOTE")), 1);
+    EXPECT_EQ(Contar(QStringLiteral("select count(1) from ZEQ_LOTE_INSCRICOES where ID_LOTE = 7")), 3);
+    const QByteArray arquivo = Ler(QDir(pasta.path()).filePath(QStringLiteral("execfiscal33_7.txt")));
+    EXPECT_TRUE(arquivo.contains("\t2015000001001\t"));
+    EXPECT_TRUE(arquivo.contains("\t2015000001003\t")) << "debts in agreement stay in the file";
+    EXPECT_FALSE(arquivo.contains("\t2015000001002\t"));
+}
+
+// A client of another state: "&Gerar" moves the paid debts into a new
+// batch before the send file is written, and the new batch waits in the
+// send list.
+TEST_P(JanelaArquivoForum, ClienteEstadualMoveAsQuitadasAoGerar)
+{
+    Executar(QStringLiteral("insert into UVE_MUNICIPIOS (CODIGO_MUNICIPIO, NOME_MUNICIPIO, UF, CODIGO_TJRJ) "
+                            "values (9999001, 'São José', 'SP', 35)"));
+    Executar(QStringLiteral("update UVE_CLIENTES set CODIGO_MUNICIPIO = 9999001, ENDERECO = 'RUA X, 123', "
+                            "BAIRRO = 'CENTRO', CEP = '12345678'"));
+    TfrmArquivoForum janela;
+    janela.show();
+    ASSERT_FALSE(janela.Estado.ClienteRJ);
+    janela.ckQuitado->click();
+    QTemporaryDir pasta;
+    janela.edPasta->setText(pasta.path());
+    janela.btGerar->click();
+
+    ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+    const QString mensagem = FDialogos.mensagens.last().texto;
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Dividas com status de  'Quitado'  foram movidas para o lote nº 8")))
+        << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.endsWith(QStringLiteral("Arquivo remessa gerado com sucesso!"))) << mensagem.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(pasta.path()).filePath(QStringLiteral("EXPREF.txt"))));
+    EXPECT_EQ(ValorUnicoSQL(AliasPadrao, QStringLiteral("select DESCRICAO from ZEQ_LOTE where ID_LOTE = 8"), {}).toString(),
+              QStringLiteral("REMOVIDO DO LOTE 7"));
+    EXPECT_EQ(Contar(QStringLiteral("select ID_LOTE from ZEQ_LOTE_INSCRICOES where ID_DIVIDA = 1002")), 8);
+    EXPECT_EQ(Contar(QStringLiteral("select count(1) from ZEQ_LOTE_INSCRICOES where ID_LOTE = 7")), 2);
+    EXPECT_EQ(Contar(QStringLiteral("select ID_LOTE from KOLT_ARQUIVO_FORUM")), 7);
+
+    // The send list now offers the new batch; its paid debt shows once the
+    // box is clear.
+    ASSERT_EQ(janela.cbLote->count(), 1);
+    EXPECT_EQ(janela.LoteEscolhido(), 8);
+    EXPECT_EQ(janela.lbTotal->text(), QStringLiteral("Total de registros -> 0"));
+    janela.ckQuitado->click();
+    EXPECT_EQ(janela.lbTotal->text(), QStringLiteral("Total de registros -> 1"));
+    EXPECT_EQ(janela.grDividas->TextoRodape(QStringLiteral("VALOR")), QStringLiteral("100,00"));
+}
+
+// A return file opens in the text view decoded from UTF-8 when it is wholly
+// UTF-8, from Windows-1252 otherwise.
+TEST_P(JanelaArquivoForum, AbrirRetornoNasDuasCodificacoes)
+{
+    const QString linha = QStringLiteral("[00000000000012342015][500001][2015][VARA DAS EXECUÇÕES FISCAIS]");
+    QTemporaryDir pasta;
+    const struct
+    {
+        const char *Nome;
+        QByteArray Bytes;
+    } arquivos[] = {{"win1252.txt", ParaWin1252(linha) + "\r\n"}, {"utf8.txt", linha.toUtf8() + "\r\n"}};
+    TfrmArquivoForum janela;
+    janela.show();
+    janela.rbRetorno->setChecked(true);
+    for (const auto &arquivo : arquivos) {
+        const QString caminho = pasta.filePath(QString::fromLatin1(arquivo.Nome));
+        QFile file(caminho);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(arquivo.Bytes);
+        file.close();
+        janela.AbrirRetorno(caminho);
+        EXPECT_TRUE(janela.mmRetorno->toPlainText().startsWith(linha)) << arquivo.Nome;
+        EXPECT_TRUE(janela.btImportar->isEnabled());
+    }
+}
+
+// "Imprimir" prints the grid as it shows, in landscape under the batch's
+// title; the printout read back from its PDF.
+TEST_P(JanelaArquivoForum, ImprimirGradeDoLote)
+{
+    QList<TImpressaoGrade> impressoes;
+    TFabrica<IVisualizacaoImpressao>::RegistrarChamada(
+        [&impressoes](QWidget *, const TImpressaoGrade &impressao) { impressoes.append(impressao); });
+    TfrmArquivoForum janela;
+    janela.show();
+    janela.ckQuitado->click();
+    QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *configuracao) { configuracao->btnImprimir->click(); });
+    janela.btImprimir->click();
+    TFabrica<IVisualizacaoImpressao>::Remover();
+
+    ASSERT_EQ(impressoes.size(), 1);
+    EXPECT_TRUE(impressoes.first().Paisagem);
+    const QString arquivo = QDir(PastaImagensTeste())
+                                .filePath(Postgres() ? QStringLiteral("arquivo_forum_grade_pg.pdf")
+                                                     : QStringLiteral("arquivo_forum_grade_fb.pdf"));
+    GerarPDFImpressaoGrade(impressoes.first(), arquivo);
+    const QString texto = TextoDoPdf(arquivo);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Lote Nº 7 de Envio ao Forum"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("1.234,50"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("50,00"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("100,00"))) << "the paid debt is hidden";
+    EXPECT_FALSE(texto.contains(QStringLiteral(":LOTE"))) << "no statement text as subtitle";
 }
 
 TEST_P(JanelaArquivoForum, RelatorioDoLogEmPdf)

@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -214,7 +215,8 @@ QWidget *TfrmArquivoForum::PaginaLote()
             const QString titulo = QStringLiteral("Lote Nº %1 de %2 ao Forum")
                                        .arg(LoteEscolhido())
                                        .arg(rbReenvio->isChecked() ? QStringLiteral("Reenvio") : QStringLiteral("Envio"));
-            PrintCxGrid(*grDividas, titulo, FDividas->SQL().section(QStringLiteral(" where "), 1), true, 30000, 1);
+            // The grid keeps no filter of its own: no subtitle.
+            PrintCxGrid(*grDividas, titulo, QString(), true, 30000, 1);
         }, Titulo);
     });
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
@@ -247,8 +249,9 @@ QWidget *TfrmArquivoForum::PaginaRetorno()
     pbProgresso->setVisible(false);
     layout->addWidget(pbProgresso);
     connect(btAbrir, &QPushButton::clicked, this, [this] {
-        const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Arquivo de retorno"), edPasta->text(),
-                                                             QStringLiteral("Arquivos texto (*.txt);;Todos (*.*)"));
+        const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Importar arquivo do fórum"),
+                                                             edPasta->text(),
+                                                             QStringLiteral("Arquivo retorno (Fórum) (*.TXT *.txt)"));
         if (!arquivo.isEmpty())
             ExecutarAcao(this, [this, arquivo] { AbrirRetorno(arquivo); }, Titulo);
     });
@@ -366,7 +369,12 @@ void TfrmArquivoForum::AbrirRetorno(const QString &arquivo)
     if (!file.open(QIODevice::ReadOnly))
         throw ERecusa(QStringLiteral("Atenção!!!"),
                       QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(arquivo, file.errorString()));
-    QString texto = DeWin1252(file.readAll());
+    // A file wholly in UTF-8 shows decoded so; any other as Windows-1252.
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString texto = utf8.decode(bytes);
+    if (utf8.hasError() || texto.isEmpty())
+        texto = DeWin1252(bytes);
     if (Estado.ClienteRJ)
         texto = TArquivoForumRJ::normaliza(texto);
     FArquivoRetorno = arquivo;
