@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -36,8 +37,10 @@ protected:
         Info.Codigo_Usuario = 31;
         dados = std::make_unique<TDadosTeste>(AliasPadrao);
         processo = dados->Execucao(0, QStringLiteral("515"), 2022);
+        const int pessoa = dados->Pessoa(devedor);
         for (const double valor : {200.0, 100.0}) {
             TDividaTeste d;
+            d.Devedor = pessoa;
             d.Modulo = QStringLiteral("KOLT");
             d.Ano = QStringLiteral("2019");
             d.Ajuizamento = QStringLiteral("S");
@@ -68,6 +71,7 @@ protected:
     TInfo FInfo;
     std::unique_ptr<TDadosTeste> dados;
     int processo = 0;
+    const QString devedor = QStringLiteral("Maria do Desmembramento");
 };
 
 TEST_P(JanelaDesmembraDespesa, BandsTextsAndPartialSplit)
@@ -78,10 +82,21 @@ TEST_P(JanelaDesmembraDespesa, BandsTextsAndPartialSplit)
     ASSERT_EQ(janela.GradeDividas()->Bandas().size(), 1);
     EXPECT_EQ(janela.GradeDividas()->Bandas().first().Titulo, QStringLiteral("Dívidas"));
     EXPECT_EQ(janela.GradeDespesas()->Bandas().first().Titulo, QStringLiteral("Despesas"));
-    TConjuntoDados &d = janela.DadosDividas();
-    d.Primeiro();
-    EXPECT_EQ(d.Valor(QStringLiteral("D002")).toString(), QStringLiteral("Sem Livro"));
-    EXPECT_EQ(d.Valor(QStringLiteral("D016")).toString(), QStringLiteral("Em Execução"));
+    // The debt dictionary's grid columns after the selection, the codes
+    // shown by their texts.
+    TGradeKolt *grade = janela.GradeDividas();
+    const TConjuntoDados &d = janela.DadosDividas();
+    ASSERT_EQ(d.Quantidade(), 2);
+    EXPECT_EQ(grade->horizontalHeader()->logicalIndex(0), d.IndiceCampo(QStringLiteral("SELECIONADO")));
+    EXPECT_EQ(grade->horizontalHeader()->logicalIndex(1), d.IndiceCampo(QStringLiteral("D000")));
+    EXPECT_TRUE(grade->Bandas().first().Campos.contains(QStringLiteral("D019")));
+    const auto texto = [&](const QString &coluna) {
+        return grade->TextoExibido(grade->model()->index(0, d.IndiceCampo(coluna)));
+    };
+    EXPECT_EQ(texto(QStringLiteral("D002")), QStringLiteral("Sem Livro"));
+    EXPECT_EQ(texto(QStringLiteral("D016")), QStringLiteral("Em Execução"));
+    EXPECT_EQ(texto(QStringLiteral("D011")), devedor);
+    EXPECT_EQ(texto(QStringLiteral("D010")), QStringLiteral("R$ 200,00"));
     janela.grab().save(QDir(PastaImagensTeste()).filePath(Postgres() ? QStringLiteral("desmembra_despesa_pg.png")
                                                                        : QStringLiteral("desmembra_despesa_fb.png")));
 

@@ -22,6 +22,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace acoesexec {
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -68,16 +70,21 @@ struct TDividaMemoria
     QVariant Data;
 };
 
+// The debts of a process in key order. The order is made here: asked of
+// Firebird, it walks the whole debt table by its key instead of reading the
+// process's few debts by their process index.
 QList<TDividaMemoria> DividasDoProcesso(int execucao, const QString &condicao)
 {
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select D000, D029, D039 from KOLT_LDIVIDA where ID_EXECUCAO = :ID and ")
-                      + condicao + QStringLiteral(" order by D000"));
+                      + condicao);
     consulta.Vincular(QStringLiteral("ID"), execucao);
     consulta.Executar();
     QList<TDividaMemoria> dividas;
     while (consulta.Proximo())
         dividas.append({consulta.Valor(0).toInt(), consulta.Valor(1).toString().trimmed(), consulta.Valor(2)});
+    std::sort(dividas.begin(), dividas.end(),
+              [](const TDividaMemoria &a, const TDividaMemoria &b) { return a.Divida < b.Divida; });
     return dividas;
 }
 
@@ -556,7 +563,7 @@ bool TdmAcoesExecucao::CancelarProcesso(const TProcessoAcao &processo, bool lote
                  {QStringLiteral("ID"), id}});
     {
         TConsulta consulta(AliasPadrao);
-        consulta.Preparar(QStringLiteral("select D000, D016 from KOLT_LDIVIDA where ID_EXECUCAO = :ID order by D000"));
+        consulta.Preparar(QStringLiteral("select D000, D016 from KOLT_LDIVIDA where ID_EXECUCAO = :ID"));
         consulta.Vincular(QStringLiteral("ID"), id);
         consulta.Executar();
         while (consulta.Proximo())
@@ -662,7 +669,7 @@ bool TdmAcoesExecucao::ReativarDebitos(const TProcessoAcao &processo, const TPer
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select D000, D029, D039, coalesce(D012, 0) from KOLT_LDIVIDA where "
                                      "ID_EXECUCAO = :ID and ")
-                      + condicao + QStringLiteral(" order by D000"));
+                      + condicao);
     consulta.Vincular(QStringLiteral("ID"), id);
     consulta.Executar();
     while (consulta.Proximo()) {
@@ -730,7 +737,7 @@ bool TdmAcoesExecucao::ReativarProcesso(const TProcessoAcao &processo, const TPe
     {
         TConsulta consulta(AliasPadrao);
         consulta.Preparar(QStringLiteral("select D.D000, D.D016 from KOLT_EXECUCAO_HISTORICO H join KOLT_LDIVIDA D on "
-                                         "D.D000 = H.ID_DIVIDA where H.ID_EXECUCAO = :ID order by D.D000"));
+                                         "D.D000 = H.ID_DIVIDA where H.ID_EXECUCAO = :ID"));
         consulta.Vincular(QStringLiteral("ID"), id);
         consulta.Executar();
         while (consulta.Proximo())

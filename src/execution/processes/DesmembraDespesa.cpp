@@ -9,6 +9,8 @@
 
 #include <QVariant>
 
+#include <algorithm>
+
 QList<TDespesaDesmembrar> TDesmembraDespesa::Despesas(int idExecucao)
 {
     TConsulta consulta(AliasPadrao);
@@ -32,14 +34,37 @@ QList<TDespesaDesmembrar> TDesmembraDespesa::Despesas(int idExecucao)
     return despesas;
 }
 
+QStringList TDividaDesmembrar::ColunasComTexto()
+{
+    return {QStringLiteral("D029"), QStringLiteral("D002"), QStringLiteral("D026"), QStringLiteral("D011"),
+            QStringLiteral("D016")};
+}
+
+QString TDividaDesmembrar::Texto(const QString &coluna) const
+{
+    const QString nome = coluna.toUpper();
+    if (nome == QLatin1String("D029"))
+        return Situacao;
+    if (nome == QLatin1String("D002"))
+        return Livro;
+    if (nome == QLatin1String("D026"))
+        return LivroExecucao;
+    if (nome == QLatin1String("D011"))
+        return Devedor;
+    if (nome == QLatin1String("D016"))
+        return Ajuizamento;
+    return QString();
+}
+
 QList<TDividaDesmembrar> TDesmembraDespesa::Dividas(int idExecucao)
 {
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral(
-        "select D.D000, D.D010, D.D001, D.D019, D.D004, D.D029, L.LIVRO, D.D026, P.NOME_RAZAO, D.D016, "
+        "select D.D000, D.D010, D.D029, L.LIVRO as LIVRO_DIVIDA, LE.LIVRO as LIVRO_EXECUCAO, P.NOME_RAZAO, D.D016, "
         "(select count(*) from KOLT_DETALHE T where T.REF_LDIVIDA = D.D000 and T.STATUS = 12) "
-        "from KOLT_LDIVIDA D left join KOLT_LIVROS L on L.REFERENCIAL = D.D002 "
-        "left join ROJ_PESSOA P on P.ID_PESSOA = D.D011 where D.ID_EXECUCAO = :ID order by D.D000"));
+        "from KOLT_LDIVIDA D left join KOLT_LIVROS L on L.REFERENCIAL = D.D002 and D.D002 > 0 "
+        "left join KOLT_LIVROS LE on LE.REFERENCIAL = D.D026 and D.D026 <> -1 "
+        "left join ROJ_PESSOA P on P.ID_PESSOA = D.D011 where D.ID_EXECUCAO = :ID"));
     consulta.Vincular(QStringLiteral("ID"), idExecucao);
     consulta.Executar();
     QList<TDividaDesmembrar> dividas;
@@ -47,23 +72,28 @@ QList<TDividaDesmembrar> TDesmembraDespesa::Dividas(int idExecucao)
         TDividaDesmembrar d;
         d.Divida = consulta.Valor(0).toInt();
         d.ValorAtual = consulta.Valor(1).toDouble();
-        d.Modulo = consulta.Valor(2).toString().trimmed();
-        d.Inscricao = consulta.Valor(3).toString().trimmed();
-        d.Ano = consulta.Valor(4).toString().trimmed();
-        const int status = consulta.Valor(5).toInt();
-        d.Situacao = status == 4 && consulta.Valor(10).toInt() > 0 ? QStringLiteral("Excluido")
-                                                                   : TextoSituacaoDivida(consulta.Valor(5));
-        d.Livro = consulta.Valor(6).isNull() || consulta.Valor(6).toInt() <= 0 ? QStringLiteral("Sem Livro")
-                                                                                : consulta.Valor(6).toString();
-        d.Folha = consulta.Valor(7).isNull() || consulta.Valor(7).toInt() == -1 ? QString() : consulta.Valor(7).toString();
-        d.Devedor = consulta.Valor(8).toString().trimmed();
-        const QString estagio = consulta.Valor(9).toString().trimmed();
-        d.Ajuizamento = estagio == QStringLiteral("P")   ? QStringLiteral("Em Ajuizamento")
-                        : estagio == QStringLiteral("S") ? QStringLiteral("Em Execução")
-                                                         : QStringLiteral("Não Ajuizado");
+        d.Situacao = consulta.Valor(2).toInt() == 4 && consulta.Valor(7).toInt() > 0
+                         ? QStringLiteral("Excluido")
+                         : TextoSituacaoDivida(consulta.Valor(2));
+        // A null number reads as "0" once turned into text.
+        const auto texto = [&consulta](int coluna) {
+            return consulta.Valor(coluna).isNull() ? QString() : consulta.Valor(coluna).toString().trimmed();
+        };
+        d.Livro = texto(3).isEmpty() ? QStringLiteral("Sem Livro") : texto(3);
+        d.LivroExecucao = texto(4);
+        d.Devedor = consulta.Valor(5).toString().trimmed();
+        d.Ajuizamento = TextoExecucaoDivida(consulta.Valor(6));
         dividas.append(d);
     }
+    // Sorted here: asked of Firebird, the order walks the whole debt table.
+    std::sort(dividas.begin(), dividas.end(),
+              [](const TDividaDesmembrar &a, const TDividaDesmembrar &b) { return a.Divida < b.Divida; });
     return dividas;
+}
+
+QString TDesmembraDespesa::CondicaoDividas(int idExecucao)
+{
+    return QStringLiteral("A.ID_EXECUCAO = %1").arg(idExecucao);
 }
 
 void TDesmembraDespesa::Processar(TTipoDesmembramento tipo, const QList<TDividaDesmembrar> &dividas,

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // A court expense of the process being split (KOLT_EXECUCAO_TRAMITACAO).
 struct TDespesaDesmembrar
@@ -22,20 +23,22 @@ struct TDespesaDesmembrar
     double ValorMotivo = 0;
 };
 
-// A debt of the process being split and its current value (D010), with the
-// texts its list shows.
+// A debt of the process being split: its current value (D010), by which
+// "Ratear" prorates, and the texts its list shows for its codes.
 struct TDividaDesmembrar
 {
     int Divida = 0;
     double ValorAtual = 0;
-    QString Modulo;       // D001
-    QString Inscricao;    // D019
-    QString Ano;          // D004
-    QString Situacao;     // D029's text; "Excluido" for a cancelled debt with details of status 12
-    QString Livro;        // the book's number; "Sem Livro" when none
-    QString Folha;        // D026; empty when -1
-    QString Devedor;      // D011's name
-    QString Ajuizamento;  // "Não Ajuizado", "Em Ajuizamento", "Em Execução"
+    QString Situacao;       // D029's text; "Excluido" for a cancelled debt with details of status 12
+    QString Livro;          // D002: its book's number; "Sem Livro" when none
+    QString LivroExecucao;  // D026: its book's number; empty when -1 or none
+    QString Devedor;        // D011: the debtor's name
+    QString Ajuizamento;    // D016: "Não Ajuizado", "Em Ajuizamento", "Em Execução"
+
+    // The columns of the debt list shown by a text, and the text of one of
+    // them; an empty text for any other column.
+    static QStringList ColunasComTexto();
+    QString Texto(const QString &coluna) const;
 };
 
 // An expense given to a debt: one row of what the split hands back.
@@ -67,6 +70,8 @@ public:
     static QList<TDespesaDesmembrar> Despesas(int idExecucao);
     // The debts of the process, by key.
     static QList<TDividaDesmembrar> Dividas(int idExecucao);
+    // The condition the debt dictionary lists the process's debts by.
+    static QString CondicaoDividas(int idExecucao);
 
     // Gives the chosen expenses to the chosen debts, appending to the
     // result. Refuses (ERecusa "Atenção...") a missing kind or an empty

@@ -62,8 +62,7 @@ void TSuspensaoLoteExecucao::SuspenderProcesso(const TProcessoSuspensao &process
     // reactivation must not reopen them.
     const QString condicao = QStringLiteral("ID_EXECUCAO = :ID and coalesce(D029, 0) not in (3, 4, 6)");
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select D000, D029, D039 from KOLT_LDIVIDA where ") + condicao
-                      + QStringLiteral(" order by D000"));
+    consulta.Preparar(QStringLiteral("select D000, D029, D039 from KOLT_LDIVIDA where ") + condicao);
     consulta.Vincular(QStringLiteral("ID"), id);
     consulta.Executar();
     const QString data = TextoMemoria(momento);

@@ -47,7 +47,8 @@ void TCabecalhoBandas::paintEvent(QPaintEvent *)
         pintor.setPen(palette().color(QPalette::Mid));
         pintor.drawRect(trecho.Retangulo.adjusted(0, 0, -1, -1));
         pintor.setPen(palette().color(QPalette::ButtonText));
-        pintor.drawText(trecho.Retangulo, Qt::AlignCenter, trecho.Titulo);
+        // A band wider than the grid shows its title over the part in view.
+        pintor.drawText(trecho.Retangulo.intersected(rect()), Qt::AlignCenter, trecho.Titulo);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "AcaoJanela.h"
 #include "ConjuntoDados.h"
+#include "DicionarioDados.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "GradeKolt.h"
@@ -10,22 +11,30 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
 const QString desm_Selecionado = QStringLiteral("SELECIONADO");
 
+void desm_FormatoDinheiro(TCampo &campo)
+{
+    campo.FormatoExibicao = QStringLiteral("R$ ,0.00");
+    campo.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
+}
+
 void desm_Campo(TConjuntoDados &dados, const QString &nome, QMetaType::Type tipo, const QString &rotulo,
                 bool dinheiro = false)
 {
     TCampo campo = NovoCampo(nome, tipo, rotulo);
-    if (dinheiro) {
-        campo.FormatoExibicao = QStringLiteral("R$ ,0.00");
-        campo.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
-    }
+    if (dinheiro)
+        desm_FormatoDinheiro(campo);
     dados.AdicionarCampo(campo);
 }
 
@@ -52,6 +61,7 @@ QList<int> desm_Marcadas(TConjuntoDados &dados)
 
 TfrmDesmembraDespesa::TfrmDesmembraDespesa(int idExecucao, QWidget *pai)
     : QDialog(pai), FIdExecucao(idExecucao), FDesmembra(idExecucao),
+      FDicionario(std::make_unique<TDicionario_Dados>()),
       FDadosDividas(std::make_unique<TConjuntoDados>(QStringLiteral("Dividas"))),
       FDadosDespesas(std::make_unique<TConjuntoDados>(QStringLiteral("Despesas")))
 {
@@ -88,26 +98,7 @@ TfrmDesmembraDespesa::TfrmDesmembraDespesa(int idExecucao, QWidget *pai)
     botoes->addWidget(btnCancelar);
     layout->addLayout(botoes);
 
-    TConjuntoDados &d = *FDadosDividas;
-    desm_Campo(d, desm_Selecionado, QMetaType::Bool, QStringLiteral("Selecionado"));
-    desm_Campo(d, QStringLiteral("D000"), QMetaType::Int, QStringLiteral("Dívida"));
-    desm_Campo(d, QStringLiteral("D001"), QMetaType::QString, QStringLiteral("Módulo"));
-    desm_Campo(d, QStringLiteral("D019"), QMetaType::QString, QStringLiteral("Inscrição"));
-    desm_Campo(d, QStringLiteral("D004"), QMetaType::QString, QStringLiteral("Ano"));
-    desm_Campo(d, QStringLiteral("D029"), QMetaType::QString, QStringLiteral("Situação"));
-    desm_Campo(d, QStringLiteral("D002"), QMetaType::QString, QStringLiteral("Livro"));
-    desm_Campo(d, QStringLiteral("D026"), QMetaType::QString, QStringLiteral("Livro Execução"));
-    desm_Campo(d, QStringLiteral("D011"), QMetaType::QString, QStringLiteral("Devedor"));
-    desm_Campo(d, QStringLiteral("D016"), QMetaType::QString, QStringLiteral("Ajuizamento"));
-    desm_Campo(d, QStringLiteral("D010"), QMetaType::Double, QStringLiteral("Valor Atual"), true);
-    d.CriarDados();
-    grdDividas->setModel(&d);
-    grdDividas->DefinirEstiloColuna(desm_Selecionado, TGradeKolt::TEstiloColuna::MarcacaoEditavel);
-    grdDividas->DefinirBandas({{QStringLiteral("Dívidas"),
-                                {desm_Selecionado, QStringLiteral("D000"), QStringLiteral("D001"), QStringLiteral("D019"),
-                                 QStringLiteral("D004"), QStringLiteral("D029"), QStringLiteral("D002"),
-                                 QStringLiteral("D026"), QStringLiteral("D011"), QStringLiteral("D016"),
-                                 QStringLiteral("D010")}}});
+    MontarGradeDividas();
 
     TConjuntoDados &t = *FDadosDespesas;
     desm_Campo(t, desm_Selecionado, QMetaType::Bool, QStringLiteral("Selecionado"));
@@ -140,6 +131,55 @@ TfrmDesmembraDespesa::~TfrmDesmembraDespesa()
 {
     grdDividas->setModel(nullptr);
     grdDespesas->setModel(nullptr);
+    if (FDicionario->Active())
+        FDicionario->Deactivate();
+}
+
+// The debts come from the debt dictionary: its grid columns, captions and
+// order, preceded by the selection, in a copy the clerk ticks.
+void TfrmDesmembraDespesa::MontarGradeDividas()
+{
+    // The dictionary names the table as the debt register does.
+    FDicionario->Table = QStringLiteral("KOLT_LDivida");
+    FDicionario->KeyField = QStringLiteral("D000");
+    FDicionario->SetExternalFilter(TDesmembraDespesa::CondicaoDividas(FIdExecucao));
+    TConjuntoDados &d = *FDadosDividas;
+    desm_Campo(d, desm_Selecionado, QMetaType::Bool, QStringLiteral("Selecionado"));
+    QStringList colunas{desm_Selecionado};
+    if (FDicionario->Activate()) {
+        for (TCampo campo : FDicionario->GridDataSet()->Campos()) {
+            if (campo.Nome.compare(QStringLiteral("D010"), Qt::CaseInsensitive) == 0)
+                desm_FormatoDinheiro(campo);
+            d.AdicionarCampo(campo);
+        }
+        colunas += FDicionario->Grade()->ColunasGrade;
+    }
+    d.CriarDados();
+    grdDividas->setModel(&d);
+    // Only the dictionary's grid columns show, in its order.
+    QHeaderView *cabecalho = grdDividas->horizontalHeader();
+    for (int coluna = 0; coluna < d.Campos().size(); ++coluna)
+        grdDividas->setColumnHidden(coluna, !colunas.contains(d.Campos().at(coluna).Nome, Qt::CaseInsensitive));
+    for (int i = 0; i < colunas.size(); ++i) {
+        const int coluna = d.IndiceCampo(colunas.at(i));
+        if (coluna >= 0)
+            cabecalho->moveSection(cabecalho->visualIndex(coluna), i);
+    }
+    grdDividas->DefinirEstiloColuna(desm_Selecionado, TGradeKolt::TEstiloColuna::MarcacaoEditavel);
+    grdDividas->DefinirBandas({{QStringLiteral("Dívidas"), colunas}});
+    for (const QString &coluna : TDividaDesmembrar::ColunasComTexto()) {
+        if (d.IndiceCampo(coluna) < 0)
+            continue;
+        grdDividas->DefinirTextoCelula(coluna, [this, coluna](int linha, const QString &texto) {
+            const int divida = FDadosDividas->index(linha, FDadosDividas->IndiceCampo(QStringLiteral("D000")))
+                                   .data(Qt::EditRole)
+                                   .toInt();
+            for (const TDividaDesmembrar &v : std::as_const(FDividas))
+                if (v.Divida == divida)
+                    return v.Texto(coluna);
+            return texto;
+        });
+    }
 }
 
 void TfrmDesmembraDespesa::LerDividas()
@@ -147,9 +187,16 @@ void TfrmDesmembraDespesa::LerDividas()
     TConjuntoDados &d = *FDadosDividas;
     FDividas = TDesmembraDespesa::Dividas(FIdExecucao);
     d.CriarDados();
-    for (const TDividaDesmembrar &v : FDividas)
-        desm_Linha(d, {false, v.Divida, v.Modulo, v.Inscricao, v.Ano, v.Situacao, v.Livro, v.Folha, v.Devedor,
-                       v.Ajuizamento, v.ValorAtual});
+    if (FDicionario->Active()) {
+        TConjuntoDados &origem = *FDicionario->GridDataSet();
+        for (origem.Primeiro(); !origem.Fim(); origem.Proximo()) {
+            d.Adicionar();
+            d.DefinirValor(desm_Selecionado, false);
+            for (const TCampo &campo : origem.Campos())
+                d.DefinirValor(campo.Nome, origem.Valor(campo.Nome));
+            d.Gravar();
+        }
+    }
     d.Primeiro();
 }
 
@@ -183,8 +230,13 @@ void TfrmDesmembraDespesa::ProcessarClick()
     if (tipo == TTipoDesmembramento::Nenhum)
         rbCopiar->setFocus();
     QList<TDividaDesmembrar> dividas;
-    for (const int linha : desm_Marcadas(*FDadosDividas))
-        dividas.append(FDividas.at(linha));
+    for (const int linha : desm_Marcadas(*FDadosDividas)) {
+        FDadosDividas->IrPara(linha);
+        const int divida = FDadosDividas->Valor(QStringLiteral("D000")).toInt();
+        for (const TDividaDesmembrar &v : std::as_const(FDividas))
+            if (v.Divida == divida)
+                dividas.append(v);
+    }
     const QList<int> marcadas = desm_Marcadas(*FDadosDespesas);
     QList<TDespesaDesmembrar> despesas;
     for (const int linha : marcadas)
@@ -198,6 +250,8 @@ void TfrmDesmembraDespesa::ProcessarClick()
     }
     chkDividas->setChecked(false);
     chkDespesas->setChecked(false);
+    if (FDicionario->Active())
+        FDicionario->Refresh();
     LerDividas();
     LerDespesas();
 }

@@ -11,6 +11,7 @@ class QCheckBox;
 class QPushButton;
 class QRadioButton;
 class TConjuntoDados;
+class TDicionario_Dados;
 class TGradeKolt;
 
 // "Desmembrar Despesas": which debts of a process being split receive each
@@ -43,6 +44,7 @@ public:
     int DespesasRestantes() const { return int(FDespesas.size()); }
 
 private:
+    void MontarGradeDividas();
     void LerDividas();
     void LerDespesas();
     void MarcarTodas(TConjuntoDados &dados, bool marcar);
@@ -51,6 +53,7 @@ private:
     int FIdExecucao;
     TDesmembraDespesa FDesmembra;
     QList<TDividaDesmembrar> FDividas;
+    std::unique_ptr<TDicionario_Dados> FDicionario;
     QList<TDespesaDesmembrar> FDespesas;
     std::unique_ptr<TConjuntoDados> FDadosDividas;
     std::unique_ptr<TConjuntoDados> FDadosDespesas;
