@@ -19,6 +19,7 @@
 #include "Parametros.h"
 #include "RelatorioLayout.h"
 #include "frmDadosPenhora.h"
+#include "frmGeraGuiaQuitacaoExec.h"
 #include "frmPenhora.h"
 #include "relPenhora.h"
 
@@ -244,6 +245,63 @@ TEST_P(JanelaPenhora, RelatorioDosListados)
     fechado.Relatorio().SalvarPDF(base + QStringLiteral("_encerrada.pdf"));
     EXPECT_TRUE(TextoDoPdf(base + QStringLiteral("_encerrada.pdf")).contains(QStringLiteral("R$ 987,65")));
     EXPECT_FALSE(texto.contains(QStringLiteral("987,65")));
+}
+
+// The payoff guide window lists the inscription's processes with their
+// open debts and sums; a past due date typed is put back to today; a debt
+// of an open lot blocked for guides stops the guide and is listed.
+TEST_P(JanelaPenhora, GuiaDeQuitacaoDosProcessos)
+{
+    TDividaTeste d;
+    d.Ano = QStringLiteral("2020");
+    d.Ajuizamento = QStringLiteral("S");
+    d.Inscricao = QStringLiteral("0101");
+    d.Execucao = Processo(QStringLiteral("40"), 0, 0);
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_LDIVIDA where ID_EXECUCAO = :E"), {{QStringLiteral("E"), d.Execucao}});
+    const int bloqueada = dados->Divida(d, 400);
+    dados->Divida(d, 100);
+    d.Execucao = Processo(QStringLiteral("41"), 0, 0);
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_LDIVIDA where ID_EXECUCAO = :E"), {{QStringLiteral("E"), d.Execucao}});
+    dados->Divida(d, 250);
+    d.Inscricao = QStringLiteral("0202");
+    d.Execucao = Processo(QStringLiteral("42"), 0, 999);
+    const int lote = NovoIdPenhora();
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_PENHORA (ID_PENHORA, NR_PENHORA, ANO_PENHORA, ST_PENHORA, TP_PENHORA) "
+                                            "values (:ID, :ID, 2024, 0, 0)"),
+                {{QStringLiteral("ID"), lote}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_PENHORA_DETALHE (ID_PENHORA, ID_DIVIDA, LIBERAR_ACORDO, LIBERAR_GUIA) "
+                                            "values (:ID, :D, 0, 0)"),
+                {{QStringLiteral("ID"), lote}, {QStringLiteral("D"), bloqueada}});
+    TDialogosTeste dialogos;
+
+    TfrmGeraGuiaQuitacaoExec janela;
+    janela.Abrir(QStringLiteral("0101"));
+    ASSERT_EQ(janela.Processos.Quantidade(), 2);
+    EXPECT_EQ(janela.Selecionados().size(), 2);
+    EXPECT_EQ(janela.Dividas.Quantidade(), 3);
+    EXPECT_EQ(janela.grdProcessos->TextoRodape(QStringLiteral("VL_ATUALIZADO")), QStringLiteral("750,00"));
+    EXPECT_EQ(janela.grdDividas->TextoRodape(QStringLiteral("D010")), QStringLiteral("750,00"));
+    janela.grab().save(Imagem(QStringLiteral("guia_quitacao_exec")) + QStringLiteral(".png"));
+
+    const QDate hoje = ServerNow().date();
+    MostrarDataNoCampo(janela.edtVencimento, hoje.addDays(-2));
+    janela.VencimentoDigitado();
+    EXPECT_EQ(DataDoCampo(janela.edtVencimento), hoje);
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().texto,
+              QStringLiteral("A Data não pode ser menor que %1.").arg(hoje.toString(QStringLiteral("dd/MM/yyyy"))));
+
+    const int guias = Contar(QStringLiteral("select count(*) from ZEQ_LOTE_PARCELAS"));
+    janela.Gerar();
+    ASSERT_EQ(dialogos.alertas.size(), 1);
+    EXPECT_EQ(dialogos.alertas.first().titulo, QStringLiteral("Validação de Guia"));
+    ASSERT_EQ(dialogos.alertas.first().linhas.size(), 1);
+    EXPECT_EQ(dialogos.alertas.first().linhas.first().at(2).toInt(), bloqueada);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from ZEQ_LOTE_PARCELAS")), guias);
+
+    janela.grdProcessos->clearSelection();
+    janela.Gerar();
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Selecione um processo de execução para gerar a guia!"));
 }
 
 } // namespace
