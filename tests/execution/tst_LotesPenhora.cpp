@@ -15,7 +15,9 @@
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
+#include "GuiaPenhora.h"
 #include "GuiaQuitacaoExecucao.h"
+#include "IntermediariaPenhora.h"
 #include "PenhoraProtesto.h"
 
 #include <gtest/gtest.h>
@@ -475,6 +477,105 @@ TEST_P(LotesPenhora, PenhoraEmLote)
                                     "(L.D000 = D.ID_DIVIDA) where L.ID_EXECUCAO = %1")
                          .arg(seguinte)),
               1);
+}
+
+// The intermediate petitions of a batch lot: one per electronic process,
+// through the registered petitions, answering the number's subpoena; the
+// profile PERPTPEN names is taken when it is one of the seizure profiles.
+TEST_P(LotesPenhora, IntermediariaDoLote)
+{
+    const QList<TPerfilIntermediaria> perfis{{3, QStringLiteral("Penhora")}, {7, QStringLiteral("Arresto")}};
+    struct TCaso {
+        const char *Parametro;
+        int Perfil;
+    };
+    for (const TCaso &c : {TCaso{"", 0}, TCaso{"7", 7}, TCaso{"8", -1}, TCaso{"-1", -1}, TCaso{"x", -1}})
+        EXPECT_EQ(PerfilPadraoIntermediaria(QString::fromLatin1(c.Parametro), perfis), c.Perfil) << c.Parametro;
+
+    const int eletronico = Processo(QStringLiteral("73"), 2023, 0, QStringLiteral("444"));
+    Executar(QStringLiteral("update KOLT_EXECUCAO set ELETRONICO = 1, ID_PROCURADOR = 9 where ID_EXECUCAO = :ID"),
+             {{QStringLiteral("ID"), eletronico}});
+    Divida(eletronico, 100);
+    Divida(Processo(QStringLiteral("74"), 2023, 0, QStringLiteral("555")), 100);
+    QStringList feitas;
+    TFabrica<IPeticaoIntermediaria>::RegistrarChamada(
+        [&](int perfil, int execucao, int procurador, const QString &cnj, int intimacao) {
+            feitas.append(QStringLiteral("%1 %2 %3 %4 %5").arg(perfil).arg(execucao).arg(procurador).arg(cnj).arg(intimacao));
+        });
+    TOpcoesPenhoraLote opcoes;
+    opcoes.Projetar = false;
+    opcoes.PerfilIntermediaria = 7;
+    PenhorarProcesso({{QStringLiteral("444"), 55}, {QStringLiteral("555"), 56}}, opcoes, QDate(2024, 3, 10), nullptr);
+    TFabrica<IPeticaoIntermediaria>::Remover();
+    EXPECT_EQ(feitas, QStringList{QStringLiteral("7 %1 9 444 55").arg(eletronico)});
+}
+
+// The guide over a lot: its value spread over the processes in process
+// order, one deposit each waiting for the guide, the first the master of
+// the others, the guide on the account of CNTGQPNH; refused without the
+// account or for a lot that is not open.
+TEST_P(LotesPenhora, GuiaDoLote)
+{
+    struct TRateio {
+        double Valor;
+        QList<double> Depositos;
+    };
+    const QList<TProcessoGuiaPenhora> processos{{1, 1000}, {2, 800}};
+    for (const TRateio &r : {TRateio{1500, {1000, 500}}, TRateio{1000, {1000}}, TRateio{2000, {1000, 800}}}) {
+        SCOPED_TRACE(r.Valor);
+        QList<double> valores;
+        for (const TProcessoGuiaPenhora &d : RateioGuiaPenhora(processos, r.Valor))
+            valores.append(d.Valor);
+        EXPECT_EQ(valores, r.Depositos);
+    }
+
+    const int primeiro = Processo(QStringLiteral("75"), 2023);
+    const int segundo = Processo(QStringLiteral("76"), 2023);
+    const int lote = Lote(penhoraAberta, {Divida(primeiro, 600), Divida(primeiro, 400), Divida(segundo, 800),
+                                          Divida(segundo, 50, 3)});
+    const QDate vencimento = ServerNow().date().addDays(10);
+    const auto recusa = [&](int idPenhora) {
+        try {
+            GerarGuiaPenhora(idPenhora, vencimento, 1500);
+        } catch (const ERecusa &e) {
+            return e.Mensagem();
+        }
+        return QString();
+    };
+    EXPECT_EQ(recusa(lote), QStringLiteral("Para gerar guia é necessário \ndefinir uma conta no parâmetro CNTGQPNH."));
+    Parametro(QStringLiteral("CNTGQPNH"), QStringLiteral("4321"));
+    EXPECT_EQ(recusa(Lote(penhoraSuspensa, {})), QStringLiteral("A guia só pode ser gerada para registros com status aberto!"));
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_DEPOSITOS_JUDICIAIS")), 0);
+
+    AtualizaGenerator(QStringLiteral("ZEQ_LOTE_PARCELAS_T01"), QStringLiteral("ZEQ_LOTE_PARCELAS"), QStringLiteral("REFERENCIAL"));
+    AtualizaGenerator(QStringLiteral("ZEQ_LOTE_PARCELAS_DET_T01"), QStringLiteral("ZEQ_LOTE_PARCELAS_DET"),
+                      QStringLiteral("REFERENCIAL"));
+    const int guia = GerarGuiaPenhora(lote, vencimento, 1500);
+    TConsulta depositos(AliasPadrao);
+    depositos.Preparar(QStringLiteral("select ID_DEPOSITO_JUDICIAL, ID_EXECUCAO, VL_DEPOSITO_JUDICIAL, ST_DEPOSITO_JUDICIAL, "
+                                      "ID_DEPOSITO_MESTRE, ID_PENHORA from KOLT_DEPOSITOS_JUDICIAIS order by ID_DEPOSITO_JUDICIAL"));
+    depositos.Executar();
+    ASSERT_TRUE(depositos.Proximo());
+    const int mestre = depositos.Valor(0).toInt();
+    EXPECT_EQ(depositos.Valor(1).toInt(), primeiro);
+    EXPECT_DOUBLE_EQ(depositos.Valor(2).toDouble(), 1000);
+    EXPECT_EQ(depositos.Valor(3).toInt(), 2);
+    EXPECT_EQ(depositos.Valor(5).toInt(), lote);
+    ASSERT_TRUE(depositos.Proximo());
+    EXPECT_EQ(depositos.Valor(1).toInt(), segundo);
+    EXPECT_DOUBLE_EQ(depositos.Valor(2).toDouble(), 500);
+    EXPECT_EQ(depositos.Valor(4).toInt(), mestre);
+    EXPECT_EQ(depositos.Valor(5).toInt(), lote);
+    EXPECT_FALSE(depositos.Proximo());
+    EXPECT_DOUBLE_EQ(ValorUnicoSQL(AliasPadrao, QStringLiteral("select VALOR from ZEQ_LOTE_PARCELAS where REFERENCIAL = :G"),
+                                   {{QStringLiteral("G"), guia}})
+                         .toDouble(),
+                     1500);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from ZEQ_LOTE_PARCELAS_MOV where REF_LOTE = %1 and CONTA = 4321 "
+                                    "and VALOR = 1500")
+                         .arg(guia)),
+              1);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from ZEQ_LOTE_PARCELAS_DET where REF_LOTE = %1 and TIPO = 2").arg(guia)), 2);
 }
 
 // The payoff guide's amounts per debt: the open fraction, the amended

@@ -173,3 +173,71 @@ TResultadoQuitacaoExec GerarGuiaQuitacaoExecucao(const TPedidoQuitacaoExec &pedi
     resultado.Guia = guia.Lote().Referencial();
     return resultado;
 }
+
+namespace {
+
+TCampo gqe_Valor(const QString &nome, const QString &rotulo)
+{
+    TCampo campo = NovoCampo(nome, QMetaType::Double, rotulo, true, 0, 12);
+    campo.FormatoExibicao = QStringLiteral(",0.00");
+    campo.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
+    return campo;
+}
+
+} // namespace
+
+void CamposProcessosQuitacaoExec(TConjuntoDados &processos)
+{
+    processos.AdicionarCampo(NovoCampo(QStringLiteral("ID_EXECUCAO"), QMetaType::Int, QStringLiteral("ID Execução"), false));
+    processos.AdicionarCampo(NovoCampo(QStringLiteral("PR_EXECUCAO"), QMetaType::QString, QStringLiteral("Processo Execução"), true, 20, 12));
+    processos.AdicionarCampo(NovoCampo(QStringLiteral("PR_EXECUCAO_ANO"), QMetaType::Int, QStringLiteral("Pr. Execução Ano"), true, 0, 8));
+    processos.AdicionarCampo(NovoCampo(QStringLiteral("PT_FORUM"), QMetaType::Int, QStringLiteral("Protocolo Fórum"), true, 0, 9));
+    processos.AdicionarCampo(NovoCampo(QStringLiteral("PT_FORUM_ANO"), QMetaType::Int, QStringLiteral("Pt. Fórum Ano"), true, 0, 8));
+    processos.AdicionarCampo(NovoCampo(QStringLiteral("ID_LOTE"), QMetaType::Int, QStringLiteral("Lote"), true, 0, 6));
+    processos.AdicionarCampo(gqe_Valor(QStringLiteral("VL_ATUALIZADO"), QStringLiteral("Vlr. Atualizado")));
+    processos.AdicionarCampo(NovoCampo(QStringLiteral("SEQUENCIA"), QMetaType::Int, QStringLiteral("Sequência"), true, 0, 8));
+    processos.AdicionarCampo(NovoCampo(QStringLiteral("SEQUENCIA_ANO"), QMetaType::Int, QStringLiteral("Sequência Ano"), true, 0, 8));
+    processos.DefinirCamposChave(QStringLiteral("ID_EXECUCAO"));
+}
+
+void AbrirProcessosQuitacaoExec(TConjuntoDados &processos, const QString &inscricao)
+{
+    processos.Fechar();
+    processos.DefinirSQL(QStringLiteral(
+        "select E.ID_EXECUCAO, E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.PT_FORUM, E.PT_FORUM_ANO, E.ID_LOTE, "
+        "sum(L.D010) as VL_ATUALIZADO, E.SEQUENCIA, E.SEQUENCIA_ANO from KOLT_LDIVIDA L "
+        "join KOLT_EXECUCAO E on (E.ID_EXECUCAO = L.ID_EXECUCAO) "
+        "where (L.D019 = :INSCRICAO) and (L.D029 = 0) and (coalesce(L.D016, '') <> 'N') "
+        "and (coalesce(E.ID_CARNE, 0) = 0) group by E.ID_EXECUCAO, E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.PT_FORUM, "
+        "E.PT_FORUM_ANO, E.ID_LOTE, E.SEQUENCIA, E.SEQUENCIA_ANO order by E.PR_EXECUCAO, E.PR_EXECUCAO_ANO"));
+    processos.DefinirParametro(QStringLiteral("INSCRICAO"), inscricao.trimmed());
+    processos.Abrir();
+}
+
+void CamposDividasQuitacaoExec(TConjuntoDados &dividas)
+{
+    dividas.AdicionarCampo(NovoCampo(QStringLiteral("D000"), QMetaType::Int, QStringLiteral("Ref. Divida"), true, 0, 8));
+    dividas.AdicionarCampo(gqe_Valor(QStringLiteral("D009"), QStringLiteral("Valor")));
+    dividas.AdicionarCampo(gqe_Valor(QStringLiteral("D010"), QStringLiteral("Total Atualizado")));
+    dividas.AdicionarCampo(NovoCampo(QStringLiteral("D001"), QMetaType::QString, QStringLiteral("Origem"), true, 10, 6));
+    dividas.AdicionarCampo(NovoCampo(QStringLiteral("D019"), QMetaType::QString, QStringLiteral("Inscrição"), true, 30, 14));
+    dividas.AdicionarCampo(NovoCampo(QStringLiteral("TRIBUTO"), QMetaType::QString, QStringLiteral("Tributo"), true, 60, 16));
+    dividas.AdicionarCampo(NovoCampo(QStringLiteral("D004"), QMetaType::QString, QStringLiteral("Ano Cobrança"), true, 10, 8));
+    TCampo atualizacao = NovoCampo(QStringLiteral("D025"), QMetaType::QDateTime, QStringLiteral("Data de Atualização"), true, 0, 10);
+    atualizacao.FormatoExibicao = QStringLiteral("dd/MM/yyyy");
+    dividas.AdicionarCampo(atualizacao);
+    dividas.AdicionarCampo(NovoCampo(QStringLiteral("D045"), QMetaType::QString, QStringLiteral("Ano Base"), true, 10, 8));
+}
+
+void AbrirDividasQuitacaoExec(TConjuntoDados &dividas, const QList<int> &processos)
+{
+    dividas.Fechar();
+    const QList<int> chaves = processos.isEmpty() ? QList<int>{0} : processos;
+    dividas.DefinirSQL(QStringLiteral("select L.D000, L.D009, L.D010, L.D001, L.D019, T.DESCRICAO as TRIBUTO, L.D004, "
+                                      "L.D025, L.D045 from KOLT_LDIVIDA L left join ZEQ_TRIBUTOS T on (T.TRIBUTO = L.D020 "
+                                      "and T.MODULO = L.D001) where (L.D029 = 0) and L.ID_EXECUCAO in (%1) order by L.D000")
+                           .arg(gqe_Marcas(chaves)));
+    for (qsizetype i = 0; i < chaves.size(); ++i)
+        dividas.DefinirParametro(QStringLiteral("P%1").arg(i), chaves.at(i));
+    dividas.Abrir();
+}

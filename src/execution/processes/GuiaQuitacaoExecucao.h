@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConjuntoDados.h"
 #include "FormulaGuia.h"
 
 #include <QDate>
@@ -67,3 +68,16 @@ TContasGuia CalcularFormulaGuia(const QList<int> &dividas, const QDate &vencimen
 // module KOLT with one detail per debt and one movement per account in one
 // unit. A formula without accounts is refused and writes nothing.
 TResultadoQuitacaoExec GerarGuiaQuitacaoExecucao(const TPedidoQuitacaoExec &pedido, const QDate &hoje);
+
+// The processes of the inscription with open debts (D029 0) filed in some
+// way (D016 not "N") and without an agreement carnê, one row per process by
+// number and year: ID_EXECUCAO, PR_EXECUCAO, PR_EXECUCAO_ANO, PT_FORUM,
+// PT_FORUM_ANO, ID_LOTE, VL_ATUALIZADO (sum of D010), SEQUENCIA,
+// SEQUENCIA_ANO.
+void CamposProcessosQuitacaoExec(TConjuntoDados &processos);
+void AbrirProcessosQuitacaoExec(TConjuntoDados &processos, const QString &inscricao);
+
+// The open debts of the processes: D000, D009, D010, D001, D019, TRIBUTO,
+// D004, D025, D045.
+void CamposDividasQuitacaoExec(TConjuntoDados &dividas);
+void AbrirDividasQuitacaoExec(TConjuntoDados &dividas, const QList<int> &processos);

@@ -8,6 +8,7 @@
 #include "Fabricas.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
+#include "IntermediariaPenhora.h"
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
 
@@ -227,8 +228,17 @@ void SalvarPenhora(const TComposicaoPenhora &composicao, const TDadosPenhora &da
 {
     const QString titulo = QStringLiteral("Salvar Penhora / Arresto");
     lp_ConferirDireito(titulo);
+    QStringList problemas;
+    if (ValorUnicoSQL(AliasPadrao,
+                      QStringLiteral("select count(*) from KOLT_PENHORA where NR_PENHORA = :ID and ANO_PENHORA = :ANO"),
+                      {{QStringLiteral("ID"), dados.Id}, {QStringLiteral("ANO"), dados.Ano}})
+            .toInt()
+        > 0)
+        problemas.append(QStringLiteral("Número / Ano já utilizado!"));
     if (composicao.Dividas().isEmpty())
-        throw ERecusa(titulo, QStringLiteral("Nenhuma dívida adicionada à penhora / arresto."));
+        problemas.append(QStringLiteral("Não há dívidas adicionadas!"));
+    if (!problemas.isEmpty())
+        throw ERecusa(QStringLiteral("Validar Salvar"), problemas.join(QLatin1Char('\n')));
     if (dados.Ano < 2000 || dados.Ano > 3000)
         throw ERecusa(titulo, QStringLiteral("Ano inválido: informe um ano entre 2000 e 3000."));
 
@@ -347,6 +357,47 @@ bool PenhoraBloqueiaReabertura(int idPenhora)
            > 0;
 }
 
+namespace {
+
+// The refusal of a change from the status atual.
+void lp_ConferirStatus(int idPenhora, int atual, TStatusPenhora novo)
+{
+    switch (novo) {
+    case penhoraAberta:
+        if (atual != penhoraCancelada && atual != penhoraSuspensa)
+            throw ERecusa(QStringLiteral("Reabrir"),
+                          QStringLiteral("Somente penhoras ou arrestos cancelados ou suspensos podem ser reabertos!"));
+        if (PenhoraBloqueiaReabertura(idPenhora))
+            throw ERecusa(QStringLiteral("Validar Reabertura"),
+                          QStringLiteral("Não é possível reabrir a penhora/arresto selecionada, pois\n"
+                                         "há dívida(s) desse registro em outra penhora/arresto aberta!"));
+        break;
+    case penhoraCancelada:
+        if (atual != penhoraAberta)
+            throw ERecusa(QStringLiteral("Cancelar"), QStringLiteral("Somente penhoras ou arrestos abertos podem ser cancelados!"));
+        break;
+    case penhoraEncerrada:
+        if (atual != penhoraAberta)
+            throw ERecusa(QStringLiteral("Encerrar"), QStringLiteral("Somente penhoras ou arrestos abertos podem ser encerrados!"));
+        break;
+    case penhoraSuspensa:
+        if (atual != penhoraAberta)
+            throw ERecusa(QStringLiteral("Suspender"), QStringLiteral("Somente penhoras ou arrestos abertos podem ser suspensos!"));
+        break;
+    }
+}
+
+} // namespace
+
+void ConferirStatusPenhora(int idPenhora, TStatusPenhora novo)
+{
+    const QVariant atual = ValorUnicoSQL(AliasPadrao, QStringLiteral("select ST_PENHORA from KOLT_PENHORA where ID_PENHORA = :ID"),
+                                         {{QStringLiteral("ID"), idPenhora}});
+    if (atual.isNull())
+        throw ERecusa(QStringLiteral("Selecionar"), QStringLiteral("Selecione um registro!"));
+    lp_ConferirStatus(idPenhora, atual.toInt(), novo);
+}
+
 void AlterarStatusPenhora(int idPenhora, TStatusPenhora novo, const QDate &data, double valor, const QDate &hoje)
 {
     const QStringList colunas{QStringLiteral("ST_PENHORA"), QStringLiteral("NR_PENHORA"), QStringLiteral("ANO_PENHORA"),
@@ -357,33 +408,20 @@ void AlterarStatusPenhora(int idPenhora, TStatusPenhora novo, const QDate &data,
         TravarLinha(AliasPadrao, QStringLiteral("KOLT_PENHORA"), colunas, {{QStringLiteral("ID_PENHORA"), idPenhora}});
     if (!lote)
         throw ERecusa(QStringLiteral("Selecionar"), QStringLiteral("Selecione um registro!"));
-    const int atual = lote->at(0).toInt();
+    lp_ConferirStatus(idPenhora, lote->at(0).toInt(), novo);
     QString auditoria;
     switch (novo) {
     case penhoraAberta:
-        if (atual != penhoraCancelada && atual != penhoraSuspensa)
-            throw ERecusa(QStringLiteral("Reabrir"),
-                          QStringLiteral("Somente penhoras ou arrestos cancelados ou suspensos podem ser reabertos!"));
-        if (PenhoraBloqueiaReabertura(idPenhora))
-            throw ERecusa(QStringLiteral("Validar Reabertura"),
-                          QStringLiteral("Não é possível reabrir a penhora/arresto selecionada, pois\n"
-                                         "há dívida(s) desse registro em outra penhora/arresto aberta!"));
         ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PENHORA set DT_ENCERRAMENTO = null where ID_PENHORA = :ID"),
                     {{QStringLiteral("ID"), idPenhora}});
         auditoria = QStringLiteral("Reabriu ");
         break;
     case penhoraCancelada:
-        if (atual != penhoraAberta)
-            throw ERecusa(QStringLiteral("Cancelar"), QStringLiteral("Somente penhoras ou arrestos abertos podem ser cancelados!"));
         auditoria = QStringLiteral("Cancelou ");
         break;
     case penhoraEncerrada:
     case penhoraSuspensa: {
         const bool encerra = novo == penhoraEncerrada;
-        if (atual != penhoraAberta)
-            throw ERecusa(encerra ? QStringLiteral("Encerrar") : QStringLiteral("Suspender"),
-                          encerra ? QStringLiteral("Somente penhoras ou arrestos abertos podem ser encerrados!")
-                                  : QStringLiteral("Somente penhoras ou arrestos abertos podem ser suspensos!"));
         if (!data.isValid() || data < hoje)
             throw ERecusa(QStringLiteral("Penhora"), QStringLiteral("A data não pode ser anterior a %1.")
                                                           .arg(hoje.toString(QStringLiteral("dd/MM/yyyy"))));
@@ -423,6 +461,17 @@ void LiberarDividaPenhora(int idPenhora, int idDivida, bool acordo, bool liberar
                 {{QStringLiteral("LIBERAR"), liberar ? 1 : 0},
                  {QStringLiteral("LOTE"), idPenhora},
                  {QStringLiteral("DIVIDA"), idDivida}});
+    unidade.Confirmar();
+}
+
+void LiberarTodasDividasPenhora(int idPenhora, bool acordo, bool liberar)
+{
+    TTransacao unidade(AliasPadrao);
+    lp_ConferirDireito(QStringLiteral("Penhora"));
+    ExecutarSQL(AliasPadrao,
+                acordo ? QStringLiteral("update KOLT_PENHORA_DETALHE set LIBERAR_ACORDO = :LIBERAR where ID_PENHORA = :LOTE")
+                       : QStringLiteral("update KOLT_PENHORA_DETALHE set LIBERAR_GUIA = :LIBERAR where ID_PENHORA = :LOTE"),
+                {{QStringLiteral("LIBERAR"), liberar ? 1 : 0}, {QStringLiteral("LOTE"), idPenhora}});
     unidade.Confirmar();
 }
 
@@ -483,6 +532,7 @@ QList<TLogPenhoraLote> PenhorarProcesso(const QList<TItemPenhoraLote> &itens, co
             SalvarPenhora(composicao, dados);
             if (opcoes.Projetar)
                 ProjetarPenhora(dados.Id, hoje);
+            GerarIntermediaria(composicao.Processos(), opcoes.PerfilIntermediaria, itens.at(i).Intimacao);
             linhas[i] = TLogPenhoraLote{0, QStringLiteral("%1/%2").arg(dados.Id).arg(hoje.year()), cnj,
                                         QStringLiteral("Penhora / arresto adicionado para o processo de execução.")};
         });

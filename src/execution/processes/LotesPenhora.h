@@ -135,9 +135,16 @@ bool PenhoraBloqueiaReabertura(int idPenhora);
 // warnings. The date may not be before hoje.
 void AlterarStatusPenhora(int idPenhora, TStatusPenhora novo, const QDate &data, double valor, const QDate &hoje);
 
+// The menu's refusal of a status change from the lot's present status
+// (ERecusa), before anything is asked: a missing lot, a status the change
+// does not start from, a reopening another open lot blocks.
+void ConferirStatusPenhora(int idPenhora, TStatusPenhora novo);
+
 // Switches one release flag (LIBERAR_ACORDO or LIBERAR_GUIA) of a debt of
 // a lot.
 void LiberarDividaPenhora(int idPenhora, int idDivida, bool acordo, bool liberar);
+// The same for every debt of the lot, in one unit.
+void LiberarTodasDividasPenhora(int idPenhora, bool acordo, bool liberar);
 
 // A CNJ number of the batch seizure, with the subpoena it came from (-1
 // when none).
@@ -154,6 +161,9 @@ struct TOpcoesPenhoraLote
     bool ComAcordo = false;
     bool AtualizarDividas = false;
     bool Projetar = true;
+    // The intermediate petition profile for the lots' electronic processes
+    // (0: none), chosen before the run.
+    int PerfilIntermediaria = 0;
 };
 
 // A line of the batch seizure's log.

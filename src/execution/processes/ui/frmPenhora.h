@@ -2,47 +2,95 @@
 
 #include "ConjuntoDados.h"
 #include "F_Padrao.h"
+#include "ListaLotesPenhora.h"
 #include "LotesPenhora.h"
 
+class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
+class QStackedWidget;
 class TGradeKolt;
 
-// "Penhora / Arresto": the seizure lots, and the composition of a new lot
-// from processes added by number and year or by CNJ number. What is listed,
-// checked and written is LotesPenhora's.
+// "Penhoras / Arrestos": the seizure lots under their filters with the
+// debts of each, their statuses, release flags, projection, guide and
+// prints; and the composition of a new lot from processes added by number
+// and year or by CNJ number. What is listed, checked and written is the
+// logic library's.
 class TfrmPenhora : public TF_Padrao
 {
     Q_OBJECT
 
 public:
     explicit TfrmPenhora(QWidget *dono = nullptr);
+    ~TfrmPenhora() override;
 
     TConjuntoDados Lotes;
+    TConjuntoDados Dividas;
     TConjuntoDados Processos;
+    TConjuntoDados DividasProcesso;
     TComposicaoPenhora Composicao;
 
+    QStackedWidget *pgcPaginas = nullptr;
+    // Page "Penhoras".
+    QComboBox *cbxExibir = nullptr;
+    QComboBox *cbxFiltrarPor = nullptr;
+    QComboBox *cbxModulo = nullptr;
+    QLineEdit *edtFiltro = nullptr;
+    QPushButton *btnDevedor = nullptr;
+    QPushButton *btnFiltrar = nullptr;
+    QCheckBox *chkAbertas = nullptr;
+    QCheckBox *chkCanceladas = nullptr;
+    QCheckBox *chkEncerradas = nullptr;
+    QCheckBox *chkSuspensas = nullptr;
     TGradeKolt *grdLotes = nullptr;
-    TGradeKolt *grdProcessos = nullptr;
-    QLineEdit *edtProcesso = nullptr;
-    QLineEdit *edtCnj = nullptr;
-    QComboBox *cbxTipo = nullptr;
-    QDateTimeEdit *edtData = nullptr;
-    QDoubleSpinBox *edtValor = nullptr;
-    QPushButton *btnAdicionar = nullptr;
-    QPushButton *btnSalvar = nullptr;
-    QPushButton *btnCancelar = nullptr;
+    TGradeKolt *grdDividas = nullptr;
+    QCheckBox *chkGuiaTodas = nullptr;
+    QCheckBox *chkAcordoTodas = nullptr;
+    QPushButton *btnNovo = nullptr;
+    QPushButton *btnImprimir = nullptr;
+    QPushButton *btnProjetar = nullptr;
     QPushButton *btnOpcoes = nullptr;
     QPushButton *btnFechar = nullptr;
+    // Page "Adicionar Dívidas".
+    QSpinBox *edtAno = nullptr;
+    QDateTimeEdit *edtData = nullptr;
+    QLineEdit *edtObservacao = nullptr;
+    QDoubleSpinBox *edtValor = nullptr;
+    QComboBox *cbxTipo = nullptr;
+    QLineEdit *edtProcesso = nullptr;
+    QLineEdit *edtCnj = nullptr;
+    QPushButton *btnAdicionar = nullptr;
+    QPushButton *btnRemover = nullptr;
+    QCheckBox *chkComAcordo = nullptr;
+    QCheckBox *chkAtualizar = nullptr;
+    TGradeKolt *grdProcessos = nullptr;
+    TGradeKolt *grdDividasProcesso = nullptr;
+    QPushButton *btnSalvar = nullptr;
+    QPushButton *btnCancelar = nullptr;
 
+    // The filter the page's controls give.
+    TFiltroLotesPenhora Filtro() const;
     void AbrirLotes();
+    void Filtrar();
+    void EscolherDevedor();
+    void Novo();
     void Adicionar();
+    void Remover(int modo);
     void Salvar();
     void Cancelar();
+    void Projetar();
     void MudarStatus(TStatusPenhora status);
+    void LiberarTodas(bool acordo, bool liberar);
+    void GerarGuia();
+    void ConsultarGuias();
+    void ImprimirSelecionado();
+    void ImprimirListados();
+    // The title "Registros listados" prints under.
+    QString TituloListados() const;
 
 protected:
     bool AlteracoesPendentes() const override { return !Composicao.Vazia(); }
@@ -50,8 +98,17 @@ protected:
     void DescartarAlteracoes() override { Cancelar(); }
 
 private:
-    void Montar();
+    void MontarPaginaLotes(QWidget *pagina);
+    void MontarPaginaComposicao(QWidget *pagina);
     void MostrarComposicao();
+    void MostrarDividasProcesso();
+    void FiltroMudou();
+    void StatusMudou(QCheckBox *alterada);
+    void LiberacaoEditada(const QModelIndex &inicio);
+    int LoteSelecionado() const;
+
+    int FDevedor = 0;
+    int FAtualizaDividas = 0;    // ATUADIVI
 };
 
 void RegistrarJanelaPenhora();
