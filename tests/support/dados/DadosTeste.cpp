@@ -306,6 +306,59 @@ int TDadosTeste::Execucao(int status, const QString &processo, int ano)
     return chave;
 }
 
+void TDadosTeste::AlterarExecucao(int execucao, const QString &coluna, const QVariant &valor)
+{
+    TConsulta consulta(FConexao);
+    consulta.Preparar(QStringLiteral("update KOLT_EXECUCAO set %1 = :VALOR where ID_EXECUCAO = :ID").arg(coluna));
+    consulta.Vincular(QStringLiteral("VALOR"), valor);
+    consulta.Vincular(QStringLiteral("ID"), execucao);
+    consulta.ExecutarUmaLinha();
+}
+
+int TDadosTeste::LoteDoProcesso(int execucao)
+{
+    const int chave = ProximaChave(QStringLiteral("ZEQ_LOTE"), QStringLiteral("ID_LOTE"));
+    Inserir(QStringLiteral("ZEQ_LOTE"), {{QStringLiteral("ID_LOTE"), chave},
+                                         {QStringLiteral("MODULO"), QStringLiteral("KOLT")},
+                                         {QStringLiteral("STATUS"), 1},
+                                         {QStringLiteral("DESCRICAO"), QStringLiteral("Lote %1").arg(chave)}});
+    AlterarExecucao(execucao, QStringLiteral("ID_LOTE"), chave);
+    return chave;
+}
+
+int TDadosTeste::ItemLote(int lote, int divida, int grupo)
+{
+    // The key comes from the table's generator, as the program's own
+    // items take theirs.
+    Inserir(QStringLiteral("ZEQ_LOTE_INSCRICOES"), {{QStringLiteral("ID_LOTE"), lote},
+                                                    {QStringLiteral("MODULO"), QStringLiteral("KOLT")},
+                                                    {QStringLiteral("ID_DIVIDA"), divida},
+                                                    {QStringLiteral("INSCRITO"), QStringLiteral("S")},
+                                                    {QStringLiteral("CRITICADO"), QStringLiteral("S")},
+                                                    {QStringLiteral("ID_AGRUPA_CONTRIBUINTE"), grupo}});
+    return ProximaChave(QStringLiteral("ZEQ_LOTE_INSCRICOES"), QStringLiteral("ID_LOTE_ITENS")) - 1;
+}
+
+int TDadosTeste::EventoProcesso(int execucao, int tipo, int origem, int estado, bool peticionado)
+{
+    QVariant peticao = dados_Chave(0);
+    if (peticionado) {
+        const int id = ProximaChave(QStringLiteral("KOLT_PETICIONAMENTO"), QStringLiteral("ID_PETICIONAMENTO"));
+        Inserir(QStringLiteral("KOLT_PETICIONAMENTO"), {{QStringLiteral("ID_PETICIONAMENTO"), id},
+                                                        {QStringLiteral("ID_EXECUCAO"), execucao},
+                                                        {QStringLiteral("ST_PETICIONAMENTO"), 1},
+                                                        {QStringLiteral("ST_ENVIO"), 1}});
+        peticao = id;
+    }
+    Inserir(QStringLiteral("KOLT_EVENTOS"), {{QStringLiteral("TP_EVENTO"), tipo},
+                                             {QStringLiteral("ID_ORIGEM"), origem},
+                                             {QStringLiteral("ID_PETICIONAMENTO"), peticao},
+                                             {QStringLiteral("ID_EXECUCAO"), execucao},
+                                             {QStringLiteral("DT_EVENTO"), dados_Data(QDate(2024, 1, 10))},
+                                             {QStringLiteral("ST_EVENTO"), estado}});
+    return ProximaChave(QStringLiteral("KOLT_EVENTOS"), QStringLiteral("ID_EVENTO")) - 1;
+}
+
 int TDadosTeste::MotivoTramitacao(const QString &descricao, const QString &possuiValor, double valor, int conta)
 {
     const int chave = ProximaChave(QStringLiteral("KOLT_MOTIVO_TRAMITACOES"), QStringLiteral("ID_MOTIVO_TRAMITACAO"));

@@ -122,6 +122,15 @@ public:
     int Execucao(int status, const QString &processo, int ano);
     int MotivoTramitacao(const QString &descricao, const QString &possuiValor, double valor, int conta);
     int Tramitacao(int execucao, int motivo, double valor, const QDate &data);
+    // Sets one column of an execution (the column is the caller's own text).
+    void AlterarExecucao(int execucao, const QString &coluna, const QVariant &valor);
+    // The execution batch a process came from (closed, pre-filed), set on
+    // the process; an item of it for a debt under a grouping.
+    int LoteDoProcesso(int execucao);
+    int ItemLote(int lote, int divida, int grupo);
+    // An event of an electronic process (type 9: a debt left it) at the
+    // state given; peticionado: a petition used it.
+    int EventoProcesso(int execucao, int tipo, int origem, int estado, bool peticionado);
 
     // Payment guides and their details (TIPO of the detail as given).
     int Guia(const QString &modulo, const QDate &vencimento, double valor, int status);
