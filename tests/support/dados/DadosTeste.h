@@ -122,6 +122,13 @@ public:
     int Execucao(int status, const QString &processo, int ano);
     int MotivoTramitacao(const QString &descricao, const QString &possuiValor, double valor, int conta);
     int Tramitacao(int execucao, int motivo, double valor, const QDate &data);
+    // A party of a process (its order, the person, TP_PESSOA), an
+    // attorney's office staff member linked to a user, and a petition of
+    // the process in a new lot (ST_PETICAO_LOTE as given) whose new model
+    // prints the layout.
+    void ParteProcesso(int execucao, int parte, int pessoa, int tipo);
+    int Procurador(const QString &nome, int usuario, bool ativo);
+    int Peticao(int execucao, int situacaoLote, int layout);
 
     // Payment guides and their details (TIPO of the detail as given).
     int Guia(const QString &modulo, const QDate &vencimento, double valor, int status);
