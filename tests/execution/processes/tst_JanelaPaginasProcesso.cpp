@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -149,11 +151,28 @@ TEST_P(JanelaPaginasProcesso, PartesEPeticoes)
     EXPECT_EQ(pagina->Peticoes()->Valor(QStringLiteral("STUACAO_LOTE")).toString(), QStringLiteral("Ativo"));
     EXPECT_FALSE(pagina->btAdicionar->isEnabled());
     EXPECT_FALSE(pagina->btRemover->isEnabled());
+    EXPECT_TRUE(pagina->tsEletronico->findChildren<QWidget *>().isEmpty());
+    Capturar(*principal.Principal.window(), QStringLiteral("processos_peticoes"));
 
-    // Linked to an active attorney: removing the second of three.
+    // Linked to an active attorney: removing the second of three. The
+    // timeline, once registered, is embedded in the electronic tab.
     TDadosTeste(AliasPadrao).Procurador(QStringLiteral("Joana Reis"), Info.Codigo_Usuario, true);
+    QStringList incorporados;
+    TFabrica<ITimelineExecucao>::RegistrarChamada(
+        [&incorporados](QWidget *dono, QWidget *pai, const QString &processo, int execucao) {
+            new QLabel(QStringLiteral("linha do tempo"), pai);
+            incorporados.append(QStringLiteral("%1 %2 %3").arg(dono != nullptr).arg(processo).arg(execucao));
+        });
     janela->pcExecucao->setCurrentIndex(0);
     janela->pcExecucao->setCurrentIndex(5);
+    janela->pcExecucao->setCurrentIndex(0);
+    janela->pcExecucao->setCurrentIndex(5);
+    TFabrica<ITimelineExecucao>::Remover();
+    ASSERT_EQ(incorporados.size(), 2);
+    EXPECT_EQ(incorporados.last(), QStringLiteral("1 %1 %2")
+                                       .arg(janela->Processos().Valor(QStringLiteral("PROCESSO")).toString())
+                                       .arg(eletronico));
+    EXPECT_EQ(pagina->tsEletronico->findChildren<QLabel *>().size(), 1);   // the previous one freed
     ASSERT_TRUE(pagina->btRemover->isEnabled());
     pagina->pcPartes->setCurrentIndex(2);
     pagina->Partes()->IrPara(1);
@@ -212,7 +231,7 @@ TEST_P(JanelaPaginasProcesso, DocumentosGuiasHistoricoEDespesas)
     EXPECT_TRUE(guias->btCancelarGuia->isEnabled());
     EXPECT_TRUE(guias->btBaixar->isEnabled());
     EXPECT_FALSE(guias->btRestituir->isEnabled());
-    EXPECT_TRUE(guias->lbPagamentos->text().startsWith(QStringLiteral("Pagamentos da Dívida Selecionada\r%1").arg(guia)));
+    EXPECT_TRUE(guias->lbPagamentos->text().startsWith(QStringLiteral("Pagamentos da Dívida Selecionada\n%1").arg(guia)));
     Capturar(*principal.Principal.window(), QStringLiteral("processos_guias"));
     dialogos.respostas.enqueue(true);
     guias->btCancelarGuia->click();
@@ -240,9 +259,43 @@ TEST_P(JanelaPaginasProcesso, DocumentosGuiasHistoricoEDespesas)
     janela->pcExecucao->setCurrentIndex(3);
     EXPECT_EQ(janela->pcExecucao->currentIndex(), 3);
     EXPECT_FALSE(janela->PaginaHistorico->EmEdicao());
+    Capturar(*principal.Principal.window(), QStringLiteral("processos_historico"));
     janela->pcExecucao->setCurrentIndex(4);
     EXPECT_EQ(janela->pcExecucao->currentIndex(), 4);
     EXPECT_FALSE(janela->PaginaDespesas->FrameDespesas->lblProcesso->text().isEmpty());
+    Capturar(*principal.Principal.window(), QStringLiteral("processos_despesas"));
+}
+
+// "Dados da Baixa" reads the value with the decimal comma and refuses to
+// close on a value that is no number.
+TEST_P(JanelaPaginasProcesso, DadosDaBaixa)
+{
+    TDialogosTeste dialogos;
+    TfrmDadosBaixa dialogo(1234.5, QDate(2026, 3, 4));
+    EXPECT_EQ(dialogo.edValorPago->text(), QStringLiteral("1.234,50"));
+    dialogo.show();
+    Capturar(dialogo, QStringLiteral("processos_dados_baixa"));
+    struct TCaso
+    {
+        const char *texto;
+        bool aceito;
+        double valor;
+    };
+    const QList<TCaso> casos{{"1.234,56", true, 1234.56}, {"80,1", true, 80.1}, {"12a", false, 0}, {"", false, 0}};
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        dialogo.setResult(QDialog::Rejected);
+        dialogo.edValorPago->setText(QString::fromUtf8(caso.texto));
+        dialogo.btConfirmar->click();
+        EXPECT_EQ(dialogo.result() == QDialog::Accepted, caso.aceito);
+        double valor = 0;
+        if (caso.aceito) {
+            ASSERT_TRUE(dialogo.Valor(valor));
+            EXPECT_DOUBLE_EQ(valor, caso.valor);
+        }
+    }
+    EXPECT_EQ(dialogo.Data(), QDate(2026, 3, 4));
+    EXPECT_EQ(dialogos.mensagens.size(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaPaginasProcesso, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

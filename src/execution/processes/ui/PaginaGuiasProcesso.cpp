@@ -119,9 +119,7 @@ TfrmDadosBaixa::TfrmDadosBaixa(double valor, const QDate &data, QWidget *pai)
     edValorPago = new QLineEdit(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2), this);
     edValorPago->setObjectName(QStringLiteral("edValorPago"));
     edValorPago->setAlignment(Qt::AlignRight);
-    edDataPagamento = new QDateTimeEdit(this);
-    edDataPagamento->setObjectName(QStringLiteral("edDataPagamento"));
-    PrepararCampoDataVazia(edDataPagamento);
+    edDataPagamento = NovoCampoDataVazia(this, QStringLiteral("edDataPagamento"));
     MostrarDataNoCampo(edDataPagamento, data);
     btConfirmar = guiaspag_Botao(this, "btConfirmar", QStringLiteral("&Confirmar"), 1);
     btCancelar = guiaspag_Botao(this, "btCancelar", QStringLiteral("C&ancelar"), 23);
@@ -299,9 +297,11 @@ void TPaginaGuiasProcesso::GuiaMudou()
     btBaixar->setEnabled(botoes.Baixar);
     btRestituir->setEnabled(botoes.Restituir);
     btImprimir->setEnabled(guia != 0);
+    // The label breaks its line where the text holds a carriage return.
     lbPagamentos->setText(guia == 0 ? QStringLiteral("Pagamentos da Dívida Selecionada")
                                     : TGuiasProcesso::RotuloPagamentos(
-                                          guia, FGuias->Valor(QStringLiteral("VENCIMENTO")).toDateTime().date()));
+                                          guia, FGuias->Valor(QStringLiteral("VENCIMENTO")).toDateTime().date())
+                                          .replace(u'\r', u'\n'));
 }
 
 void TPaginaGuiasProcesso::CancelarGuia()
