@@ -54,6 +54,7 @@
 #include "PaginaWeb.h"
 #include "PaginaWebEngine.h"
 #include "PaginasDicionario.h"
+#include "PartesProcesso.h"
 #include "PegarImovel.h"
 #include "PegarLivro.h"
 #include "PegarPessoa.h"
@@ -135,6 +136,8 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // The agreement calculator, the payments and the deposits read the
     // values of execution processes.
     RegistrarValoresExecucao();
+    // The process window asks for the attorney linked to the user.
+    RegistrarProcuradorLogado();
     // The debt register opens the new-agreement wizard of the agreements.
     RegistrarAcordoNovo();
     // The register's agreements tab searches and changes agreement carnês.

@@ -296,6 +296,45 @@ int TDadosTeste::CarneHonorarios(int acordo, double valor, const QDate &vencimen
     return honorarios;
 }
 
+void TDadosTeste::ParteProcesso(int execucao, int parte, int pessoa, int tipo)
+{
+    Inserir(QStringLiteral("KOLT_PARTES_PROCESSO"), {{QStringLiteral("ID_EXECUCAO"), execucao},
+                                                     {QStringLiteral("ID_PARTE"), parte},
+                                                     {QStringLiteral("ID_PESSOA"), pessoa},
+                                                     {QStringLiteral("TP_PESSOA"), tipo},
+                                                     {QStringLiteral("END_PRINCIPAL"), 1}});
+}
+
+int TDadosTeste::Procurador(const QString &nome, int usuario, bool ativo)
+{
+    const int chave = ProximaChave(QStringLiteral("KOLT_PROCURADORES"), QStringLiteral("ID_PROCURADOR"));
+    Inserir(QStringLiteral("KOLT_PROCURADORES"), {{QStringLiteral("ID_PROCURADOR"), chave},
+                                                  {QStringLiteral("NOME"), nome},
+                                                  {QStringLiteral("ATIVO"), ativo ? QStringLiteral("S") : QStringLiteral("N")},
+                                                  {QStringLiteral("ID_USUARIO"), usuario}});
+    return chave;
+}
+
+int TDadosTeste::Peticao(int execucao, int situacaoLote, int layout)
+{
+    const int lote = ProximaChave(QStringLiteral("KOLT_PETICAO_LOTE"), QStringLiteral("ID_PETICAO_LOTE"));
+    Inserir(QStringLiteral("KOLT_PETICAO_LOTE"), {{QStringLiteral("ID_PETICAO_LOTE"), lote},
+                                                  {QStringLiteral("DT_ABERTURA"), dados_Data(QDate(2024, 5, 2))},
+                                                  {QStringLiteral("ST_PETICAO_LOTE"), situacaoLote},
+                                                  {QStringLiteral("DS_PETICAO_LOTE"), QStringLiteral("Lote %1").arg(lote)}});
+    const int modelo = ProximaChave(QStringLiteral("KOLT_PETICAO_MODELO"), QStringLiteral("ID_PETICAO_MODELO"));
+    Inserir(QStringLiteral("KOLT_PETICAO_MODELO"), {{QStringLiteral("ID_PETICAO_MODELO"), modelo},
+                                                    {QStringLiteral("ID_RELATORIO"), layout},
+                                                    {QStringLiteral("DS_MODELO"), QStringLiteral("Modelo %1").arg(modelo)},
+                                                    {QStringLiteral("STATUS"), 1}});
+    const int peticao = ProximaChave(QStringLiteral("KOLT_PETICAO"), QStringLiteral("ID_PETICAO"));
+    Inserir(QStringLiteral("KOLT_PETICAO"), {{QStringLiteral("ID_PETICAO"), peticao},
+                                             {QStringLiteral("ID_PETICAO_LOTE"), lote},
+                                             {QStringLiteral("ID_EXECUCAO"), execucao},
+                                             {QStringLiteral("ID_PETICAO_MODELO"), modelo}});
+    return peticao;
+}
+
 int TDadosTeste::Execucao(int status, const QString &processo, int ano)
 {
     const int chave = ProximaChave(QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ID_EXECUCAO"));

@@ -131,6 +131,13 @@ public:
     // An event of an electronic process (type 9: a debt left it) at the
     // state given; peticionado: a petition used it.
     int EventoProcesso(int execucao, int tipo, int origem, int estado, bool peticionado);
+    // A party of a process (its order, the person, TP_PESSOA), an
+    // attorney's office staff member linked to a user, and a petition of
+    // the process in a new lot (ST_PETICAO_LOTE as given) whose new model
+    // prints the layout.
+    void ParteProcesso(int execucao, int parte, int pessoa, int tipo);
+    int Procurador(const QString &nome, int usuario, bool ativo);
+    int Peticao(int execucao, int situacaoLote, int layout);
 
     // Payment guides and their details (TIPO of the detail as given).
     int Guia(const QString &modulo, const QDate &vencimento, double valor, int status);

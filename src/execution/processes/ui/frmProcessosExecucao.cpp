@@ -24,6 +24,11 @@
 #include "ProcessoExecucao.h"
 #include "SincronizaGrade.h"
 #include "frmCadPessoaContribuinte.h"
+#include "PaginaDespesasProcesso.h"
+#include "PaginaDocumentosProcesso.h"
+#include "PaginaGuiasProcesso.h"
+#include "PaginaHistoricoProcesso.h"
+#include "PaginaPartesProcesso.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,6 +54,7 @@ namespace frm_processos {
 const QString Titulo = QStringLiteral("Processos de Execução Fiscal");
 const QString ArquivoLista = QStringLiteral("ProcExec.ini");
 enum TPagina { pgProcessos = 0, pgDetalhes = 1 };
+enum TPaginaDoProcesso { pgHistorico = 3, pgDespesas = 4, pgPartes = 5, pgGuias = 7, pgDocumentos = 8 };
 
 QPushButton *Botao(const QString &texto, const char *nome, int imagem, QWidget *pai)
 {
@@ -176,6 +182,7 @@ void TfrmProcessosExecucao::Construir()
     for (const char *pagina : {"Dí&vidas do Processo", "&Histórico", "Despesas &Judiciais", "Partes e Arquiv&os",
                                "&Acordos", "&Guias de Quitação", "Docu&mentos Digitalizados"})
         pcExecucao->addTab(new QWidget(pcExecucao), QString::fromUtf8(pagina));
+    MontarPaginasDoProcesso();
 
     btEditar = Botao(QStringLiteral("&Editar"), "btEditar", 20, this);
     btSalvar = Botao(QStringLiteral("&Salvar"), "btSalvar", 21, this);
@@ -752,6 +759,68 @@ bool TfrmProcessosExecucao::PodeSairDaPagina(int pagina)
                             IDialogos::TIcone::Aviso);
         return false;
     }
+    if (pagina == pgHistorico && PaginaHistorico->EmEdicao()) {
+        Dialogos().Mensagem(QStringLiteral("Atenção"),
+                            QStringLiteral("Você está Incluindo ou Aterando um Histórico!\rGrave ou Cancele a alteração "
+                                           "antes de prosseguir!"),
+                            IDialogos::TIcone::Aviso);
+        return false;
+    }
+    return true;
+}
+
+void TfrmProcessosExecucao::MontarPaginasDoProcesso()
+{
+    PaginaHistorico = new TPaginaHistoricoProcesso(pcExecucao);
+    PaginaDespesas = new TPaginaDespesasProcesso(pcExecucao);
+    PaginaPartes = new TPaginaPartesProcesso(pcExecucao);
+    PaginaGuias = new TPaginaGuiasProcesso(pcExecucao);
+    PaginaDocumentos = new TPaginaDocumentosProcesso(pcExecucao);
+    SubstituirPagina(pgHistorico, PaginaHistorico);
+    SubstituirPagina(pgDespesas, PaginaDespesas);
+    SubstituirPagina(pgPartes, PaginaPartes);
+    SubstituirPagina(pgGuias, PaginaGuias);
+    SubstituirPagina(pgDocumentos, PaginaDocumentos);
+}
+
+void TfrmProcessosExecucao::SubstituirPagina(int indice, QWidget *pagina)
+{
+    const QString texto = pcExecucao->tabText(indice);
+    QWidget *anterior = pcExecucao->widget(indice);
+    pcExecucao->removeTab(indice);
+    delete anterior;
+    pcExecucao->insertTab(indice, pagina, texto);
+}
+
+bool TfrmProcessosExecucao::EntrarNaPaginaDoProcesso(int indice)
+{
+    const int processo = ProcessoAtual();
+    switch (indice) {
+    case pgHistorico:
+        PaginaHistorico->Abrir(processo, FGerencia);
+        break;
+    case pgDespesas:
+        PaginaDespesas->Abrir(processo, FProcessos.Valor(QStringLiteral("STATUS")).toInt());
+        break;
+    case pgPartes:
+        if (!PaginaPartes->Abrir(processo, FProcessos.Valor(QStringLiteral("PROCESSO")).toString())) {
+            QSignalBlocker bloqueio(pcExecucao);
+            pcExecucao->setCurrentIndex(pgProcessos);
+            FPaginaAtual = pgProcessos;
+            RefreshDataSetExecucao();
+            BotoesDetalhe();
+            return false;
+        }
+        break;
+    case pgGuias:
+        PaginaGuias->Abrir(processo);
+        break;
+    case pgDocumentos:
+        PaginaDocumentos->Abrir(processo);
+        break;
+    default:
+        break;
+    }
     return true;
 }
 
@@ -769,6 +838,8 @@ void TfrmProcessosExecucao::PaginaMudou(int indice)
         MostrarDetalhes();
     else if (indice == pgProcessos)
         RefreshDataSetExecucao();
+    else if (!EntrarNaPaginaDoProcesso(indice))
+        return;
     BotoesDetalhe();
 }
 

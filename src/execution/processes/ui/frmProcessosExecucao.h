@@ -19,6 +19,11 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class TAtualizacaoDividasProcessos;
+class TPaginaDespesasProcesso;
+class TPaginaDocumentosProcesso;
+class TPaginaGuiasProcesso;
+class TPaginaHistoricoProcesso;
+class TPaginaPartesProcesso;
 
 // "Processos de Execução Fiscal": the execution processes found by the
 // quick filter or the composer, their list with rows read as the grid
@@ -112,6 +117,13 @@ public:
 
     TCicloCadastro &CicloDetalhes() { return FCiclo; }
 
+    // The pages of what hangs on the process beside its debts.
+    TPaginaHistoricoProcesso *PaginaHistorico = nullptr;
+    TPaginaDespesasProcesso *PaginaDespesas = nullptr;
+    TPaginaPartesProcesso *PaginaPartes = nullptr;
+    TPaginaGuiasProcesso *PaginaGuias = nullptr;
+    TPaginaDocumentosProcesso *PaginaDocumentos = nullptr;
+
 protected:
     void FormShow() override;
     void FormClose(TCloseAction &acao) override;
@@ -139,6 +151,11 @@ private:
     void EscolherPessoa();
     void ProcessoMudou();
     void IrParaInscricao(const QString &inscricao);
+    void MontarPaginasDoProcesso();
+    void SubstituirPagina(int indice, QWidget *pagina);
+    // Prepares one of those pages; false when it sent the clerk back to
+    // the list.
+    bool EntrarNaPaginaDoProcesso(int indice);
 
     TParametrosProcessos FParametros;
     TConjuntoDados FProcessos;
