@@ -496,6 +496,55 @@ TEST_P(SuspensaoLote, FailureAtTheThirdProcessLeavesTheFirstTwoUnsuspended)
     EXPECT_EQ(Contar(QStringLiteral("KOLT_LDIVIDA_M"), QStringLiteral("1 = 1")), 0);
 }
 
+// Without an administrative process the run goes on: an occurrence on each
+// debt, dated, and an audit line per process, but none on the processes.
+TEST_P(SuspensaoLote, WithoutAnAdministrativeProcessRecordsNothingOnTheProcesses)
+{
+    struct TCaso
+    {
+        const char *nome;
+        QString processo;
+        QDateTime data;   // invalid: no dialog was shown
+        int ocorrenciasProcesso;
+    };
+    const QDateTime dia(QDate(2024, 5, 2), QTime(10, 0));
+    const QList<TCaso> casos{{"left blank", QStringLiteral("/"), dia, 0},
+                             {"not asked", QString(), QDateTime(), 0},
+                             {"given", QStringLiteral("77/2024"), dia, 1}};
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const int p1 = Processo(0);
+        const int p2 = Processo(2);
+        const int d1 = Divida(p1);
+        const int d2 = Divida(p2);
+        TConjuntoDados lista(QStringLiteral("Processos"));
+        Preencher(lista, {{p1, 0}, {p2, 2}});
+        TInfoOcorrencia info = Ocorrencia();
+        info.Processo = caso.processo;
+        info.Data = caso.data;
+        info.Historico = QStringLiteral("suspensão geral");
+        TSuspensaoLoteExecucao::Suspender(TSuspensaoLoteExecucao::Qualificados(lista), info,
+                                          QStringLiteral("KOLT_GERE_PROEX"));
+        for (const int divida : {d1, d2})
+            EXPECT_EQ(Contar(QStringLiteral("UVE_OCORRENCIAS"),
+                             QStringLiteral("TIPO = 'KOCD' and REF_ORIGEM = %1 and DATA is not null and "
+                                            "HISTORICO = 'suspensão geral'")
+                                 .arg(divida)),
+                      1);
+        for (const int processo : {p1, p2}) {
+            EXPECT_EQ(Status(processo), 5);
+            EXPECT_EQ(Contar(QStringLiteral("UVE_OCORRENCIAS"),
+                             QStringLiteral("TIPO <> 'KOCD' and REF_ORIGEM = %1 and MOTIVO = 133").arg(processo)),
+                      caso.ocorrenciasProcesso);
+            EXPECT_EQ(Contar(QStringLiteral("UVE_AUDITORIA"),
+                             QStringLiteral("CHAVE_DO_ACESSO = 'KOLT_GERE_PROEX' and OCORRENCIA like "
+                                            "'Suspendeu o Débito da Execução de nº 4242/2022 |ID_Execucao: %1 %'")
+                                 .arg(processo)),
+                      1);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, AcoesExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 INSTANTIATE_TEST_SUITE_P(Servidores, SuspensaoLote, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 

@@ -116,6 +116,16 @@ QList<TProcessoAcao> ProcessosDoConjunto(TConjuntoDados &dados)
     return processos;
 }
 
+TInfoOcorrencia ProcessoDaAcao(const TInfoOcorrencia &ocorrencia)
+{
+    TInfoOcorrencia dado = ocorrencia;
+    if (QString(dado.Processo).remove(u'/').trimmed().isEmpty())
+        dado.Processo.clear();
+    if (!dado.Data.isValid())
+        dado.Data = ServerNow();
+    return dado;
+}
+
 TdmAcoesExecucao::TdmAcoesExecucao()
     : FCancelarEletronico(ParametroSim(QStringLiteral("CANCELET"))),
       FReativaCancSusp(ParametroSim(QStringLiteral("REACANSU"))),
@@ -415,15 +425,16 @@ QString TdmAcoesExecucao::ExecutarAcao(const QList<TProcessoAcao> &processos, TT
     ValidarAcao(atual, acao, !processos.isEmpty(), lote, perguntas);
 
     const int assunto = RetornarOcorrencia(acao);
-    TInfoOcorrencia ocorrencia;
+    TInfoOcorrencia informado;
     if (perguntas.InformarProcesso)
-        ocorrencia = perguntas.InformarProcesso(assunto);
+        informado = perguntas.InformarProcesso(assunto);
     else
-        ocorrencia.Confirmado = InformaProcesso(ocorrencia.TipoOcorrencia, ocorrencia.IdOcorrencia,
-                                                ocorrencia.Historico, assunto, ocorrencia.Data, ocorrencia.Processo);
-    if (!ocorrencia.Confirmado)
+        informado.Confirmado = InformaProcesso(informado.TipoOcorrencia, informado.IdOcorrencia, informado.Historico,
+                                               assunto, informado.Data, informado.Processo);
+    if (!informado.Confirmado)
         throw ERecusa(TituloValidar,
                       RetornarMensagem(tmaAbort, acao, lote) + CRLF + QStringLiteral("Preenchimento do processo é obrigatório"));
+    const TInfoOcorrencia ocorrencia = ProcessoDaAcao(informado);
 
     // A deposit still active keeps the single process in execution; nothing
     // is written.

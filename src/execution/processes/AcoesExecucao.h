@@ -64,6 +64,12 @@ struct TPerguntasAcaoExecucao
     std::function<TInfoOcorrencia(int assunto)> InformarProcesso;
 };
 
+// The administrative process as an action records it: a number and year
+// left blank ("/") count as no process, so that nothing is recorded on the
+// execution process, and without a date (no dialog was shown) the debts'
+// occurrences take the server's.
+TInfoOcorrencia ProcessoDaAcao(const TInfoOcorrencia &ocorrencia);
+
 // A process a run over the list could not act on.
 struct TLinhaLogAcaoExecucao
 {

@@ -1,5 +1,6 @@
 #include "SuspensaoLoteExecucao.h"
 
+#include "AcoesExecucao.h"
 #include "AjudaExecucao.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -31,9 +32,10 @@ QString TSuspensaoLoteExecucao::Pergunta(int quantidade)
     return QStringLiteral("Deseja realmente suspender o(s) %1 processo(s) listado(s)?").arg(quantidade);
 }
 
-void TSuspensaoLoteExecucao::Suspender(const QList<TProcessoSuspensao> &processos, const TInfoOcorrencia &ocorrencia,
+void TSuspensaoLoteExecucao::Suspender(const QList<TProcessoSuspensao> &processos, const TInfoOcorrencia &informado,
                                        const QString &chave, IControleProgresso *progresso)
 {
+    const TInfoOcorrencia ocorrencia = ProcessoDaAcao(informado);
     TTransacao transacao(AliasPadrao);
     TExecucaoLote execucao(AliasPadrao, progresso);
     execucao.PararNaPrimeiraRecusa(true);

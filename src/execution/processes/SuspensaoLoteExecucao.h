@@ -32,7 +32,10 @@ public:
     // Suspends the processes, recording under the access key chave. Each
     // debt not paid, cancelled or already suspended (3, 4, 6) becomes 6 with
     // the process's suspension date and keeps its former D029 and D039 in
-    // the debts' change memory; the others are left as they are. A stop
+    // the debts' change memory; the others are left as they are. Without
+    // an administrative process (none asked, or left blank) each debt still
+    // gets its occurrence and each process its audit line, and no
+    // occurrence goes on the processes. A stop
     // asked through progresso undoes the run (EAbortado); a failure undoes
     // it and reaches the caller.
     static void Suspender(const QList<TProcessoSuspensao> &processos, const TInfoOcorrencia &ocorrencia,
