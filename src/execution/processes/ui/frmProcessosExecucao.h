@@ -19,6 +19,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class TAtualizacaoDividasProcessos;
+class TMenusProcessosExecucao;
 
 // "Processos de Execução Fiscal": the execution processes found by the
 // quick filter or the composer, their list with rows read as the grid
@@ -111,6 +112,8 @@ public:
     QPushButton *btMemoria = nullptr;
 
     TCicloCadastro &CicloDetalhes() { return FCiclo; }
+    // The drop-downs of actions and printing.
+    TMenusProcessosExecucao *Menus() const { return FMenus; }
 
 protected:
     void FormShow() override;
@@ -155,6 +158,7 @@ private:
     TDetalhesProcesso FOriginal;
     int FPaginaAtual = 0;
     bool FTrocandoPagina = false;
+    TMenusProcessosExecucao *FMenus = nullptr;
 
     // Rights, read once.
     bool FGerencia = false;

@@ -1,0 +1,220 @@
+// The drop-downs of the process window offscreen on both servers: items
+// enabled by their keys, the electronic-filing items shown only with the
+// subpoena menu, the buttons disabled on an empty list, the batch
+// occurrence and the settlement by process run from the menus.
+
+#include "AmbienteTeste.h"
+#include "Acessos.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "DadosTeste.h"
+#include "DialogosTeste.h"
+#include "DireitosTeste.h"
+#include "Fabricas.h"
+#include "Info.h"
+#include "JanelaModalTeste.h"
+#include "JanelaTeste.h"
+#include "JanelasProcessosExecucao.h"
+#include "MenusProcessosExecucao.h"
+#include "ProcessoOcorrencia.h"
+#include "frmExecucaoOcorrencias.h"
+#include "frmProcessosExecucao.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QQueue>
+#include <QToolButton>
+
+namespace {
+
+// The process dialog answering from a queue (an empty answer: closed
+// without OK).
+class TJanelaProcessoMenus : public IJanelaProcesso
+{
+public:
+    QList<TPedidoProcesso> pedidos;
+    QQueue<TRespostaProcesso> respostas;
+
+    TJanelaProcessoMenus()
+    {
+        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
+    }
+    ~TJanelaProcessoMenus() override { TFabrica<IJanelaProcesso>::Remover(); }
+
+    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
+    {
+        pedidos.append(pedido);
+        return respostas.isEmpty() ? TRespostaProcesso() : respostas.dequeue();
+    }
+};
+
+class MenusProcessosExecucao : public TesteJanela<TesteBancoDividas>
+{
+protected:
+    void SetUp() override
+    {
+        TesteJanela::SetUp();
+        InstalarAcessos(&ConfAcessos1());
+        EntrarComo(82, QStringLiteral("MARIA"),
+                   {QStringLiteral("KOLT_GERE_PROEX"), QStringLiteral("KOLT_GERE_TRAPG"),
+                    QStringLiteral("KOLT_GERE_QUITPRO")});
+        TDadosTeste dados(AliasPadrao);
+        motivo = dados.MotivoTramitacao(QStringLiteral("Citação"), QStringLiteral("S"), 0, 22);
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_MOTIVO_TRAMITACOES set ATIVO = 'S' where "
+                                                "ID_MOTIVO_TRAMITACAO = :M"),
+                    {{QStringLiteral("M"), motivo}});
+        for (int i = 0; i < 3; ++i) {
+            const int id = dados.Execucao(0, QString::number(5000 + i), 2021);
+            for (int d = 0; d < 2; ++d) {
+                TDividaTeste divida;
+                divida.Modulo = QStringLiteral("KOLT");
+                divida.Ano = QStringLiteral("2020");
+                divida.Inscricao = QStringLiteral("03.%1").arg(i);
+                divida.Execucao = id;
+                divida.Ajuizamento = QStringLiteral("S");
+                dados.Divida(divida, 100);
+            }
+            processos.append(id);
+        }
+    }
+    void TearDown() override
+    {
+        InstalarAcessos(nullptr);
+        TesteJanela::TearDown();
+    }
+    void Parametro(const QString &codigo, const QString &valor)
+    {
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = :P"),
+                    {{QStringLiteral("P"), codigo}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, DESCRICAO, TIPO, "
+                                   "TAMANHO, VALOR) values ('KOLT', :P, '', :P, 'C', 200, :V)"),
+                    {{QStringLiteral("P"), codigo}, {QStringLiteral("V"), valor}});
+    }
+    // Every process of the window's list, by the total search.
+    static void PesquisarTodos(TfrmProcessosExecucao *janela)
+    {
+        janela->cbFiltro->setCurrentIndex(janela->cbFiltro->findText(QStringLiteral("Pesquisa Total")));
+        janela->btOk->click();
+    }
+    static QAction *Item(QMenu *menu, const char *texto)
+    {
+        QAction *item = TMenusProcessosExecucao::Item(menu, QString::fromUtf8(texto));
+        EXPECT_NE(item, nullptr) << texto;
+        return item;
+    }
+    int Inteiro(const QString &sql) { return Banco().Valor(sql).toInt(); }
+
+    int motivo = 0;
+    QList<int> processos;
+};
+
+TEST_P(MenusProcessosExecucao, ItemsFollowKeysAndTheSubpoenaMenu)
+{
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    TMenusProcessosExecucao *menus = janela->Menus();
+    ASSERT_NE(menus, nullptr);
+    EXPECT_EQ(menus->btAcoesIndividuais->text(), QStringLiteral("Ações &Individuais"));
+    EXPECT_EQ(menus->btAcoesLote->text(), QStringLiteral("Ações em &Lotes"));
+    EXPECT_EQ(janela->btImprimir->menu(), menus->mnImprimir);
+    // An empty list leaves both drop-downs off.
+    EXPECT_FALSE(menus->btAcoesIndividuais->isEnabled());
+
+    PesquisarTodos(janela);
+    ASSERT_FALSE(janela->Processos().Vazio());
+    EXPECT_TRUE(menus->btAcoesIndividuais->isEnabled());
+    EXPECT_TRUE(menus->btAcoesLote->isEnabled());
+    EXPECT_TRUE(Item(menus->mnIndividuais, "Quitação por Processo")->isEnabled());
+    EXPECT_FALSE(Item(menus->mnIndividuais, "Desmembrar Processo")->isEnabled());
+    EXPECT_FALSE(Item(menus->mnIndividuais, "Leilão/ Arrematação")->isEnabled());
+    EXPECT_TRUE(Item(menus->mnIndividuais, "Consulta Processo por Inscrição")->isEnabled());
+    EXPECT_TRUE(Item(menus->mnLote, "Tramitar Processos do Filtro")->isEnabled());
+    EXPECT_FALSE(Item(menus->mnLote, "Cancelar Débitos do Filtro")->isEnabled());
+    EXPECT_FALSE(Item(menus->mnImprimir, "Relatório")->isEnabled());
+    // Without the subpoena menu the electronic-filing items are hidden.
+    for (const char *texto : {"Peticionar Processo (Intermediário)", "Consulta Online (somente eletrônico)",
+                              "Adicionar Processo a Evento", "Adicionar Lembrete"})
+        EXPECT_FALSE(Item(menus->mnIndividuais, texto)->isVisible()) << texto;
+    for (const char *texto : {"Peticionar Processos do Filtro", "Adicionar Evento à Processos do Filtro",
+                              "Adicionar Lembrete à Processos do Filtro"})
+        EXPECT_FALSE(Item(menus->mnLote, texto)->isVisible()) << texto;
+    EXPECT_FALSE(Item(menus->mnIndividuais, "Depósitos Judiciais")->isVisible());
+    menus->mnIndividuais->popup(janela->mapToGlobal(QPoint(0, 0)));
+    menus->mnIndividuais->grab().save(QDir(PastaImagensTeste()).filePath(
+        QStringLiteral("MenuAcoesIndividuais") + (Postgres() ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png"))));
+    menus->mnIndividuais->hide();
+    janela->close();
+}
+
+TEST_P(MenusProcessosExecucao, BatchOccurrenceAndSettlementFromTheMenus)
+{
+    Parametro(QStringLiteral("HABINTPS"), QStringLiteral("S"));
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
+    TDialogosTeste dialogos;
+    TJanelaProcessoMenus processo;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    PesquisarTodos(janela);
+
+    // With the subpoena menu the electronic-filing items show; "Consulta
+    // Online" checks the process first.
+    EXPECT_TRUE(Item(janela->Menus()->mnIndividuais, "Consulta Online (somente eletrônico)")->isVisible());
+    EXPECT_TRUE(Item(janela->Menus()->mnLote, "Peticionar Processos do Filtro")->isVisible());
+    Item(janela->Menus()->mnIndividuais, "Consulta Online (somente eletrônico)")->trigger();
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Consultar Processo Online"));
+    EXPECT_EQ(dialogos.mensagens.last().texto,
+              QStringLiteral("Processo de execução selecionado não é eletrônico!\nProcesso CNJ não preenchido!"));
+    const int listados = janela->Processos().Quantidade();
+    ASSERT_GE(listados, 3);
+    const int antes = Inteiro(QStringLiteral("select count(*) from KOLT_EXECUCAO_TRAMITACAO"));
+
+    QuandoAbrir<TfrmExecucaoOcorrencias>([this](TfrmExecucaoOcorrencias *dialogo) {
+        EXPECT_TRUE(dialogo->chkPorParte->isVisibleTo(dialogo));
+        dialogo->cbMotivo->setCurrentIndex(dialogo->cbMotivo->findData(motivo));
+        dialogo->edComplemento->setText(QStringLiteral("citação em lote"));
+        dialogo->btnOK->click();
+    });
+    Item(janela->Menus()->mnLote, "Tramitar Processos do Filtro")->trigger();
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Tramitação Efetuada com Sucesso."));
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_EXECUCAO_TRAMITACAO")), antes + listados);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_EXECUCAO_TRAMITACAO where COMPLEMENTO = "
+                                     "'citação em lote'")),
+              listados);
+
+    // The settlement of the current process, confirmed with its process.
+    ASSERT_TRUE(janela->Processos().Localizar(QStringLiteral("ID_EXECUCAO"), processos.first()));
+    dialogos.respostas.enqueue(true);
+    TRespostaProcesso resposta;
+    resposta.Aceito = true;
+    resposta.Data = QDateTime(QDate(2024, 5, 2), QTime(10, 0));
+    resposta.Historico = QStringLiteral("Quitou");
+    processo.respostas.enqueue(resposta);
+    Item(janela->Menus()->mnIndividuais, "Quitação por Processo")->trigger();
+    ASSERT_EQ(processo.pedidos.size(), 1);
+    EXPECT_EQ(processo.pedidos.first().Assunto, 139);
+    EXPECT_EQ(Inteiro(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(processos.first())),
+              3);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_LDIVIDA where ID_EXECUCAO = %1 and D029 = 3")
+                          .arg(processos.first())),
+              2);
+    Capturar(*janela, QStringLiteral("MenusProcessosExecucao"));
+    janela->close();
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Servidores, MenusProcessosExecucao, testing::ValuesIn(ServidoresDeTeste()),
+                         NomeServidorTeste);
