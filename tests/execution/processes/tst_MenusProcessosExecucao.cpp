@@ -18,6 +18,7 @@
 #include "JanelasProcessosExecucao.h"
 #include "MenusProcessosExecucao.h"
 #include "ProcessoOcorrencia.h"
+#include "ServicosPeticionamento.h"
 #include "frmExecucaoOcorrencias.h"
 #include "frmProcessosExecucao.h"
 
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QPair>
 #include <QQueue>
 #include <QToolButton>
 
@@ -211,6 +213,42 @@ TEST_P(MenusProcessosExecucao, BatchOccurrenceAndSettlementFromTheMenus)
                           .arg(processos.first())),
               2);
     Capturar(*janela, QStringLiteral("MenusProcessosExecucao"));
+    janela->close();
+}
+
+TEST_P(MenusProcessosExecucao, OnlineConsultationHandsTheDigitsToTheCourtOfTheState)
+{
+    Parametro(QStringLiteral("HABINTPS"), QStringLiteral("S"));
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_EXECUCAO set ELETRONICO = 1, PROCESSO_CNJ = '0001234-56.2022.8.26.0100' "
+                               "where ID_EXECUCAO = :E"),
+                {{QStringLiteral("E"), processos.last()}});
+    QList<QPair<QString, QString>> chamadas;
+    TFabrica<IConsultaProcessoOnline>::RegistrarChamada(
+        [&chamadas](QWidget *, const QString &uf, const QString &cnj) { chamadas.append({uf, cnj}); });
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    PesquisarTodos(janela);
+    ASSERT_TRUE(janela->Processos().Localizar(QStringLiteral("ID_EXECUCAO"), processos.last()));
+    for (const char *uf : {"MG", "SP"}) {
+        SCOPED_TRACE(uf);
+        const int municipio =
+            ValorUnicoSQL(AliasPadrao, QStringLiteral("select min(CODIGO_MUNICIPIO) from UVE_MUNICIPIOS where UF = :UF"),
+                          {{QStringLiteral("UF"), QString::fromLatin1(uf)}})
+                .toInt();
+        ASSERT_GT(municipio, 0);
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_CLIENTES"), {});
+        ExecutarSQL(AliasPadrao, QStringLiteral("insert into UVE_CLIENTES (NOME, CODIGO_MUNICIPIO) values ('P', :M)"),
+                    {{QStringLiteral("M"), municipio}});
+        Item(janela->Menus()->mnIndividuais, "Consulta Online (somente eletrônico)")->trigger();
+    }
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    ASSERT_EQ(chamadas.size(), 1);
+    EXPECT_EQ(chamadas.first().first, QStringLiteral("SP"));
+    EXPECT_EQ(chamadas.first().second, QStringLiteral("00012345620228260100"));
+    TFabrica<IConsultaProcessoOnline>::Remover();
     janela->close();
 }
 

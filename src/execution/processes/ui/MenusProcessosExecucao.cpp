@@ -26,6 +26,7 @@
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
 #include "QuitacaoProcesso.h"
+#include "ServicosPeticionamento.h"
 #include "TramitacaoLote.h"
 #include "TravaFechamento.h"
 #include "frmAjuizamentoManual.h"
@@ -70,6 +71,26 @@ QToolButton *menus_Botao(const QString &texto, const char *nome, int imagem, QMe
     botao->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ImgBotao(botao, imagem);
     return botao;
+}
+
+// Opens the window of an electronic filing service, or says it is not in
+// this version.
+template <class TServico, class... TArgs>
+void menus_Servico(const QString &titulo, TArgs &&...argumentos)
+{
+    if (!TFabrica<TServico>::Registrada()) {
+        Dialogos().Mensagem(titulo, TJanelaProvisoria::TextoIndisponivel(), IDialogos::TIcone::Informacao);
+        return;
+    }
+    TFabrica<TServico>::Criar()->Executar(std::forward<TArgs>(argumentos)...);
+}
+
+QList<int> menus_Ids(TConjuntoDados &dados)
+{
+    QList<int> ids;
+    for (const TProcessoAcao &p : ProcessosDoConjunto(dados))
+        ids.append(p.IdExecucao);
+    return ids;
 }
 
 } // namespace
@@ -436,7 +457,7 @@ void TMenusProcessosExecucao::Peticionar()
         return menus_Aviso(titulo, QStringLiteral("Não há processo de execução selecionado para peticionar!"));
     if (!Atual().Eletronico)
         return menus_Aviso(titulo, QStringLiteral("Processo de execução não é eletrônico, portanto não pode ser peticionado!"));
-    Indisponivel(titulo);
+    menus_Servico<IPeticionamentoIntermediario>(titulo, &FJanela, QList<int>{Atual().IdExecucao});
 }
 
 void TMenusProcessosExecucao::PeticaoAvulsa()
@@ -446,7 +467,7 @@ void TMenusProcessosExecucao::PeticaoAvulsa()
         return menus_Aviso(titulo, QStringLiteral("Não há processo de execução filtrado para adicionar petição!"));
     if (!Atual().Eletronico)
         return menus_Aviso(titulo, QStringLiteral("Somente processos eletrônicos podem ter petição adicionada!"));
-    Indisponivel(titulo);
+    menus_Servico<IPeticaoAvulsa>(titulo, &FJanela, Atual().IdExecucao);
 }
 
 void TMenusProcessosExecucao::Lembrete()
@@ -457,7 +478,7 @@ void TMenusProcessosExecucao::Lembrete()
     if (!Dialogos().Pergunta(titulo, QStringLiteral("Somente processos de execução eletrônicos podem ter lembretes "
                                                     "adicionados. Deseja realmente continuar?")))
         return;
-    Indisponivel(titulo);
+    menus_Servico<ILembreteProcessos>(titulo, &FJanela, QList<int>{Atual().IdExecucao});
 }
 
 void TMenusProcessosExecucao::Evento()
@@ -467,7 +488,7 @@ void TMenusProcessosExecucao::Evento()
         return menus_Aviso(titulo, QStringLiteral("Não há processo de execução selecionado para adicionar!"));
     if (!Atual().Eletronico)
         return menus_Aviso(titulo, QStringLiteral("Processo de execução não é eletrônico, portanto não pode ser adicionado!"));
-    Indisponivel(titulo);
+    menus_Servico<IEventoProcessos>(titulo, &FJanela, QList<int>{Atual().IdExecucao});
 }
 
 void TMenusProcessosExecucao::ConsultaOnline()
@@ -492,8 +513,13 @@ void TMenusProcessosExecucao::ConsultaOnline()
             .toString()
             .trimmed()
             .toUpper();
-    if (uf == QStringLiteral("SP") || uf == QStringLiteral("RJ"))
-        Indisponivel(titulo);
+    if (uf != QStringLiteral("SP") && uf != QStringLiteral("RJ"))
+        return;
+    QString digitos;
+    for (const QChar c : Texto("PROCESSO_CNJ"))
+        if (c.isDigit())
+            digitos.append(c);
+    menus_Servico<IConsultaProcessoOnline>(titulo, &FJanela, uf, digitos);
 }
 
 void TMenusProcessosExecucao::Depositos()
@@ -641,7 +667,8 @@ void TMenusProcessosExecucao::PeticionarFiltro()
     if (FJanela.Processos().Vazio())
         return menus_Aviso(QStringLiteral("Peticionamento Intermediário"),
                            QStringLiteral("Não há processo de execução filtrado para peticionar!"));
-    Indisponivel(QStringLiteral("Peticionar processos do filtro"));
+    menus_Servico<IPeticionamentoIntermediario>(QStringLiteral("Peticionar processos do filtro"), &FJanela,
+                                                menus_Ids(FJanela.Processos()));
 }
 
 void TMenusProcessosExecucao::EventoFiltro()
@@ -649,7 +676,8 @@ void TMenusProcessosExecucao::EventoFiltro()
     if (FJanela.Processos().Vazio())
         return menus_Aviso(QStringLiteral("Adicionar Processos a Evento"),
                            QStringLiteral("Não há processo de execução selecionado para adicionar!"));
-    Indisponivel(QStringLiteral("Adicionar Processos a Evento"));
+    menus_Servico<IEventoProcessos>(QStringLiteral("Adicionar Processos a Evento"), &FJanela,
+                                    menus_Ids(FJanela.Processos()));
 }
 
 void TMenusProcessosExecucao::LembreteFiltro()
@@ -657,7 +685,7 @@ void TMenusProcessosExecucao::LembreteFiltro()
     if (FJanela.Processos().Vazio())
         return menus_Aviso(QStringLiteral("Adicionar Lembrete"),
                            QStringLiteral("Não há processo de execução selecionado para adicionar!"));
-    Indisponivel(QStringLiteral("Adicionar Lembrete"));
+    menus_Servico<ILembreteProcessos>(QStringLiteral("Adicionar Lembrete"), &FJanela, menus_Ids(FJanela.Processos()));
 }
 
 // ---- "I&mprimir"
@@ -775,5 +803,5 @@ void TMenusProcessosExecucao::DocumentosLote()
 {
     if (FJanela.Processos().Vazio())
         return menus_Aviso(QStringLiteral("Impressão de Documentos"), QStringLiteral("Não há processos filtrados para impressão!"));
-    Indisponivel(QStringLiteral("Impressão de Documentos"));
+    menus_Servico<IDocumentosLote>(QStringLiteral("Impressão de Documentos"), &FJanela, menus_Ids(FJanela.Processos()));
 }

@@ -16,8 +16,8 @@ class TfrmProcessosExecucao;
 // list's "I&mprimir". Each item is enabled by its access key when the
 // window is made; the buttons only outside editing with a non-empty list.
 // The electronic-filing items show only when the main window shows its
-// subpoena menu (HABINTPS); their windows are not in this version, so after
-// their checks they say so.
+// subpoena menu (HABINTPS); after their checks they open the windows that
+// electronic filing registers (ServicosPeticionamento.h).
 class TMenusProcessosExecucao : public QObject
 {
     Q_OBJECT
