@@ -11,6 +11,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "F_Imprime_Rel_Gerado.h"
+#include "F_Impressao_Carne_Escolha.h"
 #include "F_Transf_Debito.h"
 #include "FiltroProcessos.h"
 #include "FuncoesDatas.h"
@@ -18,10 +19,12 @@
 #include "ImagensPadrao.h"
 #include "ImpressaoCDA.h"
 #include "ImprimirGrade.h"
+#include "JanelasImpressao.h"
 #include "Info.h"
 #include "JanelaProvisoria.h"
 #include "LimitesLeilao.h"
 #include "OcorrenciasProcesso.h"
+#include "PaginasPreparadas.h"
 #include "ParadaComPergunta.h"
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
@@ -31,6 +34,8 @@
 #include "TravaFechamento.h"
 #include "frmAjuizamentoManual.h"
 #include "frmApensamento.h"
+#include "frmConsultaProcesso.h"
+#include "frmConsultarPrescricao.h"
 #include "frmDepositoJudicial.h"
 #include "frmDesapensar.h"
 #include "frmDescontos.h"
@@ -41,8 +46,10 @@
 #include "frmOperacoesLote.h"
 #include "frmProcessosExecucao.h"
 #include "relDepositoJudicial.h"
+#include "relDividasAjuizar.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStringList>
 #include <QTabWidget>
@@ -437,7 +444,7 @@ void TMenusProcessosExecucao::SimularAcordo()
 
 void TMenusProcessosExecucao::ConsultarInscricao()
 {
-    Indisponivel(QStringLiteral("Consulta Processo por Inscrição"));
+    ExecutarAcao(&FJanela, [this] { TfrmConsultaProcesso::BuscaProcessoPorInscricao(Texto("INSCRICAO"), Texto("MODULO")); });
 }
 
 void TMenusProcessosExecucao::ConsultarPrescricao()
@@ -447,7 +454,7 @@ void TMenusProcessosExecucao::ConsultarPrescricao()
                     QStringLiteral("Não há processo selecionado para consultar interrupções de prescrição."));
         return;
     }
-    Indisponivel(QStringLiteral("Consultar Interrupções de Prescrição"));
+    ExecutarAcao(&FJanela, [this] { TfrmConsultarPrescricao::ConsultarExecucao(Atual().IdExecucao, &FJanela); });
 }
 
 void TMenusProcessosExecucao::Peticionar()
@@ -704,8 +711,10 @@ void TMenusProcessosExecucao::DividasEmAjuizamento()
     ExecutarAcao(&FJanela, [this] {
         TFiltroProcessos filtro;
         filtro.BuscaLote = FJanela.BuscaLote();
-        LoteDividasEmAjuizamento(filtro);
-        Indisponivel(QStringLiteral("Inscrições a serem ajuizadas"));
+        filtro.Lote = FJanela.edValor->text().trimmed().toInt();
+        TrelDividasAjuizar relatorio;
+        relatorio.Inicia(LoteDividasEmAjuizamento(filtro), false);
+        JanelasImpressao()->Visualizar(relatorio.PrepararPaginas());
     });
 }
 
@@ -796,7 +805,7 @@ void TMenusProcessosExecucao::DepositosLote()
 
 void TMenusProcessosExecucao::Relatorio()
 {
-    Indisponivel(QStringLiteral("Relatório"));
+    ExecutarAcao(&FJanela, [this] { ImprimirRelatorio(20, FJanela.Processos(), QString()); });
 }
 
 void TMenusProcessosExecucao::DocumentosLote()
