@@ -17,9 +17,15 @@
 #include "JanelaTeste.h"
 #include "JanelasProcessosExecucao.h"
 #include "MenusProcessosExecucao.h"
+#include "JanelasImpressao.h"
+#include "LayoutDocumento.h"
+#include "LeituraPdf.h"
+#include "PaginasPreparadas.h"
 #include "ProcessoOcorrencia.h"
+#include "RelatoriosEspecificos.h"
 #include "ServicosPeticionamento.h"
 #include "frmExecucaoOcorrencias.h"
+#include "frmImprimirSemPreview.h"
 #include "frmProcessosExecucao.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +39,7 @@
 #include <QPushButton>
 #include <QPair>
 #include <QQueue>
+#include <QRegularExpression>
 #include <QToolButton>
 
 namespace {
@@ -55,6 +62,23 @@ public:
     {
         pedidos.append(pedido);
         return respostas.isEmpty() ? TRespostaProcesso() : respostas.dequeue();
+    }
+};
+
+// A printer that writes each job it is sent to a PDF file of its own.
+class TImpressoraPdfMenus : public IJanelasImpressao
+{
+public:
+    QStringList arquivos;
+    QList<int> impressoras;
+
+    bool Imprimir(const TPaginasPreparadas &paginas, int idImpressora, int) override
+    {
+        const QString arquivo = QDir(PastaImagensTeste()).filePath(QStringLiteral("CDA_trabalho%1.pdf").arg(arquivos.size() + 1));
+        paginas.SalvarPDF(arquivo);
+        arquivos.append(arquivo);
+        impressoras.append(idImpressora);
+        return true;
     }
 };
 
@@ -249,6 +273,74 @@ TEST_P(MenusProcessosExecucao, OnlineConsultationHandsTheDigitsToTheCourtOfTheSt
     EXPECT_EQ(chamadas.first().first, QStringLiteral("SP"));
     EXPECT_EQ(chamadas.first().second, QStringLiteral("00012345620228260100"));
     TFabrica<IConsultaProcessoOnline>::Remover();
+    janela->close();
+}
+
+TEST_P(MenusProcessosExecucao, DirectCdaPrintOfTheListSendsJobsOfFiveHundredProcesses)
+{
+    ASSERT_TRUE(CriarCamposContador());
+    // A CDA layout of kind 5 printing each debt's key on a row of its own.
+    TLayoutDocumento layout;
+    layout.Titulo = QStringLiteral("CDA");
+    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 6);
+    TComponenteLayout campo;
+    campo.Tipo = TTipoComponente::Campo;
+    campo.Caixa = QRectF(0, 0, 60, 5);
+    campo.Campo = QStringLiteral("ID_DIVIDA");
+    detalhe.Componentes.append(campo);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO, RELATORIO) "
+                               "values (901, 'KOLT', 5, 'CDA', :RELATORIO)"),
+                {{QStringLiteral("RELATORIO"), layout.Gravar()}});
+    Parametro(QStringLiteral("PREX_CDA"), QStringLiteral("901"));
+    // 1,200 more open processes of one debt each, written in one unit.
+    {
+        const int primeiro = Inteiro(QStringLiteral("select max(ID_EXECUCAO) from KOLT_EXECUCAO")) + 1;
+        TTransacao transacao(AliasPadrao);
+        for (int id = primeiro; id < primeiro + 1200; ++id)
+            ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_EXECUCAO (ID_EXECUCAO, STATUS) values (:ID, 0)"),
+                        {{QStringLiteral("ID"), id}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D004, D009, D010, D029, D016, D034, ID_EXECUCAO) "
+                                   "select ID_EXECUCAO + 1000000, 'KOLT', '2019', 100, 100, 0, 'S', 7, ID_EXECUCAO "
+                                   "from KOLT_EXECUCAO where ID_EXECUCAO >= :P"),
+                    {{QStringLiteral("P"), primeiro}});
+        transacao.Confirmar();
+    }
+    TImpressoraPdfMenus impressora;
+    TFabrica<IJanelasImpressao>::Registrar([&impressora] { return std::make_unique<TJanelasImpressaoDe>(impressora); });
+    TFabrica<IListaImpressoras>::RegistrarChamada([] {
+        return TImpressorasSistema{{QStringLiteral("Laser"), QStringLiteral("Jato")}, QStringLiteral("Jato")};
+    });
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    PesquisarTodos(janela);
+    // The 1,200 and the few of the fixture.
+    const int listados = janela->Processos().Quantidade();
+    ASSERT_GT(listados, 1200);
+    ASSERT_LT(listados, 1500);
+
+    QuandoAbrir<TfrmImprimirSemPreview>([](TfrmImprimirSemPreview *escolha) { escolha->bt_Imprimir->click(); });
+    Item(janela->Menus()->mnImprimir, "Imprimir(Enviar direto para a Impressora)")->trigger();
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    ASSERT_EQ(impressora.arquivos.size(), 3);
+    EXPECT_EQ(impressora.impressoras, (QList<int>{1, 1, 1}));
+    // Each job holds the debts of its processes: the keys of seven digits
+    // are the 1,200 processes' own.
+    const QRegularExpression chave(QStringLiteral("\\b1\\d{6}\\b"));
+    const QList<int> esperados{500, 500, listados - 1000};
+    int chaves = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString texto = TextoDoPdf(impressora.arquivos.at(i));
+        const int naPagina = int(texto.count(chave));
+        EXPECT_LE(naPagina, esperados.at(i)) << i;
+        chaves += naPagina;
+    }
+    EXPECT_EQ(chaves, 1200);
+    TFabrica<IListaImpressoras>::Remover();
+    TFabrica<IJanelasImpressao>::Remover();
     janela->close();
 }
 
