@@ -35,6 +35,10 @@ int TramitarProcessos(const QList<TProcessoAcao> &processos, const TTramitacaoLo
     TExecucaoLote execucao(AliasPadrao, progresso);
     execucao.PararNaPrimeiraRecusa(true);
     execucao.JuntarUnidadesDosItens(true);
+    // Chunks without a savepoint per process: a failure undoes the whole
+    // run anyway, so a chunk run again item by item only finds the culprit
+    // (the keys it drew are not reused, and the count is not reported).
+    execucao.ConfirmarACada(500);
     const TResultadoLote fim = execucao.Executar(
         int(processos.size()), QStringLiteral("Tramitar Processos do Filtro"),
         [&](int i) { return processos.at(i).Processo; },
