@@ -82,6 +82,21 @@ public:
     }
 };
 
+// The preview, keeping the texts of its first page.
+class TPreviaMenus : public IJanelasImpressao
+{
+public:
+    int previas = 0;
+    QStringList textos;
+
+    bool Visualizar(const TPaginasPreparadas &paginas) override
+    {
+        ++previas;
+        textos = paginas.TextosDasPaginas().isEmpty() ? QStringList() : paginas.TextosDasPaginas().first();
+        return false;
+    }
+};
+
 class MenusProcessosExecucao : public TesteJanela<TesteBancoDividas>
 {
 protected:
@@ -340,6 +355,50 @@ TEST_P(MenusProcessosExecucao, DirectCdaPrintOfTheListSendsJobsOfFiveHundredProc
     }
     EXPECT_EQ(chaves, 1200);
     TFabrica<IListaImpressoras>::Remover();
+    TFabrica<IJanelasImpressao>::Remover();
+    janela->close();
+}
+
+TEST_P(MenusProcessosExecucao, PetitionPrintsTheListAndFreezesItsCdaValues)
+{
+    ASSERT_TRUE(CriarCamposContador());
+    TLayoutDocumento layout;
+    layout.Titulo = QStringLiteral("Petição");
+    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 6);
+    TComponenteLayout campo;
+    campo.Tipo = TTipoComponente::Campo;
+    campo.Caixa = QRectF(0, 0, 60, 5);
+    campo.Campo = QStringLiteral("PROCESSO");
+    detalhe.Componentes.append(campo);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO, RELATORIO) "
+                               "values (902, 'KOLT', 1000, 'Petição', :RELATORIO)"),
+                {{QStringLiteral("RELATORIO"), layout.Gravar()}});
+    TPreviaMenus previa;
+    TFabrica<IJanelasImpressao>::Registrar([&previa] { return std::make_unique<TJanelasImpressaoDe>(previa); });
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    PesquisarTodos(janela);
+    ASSERT_TRUE(janela->Processos().Localizar(QStringLiteral("ID_EXECUCAO"), processos.at(1)));
+
+    // Without PREX_PET nothing is printed.
+    Item(janela->Menus()->mnImprimir, "Petição")->trigger();
+    EXPECT_EQ(previa.previas, 0);
+    Parametro(QStringLiteral("PREX_PET"), QStringLiteral("902"));
+    Item(janela->Menus()->mnImprimir, "Petição")->trigger();
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    ASSERT_EQ(previa.previas, 1);
+    for (const char *numero : {"5000/2021", "5001/2021", "5002/2021"})
+        EXPECT_TRUE(previa.textos.contains(QString::fromLatin1(numero))) << numero << previa.textos.join(u'|').toStdString();
+    EXPECT_EQ(janela->Processos().Valor(QStringLiteral("ID_EXECUCAO")).toInt(), processos.at(1));
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_LDIVIDA where D053 is not null and ID_EXECUCAO in "
+                                     "(%1, %2, %3)")
+                          .arg(processos.at(0))
+                          .arg(processos.at(1))
+                          .arg(processos.at(2))),
+              6);
     TFabrica<IJanelasImpressao>::Remover();
     janela->close();
 }

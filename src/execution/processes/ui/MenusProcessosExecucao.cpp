@@ -781,7 +781,41 @@ void TMenusProcessosExecucao::Peticao()
 {
     if (FJanela.Processos().Vazio())
         return menus_Aviso(QStringLiteral("Imprimir Petição"), QStringLiteral("Selecione um registro para prosseguir"));
-    Indisponivel(QStringLiteral("Imprimir Petição"));
+    ExecutarAcao(&FJanela, [this] {
+        const int modelo = ParametroValor(QStringLiteral("PREX_PET"), Info.Modulo, QStringLiteral("0")).toInt();
+        if (modelo <= 0)
+            return;
+        TConjuntoDados &lista = FJanela.Processos();
+        const int atual = Atual().IdExecucao;
+        lista.LerTodas();
+        // Every listed process, and the current one, as plain rows.
+        TConjuntoDados todos(QStringLiteral("cdsTodos"));
+        TConjuntoDados corrente(QStringLiteral("cdsAtual"));
+        for (TConjuntoDados *copia : {&todos, &corrente}) {
+            for (const TCampo &campo : lista.Campos())
+                copia->AdicionarCampo(NovoCampo(campo.Nome, campo.Tipo, campo.Rotulo));
+            copia->CriarDados();
+        }
+        const int campos = int(lista.Campos().size());
+        QList<int> ids;
+        for (lista.Primeiro(); !lista.Fim(); lista.Proximo()) {
+            const int id = lista.Valor(QStringLiteral("ID_EXECUCAO")).toInt();
+            ids.append(id);
+            for (TConjuntoDados *copia : {&todos, &corrente}) {
+                if (copia == &corrente && id != atual)
+                    continue;
+                copia->Adicionar();
+                for (int c = 0; c < campos; ++c)
+                    copia->DefinirValor(c, lista.Valor(c));
+                copia->Gravar();
+            }
+        }
+        lista.Localizar(QStringLiteral("ID_EXECUCAO"), atual);
+        TImpressaoCDA::CongelarValores(ids);
+        todos.Primeiro();
+        corrente.Primeiro();
+        ImprimeRel(modelo, QList<TConjuntoDados *>{&todos, &corrente}, mdVisualizar, 0, -1, 1, QString(), 0, 2);
+    });
 }
 
 void TMenusProcessosExecucao::DepositosIndividual()
