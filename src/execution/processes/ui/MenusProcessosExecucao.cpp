@@ -750,7 +750,7 @@ void TMenusProcessosExecucao::ImprimirCDA(const QList<int> &processos, bool dire
             return;
         // PREX_CDA 0 leaves the layout to the clerk's choice of kind 1001.
         if (modelo == 0)
-            Indisponivel(QStringLiteral("CDA"));
+            ImprimirRelatorio(1001, impressao.Tabela(), QString());
         else
             ImprimeRel(modelo, impressao.Tabela(), mdVisualizar);
     });
