@@ -10,6 +10,7 @@
 #include "Info.h"
 #include "Parametros.h"
 
+#include <QSet>
 #include <QVariant>
 
 int TramitarProcessos(const QList<TProcessoAcao> &processos, const TTramitacaoLote &tramitacao, int processoAtual,
@@ -23,22 +24,27 @@ int TramitarProcessos(const QList<TProcessoAcao> &processos, const TTramitacaoLo
     // The keys are drawn once under the table's lock, held to the commit.
     int proximo = ProximoNumeroTravado(AliasPadrao, QStringLiteral("KOLT_EXECUCAO_TRAMITACAO"),
                                        QStringLiteral("ID_TRAMITACAO"), false, QString());
+    // The processes that already hold the reason, read once.
+    QSet<int> comMotivo;
+    if (!duplicar)
+        for (const int id : InteirosSQL(AliasPadrao,
+                                        QStringLiteral("select distinct ID_EXECUCAO from KOLT_EXECUCAO_TRAMITACAO "
+                                                       "where ID_MOTIVO_TRAMITACAO = :MOTIVO"),
+                                        {{QStringLiteral("MOTIVO"), tramitacao.Motivo}}))
+            comMotivo.insert(id);
     TExecucaoLote execucao(AliasPadrao, progresso);
     execucao.PararNaPrimeiraRecusa(true);
     execucao.JuntarUnidadesDosItens(true);
+    // Chunks without a savepoint per process: a failure undoes the whole
+    // run anyway, so a chunk run again item by item only finds the culprit
+    // (the keys it drew are not reused, and the count is not reported).
+    execucao.ConfirmarACada(500);
     const TResultadoLote fim = execucao.Executar(
         int(processos.size()), QStringLiteral("Tramitar Processos do Filtro"),
         [&](int i) { return processos.at(i).Processo; },
         [&](int i) {
             const TProcessoAcao &processo = processos.at(i);
-            if (!duplicar
-                && ValorUnicoSQL(AliasPadrao,
-                                 QStringLiteral("select count(*) from KOLT_EXECUCAO_TRAMITACAO where ID_EXECUCAO = :ID "
-                                                "and ID_MOTIVO_TRAMITACAO = :MOTIVO"),
-                                 {{QStringLiteral("ID"), processo.IdExecucao},
-                                  {QStringLiteral("MOTIVO"), tramitacao.Motivo}})
-                           .toInt()
-                       > 0)
+            if (comMotivo.contains(processo.IdExecucao))
                 return;
             int linhas = 1;
             if (processo.Eletronico && tramitacao.PorParte)

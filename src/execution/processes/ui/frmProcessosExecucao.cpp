@@ -19,6 +19,7 @@
 #include "ImagensPadrao.h"
 #include "Info.h"
 #include "LayoutGrade.h"
+#include "MenusProcessosExecucao.h"
 #include "ParadaComPergunta.h"
 #include "FuncoesTexto.h"
 #include "ProcessoExecucao.h"
@@ -192,6 +193,10 @@ void TfrmProcessosExecucao::Construir()
     for (QPushButton *b : {btEditar, btSalvar, btCancelar, btMemoria})
         botoes->addWidget(b);
     botoes->addStretch();
+    FMenus = new TMenusProcessosExecucao(*this);
+    botoes->addWidget(FMenus->btAcoesIndividuais);
+    botoes->addWidget(FMenus->btAcoesLote);
+    btImprimir->setMenu(FMenus->mnImprimir);
 
     lbSucessao = new QLabel(this);
     lbSucessao->setObjectName(QStringLiteral("lbSucessao"));
@@ -230,7 +235,10 @@ void TfrmProcessosExecucao::Construir()
         pcExecucao->setCurrentIndex(pgProcessos);
         FPaginaAtual = pgProcessos;
     };
-    FCiclo.Passos.Mudou = [this] { BotoesDetalhe(); };
+    FCiclo.Passos.Mudou = [this] {
+        BotoesDetalhe();
+        FMenus->Atualizar();
+    };
 
     connect(btEditar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { FCiclo.Editar(); }); });
     connect(btSalvar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { FCiclo.Salvar(); }); });

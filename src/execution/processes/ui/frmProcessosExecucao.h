@@ -24,6 +24,7 @@ class TPaginaDocumentosProcesso;
 class TPaginaGuiasProcesso;
 class TPaginaHistoricoProcesso;
 class TPaginaPartesProcesso;
+class TMenusProcessosExecucao;
 
 // "Processos de Execução Fiscal": the execution processes found by the
 // quick filter or the composer, their list with rows read as the grid
@@ -116,6 +117,8 @@ public:
     QPushButton *btMemoria = nullptr;
 
     TCicloCadastro &CicloDetalhes() { return FCiclo; }
+    // The drop-downs of actions and printing.
+    TMenusProcessosExecucao *Menus() const { return FMenus; }
 
     // The pages of what hangs on the process beside its debts.
     TPaginaHistoricoProcesso *PaginaHistorico = nullptr;
@@ -172,6 +175,7 @@ private:
     TDetalhesProcesso FOriginal;
     int FPaginaAtual = 0;
     bool FTrocandoPagina = false;
+    TMenusProcessosExecucao *FMenus = nullptr;
 
     // Rights, read once.
     bool FGerencia = false;

@@ -1,0 +1,409 @@
+// The drop-downs of the process window offscreen on both servers: items
+// enabled by their keys, the electronic-filing items shown only with the
+// subpoena menu, the buttons disabled on an empty list, the batch
+// occurrence and the settlement by process run from the menus.
+
+#include "AmbienteTeste.h"
+#include "Acessos.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "DadosTeste.h"
+#include "DialogosTeste.h"
+#include "DireitosTeste.h"
+#include "Fabricas.h"
+#include "Info.h"
+#include "JanelaModalTeste.h"
+#include "JanelaTeste.h"
+#include "JanelasProcessosExecucao.h"
+#include "MenusProcessosExecucao.h"
+#include "JanelasImpressao.h"
+#include "LayoutDocumento.h"
+#include "LeituraPdf.h"
+#include "PaginasPreparadas.h"
+#include "ProcessoOcorrencia.h"
+#include "RelatoriosEspecificos.h"
+#include "ServicosPeticionamento.h"
+#include "frmExecucaoOcorrencias.h"
+#include "frmImprimirSemPreview.h"
+#include "frmProcessosExecucao.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QPair>
+#include <QQueue>
+#include <QRegularExpression>
+#include <QToolButton>
+
+namespace {
+
+// The process dialog answering from a queue (an empty answer: closed
+// without OK).
+class TJanelaProcessoMenus : public IJanelaProcesso
+{
+public:
+    QList<TPedidoProcesso> pedidos;
+    QQueue<TRespostaProcesso> respostas;
+
+    TJanelaProcessoMenus()
+    {
+        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
+    }
+    ~TJanelaProcessoMenus() override { TFabrica<IJanelaProcesso>::Remover(); }
+
+    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
+    {
+        pedidos.append(pedido);
+        return respostas.isEmpty() ? TRespostaProcesso() : respostas.dequeue();
+    }
+};
+
+// A printer that writes each job it is sent to a PDF file of its own.
+class TImpressoraPdfMenus : public IJanelasImpressao
+{
+public:
+    QStringList arquivos;
+    QList<int> impressoras;
+
+    bool Imprimir(const TPaginasPreparadas &paginas, int idImpressora, int) override
+    {
+        const QString arquivo = QDir(PastaImagensTeste()).filePath(QStringLiteral("CDA_trabalho%1.pdf").arg(arquivos.size() + 1));
+        paginas.SalvarPDF(arquivo);
+        arquivos.append(arquivo);
+        impressoras.append(idImpressora);
+        return true;
+    }
+};
+
+// The preview, keeping the texts of its first page.
+class TPreviaMenus : public IJanelasImpressao
+{
+public:
+    int previas = 0;
+    QStringList textos;
+
+    bool Visualizar(const TPaginasPreparadas &paginas) override
+    {
+        ++previas;
+        textos = paginas.TextosDasPaginas().isEmpty() ? QStringList() : paginas.TextosDasPaginas().first();
+        return false;
+    }
+};
+
+class MenusProcessosExecucao : public TesteJanela<TesteBancoDividas>
+{
+protected:
+    void SetUp() override
+    {
+        TesteJanela::SetUp();
+        InstalarAcessos(&ConfAcessos1());
+        EntrarComo(82, QStringLiteral("MARIA"),
+                   {QStringLiteral("KOLT_GERE_PROEX"), QStringLiteral("KOLT_GERE_TRAPG"),
+                    QStringLiteral("KOLT_GERE_QUITPRO")});
+        TDadosTeste dados(AliasPadrao);
+        motivo = dados.MotivoTramitacao(QStringLiteral("Citação"), QStringLiteral("S"), 0, 22);
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_MOTIVO_TRAMITACOES set ATIVO = 'S' where "
+                                                "ID_MOTIVO_TRAMITACAO = :M"),
+                    {{QStringLiteral("M"), motivo}});
+        for (int i = 0; i < 3; ++i) {
+            const int id = dados.Execucao(0, QString::number(5000 + i), 2021);
+            for (int d = 0; d < 2; ++d) {
+                TDividaTeste divida;
+                divida.Modulo = QStringLiteral("KOLT");
+                divida.Ano = QStringLiteral("2020");
+                divida.Inscricao = QStringLiteral("03.%1").arg(i);
+                divida.Execucao = id;
+                divida.Ajuizamento = QStringLiteral("S");
+                dados.Divida(divida, 100);
+            }
+            processos.append(id);
+        }
+    }
+    void TearDown() override
+    {
+        InstalarAcessos(nullptr);
+        TesteJanela::TearDown();
+    }
+    void Parametro(const QString &codigo, const QString &valor)
+    {
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = :P"),
+                    {{QStringLiteral("P"), codigo}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, DESCRICAO, TIPO, "
+                                   "TAMANHO, VALOR) values ('KOLT', :P, '', :P, 'C', 200, :V)"),
+                    {{QStringLiteral("P"), codigo}, {QStringLiteral("V"), valor}});
+    }
+    // Every process of the window's list, by the total search.
+    static void PesquisarTodos(TfrmProcessosExecucao *janela)
+    {
+        janela->cbFiltro->setCurrentIndex(janela->cbFiltro->findText(QStringLiteral("Pesquisa Total")));
+        janela->btOk->click();
+    }
+    static QAction *Item(QMenu *menu, const char *texto)
+    {
+        QAction *item = TMenusProcessosExecucao::Item(menu, QString::fromUtf8(texto));
+        EXPECT_NE(item, nullptr) << texto;
+        return item;
+    }
+    int Inteiro(const QString &sql) { return Banco().Valor(sql).toInt(); }
+
+    int motivo = 0;
+    QList<int> processos;
+};
+
+TEST_P(MenusProcessosExecucao, ItemsFollowKeysAndTheSubpoenaMenu)
+{
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    TMenusProcessosExecucao *menus = janela->Menus();
+    ASSERT_NE(menus, nullptr);
+    EXPECT_EQ(menus->btAcoesIndividuais->text(), QStringLiteral("Ações &Individuais"));
+    EXPECT_EQ(menus->btAcoesLote->text(), QStringLiteral("Ações em &Lotes"));
+    EXPECT_EQ(janela->btImprimir->menu(), menus->mnImprimir);
+    // An empty list leaves both drop-downs off.
+    EXPECT_FALSE(menus->btAcoesIndividuais->isEnabled());
+
+    PesquisarTodos(janela);
+    ASSERT_FALSE(janela->Processos().Vazio());
+    EXPECT_TRUE(menus->btAcoesIndividuais->isEnabled());
+    EXPECT_TRUE(menus->btAcoesLote->isEnabled());
+    EXPECT_TRUE(Item(menus->mnIndividuais, "Quitação por Processo")->isEnabled());
+    EXPECT_FALSE(Item(menus->mnIndividuais, "Desmembrar Processo")->isEnabled());
+    EXPECT_FALSE(Item(menus->mnIndividuais, "Leilão/ Arrematação")->isEnabled());
+    EXPECT_TRUE(Item(menus->mnIndividuais, "Consulta Processo por Inscrição")->isEnabled());
+    EXPECT_TRUE(Item(menus->mnLote, "Tramitar Processos do Filtro")->isEnabled());
+    EXPECT_FALSE(Item(menus->mnLote, "Cancelar Débitos do Filtro")->isEnabled());
+    EXPECT_FALSE(Item(menus->mnImprimir, "Relatório")->isEnabled());
+    // Without the subpoena menu the electronic-filing items are hidden.
+    for (const char *texto : {"Peticionar Processo (Intermediário)", "Consulta Online (somente eletrônico)",
+                              "Adicionar Processo a Evento", "Adicionar Lembrete"})
+        EXPECT_FALSE(Item(menus->mnIndividuais, texto)->isVisible()) << texto;
+    for (const char *texto : {"Peticionar Processos do Filtro", "Adicionar Evento à Processos do Filtro",
+                              "Adicionar Lembrete à Processos do Filtro"})
+        EXPECT_FALSE(Item(menus->mnLote, texto)->isVisible()) << texto;
+    EXPECT_FALSE(Item(menus->mnIndividuais, "Depósitos Judiciais")->isVisible());
+    menus->mnIndividuais->popup(janela->mapToGlobal(QPoint(0, 0)));
+    menus->mnIndividuais->grab().save(QDir(PastaImagensTeste()).filePath(
+        QStringLiteral("MenuAcoesIndividuais") + (Postgres() ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png"))));
+    menus->mnIndividuais->hide();
+    janela->close();
+}
+
+TEST_P(MenusProcessosExecucao, BatchOccurrenceAndSettlementFromTheMenus)
+{
+    Parametro(QStringLiteral("HABINTPS"), QStringLiteral("S"));
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
+    TDialogosTeste dialogos;
+    TJanelaProcessoMenus processo;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    PesquisarTodos(janela);
+
+    // With the subpoena menu the electronic-filing items show; "Consulta
+    // Online" checks the process first.
+    EXPECT_TRUE(Item(janela->Menus()->mnIndividuais, "Consulta Online (somente eletrônico)")->isVisible());
+    EXPECT_TRUE(Item(janela->Menus()->mnLote, "Peticionar Processos do Filtro")->isVisible());
+    Item(janela->Menus()->mnIndividuais, "Consulta Online (somente eletrônico)")->trigger();
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Consultar Processo Online"));
+    EXPECT_EQ(dialogos.mensagens.last().texto,
+              QStringLiteral("Processo de execução selecionado não é eletrônico!\nProcesso CNJ não preenchido!"));
+    const int listados = janela->Processos().Quantidade();
+    ASSERT_GE(listados, 3);
+    const int antes = Inteiro(QStringLiteral("select count(*) from KOLT_EXECUCAO_TRAMITACAO"));
+
+    QuandoAbrir<TfrmExecucaoOcorrencias>([this](TfrmExecucaoOcorrencias *dialogo) {
+        EXPECT_TRUE(dialogo->chkPorParte->isVisibleTo(dialogo));
+        dialogo->cbMotivo->setCurrentIndex(dialogo->cbMotivo->findData(motivo));
+        dialogo->edComplemento->setText(QStringLiteral("citação em lote"));
+        dialogo->btnOK->click();
+    });
+    Item(janela->Menus()->mnLote, "Tramitar Processos do Filtro")->trigger();
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Tramitação Efetuada com Sucesso."));
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_EXECUCAO_TRAMITACAO")), antes + listados);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_EXECUCAO_TRAMITACAO where COMPLEMENTO = "
+                                     "'citação em lote'")),
+              listados);
+
+    // The settlement of the current process, confirmed with its process.
+    ASSERT_TRUE(janela->Processos().Localizar(QStringLiteral("ID_EXECUCAO"), processos.first()));
+    dialogos.respostas.enqueue(true);
+    TRespostaProcesso resposta;
+    resposta.Aceito = true;
+    resposta.Data = QDateTime(QDate(2024, 5, 2), QTime(10, 0));
+    resposta.Historico = QStringLiteral("Quitou");
+    processo.respostas.enqueue(resposta);
+    Item(janela->Menus()->mnIndividuais, "Quitação por Processo")->trigger();
+    ASSERT_EQ(processo.pedidos.size(), 1);
+    EXPECT_EQ(processo.pedidos.first().Assunto, 139);
+    EXPECT_EQ(Inteiro(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(processos.first())),
+              3);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_LDIVIDA where ID_EXECUCAO = %1 and D029 = 3")
+                          .arg(processos.first())),
+              2);
+    Capturar(*janela, QStringLiteral("MenusProcessosExecucao"));
+    janela->close();
+}
+
+TEST_P(MenusProcessosExecucao, OnlineConsultationHandsTheDigitsToTheCourtOfTheState)
+{
+    Parametro(QStringLiteral("HABINTPS"), QStringLiteral("S"));
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_EXECUCAO set ELETRONICO = 1, PROCESSO_CNJ = '0001234-56.2022.8.26.0100' "
+                               "where ID_EXECUCAO = :E"),
+                {{QStringLiteral("E"), processos.last()}});
+    QList<QPair<QString, QString>> chamadas;
+    TFabrica<IConsultaProcessoOnline>::RegistrarChamada(
+        [&chamadas](QWidget *, const QString &uf, const QString &cnj) { chamadas.append({uf, cnj}); });
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    PesquisarTodos(janela);
+    ASSERT_TRUE(janela->Processos().Localizar(QStringLiteral("ID_EXECUCAO"), processos.last()));
+    for (const char *uf : {"MG", "SP"}) {
+        SCOPED_TRACE(uf);
+        const int municipio =
+            ValorUnicoSQL(AliasPadrao, QStringLiteral("select min(CODIGO_MUNICIPIO) from UVE_MUNICIPIOS where UF = :UF"),
+                          {{QStringLiteral("UF"), QString::fromLatin1(uf)}})
+                .toInt();
+        ASSERT_GT(municipio, 0);
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_CLIENTES"), {});
+        ExecutarSQL(AliasPadrao, QStringLiteral("insert into UVE_CLIENTES (NOME, CODIGO_MUNICIPIO) values ('P', :M)"),
+                    {{QStringLiteral("M"), municipio}});
+        Item(janela->Menus()->mnIndividuais, "Consulta Online (somente eletrônico)")->trigger();
+    }
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    ASSERT_EQ(chamadas.size(), 1);
+    EXPECT_EQ(chamadas.first().first, QStringLiteral("SP"));
+    EXPECT_EQ(chamadas.first().second, QStringLiteral("00012345620228260100"));
+    TFabrica<IConsultaProcessoOnline>::Remover();
+    janela->close();
+}
+
+TEST_P(MenusProcessosExecucao, DirectCdaPrintOfTheListSendsJobsOfFiveHundredProcesses)
+{
+    ASSERT_TRUE(CriarCamposContador());
+    // A CDA layout of kind 5 printing each debt's key on a row of its own.
+    TLayoutDocumento layout;
+    layout.Titulo = QStringLiteral("CDA");
+    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 6);
+    TComponenteLayout campo;
+    campo.Tipo = TTipoComponente::Campo;
+    campo.Caixa = QRectF(0, 0, 60, 5);
+    campo.Campo = QStringLiteral("ID_DIVIDA");
+    detalhe.Componentes.append(campo);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO, RELATORIO) "
+                               "values (901, 'KOLT', 5, 'CDA', :RELATORIO)"),
+                {{QStringLiteral("RELATORIO"), layout.Gravar()}});
+    Parametro(QStringLiteral("PREX_CDA"), QStringLiteral("901"));
+    // 1,200 more open processes of one debt each, written in one unit.
+    {
+        const int primeiro = Inteiro(QStringLiteral("select max(ID_EXECUCAO) from KOLT_EXECUCAO")) + 1;
+        TTransacao transacao(AliasPadrao);
+        for (int id = primeiro; id < primeiro + 1200; ++id)
+            ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_EXECUCAO (ID_EXECUCAO, STATUS) values (:ID, 0)"),
+                        {{QStringLiteral("ID"), id}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D004, D009, D010, D029, D016, D034, ID_EXECUCAO) "
+                                   "select ID_EXECUCAO + 1000000, 'KOLT', '2019', 100, 100, 0, 'S', 7, ID_EXECUCAO "
+                                   "from KOLT_EXECUCAO where ID_EXECUCAO >= :P"),
+                    {{QStringLiteral("P"), primeiro}});
+        transacao.Confirmar();
+    }
+    TImpressoraPdfMenus impressora;
+    TFabrica<IJanelasImpressao>::Registrar([&impressora] { return std::make_unique<TJanelasImpressaoDe>(impressora); });
+    TFabrica<IListaImpressoras>::RegistrarChamada([] {
+        return TImpressorasSistema{{QStringLiteral("Laser"), QStringLiteral("Jato")}, QStringLiteral("Jato")};
+    });
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    PesquisarTodos(janela);
+    // The 1,200 and the few of the fixture.
+    const int listados = janela->Processos().Quantidade();
+    ASSERT_GT(listados, 1200);
+    ASSERT_LT(listados, 1500);
+
+    QuandoAbrir<TfrmImprimirSemPreview>([](TfrmImprimirSemPreview *escolha) { escolha->bt_Imprimir->click(); });
+    Item(janela->Menus()->mnImprimir, "Imprimir(Enviar direto para a Impressora)")->trigger();
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    ASSERT_EQ(impressora.arquivos.size(), 3);
+    EXPECT_EQ(impressora.impressoras, (QList<int>{1, 1, 1}));
+    // Each job holds the debts of its processes: the keys of seven digits
+    // are the 1,200 processes' own.
+    const QRegularExpression chave(QStringLiteral("\\b1\\d{6}\\b"));
+    const QList<int> esperados{500, 500, listados - 1000};
+    int chaves = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString texto = TextoDoPdf(impressora.arquivos.at(i));
+        const int naPagina = int(texto.count(chave));
+        EXPECT_LE(naPagina, esperados.at(i)) << i;
+        chaves += naPagina;
+    }
+    EXPECT_EQ(chaves, 1200);
+    TFabrica<IListaImpressoras>::Remover();
+    TFabrica<IJanelasImpressao>::Remover();
+    janela->close();
+}
+
+TEST_P(MenusProcessosExecucao, PetitionPrintsTheListAndFreezesItsCdaValues)
+{
+    ASSERT_TRUE(CriarCamposContador());
+    TLayoutDocumento layout;
+    layout.Titulo = QStringLiteral("Petição");
+    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 6);
+    TComponenteLayout campo;
+    campo.Tipo = TTipoComponente::Campo;
+    campo.Caixa = QRectF(0, 0, 60, 5);
+    campo.Campo = QStringLiteral("PROCESSO");
+    detalhe.Componentes.append(campo);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO, RELATORIO) "
+                               "values (902, 'KOLT', 1000, 'Petição', :RELATORIO)"),
+                {{QStringLiteral("RELATORIO"), layout.Gravar()}});
+    TPreviaMenus previa;
+    TFabrica<IJanelasImpressao>::Registrar([&previa] { return std::make_unique<TJanelasImpressaoDe>(previa); });
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    PesquisarTodos(janela);
+    ASSERT_TRUE(janela->Processos().Localizar(QStringLiteral("ID_EXECUCAO"), processos.at(1)));
+
+    // Without PREX_PET nothing is printed.
+    Item(janela->Menus()->mnImprimir, "Petição")->trigger();
+    EXPECT_EQ(previa.previas, 0);
+    Parametro(QStringLiteral("PREX_PET"), QStringLiteral("902"));
+    Item(janela->Menus()->mnImprimir, "Petição")->trigger();
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    ASSERT_EQ(previa.previas, 1);
+    for (const char *numero : {"5000/2021", "5001/2021", "5002/2021"})
+        EXPECT_TRUE(previa.textos.contains(QString::fromLatin1(numero))) << numero << previa.textos.join(u'|').toStdString();
+    EXPECT_EQ(janela->Processos().Valor(QStringLiteral("ID_EXECUCAO")).toInt(), processos.at(1));
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_LDIVIDA where D053 is not null and ID_EXECUCAO in "
+                                     "(%1, %2, %3)")
+                          .arg(processos.at(0))
+                          .arg(processos.at(1))
+                          .arg(processos.at(2))),
+              6);
+    TFabrica<IJanelasImpressao>::Remover();
+    janela->close();
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Servidores, MenusProcessosExecucao, testing::ValuesIn(ServidoresDeTeste()),
+                         NomeServidorTeste);
