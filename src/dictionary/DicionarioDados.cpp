@@ -307,6 +307,8 @@ QString TDicionario_Dados::CompetSQL() const
     return s;
 }
 
+// A table's fields are found by its name ignoring case, as SQL names it:
+// "KOLT_LDIVIDA" and the seeded "KOLT_LDivida" are the same table.
 void TDicionario_Dados::LoadFields()
 {
     FFieldsList.clear();
@@ -314,7 +316,7 @@ void TDicionario_Dados::LoadFields()
     const bool comCompetencia = !Compet.isEmpty();
     {
         TConsulta c(AliasPadrao);
-        c.Preparar(QStringLiteral("Select a.* From %1 a Where (a.Tabela = :Table) %2")
+        c.Preparar(QStringLiteral("Select a.* From %1 a Where (upper(a.Tabela) = upper(:Table)) %2")
                        .arg(comCompetencia ? tabDicMeses : tabDicionario,
                             comCompetencia ? QStringLiteral("and a.") + CompetSQL() : QStringLiteral(" ")));
         c.Vincular(QStringLiteral("Table"), Table);
@@ -331,7 +333,7 @@ void TDicionario_Dados::LoadFields()
     c.Preparar(QStringLiteral("Select ('DIC' || c.referencial) as PrefixSubDic, 'DIC_' || c.tabela as SubDic, "
                               "c.descricao as dsSubDic, a.* From %1 a "
                               "inner join UVE_DICIONARIO_CADASTROS c on (a.TABELA = 'DIC_' || c.TABELA) "
-                              "Where (c.TABELA_PAI = :Pai) Order by 1, a.NOME_CAMPO")
+                              "Where (upper(c.TABELA_PAI) = upper(:Pai)) Order by 1, a.NOME_CAMPO")
                    .arg(tabDicionario));
     c.Vincular(QStringLiteral("Pai"), pai);
     c.Executar();
@@ -368,7 +370,7 @@ std::unique_ptr<TDadosDicionario> TDicionario_Dados::CreateDicDataset(TCDDOption
     QStringList colunasGrade;
     {
         TConsulta c(AliasPadrao);
-        c.Preparar(QStringLiteral("Select * from %1 Where (Tabela = :Table) and ( %2 ) AND (coalesce(tipo_dado,0) <> 5) %3")
+        c.Preparar(QStringLiteral("Select * from %1 Where (upper(Tabela) = upper(:Table)) and ( %2 ) AND (coalesce(tipo_dado,0) <> 5) %3")
                        .arg(comCompetencia ? tabDicMeses : tabDicionario, comCompetencia ? CompetSQL() : ct0Igual0,
                             condicao));
         c.Vincular(QStringLiteral("Table"), Table);
@@ -878,7 +880,7 @@ void dicEncherFiltro(const QString &Tabela, TConstrutorDeFiltro &Filtro, QObject
 {
     Filtro.LimpaCampos();
     TConsulta c(AliasPadrao);
-    QString sql = QStringLiteral("Select * From %1 Where (Tabela = :Tabela) %2 and (Tipo_Dado<3 or Tipo_Dado>4 or Tipo_Dado is Null)")
+    QString sql = QStringLiteral("Select * From %1 Where (upper(Tabela) = upper(:Tabela)) %2 and (Tipo_Dado<3 or Tipo_Dado>4 or Tipo_Dado is Null)")
                       .arg(Competencia.isEmpty() ? tabDicionario : tabDicMeses,
                            Todos ? QStringLiteral("and Apresentacao is not null") : QStringLiteral("and Ordem_Grid > 0"));
     if (!Competencia.isEmpty())

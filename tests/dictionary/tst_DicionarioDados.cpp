@@ -119,6 +119,18 @@ TEST_P(DicionarioDados, ExemploDaDividaComposto)
     EXPECT_EQ(Dic.DataSet()->Valor(QStringLiteral("D001")).toString(), QStringLiteral("2024"));
 }
 
+// Windows name the debt table in capitals; the seeded dictionary spells it
+// mixed. Both find the same fields, and the filter composer lists them.
+TEST_P(DicionarioDados, NomeDaTabelaSemDistinguirMaiusculas)
+{
+    Dic.Table = QStringLiteral("KOLT_LDIVIDA");
+    ASSERT_TRUE(Dic.Activate());
+    EXPECT_EQ(Macro(QStringLiteral("LFields")), QStringLiteral("A.D000, A.D001, A.D029, "));
+    EXPECT_EQ(Dic.GridDataSet()->Quantidade(), 2);
+    ASSERT_NE(Dic.GetFieldDef(QStringLiteral("D001")), nullptr);
+    EXPECT_EQ(Dic.GetFieldDef(QStringLiteral("D001"))->Caption, QStringLiteral("Exercício"));
+}
+
 // A descriptive table's key is text: the grid shows the description of a
 // code kept in a number column as of one kept in a text column.
 TEST_P(DicionarioDados, CodigosDescritivosEmColunaNumericaEDeTexto)
