@@ -297,6 +297,14 @@ TEST_P(JanelaPeticaoLote, ModeloNaGradeColunasELegendas)
     EXPECT_EQ(grade->TextoExibido(grade->model()->index(0, coluna)), QStringLiteral("Citação"));
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
 
+    // Taking one mark off unticks "Selecionar Todos" without running it.
+    janela->chkTodos->click();
+    ASSERT_TRUE(janela->chkTodos->isChecked());
+    const int selecao = grade->IndiceColuna(QStringLiteral("SELECIONADO"));
+    grade->model()->setData(grade->model()->index(1, selecao), 0);
+    EXPECT_FALSE(janela->chkTodos->isChecked());
+    EXPECT_EQ(grade->model()->index(0, selecao).data(Qt::EditRole).toInt(), 1);
+
     // Fields other than the mark and the model take no typing.
     EXPECT_FALSE(grade->model()->flags(grade->model()->index(0, grade->IndiceColuna(QStringLiteral("PROCESSO"))))
                      .testFlag(Qt::ItemIsEditable));
