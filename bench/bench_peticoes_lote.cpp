@@ -1,7 +1,7 @@
 // Petition lots against the engine's own speed, on an embedded Firebird
 // file, and on PostgreSQL too when KOLT_TEST_PG names a server, over the
 // debt generator's set with its execution data (about one process per five
-// debts):
+// debts) and the petition lots that come with it:
 //   - BM_AdicionarTodos/<server>: every process of the most common status
 //     added to a new lot without limit: the selection, then one petition per
 //     process, each an item of TExecucaoLote with its key drawn under the
@@ -101,12 +101,15 @@ int bpl_AdicionarNu(int lote, int status)
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    // The generated set holds petition lots of its own: the keys follow theirs.
+    q.exec(QStringLiteral("select coalesce(max(ID_PETICAO), 0) from KOLT_PETICAO"));
+    const qint64 ultima = q.next() ? q.value(0).toLongLong() : 0;
     q.exec(bpl_SelecaoNua(lote, status));
     QVariantList chaves;
     QVariantList processos;
     while (q.next()) {
         processos.append(q.value(0));
-        chaves.append(chaves.size() + 1);
+        chaves.append(ultima + chaves.size() + 1);
     }
     db.transaction();
     const bool ok = LoteNuo(db,

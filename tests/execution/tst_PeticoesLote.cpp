@@ -300,6 +300,12 @@ TEST_P(PeticoesLote, Modelos)
     const int livre = Modelo(3);
     TModelosPeticao::Excluir(livre);
     EXPECT_EQ(TModelosPeticao::Listar(true).size(), 1);
+
+    // A model without a description is refused and nothing is written.
+    TModeloPeticao semDescricao;
+    semDescricao.Descricao = QStringLiteral("   ");
+    EXPECT_EQ(MensagemDe([&] { TModelosPeticao::Salvar(semDescricao); }), "Informe a descrição do modelo.");
+    EXPECT_EQ(TModelosPeticao::Listar(true).size(), 1);
 }
 
 // Removal runs each petition in its own unit: a stop after the first keeps

@@ -90,6 +90,9 @@ QStringList gd_LinhasExecucao(const QString &conexao)
             QStringLiteral("select ID_DEPOSITO_JUDICIAL, ID_EXECUCAO, VL_DEPOSITO_JUDICIAL, ST_DEPOSITO_JUDICIAL "
                            "from KOLT_DEPOSITOS_JUDICIAIS order by ID_DEPOSITO_JUDICIAL"),
             QStringLiteral("select ID_PENHORA, ID_DIVIDA from KOLT_PENHORA_DETALHE order by ID_PENHORA, ID_DIVIDA"),
+            QStringLiteral("select L.ID_PETICAO_LOTE, L.ST_PETICAO_LOTE, P.ID_PETICAO, P.ID_EXECUCAO, "
+                           "P.ID_PETICAO_MODELO from KOLT_PETICAO P join KOLT_PETICAO_LOTE L "
+                           "on L.ID_PETICAO_LOTE = P.ID_PETICAO_LOTE order by P.ID_PETICAO"),
         });
 }
 
@@ -216,6 +219,7 @@ TEST_P(GeradorDividas, ExecucoesGuardamAsInvariantes)
     EXPECT_GT(e.Descontos, 0);
     EXPECT_GT(e.Depositos, 0);
     EXPECT_GT(e.DividasPenhoradas, 0);
+    EXPECT_GT(e.Peticoes, 0);
 
     const TResumoExecucoes &f = segunda.DadosExecucao;
     struct TContagem {
@@ -234,6 +238,9 @@ TEST_P(GeradorDividas, ExecucoesGuardamAsInvariantes)
         {"KOLT_DEPOSITOS_JUDICIAIS", e.Depositos + f.Depositos},
         {"KOLT_PENHORA", e.Penhoras + f.Penhoras},
         {"KOLT_PENHORA_DETALHE", e.DividasPenhoradas + f.DividasPenhoradas},
+        {"KOLT_PETICAO_MODELO", e.ModelosPeticao + f.ModelosPeticao},
+        {"KOLT_PETICAO_LOTE", e.LotesPeticao + f.LotesPeticao},
+        {"KOLT_PETICAO", e.Peticoes + f.Peticoes},
     };
     for (const TContagem &c : contagens)
         EXPECT_EQ(gd_Contar(Banco(), QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(c.tabela))),
@@ -283,6 +290,15 @@ TEST_P(GeradorDividas, ExecucoesGuardamAsInvariantes)
          "select count(*) from KOLT_DETALHE_DESCONTO K where not exists (select 1 from KOLT_DETALHE T "
          "join KOLT_LDIVIDA D on D.D000 = T.REF_LDIVIDA where T.REF_LDIVIDA = K.REF_LDIVIDA "
          "and T.REF_PARCELA = K.REF_PARCELA and T.STATUS = 0 and D.ID_EXECUCAO is not null)"},
+        {"petição de um processo e lote existentes",
+         "select count(*) from KOLT_PETICAO P where not exists (select 1 from KOLT_EXECUCAO E "
+         "where E.ID_EXECUCAO = P.ID_EXECUCAO) or not exists (select 1 from KOLT_PETICAO_LOTE L "
+         "where L.ID_PETICAO_LOTE = P.ID_PETICAO_LOTE)"},
+        {"lote encerrado com o modelo da situação do processo",
+         "select count(*) from KOLT_PETICAO P join KOLT_PETICAO_LOTE L on L.ID_PETICAO_LOTE = P.ID_PETICAO_LOTE "
+         "join KOLT_EXECUCAO E on E.ID_EXECUCAO = P.ID_EXECUCAO left join KOLT_PETICAO_MODELO M "
+         "on M.ID_PETICAO_MODELO = P.ID_PETICAO_MODELO where L.ST_PETICAO_LOTE = 2 "
+         "and (M.ID_STATUS_EXECUCAO is null or M.ID_STATUS_EXECUCAO <> E.STATUS or M.STATUS <> 1)"},
         {"dívida penhorada uma vez, ajuizada",
          "select count(*) from KOLT_PENHORA_DETALHE P join KOLT_LDIVIDA D on D.D000 = P.ID_DIVIDA "
          "where D.ID_EXECUCAO is null or (select count(*) from KOLT_PENHORA_DETALHE Q "

@@ -75,7 +75,10 @@ public:
     // must be active.
     static TResultadoLote Inserir(int lote, const QList<TPeticao> &processos, IControleProgresso *progresso);
 
-    static constexpr int ItensPorConfirmacao = 200;
+    // Petitions per confirmed chunk: each confirmation waits for the
+    // server's disk, so the chunks are large; a stop still confirms the
+    // petitions of its chunk already written.
+    static constexpr int ItensPorConfirmacao = 1000;
 
     static inline const QString MensagemNenhuma =
         QStringLiteral("Nenhuma Inscrição encontrada com o filtro utilizado");

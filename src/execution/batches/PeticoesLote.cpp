@@ -400,6 +400,8 @@ int TModelosPeticao::Salvar(const TModeloPeticao &modelo)
 {
     if (modelo.StatusExecucao < 0 || modelo.StatusExecucao > 6)
         throw ERecusa(QStringLiteral("Validação"), QStringLiteral("Situação do processo inválida."));
+    if (modelo.Descricao.trimmed().isEmpty())
+        throw ERecusa(QStringLiteral("Validação"), QStringLiteral("Informe a descrição do modelo."));
     TTransacao transacao(AliasPadrao);
     int chave = modelo.Modelo;
     if (chave == 0) {

@@ -154,7 +154,7 @@ public:
     static QList<QPair<int, QString>> Layouts();
 
     // Inserts (Modelo 0, active, key under the table's lock) or rewrites
-    // the model; gives its key.
+    // the model; gives its key. A model without a description is refused.
     static int Salvar(const TModeloPeticao &modelo);
     static void AlternarStatus(int modelo);
     // "Há Inscrições utilizando esse modelo!" when a petition uses it.

@@ -22,6 +22,7 @@ class TCabecalhoBandas;
 class TConjuntoDados;
 class TPainelAgrupamento;
 class TRodapeGrade;
+class TSeletorColunas;
 
 // A band: a caption over a group of columns (named by their fields).
 struct TBandaGrade
@@ -237,6 +238,13 @@ public:
     // The band of a column (its index in Bandas); -1 when none.
     int BandaDaColuna(int coluna) const;
     TCabecalhoBandas *CabecalhoDeBandas() const { return FCabecalhoBandas; }
+
+    // ---- Column chooser (SeletorColunas.h): the columns the clerk may
+    // show or hide (the customisable ones, less those hidden by the
+    // grouping), and the small popup that ticks them by band, opened at a
+    // point of the screen.
+    QList<int> ColunasEscolhiveis() const;
+    TSeletorColunas *MostrarSeletorColunas(const QPoint &posicaoGlobal);
 
     // ---- Data rows, whatever the grouping
     // The model's row of the current row; -1 on a group row or none.

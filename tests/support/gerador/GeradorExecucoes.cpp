@@ -15,6 +15,7 @@
 
 #include <iterator>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,6 +24,7 @@ namespace gerador_execucoes {
 constexpr int varas = 12;
 constexpr int procuradores = 8;
 constexpr int dividasPorPenhora = 40;
+constexpr int peticoesPorLote = 250;
 constexpr int statusDividaExecucao = 2;   // as the debt generator files its debts
 // Mixed into the seed, so that the walk does not replay the debt
 // generator's own choices.
@@ -113,6 +115,7 @@ public:
         const QSqlDatabase db = QSqlDatabase::database(FConexao, false);
         Cadastros(db);
         Processos(db);
+        LotesPeticao(db);
         return FResumo;
     }
 
@@ -449,6 +452,96 @@ private:
             ++FDividasNaPenhora;
             ++FResumo.DividasPenhoradas;
         }
+    }
+
+    // The petition models, then the lots over the processes in key order.
+    // All processes start in status 0 ("Em Aberto"), as the model of
+    // closed lots is.
+    void LotesPeticao(const QSqlDatabase &db)
+    {
+        const qint64 primeiroModelo =
+            Maximo(FConexao, QStringLiteral("KOLT_PETICAO_MODELO"), QStringLiteral("ID_PETICAO_MODELO")) + 1;
+        struct TModelo {
+            const char *descricao;
+            int status;
+            int ativo;
+        };
+        const TModelo modelos[] = {
+            {"Citação do executado", 0, 1},
+            {"Citação (modelo antigo)", 0, 0},
+            {"Pedido de penhora", 2, 1},
+            {"Pedido de suspensão", 5, 1},
+        };
+        TLoteInsercao lotesModelos(db, QStringLiteral("KOLT_PETICAO_MODELO"),
+                                   {QStringLiteral("ID_PETICAO_MODELO"), QStringLiteral("ID_STATUS_EXECUCAO"),
+                                    QStringLiteral("DS_MODELO"), QStringLiteral("STATUS")});
+        int m = 0;
+        for (const TModelo &modelo : modelos)
+            lotesModelos.Adicionar({primeiroModelo + m++, modelo.status, QString::fromUtf8(modelo.descricao), modelo.ativo});
+        lotesModelos.Enviar();
+        FResumo.ModelosPeticao = m;
+
+        TLoteInsercao lotes(db, QStringLiteral("KOLT_PETICAO_LOTE"),
+                            {QStringLiteral("ID_PETICAO_LOTE"), QStringLiteral("DT_ABERTURA"),
+                             QStringLiteral("ST_PETICAO_LOTE"), QStringLiteral("ID_USUARIO"),
+                             QStringLiteral("DS_PETICAO_LOTE")});
+        TLoteInsercao peticoes(db, QStringLiteral("KOLT_PETICAO"),
+                               {QStringLiteral("ID_PETICAO"), QStringLiteral("ID_PETICAO_LOTE"),
+                                QStringLiteral("ID_EXECUCAO"), QStringLiteral("ID_PETICAO_MODELO")});
+        qint64 lote = Maximo(FConexao, QStringLiteral("KOLT_PETICAO_LOTE"), QStringLiteral("ID_PETICAO_LOTE"));
+        qint64 peticao = Maximo(FConexao, QStringLiteral("KOLT_PETICAO"), QStringLiteral("ID_PETICAO"));
+        int statusLote = 1;
+        int noLote = peticoesPorLote;
+        std::vector<qint64> proximoLote;   // processes that also enter the next lot
+        const auto novoLote = [&] {
+            ++lote;
+            const int sorteio = Sorteio(8);
+            statusLote = sorteio < 2 ? 2 : sorteio == 2 ? 0 : 1;
+            lotes.Adicionar({lote, Data(2025, 1 + Sorteio(12), 1 + Sorteio(28)), statusLote, 1,
+                             QStringLiteral("Lote de petições %1").arg(lote)});
+            ++FResumo.LotesPeticao;
+            noLote = 0;
+        };
+        const auto peticionar = [&](qint64 processo) {
+            if (noLote >= peticoesPorLote) {
+                novoLote();
+                for (qint64 anterior : std::exchange(proximoLote, {})) {
+                    Peticao(peticoes, ++peticao, lote, anterior, statusLote, primeiroModelo);
+                    ++noLote;
+                }
+            }
+            Peticao(peticoes, ++peticao, lote, processo, statusLote, primeiroModelo);
+            ++noLote;
+        };
+        for (const TProcesso &p : FProcessos) {
+            const int sorteio = Sorteio(100);
+            if (sorteio >= 25)
+                continue;
+            peticionar(p.Id);
+            if (sorteio < 3)
+                proximoLote.push_back(p.Id);
+        }
+        lotes.Enviar();
+        peticoes.Enviar();
+    }
+
+    // A petition of a closed lot has the model of its process's status; of
+    // another lot, mostly that model, sometimes another or none.
+    void Peticao(TLoteInsercao &peticoes, qint64 id, qint64 lote, qint64 processo, int statusLote,
+                 qint64 primeiroModelo)
+    {
+        QVariant modelo = primeiroModelo;
+        if (statusLote != 2) {
+            const int sorteio = Sorteio(20);
+            if (sorteio < 5)
+                modelo = QVariant(QMetaType::fromType<qint64>());
+            else if (sorteio < 8)
+                modelo = primeiroModelo + 1 + Sorteio(3);
+        }
+        peticoes.Adicionar({id, lote, processo, modelo});
+        ++FResumo.Peticoes;
+        if (FResumo.Peticoes % 2000 == 0)
+            peticoes.Enviar();
     }
 
     QString FConexao;

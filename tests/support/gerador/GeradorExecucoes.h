@@ -17,6 +17,12 @@
 // deposits, a master process it is attached to, or its debts in a seizure
 // lot. Its debts take the debtor, D016 "S" and the filed fraction.
 //
+// Petition lots over the processes: four petition models (one of them
+// inactive), and lots of up to 250 petitions, mostly active, some closed
+// or inactive, holding about a quarter of the processes; a few processes
+// are in two lots. Most petitions have a model, those of a closed lot the
+// model of their process's status.
+//
 // The same seed gives the same rows. Keys follow the highest key each
 // table already holds.
 
@@ -36,11 +42,14 @@ struct TResumoExecucoes
     qint64 Depositos = 0;
     qint64 Penhoras = 0;
     qint64 DividasPenhoradas = 0;
+    qint64 ModelosPeticao = 0;
+    qint64 LotesPeticao = 0;
+    qint64 Peticoes = 0;
 
     qint64 Linhas() const
     {
         return Processos + DividasAjuizadas + Pessoas + Partes + Varas + Procuradores + Motivos + Tramitacoes
-               + Descontos + Depositos + Penhoras + DividasPenhoradas;
+               + Descontos + Depositos + Penhoras + DividasPenhoradas + ModelosPeticao + LotesPeticao + Peticoes;
     }
 };
 

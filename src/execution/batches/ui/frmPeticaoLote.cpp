@@ -15,11 +15,15 @@
 #include "ImprimirGrade.h"
 #include "PeticoesLote.h"
 #include "ProcessoExecucao.h"
+#include "SeletorColunas.h"
 #include "SincronizaGrade.h"
 #include "frmPeticaoAdicionar.h"
 
 #include <QCheckBox>
+#include <QAction>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,8 +35,11 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -93,24 +100,32 @@ QPushButton *fpetl_Botao(QWidget *pai, const QString &texto, const char *nome, i
     return botao;
 }
 
+// The list is read-only but for the selection mark and the model (and the
+// critique the window writes).
 void fpetl_CamposPeticoes(TConjuntoDados &dados, bool encerrado)
 {
     auto campo = [&](const char *nome, QMetaType::Type tipo, const QString &rotulo, bool visivel = true, int largura = 12) {
-        dados.AdicionarCampo(NovoCampo(QString::fromLatin1(nome), tipo, rotulo, visivel, 0, largura));
+        TCampo c = NovoCampo(QString::fromLatin1(nome), tipo, rotulo, visivel, 0, largura);
+        c.SomenteLeitura = true;
+        dados.AdicionarCampo(c);
     };
     TCampo selecionado = NovoCampo(QStringLiteral("SELECIONADO"), QMetaType::Int, QStringLiteral("Selecionado"),
                                    !encerrado, 0, 6);
     dados.AdicionarCampo(selecionado);
     TCampo situacao = NovoCampo(QStringLiteral("STATUS"), QMetaType::Int,
                                 encerrado ? QStringLiteral("Situação Execução") : QStringLiteral("Situação"), true, 0, 14);
+    situacao.SomenteLeitura = true;
     situacao.TextoExibicao = [](const QVariant &v) { return v.isNull() ? QString() : TextoStatusProcesso(v.toInt()); };
     dados.AdicionarCampo(situacao);
     campo("ID_PETICAO", QMetaType::Int, QStringLiteral("Petição"), !encerrado, 8);
     campo("ID_PETICAO_LOTE", QMetaType::Int, QStringLiteral("Lote"), true, 6);
-    campo("DS_MODELO", QMetaType::QString, QStringLiteral("Modelo"), true, 20);
+    // The model shows its description, and is chosen from the pick list of
+    // the active models (ModelosDaLinha).
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("ID_PETICAO_MODELO"), QMetaType::Int, QStringLiteral("Modelo"), true, 0, 24));
     TCampo statusModelo = NovoCampo(QStringLiteral("ID_STATUS_EXECUCAO"), QMetaType::Int,
                                     QStringLiteral("St. Execução Modelo"), !encerrado, 0, 14);
     statusModelo.TextoExibicao = [](const QVariant &v) { return v.isNull() ? QString() : TextoStatusProcesso(v.toInt()); };
+    statusModelo.SomenteLeitura = true;
     dados.AdicionarCampo(statusModelo);
     campo("PROTOCOLO", QMetaType::QString, QStringLiteral("Protocolo"));
     campo("PROCESSO", QMetaType::QString, QStringLiteral("Processo"));
@@ -124,13 +139,45 @@ void fpetl_CamposPeticoes(TConjuntoDados &dados, bool encerrado)
     TCampo apensamento = NovoCampo(QStringLiteral("TIPOAPENSAMENTO"), QMetaType::Int, QStringLiteral("Tipo Apensamento"),
                                    true, 0, 10);
     apensamento.TextoExibicao = [](const QVariant &v) { return TextoApensamento(v.toInt()); };
+    apensamento.SomenteLeitura = true;
     dados.AdicionarCampo(apensamento);
     campo("PROCESSO_CNJ", QMetaType::QString, QStringLiteral("Processo C.N.J."), true, 20);
     campo("DEVEDOR", QMetaType::QString, QStringLiteral("Devedor"), !encerrado, 30);
-    campo("ID_PETICAO_MODELO", QMetaType::Int, QStringLiteral("ID Modelo"), false);
+    campo("DS_MODELO", QMetaType::QString, QStringLiteral("Descrição do Modelo"), false);
     campo("ID_EXECUCAO", QMetaType::Int, QStringLiteral("Execução"), false);
-    campo("CRITICA", QMetaType::Int, QStringLiteral("Crítica"), false);
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("CRITICA"), QMetaType::Int, QStringLiteral("Crítica"), false));
 }
+
+// A colour legend under a grid: each colour with its text and "[x]", which
+// hides it. Hidden until its "Legenda" shows it.
+QFrame *fpetl_Legenda(QWidget *pai, const char *nome, const QList<std::pair<QColor, QString>> &cores)
+{
+    auto *painel = new QFrame(pai);
+    painel->setObjectName(QString::fromLatin1(nome));
+    painel->setFrameShape(QFrame::StyledPanel);
+    auto *linha = new QHBoxLayout(painel);
+    linha->setContentsMargins(4, 2, 4, 2);
+    for (const auto &[cor, texto] : cores) {
+        auto *rotulo = new QLabel(texto, painel);
+        rotulo->setStyleSheet(QStringLiteral("background: %1; color: black; padding: 2px 6px;").arg(cor.name()));
+        linha->addWidget(rotulo);
+    }
+    auto *fechar = new QPushButton(QStringLiteral("[x]"), painel);
+    fechar->setObjectName(QStringLiteral("btnFecharLegenda"));
+    fechar->setFlat(true);
+    fechar->setToolTip(QStringLiteral("Fechar a legenda"));
+    linha->addWidget(fechar);
+    linha->addStretch();
+    QObject::connect(fechar, &QPushButton::clicked, painel, &QWidget::hide);
+    painel->hide();
+    return painel;
+}
+
+const QColor fpetl_CorInativo(0xF7, 0xE1, 0xCE);
+const QColor fpetl_CorAtivo(0xD8, 0xE9, 0xD8);
+const QColor fpetl_CorFinalizado(0xD9, 0xD9, 0xFD);
+const QColor fpetl_CorAnterior(0xD6, 0xD6, 0xFC);
+const QColor fpetl_CorDivergente(0xF7, 0xE1, 0xCE);
 
 } // namespace
 
@@ -163,6 +210,7 @@ TfrmPeticaoLote::TfrmPeticaoLote(QWidget *pai) : TF_Padrao(QStringLiteral("Peti�
     stAtivo.TextoExibicao = [](const QVariant &v) { return v.toInt() == 1 ? QStringLiteral("Ativo") : QStringLiteral("Inativo"); };
     FModelos.AdicionarCampo(stAtivo);
     campo(FModelos, "ID_PETICAO_MODELO", QMetaType::Int, QStringLiteral("Código"), false, 6);
+    campo(FModelos, "ID_RELATORIO", QMetaType::Int, QStringLiteral("Layout"), false, 6);
 
     lstEtapas = new QListWidget(this);
     lstEtapas->setObjectName(QStringLiteral("lstEtapas"));
@@ -180,6 +228,7 @@ TfrmPeticaoLote::TfrmPeticaoLote(QWidget *pai) : TF_Padrao(QStringLiteral("Peti�
     pgcPaginas->addWidget(CriarPaginaPeticoes());
     pgcPaginas->addWidget(CriarPaginaEncerrado());
     pgcPaginas->addWidget(CriarPaginaModelos());
+    pgcPaginas->addWidget(CriarPaginaCadastroModelo());
 
     auto *esquerda = new QVBoxLayout;
     esquerda->addWidget(rotuloEtapas);
@@ -193,6 +242,8 @@ TfrmPeticaoLote::TfrmPeticaoLote(QWidget *pai) : TF_Padrao(QStringLiteral("Peti�
 
     connect(lstEtapas, &QListWidget::currentRowChanged, this, &TfrmPeticaoLote::EtapaEscolhida);
     connect(&FLotes, &TConjuntoDados::RegistroMudou, this, &TfrmPeticaoLote::LoteMudou);
+    PrepararCicloLote();
+    PrepararCicloModelo();
     resize(1000, 600);
 }
 
@@ -205,13 +256,22 @@ QWidget *TfrmPeticaoLote::CriarPaginaLotes()
     grdLotes->DefinirCorLinha([this](int linha) {
         switch (fpetl_ValorDaLinha(FLotes, linha, QStringLiteral("ST_PETICAO_LOTE")).toInt()) {
         case 0:
-            return QColor(0xF7, 0xE1, 0xCE);
+            return fpetl_CorInativo;
         case 1:
-            return QColor(0xD8, 0xE9, 0xD8);
+            return fpetl_CorAtivo;
         default:
-            return QColor(0xD9, 0xD9, 0xFD);
+            return fpetl_CorFinalizado;
         }
     });
+    acLegendaLotes = new QAction(QStringLiteral("Legenda"), grdLotes);
+    acLegendaLotes->setObjectName(QStringLiteral("acLegendaLotes"));
+    grdLotes->setContextMenuPolicy(Qt::ActionsContextMenu);
+    grdLotes->addAction(acLegendaLotes);
+    pnLegendaLotes = fpetl_Legenda(pagina, "pnLegendaLotes",
+                                   {{fpetl_CorInativo, QStringLiteral("Lote Inativo")},
+                                    {fpetl_CorFinalizado, QStringLiteral("Lote Finalizado")},
+                                    {fpetl_CorAtivo, QStringLiteral("Lote Ativo")}});
+    connect(acLegendaLotes, &QAction::triggered, pnLegendaLotes, &QWidget::show);
     btnAtivar = fpetl_Botao(pagina, QStringLiteral("&Inativar"), "btnAtivar", 41);
     btnNovo = fpetl_Botao(pagina, QStringLiteral("&Novo"), "btnNovo");
     btnExcluir = fpetl_Botao(pagina, QStringLiteral("&Excluir"), "btnExcluir");
@@ -239,6 +299,7 @@ QWidget *TfrmPeticaoLote::CriarPaginaLotes()
     auto *layout = new QVBoxLayout(pagina);
     layout->addLayout(filtro);
     layout->addWidget(grdLotes, 1);
+    layout->addWidget(pnLegendaLotes);
     layout->addLayout(botoes);
 
     auto tipoMudou = [this, igual](int tipo) {
@@ -294,25 +355,16 @@ QWidget *TfrmPeticaoLote::CriarPaginaPeticoes()
     btnRetrair->setText(QStringLiteral("-"));
     btnRetrair->setToolTip(QStringLiteral("Retrair"));
     btnColunas = new QToolButton(pagina);
+    btnColunas->setObjectName(QStringLiteral("btnColunas"));
     btnColunas->setText(QStringLiteral("Colunas"));
-    btnColunas->setPopupMode(QToolButton::InstantPopup);
-    auto *menuColunas = new QMenu(btnColunas);
-    btnColunas->setMenu(menuColunas);
-    connect(menuColunas, &QMenu::aboutToShow, this, [this, menuColunas] {
-        menuColunas->clear();
-        for (int c = 0; c < FPeticoes.Campos().size(); ++c) {
-            const TCampo &campo = FPeticoes.Campos().at(c);
-            if (!campo.Visivel && !grdPeticoes->isColumnHidden(c))
-                continue;
-            if (campo.Nome == QStringLiteral("CRITICA") || campo.Nome == QStringLiteral("ID_EXECUCAO") ||
-                campo.Nome == QStringLiteral("ID_PETICAO_MODELO"))
-                continue;
-            QAction *acao = menuColunas->addAction(campo.RotuloExibido());
-            acao->setCheckable(true);
-            acao->setChecked(!grdPeticoes->isColumnHidden(c));
-            connect(acao, &QAction::toggled, this, [this, c](bool ver) { grdPeticoes->setColumnHidden(c, !ver); });
-        }
-    });
+    btnColunas->setToolTip(QStringLiteral("Escolher as colunas exibidas"));
+    connect(btnColunas, &QToolButton::clicked, this,
+            [this] { grdPeticoes->MostrarSeletorColunas(btnColunas->mapToGlobal(QPoint(0, btnColunas->height()))); });
+    // The model column chooses among the active models; a choice is
+    // written at once (ModeloDaLinhaMudou).
+    EditoresDaGrade(*grdPeticoes)->DefinirListaPorLinha(QStringLiteral("ID_PETICAO_MODELO"),
+                                                       [this](int linha) { return ModelosDaLinha(linha); });
+    connect(&FPeticoes, &QAbstractItemModel::dataChanged, this, &TfrmPeticaoLote::ModeloDaLinhaMudou);
     chkTodos = new QCheckBox(QStringLiteral("Selecionar Todos"), pagina);
     chkTodos->setObjectName(QStringLiteral("chkTodos"));
     btnAtribuir = fpetl_Botao(pagina, QStringLiteral("Atribuir &Modelo"), "btnAtribuir");
@@ -326,6 +378,11 @@ QWidget *TfrmPeticaoLote::CriarPaginaPeticoes()
     auto *btnFechar = fpetl_Botao(pagina, QStringLiteral("&Fechar"), "btnFecharPeticoes", 24);
     lblTotal = new QLabel(pagina);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    btnLegenda = fpetl_Botao(pagina, QStringLiteral("Legenda"), "btnLegenda");
+    pnLegendaPeticoes = fpetl_Legenda(pagina, "pnLegendaPeticoes",
+                                      {{fpetl_CorDivergente, QStringLiteral("Petição com situação divergente do modelo")},
+                                       {fpetl_CorAnterior, QStringLiteral("Petição anterior para o mesmo modelo")}});
+    connect(btnLegenda, &QPushButton::clicked, pnLegendaPeticoes, &QWidget::show);
 
     auto *topo = new QHBoxLayout;
     topo->addWidget(chkTodos);
@@ -336,7 +393,7 @@ QWidget *TfrmPeticaoLote::CriarPaginaPeticoes()
     topo->addWidget(btnRetrair);
     topo->addWidget(btnColunas);
     auto *botoes = new QHBoxLayout;
-    for (QPushButton *b : {btnImprimirLista, btnAdicionar, btnRemover, btnCriticar})
+    for (QPushButton *b : {btnImprimirLista, btnAdicionar, btnRemover, btnCriticar, btnLegenda})
         botoes->addWidget(b);
     botoes->addWidget(lblTotal);
     botoes->addStretch();
@@ -344,6 +401,7 @@ QWidget *TfrmPeticaoLote::CriarPaginaPeticoes()
     auto *layout = new QVBoxLayout(pagina);
     layout->addLayout(topo);
     layout->addWidget(grdPeticoes, 1);
+    layout->addWidget(pnLegendaPeticoes);
     layout->addLayout(botoes);
 
     connect(btnExpandir, &QToolButton::clicked, this, [this] { grdPeticoes->ExpandirTudo(); });
@@ -366,6 +424,8 @@ QWidget *TfrmPeticaoLote::CriarPaginaEncerrado()
     // The closed lot shows its own columns of the same list.
     for (const char *campo : {"SELECIONADO", "ID_PETICAO", "ID_STATUS_EXECUCAO", "TIPO_CARNE", "QTD_ACORDOS", "DEVEDOR"})
         grdEncerrado->setColumnHidden(FPeticoes.IndiceCampo(QString::fromLatin1(campo)), true);
+    EditoresDaGrade(*grdEncerrado)->DefinirListaPorLinha(QStringLiteral("ID_PETICAO_MODELO"),
+                                                        [this](int linha) { return ModelosDaLinha(linha); });
     cbImpressora = new QComboBox(pagina);
     cbImpressora->setObjectName(QStringLiteral("cbImpressora"));
     const QList<QPrinterInfo> impressoras = QPrinterInfo::availablePrinters();
@@ -419,58 +479,213 @@ QWidget *TfrmPeticaoLote::CriarPaginaModelos()
     auto *pagina = new QWidget;
     grdModelos = fpetl_Grade(pagina, "grdModelos", FModelos);
     chkModelosInativos = new QCheckBox(QStringLiteral("Exibir Inativos"), pagina);
+    chkModelosInativos->setObjectName(QStringLiteral("chkModelosInativos"));
     btnAtivarModelo = fpetl_Botao(pagina, QStringLiteral("&Inativar"), "btnAtivarModelo", 41);
+    btnNovoModelo = fpetl_Botao(pagina, QStringLiteral("&Novo"), "btnNovoModelo");
+    btnEditarModelo = fpetl_Botao(pagina, QStringLiteral("&Editar"), "btnEditarModelo");
     btnExcluirModelo = fpetl_Botao(pagina, QStringLiteral("&Excluir"), "btnExcluirModelo");
-    auto *btnNovoModelo = fpetl_Botao(pagina, QStringLiteral("&Novo"), "btnNovoModelo");
-    auto *btnFechar = fpetl_Botao(pagina, QStringLiteral("&Fechar"), "btnFecharModelos", 24);
+    btnFecharModelos = fpetl_Botao(pagina, QStringLiteral("&Fechar"), "btnFecharModelos", 24);
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(chkModelosInativos);
-    for (QPushButton *b : {btnAtivarModelo, btnNovoModelo, btnExcluirModelo})
+    for (QPushButton *b : {btnAtivarModelo, btnNovoModelo, btnEditarModelo, btnExcluirModelo})
         botoes->addWidget(b);
     botoes->addStretch();
-    botoes->addWidget(btnFechar);
+    botoes->addWidget(btnFecharModelos);
     auto *layout = new QVBoxLayout(pagina);
     layout->addWidget(grdModelos, 1);
     layout->addLayout(botoes);
     connect(chkModelosInativos, &QCheckBox::toggled, this, [this] { ExecutarAcao(this, [this] { AbrirModelos(); }); });
     connect(btnAtivarModelo, &QPushButton::clicked, this, &TfrmPeticaoLote::AlternarModelo);
+    connect(btnNovoModelo, &QPushButton::clicked, this, &TfrmPeticaoLote::NovoModelo);
+    connect(btnEditarModelo, &QPushButton::clicked, this, &TfrmPeticaoLote::EditarModelo);
     connect(btnExcluirModelo, &QPushButton::clicked, this, &TfrmPeticaoLote::ExcluirModelo);
-    connect(btnNovoModelo, &QPushButton::clicked, this, [this] {
-        ExecutarAcao(this, [this] {
-            const QList<QPair<int, QString>> layouts = TModelosPeticao::Layouts();
-            QStringList nomes;
-            for (const auto &l : layouts)
-                nomes.append(l.second);
-            QStringList situacoes;
-            for (int s = 0; s <= 6; ++s)
-                situacoes.append(TextoStatusProcesso(s));
-            TModeloPeticao modelo;
-            if (!Dialogos().EntrarTexto(QStringLiteral("Modelo"), QStringLiteral("Descrição"), modelo.Descricao) ||
-                modelo.Descricao.trimmed().isEmpty())
-                return;
-            const int relatorio = Dialogos().Escolher(QStringLiteral("Modelo"), QStringLiteral("Relatório"), nomes);
-            if (relatorio < 0)
-                return;
-            modelo.Relatorio = layouts.at(relatorio).first;
-            const int situacao =
-                Dialogos().Escolher(QStringLiteral("Modelo"), QStringLiteral("Situação da Processo"), situacoes);
-            if (situacao < 0)
-                return;
-            modelo.StatusExecucao = situacao;
-            TModelosPeticao::Salvar(modelo);
-            AbrirModelos();
-        });
-    });
-    connect(btnFechar, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
-    connect(&FModelos, &TConjuntoDados::RegistroMudou, this, [this] {
-        const bool tem = FModelos.Quantidade() > 0;
-        btnAtivarModelo->setEnabled(tem);
-        btnExcluirModelo->setEnabled(tem);
-        const bool ativo = tem && FModelos.Valor(QStringLiteral("STATUS")).toInt() == 1;
-        btnAtivarModelo->setText(ativo ? QStringLiteral("&Inativar") : QStringLiteral("&Ativar"));
-        ImgBotao(btnAtivarModelo, ativo ? 41 : 4);
-    });
+    connect(btnFecharModelos, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
+    connect(&FModelos, &TConjuntoDados::RegistroMudou, this, &TfrmPeticaoLote::DesenharBotoesModelos);
     return pagina;
+}
+
+// The model's register: its description, its petition layout and the
+// process status it is meant for.
+QWidget *TfrmPeticaoLote::CriarPaginaCadastroModelo()
+{
+    auto *pagina = new QWidget;
+    edDescricaoModelo = new QLineEdit(pagina);
+    edDescricaoModelo->setObjectName(QStringLiteral("edDescricaoModelo"));
+    edDescricaoModelo->setMaxLength(150);
+    cbRelatorio = new QComboBox(pagina);
+    cbRelatorio->setObjectName(QStringLiteral("cbRelatorio"));
+    cbSituacaoModelo = new QComboBox(pagina);
+    cbSituacaoModelo->setObjectName(QStringLiteral("cbSituacaoModelo"));
+    for (int situacao = 0; situacao <= 6; ++situacao)
+        cbSituacaoModelo->addItem(TextoStatusProcesso(situacao), situacao);
+    btnSalvarModelo = fpetl_Botao(pagina, QStringLiteral("&Salvar"), "btnSalvarModelo");
+    btnCancelarModelo = fpetl_Botao(pagina, QStringLiteral("&Cancelar"), "btnCancelarModelo");
+    auto *campos = new QFormLayout;
+    campos->addRow(QStringLiteral("Descrição"), edDescricaoModelo);
+    campos->addRow(QStringLiteral("Relatório"), cbRelatorio);
+    campos->addRow(QStringLiteral("Situação da Processo"), cbSituacaoModelo);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnSalvarModelo);
+    botoes->addWidget(btnCancelarModelo);
+    auto *layout = new QVBoxLayout(pagina);
+    layout->addLayout(campos);
+    layout->addStretch();
+    layout->addLayout(botoes);
+    connect(btnSalvarModelo, &QPushButton::clicked, this, &TfrmPeticaoLote::SalvarModelo);
+    connect(btnCancelarModelo, &QPushButton::clicked, this, &TfrmPeticaoLote::CancelarModelo);
+    return pagina;
+}
+
+// ---- The record cycles
+
+void TfrmPeticaoLote::PrepararCicloLote()
+{
+    // Whoever opens the window manages its lots.
+    FCicloLote.DefinirGerencia(true);
+    TCicloCadastro::TPassos &passos = FCicloLote.Passos;
+    passos.Inserir = [this] {
+        edDescricao->clear();
+        pgcPaginas->setCurrentIndex(pgNovoLote);
+        edDescricao->setFocus();
+    };
+    passos.Gravar = [this](TOperacao) { FLoteCriado = TLotesPeticao::Criar(edDescricao->text()); };
+    passos.Gravado = [this] {
+        Dialogos().Mensagem(fpetl_Atencao, QStringLiteral("Lote de número %1 adicionado!").arg(FLoteCriado),
+                            IDialogos::TIcone::Informacao);
+        pgcPaginas->setCurrentIndex(pgLotes);
+        {
+            const QSignalBlocker quieto(cbFiltro);
+            cbFiltro->setCurrentIndex(int(TFiltroRapidoLote::Numero));
+        }
+        edFiltro->setInputMask(QString());
+        edFiltro->setVisible(true);
+        edFiltro->setText(QString::number(FLoteCriado));
+        AplicarFiltro();
+        MostrarPagina(pgPeticoes);
+        AbrirPeticoes();
+    };
+    passos.Cancelar = [this] {
+        edDescricao->clear();
+        MostrarPagina(pgLotes);
+    };
+    passos.Mudou = [this] { btnNovo->setEnabled(FCicloLote.Habilitada(TAcaoCadastro::Novo)); };
+}
+
+void TfrmPeticaoLote::PrepararCicloModelo()
+{
+    using S = TSituacaoCadastro;
+    FCicloModelo.DefinirGerencia(true);
+    FCicloModelo.DefinirAcao(QStringLiteral("Ativar"),
+                             [](const S &s) { return s.Navegando() && s.Gerencia && !s.ListaVazia; });
+    TCicloCadastro::TPassos &passos = FCicloModelo.Passos;
+    // The layouts are read again each time the register shows.
+    auto carregarLayouts = [this] {
+        cbRelatorio->clear();
+        cbRelatorio->addItem(QString(), 0);
+        for (const auto &[layout, descricao] : TModelosPeticao::Layouts())
+            cbRelatorio->addItem(descricao, layout);
+    };
+    passos.Inserir = [this, carregarLayouts] {
+        carregarLayouts();
+        edDescricaoModelo->clear();
+        cbRelatorio->setCurrentIndex(0);
+        pgcPaginas->setCurrentIndex(pgCadastroModelo);
+        edDescricaoModelo->setFocus();
+    };
+    // An edit shows the model as stored, its status included, so that
+    // saving another field keeps the status the model has.
+    passos.Editar = [this, carregarLayouts] {
+        carregarLayouts();
+        edDescricaoModelo->setText(FModelos.Valor(QStringLiteral("DS_MODELO")).toString());
+        cbRelatorio->setCurrentIndex(qMax(0, cbRelatorio->findData(FModelos.Valor(QStringLiteral("ID_RELATORIO")).toInt())));
+        cbSituacaoModelo->setCurrentIndex(
+            qMax(0, cbSituacaoModelo->findData(FModelos.Valor(QStringLiteral("ID_STATUS_EXECUCAO")).toInt())));
+        pgcPaginas->setCurrentIndex(pgCadastroModelo);
+        edDescricaoModelo->setFocus();
+    };
+    passos.Gravar = [this](TOperacao operacao) {
+        TModeloPeticao modelo;
+        modelo.Modelo = operacao == opInserir ? 0 : FModelos.Valor(QStringLiteral("ID_PETICAO_MODELO")).toInt();
+        modelo.Descricao = edDescricaoModelo->text().trimmed();
+        modelo.Relatorio = cbRelatorio->currentData().toInt();
+        modelo.StatusExecucao = cbSituacaoModelo->currentData().toInt();
+        FModeloGravado = TModelosPeticao::Salvar(modelo);
+    };
+    passos.Gravado = [this] {
+        pgcPaginas->setCurrentIndex(pgModelos);
+        AbrirModelos();
+        FModelos.Localizar(QStringLiteral("ID_PETICAO_MODELO"), FModeloGravado);
+        CarregarModelosAtivos();
+    };
+    passos.Cancelar = [this] { pgcPaginas->setCurrentIndex(pgModelos); };
+    passos.ConfirmarExclusao = [] {
+        return Dialogos().Pergunta(fpetl_Atencao3, QStringLiteral("Deseja Excluir o Modelo Selecionado?"));
+    };
+    passos.Excluir = [this] {
+        TModelosPeticao::Excluir(FModelos.Valor(QStringLiteral("ID_PETICAO_MODELO")).toInt());
+        AbrirModelos();
+        CarregarModelosAtivos();
+    };
+    passos.Mudou = [this] { DesenharBotoesModelos(); };
+    DesenharBotoesModelos();
+}
+
+// The model page's buttons from the cycle: the list's while browsing, the
+// register's while a model is edited.
+void TfrmPeticaoLote::DesenharBotoesModelos()
+{
+    const bool navegando = FCicloModelo.Navegando();
+    for (QWidget *w : std::initializer_list<QWidget *>{btnAtivarModelo, btnNovoModelo, btnEditarModelo,
+                                                       btnExcluirModelo, btnFecharModelos, chkModelosInativos})
+        w->setVisible(navegando);
+    btnSalvarModelo->setVisible(!navegando);
+    btnCancelarModelo->setVisible(!navegando);
+    btnNovoModelo->setEnabled(FCicloModelo.Habilitada(TAcaoCadastro::Novo));
+    btnEditarModelo->setEnabled(FCicloModelo.Habilitada(TAcaoCadastro::Editar));
+    btnExcluirModelo->setEnabled(FCicloModelo.Habilitada(TAcaoCadastro::Excluir));
+    btnSalvarModelo->setEnabled(FCicloModelo.Habilitada(TAcaoCadastro::Salvar));
+    btnCancelarModelo->setEnabled(FCicloModelo.Habilitada(TAcaoCadastro::Cancelar));
+    btnAtivarModelo->setEnabled(FCicloModelo.Habilitada(QStringLiteral("Ativar")));
+    const bool ativo = FModelos.Ativo() && FModelos.Quantidade() > 0 && FModelos.Valor(QStringLiteral("STATUS")).toInt() == 1;
+    btnAtivarModelo->setText(ativo || FModelos.Quantidade() == 0 ? QStringLiteral("&Inativar") : QStringLiteral("&Ativar"));
+    ImgBotao(btnAtivarModelo, ativo || FModelos.Quantidade() == 0 ? 41 : 4);
+}
+
+void TfrmPeticaoLote::NovoModelo()
+{
+    ExecutarAcao(this, [this] { FCicloModelo.Novo(); });
+}
+
+void TfrmPeticaoLote::EditarModelo()
+{
+    ExecutarAcao(this, [this] { FCicloModelo.Editar(); });
+}
+
+void TfrmPeticaoLote::SalvarModelo()
+{
+    ExecutarAcao(this, [this] { FCicloModelo.Salvar(); });
+}
+
+void TfrmPeticaoLote::CancelarModelo()
+{
+    ExecutarAcao(this, [this] { FCicloModelo.Cancelar(); });
+}
+
+void TfrmPeticaoLote::SalvarAlteracoes()
+{
+    if (FCicloLote.EmEdicao())
+        SalvarLote();
+    else if (FCicloModelo.EmEdicao())
+        SalvarModelo();
+}
+
+void TfrmPeticaoLote::DescartarAlteracoes()
+{
+    if (FCicloLote.EmEdicao())
+        CancelarLote();
+    else if (FCicloModelo.EmEdicao())
+        CancelarModelo();
 }
 
 void TfrmPeticaoLote::FormShow()
@@ -485,7 +700,7 @@ void TfrmPeticaoLote::FormShow()
 
 bool TfrmPeticaoLote::Editando() const
 {
-    return pgcPaginas->currentIndex() == pgNovoLote;
+    return FCicloLote.EmEdicao() || FCicloModelo.EmEdicao();
 }
 
 int TfrmPeticaoLote::LoteAtual() const
@@ -498,25 +713,36 @@ int TfrmPeticaoLote::LoteAtual() const
 void TfrmPeticaoLote::MostrarPagina(TPagina pagina)
 {
     pgcPaginas->setCurrentIndex(pagina);
-    const int etapa = pagina == pgNovoLote ? 0 : pagina == pgModelos ? 3 : pagina == pgLotes ? 0 : pagina - 1;
     const QSignalBlocker quieto(lstEtapas);
-    lstEtapas->setCurrentRow(etapa);
+    lstEtapas->setCurrentRow(EtapaDaPagina(pagina));
     ColorirCritica(false);
     const QSignalBlocker quietoTodos(chkTodos);
     chkTodos->setChecked(false);
 }
 
+int TfrmPeticaoLote::EtapaDaPagina(int pagina) const
+{
+    switch (pagina) {
+    case pgPeticoes:
+        return 1;
+    case pgEncerrado:
+        return 2;
+    case pgModelos:
+    case pgCadastroModelo:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
 void TfrmPeticaoLote::EtapaEscolhida(int etapa)
 {
-    if (Editando()) {
-        const QSignalBlocker quieto(lstEtapas);
-        lstEtapas->setCurrentRow(0);
-        return;
-    }
     const int status = LoteAtual() > 0 ? FLotes.Valor(QStringLiteral("ST_PETICAO_LOTE")).toInt() : -1;
-    if ((etapa == 1 && status != 1) || (etapa == 2 && status != 2)) {
+    // While a record is edited, and for a step the lot does not allow, the
+    // current step stays.
+    if (Editando() || (etapa == 1 && status != 1) || (etapa == 2 && status != 2)) {
         const QSignalBlocker quieto(lstEtapas);
-        lstEtapas->setCurrentRow(pgcPaginas->currentIndex() == pgModelos ? 3 : 0);
+        lstEtapas->setCurrentRow(EtapaDaPagina(pgcPaginas->currentIndex()));
         return;
     }
     static const TPagina paginas[] = {pgLotes, pgPeticoes, pgEncerrado, pgModelos};
@@ -580,34 +806,17 @@ void TfrmPeticaoLote::LoteMudou()
 
 void TfrmPeticaoLote::NovoLote()
 {
-    edDescricao->clear();
-    MostrarPagina(pgNovoLote);
-    edDescricao->setFocus();
+    ExecutarAcao(this, [this] { FCicloLote.Novo(); });
 }
 
 void TfrmPeticaoLote::SalvarLote()
 {
-    ExecutarAcao(this, [this] {
-        const int lote = TLotesPeticao::Criar(edDescricao->text());
-        Dialogos().Mensagem(fpetl_Atencao, QStringLiteral("Lote de número %1 adicionado!").arg(lote), IDialogos::TIcone::Informacao);
-        pgcPaginas->setCurrentIndex(pgLotes);
-        {
-            const QSignalBlocker quieto(cbFiltro);
-            cbFiltro->setCurrentIndex(int(TFiltroRapidoLote::Numero));
-        }
-        edFiltro->setInputMask(QString());
-        edFiltro->setVisible(true);
-        edFiltro->setText(QString::number(lote));
-        AplicarFiltro();
-        MostrarPagina(pgPeticoes);
-        AbrirPeticoes();
-    });
+    ExecutarAcao(this, [this] { FCicloLote.Salvar(); });
 }
 
 void TfrmPeticaoLote::CancelarLote()
 {
-    edDescricao->clear();
-    MostrarPagina(pgLotes);
+    ExecutarAcao(this, [this] { FCicloLote.Cancelar(); });
 }
 
 void TfrmPeticaoLote::AlternarLote()
@@ -648,11 +857,52 @@ void TfrmPeticaoLote::ExcluirLote()
 void TfrmPeticaoLote::CarregarModelosAtivos()
 {
     cbModelo->clear();
-    for (const TModeloPeticao &modelo : TModelosPeticao::Ativos())
+    FModelosAtivos.clear();
+    for (const TModeloPeticao &modelo : TModelosPeticao::Ativos()) {
         cbModelo->addItem(modelo.DescricaoRelatorio.isEmpty()
                               ? modelo.Descricao
                               : QStringLiteral("%1 - %2").arg(modelo.Descricao, modelo.DescricaoRelatorio),
                           modelo.Modelo);
+        FModelosAtivos.append({modelo.Modelo, modelo.Descricao});
+    }
+}
+
+QList<TItemLista> TfrmPeticaoLote::ModelosDaLinha(int linha) const
+{
+    QList<TItemLista> itens = FModelosAtivos;
+    const QVariant proprio = fpetl_ValorDaLinha(FPeticoes, linha, QStringLiteral("ID_PETICAO_MODELO"));
+    if (proprio.isNull())
+        return itens;
+    for (const TItemLista &item : itens)
+        if (item.Codigo.toInt() == proprio.toInt())
+            return itens;
+    itens.append({proprio.toInt(), fpetl_ValorDaLinha(FPeticoes, linha, QStringLiteral("DS_MODELO")).toString()});
+    return itens;
+}
+
+// A model chosen in a row's cell is written at once and the list read
+// again; a selection mark taken off unticks "Selecionar Todos" without
+// running it. Only a change of that one cell counts (a row written whole
+// reports all of its cells). The writing waits for the grid to close its
+// editor.
+void TfrmPeticaoLote::ModeloDaLinhaMudou(const QModelIndex &inicio, const QModelIndex &fim)
+{
+    if (inicio != fim)
+        return;
+    if (inicio.column() == FPeticoes.IndiceCampo(QStringLiteral("SELECIONADO")) &&
+        inicio.data(Qt::EditRole).toInt() == 0) {
+        const QSignalBlocker quieto(chkTodos);
+        chkTodos->setChecked(false);
+    }
+    if (inicio.column() != FPeticoes.IndiceCampo(QStringLiteral("ID_PETICAO_MODELO")))
+        return;
+    const int peticao = fpetl_ValorDaLinha(FPeticoes, inicio.row(), QStringLiteral("ID_PETICAO")).toInt();
+    const int modelo = fpetl_ValorDaLinha(FPeticoes, inicio.row(), QStringLiteral("ID_PETICAO_MODELO")).toInt();
+    QTimer::singleShot(0, this, [this, peticao, modelo] {
+        ColorirCritica(false);
+        ExecutarAcao(this, [this, peticao, modelo] { TPeticoesLote::AtribuirModelo(LoteAtual(), {peticao}, modelo); });
+        ExecutarAcao(this, [this] { AbrirPeticoes(); });
+    });
 }
 
 void TfrmPeticaoLote::AbrirPeticoes()
@@ -889,6 +1139,8 @@ void TfrmPeticaoLote::AbrirModelos()
                                        "order by M.ID_PETICAO_MODELO")
                             .arg(chkModelosInativos->isChecked() ? QStringLiteral("0=0") : QStringLiteral("M.STATUS = 1")));
     FModelos.Abrir();
+    FCicloModelo.DefinirListaVazia(FModelos.Quantidade() == 0);
+    DesenharBotoesModelos();
 }
 
 void TfrmPeticaoLote::AlternarModelo()
@@ -900,20 +1152,17 @@ void TfrmPeticaoLote::AlternarModelo()
                                                  .arg(ativo ? QStringLiteral("Inativar") : QStringLiteral("Ativar"))))
         return;
     ExecutarAcao(this, [this] {
-        TModelosPeticao::AlternarStatus(FModelos.Valor(QStringLiteral("ID_PETICAO_MODELO")).toInt());
+        const int modelo = FModelos.Valor(QStringLiteral("ID_PETICAO_MODELO")).toInt();
+        TModelosPeticao::AlternarStatus(modelo);
         AbrirModelos();
+        FModelos.Localizar(QStringLiteral("ID_PETICAO_MODELO"), modelo);
+        CarregarModelosAtivos();
     });
 }
 
 void TfrmPeticaoLote::ExcluirModelo()
 {
-    if (FModelos.Quantidade() == 0 ||
-        !Dialogos().Pergunta(fpetl_Atencao3, QStringLiteral("Deseja Excluir o Modelo Selecionado?")))
-        return;
-    ExecutarAcao(this, [this] {
-        TModelosPeticao::Excluir(FModelos.Valor(QStringLiteral("ID_PETICAO_MODELO")).toInt());
-        AbrirModelos();
-    });
+    ExecutarAcao(this, [this] { FCicloModelo.Excluir(); });
 }
 
 void TfrmPeticaoLote::Adicionar()

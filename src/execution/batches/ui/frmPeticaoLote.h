@@ -1,13 +1,18 @@
 #pragma once
 
+#include "CicloCadastro.h"
 #include "ConjuntoDados.h"
+#include "EditoresGrade.h"
 #include "F_Padrao.h"
 #include "PeticoesLote.h"
 
 #include <QHash>
+#include <QList>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -20,12 +25,15 @@ class TGradeKolt;
 // "Petição em Lote": the petition lots, their petitions and the petition
 // models, on four pages chosen from the steps on the left. The rules are in
 // PeticoesLote.h; this window asks the questions and shows the refusals.
+// A new lot and a model are records on the shell's record cycle, one cycle
+// each: while either is edited no step is taken, and closing the window
+// asks about the unsaved record.
 class TfrmPeticaoLote : public TF_Padrao
 {
     Q_OBJECT
 
 public:
-    enum TPagina { pgLotes = 0, pgNovoLote = 1, pgPeticoes = 2, pgEncerrado = 3, pgModelos = 4 };
+    enum TPagina { pgLotes = 0, pgNovoLote = 1, pgPeticoes = 2, pgEncerrado = 3, pgModelos = 4, pgCadastroModelo = 5 };
 
     explicit TfrmPeticaoLote(QWidget *pai = nullptr);
     ~TfrmPeticaoLote() override;
@@ -48,6 +56,8 @@ public:
     QLineEdit *edFiltro = nullptr;
     QPushButton *btnFiltrar = nullptr;
     QLineEdit *edDescricao = nullptr;
+    QAction *acLegendaLotes = nullptr;       // the lot grid's popup "Legenda"
+    QFrame *pnLegendaLotes = nullptr;
     // Petitions.
     TGradeKolt *grdPeticoes = nullptr;
     QToolButton *btnExpandir = nullptr;
@@ -61,6 +71,8 @@ public:
     QPushButton *btnRemover = nullptr;
     QPushButton *btnCriticar = nullptr;
     QLabel *lblTotal = nullptr;
+    QPushButton *btnLegenda = nullptr;
+    QFrame *pnLegendaPeticoes = nullptr;
     // Closed lot.
     TGradeKolt *grdEncerrado = nullptr;
     QComboBox *cbImpressora = nullptr;
@@ -72,6 +84,18 @@ public:
     QCheckBox *chkModelosInativos = nullptr;
     QPushButton *btnAtivarModelo = nullptr;
     QPushButton *btnExcluirModelo = nullptr;
+    QPushButton *btnNovoModelo = nullptr;
+    QPushButton *btnEditarModelo = nullptr;
+    QPushButton *btnFecharModelos = nullptr;
+    // The model's register page.
+    QLineEdit *edDescricaoModelo = nullptr;
+    QComboBox *cbRelatorio = nullptr;         // the petition layouts
+    QComboBox *cbSituacaoModelo = nullptr;    // "Situação da Processo"
+    QPushButton *btnSalvarModelo = nullptr;
+    QPushButton *btnCancelarModelo = nullptr;
+
+    TCicloCadastro &CicloLote() { return FCicloLote; }
+    TCicloCadastro &CicloModelo() { return FCicloModelo; }
 
     TConjuntoDados &Lotes() { return FLotes; }
     TConjuntoDados &Peticoes() { return FPeticoes; }
@@ -92,14 +116,18 @@ public:
     void AbrirPeticoes();
     void AbrirModelos();
     void AlternarModelo();
+    void NovoModelo();
+    void EditarModelo();
+    void SalvarModelo();
+    void CancelarModelo();
     void ExcluirModelo();
     void Adicionar();
 
 protected:
     void FormShow() override;
     bool AlteracoesPendentes() const override { return Editando(); }
-    void SalvarAlteracoes() override { SalvarLote(); }
-    void DescartarAlteracoes() override { CancelarLote(); }
+    void SalvarAlteracoes() override;
+    void DescartarAlteracoes() override;
 
 private:
     QWidget *CriarPaginaLotes();
@@ -107,6 +135,16 @@ private:
     QWidget *CriarPaginaPeticoes();
     QWidget *CriarPaginaEncerrado();
     QWidget *CriarPaginaModelos();
+    QWidget *CriarPaginaCadastroModelo();
+    void PrepararCicloLote();
+    void PrepararCicloModelo();
+    void DesenharBotoesModelos();
+    // The page of the current step (a step's record pages show under it).
+    int EtapaDaPagina(int pagina) const;
+    // The models' pick list of the petition grids: the active models, and
+    // the row's own model when it is not one of them.
+    QList<TItemLista> ModelosDaLinha(int linha) const;
+    void ModeloDaLinhaMudou(const QModelIndex &inicio, const QModelIndex &fim);
     void EtapaEscolhida(int etapa);
     void LoteMudou();
     void AbrirLotes(int posicionar = 0);
@@ -115,6 +153,11 @@ private:
     void ColorirCritica(bool colorir);
     QList<int> Marcadas();
 
+    TCicloCadastro FCicloLote;
+    TCicloCadastro FCicloModelo;
+    int FLoteCriado = 0;
+    int FModeloGravado = 0;
+    QList<TItemLista> FModelosAtivos;
     TConjuntoDados FLotes;
     TConjuntoDados FPeticoes;
     TConjuntoDados FModelos;
