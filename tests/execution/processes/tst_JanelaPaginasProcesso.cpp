@@ -215,7 +215,7 @@ TEST_P(JanelaPaginasProcesso, PartesEPeticoes)
     TFabrica<ITimelineExecucao>::RegistrarChamada(
         [&incorporados](QWidget *dono, QWidget *pai, const QString &processo, int execucao) {
             new QLabel(QStringLiteral("linha do tempo"), pai);
-            incorporados.append(QStringLiteral("%1 %2 %3").arg(dono != nullptr).arg(processo).arg(execucao));
+            incorporados.append(QStringLiteral("%1 %2 %3").arg(dono ? dono->objectName() : QString()).arg(processo).arg(execucao));
         });
     janela->pcExecucao->setCurrentIndex(0);
     janela->pcExecucao->setCurrentIndex(5);
@@ -223,7 +223,7 @@ TEST_P(JanelaPaginasProcesso, PartesEPeticoes)
     janela->pcExecucao->setCurrentIndex(5);
     TFabrica<ITimelineExecucao>::Remover();
     ASSERT_EQ(incorporados.size(), 2);
-    EXPECT_EQ(incorporados.last(), QStringLiteral("1 %1 %2")
+    EXPECT_EQ(incorporados.last(), QStringLiteral("frmProcessosExecucao %1 %2")
                                        .arg(janela->Processos().Valor(QStringLiteral("PROCESSO")).toString())
                                        .arg(eletronico));
     EXPECT_EQ(pagina->tsEletronico->findChildren<QLabel *>().size(), 1);   // the previous one freed
