@@ -205,6 +205,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<INovoLoteExecucao>(),
         FabricaNecessaria<IImprimirCertidao>(),
         FabricaNecessaria<IImprimirLivroDivida>(),
+        FabricaNecessaria<IProcuradorLogado>(),
     };
 }
 

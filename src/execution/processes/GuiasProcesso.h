@@ -14,7 +14,7 @@ struct TBotoesGuiaProcesso
     bool Restituir = false;
 };
 
-// The payoff guides issued for the debts of one execution process (guides
+// The payoff guides made for the debts of one execution process (guides
 // of debts, REF_CARNE -1, of this module), and what the process window's
 // guide page does to them: cancel, post by hand, refund. The rights are
 // read at construction: KOLT_GERE_GUQTDV cancels and refunds, KOLT_GERE_PROEX

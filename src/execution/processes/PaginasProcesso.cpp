@@ -89,7 +89,7 @@ bool ProcessoEletronico(int execucao)
            == 1;
 }
 
-QList<TOrigemDocumentos> OrigensDocumentosProcesso(int execucao)
+QList<TOrigemDocumentosProcesso> OrigensDocumentosProcesso(int execucao)
 {
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral(
@@ -101,10 +101,10 @@ QList<TOrigemDocumentos> OrigensDocumentosProcesso(int execucao)
         "order by 1, 3"));
     consulta.Vincular(QStringLiteral("E"), execucao);
     consulta.Executar();
-    QList<TOrigemDocumentos> origens;
+    QList<TOrigemDocumentosProcesso> origens;
     QSet<QString> vistas;
     while (consulta.Proximo()) {
-        TOrigemDocumentos origem;
+        TOrigemDocumentosProcesso origem;
         origem.Modulo = consulta.Valor(0).toString().trimmed();
         origem.Id = consulta.Valor(1).toLongLong();
         origem.Inscricao = consulta.Valor(2).toString().trimmed();

@@ -43,7 +43,7 @@ bool ProcessoEletronico(int execucao);
 
 // An origin of the process's debts whose scanned documents get a tab of
 // their own: a property of an IPTU debt or a business of a PONF debt.
-struct TOrigemDocumentos
+struct TOrigemDocumentosProcesso
 {
     qint64 Id = 0;        // REFERENCIAL of the register
     QString Modulo;       // IPTU, PONF
@@ -52,4 +52,4 @@ struct TOrigemDocumentos
     QString Titulo() const { return QStringLiteral("Documentos da Inscrição ") + Inscricao; }
 };
 // Each distinct origin once, by module and inscription.
-QList<TOrigemDocumentos> OrigensDocumentosProcesso(int execucao);
+QList<TOrigemDocumentosProcesso> OrigensDocumentosProcesso(int execucao);

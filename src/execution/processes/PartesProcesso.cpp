@@ -55,8 +55,6 @@ int ProcuradorAtivoDoUsuario()
 
 int IDProcuradorLogado()
 {
-    if (!TFabrica<IProcuradorLogado>::Registrada())
-        return 0;
     return TFabrica<IProcuradorLogado>::Criar()->Executar();
 }
 

@@ -15,7 +15,7 @@ class IProcuradorLogado : public IChamada<int()>
 // ID_PROCURADOR of the first active staff member (ATIVO 'S') whose
 // ID_USUARIO is the logged-in user; 0 when none.
 int ProcuradorAtivoDoUsuario();
-// The registered answer; 0 when none is registered.
+// The registered answer (EFabricaAusente when none is registered).
 int IDProcuradorLogado();
 // Registers ProcuradorAtivoDoUsuario as the answer.
 void RegistrarProcuradorLogado();

@@ -15,6 +15,10 @@
 #include "Frame_Ocorrencias.h"
 #include "Info.h"
 #include "JanelaTeste.h"
+#include "JanelasImpressao.h"
+#include "LayoutDocumento.h"
+#include "PaginasPreparadas.h"
+#include "frmImprimirSemPreview.h"
 #include "JanelasProcessosExecucao.h"
 #include "PaginaDespesasProcesso.h"
 #include "PaginaDocumentosProcesso.h"
@@ -26,15 +30,65 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 
 namespace {
+
+// The printing engine's windows, scripted: the first page's texts of each
+// preview and of each direct print, with its printer and copies.
+class paginasproct_Impressao : public IJanelasImpressao
+{
+public:
+    paginasproct_Impressao()
+    {
+        TFabrica<IJanelasImpressao>::Registrar([this] { return std::make_unique<TJanelasImpressaoDe>(*this); });
+    }
+    ~paginasproct_Impressao() override { TFabrica<IJanelasImpressao>::Remover(); }
+
+    bool Visualizar(const TPaginasPreparadas &paginas) override
+    {
+        previas.append(paginas.TextosDasPaginas().value(0).join(u' '));
+        return false;
+    }
+    bool Imprimir(const TPaginasPreparadas &paginas, int idImpressora, int copias) override
+    {
+        impressos.append(QStringLiteral("%1 | %2 | %3")
+                             .arg(paginas.TextosDasPaginas().value(0).join(u' '))
+                             .arg(idImpressora)
+                             .arg(copias));
+        return true;
+    }
+
+    QStringList previas;
+    QStringList impressos;
+};
+
+// A layout printing the lot's description of its row.
+void paginasproct_Layout(int id)
+{
+    TLayoutDocumento layout;
+    layout.Titulo = QStringLiteral("Petição");
+    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 40);
+    TComponenteLayout lote;
+    lote.Tipo = TTipoComponente::Campo;
+    lote.Caixa = QRectF(0, 0, 90, 6);
+    lote.Campo = QStringLiteral("DESCC_LOTE");
+    detalhe.Componentes.append(lote);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO, "
+                                     "RELATORIO) values (:ID, 'KOLT', 1000, 'Petição', :RELATORIO)"));
+    consulta.Vincular(QStringLiteral("ID"), id);
+    consulta.Vincular(QStringLiteral("RELATORIO"), layout.Gravar());
+    consulta.Executar();
+}
 
 class JanelaPaginasProcesso : public TesteJanela<TesteBancoDividas>
 {
@@ -161,7 +215,7 @@ TEST_P(JanelaPaginasProcesso, PartesEPeticoes)
     TFabrica<ITimelineExecucao>::RegistrarChamada(
         [&incorporados](QWidget *dono, QWidget *pai, const QString &processo, int execucao) {
             new QLabel(QStringLiteral("linha do tempo"), pai);
-            incorporados.append(QStringLiteral("%1 %2 %3").arg(dono != nullptr).arg(processo).arg(execucao));
+            incorporados.append(QStringLiteral("%1 %2 %3").arg(dono ? dono->objectName() : QString()).arg(processo).arg(execucao));
         });
     janela->pcExecucao->setCurrentIndex(0);
     janela->pcExecucao->setCurrentIndex(5);
@@ -169,7 +223,7 @@ TEST_P(JanelaPaginasProcesso, PartesEPeticoes)
     janela->pcExecucao->setCurrentIndex(5);
     TFabrica<ITimelineExecucao>::Remover();
     ASSERT_EQ(incorporados.size(), 2);
-    EXPECT_EQ(incorporados.last(), QStringLiteral("1 %1 %2")
+    EXPECT_EQ(incorporados.last(), QStringLiteral("frmProcessosExecucao %1 %2")
                                        .arg(janela->Processos().Valor(QStringLiteral("PROCESSO")).toString())
                                        .arg(eletronico));
     EXPECT_EQ(pagina->tsEletronico->findChildren<QLabel *>().size(), 1);   // the previous one freed
@@ -264,6 +318,44 @@ TEST_P(JanelaPaginasProcesso, DocumentosGuiasHistoricoEDespesas)
     EXPECT_EQ(janela->pcExecucao->currentIndex(), 4);
     EXPECT_FALSE(janela->PaginaDespesas->FrameDespesas->lblProcesso->text().isEmpty());
     Capturar(*principal.Principal.window(), QStringLiteral("processos_despesas"));
+}
+
+// Each petition is printed with its model's layout over its own row: all
+// of them on the chosen printer with the copies asked, or the selected one
+// in preview.
+TEST_P(JanelaPaginasProcesso, ImpressaoDasPeticoes)
+{
+    paginasproct_Layout(601);
+    paginasproct_Layout(602);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PETICAO_MODELO set ID_RELATORIO = 601"), {});
+    TDadosTeste(AliasPadrao).Peticao(eletronico, 2, 602);
+    TFabrica<IListaImpressoras>::RegistrarChamada([] {
+        return TImpressorasSistema{{QStringLiteral("Balcão"), QStringLiteral("Gabinete")}, QStringLiteral("Gabinete")};
+    });
+    paginasproct_Impressao impressao;
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
+    TDialogosTeste dialogos;
+    TfrmProcessosExecucao *janela = Abrir(principal);
+    ASSERT_NE(janela, nullptr);
+    ASSERT_TRUE(janela->Processos().Localizar(QStringLiteral("ID_EXECUCAO"), eletronico));
+    janela->pcExecucao->setCurrentIndex(5);
+    TFabrica<IListaImpressoras>::Remover();
+    TPaginaPartesProcesso *pagina = janela->PaginaPartes;
+    ASSERT_EQ(pagina->Peticoes()->Quantidade(), 2);
+    EXPECT_EQ(pagina->cbImpressoras->currentText(), QStringLiteral("Gabinete"));
+
+    pagina->cbImpressoras->setCurrentIndex(0);
+    pagina->edCopias->setValue(3);
+    pagina->ImprimirTodas();
+    const QString primeiro = pagina->Peticoes()->Valor(QStringLiteral("DESCC_LOTE")).toString();
+    pagina->Peticoes()->Ultimo();
+    const QString segundo = pagina->Peticoes()->Valor(QStringLiteral("DESCC_LOTE")).toString();
+    EXPECT_EQ(impressao.impressos, QStringList({primeiro + QStringLiteral(" | 0 | 3"), segundo + QStringLiteral(" | 0 | 3")}));
+    EXPECT_TRUE(impressao.previas.isEmpty());
+
+    pagina->VisualizarSelecionada();
+    EXPECT_EQ(impressao.previas, QStringList({segundo}));
+    EXPECT_EQ(impressao.impressos.size(), 2);
 }
 
 // "Dados da Baixa" reads the value with the decimal comma and refuses to

@@ -445,7 +445,7 @@ TEST_P(PartesGuiasProcesso, PeticoesEOrigensDeDocumentos)
     const int estranha = FDados->Peticao(processo, 9, 72);
 
     QStringList titulos;
-    for (const TOrigemDocumentos &origem : OrigensDocumentosProcesso(processo))
+    for (const TOrigemDocumentosProcesso &origem : OrigensDocumentosProcesso(processo))
         titulos.append(origem.Tabela + QStringLiteral(" ") + origem.Titulo());
     EXPECT_EQ(titulos, QStringList({QStringLiteral("DRYX_IMOVEIS Documentos da Inscrição 01.001"),
                                     QStringLiteral("DRYX_IMOVEIS Documentos da Inscrição 01.002"),

@@ -50,7 +50,7 @@ void TPaginaDocumentosProcesso::Abrir(int execucao)
         delete aba;
     }
     FOrigens = OrigensDocumentosProcesso(execucao);
-    for (const TOrigemDocumentos &origem : FOrigens) {
+    for (const TOrigemDocumentosProcesso &origem : FOrigens) {
         auto *aba = new QWidget(pcDocumentos);
         aba->setObjectName(QStringLiteral("tsOrigem") + QString::number(pcDocumentos->count()));
         pcDocumentos->addTab(aba, origem.Titulo());
@@ -64,7 +64,7 @@ void TPaginaDocumentosProcesso::AbaMudou(int indice)
     QWidget *aba = pcDocumentos->widget(indice);
     if (aba->findChild<TfrmDocumentosDigitalizados *>())
         return;
-    const TOrigemDocumentos &origem = FOrigens.at(indice - 1);
+    const TOrigemDocumentosProcesso &origem = FOrigens.at(indice - 1);
     TfrmDocumentosDigitalizados *frame = TfrmDocumentosDigitalizados::CreateFrame(aba, false);
     const bool pesquisa = docproc_Super() || Acessos().Conferir(origem.Modulo + QStringLiteral("_PESQ_DOCOC"));
     frame->FrameOn(origem.Tabela, origem.Id, false, pesquisa, QString(), origem.Modulo);

@@ -27,5 +27,5 @@ public:
 private:
     void AbaMudou(int indice);
 
-    QList<TOrigemDocumentos> FOrigens;   // of the tabs after the first, in order
+    QList<TOrigemDocumentosProcesso> FOrigens;   // of the tabs after the first, in order
 };

@@ -26,7 +26,7 @@ class TfrmDadosBaixa : public QDialog
 public:
     TfrmDadosBaixa(double valor, const QDate &data, QWidget *pai = nullptr);
 
-    // The value typed; nullopt-like false when it is not a number.
+    // The value typed (decimal comma); false when it is not a number.
     bool Valor(double &valor) const;
     QDate Data() const;
 

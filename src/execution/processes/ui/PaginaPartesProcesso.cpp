@@ -7,6 +7,7 @@
 #include "DadosPessoa.h"
 #include "Dialogos.h"
 #include "F_Imprime_Rel_Gerado.h"
+#include "F_Padrao.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "PaginasProcesso.h"
@@ -231,9 +232,18 @@ bool TPaginaPartesProcesso::Abrir(int execucao, const QString &processo)
         for (QWidget *anterior : tsEletronico->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             delete anterior;
         if (TFabrica<ITimelineExecucao>::Registrada())
-            TFabrica<ITimelineExecucao>::Criar()->Executar(window(), tsEletronico, processo, execucao);
+            TFabrica<ITimelineExecucao>::Criar()->Executar(JanelaDona(), tsEletronico, processo, execucao);
     }
     return true;
+}
+
+QWidget *TPaginaPartesProcesso::JanelaDona() const
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<TfrmBase *>(w))
+            return w;
+    }
+    return window();
 }
 
 void TPaginaPartesProcesso::AtualizarPartes()

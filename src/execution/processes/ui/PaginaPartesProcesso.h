@@ -75,6 +75,8 @@ private:
     void Mostrar(int aba, bool visivel);
     void ImprimirPeticoes(bool todas);
     bool Confirmar(const QString &texto, const QString &titulo) const;
+    // The process window holding the page: the timeline's owner.
+    QWidget *JanelaDona() const;
 
     int FExecucao = 0;
     std::function<int()> FEscolherPessoa;

@@ -125,6 +125,8 @@ TfrmProcessosExecucao::TfrmProcessosExecucao(QWidget *dono) : TF_Padrao(Titulo, 
 
 TfrmProcessosExecucao::~TfrmProcessosExecucao()
 {
+    // The tabs go after the members: their removal must not enter a page.
+    pcExecucao->disconnect(this);
     if (frmProcessosExecucao == this)
         frmProcessosExecucao = nullptr;
 }
