@@ -253,7 +253,7 @@ QString TAjuizamentoManual::AjuizaProcessoLote(QList<int> &processos, const TDad
     // a chunk with a failing one run again process by process, so that a
     // process is still filed whole or not at all. The court number's lock
     // is then held to the end of its chunk.
-    execucao.ConfirmarACada(200);
+    execucao.ConfirmarACada(500);
     execucao.JuntarUnidadesDosItens(true);
     execucao.Executar(
         int(todos.size()), QStringLiteral("Ajuizando processos"),
