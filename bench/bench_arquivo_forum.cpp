@@ -18,8 +18,11 @@
 //   - the import of its return file, one line per process, beside the
 //     bare baseline as above;
 //   - the manual filing of up to 10,000 of the batch's processes, still in
-//     status 2, as sub-executions of one court number, beside the bare
-//     read of each process's batch and batched writes of what it stores.
+//     status 2, under a new court number, and as sub-executions of a number
+//     the court has (each reads the highest one under the number's lock, so
+//     that run grows with the square of the processes under one number),
+//     beside the bare read of each process's batch and batched writes of
+//     what it stores.
 // Each starts from its own copy of the set.
 //   ninja -C build/rel kolt_bench_arquivo_forum && build/rel/bench/kolt_bench_arquivo_forum
 // items_per_second counts processes per second of wall-clock time.
@@ -255,6 +258,53 @@ void BM_Retorno(benchmark::State &state, const TAbrirCopia *abrir)
     state.SetItemsProcessed(state.iterations() * resultado.TotalArquivo);
 }
 
+// A return line's values as the bare baseline writes them.
+struct TRetornoNuo
+{
+    int Protocolo = 0;
+    int Ano = 0;
+    QString Processo;
+    int ProcessoAno = 0;
+    QString CNJ;
+    int Vara = 1;
+    int Cartorio = 0;
+};
+
+// The lines' processes found by their protocols and the same execution
+// and debt columns written by batched statements in one transaction.
+qsizetype baf_GravarRetornoNuo(benchmark::State &state, const QList<TRetornoNuo> &linhas)
+{
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    QVariantList execucoes, momento, processo, processoAno, vara, cartorio, cnj;
+    const QDateTime agora = QDateTime::currentDateTime();
+    db.transaction();
+    QSqlQuery busca(db);
+    busca.setForwardOnly(true);
+    busca.prepare(QStringLiteral("select ID_EXECUCAO from KOLT_EXECUCAO where PT_FORUM = ? and PT_FORUM_ANO = ?"));
+    for (const TRetornoNuo &linha : linhas) {
+        busca.addBindValue(linha.Protocolo);
+        busca.addBindValue(linha.Ano);
+        busca.exec();
+        execucoes.append(busca.next() ? busca.value(0) : QVariant(0));
+        momento.append(agora);
+        processo.append(linha.Processo);
+        processoAno.append(linha.ProcessoAno);
+        vara.append(linha.Vara);
+        cartorio.append(linha.Cartorio);
+        cnj.append(linha.CNJ);
+    }
+    const bool certo =
+        LoteNuo(db,
+                QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = ?, PR_EXECUCAO = ?, PR_EXECUCAO_ANO = ?, "
+                               "STATUS = 0, ID_VARA = ?, ID_CARTORIO = ?, PROCESSO_CNJ = ? where ID_EXECUCAO = ?"),
+                {momento, processo, processoAno, vara, cartorio, cnj, execucoes})
+        && LoteNuo(db, QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = ?"), {execucoes});
+    if (!certo)
+        state.SkipWithError("a escrita nua falhou");
+    db.commit();
+    return linhas.size();
+}
+
 // The lines split and the same columns written by batched statements.
 void BM_NuaRetorno(benchmark::State &state, const TAbrirCopia *abrir)
 {
@@ -262,50 +312,26 @@ void BM_NuaRetorno(benchmark::State &state, const TAbrirCopia *abrir)
     baf_Preparar();
     QTemporaryDir pasta;
     const QString caminho = baf_Retorno(pasta.path());
-    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     qsizetype quantas = 0;
     for (auto _ : state) {
         QFile arquivo(caminho);
         arquivo.open(QIODevice::ReadOnly);
-        QVariantList protocolo, ano, processo, processoAno, cnj, momento, vara;
-        const QDateTime agora = QDateTime::currentDateTime();
+        QList<TRetornoNuo> linhas;
         while (!arquivo.atEnd()) {
             const QString linha = QString::fromLatin1(arquivo.readLine()).trimmed();
             const QStringList campos = linha.split(QLatin1Char('['));
             if (campos.size() < 6)
                 continue;
-            protocolo.append(campos.at(2).chopped(1).toInt());
-            ano.append(campos.at(3).chopped(1).toInt());
-            const QString numero = campos.at(4).chopped(1);
-            cnj.append(numero);
+            TRetornoNuo valores;
+            valores.Protocolo = campos.at(2).chopped(1).toInt();
+            valores.Ano = campos.at(3).chopped(1).toInt();
+            valores.CNJ = campos.at(4).chopped(1);
             const QStringList ordem = campos.at(5).chopped(1).split(QLatin1Char('.'));
-            processo.append(ordem.value(3));
-            processoAno.append(ordem.value(2).toInt());
-            vara.append(1);
-            momento.append(agora);
+            valores.Processo = ordem.value(3);
+            valores.ProcessoAno = ordem.value(2).toInt();
+            linhas.append(valores);
         }
-        quantas = protocolo.size();
-        db.transaction();
-        // Each line's process, found by its protocol.
-        QVariantList execucoes;
-        QSqlQuery busca(db);
-        busca.setForwardOnly(true);
-        busca.prepare(QStringLiteral("select ID_EXECUCAO from KOLT_EXECUCAO where PT_FORUM = ? and PT_FORUM_ANO = ?"));
-        for (qsizetype i = 0; i < quantas; ++i) {
-            busca.addBindValue(protocolo.at(i));
-            busca.addBindValue(ano.at(i));
-            busca.exec();
-            execucoes.append(busca.next() ? busca.value(0) : QVariant(0));
-        }
-        const bool certo =
-            LoteNuo(db,
-                    QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = ?, PR_EXECUCAO = ?, PR_EXECUCAO_ANO = ?, "
-                                   "STATUS = 0, ID_VARA = ?, ID_CARTORIO = 0, PROCESSO_CNJ = ? where ID_EXECUCAO = ?"),
-                    {momento, processo, processoAno, vara, cnj, execucoes})
-            && LoteNuo(db, QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = ?"), {execucoes});
-        if (!certo)
-            state.SkipWithError("a escrita nua falhou");
-        db.commit();
+        quantas = baf_GravarRetornoNuo(state, linhas);
     }
     state.SetItemsProcessed(state.iterations() * quantas);
 }
@@ -507,53 +533,6 @@ void BM_RetornoRJ(benchmark::State &state, const TAbrirCopia *abrir)
     state.SetItemsProcessed(state.iterations() * resultado.Gravadas);
 }
 
-// A return line's values as the bare baseline writes them.
-struct TRetornoNuo
-{
-    int Protocolo = 0;
-    int Ano = 0;
-    QString Processo;
-    int ProcessoAno = 0;
-    QString CNJ;
-    int Vara = 1;
-    int Cartorio = 0;
-};
-
-// The lines' processes found by their protocols and the same execution
-// and debt columns written by batched statements in one transaction.
-qsizetype baf_GravarRetornoNuo(benchmark::State &state, const QList<TRetornoNuo> &linhas)
-{
-    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    QVariantList execucoes, momento, processo, processoAno, vara, cartorio, cnj;
-    const QDateTime agora = QDateTime::currentDateTime();
-    db.transaction();
-    QSqlQuery busca(db);
-    busca.setForwardOnly(true);
-    busca.prepare(QStringLiteral("select ID_EXECUCAO from KOLT_EXECUCAO where PT_FORUM = ? and PT_FORUM_ANO = ?"));
-    for (const TRetornoNuo &linha : linhas) {
-        busca.addBindValue(linha.Protocolo);
-        busca.addBindValue(linha.Ano);
-        busca.exec();
-        execucoes.append(busca.next() ? busca.value(0) : QVariant(0));
-        momento.append(agora);
-        processo.append(linha.Processo);
-        processoAno.append(linha.ProcessoAno);
-        vara.append(linha.Vara);
-        cartorio.append(linha.Cartorio);
-        cnj.append(linha.CNJ);
-    }
-    const bool certo =
-        LoteNuo(db,
-                QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = ?, PR_EXECUCAO = ?, PR_EXECUCAO_ANO = ?, "
-                               "STATUS = 0, ID_VARA = ?, ID_CARTORIO = ?, PROCESSO_CNJ = ? where ID_EXECUCAO = ?"),
-                {momento, processo, processoAno, vara, cartorio, cnj, execucoes})
-        && LoteNuo(db, QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = ?"), {execucoes});
-    if (!certo)
-        state.SkipWithError("a escrita nua falhou");
-    db.commit();
-    return linhas.size();
-}
-
 void BM_NuaRetornoRJ(benchmark::State &state, const TAbrirCopia *abrir)
 {
     (*abrir)();
@@ -616,17 +595,22 @@ QList<int> baf_PrepararAjuizamento(TDadosAjuizamento &dados)
     return processos;
 }
 
-void BM_Ajuizamento(benchmark::State &state, const TAbrirCopia *abrir)
+// subExecucao: the number is at the court already and every process takes
+// its next sub-execution, read under the number's lock; otherwise the
+// processes are filed under a new number.
+void baf_Ajuizamento(benchmark::State &state, const TAbrirCopia *abrir, bool subExecucao)
 {
     (*abrir)();
     TDadosAjuizamento dados;
     const QList<int> todos = baf_PrepararAjuizamento(dados);
+    if (!subExecucao)
+        dados.Processo = QStringLiteral("8765");
     QList<int> processos;
     QString falhas;
     for (auto _ : state) {
         processos = todos;
         try {
-            falhas = TAjuizamentoManual::AjuizaProcessoLote(processos, dados, true, nullptr);
+            falhas = TAjuizamentoManual::AjuizaProcessoLote(processos, dados, subExecucao, nullptr);
         } catch (const EKoltErro &erro) {
             state.SkipWithError(qPrintable(erro.Mensagem().left(200)));
         }
@@ -640,6 +624,16 @@ void BM_Ajuizamento(benchmark::State &state, const TAbrirCopia *abrir)
 // Each process's batch read bare and the same columns written by batched
 // statements in one transaction: the process, its debts, its pending
 // electronic filings.
+void BM_Ajuizamento(benchmark::State &state, const TAbrirCopia *abrir)
+{
+    baf_Ajuizamento(state, abrir, false);
+}
+
+void BM_AjuizamentoSubExecucao(benchmark::State &state, const TAbrirCopia *abrir)
+{
+    baf_Ajuizamento(state, abrir, true);
+}
+
 void BM_NuaAjuizamento(benchmark::State &state, const TAbrirCopia *abrir)
 {
     (*abrir)();
@@ -711,6 +705,7 @@ void baf_Registrar(const char *nome, const TAbrirCopia &abrir)
     registrar("BM_RetornoRJ" + sufixo, &BM_RetornoRJ);
     registrar("BM_NuaAjuizamento" + sufixo, &BM_NuaAjuizamento);
     registrar("BM_Ajuizamento" + sufixo, &BM_Ajuizamento);
+    registrar("BM_AjuizamentoSubExecucao" + sufixo, &BM_AjuizamentoSubExecucao);
 }
 
 const TAbrirCopia baf_Firebird = [] { baf_Banco->AbrirCopiaFirebird(); };

@@ -83,8 +83,7 @@ public:
                                           int usuario, IControleProgresso *progresso);
 
     // Reads the return lines (the lines of the window's text view) in one
-    // unit of work: each line its own nested unit, a failing one logged and
-    // skipped.
+    // unit of work: a failing line is undone alone, logged and skipped.
     static TResultadoRetornoRJ ImportaArquivoRJ(const QStringList &linhas, IControleProgresso *progresso);
     // The same of a file (Windows-1252).
     static TResultadoRetornoRJ ImportaArquivoRJ(const QString &arquivo, IControleProgresso *progresso);

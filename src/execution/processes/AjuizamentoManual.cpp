@@ -60,11 +60,14 @@ void ajuiz_Diferencas(TConsulta &consulta, int processo, const TDadosAjuizamento
 // batch when none of the batch's is left to send.
 void ajuiz_Peticionamento(int processo, int lote)
 {
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 1 where ID_EXECUCAO = :E "
-                               "and coalesce(ST_PETICIONAMENTO, 0) = 0"),
-                {{QStringLiteral("E"), processo}});
-    if (lote <= 0)
+    TConsulta marcar(AliasPadrao);
+    marcar.Preparar(QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 1 where ID_EXECUCAO = :E "
+                                   "and coalesce(ST_PETICIONAMENTO, 0) = 0"));
+    marcar.Vincular(QStringLiteral("E"), processo);
+    marcar.Executar();
+    // Without a pending filing of its own the process changes nothing of
+    // the batch's: its filings are looked at only after one was marked.
+    if (lote <= 0 || marcar.LinhasAfetadas() <= 0)
         return;
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select count(1), sum(case when coalesce(p.ST_ENVIO, 0) = 1 then 0 else 1 end) "
@@ -250,7 +253,7 @@ QString TAjuizamentoManual::AjuizaProcessoLote(QList<int> &processos, const TDad
     // a chunk with a failing one run again process by process, so that a
     // process is still filed whole or not at all. The court number's lock
     // is then held to the end of its chunk.
-    execucao.ConfirmarACada(200);
+    execucao.ConfirmarACada(500);
     execucao.JuntarUnidadesDosItens(true);
     execucao.Executar(
         int(todos.size()), QStringLiteral("Ajuizando processos"),
