@@ -21,6 +21,7 @@
 #include "LayoutGrade.h"
 #include "ParadaComPergunta.h"
 #include "FuncoesTexto.h"
+#include "PaginaDividasProcesso.h"
 #include "ProcessoExecucao.h"
 #include "SincronizaGrade.h"
 #include "frmCadPessoaContribuinte.h"
@@ -48,7 +49,7 @@ namespace frm_processos {
 
 const QString Titulo = QStringLiteral("Processos de Execução Fiscal");
 const QString ArquivoLista = QStringLiteral("ProcExec.ini");
-enum TPagina { pgProcessos = 0, pgDetalhes = 1 };
+enum TPagina { pgProcessos = 0, pgDetalhes = 1, pgDividas = 2 };
 
 QPushButton *Botao(const QString &texto, const char *nome, int imagem, QWidget *pai)
 {
@@ -118,6 +119,8 @@ TfrmProcessosExecucao::TfrmProcessosExecucao(QWidget *dono) : TF_Padrao(Titulo, 
 
 TfrmProcessosExecucao::~TfrmProcessosExecucao()
 {
+    // The pages going away must not run the page change.
+    disconnect(pcExecucao, nullptr, this, nullptr);
     if (frmProcessosExecucao == this)
         frmProcessosExecucao = nullptr;
 }
@@ -176,6 +179,10 @@ void TfrmProcessosExecucao::Construir()
     for (const char *pagina : {"Dí&vidas do Processo", "&Histórico", "Despesas &Judiciais", "Partes e Arquiv&os",
                                "&Acordos", "&Guias de Quitação", "Docu&mentos Digitalizados"})
         pcExecucao->addTab(new QWidget(pcExecucao), QString::fromUtf8(pagina));
+    paginaDividas = new TPaginaDividasProcesso(pcExecucao);
+    delete pcExecucao->widget(pgDividas);
+    pcExecucao->insertTab(pgDividas, paginaDividas, QStringLiteral("Dí&vidas do Processo"));
+    connect(paginaDividas, &TPaginaDividasProcesso::ProcessoAlterado, this, [this] { RefreshDataSetExecucao(); });
 
     btEditar = Botao(QStringLiteral("&Editar"), "btEditar", 20, this);
     btSalvar = Botao(QStringLiteral("&Salvar"), "btSalvar", 21, this);
@@ -745,6 +752,8 @@ bool TfrmProcessosExecucao::PodeSairDaPagina(int pagina)
 {
     if (FProcessos.Vazio())
         return false;
+    if (pagina == pgDividas && !paginaDividas->PodeSair())
+        return false;
     if (pagina == pgDetalhes && FCiclo.EmEdicao()) {
         Dialogos().Mensagem(QStringLiteral("Atenção"),
                             QStringLiteral("Você está alterando Detalhes de um Processo!\rGrave ou Cancele a alteração "
@@ -764,7 +773,11 @@ void TfrmProcessosExecucao::PaginaMudou(int indice)
         pcExecucao->setCurrentIndex(FPaginaAtual);
         return;
     }
+    if (FPaginaAtual == pgDividas)
+        paginaDividas->Sair();
     FPaginaAtual = indice;
+    if (indice == pgDividas)
+        paginaDividas->MostrarProcesso(ProcessoAtual());
     if (indice == pgDetalhes)
         MostrarDetalhes();
     else if (indice == pgProcessos)
@@ -888,13 +901,22 @@ void TfrmProcessosExecucao::GravarDetalhes()
     });
 }
 
+bool TfrmProcessosExecucao::AlteracoesPendentes() const
+{
+    return FCiclo.AlteracoesPendentes() || paginaDividas->AlteracoesPendentes();
+}
+
 void TfrmProcessosExecucao::SalvarAlteracoes()
 {
-    ExecutarAcao(this, [this] { FCiclo.Salvar(); });
+    if (paginaDividas->AlteracoesPendentes())
+        paginaDividas->SalvarAlteracoes();
+    if (FCiclo.AlteracoesPendentes())
+        ExecutarAcao(this, [this] { FCiclo.Salvar(); });
 }
 
 void TfrmProcessosExecucao::DescartarAlteracoes()
 {
+    paginaDividas->DescartarAlteracoes();
     FCiclo.Cancelar();
 }
 

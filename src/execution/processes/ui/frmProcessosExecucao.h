@@ -19,6 +19,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class TAtualizacaoDividasProcessos;
+class TPaginaDividasProcesso;
 
 // "Processos de Execução Fiscal": the execution processes found by the
 // quick filter or the composer, their list with rows read as the grid
@@ -72,6 +73,7 @@ public:
     TGradeKolt *grdProcessos = nullptr;
     QToolButton *btExpandir = nullptr;
     QToolButton *btRetrair = nullptr;
+    TPaginaDividasProcesso *paginaDividas = nullptr;
 
     // Details
     QLabel *lbProtocolo = nullptr;
@@ -115,7 +117,7 @@ public:
 protected:
     void FormShow() override;
     void FormClose(TCloseAction &acao) override;
-    bool AlteracoesPendentes() const override { return FCiclo.AlteracoesPendentes(); }
+    bool AlteracoesPendentes() const override;
     void SalvarAlteracoes() override;
     void DescartarAlteracoes() override;
 
