@@ -211,8 +211,23 @@ TEST_P(JanelaDividasProcesso, RemocaoPelaPagina)
     EXPECT_EQ(pagina->Excluidas().Valor(QStringLiteral("ID_DIVIDA")).toInt(), dividas.last());
     Capturar(*principal.Principal.window(), QStringLiteral("dividas_processo_excluidas"));
 
-    // Leaving the page closes the list.
+    // A debt in edit keeps the clerk on the page until it is cancelled;
+    // leaving then closes the list.
+    ASSERT_TRUE(pagina->btEditar->isEnabled());
+    pagina->btEditar->click();
+    ASSERT_TRUE(pagina->CicloDivida().EmEdicao());
+    EXPECT_TRUE(pagina->btSalvar->isVisible());
     janela->pcExecucao->setCurrentIndex(0);
+    EXPECT_EQ(janela->pcExecucao->currentIndex(), 2);
+    EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Você está alterando uma Dívida do Processo!")));
+    // "Cancelar" at the close question keeps the edit.
+    dialogos.botoes.enqueue(IDialogos::mrCancelar);
+    EXPECT_FALSE(janela->ConfirmarAlteracoesPendentes());
+    EXPECT_TRUE(pagina->CicloDivida().EmEdicao());
+    pagina->btCancelar->click();
+    EXPECT_FALSE(pagina->CicloDivida().EmEdicao());
+    janela->pcExecucao->setCurrentIndex(0);
+    EXPECT_EQ(janela->pcExecucao->currentIndex(), 0);
     EXPECT_FALSE(pagina->ckExcluidas->isChecked());
 }
 
