@@ -22,6 +22,7 @@
 #include "MenusProcessosExecucao.h"
 #include "ParadaComPergunta.h"
 #include "FuncoesTexto.h"
+#include "PaginaDividasProcesso.h"
 #include "ProcessoExecucao.h"
 #include "SincronizaGrade.h"
 #include "frmCadPessoaContribuinte.h"
@@ -54,7 +55,7 @@ namespace frm_processos {
 
 const QString Titulo = QStringLiteral("Processos de Execução Fiscal");
 const QString ArquivoLista = QStringLiteral("ProcExec.ini");
-enum TPagina { pgProcessos = 0, pgDetalhes = 1 };
+enum TPagina { pgProcessos = 0, pgDetalhes = 1, pgDividas = 2 };
 enum TPaginaDoProcesso { pgHistorico = 3, pgDespesas = 4, pgPartes = 5, pgGuias = 7, pgDocumentos = 8 };
 
 QPushButton *Botao(const QString &texto, const char *nome, int imagem, QWidget *pai)
@@ -126,7 +127,7 @@ TfrmProcessosExecucao::TfrmProcessosExecucao(QWidget *dono) : TF_Padrao(Titulo, 
 TfrmProcessosExecucao::~TfrmProcessosExecucao()
 {
     // The tabs go after the members: their removal must not enter a page.
-    pcExecucao->disconnect(this);
+    disconnect(pcExecucao, nullptr, this, nullptr);
     if (frmProcessosExecucao == this)
         frmProcessosExecucao = nullptr;
 }
@@ -186,6 +187,10 @@ void TfrmProcessosExecucao::Construir()
                                "&Acordos", "&Guias de Quitação", "Docu&mentos Digitalizados"})
         pcExecucao->addTab(new QWidget(pcExecucao), QString::fromUtf8(pagina));
     MontarPaginasDoProcesso();
+    paginaDividas = new TPaginaDividasProcesso(pcExecucao);
+    delete pcExecucao->widget(pgDividas);
+    pcExecucao->insertTab(pgDividas, paginaDividas, QStringLiteral("Dí&vidas do Processo"));
+    connect(paginaDividas, &TPaginaDividasProcesso::ProcessoAlterado, this, [this] { RefreshDataSetExecucao(); });
 
     btEditar = Botao(QStringLiteral("&Editar"), "btEditar", 20, this);
     btSalvar = Botao(QStringLiteral("&Salvar"), "btSalvar", 21, this);
@@ -762,6 +767,8 @@ bool TfrmProcessosExecucao::PodeSairDaPagina(int pagina)
 {
     if (FProcessos.Vazio())
         return false;
+    if (pagina == pgDividas && !paginaDividas->PodeSair())
+        return false;
     if (pagina == pgDetalhes && FCiclo.EmEdicao()) {
         Dialogos().Mensagem(QStringLiteral("Atenção"),
                             QStringLiteral("Você está alterando Detalhes de um Processo!\rGrave ou Cancele a alteração "
@@ -843,7 +850,11 @@ void TfrmProcessosExecucao::PaginaMudou(int indice)
         pcExecucao->setCurrentIndex(FPaginaAtual);
         return;
     }
+    if (FPaginaAtual == pgDividas)
+        paginaDividas->Sair();
     FPaginaAtual = indice;
+    if (indice == pgDividas)
+        paginaDividas->MostrarProcesso(ProcessoAtual());
     if (indice == pgDetalhes)
         MostrarDetalhes();
     else if (indice == pgProcessos)
@@ -969,13 +980,22 @@ void TfrmProcessosExecucao::GravarDetalhes()
     });
 }
 
+bool TfrmProcessosExecucao::AlteracoesPendentes() const
+{
+    return FCiclo.AlteracoesPendentes() || paginaDividas->AlteracoesPendentes();
+}
+
 void TfrmProcessosExecucao::SalvarAlteracoes()
 {
-    ExecutarAcao(this, [this] { FCiclo.Salvar(); });
+    if (paginaDividas->AlteracoesPendentes())
+        paginaDividas->SalvarAlteracoes();
+    if (FCiclo.AlteracoesPendentes())
+        ExecutarAcao(this, [this] { FCiclo.Salvar(); });
 }
 
 void TfrmProcessosExecucao::DescartarAlteracoes()
 {
+    paginaDividas->DescartarAlteracoes();
     FCiclo.Cancelar();
 }
 

@@ -25,6 +25,7 @@ class TPaginaGuiasProcesso;
 class TPaginaHistoricoProcesso;
 class TPaginaPartesProcesso;
 class TMenusProcessosExecucao;
+class TPaginaDividasProcesso;
 
 // "Processos de Execução Fiscal": the execution processes found by the
 // quick filter or the composer, their list with rows read as the grid
@@ -78,6 +79,7 @@ public:
     TGradeKolt *grdProcessos = nullptr;
     QToolButton *btExpandir = nullptr;
     QToolButton *btRetrair = nullptr;
+    TPaginaDividasProcesso *paginaDividas = nullptr;
 
     // Details
     QLabel *lbProtocolo = nullptr;
@@ -130,7 +132,7 @@ public:
 protected:
     void FormShow() override;
     void FormClose(TCloseAction &acao) override;
-    bool AlteracoesPendentes() const override { return FCiclo.AlteracoesPendentes(); }
+    bool AlteracoesPendentes() const override;
     void SalvarAlteracoes() override;
     void DescartarAlteracoes() override;
 
