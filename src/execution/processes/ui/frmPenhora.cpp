@@ -13,6 +13,7 @@
 #include "GradeKolt.h"
 #include "GuiaPenhora.h"
 #include "ImagensPadrao.h"
+#include "IntermediariaPenhora.h"
 #include "Parametros.h"
 #include "PesquisaContribuinte.h"
 #include "ProcessoOcorrencia.h"
@@ -772,6 +773,51 @@ void TfrmPenhora::ImprimirListados()
             filtro.Por = TFiltroPenhoraPor::Todos;
         TrelPenhora::Imprimir(filtro, TituloListados());
     }, QStringLiteral("Imprimir"), IDialogos::TIcone::Aviso);
+}
+
+bool TfrmPenhora::PenhorarProcesso(const QList<TItemPenhoraLote> &itens, IControleProgresso *progresso, QWidget *pai)
+{
+    const int atualiza = ParametroValor(QStringLiteral("ATUADIVI"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    TOpcoesPenhoraLote opcoes;
+    opcoes.AtualizarDividas = atualiza == 0;
+    if (!TfrmDadosPenhora::PenhoraLote(opcoes.Tipo, opcoes.ComAcordo, opcoes.AtualizarDividas, opcoes.Projetar,
+                                       atualiza == 2, pai))
+        return false;
+    // The intermediate petitions' profile, chosen once for the run.
+    const TParametroIntermediaria parametro = ParametroIntermediaria();
+    if (parametro.Habilitada) {
+        const QList<TPerfilIntermediaria> perfis = PerfisIntermediaria();
+        opcoes.PerfilIntermediaria = PerfilPadraoIntermediaria(parametro.Perfil, perfis);
+        if (opcoes.PerfilIntermediaria < 0) {
+            QStringList nomes;
+            for (const TPerfilIntermediaria &p : perfis)
+                nomes.append(p.Descricao);
+            const int escolha = Dialogos().Escolher(QStringLiteral("Gerar Intermediária"),
+                                                    QStringLiteral("Selecione o perfil de intermediária desejado"), nomes);
+            opcoes.PerfilIntermediaria = escolha >= 0 && escolha < perfis.size() ? perfis.at(escolha).Id : 0;
+        }
+    }
+    const QList<TLogPenhoraLote> log = ::PenhorarProcesso(itens, opcoes, ServerNow().date(), progresso);
+    if (log.isEmpty())
+        return true;
+    TConjuntoDados dados(QStringLiteral("cdsLog"));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("ID_LOG"), QMetaType::Int, QStringLiteral("ID"), true, 0, 5));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("NR_PENHORA"), QMetaType::QString, QStringLiteral("Número Penhora"), true, 30, 14));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("CNJ"), QMetaType::QString, QStringLiteral("CNJ"), true, 25, 22));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("LOG"), QMetaType::QString, QStringLiteral("Motivo"), true, 255, 60));
+    dados.CriarDados();
+    for (const TLogPenhoraLote &linha : log) {
+        dados.Adicionar();
+        dados.DefinirValor(QStringLiteral("ID_LOG"), linha.IdLog);
+        dados.DefinirValor(QStringLiteral("NR_PENHORA"), linha.NrPenhora);
+        dados.DefinirValor(QStringLiteral("CNJ"), linha.Cnj);
+        dados.DefinirValor(QStringLiteral("LOG"), linha.Log);
+        dados.Gravar();
+    }
+    dados.Primeiro();
+    Dialogos().FormAlertaGrid(dados, QStringLiteral("Log de penhoras / arrestos em lote"), QString(), QStringLiteral("ID_LOG"), {},
+                              QString(), 0);
+    return true;
 }
 
 void RegistrarJanelaPenhora()
