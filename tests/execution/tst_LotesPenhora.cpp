@@ -203,7 +203,7 @@ TEST_P(LotesPenhora, VerificacoesDeUmaDivida)
 }
 
 // A list longer than one bound group answers each debt in the list's
-// order.
+// order, and so does one long enough to be read whole.
 TEST_P(LotesPenhora, ListaLongaNaOrdem)
 {
     const int processo = Processo(QStringLiteral("12"), 2023);
@@ -223,6 +223,24 @@ TEST_P(LotesPenhora, ListaLongaNaOrdem)
     }
     EXPECT_EQ(retorno.at(0).LotePenhora, QStringLiteral("%1/2024").arg(lote));
     EXPECT_EQ(TPenhora().DividasEmPenhoraExecucao(processo).size(), 250);
+
+    // A list long enough to be read whole answers the same; a debt held or
+    // protested but not listed stays out.
+    QList<int> longa = invertida;
+    for (int i = 0; i < 2000; ++i)
+        longa.append(50000000 + i);
+    Lote(penhoraAberta, {Divida(processo, 10)});
+    Protestar(dividas.at(7), false);
+    const QList<TRetornoPenhora> inteira = TPenhora().EmPenhora(longa);
+    ASSERT_EQ(inteira.size(), longa.size());
+    for (int i = 0; i < longa.size(); ++i) {
+        EXPECT_EQ(inteira.at(i).IDDivida, longa.at(i));
+        EXPECT_EQ(inteira.at(i).EmPenhora, i < 250 && retorno.at(i).EmPenhora) << i;
+    }
+    EXPECT_EQ(inteira.at(0).LotePenhora, QStringLiteral("%1/2024").arg(lote));
+    EXPECT_TRUE(TProtesto().EmProtesto(longa));
+    longa.removeOne(dividas.at(7));
+    EXPECT_FALSE(TProtesto().EmProtesto(longa));
 }
 
 // The callers of the guides and agreements get the registered classes.
