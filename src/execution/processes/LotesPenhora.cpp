@@ -4,6 +4,7 @@
 #include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "Dialeto.h"
 #include "ExecucaoLote.h"
 #include "Fabricas.h"
 #include "FuncoesDB.h"
@@ -12,6 +13,7 @@
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 
@@ -33,6 +35,24 @@ void lp_ConferirDireito(const QString &titulo)
 QString lp_Moeda(double valor)
 {
     return QStringLiteral("R$ ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+}
+
+// Keys bound per statement of the save's checks.
+constexpr int lp_PorGrupo = 100;
+
+// ":K0,:K1..." for that many keys, bound by lp_Vincular.
+QString lp_Marcas(qsizetype quantidade)
+{
+    QStringList marcas;
+    for (qsizetype i = 0; i < quantidade; ++i)
+        marcas.append(QStringLiteral(":K%1").arg(i));
+    return marcas.join(QLatin1Char(','));
+}
+
+void lp_Vincular(TConsulta &consulta, const QList<int> &chaves)
+{
+    for (qsizetype i = 0; i < chaves.size(); ++i)
+        consulta.Vincular(QStringLiteral("K%1").arg(i), chaves.at(i));
 }
 
 QString lp_Lista(const QList<int> &chaves)
@@ -84,22 +104,6 @@ QList<int> lp_DividasDoLote(int idPenhora)
     while (consulta.Proximo())
         dividas.append(consulta.Valor(0).toInt());
     return dividas;
-}
-
-// The open lot (number/year) that holds the debt, other than the given
-// lot; empty when none.
-QString lp_LoteAbertoDaDivida(int idDivida, int exceto)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select P.NR_PENHORA, P.ANO_PENHORA from KOLT_PENHORA_DETALHE D "
-                                     "join KOLT_PENHORA P on (P.ID_PENHORA = D.ID_PENHORA) "
-                                     "where (D.ID_DIVIDA = :DIVIDA) and (P.ST_PENHORA = 0) and (P.ID_PENHORA <> :LOTE)"));
-    consulta.Vincular(QStringLiteral("DIVIDA"), idDivida);
-    consulta.Vincular(QStringLiteral("LOTE"), exceto);
-    consulta.Executar();
-    if (!consulta.Proximo())
-        return QString();
-    return consulta.Valor(0).toString() + QLatin1Char('/') + consulta.Valor(1).toString();
 }
 
 } // namespace
@@ -262,33 +266,66 @@ void SalvarPenhora(const TComposicaoPenhora &composicao, const TDadosPenhora &da
                  {QStringLiteral("OBS"), dados.Observacao},
                  {QStringLiteral("VALOR"), dados.ValorSolicitado},
                  {QStringLiteral("TIPO"), dados.Tipo}});
-    const QStringList colunas{QStringLiteral("D010"), QStringLiteral("D011"), QStringLiteral("D034"),
-                              QStringLiteral("D035"), QStringLiteral("D036")};
-    for (const TDividaPenhora &d : composicao.Dividas()) {
-        // Locked, the debt is checked again: a lot another station saved
-        // meanwhile over it refuses this one.
-        const std::optional<QVariantList> linha =
-            TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), colunas, {{QStringLiteral("D000"), d.IdDivida}});
-        if (!linha)
-            throw ERecusa(titulo, QStringLiteral("Dívida %1 não encontrada.").arg(d.IdDivida));
-        const QString outro = lp_LoteAbertoDaDivida(d.IdDivida, dados.Id);
-        if (!outro.isEmpty())
-            throw ERecusa(titulo, QStringLiteral("A dívida %1 já está na penhora / arresto %2 aberta.").arg(d.IdDivida).arg(outro));
-        const bool relidos = dados.AtualizarDividas;
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("insert into KOLT_PENHORA_DETALHE (ID_PENHORA, ID_DIVIDA, D010, D011, D034, D035, "
-                                   "D036, LIBERAR_ACORDO, LIBERAR_GUIA) values (:LOTE, :DIVIDA, :D010, :D011, :D034, "
-                                   ":D035, :D036, :LIBERAR, :LIBERAR)"),
-                    {{QStringLiteral("LOTE"), dados.Id},
-                     {QStringLiteral("DIVIDA"), d.IdDivida},
-                     {QStringLiteral("D010"), relidos ? linha->at(0).toDouble() : d.D010},
-                     {QStringLiteral("D011"), relidos ? linha->at(1).toInt() : d.D011},
-                     {QStringLiteral("D034"), relidos ? linha->at(2).toDouble() : d.D034},
-                     {QStringLiteral("D035"), relidos ? linha->at(3).toDouble() : d.D035},
-                     {QStringLiteral("D036"), relidos ? linha->at(4).toDouble() : d.D036},
-                     {QStringLiteral("LIBERAR"), liberar}});
-        if (dados.Ocorrencia)
-            GravarProcesso(QStringLiteral("KOLT"), d.IdDivida, *dados.Ocorrencia, QStringLiteral("KOCD"), false);
+    const QList<TDividaPenhora> &dividas = composicao.Dividas();
+    for (qsizetype inicio = 0; inicio < dividas.size(); inicio += lp_PorGrupo) {
+        const QList<TDividaPenhora> grupo = dividas.mid(inicio, lp_PorGrupo);
+        QList<int> chaves;
+        for (const TDividaPenhora &d : grupo)
+            chaves.append(d.IdDivida);
+        // Locked, the debts are checked again: a lot another station saved
+        // meanwhile over one of them refuses this one.
+        QHash<int, TDividaPenhora> lidas;
+        {
+            TConsulta trava(AliasPadrao);
+            trava.Preparar(QStringLiteral("select D000, D010, D011, D034, D035, D036 from KOLT_LDIVIDA where D000 in (%1)")
+                               .arg(lp_Marcas(chaves.size()))
+                           + TDialeto::DaConexao(AliasPadrao).TravaLinha());
+            lp_Vincular(trava, chaves);
+            trava.Executar();
+            while (trava.Proximo()) {
+                TDividaPenhora d;
+                d.D010 = trava.Valor(1).toDouble();
+                d.D011 = trava.Valor(2).toInt();
+                d.D034 = trava.Valor(3).toDouble();
+                d.D035 = trava.Valor(4).toDouble();
+                d.D036 = trava.Valor(5).toDouble();
+                lidas.insert(trava.Valor(0).toInt(), d);
+            }
+        }
+        {
+            TConsulta outros(AliasPadrao);
+            outros.Preparar(QStringLiteral("select D.ID_DIVIDA, P.NR_PENHORA, P.ANO_PENHORA from KOLT_PENHORA_DETALHE D "
+                                           "join KOLT_PENHORA P on (P.ID_PENHORA = D.ID_PENHORA) where (P.ST_PENHORA = 0) "
+                                           "and (P.ID_PENHORA <> :LOTE) and D.ID_DIVIDA in (%1)")
+                                .arg(lp_Marcas(chaves.size())));
+            outros.Vincular(QStringLiteral("LOTE"), dados.Id);
+            lp_Vincular(outros, chaves);
+            outros.Executar();
+            if (outros.Proximo())
+                throw ERecusa(titulo, QStringLiteral("A dívida %1 já está na penhora / arresto %2/%3 aberta.")
+                                          .arg(outros.Valor(0).toInt())
+                                          .arg(outros.Valor(1).toString(), outros.Valor(2).toString()));
+        }
+        for (const TDividaPenhora &d : grupo) {
+            if (!lidas.contains(d.IdDivida))
+                throw ERecusa(titulo, QStringLiteral("Dívida %1 não encontrada.").arg(d.IdDivida));
+            // Re-read when the debts were brought up to date.
+            const TDividaPenhora &valores = dados.AtualizarDividas ? lidas[d.IdDivida] : d;
+            ExecutarSQL(AliasPadrao,
+                        QStringLiteral("insert into KOLT_PENHORA_DETALHE (ID_PENHORA, ID_DIVIDA, D010, D011, D034, D035, "
+                                       "D036, LIBERAR_ACORDO, LIBERAR_GUIA) values (:LOTE, :DIVIDA, :D010, :D011, :D034, "
+                                       ":D035, :D036, :LIBERAR, :LIBERAR)"),
+                        {{QStringLiteral("LOTE"), dados.Id},
+                         {QStringLiteral("DIVIDA"), d.IdDivida},
+                         {QStringLiteral("D010"), valores.D010},
+                         {QStringLiteral("D011"), valores.D011},
+                         {QStringLiteral("D034"), valores.D034},
+                         {QStringLiteral("D035"), valores.D035},
+                         {QStringLiteral("D036"), valores.D036},
+                         {QStringLiteral("LIBERAR"), liberar}});
+            if (dados.Ocorrencia)
+                GravarProcesso(QStringLiteral("KOLT"), d.IdDivida, *dados.Ocorrencia, QStringLiteral("KOCD"), false);
+        }
     }
     AuditarAcessoNoPrograma(QString::fromLatin1(chaveGerenciaPenhora),
                             QString::asprintf("Criou o lote de %s%d/%d com ID [%d] contendo %d dívidas",
