@@ -18,6 +18,7 @@
 #include "GuiaPenhora.h"
 #include "GuiaQuitacaoExecucao.h"
 #include "IntermediariaPenhora.h"
+#include "ListaLotesPenhora.h"
 #include "PenhoraProtesto.h"
 
 #include <gtest/gtest.h>
@@ -495,6 +496,42 @@ TEST_P(LotesPenhora, PenhoraEmLote)
                                     "(L.D000 = D.ID_DIVIDA) where L.ID_EXECUCAO = %1")
                          .arg(seguinte)),
               1);
+}
+
+// The processes offered by the inscription or the debtor of a debt: open,
+// not sub-executions, with a debt of that inscription (or debtor) not paid.
+TEST_P(LotesPenhora, ProcessosDaMesmaInscricao)
+{
+    const auto processo = [&](const QString &numero, int sub, int status, const QString &inscricao, int pessoa) {
+        const int id = Processo(numero, 2023, sub);
+        Executar(QStringLiteral("update KOLT_EXECUCAO set STATUS = :S where ID_EXECUCAO = :ID"),
+                 {{QStringLiteral("S"), status}, {QStringLiteral("ID"), id}});
+        const int divida = Divida(id, 10);
+        Executar(QStringLiteral("update KOLT_LDIVIDA set D019 = :I, D011 = :P where D000 = :D"),
+                 {{QStringLiteral("I"), inscricao}, {QStringLiteral("P"), pessoa}, {QStringLiteral("D"), divida}});
+        return std::make_pair(id, divida);
+    };
+    const int outro = dados->Pessoa(QStringLiteral("Outro Devedor"));
+    const auto base = processo(QStringLiteral("60"), 0, 0, QStringLiteral("A1"), devedor);
+    const auto mesma = processo(QStringLiteral("61"), 0, 0, QStringLiteral("A1"), outro);
+    processo(QStringLiteral("61"), 1, 0, QStringLiteral("A1"), outro);      // a sub-execution
+    processo(QStringLiteral("62"), 0, 5, QStringLiteral("A1"), devedor);    // not open
+    const auto doDevedor = processo(QStringLiteral("63"), 0, 0, QStringLiteral("B2"), devedor);
+    struct TCaso {
+        bool PorDevedor;
+        QList<int> Esperados;
+    };
+    for (const TCaso &c : {TCaso{false, {base.first, mesma.first}}, TCaso{true, {base.first, doDevedor.first}}}) {
+        SCOPED_TRACE(c.PorDevedor);
+        TConjuntoDados processos;
+        AbrirProcessosRelacionadosPenhora(processos, base.second, c.PorDevedor);
+        QList<int> ids;
+        for (int i = 0; i < processos.Quantidade(); ++i) {
+            processos.IrPara(i);
+            ids.append(processos.Valor(QStringLiteral("ID_EXECUCAO")).toInt());
+        }
+        EXPECT_EQ(ids, c.Esperados);
+    }
 }
 
 // The intermediate petitions of a batch lot: one per electronic process,

@@ -21,6 +21,7 @@
 #include "frmCadPessoaContribuinte.h"
 #include "frmDadosPenhora.h"
 #include "frmDepositoJudicial.h"
+#include "frmPadraoSelecao.h"
 #include "relPenhora.h"
 
 #include <QCheckBox>
@@ -38,6 +39,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -291,6 +293,15 @@ void TfrmPenhora::MontarPaginaComposicao(QWidget *pagina)
     edtCnj->setMinimumWidth(edtCnj->fontMetrics().horizontalAdvance(QStringLiteral("0000000-00.0000.0.00.00000")));
     btnAdicionar = frmpen_Botao(QStringLiteral("&Adicionar"), QStringLiteral("btnAdicionar"), 1, pagina);
     btnAdicionar->setDefault(true);
+    auto *adicionar = new QMenu(btnAdicionar);
+    adicionar->addAction(QStringLiteral("Processos da mesma inscrição"), this, [this] { AdicionarRelacionados(false); });
+    adicionar->addAction(QStringLiteral("Processos do mesmo devedor"), this, [this] { AdicionarRelacionados(true); });
+    // The button adds what is typed; its arrow beside offers the others.
+    auto *btnAdicionarPor = new QToolButton(pagina);
+    btnAdicionarPor->setObjectName(QStringLiteral("btnAdicionarPor"));
+    btnAdicionarPor->setToolTip(QStringLiteral("Adicionar processos por"));
+    btnAdicionarPor->setPopupMode(QToolButton::InstantPopup);
+    btnAdicionarPor->setMenu(adicionar);
     btnRemover = frmpen_Botao(QStringLiteral("&Remover"), QStringLiteral("btnRemover"), 2, pagina);
     auto *remover = new QMenu(btnRemover);
     remover->addAction(QStringLiteral("Processo de execução selecionado"), this, [this] { Remover(0); });
@@ -307,6 +318,7 @@ void TfrmPenhora::MontarPaginaComposicao(QWidget *pagina)
     linha->addWidget(new QLabel(QStringLiteral("ou Processo CNJ:"), pagina));
     linha->addWidget(edtCnj);
     linha->addWidget(btnAdicionar);
+    linha->addWidget(btnAdicionarPor);
     linha->addWidget(btnRemover);
 
     grdProcessos = new TGradeKolt(pagina);
@@ -541,6 +553,34 @@ void TfrmPenhora::Adicionar()
         }
         MostrarComposicao();
     }, QStringLiteral("Validar Filtro"), IDialogos::TIcone::Aviso);
+}
+
+void TfrmPenhora::AdicionarRelacionados(bool porDevedor)
+{
+    ExecutarAcao(this, [this, porDevedor] {
+        if (Composicao.Vazia() || DividasProcesso.Vazio())
+            throw ERecusa(QStringLiteral("Adicionar processos por"),
+                          QStringLiteral("É necessário adicionar e selecionar ao menos um processo à penhora para "
+                                         "localizar os demais!"));
+        TConjuntoDados relacionados(QStringLiteral("cdsRelacionados"));
+        AbrirProcessosRelacionadosPenhora(relacionados, DividasProcesso.Valor(QStringLiteral("ID_DIVIDA")).toInt(),
+                                          porDevedor);
+        if (relacionados.Vazio())
+            throw ERecusa(QStringLiteral("Adicionar processo por"), QStringLiteral("Não foram encontrados processos para adicionar!"));
+        const QVariant escolhidos = TfrmPadraoSelecao::SelecionarRegistros(
+            porDevedor ? QStringLiteral("Selecione processos do mesmo devedor")
+                       : QStringLiteral("Selecione processos da mesma inscrição"),
+            QStringLiteral("ID_EXECUCAO"), relacionados);
+        if (escolhidos.isNull())
+            return;
+        Composicao.ComAcordo = chkComAcordo->isChecked();
+        for (const QVariant &id : escolhidos.toList())
+            if (relacionados.Localizar(QStringLiteral("ID_EXECUCAO"), id))
+                Composicao.AdicionarProcesso(relacionados.Valor(QStringLiteral("PR_EXECUCAO")).toString().trimmed(),
+                                             relacionados.Valor(QStringLiteral("PR_EXECUCAO_ANO")).toInt(),
+                                             QStringLiteral("*CNJ*"));
+        MostrarComposicao();
+    }, QStringLiteral("Adicionar processos por"), IDialogos::TIcone::Aviso);
 }
 
 void TfrmPenhora::Remover(int modo)

@@ -81,6 +81,9 @@ public:
     void Novo();
     void Adicionar();
     void Remover(int modo);
+    // "Processos da mesma inscrição" / "Processos do mesmo devedor" of the
+    // debt selected in the composition.
+    void AdicionarRelacionados(bool porDevedor);
     void Salvar();
     void Cancelar();
     void Projetar();
