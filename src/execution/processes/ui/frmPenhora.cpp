@@ -80,10 +80,10 @@ TfrmPenhora::TfrmPenhora(QWidget *dono) : TF_Padrao(QStringLiteral("Penhoras / A
     Processos.AdicionarCampo(
         NovoCampo(QStringLiteral("PROCESSO"), QMetaType::QString, QStringLiteral("Processo de Execução / Ano"), true, 30, 16));
     Processos.AdicionarCampo(
-        NovoCampo(QStringLiteral("PROTOCOLO"), QMetaType::QString, QStringLiteral("Número do Protocolo / Ano"), true, 30, 12));
-    Processos.AdicionarCampo(NovoCampo(QStringLiteral("PROCESSO_CNJ"), QMetaType::QString, QStringLiteral("Processo CNJ"), true, 25, 18));
+        NovoCampo(QStringLiteral("PROTOCOLO"), QMetaType::QString, QStringLiteral("Número do Protocolo / Ano"), true, 30, 10));
+    Processos.AdicionarCampo(NovoCampo(QStringLiteral("PROCESSO_CNJ"), QMetaType::QString, QStringLiteral("Processo CNJ"), true, 25, 16));
     Processos.AdicionarCampo(NovoCampo(QStringLiteral("PR_SUBEXECUCAO"), QMetaType::Int, QStringLiteral("Sub Execução"), true, 0, 8));
-    Processos.AdicionarCampo(frmpen_Valor(QStringLiteral("VL_EXECUCAO"), QStringLiteral("Valor Atual")));
+    Processos.AdicionarCampo(frmpen_Valor(QStringLiteral("VL_EXECUCAO"), QStringLiteral("Valor Atual"), 28));
     Processos.CriarDados();
 
     DividasProcesso.AdicionarCampo(NovoCampo(QStringLiteral("ID_DIVIDA"), QMetaType::Int, QStringLiteral("Ref. Dívida"), true, 0, 8));
@@ -105,7 +105,7 @@ TfrmPenhora::TfrmPenhora(QWidget *dono) : TF_Padrao(QStringLiteral("Penhoras / A
     pgcPaginas->addWidget(paginaComposicao);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pgcPaginas);
-    resize(768, 550);
+    resize(920, 600);
     MostrarComposicao();
     ExecutarAcao(this, [this] { AbrirLotes(); });
 }
@@ -287,6 +287,7 @@ void TfrmPenhora::MontarPaginaComposicao(QWidget *pagina)
     edtProcesso = new QLineEdit(pagina);
     edtProcesso->setObjectName(QStringLiteral("edtProcesso"));
     edtProcesso->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{1,20}/\\d{4}")), edtProcesso));
+    edtProcesso->setMinimumWidth(edtProcesso->fontMetrics().horizontalAdvance(QStringLiteral("0000000000/00000")));
     edtCnj = new QLineEdit(pagina);
     edtCnj->setObjectName(QStringLiteral("edtCnj"));
     edtCnj->setInputMask(ConverterMascara(frmpen_MascaraCnj).MascaraQt);
@@ -301,6 +302,7 @@ void TfrmPenhora::MontarPaginaComposicao(QWidget *pagina)
     btnAdicionarPor->setObjectName(QStringLiteral("btnAdicionarPor"));
     btnAdicionarPor->setToolTip(QStringLiteral("Adicionar processos por"));
     btnAdicionarPor->setPopupMode(QToolButton::InstantPopup);
+    btnAdicionarPor->setArrowType(Qt::DownArrow);
     btnAdicionarPor->setMenu(adicionar);
     btnRemover = frmpen_Botao(QStringLiteral("&Remover"), QStringLiteral("btnRemover"), 2, pagina);
     auto *remover = new QMenu(btnRemover);
@@ -317,9 +319,12 @@ void TfrmPenhora::MontarPaginaComposicao(QWidget *pagina)
     linha->addWidget(edtProcesso);
     linha->addWidget(new QLabel(QStringLiteral("ou Processo CNJ:"), pagina));
     linha->addWidget(edtCnj);
-    linha->addWidget(btnAdicionar);
-    linha->addWidget(btnAdicionarPor);
-    linha->addWidget(btnRemover);
+    linha->addStretch();
+    auto *acoes = new QHBoxLayout;
+    acoes->addWidget(btnAdicionar);
+    acoes->addWidget(btnAdicionarPor);
+    acoes->addWidget(btnRemover);
+    acoes->addStretch();
 
     grdProcessos = new TGradeKolt(pagina);
     grdProcessos->setObjectName(QStringLiteral("grdProcessos"));
@@ -339,6 +344,7 @@ void TfrmPenhora::MontarPaginaComposicao(QWidget *pagina)
     auto *grpDividas = new QGroupBox(QStringLiteral("Dívidas"), pagina);
     auto *dividas = new QVBoxLayout(grpDividas);
     dividas->addLayout(linha);
+    dividas->addLayout(acoes);
     dividas->addWidget(chkComAcordo);
     auto *divisor = new QSplitter(Qt::Vertical, grpDividas);
     divisor->addWidget(grdProcessos);
