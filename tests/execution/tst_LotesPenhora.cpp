@@ -356,6 +356,23 @@ TEST_P(LotesPenhora, Salvar)
     (void)b;
 }
 
+// A number already used in the year and an empty composition are refused
+// together, before anything is written.
+TEST_P(LotesPenhora, SalvarRecusaNumeroUsadoESemDividas)
+{
+    TDadosPenhora dados = Dados();
+    Executar(QStringLiteral("insert into KOLT_PENHORA (ID_PENHORA, NR_PENHORA, ANO_PENHORA, ST_PENHORA, TP_PENHORA) "
+                            "values (:ID, :NR, 2024, 1, 0)"),
+             {{QStringLiteral("ID"), dados.Id + 1000}, {QStringLiteral("NR"), dados.Id}});
+    try {
+        SalvarPenhora(TComposicaoPenhora(), dados);
+        FAIL() << "salvou";
+    } catch (const ERecusa &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Número / Ano já utilizado!\nNão há dívidas adicionadas!"));
+    }
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA where ID_PENHORA = %1").arg(dados.Id)), 0);
+}
+
 // A debt another station put into an open lot after the composition read
 // it refuses the whole lot; a saved lot's debts stay locked until its unit
 // ends; a clerk without the right writes nothing.

@@ -19,18 +19,17 @@ constexpr int vp_PorGrupo = 100;
 constexpr int vp_LeituraInteira = 2000;
 
 // Runs sql, whose "%1" takes the condition on the key column coluna, once
-// per group of keys; ler receives each row of the listed keys.
+// per group of keys; ler receives each row of the listed keys, and, for a
+// list read whole, the other rows too (the caller answers for its list).
 void vp_PorGrupos(const QList<int> &chaves, const QString &coluna, const QString &sql,
                   const std::function<void(const TConsulta &)> &ler)
 {
     if (chaves.size() >= vp_LeituraInteira) {
-        const QSet<int> procuradas(chaves.cbegin(), chaves.cend());
         TConsulta consulta(AliasPadrao);
         consulta.Preparar(sql.arg(QStringLiteral("1 = 1")));
         consulta.Executar();
         while (consulta.Proximo())
-            if (procuradas.contains(consulta.Valor(0).toInt()))
-                ler(consulta);
+            ler(consulta);
         return;
     }
     for (int inicio = 0; inicio < chaves.size(); inicio += vp_PorGrupo) {
@@ -101,12 +100,13 @@ QList<TRetornoPenhora> TPenhora::EmPenhora(const QList<int> &dividas)
                      r.LotePenhora = c.Valor(3).toString() + QLatin1Char('/') + c.Valor(4).toString();
                      achadas.insert(divida, r);
                  });
-    QList<TRetornoPenhora> retorno;
-    retorno.reserve(dividas.size());
-    for (int divida : dividas) {
-        TRetornoPenhora livre;
-        livre.IDDivida = divida;
-        retorno.append(achadas.value(divida, livre));
+    QList<TRetornoPenhora> retorno(dividas.size());
+    for (qsizetype i = 0; i < dividas.size(); ++i) {
+        const auto achada = achadas.constFind(dividas.at(i));
+        if (achada != achadas.cend())
+            retorno[i] = *achada;
+        else
+            retorno[i].IDDivida = dividas.at(i);
     }
     return retorno;
 }
@@ -128,11 +128,14 @@ bool TProtesto::EmProtesto(int idDivida)
 
 bool TProtesto::EmProtesto(const QList<int> &dividas)
 {
-    bool achou = false;
+    QSet<int> protestadas;
     vp_PorGrupos(dividas, QStringLiteral("ID_DIVIDA"),
                  QStringLiteral("select ID_DIVIDA from KOLT_PROTESTO_DIVIDA where (DT_RETORNO is null) and (%1)"),
-                 [&achou](const TConsulta &) { achou = true; });
-    return achou;
+                 [&protestadas](const TConsulta &c) { protestadas.insert(c.Valor(0).toInt()); });
+    for (int divida : dividas)
+        if (protestadas.contains(divida))
+            return true;
+    return false;
 }
 
 bool TProtesto::EmProtesto(const QString &dividas)
