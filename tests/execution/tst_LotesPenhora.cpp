@@ -513,6 +513,17 @@ TEST_P(LotesPenhora, PenhoraEmLote)
                                     "(L.D000 = D.ID_DIVIDA) where L.ID_EXECUCAO = %1")
                          .arg(seguinte)),
               1);
+
+    // With the projection, each month's undone unit leaves the number whole.
+    const int projetado = Processo(QStringLiteral("77"), 2023, 0, QStringLiteral("777"));
+    const int dividaProjetada = Divida(projetado, 30);
+    opcoes.Projetar = true;
+    const QList<TLogPenhoraLote> projetados = PenhorarProcesso({{QStringLiteral("777"), -1}}, opcoes, hoje, nullptr);
+    ASSERT_EQ(projetados.size(), 1);
+    EXPECT_EQ(projetados.first().Log, QStringLiteral("Penhora / arresto adicionado para o processo de execução."));
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA_PROJECAO where ID_DIVIDA = %1 and ANO = 2024")
+                         .arg(dividaProjetada)),
+              10);
 }
 
 // The processes offered by the inscription or the debtor of a debt: open,

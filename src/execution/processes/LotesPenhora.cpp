@@ -539,6 +539,10 @@ QList<TLogPenhoraLote> PenhorarProcesso(const QList<TItemPenhoraLote> &itens, co
     // reason takes its turn.
     QList<std::optional<TLogPenhoraLote>> linhas(itens.size());
     TExecucaoLote lote(AliasPadrao, progresso);
+    // The save and the petitions let their failures reach the number, which
+    // is undone whole; the projection undoes each month's unit, which then
+    // needs a savepoint of its own.
+    lote.JuntarUnidadesDosItens(!opcoes.Projetar);
     lote.Executar(
         int(itens.size()), QStringLiteral("Penhorando processos de execução"),
         [&itens](int i) { return itens.at(i).Cnj; },
