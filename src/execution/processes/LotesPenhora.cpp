@@ -140,17 +140,30 @@ QList<TDividaPenhora> DividasElegiveisPenhora(int idExecucao, bool comAcordo)
 
 TAdicaoProcesso TComposicaoPenhora::AdicionarProcesso(const QString &numero, int ano, const QString &cnj)
 {
+    // Only the sides given are searched ("-1" or empty gives none): an "or"
+    // over both would keep the server from its index on either.
+    const bool porNumero = !numero.trimmed().isEmpty() && numero.trimmed() != QStringLiteral("-1");
+    const bool porCnj = !cnj.trimmed().isEmpty() && cnj.trimmed() != QStringLiteral("-1");
+    QStringList condicoes;
+    if (porNumero)
+        condicoes.append(QStringLiteral("((E.PR_EXECUCAO = :NUMERO) and (E.PR_EXECUCAO_ANO = :ANO))"));
+    if (porCnj)
+        condicoes.append(QStringLiteral("(E.PROCESSO_CNJ = :CNJ)"));
+    if (condicoes.isEmpty())
+        return TAdicaoProcesso::NaoEncontrado;
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral(
         "select E.ID_EXECUCAO, E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.PT_FORUM, E.PT_FORUM_ANO, E.PROCESSO_CNJ, "
         "E.PR_SUBEXECUCAO, (select sum(L.D010) from KOLT_LDIVIDA L where (L.ID_EXECUCAO = E.ID_EXECUCAO) "
-        "and (L.D029 < 3)), E.ELETRONICO, E.ID_PROCURADOR from KOLT_EXECUCAO E "
-        "where ((E.PR_EXECUCAO = :NUMERO) and (E.PR_EXECUCAO_ANO = :ANO)) or (E.PROCESSO_CNJ = :CNJ) "
-        "order by E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.PR_SUBEXECUCAO"));
-    // An empty number or CNJ number finds nothing by that side.
-    consulta.Vincular(QStringLiteral("NUMERO"), numero.trimmed().isEmpty() ? QStringLiteral("\x01") : numero.trimmed());
-    consulta.Vincular(QStringLiteral("ANO"), ano);
-    consulta.Vincular(QStringLiteral("CNJ"), cnj.trimmed().isEmpty() ? QStringLiteral("\x01") : cnj.trimmed());
+        "and (L.D029 < 3)), E.ELETRONICO, E.ID_PROCURADOR from KOLT_EXECUCAO E where %1 "
+        "order by E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.PR_SUBEXECUCAO")
+                          .arg(condicoes.join(QStringLiteral(" or "))));
+    if (porNumero) {
+        consulta.Vincular(QStringLiteral("NUMERO"), numero.trimmed());
+        consulta.Vincular(QStringLiteral("ANO"), ano);
+    }
+    if (porCnj)
+        consulta.Vincular(QStringLiteral("CNJ"), cnj.trimmed());
     consulta.Executar();
     QList<TProcessoPenhora> achados;
     while (consulta.Proximo()) {
