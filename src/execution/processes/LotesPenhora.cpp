@@ -115,8 +115,10 @@ QList<TDividaPenhora> DividasElegiveisPenhora(int idExecucao, bool comAcordo)
         "select L.D000, L.D019, L.D001, L.D029, L.D010, L.D011, L.D034, L.D035, L.D036 from KOLT_LDIVIDA L "
         "where (L.ID_EXECUCAO = :EXECUCAO) and (L.D000 > 0) and (L.D016 = 'S') "
         "and ((L.D029 = 0) or (L.D029 = :ACORDO)) "
-        "and not exists (select 1 from KOLT_PENHORA_DETALHE D join KOLT_PENHORA P on (P.ID_PENHORA = D.ID_PENHORA) "
-        "where (D.ID_DIVIDA = L.D000) and (P.ST_PENHORA = 0)) order by L.D000"));
+        // The lot rows of the debt first, then their lots: led by the lots,
+        // the server would read every open lot for each debt.
+        "and not exists (select 1 from KOLT_PENHORA_DETALHE D where (D.ID_DIVIDA = L.D000) and exists (select 1 "
+        "from KOLT_PENHORA P where (P.ID_PENHORA = D.ID_PENHORA) and (P.ST_PENHORA = 0))) order by L.D000"));
     consulta.Vincular(QStringLiteral("EXECUCAO"), idExecucao);
     consulta.Vincular(QStringLiteral("ACORDO"), comAcordo ? 1 : 0);
     consulta.Executar();
@@ -307,9 +309,11 @@ void SalvarPenhora(const TComposicaoPenhora &composicao, const TDadosPenhora &da
         }
         {
             TConsulta outros(AliasPadrao);
-            outros.Preparar(QStringLiteral("select D.ID_DIVIDA, P.NR_PENHORA, P.ANO_PENHORA from KOLT_PENHORA_DETALHE D "
-                                           "join KOLT_PENHORA P on (P.ID_PENHORA = D.ID_PENHORA) where (P.ST_PENHORA = 0) "
-                                           "and (P.ID_PENHORA <> :LOTE) and D.ID_DIVIDA in (%1)")
+            outros.Preparar(QStringLiteral("select D.ID_DIVIDA, (select P.NR_PENHORA from KOLT_PENHORA P where "
+                                           "P.ID_PENHORA = D.ID_PENHORA), (select P.ANO_PENHORA from KOLT_PENHORA P where "
+                                           "P.ID_PENHORA = D.ID_PENHORA) from KOLT_PENHORA_DETALHE D where "
+                                           "(D.ID_PENHORA <> :LOTE) and D.ID_DIVIDA in (%1) and exists (select 1 from "
+                                           "KOLT_PENHORA P where (P.ID_PENHORA = D.ID_PENHORA) and (P.ST_PENHORA = 0))")
                                 .arg(lp_Marcas(chaves.size())));
             outros.Vincular(QStringLiteral("LOTE"), dados.Id);
             lp_Vincular(outros, chaves);
@@ -531,12 +535,27 @@ namespace {
 // number, whatever its status; empty when none does.
 QString lp_LoteDoProcesso(const QString &cnj)
 {
+    // The first lot by its key; no ordering over the join, which would have
+    // the server walk every lot in key order.
+    // Led by the process's debts: led by the lot rows, the server would read
+    // them all for each number.
+    QVariant lote;
+    for (int execucao : InteirosSQL(AliasPadrao,
+                                    QStringLiteral("select ID_EXECUCAO from KOLT_EXECUCAO where PROCESSO_CNJ = :CNJ"),
+                                    {{QStringLiteral("CNJ"), cnj}})) {
+        const QVariant deste = ValorUnicoSQL(
+            AliasPadrao,
+            QStringLiteral("select min(D.ID_PENHORA) from KOLT_LDIVIDA L join KOLT_PENHORA_DETALHE D "
+                           "on (D.ID_DIVIDA = L.D000) where L.ID_EXECUCAO = :EXECUCAO"),
+            {{QStringLiteral("EXECUCAO"), execucao}});
+        if (!deste.isNull() && (lote.isNull() || deste.toInt() < lote.toInt()))
+            lote = deste;
+    }
+    if (lote.isNull())
+        return QString();
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral(
-        "select P.NR_PENHORA, P.ANO_PENHORA from KOLT_PENHORA_DETALHE D "
-        "join KOLT_PENHORA P on (P.ID_PENHORA = D.ID_PENHORA) join KOLT_LDIVIDA L on (L.D000 = D.ID_DIVIDA) "
-        "join KOLT_EXECUCAO E on (E.ID_EXECUCAO = L.ID_EXECUCAO) where E.PROCESSO_CNJ = :CNJ order by P.ID_PENHORA"));
-    consulta.Vincular(QStringLiteral("CNJ"), cnj);
+    consulta.Preparar(QStringLiteral("select NR_PENHORA, ANO_PENHORA from KOLT_PENHORA where ID_PENHORA = :ID"));
+    consulta.Vincular(QStringLiteral("ID"), lote.toInt());
     consulta.Executar();
     if (!consulta.Proximo())
         return QString();
