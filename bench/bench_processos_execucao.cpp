@@ -18,6 +18,7 @@
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "AtualizaDivida.h"
+#include "FormulaAtualizacaoBench.h"
 #include "AtualizacaoProcessos.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
@@ -161,45 +162,11 @@ void BM_PrimeiraPaginaNua(benchmark::State &state, const TCasoBpe *caso)
     state.counters["linhas"] = linhas;
 }
 
-// The update formula both runs use: interest and a fine by months late,
-// and the outputs the debt updater requires.
-void bpe_CriarFormula()
-{
-    const QStringList linhas = {
-        QStringLiteral("T_DIAS=IF(I_Hoje > I_DVencimento; I_Hoje - I_DVencimento; 0)"),
-        QStringLiteral("T_BASE=I_Valor_Imposto + I_Valor_Taxa"),
-        QStringLiteral("P_CORRECAO=T_BASE * 0.004 * T_DIAS / 30"),
-        QStringLiteral("P_MULTA=IF(T_DIAS > 0; T_BASE * 0.02; 0)"),
-        QStringLiteral("P_JUROS=T_BASE * 0.01 * T_DIAS / 30"),
-        QStringLiteral("P_CORRIGIDO=T_BASE + P_CORRECAO"),
-        QStringLiteral("P_JUROS_CONT=0"),
-        QStringLiteral("P_GARE=0"),
-        QStringLiteral("P_GRU=0"),
-        QStringLiteral("P_HONORARIOS=0"),
-    };
-    TTransacao transacao(AliasPadrao);
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, TABELA) "
-                               "values (:C, 'KOLT', 'Execução', 2, '', 'KOLT_LDivida')"),
-                {{QStringLiteral("C"), bpe_Formula}});
-    int ordem = 0;
-    for (const QString &linha : linhas)
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("insert into UVE_FORMULA (REF_FORMULA_ITEM, CODIGO, ORDEM, RESULTADO, EXPRESSAO) "
-                                   "values (:R, :C, :O, :RES, :E)"),
-                    {{QStringLiteral("R"), 900000 + ordem},
-                     {QStringLiteral("C"), bpe_Formula},
-                     {QStringLiteral("O"), ++ordem},
-                     {QStringLiteral("RES"), linha.section(QLatin1Char('='), 0, 0)},
-                     {QStringLiteral("E"), linha.section(QLatin1Char('='), 1)}});
-    transacao.Confirmar();
-}
-
 // The first processes of the set, open, with their debts open and never
 // updated; the debts as the updater's list.
 QList<TProcessoListado> bpe_Preparar(QStringList &dividas)
 {
-    bpe_CriarFormula();
+    CriarFormulaAtualizacaoBench(bpe_Formula);
     const int ultimo =
         ValorUnicoSQL(AliasPadrao,
                       QStringLiteral("select max(ID_EXECUCAO) from (select ID_EXECUCAO from KOLT_EXECUCAO order by "

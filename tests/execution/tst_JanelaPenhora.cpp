@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -245,6 +246,36 @@ TEST_P(JanelaPenhora, RelatorioDosListados)
     fechado.Relatorio().SalvarPDF(base + QStringLiteral("_encerrada.pdf"));
     EXPECT_TRUE(TextoDoPdf(base + QStringLiteral("_encerrada.pdf")).contains(QStringLiteral("R$ 987,65")));
     EXPECT_FALSE(texto.contains(QStringLiteral("987,65")));
+}
+
+// The batch seizure asks its choices, seizes what it can and shows its
+// log; cancelling the choices seizes nothing.
+TEST_P(JanelaPenhora, PenhoraEmLoteComLog)
+{
+    Processo(QStringLiteral("50"), 0, 100, QStringLiteral("11111111111111111111"));
+    TDialogosTeste dialogos;
+    QTimer::singleShot(0, [] {
+        auto *dados = qobject_cast<TfrmDadosPenhora *>(QApplication::activeModalWidget());
+        ASSERT_NE(dados, nullptr);
+        EXPECT_TRUE(dados->chkProjetar->isChecked());
+        dados->cbxTipo->setCurrentIndex(1);
+        dados->chkProjetar->setChecked(false);
+        dados->grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("dados_penhora_lote.png")));
+        dados->btnConfirmar->click();
+    });
+    const QList<TItemPenhoraLote> itens{{QStringLiteral("11111111111111111111"), -1}, {QStringLiteral("999"), -1}};
+    ASSERT_TRUE(TfrmPenhora::PenhorarProcesso(itens, nullptr));
+    ASSERT_EQ(dialogos.alertas.size(), 1);
+    EXPECT_EQ(dialogos.alertas.first().titulo, QStringLiteral("Log de penhoras / arrestos em lote"));
+    ASSERT_EQ(dialogos.alertas.first().linhas.size(), 2);
+    EXPECT_EQ(dialogos.alertas.first().linhas.at(0).at(3).toString(),
+              QStringLiteral("Penhora / arresto adicionado para o processo de execução."));
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA where TP_PENHORA = 1")), 1);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA_PROJECAO")), 0);
+
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_FALSE(TfrmPenhora::PenhorarProcesso(itens, nullptr));
+    EXPECT_EQ(dialogos.alertas.size(), 1);
 }
 
 // The payoff guide window lists the inscription's processes with their

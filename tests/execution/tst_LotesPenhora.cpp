@@ -18,6 +18,7 @@
 #include "GuiaPenhora.h"
 #include "GuiaQuitacaoExecucao.h"
 #include "IntermediariaPenhora.h"
+#include "ListaLotesPenhora.h"
 #include "PenhoraProtesto.h"
 
 #include <gtest/gtest.h>
@@ -203,7 +204,7 @@ TEST_P(LotesPenhora, VerificacoesDeUmaDivida)
 }
 
 // A list longer than one bound group answers each debt in the list's
-// order.
+// order, and so does one long enough to be read whole.
 TEST_P(LotesPenhora, ListaLongaNaOrdem)
 {
     const int processo = Processo(QStringLiteral("12"), 2023);
@@ -223,6 +224,24 @@ TEST_P(LotesPenhora, ListaLongaNaOrdem)
     }
     EXPECT_EQ(retorno.at(0).LotePenhora, QStringLiteral("%1/2024").arg(lote));
     EXPECT_EQ(TPenhora().DividasEmPenhoraExecucao(processo).size(), 250);
+
+    // A list long enough to be read whole answers the same; a debt held or
+    // protested but not listed stays out.
+    QList<int> longa = invertida;
+    for (int i = 0; i < 2000; ++i)
+        longa.append(50000000 + i);
+    Lote(penhoraAberta, {Divida(processo, 10)});
+    Protestar(dividas.at(7), false);
+    const QList<TRetornoPenhora> inteira = TPenhora().EmPenhora(longa);
+    ASSERT_EQ(inteira.size(), longa.size());
+    for (int i = 0; i < longa.size(); ++i) {
+        EXPECT_EQ(inteira.at(i).IDDivida, longa.at(i));
+        EXPECT_EQ(inteira.at(i).EmPenhora, i < 250 && retorno.at(i).EmPenhora) << i;
+    }
+    EXPECT_EQ(inteira.at(0).LotePenhora, QStringLiteral("%1/2024").arg(lote));
+    EXPECT_TRUE(TProtesto().EmProtesto(longa));
+    longa.removeOne(dividas.at(7));
+    EXPECT_FALSE(TProtesto().EmProtesto(longa));
 }
 
 // The callers of the guides and agreements get the registered classes.
@@ -335,6 +354,23 @@ TEST_P(LotesPenhora, Salvar)
     EXPECT_EQ(linhas.at(5), QStringLiteral("digitado"));
     (void)a;
     (void)b;
+}
+
+// A number already used in the year and an empty composition are refused
+// together, before anything is written.
+TEST_P(LotesPenhora, SalvarRecusaNumeroUsadoESemDividas)
+{
+    TDadosPenhora dados = Dados();
+    Executar(QStringLiteral("insert into KOLT_PENHORA (ID_PENHORA, NR_PENHORA, ANO_PENHORA, ST_PENHORA, TP_PENHORA) "
+                            "values (:ID, :NR, 2024, 1, 0)"),
+             {{QStringLiteral("ID"), dados.Id + 1000}, {QStringLiteral("NR"), dados.Id}});
+    try {
+        SalvarPenhora(TComposicaoPenhora(), dados);
+        FAIL() << "salvou";
+    } catch (const ERecusa &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Número / Ano já utilizado!\nNão há dívidas adicionadas!"));
+    }
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA where ID_PENHORA = %1").arg(dados.Id)), 0);
 }
 
 // A debt another station put into an open lot after the composition read
@@ -477,6 +513,53 @@ TEST_P(LotesPenhora, PenhoraEmLote)
                                     "(L.D000 = D.ID_DIVIDA) where L.ID_EXECUCAO = %1")
                          .arg(seguinte)),
               1);
+
+    // With the projection, each month's undone unit leaves the number whole.
+    const int projetado = Processo(QStringLiteral("77"), 2023, 0, QStringLiteral("777"));
+    const int dividaProjetada = Divida(projetado, 30);
+    opcoes.Projetar = true;
+    const QList<TLogPenhoraLote> projetados = PenhorarProcesso({{QStringLiteral("777"), -1}}, opcoes, hoje, nullptr);
+    ASSERT_EQ(projetados.size(), 1);
+    EXPECT_EQ(projetados.first().Log, QStringLiteral("Penhora / arresto adicionado para o processo de execução."));
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA_PROJECAO where ID_DIVIDA = %1 and ANO = 2024")
+                         .arg(dividaProjetada)),
+              10);
+}
+
+// The processes offered by the inscription or the debtor of a debt: open,
+// not sub-executions, with a debt of that inscription (or debtor) not paid.
+TEST_P(LotesPenhora, ProcessosDaMesmaInscricao)
+{
+    const auto processo = [&](const QString &numero, int sub, int status, const QString &inscricao, int pessoa) {
+        const int id = Processo(numero, 2023, sub);
+        Executar(QStringLiteral("update KOLT_EXECUCAO set STATUS = :S where ID_EXECUCAO = :ID"),
+                 {{QStringLiteral("S"), status}, {QStringLiteral("ID"), id}});
+        const int divida = Divida(id, 10);
+        Executar(QStringLiteral("update KOLT_LDIVIDA set D019 = :I, D011 = :P where D000 = :D"),
+                 {{QStringLiteral("I"), inscricao}, {QStringLiteral("P"), pessoa}, {QStringLiteral("D"), divida}});
+        return std::make_pair(id, divida);
+    };
+    const int outro = dados->Pessoa(QStringLiteral("Outro Devedor"));
+    const auto base = processo(QStringLiteral("60"), 0, 0, QStringLiteral("A1"), devedor);
+    const auto mesma = processo(QStringLiteral("61"), 0, 0, QStringLiteral("A1"), outro);
+    processo(QStringLiteral("61"), 1, 0, QStringLiteral("A1"), outro);      // a sub-execution
+    processo(QStringLiteral("62"), 0, 5, QStringLiteral("A1"), devedor);    // not open
+    const auto doDevedor = processo(QStringLiteral("63"), 0, 0, QStringLiteral("B2"), devedor);
+    struct TCaso {
+        bool PorDevedor;
+        QList<int> Esperados;
+    };
+    for (const TCaso &c : {TCaso{false, {base.first, mesma.first}}, TCaso{true, {base.first, doDevedor.first}}}) {
+        SCOPED_TRACE(c.PorDevedor);
+        TConjuntoDados processos;
+        AbrirProcessosRelacionadosPenhora(processos, base.second, c.PorDevedor);
+        QList<int> ids;
+        for (int i = 0; i < processos.Quantidade(); ++i) {
+            processos.IrPara(i);
+            ids.append(processos.Valor(QStringLiteral("ID_EXECUCAO")).toInt());
+        }
+        EXPECT_EQ(ids, c.Esperados);
+    }
 }
 
 // The intermediate petitions of a batch lot: one per electronic process,

@@ -167,3 +167,30 @@ QString PreviaLotePenhora(int status, const QDate &fim, const QDate &hoje)
     return QStringLiteral("   Suspensão ") + (hoje > fim ? QStringLiteral("expirou") : QStringLiteral("expira"))
            + QStringLiteral(" em ") + fim.toString(QStringLiteral("dd/MM/yyyy"));
 }
+
+void AbrirProcessosRelacionadosPenhora(TConjuntoDados &processos, int idDivida, bool porDevedor)
+{
+    if (processos.Campos().isEmpty()) {
+        processos.AdicionarCampo(NovoCampo(QStringLiteral("ID_EXECUCAO"), QMetaType::Int, QStringLiteral("ID Execução"), true, 0, 8));
+        processos.AdicionarCampo(NovoCampo(QStringLiteral("PR_EXECUCAO"), QMetaType::QString, QStringLiteral("Número"), false));
+        processos.AdicionarCampo(NovoCampo(QStringLiteral("PR_EXECUCAO_ANO"), QMetaType::Int, QStringLiteral("Ano"), false));
+        processos.AdicionarCampo(NovoCampo(QStringLiteral("PROCESSO"), QMetaType::QString, QStringLiteral("Processo / Ano"), true, 40, 14));
+        processos.AdicionarCampo(NovoCampo(QStringLiteral("PROTOCOLO"), QMetaType::QString, QStringLiteral("Protocolo / Ano"), true, 40, 12));
+        processos.AdicionarCampo(NovoCampo(QStringLiteral("PROCESSO_CNJ"), QMetaType::QString, QStringLiteral("Processo CNJ"), true, 25, 20));
+        processos.AdicionarCampo(llp_Valor(QStringLiteral("VL_EXECUCAO"), QStringLiteral("Vl. Execução")));
+    }
+    const QString coluna = porDevedor ? QStringLiteral("D011") : QStringLiteral("D019");
+    processos.Fechar();
+    processos.DefinirSQL(QStringLiteral(
+        "select E.ID_EXECUCAO, E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, "
+        "trim(E.PR_EXECUCAO) || '/' || cast(E.PR_EXECUCAO_ANO as varchar(4)) as PROCESSO, "
+        "cast(E.PT_FORUM as varchar(12)) || '/' || cast(E.PT_FORUM_ANO as varchar(4)) as PROTOCOLO, E.PROCESSO_CNJ, "
+        "(select sum(V.D010) from KOLT_LDIVIDA V where (V.ID_EXECUCAO = E.ID_EXECUCAO) and (V.D029 < 3)) as VL_EXECUCAO "
+        "from KOLT_EXECUCAO E where (E.STATUS = 0) and (coalesce(E.PR_SUBEXECUCAO, 0) = 0) and exists (select 1 from "
+        "KOLT_LDIVIDA L where (L.ID_EXECUCAO = E.ID_EXECUCAO) and (L.D029 < 3) and (L.%1 = (select S.%1 from "
+        "KOLT_LDIVIDA S where S.D000 = :DIVIDA))) order by E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.PR_SUBEXECUCAO")
+                             .arg(coluna));
+    processos.DefinirParametro(QStringLiteral("DIVIDA"), idDivida);
+    processos.Abrir();
+    processos.LerTodas();
+}

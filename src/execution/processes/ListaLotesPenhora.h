@@ -47,3 +47,10 @@ QString PreviaLotePenhora(int status, const QDate &fim, const QDate &hoje);
 
 // The statuses' names as the "Situação" choice shows them.
 QString DescricaoStatusPenhora(int status);
+
+// The open processes (status 0, not sub-executions) with a debt below
+// status 3 of the inscription (D019), or of the debtor (D011), of the debt
+// given, for the lot being composed: ID_EXECUCAO, PR_EXECUCAO,
+// PR_EXECUCAO_ANO (hidden), PROCESSO, PROTOCOLO, PROCESSO_CNJ, VL_EXECUCAO,
+// by number, year and sub-execution.
+void AbrirProcessosRelacionadosPenhora(TConjuntoDados &processos, int idDivida, bool porDevedor);

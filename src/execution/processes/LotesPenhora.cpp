@@ -4,6 +4,7 @@
 #include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "Dialeto.h"
 #include "ExecucaoLote.h"
 #include "Fabricas.h"
 #include "FuncoesDB.h"
@@ -12,6 +13,7 @@
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 
@@ -33,6 +35,24 @@ void lp_ConferirDireito(const QString &titulo)
 QString lp_Moeda(double valor)
 {
     return QStringLiteral("R$ ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+}
+
+// Keys bound per statement of the save's checks.
+constexpr int lp_PorGrupo = 100;
+
+// ":K0,:K1..." for that many keys, bound by lp_Vincular.
+QString lp_Marcas(qsizetype quantidade)
+{
+    QStringList marcas;
+    for (qsizetype i = 0; i < quantidade; ++i)
+        marcas.append(QStringLiteral(":K%1").arg(i));
+    return marcas.join(QLatin1Char(','));
+}
+
+void lp_Vincular(TConsulta &consulta, const QList<int> &chaves)
+{
+    for (qsizetype i = 0; i < chaves.size(); ++i)
+        consulta.Vincular(QStringLiteral("K%1").arg(i), chaves.at(i));
 }
 
 QString lp_Lista(const QList<int> &chaves)
@@ -86,22 +106,6 @@ QList<int> lp_DividasDoLote(int idPenhora)
     return dividas;
 }
 
-// The open lot (number/year) that holds the debt, other than the given
-// lot; empty when none.
-QString lp_LoteAbertoDaDivida(int idDivida, int exceto)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select P.NR_PENHORA, P.ANO_PENHORA from KOLT_PENHORA_DETALHE D "
-                                     "join KOLT_PENHORA P on (P.ID_PENHORA = D.ID_PENHORA) "
-                                     "where (D.ID_DIVIDA = :DIVIDA) and (P.ST_PENHORA = 0) and (P.ID_PENHORA <> :LOTE)"));
-    consulta.Vincular(QStringLiteral("DIVIDA"), idDivida);
-    consulta.Vincular(QStringLiteral("LOTE"), exceto);
-    consulta.Executar();
-    if (!consulta.Proximo())
-        return QString();
-    return consulta.Valor(0).toString() + QLatin1Char('/') + consulta.Valor(1).toString();
-}
-
 } // namespace
 
 QList<TDividaPenhora> DividasElegiveisPenhora(int idExecucao, bool comAcordo)
@@ -111,8 +115,10 @@ QList<TDividaPenhora> DividasElegiveisPenhora(int idExecucao, bool comAcordo)
         "select L.D000, L.D019, L.D001, L.D029, L.D010, L.D011, L.D034, L.D035, L.D036 from KOLT_LDIVIDA L "
         "where (L.ID_EXECUCAO = :EXECUCAO) and (L.D000 > 0) and (L.D016 = 'S') "
         "and ((L.D029 = 0) or (L.D029 = :ACORDO)) "
-        "and not exists (select 1 from KOLT_PENHORA_DETALHE D join KOLT_PENHORA P on (P.ID_PENHORA = D.ID_PENHORA) "
-        "where (D.ID_DIVIDA = L.D000) and (P.ST_PENHORA = 0)) order by L.D000"));
+        // The lot rows of the debt first, then their lots: led by the lots,
+        // the server would read every open lot for each debt.
+        "and not exists (select 1 from KOLT_PENHORA_DETALHE D where (D.ID_DIVIDA = L.D000) and exists (select 1 "
+        "from KOLT_PENHORA P where (P.ID_PENHORA = D.ID_PENHORA) and (P.ST_PENHORA = 0))) order by L.D000"));
     consulta.Vincular(QStringLiteral("EXECUCAO"), idExecucao);
     consulta.Vincular(QStringLiteral("ACORDO"), comAcordo ? 1 : 0);
     consulta.Executar();
@@ -136,17 +142,30 @@ QList<TDividaPenhora> DividasElegiveisPenhora(int idExecucao, bool comAcordo)
 
 TAdicaoProcesso TComposicaoPenhora::AdicionarProcesso(const QString &numero, int ano, const QString &cnj)
 {
+    // Only the sides given are searched ("-1" or empty gives none): an "or"
+    // over both would keep the server from its index on either.
+    const bool porNumero = !numero.trimmed().isEmpty() && numero.trimmed() != QStringLiteral("-1");
+    const bool porCnj = !cnj.trimmed().isEmpty() && cnj.trimmed() != QStringLiteral("-1");
+    QStringList condicoes;
+    if (porNumero)
+        condicoes.append(QStringLiteral("((E.PR_EXECUCAO = :NUMERO) and (E.PR_EXECUCAO_ANO = :ANO))"));
+    if (porCnj)
+        condicoes.append(QStringLiteral("(E.PROCESSO_CNJ = :CNJ)"));
+    if (condicoes.isEmpty())
+        return TAdicaoProcesso::NaoEncontrado;
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral(
         "select E.ID_EXECUCAO, E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.PT_FORUM, E.PT_FORUM_ANO, E.PROCESSO_CNJ, "
         "E.PR_SUBEXECUCAO, (select sum(L.D010) from KOLT_LDIVIDA L where (L.ID_EXECUCAO = E.ID_EXECUCAO) "
-        "and (L.D029 < 3)), E.ELETRONICO, E.ID_PROCURADOR from KOLT_EXECUCAO E "
-        "where ((E.PR_EXECUCAO = :NUMERO) and (E.PR_EXECUCAO_ANO = :ANO)) or (E.PROCESSO_CNJ = :CNJ) "
-        "order by E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.PR_SUBEXECUCAO"));
-    // An empty number or CNJ number finds nothing by that side.
-    consulta.Vincular(QStringLiteral("NUMERO"), numero.trimmed().isEmpty() ? QStringLiteral("\x01") : numero.trimmed());
-    consulta.Vincular(QStringLiteral("ANO"), ano);
-    consulta.Vincular(QStringLiteral("CNJ"), cnj.trimmed().isEmpty() ? QStringLiteral("\x01") : cnj.trimmed());
+        "and (L.D029 < 3)), E.ELETRONICO, E.ID_PROCURADOR from KOLT_EXECUCAO E where %1 "
+        "order by E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.PR_SUBEXECUCAO")
+                          .arg(condicoes.join(QStringLiteral(" or "))));
+    if (porNumero) {
+        consulta.Vincular(QStringLiteral("NUMERO"), numero.trimmed());
+        consulta.Vincular(QStringLiteral("ANO"), ano);
+    }
+    if (porCnj)
+        consulta.Vincular(QStringLiteral("CNJ"), cnj.trimmed());
     consulta.Executar();
     QList<TProcessoPenhora> achados;
     while (consulta.Proximo()) {
@@ -262,33 +281,68 @@ void SalvarPenhora(const TComposicaoPenhora &composicao, const TDadosPenhora &da
                  {QStringLiteral("OBS"), dados.Observacao},
                  {QStringLiteral("VALOR"), dados.ValorSolicitado},
                  {QStringLiteral("TIPO"), dados.Tipo}});
-    const QStringList colunas{QStringLiteral("D010"), QStringLiteral("D011"), QStringLiteral("D034"),
-                              QStringLiteral("D035"), QStringLiteral("D036")};
-    for (const TDividaPenhora &d : composicao.Dividas()) {
-        // Locked, the debt is checked again: a lot another station saved
-        // meanwhile over it refuses this one.
-        const std::optional<QVariantList> linha =
-            TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), colunas, {{QStringLiteral("D000"), d.IdDivida}});
-        if (!linha)
-            throw ERecusa(titulo, QStringLiteral("Dívida %1 não encontrada.").arg(d.IdDivida));
-        const QString outro = lp_LoteAbertoDaDivida(d.IdDivida, dados.Id);
-        if (!outro.isEmpty())
-            throw ERecusa(titulo, QStringLiteral("A dívida %1 já está na penhora / arresto %2 aberta.").arg(d.IdDivida).arg(outro));
-        const bool relidos = dados.AtualizarDividas;
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("insert into KOLT_PENHORA_DETALHE (ID_PENHORA, ID_DIVIDA, D010, D011, D034, D035, "
-                                   "D036, LIBERAR_ACORDO, LIBERAR_GUIA) values (:LOTE, :DIVIDA, :D010, :D011, :D034, "
-                                   ":D035, :D036, :LIBERAR, :LIBERAR)"),
-                    {{QStringLiteral("LOTE"), dados.Id},
-                     {QStringLiteral("DIVIDA"), d.IdDivida},
-                     {QStringLiteral("D010"), relidos ? linha->at(0).toDouble() : d.D010},
-                     {QStringLiteral("D011"), relidos ? linha->at(1).toInt() : d.D011},
-                     {QStringLiteral("D034"), relidos ? linha->at(2).toDouble() : d.D034},
-                     {QStringLiteral("D035"), relidos ? linha->at(3).toDouble() : d.D035},
-                     {QStringLiteral("D036"), relidos ? linha->at(4).toDouble() : d.D036},
-                     {QStringLiteral("LIBERAR"), liberar}});
-        if (dados.Ocorrencia)
-            GravarProcesso(QStringLiteral("KOLT"), d.IdDivida, *dados.Ocorrencia, QStringLiteral("KOCD"), false);
+    const QList<TDividaPenhora> &dividas = composicao.Dividas();
+    for (qsizetype inicio = 0; inicio < dividas.size(); inicio += lp_PorGrupo) {
+        const QList<TDividaPenhora> grupo = dividas.mid(inicio, lp_PorGrupo);
+        QList<int> chaves;
+        for (const TDividaPenhora &d : grupo)
+            chaves.append(d.IdDivida);
+        // Locked, the debts are checked again: a lot another station saved
+        // meanwhile over one of them refuses this one.
+        QHash<int, TDividaPenhora> lidas;
+        {
+            TConsulta trava(AliasPadrao);
+            trava.Preparar(QStringLiteral("select D000, D010, D011, D034, D035, D036 from KOLT_LDIVIDA where D000 in (%1)")
+                               .arg(lp_Marcas(chaves.size()))
+                           + TDialeto::DaConexao(AliasPadrao).TravaLinha());
+            lp_Vincular(trava, chaves);
+            trava.Executar();
+            while (trava.Proximo()) {
+                TDividaPenhora d;
+                d.D010 = trava.Valor(1).toDouble();
+                d.D011 = trava.Valor(2).toInt();
+                d.D034 = trava.Valor(3).toDouble();
+                d.D035 = trava.Valor(4).toDouble();
+                d.D036 = trava.Valor(5).toDouble();
+                lidas.insert(trava.Valor(0).toInt(), d);
+            }
+        }
+        {
+            TConsulta outros(AliasPadrao);
+            outros.Preparar(QStringLiteral("select D.ID_DIVIDA, (select P.NR_PENHORA from KOLT_PENHORA P where "
+                                           "P.ID_PENHORA = D.ID_PENHORA), (select P.ANO_PENHORA from KOLT_PENHORA P where "
+                                           "P.ID_PENHORA = D.ID_PENHORA) from KOLT_PENHORA_DETALHE D where "
+                                           "(D.ID_PENHORA <> :LOTE) and D.ID_DIVIDA in (%1) and exists (select 1 from "
+                                           "KOLT_PENHORA P where (P.ID_PENHORA = D.ID_PENHORA) and (P.ST_PENHORA = 0))")
+                                .arg(lp_Marcas(chaves.size())));
+            outros.Vincular(QStringLiteral("LOTE"), dados.Id);
+            lp_Vincular(outros, chaves);
+            outros.Executar();
+            if (outros.Proximo())
+                throw ERecusa(titulo, QStringLiteral("A dívida %1 já está na penhora / arresto %2/%3 aberta.")
+                                          .arg(outros.Valor(0).toInt())
+                                          .arg(outros.Valor(1).toString(), outros.Valor(2).toString()));
+        }
+        for (const TDividaPenhora &d : grupo) {
+            if (!lidas.contains(d.IdDivida))
+                throw ERecusa(titulo, QStringLiteral("Dívida %1 não encontrada.").arg(d.IdDivida));
+            // Re-read when the debts were brought up to date.
+            const TDividaPenhora &valores = dados.AtualizarDividas ? lidas[d.IdDivida] : d;
+            ExecutarSQL(AliasPadrao,
+                        QStringLiteral("insert into KOLT_PENHORA_DETALHE (ID_PENHORA, ID_DIVIDA, D010, D011, D034, D035, "
+                                       "D036, LIBERAR_ACORDO, LIBERAR_GUIA) values (:LOTE, :DIVIDA, :D010, :D011, :D034, "
+                                       ":D035, :D036, :LIBERAR, :LIBERAR)"),
+                        {{QStringLiteral("LOTE"), dados.Id},
+                         {QStringLiteral("DIVIDA"), d.IdDivida},
+                         {QStringLiteral("D010"), valores.D010},
+                         {QStringLiteral("D011"), valores.D011},
+                         {QStringLiteral("D034"), valores.D034},
+                         {QStringLiteral("D035"), valores.D035},
+                         {QStringLiteral("D036"), valores.D036},
+                         {QStringLiteral("LIBERAR"), liberar}});
+            if (dados.Ocorrencia)
+                GravarProcesso(QStringLiteral("KOLT"), d.IdDivida, *dados.Ocorrencia, QStringLiteral("KOCD"), false);
+        }
     }
     AuditarAcessoNoPrograma(QString::fromLatin1(chaveGerenciaPenhora),
                             QString::asprintf("Criou o lote de %s%d/%d com ID [%d] contendo %d dívidas",
@@ -481,12 +535,27 @@ namespace {
 // number, whatever its status; empty when none does.
 QString lp_LoteDoProcesso(const QString &cnj)
 {
+    // The first lot by its key; no ordering over the join, which would have
+    // the server walk every lot in key order.
+    // Led by the process's debts: led by the lot rows, the server would read
+    // them all for each number.
+    QVariant lote;
+    for (int execucao : InteirosSQL(AliasPadrao,
+                                    QStringLiteral("select ID_EXECUCAO from KOLT_EXECUCAO where PROCESSO_CNJ = :CNJ"),
+                                    {{QStringLiteral("CNJ"), cnj}})) {
+        const QVariant deste = ValorUnicoSQL(
+            AliasPadrao,
+            QStringLiteral("select min(D.ID_PENHORA) from KOLT_LDIVIDA L join KOLT_PENHORA_DETALHE D "
+                           "on (D.ID_DIVIDA = L.D000) where L.ID_EXECUCAO = :EXECUCAO"),
+            {{QStringLiteral("EXECUCAO"), execucao}});
+        if (!deste.isNull() && (lote.isNull() || deste.toInt() < lote.toInt()))
+            lote = deste;
+    }
+    if (lote.isNull())
+        return QString();
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral(
-        "select P.NR_PENHORA, P.ANO_PENHORA from KOLT_PENHORA_DETALHE D "
-        "join KOLT_PENHORA P on (P.ID_PENHORA = D.ID_PENHORA) join KOLT_LDIVIDA L on (L.D000 = D.ID_DIVIDA) "
-        "join KOLT_EXECUCAO E on (E.ID_EXECUCAO = L.ID_EXECUCAO) where E.PROCESSO_CNJ = :CNJ order by P.ID_PENHORA"));
-    consulta.Vincular(QStringLiteral("CNJ"), cnj);
+    consulta.Preparar(QStringLiteral("select NR_PENHORA, ANO_PENHORA from KOLT_PENHORA where ID_PENHORA = :ID"));
+    consulta.Vincular(QStringLiteral("ID"), lote.toInt());
     consulta.Executar();
     if (!consulta.Proximo())
         return QString();
@@ -502,6 +571,10 @@ QList<TLogPenhoraLote> PenhorarProcesso(const QList<TItemPenhoraLote> &itens, co
     // reason takes its turn.
     QList<std::optional<TLogPenhoraLote>> linhas(itens.size());
     TExecucaoLote lote(AliasPadrao, progresso);
+    // The save and the petitions let their failures reach the number, which
+    // is undone whole; the projection undoes each month's unit, which then
+    // needs a savepoint of its own.
+    lote.JuntarUnidadesDosItens(!opcoes.Projetar);
     lote.Executar(
         int(itens.size()), QStringLiteral("Penhorando processos de execução"),
         [&itens](int i) { return itens.at(i).Cnj; },

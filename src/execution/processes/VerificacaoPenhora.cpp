@@ -5,6 +5,7 @@
 #include "Fabricas.h"
 
 #include <QHash>
+#include <QSet>
 #include <functional>
 #include <QStringList>
 
@@ -12,18 +13,32 @@ namespace {
 
 // Keys bound per statement.
 constexpr int vp_PorGrupo = 100;
+// From this many keys on, the rows are read whole once and matched here: a
+// long list (a batch's every debt) would take hundreds of statements for
+// the few rows the lot and protest tables hold.
+constexpr int vp_LeituraInteira = 2000;
 
-// Runs sql, whose "%1" takes the group's placeholders, once per group of
-// keys; ler receives each row.
-void vp_PorGrupos(const QList<int> &chaves, const QString &sql, const std::function<void(const TConsulta &)> &ler)
+// Runs sql, whose "%1" takes the condition on the key column coluna, once
+// per group of keys; ler receives each row of the listed keys, and, for a
+// list read whole, the other rows too (the caller answers for its list).
+void vp_PorGrupos(const QList<int> &chaves, const QString &coluna, const QString &sql,
+                  const std::function<void(const TConsulta &)> &ler)
 {
+    if (chaves.size() >= vp_LeituraInteira) {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(sql.arg(QStringLiteral("1 = 1")));
+        consulta.Executar();
+        while (consulta.Proximo())
+            ler(consulta);
+        return;
+    }
     for (int inicio = 0; inicio < chaves.size(); inicio += vp_PorGrupo) {
         const int quantidade = int(qMin<qsizetype>(vp_PorGrupo, chaves.size() - inicio));
         QStringList marcas;
         for (int i = 0; i < quantidade; ++i)
             marcas.append(QStringLiteral(":D%1").arg(i));
         TConsulta consulta(AliasPadrao);
-        consulta.Preparar(sql.arg(marcas.join(QLatin1Char(','))));
+        consulta.Preparar(sql.arg(coluna + QStringLiteral(" in (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')')));
         for (int i = 0; i < quantidade; ++i)
             consulta.Vincular(QStringLiteral("D%1").arg(i), chaves.at(inicio + i));
         consulta.Executar();
@@ -69,10 +84,10 @@ QList<TRetornoPenhora> TPenhora::EmPenhora(const QList<int> &dividas)
 {
     // The first open lot row of each debt, in lot order.
     QHash<int, TRetornoPenhora> achadas;
-    vp_PorGrupos(dividas,
+    vp_PorGrupos(dividas, QStringLiteral("D.ID_DIVIDA"),
                  QStringLiteral("select D.ID_DIVIDA, D.LIBERAR_ACORDO, D.LIBERAR_GUIA, P.NR_PENHORA, P.ANO_PENHORA "
                                 "from KOLT_PENHORA_DETALHE D join KOLT_PENHORA P on (P.ID_PENHORA = D.ID_PENHORA) "
-                                "where (P.ST_PENHORA = 0) and (D.ID_DIVIDA in (%1)) order by D.ID_PENHORA"),
+                                "where (P.ST_PENHORA = 0) and (%1) order by D.ID_PENHORA"),
                  [&achadas](const TConsulta &c) {
                      const int divida = c.Valor(0).toInt();
                      if (achadas.contains(divida))
@@ -85,12 +100,13 @@ QList<TRetornoPenhora> TPenhora::EmPenhora(const QList<int> &dividas)
                      r.LotePenhora = c.Valor(3).toString() + QLatin1Char('/') + c.Valor(4).toString();
                      achadas.insert(divida, r);
                  });
-    QList<TRetornoPenhora> retorno;
-    retorno.reserve(dividas.size());
-    for (int divida : dividas) {
-        TRetornoPenhora livre;
-        livre.IDDivida = divida;
-        retorno.append(achadas.value(divida, livre));
+    QList<TRetornoPenhora> retorno(dividas.size());
+    for (qsizetype i = 0; i < dividas.size(); ++i) {
+        const auto achada = achadas.constFind(dividas.at(i));
+        if (achada != achadas.cend())
+            retorno[i] = *achada;
+        else
+            retorno[i].IDDivida = dividas.at(i);
     }
     return retorno;
 }
@@ -112,12 +128,14 @@ bool TProtesto::EmProtesto(int idDivida)
 
 bool TProtesto::EmProtesto(const QList<int> &dividas)
 {
-    bool achou = false;
-    vp_PorGrupos(dividas,
-                 QStringLiteral("select ID_DIVIDA from KOLT_PROTESTO_DIVIDA where (DT_RETORNO is null) "
-                                "and (ID_DIVIDA in (%1))"),
-                 [&achou](const TConsulta &) { achou = true; });
-    return achou;
+    QSet<int> protestadas;
+    vp_PorGrupos(dividas, QStringLiteral("ID_DIVIDA"),
+                 QStringLiteral("select ID_DIVIDA from KOLT_PROTESTO_DIVIDA where (DT_RETORNO is null) and (%1)"),
+                 [&protestadas](const TConsulta &c) { protestadas.insert(c.Valor(0).toInt()); });
+    for (int divida : dividas)
+        if (protestadas.contains(divida))
+            return true;
+    return false;
 }
 
 bool TProtesto::EmProtesto(const QString &dividas)

@@ -13,6 +13,7 @@
 #include "GradeKolt.h"
 #include "GuiaPenhora.h"
 #include "ImagensPadrao.h"
+#include "IntermediariaPenhora.h"
 #include "Parametros.h"
 #include "PesquisaContribuinte.h"
 #include "ProcessoOcorrencia.h"
@@ -20,6 +21,7 @@
 #include "frmCadPessoaContribuinte.h"
 #include "frmDadosPenhora.h"
 #include "frmDepositoJudicial.h"
+#include "frmPadraoSelecao.h"
 #include "relPenhora.h"
 
 #include <QCheckBox>
@@ -37,6 +39,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,10 +80,10 @@ TfrmPenhora::TfrmPenhora(QWidget *dono) : TF_Padrao(QStringLiteral("Penhoras / A
     Processos.AdicionarCampo(
         NovoCampo(QStringLiteral("PROCESSO"), QMetaType::QString, QStringLiteral("Processo de Execução / Ano"), true, 30, 16));
     Processos.AdicionarCampo(
-        NovoCampo(QStringLiteral("PROTOCOLO"), QMetaType::QString, QStringLiteral("Número do Protocolo / Ano"), true, 30, 12));
-    Processos.AdicionarCampo(NovoCampo(QStringLiteral("PROCESSO_CNJ"), QMetaType::QString, QStringLiteral("Processo CNJ"), true, 25, 18));
+        NovoCampo(QStringLiteral("PROTOCOLO"), QMetaType::QString, QStringLiteral("Número do Protocolo / Ano"), true, 30, 10));
+    Processos.AdicionarCampo(NovoCampo(QStringLiteral("PROCESSO_CNJ"), QMetaType::QString, QStringLiteral("Processo CNJ"), true, 25, 16));
     Processos.AdicionarCampo(NovoCampo(QStringLiteral("PR_SUBEXECUCAO"), QMetaType::Int, QStringLiteral("Sub Execução"), true, 0, 8));
-    Processos.AdicionarCampo(frmpen_Valor(QStringLiteral("VL_EXECUCAO"), QStringLiteral("Valor Atual")));
+    Processos.AdicionarCampo(frmpen_Valor(QStringLiteral("VL_EXECUCAO"), QStringLiteral("Valor Atual"), 28));
     Processos.CriarDados();
 
     DividasProcesso.AdicionarCampo(NovoCampo(QStringLiteral("ID_DIVIDA"), QMetaType::Int, QStringLiteral("Ref. Dívida"), true, 0, 8));
@@ -102,7 +105,7 @@ TfrmPenhora::TfrmPenhora(QWidget *dono) : TF_Padrao(QStringLiteral("Penhoras / A
     pgcPaginas->addWidget(paginaComposicao);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pgcPaginas);
-    resize(768, 550);
+    resize(920, 600);
     MostrarComposicao();
     ExecutarAcao(this, [this] { AbrirLotes(); });
 }
@@ -284,12 +287,23 @@ void TfrmPenhora::MontarPaginaComposicao(QWidget *pagina)
     edtProcesso = new QLineEdit(pagina);
     edtProcesso->setObjectName(QStringLiteral("edtProcesso"));
     edtProcesso->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{1,20}/\\d{4}")), edtProcesso));
+    edtProcesso->setMinimumWidth(edtProcesso->fontMetrics().horizontalAdvance(QStringLiteral("0000000000/00000")));
     edtCnj = new QLineEdit(pagina);
     edtCnj->setObjectName(QStringLiteral("edtCnj"));
     edtCnj->setInputMask(ConverterMascara(frmpen_MascaraCnj).MascaraQt);
     edtCnj->setMinimumWidth(edtCnj->fontMetrics().horizontalAdvance(QStringLiteral("0000000-00.0000.0.00.00000")));
     btnAdicionar = frmpen_Botao(QStringLiteral("&Adicionar"), QStringLiteral("btnAdicionar"), 1, pagina);
     btnAdicionar->setDefault(true);
+    auto *adicionar = new QMenu(btnAdicionar);
+    adicionar->addAction(QStringLiteral("Processos da mesma inscrição"), this, [this] { AdicionarRelacionados(false); });
+    adicionar->addAction(QStringLiteral("Processos do mesmo devedor"), this, [this] { AdicionarRelacionados(true); });
+    // The button adds what is typed; its arrow beside offers the others.
+    auto *btnAdicionarPor = new QToolButton(pagina);
+    btnAdicionarPor->setObjectName(QStringLiteral("btnAdicionarPor"));
+    btnAdicionarPor->setToolTip(QStringLiteral("Adicionar processos por"));
+    btnAdicionarPor->setPopupMode(QToolButton::InstantPopup);
+    btnAdicionarPor->setArrowType(Qt::DownArrow);
+    btnAdicionarPor->setMenu(adicionar);
     btnRemover = frmpen_Botao(QStringLiteral("&Remover"), QStringLiteral("btnRemover"), 2, pagina);
     auto *remover = new QMenu(btnRemover);
     remover->addAction(QStringLiteral("Processo de execução selecionado"), this, [this] { Remover(0); });
@@ -305,8 +319,12 @@ void TfrmPenhora::MontarPaginaComposicao(QWidget *pagina)
     linha->addWidget(edtProcesso);
     linha->addWidget(new QLabel(QStringLiteral("ou Processo CNJ:"), pagina));
     linha->addWidget(edtCnj);
-    linha->addWidget(btnAdicionar);
-    linha->addWidget(btnRemover);
+    linha->addStretch();
+    auto *acoes = new QHBoxLayout;
+    acoes->addWidget(btnAdicionar);
+    acoes->addWidget(btnAdicionarPor);
+    acoes->addWidget(btnRemover);
+    acoes->addStretch();
 
     grdProcessos = new TGradeKolt(pagina);
     grdProcessos->setObjectName(QStringLiteral("grdProcessos"));
@@ -326,6 +344,7 @@ void TfrmPenhora::MontarPaginaComposicao(QWidget *pagina)
     auto *grpDividas = new QGroupBox(QStringLiteral("Dívidas"), pagina);
     auto *dividas = new QVBoxLayout(grpDividas);
     dividas->addLayout(linha);
+    dividas->addLayout(acoes);
     dividas->addWidget(chkComAcordo);
     auto *divisor = new QSplitter(Qt::Vertical, grpDividas);
     divisor->addWidget(grdProcessos);
@@ -540,6 +559,34 @@ void TfrmPenhora::Adicionar()
         }
         MostrarComposicao();
     }, QStringLiteral("Validar Filtro"), IDialogos::TIcone::Aviso);
+}
+
+void TfrmPenhora::AdicionarRelacionados(bool porDevedor)
+{
+    ExecutarAcao(this, [this, porDevedor] {
+        if (Composicao.Vazia() || DividasProcesso.Vazio())
+            throw ERecusa(QStringLiteral("Adicionar processos por"),
+                          QStringLiteral("É necessário adicionar e selecionar ao menos um processo à penhora para "
+                                         "localizar os demais!"));
+        TConjuntoDados relacionados(QStringLiteral("cdsRelacionados"));
+        AbrirProcessosRelacionadosPenhora(relacionados, DividasProcesso.Valor(QStringLiteral("ID_DIVIDA")).toInt(),
+                                          porDevedor);
+        if (relacionados.Vazio())
+            throw ERecusa(QStringLiteral("Adicionar processo por"), QStringLiteral("Não foram encontrados processos para adicionar!"));
+        const QVariant escolhidos = TfrmPadraoSelecao::SelecionarRegistros(
+            porDevedor ? QStringLiteral("Selecione processos do mesmo devedor")
+                       : QStringLiteral("Selecione processos da mesma inscrição"),
+            QStringLiteral("ID_EXECUCAO"), relacionados);
+        if (escolhidos.isNull())
+            return;
+        Composicao.ComAcordo = chkComAcordo->isChecked();
+        for (const QVariant &id : escolhidos.toList())
+            if (relacionados.Localizar(QStringLiteral("ID_EXECUCAO"), id))
+                Composicao.AdicionarProcesso(relacionados.Valor(QStringLiteral("PR_EXECUCAO")).toString().trimmed(),
+                                             relacionados.Valor(QStringLiteral("PR_EXECUCAO_ANO")).toInt(),
+                                             QStringLiteral("*CNJ*"));
+        MostrarComposicao();
+    }, QStringLiteral("Adicionar processos por"), IDialogos::TIcone::Aviso);
 }
 
 void TfrmPenhora::Remover(int modo)
@@ -772,6 +819,51 @@ void TfrmPenhora::ImprimirListados()
             filtro.Por = TFiltroPenhoraPor::Todos;
         TrelPenhora::Imprimir(filtro, TituloListados());
     }, QStringLiteral("Imprimir"), IDialogos::TIcone::Aviso);
+}
+
+bool TfrmPenhora::PenhorarProcesso(const QList<TItemPenhoraLote> &itens, IControleProgresso *progresso, QWidget *pai)
+{
+    const int atualiza = ParametroValor(QStringLiteral("ATUADIVI"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    TOpcoesPenhoraLote opcoes;
+    opcoes.AtualizarDividas = atualiza == 0;
+    if (!TfrmDadosPenhora::PenhoraLote(opcoes.Tipo, opcoes.ComAcordo, opcoes.AtualizarDividas, opcoes.Projetar,
+                                       atualiza == 2, pai))
+        return false;
+    // The intermediate petitions' profile, chosen once for the run.
+    const TParametroIntermediaria parametro = ParametroIntermediaria();
+    if (parametro.Habilitada) {
+        const QList<TPerfilIntermediaria> perfis = PerfisIntermediaria();
+        opcoes.PerfilIntermediaria = PerfilPadraoIntermediaria(parametro.Perfil, perfis);
+        if (opcoes.PerfilIntermediaria < 0) {
+            QStringList nomes;
+            for (const TPerfilIntermediaria &p : perfis)
+                nomes.append(p.Descricao);
+            const int escolha = Dialogos().Escolher(QStringLiteral("Gerar Intermediária"),
+                                                    QStringLiteral("Selecione o perfil de intermediária desejado"), nomes);
+            opcoes.PerfilIntermediaria = escolha >= 0 && escolha < perfis.size() ? perfis.at(escolha).Id : 0;
+        }
+    }
+    const QList<TLogPenhoraLote> log = ::PenhorarProcesso(itens, opcoes, ServerNow().date(), progresso);
+    if (log.isEmpty())
+        return true;
+    TConjuntoDados dados(QStringLiteral("cdsLog"));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("ID_LOG"), QMetaType::Int, QStringLiteral("ID"), true, 0, 5));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("NR_PENHORA"), QMetaType::QString, QStringLiteral("Número Penhora"), true, 30, 14));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("CNJ"), QMetaType::QString, QStringLiteral("CNJ"), true, 25, 22));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("LOG"), QMetaType::QString, QStringLiteral("Motivo"), true, 255, 60));
+    dados.CriarDados();
+    for (const TLogPenhoraLote &linha : log) {
+        dados.Adicionar();
+        dados.DefinirValor(QStringLiteral("ID_LOG"), linha.IdLog);
+        dados.DefinirValor(QStringLiteral("NR_PENHORA"), linha.NrPenhora);
+        dados.DefinirValor(QStringLiteral("CNJ"), linha.Cnj);
+        dados.DefinirValor(QStringLiteral("LOG"), linha.Log);
+        dados.Gravar();
+    }
+    dados.Primeiro();
+    Dialogos().FormAlertaGrid(dados, QStringLiteral("Log de penhoras / arrestos em lote"), QString(), QStringLiteral("ID_LOG"), {},
+                              QString(), 0);
+    return true;
 }
 
 void RegistrarJanelaPenhora()

@@ -5,6 +5,7 @@
 #include "ListaLotesPenhora.h"
 #include "LotesPenhora.h"
 
+class IControleProgresso;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -80,6 +81,9 @@ public:
     void Novo();
     void Adicionar();
     void Remover(int modo);
+    // "Processos da mesma inscrição" / "Processos do mesmo devedor" of the
+    // debt selected in the composition.
+    void AdicionarRelacionados(bool porDevedor);
     void Salvar();
     void Cancelar();
     void Projetar();
@@ -91,6 +95,14 @@ public:
     void ImprimirListados();
     // The title "Registros listados" prints under.
     QString TituloListados() const;
+
+    // The batch seizure of the subpoena desk: the run's choices asked in
+    // the lot dialog (and the intermediate petition profile, when the
+    // lots offer them), one lot per CNJ number, then the log in the alert
+    // window "Log de penhoras / arrestos em lote". False when the clerk
+    // cancelled the choices.
+    static bool PenhorarProcesso(const QList<TItemPenhoraLote> &itens, IControleProgresso *progresso,
+                                 QWidget *pai = nullptr);
 
 protected:
     bool AlteracoesPendentes() const override { return !Composicao.Vazia(); }

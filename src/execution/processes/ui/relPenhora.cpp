@@ -3,6 +3,7 @@
 #include "ArquivoIni.h"
 #include "DadosVinculadosPessoa.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "JanelasImpressao.h"
 #include "LotesPenhora.h"
 #include "PaginasPreparadas.h"
