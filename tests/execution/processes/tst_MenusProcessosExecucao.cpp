@@ -25,12 +25,14 @@
 #include "RelatoriosEspecificos.h"
 #include "ServicosPeticionamento.h"
 #include "frmExecucaoOcorrencias.h"
+#include "frmGeraGuiaQuitacaoExec.h"
 #include "frmImprimirSemPreview.h"
 #include "frmProcessosExecucao.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -252,6 +254,31 @@ TEST_P(MenusProcessosExecucao, BatchOccurrenceAndSettlementFromTheMenus)
                           .arg(processos.first())),
               2);
     Capturar(*janela, QStringLiteral("MenusProcessosExecucao"));
+    janela->close();
+}
+
+// "Gerar Guia de Quitação" opens the payoff guide window over the
+// processes of the current process's inscription.
+TEST_P(MenusProcessosExecucao, PayoffGuideOpensTheGuideWindowOfTheInscription)
+{
+    ConcederChavesTeste(82, {QStringLiteral("KOLT_GERE_PROEX"), QStringLiteral("KOLT_GERE_GUQTDV")});
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    PesquisarTodos(janela);
+    ASSERT_TRUE(janela->Processos().Localizar(QStringLiteral("ID_EXECUCAO"), processos.first()));
+    Item(janela->Menus()->mnIndividuais, "Gerar Guia de Quitação")->trigger();
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    TfrmGeraGuiaQuitacaoExec *guia = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *g = qobject_cast<TfrmGeraGuiaQuitacaoExec *>(w))
+            guia = g;
+    ASSERT_NE(guia, nullptr);
+    ASSERT_EQ(guia->Processos.Quantidade(), 1);
+    guia->Processos.IrPara(0);
+    EXPECT_EQ(guia->Processos.Valor(QStringLiteral("ID_EXECUCAO")).toInt(), processos.first());
+    guia->close();
     janela->close();
 }
 

@@ -38,6 +38,7 @@
 #include "frmConsultarPrescricao.h"
 #include "frmDepositoJudicial.h"
 #include "frmDesapensar.h"
+#include "frmGeraGuiaQuitacaoExec.h"
 #include "frmDescontos.h"
 #include "frmDesmembraDespesa.h"
 #include "frmExecucaoOcorrencias.h"
@@ -422,7 +423,7 @@ void TMenusProcessosExecucao::GerarGuia()
         if (Texto("INSCRICAO").isEmpty())
             throw ERecusa(titulo,
                           QStringLiteral("Não há dívidas no processo de execução selecionado para a geração de guia!"));
-        Indisponivel(titulo);
+        TfrmGeraGuiaQuitacaoExec::GerarGuiaQuitacao(Texto("INSCRICAO"));
     });
 }
 
