@@ -19,17 +19,6 @@ namespace {
 
 const QString guiasparc_Baixar = QStringLiteral("Baixar Guia");
 
-// The guide's row locked for the unit of work in course, and its status.
-int guiasparc_TravarGuia(int guia, const QString &titulo)
-{
-    if (!TravarLinha(AliasPadrao, QStringLiteral("ZEQ_LOTE_PARCELAS"), {QStringLiteral("STATUS")},
-                     {{QStringLiteral("REFERENCIAL"), guia}}))
-        throw ERecusa(titulo, QStringLiteral("Guia %1 não encontrada.").arg(guia));
-    return ValorUnicoSQL(AliasPadrao, QStringLiteral("select STATUS from ZEQ_LOTE_PARCELAS where REFERENCIAL = :REF"),
-                         {{QStringLiteral("REF"), guia}})
-        .toInt();
-}
-
 // The process of a manual posting as PROCESSO of KOLT asks it; nullopt
 // when a mandatory one was not given.
 std::optional<TInfoOcorrencia> guiasparc_ProcessoBaixa(const QString &historico, bool &verificar)
@@ -204,20 +193,25 @@ bool TGuiasQuitacaoParcela::BaixarGuiaDivida(int guia, double valor, const QDate
 {
     if (!Acessos().Conferir(QStringLiteral("KOLT_GERE_CADIV")))
         throw ERecusa(guiasparc_Baixar, QStringLiteral("Usuário não tem acesso à baixa manual de guias de quitação."));
+    const QString inscricao =
+        ValorUnicoSQL(AliasPadrao, QStringLiteral("select D019 from KOLT_LDIVIDA where D000 = :DIVIDA"),
+                      {{QStringLiteral("DIVIDA"), RefParc}})
+            .toString()
+            .trimmed();
+    return BaixarGuiaManual(guia, valor, dataPagamento, inscricao);
+}
+
+bool TGuiasQuitacaoParcela::BaixarGuiaManual(int guia, double valor, const QDate &dataPagamento, const QString &inscricao)
+{
     const QString historico = QStringLiteral("BAIXA MANUAL DA GUIA: %1\r\n").arg(guia);
     bool verificar = false;
     const std::optional<TInfoOcorrencia> processo = guiasparc_ProcessoBaixa(historico, verificar);
     if (!processo)
         return false;
     const QDateTime dataSessao(ServerToday(), QTime(0, 0));
-    const QString inscricao =
-        ValorUnicoSQL(AliasPadrao, QStringLiteral("select D019 from KOLT_LDIVIDA where D000 = :DIVIDA"),
-                      {{QStringLiteral("DIVIDA"), RefParc}})
-            .toString()
-            .trimmed();
 
     TTransacao transacao(AliasPadrao);
-    if (guiasparc_TravarGuia(guia, guiasparc_Baixar) >= 4)
+    if (TravarGuia(guia, guiasparc_Baixar) >= 4)
         throw ERecusa(guiasparc_Baixar, QStringLiteral("Não é possível baixar guia com o status atual!"));
     BaixarParcela(QStringLiteral("ZEQ"), guia, dataPagamento, RoundDec(valor, 2), 4, processo->Processo,
                   processo->TipoOcorrencia, processo->IdOcorrencia);
@@ -231,6 +225,15 @@ bool TGuiasQuitacaoParcela::BaixarGuiaDivida(int guia, double valor, const QDate
     AuditarNoPrograma(QStringLiteral("Baixa Manual da Guia Ref. %1 | Inscrição %2").arg(guia).arg(inscricao));
     transacao.Confirmar();
     return true;
+}
+
+int TGuiasQuitacaoParcela::TravarGuia(int guia, const QString &titulo)
+{
+    const std::optional<QVariantList> linha = TravarLinha(AliasPadrao, QStringLiteral("ZEQ_LOTE_PARCELAS"),
+                                                          {QStringLiteral("STATUS")}, {{QStringLiteral("REFERENCIAL"), guia}});
+    if (!linha)
+        throw ERecusa(titulo, QStringLiteral("Guia %1 não encontrada.").arg(guia));
+    return linha->at(0).toInt();
 }
 
 void TGuiasQuitacaoParcela::CancelarGuia(int guia)
@@ -252,7 +255,7 @@ void TGuiasQuitacaoParcela::MudarStatus(int guia, bool cancelar)
                       DaDivida ? QStringLiteral("Usuário não tem acesso à manutenção de guias de quitação de dívida!")
                                : QStringLiteral("Usuário não tem acesso à cancelar guia de quitação de acordo!"));
     TTransacao transacao(AliasPadrao);
-    guiasparc_TravarGuia(guia, QStringLiteral("Atenção!!!"));
+    TGuiasQuitacaoParcela::TravarGuia(guia, QStringLiteral("Atenção!!!"));
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(cancelar ? QStringLiteral("update ZEQ_LOTE_PARCELAS set STATUS = 6 where REFERENCIAL = :REF "
                                                 "and STATUS <> 4 and STATUS <> 6 and STATUS <> 10 and VALOR_PAGO = 0")
@@ -287,7 +290,7 @@ bool TGuiasQuitacaoParcela::Restituir(int guia, int refMovimento)
     if (!processo.Confirmado)
         return false;
     TTransacao transacao(AliasPadrao);
-    guiasparc_TravarGuia(guia, QStringLiteral("Restituir"));
+    TGuiasQuitacaoParcela::TravarGuia(guia, QStringLiteral("Restituir"));
     bool primeira = true;
     for (const TParcelaDaGuia &parcela : ParcelasDaGuia(guia)) {
         if (GravarProcesso(Info.Modulo, parcela.RefOrigem, processo, QString(), primeira) == 0 && primeira)

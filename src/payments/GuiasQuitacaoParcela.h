@@ -112,6 +112,12 @@ public:
     // right, a guide paid, cancelled or already posted) are ERecusa and
     // leave everything as it was.
     bool BaixarGuiaDivida(int guia, double valor, const QDate &dataPagamento);
+    // The same posting for a guide whose debts the caller has already
+    // checked: inscricao is the one the audit line names.
+    static bool BaixarGuiaManual(int guia, double valor, const QDate &dataPagamento, const QString &inscricao);
+    // Locks the guide's row for the unit of work in course and returns its
+    // status; a guide not found is refused (ERecusa) under that title.
+    static int TravarGuia(int guia, const QString &titulo);
 
     // Cancels (status 6) or reactivates (status 2) the guide when it meets
     // the conditions (not paid or cancelled, nothing paid), with an audit

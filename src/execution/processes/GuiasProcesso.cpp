@@ -23,43 +23,11 @@ namespace {
 const QString guiasproc_Baixar = QStringLiteral("Baixar Guia");
 const QString guiasproc_Restituir = QStringLiteral("Restituir");
 
-// The guide's row locked for the unit of work in course, and its status.
-int guiasproc_TravarGuia(int guia, const QString &titulo)
-{
-    const std::optional<QVariantList> linha = TravarLinha(AliasPadrao, QStringLiteral("ZEQ_LOTE_PARCELAS"),
-                                                          {QStringLiteral("STATUS")}, {{QStringLiteral("REFERENCIAL"), guia}});
-    if (!linha)
-        throw ERecusa(titulo, QStringLiteral("Guia %1 não encontrada.").arg(guia));
-    return linha->at(0).toInt();
-}
-
 int guiasproc_Status(int guia)
 {
     return ValorUnicoSQL(AliasPadrao, QStringLiteral("select STATUS from ZEQ_LOTE_PARCELAS where REFERENCIAL = :REF"),
                          {{QStringLiteral("REF"), guia}})
         .toInt();
-}
-
-// The process of a manual posting as PROCESSO of KOLT asks it; nullopt when
-// the mandatory one was not given. verificar: the process is checked on the
-// first occurrence.
-std::optional<TInfoOcorrencia> guiasproc_ProcessoBaixa(const QString &historico, bool &verificar)
-{
-    const QString modo =
-        ParametroValor(QStringLiteral("PROCESSO"), QStringLiteral("KOLT"), QStringLiteral("0")).toString().trimmed();
-    verificar = false;
-    TInfoOcorrencia processo;
-    if (modo == QLatin1String("0")) {
-        processo = PegarProcesso(true, 100, historico, nullptr);
-        if (!processo.Confirmado || QString(processo.Processo).remove(u'/').trimmed().isEmpty())
-            return std::nullopt;
-        verificar = true;
-    } else if (modo == QLatin1String("2")) {
-        processo = PegarProcesso(false, -1, historico, nullptr);
-    }
-    if (QString(processo.Processo).remove(u'/').trimmed().isEmpty())
-        processo.Processo.clear();
-    return processo;
 }
 
 } // namespace
@@ -184,12 +152,6 @@ bool TGuiasProcesso::Baixar(int guia, double valor, const QDate &dataPagamento) 
         throw ERecusa(guiasproc_Baixar, QStringLiteral("Usuário não tem acesso à baixa manual de guias de quitação."));
     if (guiasproc_Status(guia) >= 4)
         throw ERecusa(guiasproc_Baixar, QStringLiteral("Não é possível baixar guia com o status atual!"));
-    const QString historico = QStringLiteral("BAIXA MANUAL DA GUIA: %1\r\n").arg(guia);
-    bool verificar = false;
-    const std::optional<TInfoOcorrencia> processo = guiasproc_ProcessoBaixa(historico, verificar);
-    if (!processo)
-        return false;
-    const QDateTime hoje(ServerToday(), QTime(0, 0));
     const QString inscricao =
         ValorUnicoSQL(AliasPadrao,
                       QStringLiteral("select D019 from KOLT_LDIVIDA where D000 = "
@@ -197,22 +159,7 @@ bool TGuiasProcesso::Baixar(int guia, double valor, const QDate &dataPagamento) 
                       {{QStringLiteral("E"), FExecucao}})
             .toString()
             .trimmed();
-
-    TTransacao transacao(AliasPadrao);
-    if (guiasproc_TravarGuia(guia, guiasproc_Baixar) >= 4)
-        throw ERecusa(guiasproc_Baixar, QStringLiteral("Não é possível baixar guia com o status atual!"));
-    BaixarParcela(QStringLiteral("ZEQ"), guia, dataPagamento, RoundDec(valor, 2), 4, processo->Processo,
-                  processo->TipoOcorrencia, processo->IdOcorrencia);
-    bool primeira = true;
-    for (const TDividaDaGuia &linha : TGuiasQuitacaoParcela::DividasDaGuia(guia)) {
-        if (!GravaProc(linha.Modulo, linha.RefOrigem, 100, processo->Processo, hoje, historico, primeira,
-                       processo->TipoOcorrencia, processo->IdOcorrencia, verificar && primeira, nullptr))
-            throw ERecusa(guiasproc_Baixar, QStringLiteral("O processo informado não foi aceito."));
-        primeira = false;
-    }
-    AuditarNoPrograma(QStringLiteral("Baixa Manual da Guia Ref. %1 | Inscrição %2").arg(guia).arg(inscricao));
-    transacao.Confirmar();
-    return true;
+    return TGuiasQuitacaoParcela::BaixarGuiaManual(guia, valor, dataPagamento, inscricao);
 }
 
 bool TGuiasProcesso::Restituir(int guia, int refMovimento) const
@@ -223,7 +170,7 @@ bool TGuiasProcesso::Restituir(int guia, int refMovimento) const
     if (!processo.Confirmado)
         return false;
     TTransacao transacao(AliasPadrao);
-    if (guiasproc_TravarGuia(guia, guiasproc_Restituir) != 10)
+    if (TGuiasQuitacaoParcela::TravarGuia(guia, guiasproc_Restituir) != 10)
         throw ERecusa(guiasproc_Restituir, QStringLiteral("Somente uma guia quitada pode ser restituída."));
     bool primeira = true;
     for (const TDividaDaGuia &linha : TGuiasQuitacaoParcela::DividasDaGuia(guia)) {
