@@ -21,6 +21,7 @@
 #include "LayoutDocumento.h"
 #include "LeituraPdf.h"
 #include "PaginasPreparadas.h"
+#include "PartesProcesso.h"
 #include "ProcessoOcorrencia.h"
 #include "RelatoriosEspecificos.h"
 #include "ServicosPeticionamento.h"
@@ -280,6 +281,39 @@ TEST_P(MenusProcessosExecucao, PayoffGuideOpensTheGuideWindowOfTheInscription)
     EXPECT_EQ(guia->Processos.Valor(QStringLiteral("ID_EXECUCAO")).toInt(), processos.first());
     guia->close();
     janela->close();
+}
+
+// A single petition needs the user linked to an active attorney.
+TEST_P(MenusProcessosExecucao, SinglePetitionNeedsTheUserLinkedToAnActiveAttorney)
+{
+    Parametro(QStringLiteral("HABINTPS"), QStringLiteral("S"));
+    ConcederChavesTeste(82, {QStringLiteral("KOLT_GERE_PROEX"), QStringLiteral("KOLT_GERE_ENARQAE")});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set ELETRONICO = 1 where ID_EXECUCAO = :E"),
+                {{QStringLiteral("E"), processos.first()}});
+    RegistrarProcuradorLogado();
+    QList<int> peticoes;
+    TFabrica<IPeticaoAvulsa>::RegistrarChamada([&peticoes](QWidget *, int execucao) { peticoes.append(execucao); });
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    PesquisarTodos(janela);
+    ASSERT_TRUE(janela->Processos().Localizar(QStringLiteral("ID_EXECUCAO"), processos.first()));
+
+    TDadosTeste(AliasPadrao).Procurador(QStringLiteral("Inativo"), 82, false);
+    Item(janela->Menus()->mnIndividuais, "Adicionar Petição Avulsa")->trigger();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.last().texto,
+              QStringLiteral("Usuário atual não tem vínculo com um funcionário da procuradoria ativo!"));
+    EXPECT_TRUE(peticoes.isEmpty());
+
+    TDadosTeste(AliasPadrao).Procurador(QStringLiteral("Ativo"), 82, true);
+    Item(janela->Menus()->mnIndividuais, "Adicionar Petição Avulsa")->trigger();
+    EXPECT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(peticoes, QList<int>{processos.first()});
+    janela->close();
+    TFabrica<IPeticaoAvulsa>::Remover();
+    TFabrica<IProcuradorLogado>::Remover();
 }
 
 TEST_P(MenusProcessosExecucao, OnlineConsultationHandsTheDigitsToTheCourtOfTheState)

@@ -26,6 +26,7 @@
 #include "OcorrenciasProcesso.h"
 #include "PaginasPreparadas.h"
 #include "ParadaComPergunta.h"
+#include "PartesProcesso.h"
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
 #include "QuitacaoProcesso.h"
@@ -475,6 +476,8 @@ void TMenusProcessosExecucao::PeticaoAvulsa()
         return menus_Aviso(titulo, QStringLiteral("Não há processo de execução filtrado para adicionar petição!"));
     if (!Atual().Eletronico)
         return menus_Aviso(titulo, QStringLiteral("Somente processos eletrônicos podem ter petição adicionada!"));
+    if (IDProcuradorLogado() <= 0)
+        return menus_Aviso(titulo, QStringLiteral("Usuário atual não tem vínculo com um funcionário da procuradoria ativo!"));
     menus_Servico<IPeticaoAvulsa>(titulo, &FJanela, Atual().IdExecucao);
 }
 
