@@ -95,13 +95,14 @@ QList<TGuiaParcela> TGuiasProcesso::Guias(bool canceladas) const
     return guias;
 }
 
-TBotoesGuiaProcesso TGuiasProcesso::Botoes(bool temGuias, int status, bool temDividas) const
+bool TGuiasProcesso::PodeCancelar(bool temGuias, int status) const
 {
-    TBotoesGuiaProcesso botoes;
-    botoes.Cancelar = FGereGuias && temGuias && status != 4 && status != 6 && status != 10;
-    botoes.Baixar = FGereProcesso && temGuias;
-    botoes.Restituir = FGereGuias && temGuias && temDividas && status == 10;
-    return botoes;
+    return FGereGuias && temGuias && status != 4 && status != 6 && status != 10;
+}
+
+bool TGuiasProcesso::PodeRestituir(bool temGuias, int status, bool temDividas) const
+{
+    return FGereGuias && temGuias && temDividas && status == 10;
 }
 
 QString TGuiasProcesso::TextoStatus(int status)

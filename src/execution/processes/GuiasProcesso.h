@@ -6,14 +6,6 @@
 #include <QList>
 #include <QString>
 
-// What the guide page lets the clerk do with the current guide.
-struct TBotoesGuiaProcesso
-{
-    bool Cancelar = false;
-    bool Baixar = false;
-    bool Restituir = false;
-};
-
 // The payoff guides made for the debts of one execution process (guides
 // of debts, REF_CARNE -1, of this module), and what the process window's
 // guide page does to them: cancel, post by hand, refund. The rights are
@@ -36,7 +28,12 @@ public:
     static const QString SQLPagamentosGuia;
     static bool MostrarResponsavel();
 
-    TBotoesGuiaProcesso Botoes(bool temGuias, int status, bool temDividas) const;
+    // What the page lets the clerk do with the current guide (temGuias:
+    // the list has one): cancel one neither paid nor cancelled, post by
+    // hand, refund a paid one that has debts.
+    bool PodeCancelar(bool temGuias, int status) const;
+    bool PodeBaixar(bool temGuias) const { return FGereProcesso && temGuias; }
+    bool PodeRestituir(bool temGuias, int status, bool temDividas) const;
 
     // The text a status shows (the carnê statuses).
     static QString TextoStatus(int status);

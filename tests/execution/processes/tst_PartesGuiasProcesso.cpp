@@ -275,7 +275,7 @@ TEST_P(PartesGuiasProcesso, CancelarGuia)
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(caso.nome);
         const int guia = Guia(divida, caso.status, caso.pago);
-        EXPECT_EQ(guias.Botoes(true, caso.status, true).Cancelar, caso.status != 10 && caso.status != 4 && caso.status != 6);
+        EXPECT_EQ(guias.PodeCancelar(true, caso.status), caso.status != 10 && caso.status != 4 && caso.status != 6);
         EXPECT_EQ(guias.Cancelar(guia), caso.cancela);
         EXPECT_EQ(StatusGuia(guia), caso.cancela ? 6 : caso.status);
     }
@@ -286,7 +286,7 @@ TEST_P(PartesGuiasProcesso, CancelarGuia)
 
     TAcessosTeste semDireito;
     TGuiasProcesso semCancelar(processo);
-    EXPECT_FALSE(semCancelar.Botoes(true, 2, true).Cancelar);
+    EXPECT_FALSE(semCancelar.PodeCancelar(true, 2));
     EXPECT_FALSE(Recusa([&] { semCancelar.Cancelar(Guia(divida, 2, 0)); }).isEmpty());
 }
 
@@ -314,10 +314,10 @@ TEST_P(PartesGuiasProcesso, BotoesDaGuia)
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(caso.nome);
         TAcessosTeste acessos(caso.chaves);
-        const TBotoesGuiaProcesso botoes = TGuiasProcesso(1).Botoes(caso.temGuias, caso.status, caso.temDividas);
-        EXPECT_EQ(botoes.Cancelar, caso.cancelar);
-        EXPECT_EQ(botoes.Baixar, caso.baixar);
-        EXPECT_EQ(botoes.Restituir, caso.restituir);
+        const TGuiasProcesso acoes(1);
+        EXPECT_EQ(acoes.PodeCancelar(caso.temGuias, caso.status), caso.cancelar);
+        EXPECT_EQ(acoes.PodeBaixar(caso.temGuias), caso.baixar);
+        EXPECT_EQ(acoes.PodeRestituir(caso.temGuias, caso.status, caso.temDividas), caso.restituir);
     }
 }
 

@@ -292,10 +292,10 @@ void TPaginaGuiasProcesso::GuiaMudou()
         dados->Abrir();
     }
     const int status = FGuias->Valor(QStringLiteral("STATUS")).toInt();
-    const TBotoesGuiaProcesso botoes = FAcoes ? FAcoes->Botoes(guia != 0, status, !FDividas->Vazio()) : TBotoesGuiaProcesso();
-    btCancelarGuia->setEnabled(botoes.Cancelar);
-    btBaixar->setEnabled(botoes.Baixar);
-    btRestituir->setEnabled(botoes.Restituir);
+    const bool temGuia = FAcoes && guia != 0;
+    btCancelarGuia->setEnabled(temGuia && FAcoes->PodeCancelar(true, status));
+    btBaixar->setEnabled(temGuia && FAcoes->PodeBaixar(true));
+    btRestituir->setEnabled(temGuia && FAcoes->PodeRestituir(true, status, !FDividas->Vazio()));
     btImprimir->setEnabled(guia != 0);
     // The label breaks its line where the text holds a carriage return.
     lbPagamentos->setText(guia == 0 ? QStringLiteral("Pagamentos da Dívida Selecionada")
