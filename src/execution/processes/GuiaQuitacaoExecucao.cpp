@@ -202,15 +202,23 @@ void CamposProcessosQuitacaoExec(TConjuntoDados &processos)
 
 void AbrirProcessosQuitacaoExec(TConjuntoDados &processos, const QString &inscricao)
 {
+    AbrirProcessosQuitacaoExec(processos, QStringLiteral("(d.D019 = :INSCRICAO)"),
+                               {{QStringLiteral("INSCRICAO"), inscricao.trimmed()}});
+}
+
+void AbrirProcessosQuitacaoExec(TConjuntoDados &processos, const QString &condicao, const TValoresSQL &valores)
+{
     processos.Fechar();
     processos.DefinirSQL(QStringLiteral(
         "select E.ID_EXECUCAO, E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.PT_FORUM, E.PT_FORUM_ANO, E.ID_LOTE, "
-        "sum(L.D010) as VL_ATUALIZADO, E.SEQUENCIA, E.SEQUENCIA_ANO from KOLT_LDIVIDA L "
-        "join KOLT_EXECUCAO E on (E.ID_EXECUCAO = L.ID_EXECUCAO) "
-        "where (L.D019 = :INSCRICAO) and (L.D029 = 0) and (coalesce(L.D016, '') <> 'N') "
+        "sum(d.D010) as VL_ATUALIZADO, E.SEQUENCIA, E.SEQUENCIA_ANO from KOLT_LDIVIDA d "
+        "join KOLT_EXECUCAO E on (E.ID_EXECUCAO = d.ID_EXECUCAO) "
+        "where (%1) and (d.D029 = 0) and (coalesce(d.D016, '') <> 'N') "
         "and (coalesce(E.ID_CARNE, 0) = 0) group by E.ID_EXECUCAO, E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.PT_FORUM, "
-        "E.PT_FORUM_ANO, E.ID_LOTE, E.SEQUENCIA, E.SEQUENCIA_ANO order by E.PR_EXECUCAO, E.PR_EXECUCAO_ANO"));
-    processos.DefinirParametro(QStringLiteral("INSCRICAO"), inscricao.trimmed());
+        "E.PT_FORUM_ANO, E.ID_LOTE, E.SEQUENCIA, E.SEQUENCIA_ANO order by E.PR_EXECUCAO, E.PR_EXECUCAO_ANO")
+                             .arg(condicao));
+    for (const auto &valor : valores)
+        processos.DefinirParametro(valor.first, valor.second);
     processos.Abrir();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Banco.h"
 #include "ConjuntoDados.h"
 #include "FormulaGuia.h"
 
@@ -76,6 +77,9 @@ TResultadoQuitacaoExec GerarGuiaQuitacaoExecucao(const TPedidoQuitacaoExec &pedi
 // SEQUENCIA_ANO.
 void CamposProcessosQuitacaoExec(TConjuntoDados &processos);
 void AbrirProcessosQuitacaoExec(TConjuntoDados &processos, const QString &inscricao);
+// The same over the debts a condition picks (over KOLT_LDIVIDA as "d",
+// its values bound, never pasted in).
+void AbrirProcessosQuitacaoExec(TConjuntoDados &processos, const QString &condicao, const TValoresSQL &valores);
 
 // The open debts of the processes: D000, D009, D010, D001, D019, TRIBUTO,
 // D004, D025, D045.

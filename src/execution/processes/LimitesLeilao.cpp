@@ -1,10 +1,12 @@
 #include "LimitesLeilao.h"
 
+#include "AtualizacaoProcessos.h"
 #include "BancoSQL.h"
 #include "Excecoes.h"
 #include "Info.h"
 #include "Parametros.h"
 
+#include <QStringList>
 #include <QTime>
 #include <QVariant>
 
@@ -111,4 +113,16 @@ QList<int> DividasCondicaoGuia(const TCondicaoGuiaProcesso &condicao)
                        QStringLiteral("select d.D000 from KOLT_LDIVIDA d where ") + condicao.Condicao
                            + QStringLiteral(" and ") + status + QStringLiteral(" and d.D016 <> 'N' order by d.D000"),
                        condicao.Valores);
+}
+
+bool AtualizarDividasCondicaoGuia(const TCondicaoGuiaProcesso &condicao)
+{
+    const QList<int> dividas = DividasCondicaoGuia(condicao);
+    if (dividas.isEmpty())
+        return false;
+    QStringList chaves;
+    for (int divida : dividas)
+        chaves.append(QString::number(divida));
+    TAtualizacaoDividasProcessos atualizacao(TParametrosProcessos::Ler());
+    return atualizacao.AtualizaDividas(chaves.join(QLatin1Char(',')));
 }

@@ -44,3 +44,7 @@ TCondicaoGuiaProcesso CondicaoGuiaProcesso(const QString &inscricao, const QStri
 // The condition's debts to bring to date before the guide: open ones, and
 // suspended ones with ATDIVSUS "S", by key.
 QList<int> DividasCondicaoGuia(const TCondicaoGuiaProcesso &condicao);
+// Brings the condition's debts to date with the process window's debt
+// update (ATUADIEX, FORMEXEC); false, doing nothing, when the window does
+// not update or no debt matches. The updater's errors reach the caller.
+bool AtualizarDividasCondicaoGuia(const TCondicaoGuiaProcesso &condicao);

@@ -5,6 +5,7 @@
 
 #include "AmbienteTeste.h"
 #include "Acessos.h"
+#include "AtualizadorDivida.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
@@ -12,6 +13,7 @@
 #include "DialogosTeste.h"
 #include "DireitosTeste.h"
 #include "Fabricas.h"
+#include "FuncoesDatas.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "JanelaTeste.h"
@@ -32,10 +34,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -98,6 +103,36 @@ public:
         textos = paginas.TextosDasPaginas().isEmpty() ? QStringList() : paginas.TextosDasPaginas().first();
         return false;
     }
+};
+
+// The debt updater, keeping each list of debts it was asked to bring to
+// date.
+class TAtualizadorMenus : public IAtualizaDivida
+{
+public:
+    explicit TAtualizadorMenus(QStringList &listas) : FListas(listas) {}
+    void SetConcatenacaoD000(const QString &dividas) override { FLista = dividas; }
+    QString ConcatenacaoD000() const override { return FLista; }
+    void SetFormulaPadrao(int) override {}
+    int FormulaPadrao() const override { return 0; }
+    void SetCalculoObrigatorio(bool) override {}
+    bool CalculoObrigatorio() const override { return false; }
+    void SetExibeForm(bool) override {}
+    bool ExibeForm() const override { return false; }
+    void SetHoje(const QDateTime &) override {}
+    QDateTime Hoje() const override { return {}; }
+    void SetOnCalc(TAoCalcular) override {}
+    void SetProgresso(IControleProgresso *) override {}
+    bool Calculado() const override { return true; }
+    void Preparar(const QDateTime &) override {}
+    void Calcular() override { FListas.append(FLista); }
+    int FormulaUsada() const override { return 1; }
+    void CalcularD010() override {}
+    double AtualizaDescontoDetalhe(int, int) override { return 0; }
+
+private:
+    QStringList &FListas;
+    QString FLista;
 };
 
 class MenusProcessosExecucao : public TesteJanela<TesteBancoDividas>
@@ -283,6 +318,96 @@ TEST_P(MenusProcessosExecucao, PayoffGuideOpensTheGuideWindowOfTheInscription)
     janela->close();
 }
 
+// The guide of a process takes the debts of its inscription in its module
+// ("IPTU" and "BLQ" as one), brings them to date first and lists their
+// processes; ACPREAJU widens both to pre-filed debts, and an auction too
+// close refuses it.
+TEST_P(MenusProcessosExecucao, PayoffGuideFollowsTheModuleConditionAndTheAuctionLimit)
+{
+    ConcederChavesTeste(82, {QStringLiteral("KOLT_GERE_PROEX"), QStringLiteral("KOLT_GERE_GUQTDV")});
+    Parametro(QStringLiteral("ATUADIEX"), QStringLiteral("0"));
+    Parametro(QStringLiteral("ATDIVSUS"), QStringLiteral("S"));
+    QStringList atualizadas;
+    TFabrica<IAtualizaDivida>::Registrar([&atualizadas] { return std::make_unique<TAtualizadorMenus>(atualizadas); });
+    TDadosTeste dados(AliasPadrao);
+    const QString inscricao = QStringLiteral("07.1'x");
+    auto divida = [&](int execucao, const char *modulo, int status, const char *ajuizamento, const QString &insc) {
+        TDividaTeste d;
+        d.Modulo = QString::fromLatin1(modulo);
+        d.Ano = QStringLiteral("2020");
+        d.Inscricao = insc;
+        d.Status = status;
+        d.Ajuizamento = QString::fromLatin1(ajuizamento);
+        d.Execucao = execucao;
+        return dados.Divida(d, 100);
+    };
+    const int a = dados.Execucao(0, QStringLiteral("7001"), 2021);
+    const int a1 = divida(a, "IPTU", 0, "S", inscricao);
+    const int a2 = divida(a, "IPTU", 6, "S", inscricao);
+    const int b = dados.Execucao(0, QStringLiteral("7002"), 2021);
+    const int b1 = divida(b, "BLQ", 0, "S", inscricao);
+    const int p = dados.Execucao(0, QStringLiteral("7003"), 2021);
+    const int p1 = divida(p, "IPTU", 0, "P", inscricao);
+    divida(dados.Execucao(0, QStringLiteral("7004"), 2021), "PONF", 0, "S", inscricao);
+    divida(dados.Execucao(0, QStringLiteral("7005"), 2021), "IPTU", 0, "S", QStringLiteral("07.2"));
+
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    PesquisarTodos(janela);
+    atualizadas.clear();
+    ASSERT_TRUE(janela->Processos().Localizar(QStringLiteral("ID_EXECUCAO"), a));
+    auto guiaAberta = [] {
+        TfrmGeraGuiaQuitacaoExec *guia = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *g = qobject_cast<TfrmGeraGuiaQuitacaoExec *>(w); g && g->isVisible())
+                guia = g;
+        return guia;
+    };
+    auto chaves = [](std::initializer_list<int> ids) {
+        QStringList texto;
+        for (int id : ids)
+            texto.append(QString::number(id));
+        return texto.join(QLatin1Char(','));
+    };
+    struct TCaso
+    {
+        const char *acpreaju;
+        QString atualizadas;
+        QList<int> processos;
+    };
+    for (const TCaso &caso : {TCaso{"N", chaves({a1, b1}), {a, b}}, TCaso{"S", chaves({a1, a2, b1, p1}), {a, b, p}}}) {
+        SCOPED_TRACE(caso.acpreaju);
+        Parametro(QStringLiteral("ACPREAJU"), QString::fromLatin1(caso.acpreaju));
+        Item(janela->Menus()->mnIndividuais, "Gerar Guia de Quitação")->trigger();
+        EXPECT_TRUE(dialogos.mensagens.isEmpty());
+        EXPECT_EQ(atualizadas, QStringList{caso.atualizadas});
+        TfrmGeraGuiaQuitacaoExec *guia = guiaAberta();
+        ASSERT_NE(guia, nullptr);
+        QList<int> listados;
+        for (guia->Processos.Primeiro(); !guia->Processos.Fim(); guia->Processos.Proximo())
+            listados.append(guia->Processos.Valor(QStringLiteral("ID_EXECUCAO")).toInt());
+        std::sort(listados.begin(), listados.end());
+        EXPECT_EQ(listados, caso.processos);
+        guia->close();
+        atualizadas.clear();
+    }
+
+    // Three days before an auction tomorrow: refused, nothing updated.
+    Parametro(QStringLiteral("QUITLEIL"), QStringLiteral("3"));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set DT_LEILAO = :D where ID_EXECUCAO = :ID"),
+                {{QStringLiteral("D"), QDateTime(ServerNow().date().addDays(1), QTime(0, 0))}, {QStringLiteral("ID"), a}});
+    Item(janela->Menus()->mnIndividuais, "Gerar Guia de Quitação")->trigger();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Gerar Guia de Quitação"));
+    EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("A Quitação não pode ser realizada")));
+    EXPECT_TRUE(atualizadas.isEmpty());
+    EXPECT_EQ(guiaAberta(), nullptr);
+    TFabrica<IAtualizaDivida>::Remover();
+    janela->close();
+}
+
 // A single petition needs the user linked to an active attorney.
 TEST_P(MenusProcessosExecucao, SinglePetitionNeedsTheUserLinkedToAnActiveAttorney)
 {
@@ -416,6 +541,43 @@ TEST_P(MenusProcessosExecucao, DirectCdaPrintOfTheListSendsJobsOfFiveHundredProc
     }
     EXPECT_EQ(chaves, 1200);
     TFabrica<IListaImpressoras>::Remover();
+    TFabrica<IJanelasImpressao>::Remover();
+    janela->close();
+}
+
+// "Dívidas Em Ajuizamento" prints the batch the last quick search by batch
+// number found, whatever the value box holds since; any other search is
+// refused.
+TEST_P(MenusProcessosExecucao, DebtsBeingFiledNeedTheQuickSearchByBatch)
+{
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set ID_LOTE = 12 where ID_EXECUCAO = :E"),
+                {{QStringLiteral("E"), processos.first()}});
+    TPreviaMenus previa;
+    TFabrica<IJanelasImpressao>::Registrar([&previa] { return std::make_unique<TJanelasImpressaoDe>(previa); });
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+
+    PesquisarTodos(janela);
+    janela->edValor->setText(QStringLiteral("12"));
+    Item(janela->Menus()->mnImprimir, "Dívidas Em Ajuizamento")->trigger();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Validar Filtro"));
+    EXPECT_EQ(dialogos.mensagens.last().texto,
+              QStringLiteral("Esse relatório só pode ser emitido se utilizado o filtro rápido por Número do Lote!"));
+    EXPECT_EQ(previa.previas, 0);
+
+    janela->cbFiltro->setCurrentIndex(janela->cbFiltro->findText(QStringLiteral("Número do Lote")));
+    janela->edValor->setText(QStringLiteral("12"));
+    janela->btOk->click();
+    ASSERT_EQ(janela->Processos().Quantidade(), 1);
+    janela->edValor->setText(QStringLiteral("999"));
+    Item(janela->Menus()->mnImprimir, "Dívidas Em Ajuizamento")->trigger();
+    EXPECT_EQ(dialogos.mensagens.size(), 1);
+    ASSERT_EQ(previa.previas, 1);
+    EXPECT_TRUE(previa.textos.contains(QStringLiteral("Inscrições a serem ajuizadas"))) << previa.textos.join(u'|').toStdString();
+    EXPECT_TRUE(previa.textos.join(u'|').contains(QStringLiteral("Lote: 12 -"))) << previa.textos.join(u'|').toStdString();
     TFabrica<IJanelasImpressao>::Remover();
     janela->close();
 }

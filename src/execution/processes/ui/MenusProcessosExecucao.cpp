@@ -424,7 +424,14 @@ void TMenusProcessosExecucao::GerarGuia()
         if (Texto("INSCRICAO").isEmpty())
             throw ERecusa(titulo,
                           QStringLiteral("Não há dívidas no processo de execução selecionado para a geração de guia!"));
-        TfrmGeraGuiaQuitacaoExec::GerarGuiaQuitacao(Texto("INSCRICAO"));
+        const TCondicaoGuiaProcesso condicao = CondicaoGuiaProcesso(Texto("INSCRICAO"), Texto("MODULO"));
+        try {
+            AtualizarDividasCondicaoGuia(condicao);
+        } catch (const EKoltErro &erro) {
+            // A failed update leaves the debts as they were; the guide window still opens.
+            Dialogos().Mensagem(QStringLiteral("Atenção!!!"), erro.Mensagem(), IDialogos::TIcone::Erro);
+        }
+        TfrmGeraGuiaQuitacaoExec::GerarGuiaQuitacao(condicao);
     });
 }
 
@@ -715,7 +722,7 @@ void TMenusProcessosExecucao::DividasEmAjuizamento()
     ExecutarAcao(&FJanela, [this] {
         TFiltroProcessos filtro;
         filtro.BuscaLote = FJanela.BuscaLote();
-        filtro.Lote = FJanela.edValor->text().trimmed().toInt();
+        filtro.Lote = FJanela.LoteBusca();
         TrelDividasAjuizar relatorio;
         relatorio.Inicia(LoteDividasEmAjuizamento(filtro), false);
         JanelasImpressao()->Visualizar(relatorio.PrepararPaginas());

@@ -123,6 +123,18 @@ TfrmGeraGuiaQuitacaoExec *TfrmGeraGuiaQuitacaoExec::GerarGuiaQuitacao(const QStr
 {
     auto *janela = new TfrmGeraGuiaQuitacaoExec();
     janela->Abrir(inscricao);
+    return Mostrar(janela);
+}
+
+TfrmGeraGuiaQuitacaoExec *TfrmGeraGuiaQuitacaoExec::GerarGuiaQuitacao(const TCondicaoGuiaProcesso &condicao)
+{
+    auto *janela = new TfrmGeraGuiaQuitacaoExec();
+    janela->Abrir(condicao);
+    return Mostrar(janela);
+}
+
+TfrmGeraGuiaQuitacaoExec *TfrmGeraGuiaQuitacaoExec::Mostrar(TfrmGeraGuiaQuitacaoExec *janela)
+{
     if (TDespachante *despachante = Despachante(); despachante && despachante->Area()) {
         despachante->Area()->addSubWindow(janela)->show();
         return janela;
@@ -135,6 +147,17 @@ TfrmGeraGuiaQuitacaoExec *TfrmGeraGuiaQuitacaoExec::GerarGuiaQuitacao(const QStr
 void TfrmGeraGuiaQuitacaoExec::Abrir(const QString &inscricao)
 {
     AbrirProcessosQuitacaoExec(Processos, inscricao);
+    ListaAberta();
+}
+
+void TfrmGeraGuiaQuitacaoExec::Abrir(const TCondicaoGuiaProcesso &condicao)
+{
+    AbrirProcessosQuitacaoExec(Processos, condicao.Condicao, condicao.Valores);
+    ListaAberta();
+}
+
+void TfrmGeraGuiaQuitacaoExec::ListaAberta()
+{
     Processos.LerTodas();
     grdProcessos->selectAll();
     SelecaoMudou();

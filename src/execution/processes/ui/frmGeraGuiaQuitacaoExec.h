@@ -2,6 +2,7 @@
 
 #include "ConjuntoDados.h"
 #include "F_Padrao.h"
+#include "LimitesLeilao.h"
 
 #include <QList>
 #include <QString>
@@ -28,9 +29,12 @@ public:
     // window's area when there is one. The process window calls it after
     // its own checks.
     static TfrmGeraGuiaQuitacaoExec *GerarGuiaQuitacao(const QString &inscricao);
+    // The same over the processes whose debts the bound condition picks.
+    static TfrmGeraGuiaQuitacaoExec *GerarGuiaQuitacao(const TCondicaoGuiaProcesso &condicao);
 
     // Lists the processes of the inscription.
     void Abrir(const QString &inscricao);
+    void Abrir(const TCondicaoGuiaProcesso &condicao);
     // The selected processes, in the list's order.
     QList<int> Selecionados() const;
     // The guide made; 0 when none.
@@ -50,5 +54,8 @@ public:
     void Gerar();
 
 private:
+    static TfrmGeraGuiaQuitacaoExec *Mostrar(TfrmGeraGuiaQuitacaoExec *janela);
+    void ListaAberta();
+
     int FGuia = 0;
 };

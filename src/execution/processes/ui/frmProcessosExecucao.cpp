@@ -677,6 +677,7 @@ void TfrmProcessosExecucao::FiltroRapido()
     FSubSelecao = filtro.SubSelecao;
     FFiltroRapido = filtro.Texto;
     FBuscaLote = filtro.BuscaLote;
+    FLoteBusca = filtro.Lote;
     if (filtro.TodosStatus) {
         QSignalBlocker bloqueio(ckPendentes);
         ckPendentes->setChecked(false);

@@ -57,6 +57,8 @@ public:
     TConjuntoDados &Processos() { return FProcessos; }
     const QString &TextoFiltroRapido() const { return FFiltroRapido; }
     bool BuscaLote() const { return FBuscaLote; }
+    // The batch the last quick search by batch number found.
+    int LoteBusca() const { return FLoteBusca; }
     TConstrutorDeFiltro &Construtor() { return FConstrutor; }
 
     // Quick filter
@@ -168,6 +170,7 @@ private:
     int FLimite = 0;
     QString FFiltroRapido;
     bool FBuscaLote = false;
+    int FLoteBusca = 0;
     int FPessoa = 0;
     QString FNomePessoa;
     TConstrutorDeFiltro FConstrutor;
