@@ -16,6 +16,7 @@
 #include "FuncoesDatas.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "JanelaProvisoria.h"
 #include "JanelaTeste.h"
 #include "JanelasProcessosExecucao.h"
 #include "MenusProcessosExecucao.h"
@@ -198,6 +199,7 @@ protected:
 
 TEST_P(MenusProcessosExecucao, ItemsFollowKeysAndTheSubpoenaMenu)
 {
+    Parametro(QStringLiteral("USRFDJAC"), QStringLiteral("N"));
     TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
     TDialogosTeste dialogos;
     auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
@@ -229,6 +231,8 @@ TEST_P(MenusProcessosExecucao, ItemsFollowKeysAndTheSubpoenaMenu)
                               "Adicionar Lembrete à Processos do Filtro"})
         EXPECT_FALSE(Item(menus->mnLote, texto)->isVisible()) << texto;
     EXPECT_FALSE(Item(menus->mnIndividuais, "Depósitos Judiciais")->isVisible());
+    EXPECT_FALSE(Item(menus->mnImprimir, "Documentos em lote")->isVisible());
+    EXPECT_FALSE(Item(menus->mnLote, "Depósito Judicial do Filtro")->isVisible());
     menus->mnIndividuais->popup(janela->mapToGlobal(QPoint(0, 0)));
     menus->mnIndividuais->grab().save(QDir(PastaImagensTeste()).filePath(
         QStringLiteral("MenuAcoesIndividuais") + (Postgres() ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png"))));
@@ -474,6 +478,140 @@ TEST_P(MenusProcessosExecucao, OnlineConsultationHandsTheDigitsToTheCourtOfTheSt
     EXPECT_EQ(chamadas.first().first, QStringLiteral("SP"));
     EXPECT_EQ(chamadas.first().second, QStringLiteral("00012345620228260100"));
     TFabrica<IConsultaProcessoOnline>::Remover();
+    janela->close();
+}
+
+// The batch electronic-filing items check, ask, and hand the processes to
+// the windows electronic filing registers; unregistered, they say so.
+TEST_P(MenusProcessosExecucao, BatchElectronicFilingItemsAskAndHandOverTheProcesses)
+{
+    Parametro(QStringLiteral("HABINTPS"), QStringLiteral("S"));
+    ConcederChavesTeste(82, {QStringLiteral("KOLT_GERE_PROEX"), QStringLiteral("KOLT_GERE_ENARQAE"),
+                             QStringLiteral("KOLT_GERE_ADDEVENTO"), QStringLiteral("KOLT_GERE_LEMBPEXE"),
+                             QStringLiteral("KOLT_GERE_MNTKIT")});
+    // The first electronic and sent, the second electronic but being filed.
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set ELETRONICO = 1 where ID_EXECUCAO in (:A, :B)"),
+                {{QStringLiteral("A"), processos.at(0)}, {QStringLiteral("B"), processos.at(1)}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set STATUS = 2 where ID_EXECUCAO = :B"),
+                {{QStringLiteral("B"), processos.at(1)}});
+    RegistrarProcuradorLogado();
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    janela->ckPendentes->setChecked(false);
+    PesquisarTodos(janela);
+    const QList<int> listados = [&] {
+        QList<int> ids;
+        TConjuntoDados &dados = janela->Processos();
+        for (dados.Primeiro(); !dados.Fim(); dados.Proximo())
+            ids.append(dados.Valor(QStringLiteral("ID_EXECUCAO")).toInt());
+        return ids;
+    }();
+    ASSERT_TRUE(listados.contains(processos.at(1)));
+    QMenu *lote = janela->Menus()->mnLote;
+
+    // No attorney linked to the user: refused before the question.
+    Item(lote, "Peticionar Processos do Filtro")->trigger();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.last().texto,
+              QStringLiteral("Usuário atual não tem vínculo com um funcionário da procuradoria ativo!"));
+    EXPECT_TRUE(dialogos.perguntas.isEmpty());
+    TDadosTeste(AliasPadrao).Procurador(QStringLiteral("Ativo"), 82, true);
+    // Nothing registered yet: the question, then the window is not in this version.
+    dialogos.respostas.enqueue(true);
+    Item(lote, "Peticionar Processos do Filtro")->trigger();
+    EXPECT_EQ(dialogos.perguntas.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.last().texto, TJanelaProvisoria::TextoIndisponivel());
+
+    QList<int> peticionados, eventos, lembretes, documentos;
+    TFabrica<IPeticionamentoIntermediario>::RegistrarChamada(
+        [&](QWidget *, const QList<int> &ids) { peticionados = ids; });
+    TFabrica<IEventoProcessos>::RegistrarChamada([&](QWidget *, const QList<int> &ids) {
+        eventos = ids;
+        return true;
+    });
+    TFabrica<ILembreteProcessos>::RegistrarChamada([&](QWidget *, const QList<int> &ids) { lembretes = ids; });
+    TFabrica<IDocumentosLote>::RegistrarChamada([&](QWidget *, const QList<int> &ids) { documentos = ids; });
+    struct TCaso
+    {
+        QMenu *menu;
+        const char *item;
+        QList<int> *recebidos;
+        QList<int> esperados;
+        QString concluido;
+    };
+    const TCaso casos[] = {
+        {lote, "Peticionar Processos do Filtro", &peticionados, {processos.at(0)},
+         QStringLiteral("Criação de peticionamento intermediário concluída!")},
+        {lote, "Adicionar Evento à Processos do Filtro", &eventos, listados, QStringLiteral("Criação de eventos concluída!")},
+        {lote, "Adicionar Lembrete à Processos do Filtro", &lembretes, listados, QString()},
+        {janela->Menus()->mnImprimir, "Documentos em lote", &documentos, listados, QString()},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.item);
+        QAction *acao = Item(caso.menu, caso.item);
+        EXPECT_TRUE(acao->isVisible() && acao->isEnabled());
+        const bool pergunta = caso.menu == lote;
+        if (pergunta) {
+            // "No" stops before the window.
+            dialogos.respostas.enqueue(false);
+            acao->trigger();
+            EXPECT_TRUE(caso.recebidos->isEmpty());
+            dialogos.respostas.enqueue(true);
+        }
+        const qsizetype mensagens = dialogos.mensagens.size();
+        acao->trigger();
+        EXPECT_EQ(*caso.recebidos, caso.esperados);
+        if (caso.concluido.isEmpty()) {
+            EXPECT_EQ(dialogos.mensagens.size(), mensagens);
+        } else {
+            ASSERT_EQ(dialogos.mensagens.size(), mensagens + 1);
+            EXPECT_EQ(dialogos.mensagens.last().texto, caso.concluido);
+        }
+    }
+    TFabrica<IPeticionamentoIntermediario>::Remover();
+    TFabrica<IEventoProcessos>::Remover();
+    TFabrica<ILembreteProcessos>::Remover();
+    TFabrica<IDocumentosLote>::Remover();
+    TFabrica<IProcuradorLogado>::Remover();
+    janela->close();
+}
+
+// Attaching and detaching name every fault of the current process at once.
+TEST_P(MenusProcessosExecucao, AttachChecksAreShownTogether)
+{
+    ConcederChavesTeste(82, {QStringLiteral("KOLT_GERE_PROEX"), QStringLiteral("KOLT_GERE_APEPE"),
+                             QStringLiteral("KOLT_GERE_DESPE")});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set ID_MESTRE = :M where ID_EXECUCAO = :E"),
+                {{QStringLiteral("M"), processos.at(0)}, {QStringLiteral("E"), processos.at(1)}});
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    janela->ckPendentes->setChecked(false);
+    PesquisarTodos(janela);
+    const QString aberto = QStringLiteral("Não há processo em aberto selecionado.");
+    const QString apensado = QStringLiteral("Processo já apensado, selecione o processo mestre.");
+    struct TCaso
+    {
+        int status;
+        QString texto;
+    };
+    for (const TCaso &caso : {TCaso{0, apensado}, TCaso{5, aberto + QLatin1Char('\n') + apensado}}) {
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set STATUS = :S where ID_EXECUCAO = :E"),
+                    {{QStringLiteral("S"), caso.status}, {QStringLiteral("E"), processos.at(1)}});
+        janela->RefreshDataSetExecucao();
+        ASSERT_TRUE(janela->Processos().Localizar(QStringLiteral("ID_EXECUCAO"), processos.at(1)));
+        for (const char *item : {"Apensar Processo", "Desapensar Processo"}) {
+            SCOPED_TRACE(item);
+            Item(janela->Menus()->mnIndividuais, item)->trigger();
+            ASSERT_FALSE(dialogos.mensagens.isEmpty());
+            EXPECT_EQ(dialogos.mensagens.last().titulo, QString::fromUtf8(item));
+            EXPECT_EQ(dialogos.mensagens.last().texto, caso.texto);
+            dialogos.mensagens.clear();
+        }
+    }
     janela->close();
 }
 

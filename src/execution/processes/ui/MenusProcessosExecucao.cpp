@@ -82,16 +82,37 @@ QToolButton *menus_Botao(const QString &texto, const char *nome, int imagem, QMe
     return botao;
 }
 
+// Whether the window of an electronic filing service is registered; says
+// it is not in this version when it is not.
+template <class TServico>
+bool menus_Registrado(const QString &titulo)
+{
+    if (TFabrica<TServico>::Registrada())
+        return true;
+    Dialogos().Mensagem(titulo, TJanelaProvisoria::TextoIndisponivel(), IDialogos::TIcone::Informacao);
+    return false;
+}
+
 // Opens the window of an electronic filing service, or says it is not in
 // this version.
 template <class TServico, class... TArgs>
 void menus_Servico(const QString &titulo, TArgs &&...argumentos)
 {
-    if (!TFabrica<TServico>::Registrada()) {
-        Dialogos().Mensagem(titulo, TJanelaProvisoria::TextoIndisponivel(), IDialogos::TIcone::Informacao);
-        return;
-    }
-    TFabrica<TServico>::Criar()->Executar(std::forward<TArgs>(argumentos)...);
+    if (menus_Registrado<TServico>(titulo))
+        TFabrica<TServico>::Criar()->Executar(std::forward<TArgs>(argumentos)...);
+}
+
+// Attaching and detaching start from an open process that is not attached
+// to another; both faults are shown together.
+void menus_ConferirApensamento(const QString &titulo, bool vazia, const TProcessoAcao &processo, const QString &mestre)
+{
+    QStringList erros;
+    if (vazia || processo.Status != 0)
+        erros << QStringLiteral("Não há processo em aberto selecionado.");
+    if (!vazia && !mestre.isEmpty() && mestre.toInt() != processo.IdExecucao)
+        erros << QStringLiteral("Processo já apensado, selecione o processo mestre.");
+    if (!erros.isEmpty())
+        throw ERecusa(titulo, erros.join(QLatin1Char('\n')));
 }
 
 QList<int> menus_Ids(TConjuntoDados &dados)
@@ -373,11 +394,7 @@ void TMenusProcessosExecucao::Apensar()
 {
     ExecutarAcao(&FJanela, [this] {
         const TProcessoAcao p = Atual();
-        if (FJanela.Processos().Vazio() || p.Status != 0)
-            throw ERecusa(QStringLiteral("Apensar Processo"), QStringLiteral("Não há processo em aberto selecionado."));
-        if (!Texto("ID_MESTRE").isEmpty() && Texto("ID_MESTRE").toInt() != p.IdExecucao)
-            throw ERecusa(QStringLiteral("Apensar Processo"),
-                          QStringLiteral("Processo já apensado, selecione o processo mestre."));
+        menus_ConferirApensamento(QStringLiteral("Apensar Processo"), FJanela.Processos().Vazio(), p, Texto("ID_MESTRE"));
         if (TF_Apensamento::ApensarProcessos(Texto("PROTOCOLO"), Texto("PROCESSO"), Texto("CONTRIBUINTE"),
                                              QString::number(p.IdExecucao), Texto("INSCRICAO"), &FJanela))
             FJanela.FiltroRapido();
@@ -388,11 +405,8 @@ void TMenusProcessosExecucao::Desapensar()
 {
     Rodar([this] {
         const TProcessoAcao p = Atual();
-        if (FJanela.Processos().Vazio() || p.Status != 0)
-            throw ERecusa(QStringLiteral("Desapensar Processo"), QStringLiteral("Não há processo em aberto selecionado."));
-        if (!Texto("ID_MESTRE").isEmpty() && Texto("ID_MESTRE").toInt() != p.IdExecucao)
-            throw ERecusa(QStringLiteral("Desapensar Processo"),
-                          QStringLiteral("Processo já apensado, selecione o processo mestre."));
+        menus_ConferirApensamento(QStringLiteral("Desapensar Processo"), FJanela.Processos().Vazio(), p,
+                                  Texto("ID_MESTRE"));
         TfrmDesapensar janela(p.IdExecucao, p.Processo, &FJanela);
         janela.exec();
     });
@@ -682,28 +696,51 @@ void TMenusProcessosExecucao::DepositoFiltro()
 
 void TMenusProcessosExecucao::PeticionarFiltro()
 {
+    const QString titulo = QStringLiteral("Peticionamento Intermediário");
     if (FJanela.Processos().Vazio())
-        return menus_Aviso(QStringLiteral("Peticionamento Intermediário"),
-                           QStringLiteral("Não há processo de execução filtrado para peticionar!"));
-    menus_Servico<IPeticionamentoIntermediario>(QStringLiteral("Peticionar processos do filtro"), &FJanela,
-                                                menus_Ids(FJanela.Processos()));
+        return menus_Aviso(titulo, QStringLiteral("Não há processo de execução filtrado para peticionar!"));
+    if (IDProcuradorLogado() <= 0)
+        return menus_Aviso(titulo, QStringLiteral("Usuário atual não tem vínculo com um funcionário da procuradoria ativo!"));
+    if (!Dialogos().Pergunta(QStringLiteral("Peticionar processos do filtro"),
+                             QStringLiteral("Somente processos de execução eletrônicos e enviados terão peticionamento "
+                                            "intermediário gerado. Deseja realmente continuar?")))
+        return;
+    // Only electronic processes already sent (not being filed).
+    QList<int> processos;
+    for (const TProcessoAcao &p : ProcessosDoConjunto(FJanela.Processos()))
+        if (p.Eletronico && p.Status != 2)
+            processos.append(p.IdExecucao);
+    if (processos.isEmpty() || !menus_Registrado<IPeticionamentoIntermediario>(titulo))
+        return;
+    TFabrica<IPeticionamentoIntermediario>::Criar()->Executar(&FJanela, processos);
+    Dialogos().Mensagem(titulo, QStringLiteral("Criação de peticionamento intermediário concluída!"),
+                        IDialogos::TIcone::Informacao);
 }
 
 void TMenusProcessosExecucao::EventoFiltro()
 {
+    const QString titulo = QStringLiteral("Adicionar Processos a Evento");
     if (FJanela.Processos().Vazio())
-        return menus_Aviso(QStringLiteral("Adicionar Processos a Evento"),
-                           QStringLiteral("Não há processo de execução selecionado para adicionar!"));
-    menus_Servico<IEventoProcessos>(QStringLiteral("Adicionar Processos a Evento"), &FJanela,
-                                    menus_Ids(FJanela.Processos()));
+        return menus_Aviso(titulo, QStringLiteral("Não há processo de execução selecionado para adicionar!"));
+    if (!Dialogos().Pergunta(titulo, QStringLiteral("Somente processos de execução eletrônicos e enviados terão evento "
+                                                    "gerado. Deseja realmente continuar?")))
+        return;
+    if (!menus_Registrado<IEventoProcessos>(titulo))
+        return;
+    if (TFabrica<IEventoProcessos>::Criar()->Executar(&FJanela, menus_Ids(FJanela.Processos())))
+        Dialogos().Mensagem(QStringLiteral("Peticionamento Intermediário"), QStringLiteral("Criação de eventos concluída!"),
+                            IDialogos::TIcone::Informacao);
 }
 
 void TMenusProcessosExecucao::LembreteFiltro()
 {
+    const QString titulo = QStringLiteral("Adicionar Lembrete");
     if (FJanela.Processos().Vazio())
-        return menus_Aviso(QStringLiteral("Adicionar Lembrete"),
-                           QStringLiteral("Não há processo de execução selecionado para adicionar!"));
-    menus_Servico<ILembreteProcessos>(QStringLiteral("Adicionar Lembrete"), &FJanela, menus_Ids(FJanela.Processos()));
+        return menus_Aviso(titulo, QStringLiteral("Não há processo de execução selecionado para adicionar!"));
+    if (!Dialogos().Pergunta(titulo, QStringLiteral("Somente processos de execução eletrônicos podem ter lembretes "
+                                                    "adicionados. Deseja realmente continuar?")))
+        return;
+    menus_Servico<ILembreteProcessos>(titulo, &FJanela, menus_Ids(FJanela.Processos()));
 }
 
 // ---- "I&mprimir"

@@ -28,8 +28,8 @@ class IPeticaoAvulsa : public IChamada<void(QWidget *pai, int idExecucao)>
 class ILembreteProcessos : public IChamada<void(QWidget *pai, const QList<int> &processos)>
 {
 };
-// The processes added to a petition event.
-class IEventoProcessos : public IChamada<void(QWidget *pai, const QList<int> &processos)>
+// The processes added to a petition event; true when the events were made.
+class IEventoProcessos : public IChamada<bool(QWidget *pai, const QList<int> &processos)>
 {
 };
 // The batch printing of the processes' documents.
