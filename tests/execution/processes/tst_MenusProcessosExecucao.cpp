@@ -394,6 +394,7 @@ TEST_P(MenusProcessosExecucao, PayoffGuideFollowsTheModuleConditionAndTheAuction
             listados.append(guia->Processos.Valor(QStringLiteral("ID_EXECUCAO")).toInt());
         std::sort(listados.begin(), listados.end());
         EXPECT_EQ(listados, caso.processos);
+        Capturar(*guia, QStringLiteral("GuiaQuitacaoProcesso_") + QString::fromLatin1(caso.acpreaju));
         guia->close();
         atualizadas.clear();
     }
@@ -481,9 +482,9 @@ TEST_P(MenusProcessosExecucao, OnlineConsultationHandsTheDigitsToTheCourtOfTheSt
     janela->close();
 }
 
-// The batch electronic-filing items check, ask, and hand the processes to
-// the windows electronic filing registers; unregistered, they say so.
-TEST_P(MenusProcessosExecucao, BatchElectronicFilingItemsAskAndHandOverTheProcesses)
+// The electronic-filing items check, ask, and hand the processes to the
+// windows electronic filing registers; unregistered, they say so.
+TEST_P(MenusProcessosExecucao, ElectronicFilingItemsAskAndHandOverTheProcesses)
 {
     Parametro(QStringLiteral("HABINTPS"), QStringLiteral("S"));
     ConcederChavesTeste(82, {QStringLiteral("KOLT_GERE_PROEX"), QStringLiteral("KOLT_GERE_ENARQAE"),
@@ -533,27 +534,37 @@ TEST_P(MenusProcessosExecucao, BatchElectronicFilingItemsAskAndHandOverTheProces
     });
     TFabrica<ILembreteProcessos>::RegistrarChamada([&](QWidget *, const QList<int> &ids) { lembretes = ids; });
     TFabrica<IDocumentosLote>::RegistrarChamada([&](QWidget *, const QList<int> &ids) { documentos = ids; });
+    QMenu *individuais = janela->Menus()->mnIndividuais;
     struct TCaso
     {
         QMenu *menu;
         const char *item;
+        bool pergunta;
         QList<int> *recebidos;
         QList<int> esperados;
         QString concluido;
     };
     const TCaso casos[] = {
-        {lote, "Peticionar Processos do Filtro", &peticionados, {processos.at(0)},
+        {lote, "Peticionar Processos do Filtro", true, &peticionados, {processos.at(0)},
          QStringLiteral("Criação de peticionamento intermediário concluída!")},
-        {lote, "Adicionar Evento à Processos do Filtro", &eventos, listados, QStringLiteral("Criação de eventos concluída!")},
-        {lote, "Adicionar Lembrete à Processos do Filtro", &lembretes, listados, QString()},
-        {janela->Menus()->mnImprimir, "Documentos em lote", &documentos, listados, QString()},
+        {lote, "Adicionar Evento à Processos do Filtro", true, &eventos, listados,
+         QStringLiteral("Criação de eventos concluída!")},
+        {lote, "Adicionar Lembrete à Processos do Filtro", true, &lembretes, listados, QString()},
+        {janela->Menus()->mnImprimir, "Documentos em lote", false, &documentos, listados, QString()},
+        {individuais, "Peticionar Processo (Intermediário)", false, &peticionados, {processos.at(0)}, QString()},
+        {individuais, "Adicionar Processo a Evento", false, &eventos, {processos.at(0)}, QString()},
+        {individuais, "Adicionar Lembrete", true, &lembretes, {processos.at(0)}, QString()},
     };
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(caso.item);
         QAction *acao = Item(caso.menu, caso.item);
         EXPECT_TRUE(acao->isVisible() && acao->isEnabled());
-        const bool pergunta = caso.menu == lote;
-        if (pergunta) {
+        caso.recebidos->clear();
+        // The individual items take the current process.
+        if (caso.menu == individuais) {
+            ASSERT_TRUE(janela->Processos().Localizar(QStringLiteral("ID_EXECUCAO"), processos.at(0)));
+        }
+        if (caso.pergunta) {
             // "No" stops before the window.
             dialogos.respostas.enqueue(false);
             acao->trigger();
