@@ -314,6 +314,53 @@ TEST_P(JanelaAcordosProcesso, SimulacaoERecusas)
     EXPECT_EQ(janela->pcExecucao->currentIndex(), 0);
 }
 
+// Cancelling the agreement goes back to the list; reactivating it is
+// refused within DIASLEIL days of the auction.
+TEST_P(JanelaAcordosProcesso, CancelarEReativarAcordo)
+{
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
+    TDialogosTeste dialogos;
+    TfrmProcessosExecucao *janela = Abrir(principal);
+    ASSERT_NE(janela, nullptr);
+    ASSERT_TRUE(Ir(janela, acordo));
+    janela->pcExecucao->setCurrentIndex(PaginaAcordos);
+    ASSERT_EQ(janela->pcExecucao->currentIndex(), PaginaAcordos);
+    TFrame_Acordos *frame = janela->PaginaAcordos->Frame;
+    const auto primeira = [frame] {
+        frame->grdAcordos->IrParaLinhaOrigem(0);
+        emit frame->grdAcordos->clicked(frame->grdAcordos->currentIndex());
+    };
+    const auto statusCarne = [this] {
+        return ValorUnicoSQL(AliasPadrao, QStringLiteral("select STATUS from KOLT_CARNES where REFERENCIAL = :C"),
+                             {{QStringLiteral("C"), carne}})
+            .toInt();
+    };
+    primeira();
+    ASSERT_EQ(frame->btnCarne->text(), QStringLiteral("Cancelar Aco&rdo"));
+    dialogos.respostas.enqueue(true);
+    frame->btnCarne->click();
+    EXPECT_EQ(statusCarne(), 6);
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Alteração de status efetuada com sucesso"));
+    EXPECT_EQ(janela->pcExecucao->currentIndex(), 0);
+
+    Parametro(QStringLiteral("DIASLEIL"), QStringLiteral("10"));
+    TDadosTeste(AliasPadrao).AlterarExecucao(acordo, QStringLiteral("DT_LEILAO"),
+                                             QDateTime(ServerNow().date().addDays(5), QTime(0, 0)));
+    ASSERT_TRUE(Ir(janela, acordo));
+    janela->pcExecucao->setCurrentIndex(PaginaAcordos);
+    ASSERT_EQ(janela->pcExecucao->currentIndex(), PaginaAcordos);
+    frame->chkCancelados->setChecked(true);
+    primeira();
+    ASSERT_EQ(frame->btnCarne->text(), QStringLiteral("Reativar Aco&rdo"));
+    dialogos.respostas.enqueue(true);
+    frame->btnCarne->click();
+    EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(
+        QStringLiteral("O Acordo não pode ser realizado, pois a data limite era ")))
+        << dialogos.mensagens.last().texto.toStdString();
+    EXPECT_EQ(statusCarne(), 6);
+    EXPECT_EQ(dialogos.respostas.size(), 1) << "refused before the frame's question";
+}
+
 TEST_P(JanelaAcordosProcesso, SemPermissaoParaAcordo)
 {
     EntrarComo(85, QStringLiteral("PAULO"), {QStringLiteral("KOLT_PESQ_PROEX")});
