@@ -75,11 +75,9 @@ bool TPaginaAcordosProcesso::Entrar(int execucao)
     }
     // The grid's model is set by the first search; a move in it enables
     // the frame's buttons again.
-    if (!FSelecaoLigada && Frame->grdAcordos->selectionModel()) {
+    if (Frame->grdAcordos->selectionModel())
         connect(Frame->grdAcordos->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this] { BloquearParcelas(); });
-        FSelecaoLigada = true;
-    }
+                &TPaginaAcordosProcesso::BloquearParcelas, Qt::UniqueConnection);
     BloquearParcelas();
     return true;
 }

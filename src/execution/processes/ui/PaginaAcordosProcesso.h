@@ -51,5 +51,4 @@ private:
 
     int FExecucao = 0;
     int FStatus = 0;
-    bool FSelecaoLigada = false;
 };
