@@ -853,21 +853,31 @@ void TFrame_Acordos::LimparManutencao()
 
 // ---- Agreement actions
 
+void TFrame_Acordos::NoHost(const QString &acao, const std::function<void()> &executar)
+{
+    if (AcaoNoHost)
+        AcaoNoHost(acao, executar);
+    else
+        executar();
+}
+
 void TFrame_Acordos::BTN_IncluirClick()
 {
     ExecutarAcao(this, [this] {
-        ValidarTransacao();
-        if (!FGerencia && !FDireitos.GereAcordo)
-            throw ERecusa(QStringLiteral("Aviso"), QStringLiteral("O Usuário atual não tem permissão para efetuar acordo !"));
-        if (DepositoJudicial()->ExisteDepositoPendente(FIdExecucao))
-            throw ERecusa(QStringLiteral("Aviso"), QStringLiteral("Não é possível fazer Acordo com  Depósito Judicial em Aberto."));
-        GerarAcordo(false);
+        NoHost(TAcaoAbaAcordo::NovoAcordo, [this] {
+            ValidarTransacao();
+            if (!FGerencia && !FDireitos.GereAcordo)
+                throw ERecusa(QStringLiteral("Aviso"), QStringLiteral("O Usuário atual não tem permissão para efetuar acordo !"));
+            if (DepositoJudicial()->ExisteDepositoPendente(FIdExecucao))
+                throw ERecusa(QStringLiteral("Aviso"), QStringLiteral("Não é possível fazer Acordo com  Depósito Judicial em Aberto."));
+            GerarAcordo(false);
+        });
     });
 }
 
 void TFrame_Acordos::SimulacaodeAcordo1Click()
 {
-    ExecutarAcao(this, [this] { GerarAcordo(true); });
+    ExecutarAcao(this, [this] { NoHost(TAcaoFrameAcordos::Simulacao, [this] { GerarAcordo(true); }); });
 }
 
 bool TFrame_Acordos::GerarAcordo(bool simulacao)
@@ -884,7 +894,8 @@ bool TFrame_Acordos::GerarAcordo(bool simulacao)
 
 void TFrame_Acordos::BTN_ReativarClick()
 {
-    ExecutarAcao(this, [this] { CancelarReativar(); }, QStringLiteral("Atenção!!!"));
+    ExecutarAcao(this, [this] { NoHost(TAcaoAbaAcordo::CancelarReativar, [this] { CancelarReativar(); }); },
+                 QStringLiteral("Atenção!!!"));
 }
 
 void TFrame_Acordos::CancelarReativar()
@@ -963,17 +974,20 @@ void TFrame_Acordos::btnImprimirComposicaoClick()
 
 void TFrame_Acordos::GeraGuiaQuitacaoAcordo1Click()
 {
-    ExecutarAcao(this, [this] {
-        ValidarTransacao();
-        if (!FDireitos.GerenciaGuia)
-            throw ERecusa(QStringLiteral("Gerar Guia de Quitação"), QStringLiteral("O Usuário não tem permissão para Gerar Guia de Quitação!"));
-        const QList<TParcelaGuiaAcordo> parcelas = ParcelasGuiaQuitacao(FPesqCarne->QueryCarnes());
-        auto *janela = new TfrmGeraGuiaQuitacao(window());
-        janela->setAttribute(Qt::WA_DeleteOnClose);
-        for (const TParcelaGuiaAcordo &parcela : parcelas)
-            janela->AdicionarParcela(parcela);
-        janela->show();
-    });
+    ExecutarAcao(this, [this] { NoHost(TAcaoFrameAcordos::GeraGuia, [this] { GerarGuia(); }); });
+}
+
+void TFrame_Acordos::GerarGuia()
+{
+    ValidarTransacao();
+    if (!FDireitos.GerenciaGuia)
+        throw ERecusa(QStringLiteral("Gerar Guia de Quitação"), QStringLiteral("O Usuário não tem permissão para Gerar Guia de Quitação!"));
+    const QList<TParcelaGuiaAcordo> parcelas = ParcelasGuiaQuitacao(FPesqCarne->QueryCarnes());
+    auto *janela = new TfrmGeraGuiaQuitacao(window());
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    for (const TParcelaGuiaAcordo &parcela : parcelas)
+        janela->AdicionarParcela(parcela);
+    janela->show();
 }
 
 void TFrame_Acordos::btnEditarResponsavelAcordoClick()

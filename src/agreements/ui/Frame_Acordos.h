@@ -80,6 +80,12 @@ public:
     // default; tests put their own.
     std::function<bool(bool simulacao)> AbrirAcordoExecucao;
     std::function<bool(const QList<int> &execucoes)> RefazerAcordoExecucaoJanela;
+    // The host's own steps around four agreement actions, named as the
+    // frame's rules name them (TAcaoAbaAcordo::NovoAcordo and
+    // CancelarReativar, TAcaoFrameAcordos::GeraGuia and Simulacao): its
+    // checks, refusing by throwing, then the frame's action it is handed,
+    // then what it does after. Unset, the action just runs.
+    std::function<void(const QString &acao, const std::function<void()> &executar)> AcaoNoHost;
 
     // An instalment operation is being entered: the frame refuses page
     // changes and the host, before it closes, asks the unsaved-edits
@@ -196,6 +202,7 @@ private:
     void AlternarHistorico();
     void DataPagamentoSaiu();
     void Refresh();
+    void NoHost(const QString &acao, const std::function<void()> &executar);
     bool Execucao() const { return FTipoCarne == TTipoCarne::tcExecucao; }
     int Inteiro(const QString &campo, int vazio = 0) const;
 

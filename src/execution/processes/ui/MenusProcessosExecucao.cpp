@@ -462,7 +462,7 @@ void TMenusProcessosExecucao::Ajuizar()
 
 void TMenusProcessosExecucao::SimularAcordo()
 {
-    Indisponivel(QStringLiteral("Simulação de Acordo"));
+    FJanela.SimularAcordo();
 }
 
 void TMenusProcessosExecucao::ConsultarInscricao()

@@ -22,6 +22,10 @@
 #include "MenusProcessosExecucao.h"
 #include "ParadaComPergunta.h"
 #include "FuncoesTexto.h"
+#include "FuncoesDB.h"
+#include "FuncoesDatas.h"
+#include "LimitesLeilao.h"
+#include "PaginaAcordosProcesso.h"
 #include "PaginaDividasProcesso.h"
 #include "ProcessoExecucao.h"
 #include "SincronizaGrade.h"
@@ -56,7 +60,7 @@ namespace frm_processos {
 const QString Titulo = QStringLiteral("Processos de Execução Fiscal");
 const QString ArquivoLista = QStringLiteral("ProcExec.ini");
 enum TPagina { pgProcessos = 0, pgDetalhes = 1, pgDividas = 2 };
-enum TPaginaDoProcesso { pgHistorico = 3, pgDespesas = 4, pgPartes = 5, pgGuias = 7, pgDocumentos = 8 };
+enum TPaginaDoProcesso { pgHistorico = 3, pgDespesas = 4, pgPartes = 5, pgAcordos = 6, pgGuias = 7, pgDocumentos = 8 };
 
 QPushButton *Botao(const QString &texto, const char *nome, int imagem, QWidget *pai)
 {
@@ -141,6 +145,7 @@ void TfrmProcessosExecucao::Construir()
     FGereArrematacao = Acessos().Conferir(QStringLiteral("KOLT_GERE_ARREM"));
     FPodeNumeroZero = Acessos().Conferir(QStringLiteral("KOLT_GERE_EDPROC"));
     FAlteraVara = Acessos().Conferir(QStringLiteral("KOLT_GERE_VPPEQ;KOLT_GERE_PROEX"));
+    FGereAcordo = Acessos().Conferir(QStringLiteral("KOLT_GERE_ADDACEX"));
     FParametros = TParametrosProcessos::Ler();
 
     FProcessos.DefinirConexao(AliasPadrao);
@@ -196,8 +201,9 @@ void TfrmProcessosExecucao::Construir()
     btSalvar = Botao(QStringLiteral("&Salvar"), "btSalvar", 21, this);
     btCancelar = Botao(QStringLiteral("&Cancelar"), "btCancelar", 23, this);
     btMemoria = Botao(QStringLiteral("&Memória"), "btMemoria", 30, this);
+    btIncluirAcordo = Botao(QStringLiteral("Incluir acordo"), "btIncluirAcordo", 2, this);
     auto *botoes = new QHBoxLayout;
-    for (QPushButton *b : {btEditar, btSalvar, btCancelar, btMemoria})
+    for (QPushButton *b : {btEditar, btSalvar, btCancelar, btMemoria, btIncluirAcordo})
         botoes->addWidget(b);
     botoes->addStretch();
     FMenus = new TMenusProcessosExecucao(*this);
@@ -251,6 +257,7 @@ void TfrmProcessosExecucao::Construir()
     connect(btSalvar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { FCiclo.Salvar(); }); });
     connect(btCancelar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { FCiclo.Cancelar(); }); });
     connect(btMemoria, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Memoria(); }); });
+    connect(btIncluirAcordo, &QPushButton::clicked, this, [this] { IncluirAcordo(); });
     connect(btOk, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { FiltroRapido(); }, QStringLiteral("Filtro Rápido")); });
     connect(btFiltrar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Filtrar(); }); });
     connect(btPessoa, &QToolButton::clicked, this, [this] { ExecutarAcao(this, [this] { EscolherPessoa(); }); });
@@ -580,6 +587,7 @@ void TfrmProcessosExecucao::EscolherPessoa()
 void TfrmProcessosExecucao::ProcessoMudou()
 {
     FCiclo.DefinirListaVazia(FProcessos.Vazio());
+    btIncluirAcordo->setEnabled(PodeIncluirAcordo());
     if (FProcessos.ControlesDesabilitados())
         return;
     // A business's tax succession: the process's inscription, or the value
@@ -762,6 +770,8 @@ void TfrmProcessosExecucao::RefreshDataSetExecucao()
     }
     if (FPaginaAtual == pgDetalhes)
         MostrarDetalhes();
+    else if (FPaginaAtual == pgAcordos)
+        EntrarNaPaginaDoProcesso(pgAcordos);
 }
 
 bool TfrmProcessosExecucao::PodeSairDaPagina(int pagina)
@@ -769,6 +779,8 @@ bool TfrmProcessosExecucao::PodeSairDaPagina(int pagina)
     if (FProcessos.Vazio())
         return false;
     if (pagina == pgDividas && !paginaDividas->PodeSair())
+        return false;
+    if (pagina == pgAcordos && PaginaAcordos->EmManutencao())
         return false;
     if (pagina == pgDetalhes && FCiclo.EmEdicao()) {
         Dialogos().Mensagem(QStringLiteral("Atenção"),
@@ -794,9 +806,16 @@ void TfrmProcessosExecucao::MontarPaginasDoProcesso()
     PaginaPartes = new TPaginaPartesProcesso(pcExecucao);
     PaginaGuias = new TPaginaGuiasProcesso(pcExecucao);
     PaginaDocumentos = new TPaginaDocumentosProcesso(pcExecucao);
+    PaginaAcordos = new TPaginaAcordosProcesso(FGerencia, pcExecucao);
+    connect(PaginaAcordos, &TPaginaAcordosProcesso::ProcessoAlterado, this, [this] { RefreshDataSetExecucao(); });
+    connect(PaginaAcordos, &TPaginaAcordosProcesso::DividasAlteradas, this,
+            [this](const QString &dividas) { AtualizarDividasDoAcordo(dividas); });
+    connect(PaginaAcordos, &TPaginaAcordosProcesso::AcordoCancelado, this,
+            [this] { pcExecucao->setCurrentIndex(pgProcessos); });
     SubstituirPagina(pgHistorico, PaginaHistorico);
     SubstituirPagina(pgDespesas, PaginaDespesas);
     SubstituirPagina(pgPartes, PaginaPartes);
+    SubstituirPagina(pgAcordos, PaginaAcordos);
     SubstituirPagina(pgGuias, PaginaGuias);
     SubstituirPagina(pgDocumentos, PaginaDocumentos);
 }
@@ -822,6 +841,16 @@ bool TfrmProcessosExecucao::EntrarNaPaginaDoProcesso(int indice)
         break;
     case pgPartes:
         if (!PaginaPartes->Abrir(processo, FProcessos.Valor(QStringLiteral("PROCESSO")).toString())) {
+            QSignalBlocker bloqueio(pcExecucao);
+            pcExecucao->setCurrentIndex(pgProcessos);
+            FPaginaAtual = pgProcessos;
+            RefreshDataSetExecucao();
+            BotoesDetalhe();
+            return false;
+        }
+        break;
+    case pgAcordos:
+        if (!PaginaAcordos->Abrir(processo)) {
             QSignalBlocker bloqueio(pcExecucao);
             pcExecucao->setCurrentIndex(pgProcessos);
             FPaginaAtual = pgProcessos;
@@ -926,6 +955,7 @@ void TfrmProcessosExecucao::BotoesDetalhe()
     btCancelar->setVisible(editando);
     btMemoria->setVisible(!editando);
     btMemoria->setEnabled(!FProcessos.Vazio());
+    btIncluirAcordo->setEnabled(!editando && PodeIncluirAcordo());
     btFiltrar->setEnabled(!editando);
     // The boxes replace the read-only numbers while editing.
     for (QWidget *w : std::initializer_list<QWidget *>{edProcesso->parentWidget(), edProtocolo->parentWidget()})
@@ -983,13 +1013,15 @@ void TfrmProcessosExecucao::GravarDetalhes()
 
 bool TfrmProcessosExecucao::AlteracoesPendentes() const
 {
-    return FCiclo.AlteracoesPendentes() || paginaDividas->AlteracoesPendentes();
+    return FCiclo.AlteracoesPendentes() || paginaDividas->AlteracoesPendentes() || PaginaAcordos->AlteracoesPendentes();
 }
 
 void TfrmProcessosExecucao::SalvarAlteracoes()
 {
     if (paginaDividas->AlteracoesPendentes())
         paginaDividas->SalvarAlteracoes();
+    if (PaginaAcordos->AlteracoesPendentes())
+        PaginaAcordos->SalvarAlteracoes();
     if (FCiclo.AlteracoesPendentes())
         ExecutarAcao(this, [this] { FCiclo.Salvar(); });
 }
@@ -997,7 +1029,57 @@ void TfrmProcessosExecucao::SalvarAlteracoes()
 void TfrmProcessosExecucao::DescartarAlteracoes()
 {
     paginaDividas->DescartarAlteracoes();
+    PaginaAcordos->DescartarAlteracoes();
     FCiclo.Cancelar();
+}
+
+// ---- Agreements
+
+bool TfrmProcessosExecucao::PodeIncluirAcordo() const
+{
+    if (FProcessos.Vazio() || !(FGerencia || FGereAcordo))
+        return false;
+    const bool removido = FProcessos.Valor(QStringLiteral("STATUS")).toInt() == int(TStatusProcesso::Cancelado)
+                          && FProcessos.Valor(QStringLiteral("REFDIVIDA")).isNull();
+    return !removido;
+}
+
+bool TfrmProcessosExecucao::EntrarNosAcordos()
+{
+    if (FPaginaAtual != pgAcordos)
+        pcExecucao->setCurrentIndex(pgAcordos);
+    return FPaginaAtual == pgAcordos;
+}
+
+void TfrmProcessosExecucao::IncluirAcordo()
+{
+    ExecutarAcao(this, [this] {
+        ValidarTransacao();
+        if (FProcessos.Vazio())
+            throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("Selecione um registro para prosseguir"));
+        if (!FGerencia && !FGereAcordo)
+            throw ERecusa(QStringLiteral("Aviso"), QStringLiteral("O Usuário atual não tem permissão para efetuar acordo !"));
+        VerificarDiasLeilao(LeilaoDoProcesso(ProcessoAtual()), ServerNow().date());
+        if (EntrarNosAcordos())
+            PaginaAcordos->NovoAcordo();
+    });
+}
+
+void TfrmProcessosExecucao::SimularAcordo()
+{
+    const int anterior = FPaginaAtual;
+    if (!EntrarNosAcordos())
+        return;
+    PaginaAcordos->Simular();
+    pcExecucao->setCurrentIndex(anterior);
+}
+
+// The agreements frame names the debts whose values changed.
+void TfrmProcessosExecucao::AtualizarDividasDoAcordo(const QString &dividas)
+{
+    if (!FAtualizacao || !Acessos().Conferir(QStringLiteral("KOLT_GERE_PFORM")))
+        return;
+    ExecutarAcao(this, [this, &dividas] { FAtualizacao->AtualizaDividas(dividas); }, QStringLiteral("Atenção!!!"));
 }
 
 void TfrmProcessosExecucao::Memoria()

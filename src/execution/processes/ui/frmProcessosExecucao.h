@@ -19,6 +19,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class TAtualizacaoDividasProcessos;
+class TPaginaAcordosProcesso;
 class TPaginaDespesasProcesso;
 class TPaginaDocumentosProcesso;
 class TPaginaGuiasProcesso;
@@ -52,6 +53,12 @@ public:
     void FiltroRapido();
     // The composer's "Filtra&r".
     void Filtrar();
+    // "Incluir acordo": a new agreement over the current process from the
+    // agreements page.
+    void IncluirAcordo();
+    // "Simulação de Acordo": the agreements page's simulation, then back
+    // to the page shown before.
+    void SimularAcordo();
 
     int ProcessoAtual() const;
     TConjuntoDados &Processos() { return FProcessos; }
@@ -119,6 +126,7 @@ public:
     QPushButton *btSalvar = nullptr;
     QPushButton *btCancelar = nullptr;
     QPushButton *btMemoria = nullptr;
+    QPushButton *btIncluirAcordo = nullptr;
 
     TCicloCadastro &CicloDetalhes() { return FCiclo; }
     // The drop-downs of actions and printing.
@@ -130,6 +138,7 @@ public:
     TPaginaPartesProcesso *PaginaPartes = nullptr;
     TPaginaGuiasProcesso *PaginaGuias = nullptr;
     TPaginaDocumentosProcesso *PaginaDocumentos = nullptr;
+    TPaginaAcordosProcesso *PaginaAcordos = nullptr;
 
 protected:
     void FormShow() override;
@@ -163,6 +172,10 @@ private:
     // Prepares one of those pages; false when it sent the clerk back to
     // the list.
     bool EntrarNaPaginaDoProcesso(int indice);
+    // Shows the agreements page; false when it sent the clerk back.
+    bool EntrarNosAcordos();
+    bool PodeIncluirAcordo() const;
+    void AtualizarDividasDoAcordo(const QString &dividas);
 
     TParametrosProcessos FParametros;
     TConjuntoDados FProcessos;
@@ -188,6 +201,7 @@ private:
     bool FGereArrematacao = false;
     bool FPodeNumeroZero = false;
     bool FAlteraVara = false;
+    bool FGereAcordo = false;
 };
 
 // The open instance, or null.
