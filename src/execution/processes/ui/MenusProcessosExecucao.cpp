@@ -290,11 +290,6 @@ QString TMenusProcessosExecucao::Texto(const char *campo) const
     return dados.Valor(nome).toString().trimmed();
 }
 
-void TMenusProcessosExecucao::Indisponivel(const QString &titulo) const
-{
-    Dialogos().Mensagem(titulo, TJanelaProvisoria::TextoIndisponivel(), IDialogos::TIcone::Informacao);
-}
-
 // ---- "Ações &Individuais"
 
 void TMenusProcessosExecucao::CancelarProcesso()

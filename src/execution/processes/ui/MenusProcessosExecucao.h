@@ -46,7 +46,6 @@ private:
     void Rodar(const std::function<void()> &acao, bool reabrir = true);
     TProcessoAcao Atual() const;
     QString Texto(const char *campo) const;
-    void Indisponivel(const QString &titulo) const;
 
     void CancelarProcesso();
     void ReativarProcesso();
