@@ -654,6 +654,29 @@ TEST_P(JanelaPenhora, ProjecaoEImpressao)
     EXPECT_EQ(previas.textos, QStringList{numero});
 }
 
+// Closing while a composition holds processes asks the unsaved-changes
+// question: "Cancelar" keeps the window and the composition, "Sim" saves
+// the lot through "&Salvar" and lets the window close.
+TEST_P(JanelaPenhora, FecharComComposicaoPendente)
+{
+    Processo(QStringLiteral("90"), 0, 100);
+    TDialogosTeste dialogos;
+    TfrmPenhora janela;
+    janela.show();
+    janela.btnNovo->click();
+    Adicionar(janela, QStringLiteral("90/2023"));
+    ASSERT_FALSE(janela.Composicao.Vazia());
+
+    dialogos.botoes.enqueue(IDialogos::mrCancelar);
+    EXPECT_FALSE(janela.close());
+    EXPECT_EQ(dialogos.mensagensBotoes.size(), 1);
+    EXPECT_EQ(janela.Processos.Quantidade(), 1);
+
+    dialogos.botoes.enqueue(IDialogos::mrSim);
+    EXPECT_TRUE(janela.close());
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA_DETALHE")), 1);
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaPenhora, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
