@@ -604,6 +604,14 @@ TEST_P(JanelaPenhora, FiltrosEDevedor)
     janela.btnFiltrar->click();
     EXPECT_EQ(listados(), QStringList{loteMaria});
     EXPECT_EQ(janela.TituloListados(), QStringLiteral("Penhoras / Arrestos Abertas / MARIA DA SILVA"));
+
+    // "Exibir" keeps the kind asked for.
+    janela.cbxFiltrarPor->setCurrentIndex(0);
+    janela.btnFiltrar->click();
+    janela.cbxExibir->setCurrentIndex(1);
+    EXPECT_TRUE(listados().isEmpty());
+    janela.cbxExibir->setCurrentIndex(0);
+    EXPECT_EQ(listados(), todos);
 }
 
 // "&Projetar" projects an open lot once the clerk agrees; "Imprimir" >
