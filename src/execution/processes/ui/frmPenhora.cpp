@@ -176,7 +176,7 @@ void TfrmPenhora::MontarPaginaLotes(QWidget *pagina)
     grdDividas->setModel(&Dividas);
     SincronizarGradeConjunto(grdDividas, &Dividas);
     grdDividas->DefinirEstiloColuna(QStringLiteral("LIBERAR_GUIA"), TGradeKolt::TEstiloColuna::MarcacaoEditavel);
-    grdDividas->DefinirEstiloColuna(QStringLiteral("LIBERAR_ACORDO"), TGradeKolt::TEstiloColuna::Marcacao);
+    grdDividas->DefinirEstiloColuna(QStringLiteral("LIBERAR_ACORDO"), TGradeKolt::TEstiloColuna::MarcacaoDesabilitada);
     chkGuiaTodas = new QCheckBox(grdDividas);
     chkGuiaTodas->setObjectName(QStringLiteral("chkGuiaTodas"));
     chkAcordoTodas = new QCheckBox(grdDividas);
