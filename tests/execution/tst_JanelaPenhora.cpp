@@ -5,6 +5,7 @@
 // dialog, its guide's refusal and its report.
 
 #include "AcessosTeste.h"
+#include "AgrupamentoGrade.h"
 #include "AmbienteTeste.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -201,6 +202,9 @@ TEST_P(JanelaPenhora, ComposicaoPelaCaixaUnica)
     Acionar(janela.btnRemover, {QStringLiteral("Processo de execução selecionado")});
     EXPECT_EQ(janela.Processos.Quantidade(), 2);
     EXPECT_EQ(janela.grdProcessos->TextoRodape(QStringLiteral("VL_EXECUCAO")), QStringLiteral("Total R$ 1.800,00"));
+    ASSERT_TRUE(janela.grdProcessos->LinhaDeGrupo(0));
+    EXPECT_EQ(janela.grdProcessos->ModeloAgrupado()->TextoResumoGrupo(0, janela.Processos.IndiceCampo(QStringLiteral("VL_EXECUCAO"))),
+              QStringLiteral("Total do Processo R$ 1.800,00"));
     EXPECT_DOUBLE_EQ(janela.edtValor->value(), 1800);
 
     dialogos.respostas.enqueue(true);
