@@ -530,8 +530,9 @@ TEST_P(JanelaPenhora, GuiaDoLoteEConsulta)
 }
 
 // "Filtrar" checks what it is given and lists the lots holding a debt of
-// the number and year, of the CNJ number or of the debtor picked with the
-// typed name; the read-only observations follow the selected lot.
+// the number and year, of the CNJ number, of the inscription in its module
+// or of the debtor picked with the typed name; the read-only observations
+// follow the selected lot.
 TEST_P(JanelaPenhora, FiltrosEDevedor)
 {
     const int maria = 901;
@@ -542,7 +543,9 @@ TEST_P(JanelaPenhora, FiltrosEDevedor)
     const int daMaria = Processo(QStringLiteral("60"), 0, 100);
     ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D011 = :P where ID_EXECUCAO = :E"),
                 {{QStringLiteral("P"), maria}, {QStringLiteral("E"), daMaria}});
-    Processo(QStringLiteral("61"), 0, 200, QStringLiteral("12345671220238260001"));
+    const int comCnj = Processo(QStringLiteral("61"), 0, 200, QStringLiteral("12345671220238260001"));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D019 = '0101', D001 = 'IPTU' where ID_EXECUCAO = :E"),
+                {{QStringLiteral("E"), comCnj}});
     TDialogosTeste dialogos;
     TfrmPenhora janela;
     janela.btnNovo->click();
@@ -592,6 +595,14 @@ TEST_P(JanelaPenhora, FiltrosEDevedor)
     EXPECT_EQ(janela.edtFiltro->displayText(), QStringLiteral("1234567-12.2023.8.26.0001"));
     EXPECT_EQ(listados(), QStringList{todos.first()});
     EXPECT_TRUE(janela.memObservacoes->toPlainText().isEmpty());
+    janela.cbxFiltrarPor->setCurrentIndex(1);
+    janela.cbxModulo->setCurrentText(QStringLiteral("PONF"));
+    janela.edtFiltro->setText(QStringLiteral("0101"));
+    janela.btnFiltrar->click();
+    EXPECT_TRUE(listados().isEmpty());
+    janela.cbxModulo->setCurrentText(QStringLiteral("IPTU"));
+    janela.btnFiltrar->click();
+    EXPECT_EQ(listados(), QStringList{todos.first()});
 
     janela.cbxFiltrarPor->setCurrentIndex(2);
     EXPECT_TRUE(janela.btnDevedor->isVisibleTo(&janela));
