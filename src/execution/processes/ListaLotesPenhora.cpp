@@ -65,6 +65,7 @@ void CamposLotesPenhora(TConjuntoDados &lotes)
     lotes.AdicionarCampo(llp_Valor(QStringLiteral("VL_SOLICITADO"), QStringLiteral("Valor da Solicitação de Penhora"), 18));
     lotes.AdicionarCampo(llp_Valor(QStringLiteral("VL_PENHORA"), QStringLiteral("Valor Penhorado")));
     lotes.AdicionarCampo(llp_Data(QStringLiteral("DT_ENCERRAMENTO"), QStringLiteral("Encerramento"), false));
+    lotes.AdicionarCampo(NovoCampo(QStringLiteral("OBSERVACAO"), QMetaType::QString, QStringLiteral("Observações"), false));
     lotes.DefinirCamposChave(QStringLiteral("ID_PENHORA"));
 }
 
@@ -106,8 +107,8 @@ void AbrirLotesPenhora(TConjuntoDados &lotes, const TFiltroLotesPenhora &filtro)
     lotes.DefinirSQL(QStringLiteral(
         "select P.ID_PENHORA, P.NR_PENHORA, P.ANO_PENHORA, P.DT_PENHORA, P.ST_PENHORA, "
         "case when exists (select 1 from KOLT_DEPOSITOS_JUDICIAIS DJ where DJ.ID_PENHORA = P.ID_PENHORA) "
-        "then 'Sim' else 'Não' end as GUIA_GERADA, P.TP_PENHORA, P.VL_SOLICITADO, P.VL_PENHORA, P.DT_ENCERRAMENTO "
-        "from KOLT_PENHORA P where ")
+        "then 'Sim' else 'Não' end as GUIA_GERADA, P.TP_PENHORA, P.VL_SOLICITADO, P.VL_PENHORA, P.DT_ENCERRAMENTO, "
+        "P.OBSERVACAO from KOLT_PENHORA P where ")
                      + condicoes + QStringLiteral(" order by P.ID_PENHORA desc"));
     const QString texto = filtro.Texto.trimmed();
     lotes.DefinirParametro(QStringLiteral("ID"), filtro.Id);

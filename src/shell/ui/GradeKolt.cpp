@@ -113,6 +113,10 @@ protected:
         if (estilo.Italico)
             opcao->font.setItalic(true);
         switch (FGrade->EstiloColuna(indice.column())) {
+        case TGradeKolt::TEstiloColuna::MarcacaoDesabilitada:
+            opcao->state &= ~QStyle::State_Enabled;
+            opcao->palette.setCurrentColorGroup(QPalette::Disabled);
+            [[fallthrough]];
         case TGradeKolt::TEstiloColuna::Marcacao:
         case TGradeKolt::TEstiloColuna::MarcacaoEditavel:
             opcao->features.setFlag(QStyleOptionViewItem::HasDisplay, false);

@@ -78,9 +78,10 @@ public:
     // ---- How a column is drawn
     // A true/false column as a tick box (read-only), as a tick box the
     // clerk turns over (MarcacaoEditavel: a click on the cell or Space,
-    // see EditoresGrade.h), or a column in bold; Normal undoes any. Kept by
-    // name, so it holds when the data set is reopened with its fields.
-    enum class TEstiloColuna { Normal, Marcacao, Negrito, MarcacaoEditavel };
+    // see EditoresGrade.h), as a read-only tick box drawn disabled
+    // (MarcacaoDesabilitada), or a column in bold; Normal undoes any. Kept
+    // by name, so it holds when the data set is reopened with its fields.
+    enum class TEstiloColuna { Normal, Marcacao, Negrito, MarcacaoEditavel, MarcacaoDesabilitada };
     void DefinirEstiloColuna(const QString &nome, TEstiloColuna estilo);
     TEstiloColuna EstiloColuna(int coluna) const { return FEstilosPorColuna.value(coluna, TEstiloColuna::Normal); }
 

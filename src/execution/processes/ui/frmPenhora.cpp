@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
@@ -143,6 +144,8 @@ void TfrmPenhora::MontarPaginaLotes(QWidget *pagina)
     filtro->addWidget(edtFiltro, 1);
     filtro->addWidget(btnDevedor);
     filtro->addWidget(btnFiltrar);
+    // Takes the room of the text box while "Todos" hides it.
+    filtro->addStretch();
 
     chkAbertas = new QCheckBox(QStringLiteral("Abertas"), pagina);
     chkCanceladas = new QCheckBox(QStringLiteral("Canceladas"), pagina);
@@ -173,7 +176,7 @@ void TfrmPenhora::MontarPaginaLotes(QWidget *pagina)
     grdDividas->setModel(&Dividas);
     SincronizarGradeConjunto(grdDividas, &Dividas);
     grdDividas->DefinirEstiloColuna(QStringLiteral("LIBERAR_GUIA"), TGradeKolt::TEstiloColuna::MarcacaoEditavel);
-    grdDividas->DefinirEstiloColuna(QStringLiteral("LIBERAR_ACORDO"), TGradeKolt::TEstiloColuna::Marcacao);
+    grdDividas->DefinirEstiloColuna(QStringLiteral("LIBERAR_ACORDO"), TGradeKolt::TEstiloColuna::MarcacaoDesabilitada);
     chkGuiaTodas = new QCheckBox(grdDividas);
     chkGuiaTodas->setObjectName(QStringLiteral("chkGuiaTodas"));
     chkAcordoTodas = new QCheckBox(grdDividas);
@@ -185,8 +188,24 @@ void TfrmPenhora::MontarPaginaLotes(QWidget *pagina)
     connect(&Dividas, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &inicio) { LiberacaoEditada(inicio); });
 
+    memObservacoes = new QPlainTextEdit(pagina);
+    memObservacoes->setObjectName(QStringLiteral("memObservacoes"));
+    memObservacoes->setReadOnly(true);
+    auto *grpObservacoes = new QGroupBox(QStringLiteral("Observações"), pagina);
+    auto *observacoes = new QVBoxLayout(grpObservacoes);
+    observacoes->addWidget(memObservacoes);
+    connect(&Lotes, &TConjuntoDados::RegistroMudou, this, [this] {
+        memObservacoes->setPlainText(Lotes.Ativo() && !Lotes.Vazio() ? Lotes.Valor(QStringLiteral("OBSERVACAO")).toString()
+                                                                      : QString());
+    });
+    auto *lotes = new QSplitter(Qt::Horizontal, pagina);
+    lotes->addWidget(grdLotes);
+    lotes->addWidget(grpObservacoes);
+    lotes->setStretchFactor(0, 5);
+    lotes->setStretchFactor(1, 1);
+
     auto *divisor = new QSplitter(Qt::Vertical, pagina);
-    divisor->addWidget(grdLotes);
+    divisor->addWidget(lotes);
     divisor->addWidget(grdDividas);
     divisor->setStretchFactor(0, 1);
     divisor->setStretchFactor(1, 1);
@@ -286,12 +305,9 @@ void TfrmPenhora::MontarPaginaComposicao(QWidget *pagina)
 
     edtProcesso = new QLineEdit(pagina);
     edtProcesso->setObjectName(QStringLiteral("edtProcesso"));
-    edtProcesso->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{1,20}/\\d{4}")), edtProcesso));
-    edtProcesso->setMinimumWidth(edtProcesso->fontMetrics().horizontalAdvance(QStringLiteral("0000000000/00000")));
-    edtCnj = new QLineEdit(pagina);
-    edtCnj->setObjectName(QStringLiteral("edtCnj"));
-    edtCnj->setInputMask(ConverterMascara(frmpen_MascaraCnj).MascaraQt);
-    edtCnj->setMinimumWidth(edtCnj->fontMetrics().horizontalAdvance(QStringLiteral("0000000-00.0000.0.00.00000")));
+    edtProcesso->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{1,20}/\\d{4}|\\d{7}-\\d{2}\\.\\d{4}\\.\\d\\.\\d{2}\\.\\d{4}")), edtProcesso));
+    edtProcesso->setMinimumWidth(edtProcesso->fontMetrics().horizontalAdvance(QStringLiteral("0000000-00.0000.0.00.00000")));
     btnAdicionar = frmpen_Botao(QStringLiteral("&Adicionar"), QStringLiteral("btnAdicionar"), 1, pagina);
     btnAdicionar->setDefault(true);
     auto *adicionar = new QMenu(btnAdicionar);
@@ -315,10 +331,8 @@ void TfrmPenhora::MontarPaginaComposicao(QWidget *pagina)
     chkComAcordo->setObjectName(QStringLiteral("chkComAcordo"));
     chkComAcordo->hide();
     auto *linha = new QHBoxLayout;
-    linha->addWidget(new QLabel(QStringLiteral("Processo de Execução / Ano:"), pagina));
+    linha->addWidget(new QLabel(QStringLiteral("Processo de Execução / Ano ou Processo CNJ:"), pagina));
     linha->addWidget(edtProcesso);
-    linha->addWidget(new QLabel(QStringLiteral("ou Processo CNJ:"), pagina));
-    linha->addWidget(edtCnj);
     linha->addStretch();
     auto *acoes = new QHBoxLayout;
     acoes->addWidget(btnAdicionar);
@@ -529,7 +543,6 @@ void TfrmPenhora::Novo()
         MostrarComposicao();
         pgcPaginas->setCurrentIndex(1);
         edtProcesso->clear();
-        edtCnj->clear();
         edtProcesso->setFocus();
     });
 }
@@ -538,14 +551,23 @@ void TfrmPenhora::Adicionar()
 {
     ExecutarAcao(this, [this] {
         const QString titulo = QStringLiteral("Validar Filtro");
-        const QString numero = edtProcesso->text().section(QLatin1Char('/'), 0, 0).trimmed();
-        const int ano = edtProcesso->text().section(QLatin1Char('/'), 1, 1).toInt();
-        const QString cnj = TextoDaMascara(ConverterMascara(frmpen_MascaraCnj), edtCnj->text()).trimmed();
-        if (numero.isEmpty() && cnj.isEmpty())
+        const QString texto = edtProcesso->text().trimmed();
+        if (texto.isEmpty())
             throw ERecusa(titulo, QStringLiteral("Processo de execução / ano ou CNJ não informado!"));
+        // "number/year" names the process with its sub-executions; any
+        // other text is a CNJ number, typed bare or as its mask shows it.
+        QString numero = QStringLiteral("-1");
+        int ano = -1;
+        QString cnj = QStringLiteral("-1");
+        if (texto.contains(QLatin1Char('/'))) {
+            numero = texto.section(QLatin1Char('/'), 0, 0).trimmed();
+            ano = texto.section(QLatin1Char('/'), 1, 1).left(4).toInt();
+        } else {
+            cnj = texto.contains(QLatin1Char('-')) ? TextoDaMascara(ConverterMascara(frmpen_MascaraCnj), texto).trimmed()
+                                                   : texto;
+        }
         Composicao.ComAcordo = chkComAcordo->isChecked();
-        switch (Composicao.AdicionarProcesso(numero.isEmpty() ? QStringLiteral("-1") : numero, ano,
-                                             cnj.isEmpty() ? QStringLiteral("-1") : cnj)) {
+        switch (Composicao.AdicionarProcesso(numero, ano, cnj)) {
         case TAdicaoProcesso::NaoEncontrado:
             throw ERecusa(titulo, QStringLiteral("Processo de execução informado não encontrado!"));
         case TAdicaoProcesso::JaAdicionado:

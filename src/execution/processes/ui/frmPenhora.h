@@ -11,6 +11,7 @@ class QComboBox;
 class QDateTimeEdit;
 class QDoubleSpinBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QStackedWidget;
@@ -48,6 +49,7 @@ public:
     QCheckBox *chkEncerradas = nullptr;
     QCheckBox *chkSuspensas = nullptr;
     TGradeKolt *grdLotes = nullptr;
+    QPlainTextEdit *memObservacoes = nullptr;
     TGradeKolt *grdDividas = nullptr;
     QCheckBox *chkGuiaTodas = nullptr;
     QCheckBox *chkAcordoTodas = nullptr;
@@ -62,8 +64,9 @@ public:
     QLineEdit *edtObservacao = nullptr;
     QDoubleSpinBox *edtValor = nullptr;
     QComboBox *cbxTipo = nullptr;
+    // A number and year ("1234/2023") or a CNJ number, as digits or as
+    // the CNJ mask shows it.
     QLineEdit *edtProcesso = nullptr;
-    QLineEdit *edtCnj = nullptr;
     QPushButton *btnAdicionar = nullptr;
     QPushButton *btnRemover = nullptr;
     QCheckBox *chkComAcordo = nullptr;
