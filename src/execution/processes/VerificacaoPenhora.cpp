@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -67,13 +68,16 @@ QList<int> ListaDividasPenhora(const QString &dividas)
 
 QList<int> DividasDaExecucao(int idExecucao)
 {
+    // Sorted here: asked for the key order, the server would walk every
+    // debt in key order to find the process's few.
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select D000 from KOLT_LDIVIDA where ID_EXECUCAO = :EXECUCAO order by D000"));
+    consulta.Preparar(QStringLiteral("select D000 from KOLT_LDIVIDA where ID_EXECUCAO = :EXECUCAO"));
     consulta.Vincular(QStringLiteral("EXECUCAO"), idExecucao);
     consulta.Executar();
     QList<int> dividas;
     while (consulta.Proximo())
         dividas.append(consulta.Valor(0).toInt());
+    std::sort(dividas.begin(), dividas.end());
     return dividas;
 }
 
