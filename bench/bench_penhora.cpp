@@ -3,7 +3,10 @@
 // debt generator's set with its execution processes:
 //   - BM_Verificacoes: the seizure and protest checks over every debt (the
 //     checks batch guides and batch agreements run), beside a bare read of
-//     the same open lot rows and unreturned protest rows;
+//     the same open lot rows and unreturned protest rows; the checks also
+//     build an answer for each debt (4 MB at 100,000), and the first
+//     writing into that fresh memory is most of what they take beyond the
+//     read;
 //   - BM_SalvarPenhora: a lot of 10,000 debts with one occurrence a debt,
 //     beside bare execBatch inserts of the same rows;
 //   - BM_PenhorarProcesso: the batch seizure of 1,000 CNJ numbers without

@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -110,25 +111,32 @@ QList<int> lp_DividasDoLote(int idPenhora)
 
 QList<TDividaPenhora> DividasElegiveisPenhora(int idExecucao, bool comAcordo)
 {
+    // Found by the process alone, filed and open chosen here, and sorted
+    // here: the filing and status columns are shared by most debts, and
+    // over their indexes, or walking the debts in key order for the
+    // sorting, the server would read the whole table for each process.
+    // The lot rows of each debt, then their lots: led by the lots, the
+    // server would read every open lot for each debt.
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral(
-        "select L.D000, L.D019, L.D001, L.D029, L.D010, L.D011, L.D034, L.D035, L.D036 from KOLT_LDIVIDA L "
-        "where (L.ID_EXECUCAO = :EXECUCAO) and (L.D000 > 0) and (L.D016 = 'S') "
-        "and ((L.D029 = 0) or (L.D029 = :ACORDO)) "
-        // The lot rows of the debt first, then their lots: led by the lots,
-        // the server would read every open lot for each debt.
-        "and not exists (select 1 from KOLT_PENHORA_DETALHE D where (D.ID_DIVIDA = L.D000) and exists (select 1 "
-        "from KOLT_PENHORA P where (P.ID_PENHORA = D.ID_PENHORA) and (P.ST_PENHORA = 0))) order by L.D000"));
+        "select L.D000, L.D019, L.D001, L.D029, L.D010, L.D011, L.D034, L.D035, L.D036, L.D016 from KOLT_LDIVIDA L "
+        "where (L.ID_EXECUCAO = :EXECUCAO) and not exists (select 1 from KOLT_PENHORA_DETALHE D where "
+        "(D.ID_DIVIDA = L.D000) and exists (select 1 from KOLT_PENHORA P where (P.ID_PENHORA = D.ID_PENHORA) "
+        "and (P.ST_PENHORA = 0)))"));
     consulta.Vincular(QStringLiteral("EXECUCAO"), idExecucao);
-    consulta.Vincular(QStringLiteral("ACORDO"), comAcordo ? 1 : 0);
     consulta.Executar();
+    const int acordo = comAcordo ? 1 : 0;
     QList<TDividaPenhora> dividas;
     while (consulta.Proximo()) {
+        const QVariant situacao = consulta.Valor(3);
         TDividaPenhora d;
         d.IdDivida = consulta.Valor(0).toInt();
+        d.Situacao = situacao.toInt();
+        if (d.IdDivida <= 0 || consulta.Valor(9).toString() != QStringLiteral("S") || situacao.isNull()
+            || (d.Situacao != 0 && d.Situacao != acordo))
+            continue;
         d.Inscricao = consulta.Valor(1).toString();
         d.Modulo = consulta.Valor(2).toString();
-        d.Situacao = consulta.Valor(3).toInt();
         d.D010 = consulta.Valor(4).toDouble();
         d.D011 = consulta.Valor(5).toInt();
         d.D034 = consulta.Valor(6).toDouble();
@@ -137,6 +145,8 @@ QList<TDividaPenhora> DividasElegiveisPenhora(int idExecucao, bool comAcordo)
         d.IdExecucao = idExecucao;
         dividas.append(d);
     }
+    std::sort(dividas.begin(), dividas.end(),
+              [](const TDividaPenhora &a, const TDividaPenhora &b) { return a.IdDivida < b.IdDivida; });
     return dividas;
 }
 
@@ -153,11 +163,14 @@ TAdicaoProcesso TComposicaoPenhora::AdicionarProcesso(const QString &numero, int
         condicoes.append(QStringLiteral("(E.PROCESSO_CNJ = :CNJ)"));
     if (condicoes.isEmpty())
         return TAdicaoProcesso::NaoEncontrado;
+    // The value of the process sums its debts not cancelled, chosen inside
+    // the sum: a condition on their status beside the process would have
+    // the server read the status index, which holds most debts.
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral(
         "select E.ID_EXECUCAO, E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.PT_FORUM, E.PT_FORUM_ANO, E.PROCESSO_CNJ, "
-        "E.PR_SUBEXECUCAO, (select sum(L.D010) from KOLT_LDIVIDA L where (L.ID_EXECUCAO = E.ID_EXECUCAO) "
-        "and (L.D029 < 3)), E.ELETRONICO, E.ID_PROCURADOR from KOLT_EXECUCAO E where %1 "
+        "E.PR_SUBEXECUCAO, (select sum(case when L.D029 < 3 then L.D010 end) from KOLT_LDIVIDA L "
+        "where L.ID_EXECUCAO = E.ID_EXECUCAO), E.ELETRONICO, E.ID_PROCURADOR from KOLT_EXECUCAO E where %1 "
         "order by E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.PR_SUBEXECUCAO")
                           .arg(condicoes.join(QStringLiteral(" or "))));
     if (porNumero) {
@@ -535,21 +548,24 @@ namespace {
 // number, whatever its status; empty when none does.
 QString lp_LoteDoProcesso(const QString &cnj)
 {
-    // The first lot by its key; no ordering over the join, which would have
-    // the server walk every lot in key order.
-    // Led by the process's debts: led by the lot rows, the server would read
-    // them all for each number.
+    // The lot rows of each debt of the process, the least taken here: led
+    // by the process's debts (an outer join keeps them first), the server
+    // looks up the few lot rows of each; asked for the least lot, it would
+    // walk every lot row in key order.
     QVariant lote;
     for (int execucao : InteirosSQL(AliasPadrao,
                                     QStringLiteral("select ID_EXECUCAO from KOLT_EXECUCAO where PROCESSO_CNJ = :CNJ"),
                                     {{QStringLiteral("CNJ"), cnj}})) {
-        const QVariant deste = ValorUnicoSQL(
-            AliasPadrao,
-            QStringLiteral("select min(D.ID_PENHORA) from KOLT_LDIVIDA L join KOLT_PENHORA_DETALHE D "
-                           "on (D.ID_DIVIDA = L.D000) where L.ID_EXECUCAO = :EXECUCAO"),
-            {{QStringLiteral("EXECUCAO"), execucao}});
-        if (!deste.isNull() && (lote.isNull() || deste.toInt() < lote.toInt()))
-            lote = deste;
+        TConsulta linhas(AliasPadrao);
+        linhas.Preparar(QStringLiteral("select D.ID_PENHORA from KOLT_LDIVIDA L left join KOLT_PENHORA_DETALHE D "
+                                       "on (D.ID_DIVIDA = L.D000) where L.ID_EXECUCAO = :EXECUCAO"));
+        linhas.Vincular(QStringLiteral("EXECUCAO"), execucao);
+        linhas.Executar();
+        while (linhas.Proximo()) {
+            const QVariant deste = linhas.Valor(0);
+            if (!deste.isNull() && (lote.isNull() || deste.toInt() < lote.toInt()))
+                lote = deste;
+        }
     }
     if (lote.isNull())
         return QString();

@@ -6,7 +6,10 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <functional>
+#include <limits>
+#include <vector>
 #include <QStringList>
 
 namespace {
@@ -65,13 +68,16 @@ QList<int> ListaDividasPenhora(const QString &dividas)
 
 QList<int> DividasDaExecucao(int idExecucao)
 {
+    // Sorted here: asked for the key order, the server would walk every
+    // debt in key order to find the process's few.
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select D000 from KOLT_LDIVIDA where ID_EXECUCAO = :EXECUCAO order by D000"));
+    consulta.Preparar(QStringLiteral("select D000 from KOLT_LDIVIDA where ID_EXECUCAO = :EXECUCAO"));
     consulta.Vincular(QStringLiteral("EXECUCAO"), idExecucao);
     consulta.Executar();
     QList<int> dividas;
     while (consulta.Proximo())
         dividas.append(consulta.Valor(0).toInt());
+    std::sort(dividas.begin(), dividas.end());
     return dividas;
 }
 
@@ -82,31 +88,62 @@ TRetornoPenhora TPenhora::EmPenhora(int idDivida)
 
 QList<TRetornoPenhora> TPenhora::EmPenhora(const QList<int> &dividas)
 {
-    // The first open lot row of each debt, in lot order.
+    // The first open lot row of each debt, in lot order. The lots' texts
+    // are made once a lot and shared by its debts.
     QHash<int, TRetornoPenhora> achadas;
+    QHash<int, QString> lotes;
+    int menor = std::numeric_limits<int>::max();
+    int maior = std::numeric_limits<int>::min();
     vp_PorGrupos(dividas, QStringLiteral("D.ID_DIVIDA"),
-                 QStringLiteral("select D.ID_DIVIDA, D.LIBERAR_ACORDO, D.LIBERAR_GUIA, P.NR_PENHORA, P.ANO_PENHORA "
-                                "from KOLT_PENHORA_DETALHE D join KOLT_PENHORA P on (P.ID_PENHORA = D.ID_PENHORA) "
-                                "where (P.ST_PENHORA = 0) and (%1) order by D.ID_PENHORA"),
-                 [&achadas](const TConsulta &c) {
+                 QStringLiteral("select D.ID_DIVIDA, D.LIBERAR_ACORDO, D.LIBERAR_GUIA, P.NR_PENHORA, P.ANO_PENHORA, "
+                                "D.ID_PENHORA from KOLT_PENHORA_DETALHE D join KOLT_PENHORA P on "
+                                "(P.ID_PENHORA = D.ID_PENHORA) where (P.ST_PENHORA = 0) and (%1) order by D.ID_PENHORA"),
+                 [&](const TConsulta &c) {
                      const int divida = c.Valor(0).toInt();
                      if (achadas.contains(divida))
                          return;
+                     const int idLote = c.Valor(5).toInt();
+                     auto lote = lotes.constFind(idLote);
+                     if (lote == lotes.cend())
+                         lote = lotes.insert(idLote, c.Valor(3).toString() + QLatin1Char('/') + c.Valor(4).toString());
                      TRetornoPenhora r;
                      r.EmPenhora = true;
                      r.IDDivida = divida;
                      r.LiberadaParaAcordo = c.Valor(1).toInt() == 1;
                      r.LiberadaParaGuia = c.Valor(2).toInt() == 1;
-                     r.LotePenhora = c.Valor(3).toString() + QLatin1Char('/') + c.Valor(4).toString();
+                     r.LotePenhora = *lote;
                      achadas.insert(divida, r);
+                     menor = qMin(menor, divida);
+                     maior = qMax(maior, divida);
                  });
-    QList<TRetornoPenhora> retorno(dividas.size());
-    for (qsizetype i = 0; i < dividas.size(); ++i) {
-        const auto achada = achadas.constFind(dividas.at(i));
-        if (achada != achadas.cend())
-            retorno[i] = *achada;
-        else
-            retorno[i].IDDivida = dividas.at(i);
+    // Most debts of a long list are in no lot: a bit per key between the
+    // least and the greatest held answers them without a look-up, when the
+    // keys are close enough for the bits to take less than the list.
+    std::vector<bool> marcadas;
+    const qint64 faixa = achadas.isEmpty() ? 0 : qint64(maior) - menor + 1;
+    if (faixa > 0 && faixa <= qint64(dividas.size()) * 8) {
+        marcadas.resize(size_t(faixa), false);
+        for (auto a = achadas.cbegin(); a != achadas.cend(); ++a)
+            marcadas[size_t(a.key() - qint64(menor))] = true;
+    }
+    const auto pode = [&](int divida) {
+        if (achadas.isEmpty() || divida < menor || divida > maior)
+            return false;
+        return marcadas.empty() || marcadas[size_t(divida - qint64(menor))];
+    };
+    QList<TRetornoPenhora> retorno;
+    retorno.reserve(dividas.size());
+    for (int divida : dividas) {
+        if (pode(divida)) {
+            const auto achada = achadas.constFind(divida);
+            if (achada != achadas.cend()) {
+                retorno.append(*achada);
+                continue;
+            }
+        }
+        TRetornoPenhora livre;
+        livre.IDDivida = divida;
+        retorno.append(std::move(livre));
     }
     return retorno;
 }
