@@ -8,8 +8,6 @@
 #include <QSet>
 #include <algorithm>
 #include <functional>
-#include <limits>
-#include <vector>
 #include <QStringList>
 
 namespace {
@@ -92,8 +90,6 @@ QList<TRetornoPenhora> TPenhora::EmPenhora(const QList<int> &dividas)
     // are made once a lot and shared by its debts.
     QHash<int, TRetornoPenhora> achadas;
     QHash<int, QString> lotes;
-    int menor = std::numeric_limits<int>::max();
-    int maior = std::numeric_limits<int>::min();
     vp_PorGrupos(dividas, QStringLiteral("D.ID_DIVIDA"),
                  QStringLiteral("select D.ID_DIVIDA, D.LIBERAR_ACORDO, D.LIBERAR_GUIA, P.NR_PENHORA, P.ANO_PENHORA, "
                                 "D.ID_PENHORA from KOLT_PENHORA_DETALHE D join KOLT_PENHORA P on "
@@ -113,33 +109,14 @@ QList<TRetornoPenhora> TPenhora::EmPenhora(const QList<int> &dividas)
                      r.LiberadaParaGuia = c.Valor(2).toInt() == 1;
                      r.LotePenhora = *lote;
                      achadas.insert(divida, r);
-                     menor = qMin(menor, divida);
-                     maior = qMax(maior, divida);
                  });
-    // Most debts of a long list are in no lot: a bit per key between the
-    // least and the greatest held answers them without a look-up, when the
-    // keys are close enough for the bits to take less than the list.
-    std::vector<bool> marcadas;
-    const qint64 faixa = achadas.isEmpty() ? 0 : qint64(maior) - menor + 1;
-    if (faixa > 0 && faixa <= qint64(dividas.size()) * 8) {
-        marcadas.resize(size_t(faixa), false);
-        for (auto a = achadas.cbegin(); a != achadas.cend(); ++a)
-            marcadas[size_t(a.key() - qint64(menor))] = true;
-    }
-    const auto pode = [&](int divida) {
-        if (achadas.isEmpty() || divida < menor || divida > maior)
-            return false;
-        return marcadas.empty() || marcadas[size_t(divida - qint64(menor))];
-    };
     QList<TRetornoPenhora> retorno;
     retorno.reserve(dividas.size());
     for (int divida : dividas) {
-        if (pode(divida)) {
-            const auto achada = achadas.constFind(divida);
-            if (achada != achadas.cend()) {
-                retorno.append(*achada);
-                continue;
-            }
+        const auto achada = achadas.constFind(divida);
+        if (achada != achadas.cend()) {
+            retorno.append(*achada);
+            continue;
         }
         TRetornoPenhora livre;
         livre.IDDivida = divida;
