@@ -10,6 +10,7 @@
 #include "Info.h"
 #include "Parametros.h"
 #include "TravaNomeada.h"
+#include "TravasDaTransacao.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -224,29 +225,37 @@ int DevedorDoProcesso(const QString &conexao, const TDividaGrupo &divida, const 
     return divida.Devedor;
 }
 
-// Launches the expenses of kind tipo on the process; per party with the
-// person's name in the note. Each key is drawn in the unit; a failing
-// insert fails the group.
-void LancarDespesas(TSentencas &sentencas, const QList<TDespesaPreAjuizamento> &despesas, int tipo, int processo,
-                    const QString &pessoa, int usuario)
+// The numbers of a column drawn under its lock (ProximoNumeroMacroTravado):
+// the first of a transaction read from the table, the next ones counted on
+// from it while the transaction holds the column's lock, for no one else
+// draws from the column meanwhile and nothing else of the run's units
+// writes it. A failing group forgets the count (its rows are undone).
+class TNumeracao
 {
-    for (const TDespesaPreAjuizamento &despesa : despesas) {
-        if (despesa.TipoDespesa != tipo)
-            continue;
-        const int chave = ProximoNumeroMacroTravado(sentencas.Conexao, QStringLiteral("KOLT_EXECUCAO_TRAMITACAO"),
-                                                    QStringLiteral("ID_TRAMITACAO"), QString());
-        TConsulta &insert = sentencas.Despesa;
-        insert.Vincular(QStringLiteral("ID"), chave);
-        insert.Vincular(QStringLiteral("E"), processo);
-        insert.Vincular(QStringLiteral("M"), despesa.Despesa);
-        insert.Vincular(QStringLiteral("U"), usuario);
-        insert.Vincular(QStringLiteral("V"), despesa.Valor);
-        insert.Vincular(QStringLiteral("C"), QStringLiteral("Despesa lançada ao pré-ajuizar execução"));
-        insert.Vincular(QStringLiteral("O"), tipo == 1 ? QVariant(QStringLiteral("Despesa relativa á parte ") + pessoa)
-                                                       : QVariant(QMetaType(QMetaType::QString)));
-        insert.Executar();
+public:
+    TNumeracao(const QString &conexao, const QString &tabela, const QString &campo, const QString &filtro = QString())
+        : FConexao(conexao)
+        , FTabela(tabela)
+        , FCampo(campo)
+        , FFiltro(filtro)
+        , FTrava(TravaDaNumeracao(tabela, campo))
+    {
     }
-}
+
+    int Proximo()
+    {
+        if (FUltimo > 0 && TravaNaTransacao(FConexao, FTrava))
+            return ++FUltimo;
+        FUltimo = ProximoNumeroMacroTravado(FConexao, FTabela, FCampo, FFiltro);
+        return FUltimo;
+    }
+
+    void Esquecer() { FUltimo = 0; }
+
+private:
+    QString FConexao, FTabela, FCampo, FFiltro, FTrava;
+    int FUltimo = 0;
+};
 
 // Groups per unit of work. Each group stands or falls alone: a failing
 // group undoes its chunk, which runs again group by group.
@@ -263,6 +272,10 @@ struct TCorrida
     int EnderecoParte = 0;   // UTMSENPE, for the party query
     TSentencas *Sentencas = nullptr;
     TGeradorProtocoloForum *Gerador = nullptr;
+    // ID_EXECUCAO, SEQUENCIA of the year, ID_TRAMITACAO.
+    TNumeracao *NumeroProcesso = nullptr;
+    TNumeracao *NumeroSequencia = nullptr;
+    TNumeracao *NumeroDespesa = nullptr;
     QDateTime Momento;
     int Ano = 0;
     bool Eletronico = false;
@@ -317,24 +330,42 @@ QList<TPessoaParte> TCorrida::PartesDaDivida(const TDividaGrupo &divida)
     return partes;
 }
 
+// Launches the expenses of kind tipo on the process; per party with the
+// person's name in the note. Each key is drawn in the unit; a failing
+// insert fails the group.
+void LancarDespesas(TCorrida &corrida, int tipo, int processo, const QString &pessoa)
+{
+    for (const TDespesaPreAjuizamento &despesa : corrida.Opcoes->Despesas) {
+        if (despesa.TipoDespesa != tipo)
+            continue;
+        TConsulta &insert = corrida.Sentencas->Despesa;
+        insert.Vincular(QStringLiteral("ID"), corrida.NumeroDespesa->Proximo());
+        insert.Vincular(QStringLiteral("E"), processo);
+        insert.Vincular(QStringLiteral("M"), despesa.Despesa);
+        insert.Vincular(QStringLiteral("U"), corrida.Opcoes->Usuario);
+        insert.Vincular(QStringLiteral("V"), despesa.Valor);
+        insert.Vincular(QStringLiteral("C"), QStringLiteral("Despesa lançada ao pré-ajuizar execução"));
+        insert.Vincular(QStringLiteral("O"), tipo == 1 ? QVariant(QStringLiteral("Despesa relativa á parte ") + pessoa)
+                                                       : QVariant(QMetaType(QMetaType::QString)));
+        insert.Executar();
+    }
+}
+
 // The process's administrative number and its year.
-std::pair<int, int> SequenciaDoProcesso(const TCorrida &corrida, const TGrupo &grupo)
+std::pair<int, int> SequenciaDoProcesso(TCorrida &corrida, const TGrupo &grupo)
 {
     if (corrida.Opcoes->NumerarCDANoLote) {
         const TItem &primeiro = grupo.first();
         return {primeiro.Sequencia, primeiro.SequenciaAno > 0 ? primeiro.SequenciaAno : corrida.Ano};
     }
     TravarNome(corrida.Conexao, QStringLiteral("KOLT_EXECUCAO.SEQUENCIA"));
-    return {ProximoNumeroMacroTravado(corrida.Conexao, QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("SEQUENCIA"),
-                                      QStringLiteral("SEQUENCIA_ANO = %1").arg(corrida.Ano)),
-            corrida.Ano};
+    return {corrida.NumeroSequencia->Proximo(), corrida.Ano};
 }
 
 int InserirProcesso(TCorrida &corrida, const TGrupo &grupo, int indice, const TValoresGrupo &valores)
 {
     const auto [protocolo, vez] = corrida.NumerosDoGrupo(indice);
-    const int processo = ProximoNumeroMacroTravado(corrida.Conexao, QStringLiteral("KOLT_EXECUCAO"),
-                                                   QStringLiteral("ID_EXECUCAO"), QString());
+    const int processo = corrida.NumeroProcesso->Proximo();
     const auto [sequencia, anoSequencia] = SequenciaDoProcesso(corrida, grupo);
     TConsulta &insert = corrida.Sentencas->Processo;
     insert.Vincular(QStringLiteral("E"), processo);
@@ -377,7 +408,7 @@ void AjuizarDivida(const TCorrida &corrida, const TDividaGrupo &divida, int proc
 class TPartesProcesso
 {
 public:
-    TPartesProcesso(const TCorrida &corrida, int processo) : FCorrida(corrida), FProcesso(processo) {}
+    TPartesProcesso(TCorrida &corrida, int processo) : FCorrida(corrida), FProcesso(processo) {}
 
     void Gravar(const TPessoaParte &parte)
     {
@@ -405,8 +436,7 @@ public:
         sentenca.Vincular(QStringLiteral("CEP"), parte.Cep.left(9));
         sentenca.Executar();
         if (nova)
-            LancarDespesas(*FCorrida.Sentencas, FCorrida.Opcoes->Despesas, 1, FProcesso, parte.NomeRazao,
-                           FCorrida.Opcoes->Usuario);
+            LancarDespesas(FCorrida, 1, FProcesso, parte.NomeRazao);
     }
 
 private:
@@ -418,7 +448,7 @@ private:
                && a.DsMunicipio == b.DsMunicipio && a.Uf == b.Uf && a.Cep == b.Cep;
     }
 
-    const TCorrida &FCorrida;
+    TCorrida &FCorrida;
     int FProcesso;
     QHash<int, int> FOrdem;                 // person -> ID_PARTE
     QHash<int, TPessoaParte> FGravadas;     // person -> what his row holds
@@ -434,13 +464,13 @@ void FecharLote(const QString &conexao, int lote)
 
 // One group: its process, its debts, its parties and its expenses; the
 // batch closed with the last group.
-void PreAjuizarGrupo(TCorrida &corrida, const TGrupo &grupo, int indice, bool ultimo)
+void PreAjuizarGrupoNaUnidade(TCorrida &corrida, const TGrupo &grupo, int indice, bool ultimo)
 {
     corrida.PartesDoGrupo.clear();
     const TValoresGrupo valores = ValoresDoGrupo(*corrida.Sentencas, grupo);
     if (valores.Valor > 0) {
         const int processo = InserirProcesso(corrida, grupo, indice, valores);
-        LancarDespesas(*corrida.Sentencas, corrida.Opcoes->Despesas, 0, processo, QString(), corrida.Opcoes->Usuario);
+        LancarDespesas(corrida, 0, processo, QString());
         TPartesProcesso partes(corrida, processo);
         for (const TDividaGrupo &divida : valores.Dividas) {
             AjuizarDivida(corrida, divida, processo);
@@ -451,6 +481,20 @@ void PreAjuizarGrupo(TCorrida &corrida, const TGrupo &grupo, int indice, bool ul
     }
     if (ultimo)
         FecharLote(corrida.Conexao, corrida.Lote);
+}
+
+// A failing group is undone: the numbers counted on from its rows are
+// read again.
+void PreAjuizarGrupo(TCorrida &corrida, const TGrupo &grupo, int indice, bool ultimo)
+{
+    try {
+        PreAjuizarGrupoNaUnidade(corrida, grupo, indice, ultimo);
+    } catch (...) {
+        corrida.NumeroProcesso->Esquecer();
+        corrida.NumeroSequencia->Esquecer();
+        corrida.NumeroDespesa->Esquecer();
+        throw;
+    }
 }
 
 } // namespace pre_ajuizamento
@@ -550,6 +594,13 @@ TResultadoLote TPreAjuizamento::Correr(const TOpcoesPreAjuizamento &opcoes, cons
     corrida.Momento = ValorUnicoSQL(FConexao, dialeto.SelectSemTabela(dialeto.Agora()), {}).toDateTime();
     corrida.Ano = corrida.Momento.date().year();
     corrida.Eletronico = modo == QStringLiteral("2");
+    TNumeracao numeroProcesso(FConexao, QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ID_EXECUCAO"));
+    TNumeracao numeroSequencia(FConexao, QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("SEQUENCIA"),
+                               QStringLiteral("SEQUENCIA_ANO = %1").arg(corrida.Ano));
+    TNumeracao numeroDespesa(FConexao, QStringLiteral("KOLT_EXECUCAO_TRAMITACAO"), QStringLiteral("ID_TRAMITACAO"));
+    corrida.NumeroProcesso = &numeroProcesso;
+    corrida.NumeroSequencia = &numeroSequencia;
+    corrida.NumeroDespesa = &numeroDespesa;
 
     // The year's protocols are reserved on a connection of the run's own,
     // whose transaction holds the year's lock until the run ends.
