@@ -131,10 +131,15 @@ namespace {
 // lets two of them draw from a half-seen state.
 void funcoesdb_TravarNumeracao(const QString &conexao, const QString &tabela, const QString &campo)
 {
-    TravarNome(conexao, QStringLiteral("NUMERO:%1.%2").arg(NomeSQL(tabela).toUpper(), NomeSQL(campo).toUpper()));
+    TravarNome(conexao, TravaDaNumeracao(tabela, campo));
 }
 
 } // namespace
+
+QString TravaDaNumeracao(const QString &Tabela, const QString &Campo)
+{
+    return QStringLiteral("NUMERO:%1.%2").arg(NomeSQL(Tabela).toUpper(), NomeSQL(Campo).toUpper());
+}
 
 int ProximoNumeroTravado(const QString &xConnectionName, const QString &Tabela, const QString &Campo,
                          bool Buraco, const QString &filtro)

@@ -28,6 +28,9 @@ int ProximoNumeroTravado(const QString &xConnectionName, const QString &Tabela, 
                          bool Buraco, const QString &filtro);
 int ProximoNumeroMacroTravado(const QString &xConnectionName, const QString &Tabela,
                               const QString &Campo, const QString &Filtro);
+// The named lock those two take for the table's column: a caller that holds
+// it in its transaction draws from that column alone.
+QString TravaDaNumeracao(const QString &Tabela, const QString &Campo);
 // The smallest value that is one above an existing value and is itself
 // missing, both among the rows of the filter; gaps below the smallest value
 // are not found. 1 when no row satisfies the filter.

@@ -460,6 +460,57 @@ TEST_P(PreAjuizamentoLote, ProtocolosReservadosAteOFimDaCorrida)
               (QList<int>{500003}));
 }
 
+// With the party query, the debts of one inscription in a group name the
+// same partners, but whether the clerk removed one is told per item: a
+// partner removed from the first item only is a party through the second,
+// one removed from both is none.
+TEST_P(PreAjuizamentoLote, PartesDaConsultaPorItem)
+{
+    TDadosTeste dados(AliasPadrao);
+    const auto sql = [](const QString &texto, const TValoresSQL &valores = {}) { ExecutarSQL(AliasPadrao, texto, valores); };
+    sql(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = 'UTMSENPE'"));
+    sql(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, DESCRICAO, TIPO, TAMANHO, VALOR) "
+                       "values ('KOLT', 'UTMSENPE', '', 'UTMSENPE', 'C', 200, '2')"));
+    sql(QStringLiteral("delete from DRYX_SOCIOS_TP where MODULO = 'IPTU'"));
+    sql(QStringLiteral("insert into DRYX_SOCIOS_TP (MODULO, ID_SOCIO_TP, DS_SOCIO_TP, EXCLUSIVO, TODOS, ORDEM_AJUIZAMENTO) "
+                       "values ('IPTU', 1, 'Proprietário', 'N', 'S', 1)"));
+    const int imovel = dados.Imovel(QStringLiteral("36.001"), FDevedor);
+    int id = 99101;
+    for (const int pessoa : {FDevedor, FSocio, FOutro})
+        sql(QStringLiteral("insert into DRYX_SOCIOS (ID_SOCIO, REFERENCIAL_MOB, CODIGO_SOCIO, DATA_INICIO, MODULO, "
+                           "PERCENTAGEM, ID_TIPO_SOCIO) values (:ID, :I, :P, :INICIO, 'IPTU', 0, 1)"),
+            {{QStringLiteral("ID"), id++}, {QStringLiteral("I"), imovel}, {QStringLiteral("P"), pessoa},
+             {QStringLiteral("INICIO"), QDateTime(QDate(2020, 1, 1), QTime(0, 0))}});
+    const int lote = Lote();
+    const int a1 = Divida(QStringLiteral("36.001"), FDevedor, 100);
+    const int a2 = Divida(QStringLiteral("36.001"), FDevedor, 50);
+    Adicionar(lote, {{a1, QStringLiteral("36.001")}, {a2, QStringLiteral("36.001")}});
+    const auto item = [&](int divida) {
+        return Valor(QStringLiteral("select ID_LOTE_ITENS from KOLT_LDIVIDA L join ZEQ_LOTE_INSCRICOES I on "
+                                    "(I.ID_DIVIDA = L.D000) where L.D000 = :D"),
+                     {{QStringLiteral("D"), divida}})
+            .toInt();
+    };
+    for (const auto &[divida, pessoa] : {std::pair{a1, FSocio}, std::pair{a1, FOutro}, std::pair{a2, FOutro}})
+        sql(QStringLiteral("insert into ZEQ_CRITICA_PESSOA (ID_LOTE_ITENS, ID_PESSOA, BLOQUEADA, REMOVIDA) "
+                           "values (:I, :P, 0, 1)"),
+            {{QStringLiteral("I"), item(divida)}, {QStringLiteral("P"), pessoa}});
+
+    TOpcoesPreAjuizamento opcoes = Opcoes();
+    TPreAjuizamento run(AliasPadrao, lote, nullptr);
+    ASSERT_EQ(run.Executar(opcoes).Recusados, 0);
+    const int processo =
+        Valor(QStringLiteral("select ID_EXECUCAO from KOLT_LDIVIDA where D000 = :D"), {{QStringLiteral("D"), a2}}).toInt();
+    EXPECT_EQ(InteirosSQL(AliasPadrao,
+                          QStringLiteral("select ID_PESSOA from KOLT_PARTES_PROCESSO where ID_EXECUCAO = :E order by ID_PARTE"),
+                          {{QStringLiteral("E"), processo}}),
+              (QList<int>{FDevedor, FSocio}));
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from KOLT_EXECUCAO_TRAMITACAO where ID_EXECUCAO = :E and OBS is not null"),
+                    {{QStringLiteral("E"), processo}})
+                  .toInt(),
+              2);
+}
+
 // The debtor named on a property-tax debt without D058 comes from the
 // property (owner or possessor first by TIPODEV, the debt's debtor when the
 // property names none); with CDA numbering on the batch screen the process

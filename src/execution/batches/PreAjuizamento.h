@@ -97,6 +97,9 @@ public:
     const QList<TRecusaLote> &Recusas() const { return FExecucao.Recusas(); }
 
 private:
+    // partes null: the party query's, under the address option given.
+    TResultadoLote Correr(const TOpcoesPreAjuizamento &opcoes, const TConsultaPartesDivida *partes, int enderecoParte);
+
     QString FConexao;
     int FLote;
     TExecucaoLote FExecucao;
