@@ -61,10 +61,11 @@ struct TDecisaoCritica
 };
 
 // The critique run over a batch's items, in the order of the item list:
-// each item brought to date (unless APENEXEC says the program only files),
-// checked, and its results stored in a unit of its own, so a stop after an
-// item keeps the items critiqued so far. The run reads the stop request of
-// the progress after each item.
+// each item brought to date (unless APENEXEC says the program only files)
+// and checked, the items in chunks of one unit each, whose results are
+// stored together at the chunk's end, so a stop after an item keeps the
+// items critiqued so far. The run reads the stop request of the progress
+// after each item.
 // The parties are read with the address option UTMSENPE.
 class TExecucaoCritica
 {
