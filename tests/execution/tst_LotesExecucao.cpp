@@ -30,6 +30,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -1537,6 +1538,50 @@ TEST_P(LotesExecucao, CriticaDoLote)
                           QStringLiteral("select count(*) from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L and CRIT_SIT is not null"),
                           {{QStringLiteral("L"), lote}}),
               QList<int>{1});
+}
+
+// A run over more items than one unit and one written statement take:
+// each item keeps its own results, whatever group it was read and written
+// in.
+TEST_P(LotesExecucao, CriticaDeMuitosItens)
+{
+    for (const char *codigo : {"EFENDLOG", "EFENDNUM", "EFENDBAI", "EFENDCID", "EFENDEST", "EFENDCEP"})
+        Parametro(QString::fromLatin1(codigo), QStringLiteral("N"));
+    Parametro(QStringLiteral("APENEXEC"), QStringLiteral("S"));
+    Parametro(QStringLiteral("FORMCANA"), QStringLiteral("0"));
+    Parametro(QStringLiteral("EFCPFCPJ"), QStringLiteral("A"));
+    const int lote = Lote();
+    QList<TDividaLote> dividas;
+    QSet<int> emAcordo;
+    for (int i = 0; i < 230; ++i) {
+        const QString inscricao = QStringLiteral("31.%1").arg(i, 3, 10, QLatin1Char('0'));
+        const int divida = Divida(inscricao, FDevedor, QStringLiteral("2020"), 100, i % 7 == 3 ? 1 : 0);
+        if (i % 7 == 3)
+            emAcordo.insert(divida);
+        dividas.append({divida, QStringLiteral("IPTU"), inscricao, FDevedor});
+    }
+    AdicionarDividasAoLote(lote, dividas, TChaveGrupoLote::Inscricao, 5);
+    TChecagensCritica checagens;
+    checagens.Situacao = true;
+    const TFimCritica fim = TExecucaoCritica::Executar(lote, checagens, nullptr);
+    EXPECT_EQ(fim.Contadores.Total, 230);
+    EXPECT_EQ(fim.Contadores.Situacao, emAcordo.size());
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select ID_DIVIDA, CRIT_FRACAO, CRIT_SIT, LOG from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L"));
+    c.Vincular(QStringLiteral("L"), lote);
+    c.Executar();
+    int lidos = 0;
+    while (c.Proximo()) {
+        ++lidos;
+        const bool acordo = emAcordo.contains(c.Valor(0).toInt());
+        EXPECT_EQ(c.Valor(1).toString(), QStringLiteral("N"));
+        EXPECT_EQ(c.Valor(2).toString(), acordo ? QStringLiteral("S") : QStringLiteral("N"));
+        if (acordo)
+            EXPECT_EQ(c.Valor(3).toString(), QStringLiteral("Situação da Dívida (Em Acordo) inválida\r\n"));
+        else
+            EXPECT_TRUE(c.Valor(3).isNull());
+    }
+    EXPECT_EQ(lidos, 230);
 }
 
 // "Corrigir Fração" writes the correct fraction of a row once, and never a
