@@ -140,7 +140,7 @@ struct TItemCriticado
     QList<TPessoaCritica> Pessoas;
 };
 
-// What an item's own queries read, before its chunk's reads.
+// What was read of an item apart from its chunk's debts.
 struct TItemLido
 {
     int Indice = 0;
@@ -391,8 +391,6 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
                 lido.Indice = i;
                 if (entrega)
                     lido.FaltasEntrega = entrega->Ler(item.Inscricao, item.Modulo);
-                if (checagens.Partes)
-                    lido.Pessoas = TConsultaPartes::Ler(item.Divida, item.Item, item.Devedor, hoje, enderecoParte);
                 lidos.append(lido);
             }
             barra.Item(item.Inscricao);
@@ -405,6 +403,14 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
         for (const TItemLido &lido : std::as_const(lidos)) {
             dividas.append(itens.at(lido.Indice).Divida);
             inscricoes.append({itens.at(lido.Indice).Inscricao, itens.at(lido.Indice).Modulo});
+        }
+        if (checagens.Partes) {
+            QList<TItemPartes> comPartes;
+            for (const TItemLido &lido : std::as_const(lidos))
+                comPartes.append({itens.at(lido.Indice).Divida, itens.at(lido.Indice).Item, itens.at(lido.Indice).Devedor});
+            const QList<QList<TPessoaParte>> pessoasLidas = TConsultaPartes::Ler(comPartes, hoje, enderecoParte);
+            for (qsizetype k = 0; k < lidos.size(); ++k)
+                lidos[k].Pessoas = pessoasLidas.at(k);
         }
         const QHash<int, TDadosCritica> dadosLidos = LerDados(dividas);
         const QHash<int, double> fracoes = FracoesCorretas(dividas, regras);
