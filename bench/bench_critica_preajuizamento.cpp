@@ -91,6 +91,14 @@ void bcp_Preparar()
                            "'12', 'Centro', '13000000', 9901 from ROJ_PESSOA"));
     bcp_Sql(QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I002, I007, I010) select ID_PESSOA, "
                            "cast(ID_PESSOA as varchar(20)), 1, '12', '13000000' from ROJ_PESSOA"));
+    // The properties' street, with its district, in the client's
+    // municipality, which has its court code: the addresses are complete.
+    bcp_Sql(QStringLiteral("insert into UVE_MUNICIPIOS (CODIGO_MUNICIPIO, NOME_MUNICIPIO, UF, CODIGO_TJRJ) "
+                           "values (9909901, 'Campinas', 'SP', 77)"));
+    bcp_Sql(QStringLiteral("delete from UVE_CLIENTES"));
+    bcp_Sql(QStringLiteral("insert into UVE_CLIENTES (NOME, CODIGO_MUNICIPIO) values ('Prefeitura', 9909901)"));
+    bcp_Sql(QStringLiteral("insert into DRYX_BAIRROS (B000, B001) values (1, 'Centro')"));
+    bcp_Sql(QStringLiteral("insert into DRYX_LOGRA (REFERENCIAL, L000, L004, L005) values (1, 1, 'Rua das Flores', 1)"));
     bcp_Sql(QStringLiteral("delete from DRYX_SOCIOS_TP where MODULO = 'IPTU'"));
     bcp_Sql(QStringLiteral("insert into DRYX_SOCIOS_TP (MODULO, ID_SOCIO_TP, DS_SOCIO_TP, EXCLUSIVO, TODOS, "
                            "ORDEM_AJUIZAMENTO) values ('IPTU', 1, 'Proprietário', 'N', 'S', 1)"));
