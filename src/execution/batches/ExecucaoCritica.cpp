@@ -116,10 +116,11 @@ QString NomeCadastro(const TItem &item)
     return ValorUnicoSQL(AliasPadrao, sql, {{QStringLiteral("INSCRICAO"), item.Inscricao}}).toString().trimmed();
 }
 
-void Atualizar(IAtualizaDivida &atualizador, int divida)
+// Brings the debts (D000 joined by ",") to date in one run of the updater.
+void Atualizar(IAtualizaDivida &atualizador, const QString &dividas)
 {
     try {
-        atualizador.SetConcatenacaoD000(QString::number(divida));
+        atualizador.SetConcatenacaoD000(dividas);
         atualizador.SetCalculoObrigatorio(true);
         atualizador.Preparar();
         atualizador.Calcular();
@@ -363,10 +364,10 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
         atualizador->SetExibeForm(false);
     }
 
-    // The items go in chunks, each chunk one unit of the batch run: per
-    // item its debt brought to date and its own queries, then the chunk's
-    // debts read together and its results written together. What an item
-    // found is kept by its position.
+    // The items go in chunks, each chunk one unit of the batch run: the
+    // chunk's debts brought to date together, each item's own queries, then
+    // the chunk's debts read together and its results written together.
+    // What an item found is kept by its position.
     std::map<int, TItemCriticado> criticados;
     TProgressoDosItens barra(progresso, int(itens.size()));
     TExecucaoLote execucao(AliasPadrao, &barra);
@@ -377,6 +378,14 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
     const auto criticarBloco = [&](int bloco) {
         const int inicio = bloco * ItensPorConfirmacao;
         const int fim = qMin(inicio + ItensPorConfirmacao, int(itens.size()));
+        if (atualizador) {
+            QStringList dividas;
+            for (int i = inicio; i < fim; ++i)
+                if (!TCriticaLote::Pular(checagens, itens.at(i).Anterior))
+                    dividas.append(QString::number(itens.at(i).Divida));
+            if (!dividas.isEmpty())
+                Atualizar(*atualizador, dividas.join(u','));
+        }
         QList<TItemLido> lidos;
         for (int i = inicio; i < fim; ++i) {
             if (i > inicio && execucao.ParadaSolicitada()) {
@@ -385,8 +394,6 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
             }
             const TItem &item = itens.at(i);
             if (!TCriticaLote::Pular(checagens, item.Anterior)) {
-                if (atualizador)
-                    Atualizar(*atualizador, item.Divida);
                 TItemLido lido;
                 lido.Indice = i;
                 if (entrega)
