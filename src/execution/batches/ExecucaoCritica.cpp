@@ -319,49 +319,140 @@ QHash<int, double> FracoesCorretas(const QList<int> &dividas, const TRegrasFraca
     return fracoes;
 }
 
+// What a run reads once and its chunks share.
+struct TRodadaCritica
+{
+    TChecagensCritica Checagens;
+    TLoteExecucao Lote;
+    QString Efcpfcpj;
+    int EnderecoParte = 0;
+    QDate Hoje;
+    TRegrasFracao Regras;
+    QList<TItem> Itens;
+    std::unique_ptr<TEnderecoEntregaCritica> Entrega;
+    std::unique_ptr<TEnderecoImovelCritica> Imovel;
+    std::unique_ptr<IAtualizaDivida> Atualizador;
+};
+
+// The debts of the items [inicio, fim) the run does not pass over, brought
+// to date together.
+void AtualizarBloco(TRodadaCritica &r, int inicio, int fim)
+{
+    if (!r.Atualizador)
+        return;
+    QStringList dividas;
+    for (int i = inicio; i < fim; ++i)
+        if (!TCriticaLote::Pular(r.Checagens, r.Itens.at(i).Anterior))
+            dividas.append(QString::number(r.Itens.at(i).Divida));
+    if (!dividas.isEmpty())
+        Atualizar(*r.Atualizador, dividas.join(u','));
+}
+
+// The parties of the items read, each into its own.
+void LerPartes(const TRodadaCritica &r, QList<TItemLido> &lidos)
+{
+    QList<TItemPartes> itens;
+    for (const TItemLido &lido : std::as_const(lidos)) {
+        const TItem &item = r.Itens.at(lido.Indice);
+        itens.append({item.Divida, item.Item, item.Devedor});
+    }
+    const QList<QList<TPessoaParte>> pessoas = TConsultaPartes::Ler(itens, r.Hoje, r.EnderecoParte);
+    for (qsizetype k = 0; k < lidos.size(); ++k)
+        lidos[k].Pessoas = pessoas.at(k);
+}
+
+// The checks of a chunk's items over their debts, fractions and properties
+// read together; their results and persons written together. Gives what
+// each item found, by its position.
+std::map<int, TItemCriticado> CriticarLidos(TRodadaCritica &r, QList<TItemLido> &lidos)
+{
+    const TChecagensCritica &c = r.Checagens;
+    if (c.Partes)
+        LerPartes(r, lidos);
+    QList<int> dividas;
+    QList<std::pair<QString, QString>> inscricoes;
+    for (const TItemLido &lido : std::as_const(lidos)) {
+        dividas.append(r.Itens.at(lido.Indice).Divida);
+        inscricoes.append({r.Itens.at(lido.Indice).Inscricao, r.Itens.at(lido.Indice).Modulo});
+    }
+    const QHash<int, TDadosCritica> dadosLidos = LerDados(dividas);
+    const QHash<int, double> fracoes = FracoesCorretas(dividas, r.Regras);
+    const QStringList faltasImovel = r.Imovel ? r.Imovel->Faltas(inscricoes) : QStringList();
+
+    std::map<int, TItemCriticado> criticados;
+    QList<std::pair<int, TResultadoCritica>> resultados;
+    QList<std::pair<int, QList<TPessoaParte>>> pessoas;
+    for (qsizetype k = 0; k < lidos.size(); ++k) {
+        const TItemLido &lido = lidos.at(k);
+        const TItem &item = r.Itens.at(lido.Indice);
+        TItemCriticado criticado;
+        TDadosCritica &dados = criticado.Dados;
+        dados = dadosLidos.value(item.Divida);
+        dados.FracaoCorreta = fracoes.value(item.Divida);
+        if (c.Contribuinte && dados.Nome.trimmed().isEmpty())
+            dados.NomeCadastro = NomeCadastro(item);
+        dados.FaltasEntrega = lido.FaltasEntrega;
+        if (r.Imovel)
+            dados.FaltasImovel = faltasImovel.at(k);
+        if (c.Partes) {
+            const TResultadoCriticaPartes partes =
+                TCriticaPartesItem::Avaliar(item.Item, lido.Pessoas, r.Hoje, c.SomenteSemCriticaOuComProblemas, c.CpfCnpj);
+            dados.ResultadoPartes = partes.Resultado;
+            dados.LogPartes = partes.Log;
+            dados.PrincipalRemovido = partes.PrincipalRemovido;
+            criticado.Pessoas = partes.Pessoas;
+            pessoas.append({item.Item, lido.Pessoas});
+        }
+        criticado.Resultado = TCriticaLote::Criticar(c, dados, r.Lote.Tipo, r.Lote.Modo, r.Efcpfcpj);
+        resultados.append({item.Item, criticado.Resultado});
+        criticados[lido.Indice] = criticado;
+    }
+    if (c.Partes)
+        TCriticaPartesItem::Gravar(pessoas, c.SomenteSemCriticaOuComProblemas);
+    TCriticaLote::Gravar(resultados, c);
+    return criticados;
+}
+
 } // namespace execucao_critica
 
 TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checagensPedidas, IControleProgresso *progresso)
 {
     using namespace execucao_critica;
     TCriticaLote::ConferirParametros();
-    TChecagensCritica checagens = checagensPedidas;
-    checagens.Fracao = true;
-    const TLoteExecucao dadosLote = TLotesExecucao::Ler(lote);
+    TRodadaCritica r;
+    r.Checagens = checagensPedidas;
+    r.Checagens.Fracao = true;
+    const TChecagensCritica &checagens = r.Checagens;
+    r.Lote = TLotesExecucao::Ler(lote);
     const bool atualizar = ParametroValor(QStringLiteral("APENEXEC"), QStringLiteral("KOLT"), QStringLiteral("N"))
                                .toString()
                                .trimmed()
                            == QStringLiteral("N");
-    const QString efcpfcpj =
-        ParametroValor(QStringLiteral("EFCPFCPJ"), QStringLiteral("KOLT"), QStringLiteral("A")).toString().trimmed();
-    const QList<TItem> itens = Itens(lote);
-    const int enderecoParte =
-        ParametroValor(QStringLiteral("UTMSENPE"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
-    QDate hoje;
+    r.Efcpfcpj = ParametroValor(QStringLiteral("EFCPFCPJ"), QStringLiteral("KOLT"), QStringLiteral("A")).toString().trimmed();
+    r.Itens = Itens(lote);
+    const QList<TItem> &itens = r.Itens;
+    r.EnderecoParte = ParametroValor(QStringLiteral("UTMSENPE"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
     if (checagens.Partes) {
         TConsultaPartes::Preparar();
-        hoje = ValorUnicoSQL(AliasPadrao,
-                             QStringLiteral("select cast(current_timestamp as date) from ZEQ_LOTE where ID_LOTE = :LOTE"),
-                             {{QStringLiteral("LOTE"), lote}})
-                   .toDate();
+        r.Hoje = ValorUnicoSQL(AliasPadrao,
+                               QStringLiteral("select cast(current_timestamp as date) from ZEQ_LOTE where ID_LOTE = :LOTE"),
+                               {{QStringLiteral("LOTE"), lote}})
+                     .toDate();
     }
 
-    const TRegrasFracao regras = TRegrasFracao::Ler();
+    r.Regras = TRegrasFracao::Ler();
     TFimCritica fim;
     fim.Opcoes = TextoOpcoes(checagens);
     fim.Contadores.Total = int(itens.size());
-    std::unique_ptr<TEnderecoEntregaCritica> entrega;
     if (checagens.EnderecoEntrega)
-        entrega = std::make_unique<TEnderecoEntregaCritica>();
-    std::unique_ptr<TEnderecoImovelCritica> imovel;
+        r.Entrega = std::make_unique<TEnderecoEntregaCritica>();
     if (checagens.EnderecoImovel)
-        imovel = std::make_unique<TEnderecoImovelCritica>(checagens.PartesImovel);
-    std::unique_ptr<IAtualizaDivida> atualizador;
+        r.Imovel = std::make_unique<TEnderecoImovelCritica>(checagens.PartesImovel);
     if (atualizar) {
-        atualizador = TFabrica<IAtualizaDivida>::Criar();
-        atualizador->SetFormulaPadrao(
+        r.Atualizador = TFabrica<IAtualizaDivida>::Criar();
+        r.Atualizador->SetFormulaPadrao(
             ParametroValor(QStringLiteral("FORMEXEC"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt());
-        atualizador->SetExibeForm(false);
+        r.Atualizador->SetExibeForm(false);
     }
 
     // The items go in chunks, each chunk one unit of the batch run: the
@@ -378,14 +469,7 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
     const auto criticarBloco = [&](int bloco) {
         const int inicio = bloco * ItensPorConfirmacao;
         const int fim = qMin(inicio + ItensPorConfirmacao, int(itens.size()));
-        if (atualizador) {
-            QStringList dividas;
-            for (int i = inicio; i < fim; ++i)
-                if (!TCriticaLote::Pular(checagens, itens.at(i).Anterior))
-                    dividas.append(QString::number(itens.at(i).Divida));
-            if (!dividas.isEmpty())
-                Atualizar(*atualizador, dividas.join(u','));
-        }
+        AtualizarBloco(r, inicio, fim);
         QList<TItemLido> lidos;
         for (int i = inicio; i < fim; ++i) {
             if (i > inicio && execucao.ParadaSolicitada()) {
@@ -396,66 +480,15 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
             if (!TCriticaLote::Pular(checagens, item.Anterior)) {
                 TItemLido lido;
                 lido.Indice = i;
-                if (entrega)
-                    lido.FaltasEntrega = entrega->Ler(item.Inscricao, item.Modulo);
+                if (r.Entrega)
+                    lido.FaltasEntrega = r.Entrega->Ler(item.Inscricao, item.Modulo);
                 lidos.append(lido);
             }
             barra.Item(item.Inscricao);
         }
-        if (entrega)
-            entrega->Conferir();
-
-        QList<int> dividas;
-        QList<std::pair<QString, QString>> inscricoes;
-        for (const TItemLido &lido : std::as_const(lidos)) {
-            dividas.append(itens.at(lido.Indice).Divida);
-            inscricoes.append({itens.at(lido.Indice).Inscricao, itens.at(lido.Indice).Modulo});
-        }
-        if (checagens.Partes) {
-            QList<TItemPartes> comPartes;
-            for (const TItemLido &lido : std::as_const(lidos))
-                comPartes.append({itens.at(lido.Indice).Divida, itens.at(lido.Indice).Item, itens.at(lido.Indice).Devedor});
-            const QList<QList<TPessoaParte>> pessoasLidas = TConsultaPartes::Ler(comPartes, hoje, enderecoParte);
-            for (qsizetype k = 0; k < lidos.size(); ++k)
-                lidos[k].Pessoas = pessoasLidas.at(k);
-        }
-        const QHash<int, TDadosCritica> dadosLidos = LerDados(dividas);
-        const QHash<int, double> fracoes = FracoesCorretas(dividas, regras);
-        const QStringList faltasImovel = imovel ? imovel->Faltas(inscricoes) : QStringList();
-
-        std::map<int, TItemCriticado> doBloco;
-        QList<std::pair<int, TResultadoCritica>> resultados;
-        QList<std::pair<int, QList<TPessoaParte>>> pessoas;
-        for (qsizetype k = 0; k < lidos.size(); ++k) {
-            const TItemLido &lido = lidos.at(k);
-            const TItem &item = itens.at(lido.Indice);
-            TItemCriticado criticado;
-            TDadosCritica &dados = criticado.Dados;
-            dados = dadosLidos.value(item.Divida);
-            dados.FracaoCorreta = fracoes.value(item.Divida);
-            if (checagens.Contribuinte && dados.Nome.trimmed().isEmpty())
-                dados.NomeCadastro = NomeCadastro(item);
-            dados.FaltasEntrega = lido.FaltasEntrega;
-            if (imovel)
-                dados.FaltasImovel = faltasImovel.at(k);
-            if (checagens.Partes) {
-                const TResultadoCriticaPartes partes =
-                    TCriticaPartesItem::Avaliar(item.Item, lido.Pessoas, hoje, checagens.SomenteSemCriticaOuComProblemas,
-                                                checagens.CpfCnpj);
-                dados.ResultadoPartes = partes.Resultado;
-                dados.LogPartes = partes.Log;
-                dados.PrincipalRemovido = partes.PrincipalRemovido;
-                criticado.Pessoas = partes.Pessoas;
-                pessoas.append({item.Item, lido.Pessoas});
-            }
-            criticado.Resultado = TCriticaLote::Criticar(checagens, dados, dadosLote.Tipo, dadosLote.Modo, efcpfcpj);
-            resultados.append({item.Item, criticado.Resultado});
-            doBloco[lido.Indice] = criticado;
-        }
-        if (checagens.Partes)
-            TCriticaPartesItem::Gravar(pessoas, checagens.SomenteSemCriticaOuComProblemas);
-        TCriticaLote::Gravar(resultados, checagens);
-        for (auto &[i, criticado] : doBloco)
+        if (r.Entrega)
+            r.Entrega->Conferir();
+        for (auto &[i, criticado] : CriticarLidos(r, lidos))
             criticados[i] = std::move(criticado);
     };
     const TResultadoLote resultado = execucao.Executar(
