@@ -25,6 +25,7 @@
 #include "Excecoes.h"
 #include "ExecucaoCritica.h"
 #include "Fabricas.h"
+#include "FormulaAtualizacaoBench.h"
 #include "GeradorDividas.h"
 #include "IndicesDesempenho.h"
 #include "Info.h"
@@ -52,6 +53,7 @@ namespace {
 
 int bcp_Dividas = 100000;
 constexpr quint32 bcp_Semente = 1;
+constexpr int bcp_FormulaAtualizacao = 9901;
 
 struct TServidorBcp
 {
@@ -76,6 +78,12 @@ void bcp_Preparar()
                                "constraint PK_UVE_TRAVAS primary key (NOME))"));
     if (!ExisteCampo(AliasPadrao, QStringLiteral("ZEQ_LOTE"), QStringLiteral("TP_AGRUPAMENTO")))
         bcp_Sql(QStringLiteral("alter table ZEQ_LOTE add TP_AGRUPAMENTO smallint default 0"));
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROTESTO_DIVIDA"))) {
+        bcp_Sql(QStringLiteral("create table KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA integer not null, ID_PROTESTO "
+                               "integer, ID_DIVIDA integer, ID_PESSOA integer, DT_RETORNO timestamp, "
+                               "constraint KOLT_PROTESTO_DIVIDA_PK primary key (ID_PROTESTO_DIVIDA))"));
+        bcp_Sql(QStringLiteral("create index KOLT_PROTESTO_DIVIDA_FK02 on KOLT_PROTESTO_DIVIDA (ID_DIVIDA)"));
+    }
     if (!ExisteCampo(AliasPadrao, QStringLiteral("DRYX_SOCIOS_TP"), QStringLiteral("EXCLUSIVO")))
         bcp_Sql(QStringLiteral("alter table DRYX_SOCIOS_TP add EXCLUSIVO char(1), add ORDEM_AJUIZAMENTO integer, "
                                "add TODOS char(1)"));
@@ -91,6 +99,14 @@ void bcp_Preparar()
                            "'12', 'Centro', '13000000', 9901 from ROJ_PESSOA"));
     bcp_Sql(QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I002, I007, I010) select ID_PESSOA, "
                            "cast(ID_PESSOA as varchar(20)), 1, '12', '13000000' from ROJ_PESSOA"));
+    // The properties' street, with its district, in the client's
+    // municipality, which has its court code: the addresses are complete.
+    bcp_Sql(QStringLiteral("insert into UVE_MUNICIPIOS (CODIGO_MUNICIPIO, NOME_MUNICIPIO, UF, CODIGO_TJRJ) "
+                           "values (9909901, 'Campinas', 'SP', 77)"));
+    bcp_Sql(QStringLiteral("delete from UVE_CLIENTES"));
+    bcp_Sql(QStringLiteral("insert into UVE_CLIENTES (NOME, CODIGO_MUNICIPIO) values ('Prefeitura', 9909901)"));
+    bcp_Sql(QStringLiteral("insert into DRYX_BAIRROS (B000, B001) values (1, 'Centro')"));
+    bcp_Sql(QStringLiteral("insert into DRYX_LOGRA (REFERENCIAL, L000, L004, L005) values (1, 1, 'Rua das Flores', 1)"));
     bcp_Sql(QStringLiteral("delete from DRYX_SOCIOS_TP where MODULO = 'IPTU'"));
     bcp_Sql(QStringLiteral("insert into DRYX_SOCIOS_TP (MODULO, ID_SOCIO_TP, DS_SOCIO_TP, EXCLUSIVO, TODOS, "
                            "ORDEM_AJUIZAMENTO) values ('IPTU', 1, 'Proprietário', 'N', 'S', 1)"));
@@ -123,8 +139,11 @@ void bcp_Preparar()
 void bcp_Parametro(const QString &codigo, const QString &valor)
 {
     bcp_Sql(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = '%1'").arg(codigo));
-    bcp_Sql(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, VALOR, TIPO) values ('KOLT', '%1', '%2', 'C')")
-                .arg(codigo, valor));
+    // A text parameter is read to its TAMANHO.
+    bcp_Sql(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, VALOR, TIPO, TAMANHO) values ('KOLT', '%1', "
+                           "'%2', 'C', %3)")
+                .arg(codigo, valor)
+                .arg(valor.size()));
 }
 
 // A batch of every open debt, five a group by inscription.
@@ -179,6 +198,10 @@ void BM_Critica(benchmark::State &state, const TServidorBcp *servidor, bool atua
     servidor->AbrirCopia();
     bcp_Parametro(QStringLiteral("APENEXEC"), atualizar ? QStringLiteral("N") : QStringLiteral("S"));
     bcp_Parametro(QStringLiteral("FORMCANA"), QStringLiteral("0"));
+    if (atualizar) {
+        CriarFormulaAtualizacaoBench(bcp_FormulaAtualizacao);
+        bcp_Parametro(QStringLiteral("FORMEXEC"), QString::number(bcp_FormulaAtualizacao));
+    }
     const int lote = bcp_Lote();
     int itens = 0;
     int linhas = 0;

@@ -17,6 +17,8 @@
 #include "PreAjuizamento.h"
 #include "relDividasAjuizar.h"
 
+#include "AtualizadorDivida.h"
+#include "Fabricas.h"
 #include "Banco.h"
 #include "CatalogoBanco.h"
 #include "BancoSQL.h"
@@ -30,10 +32,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -552,6 +557,18 @@ TEST(CriticaPartes, MesmasLinhasNosDoisServidores)
                 << i;
             EXPECT_TRUE(fb[i] == pg[i]) << "row " << i;
         }
+    }
+    // Read for several items at once, each item gets its own rows (the
+    // removal kept for item 777 only), in the order of the items.
+    for (const auto &[conexao, t] : {std::pair{QStringLiteral("partes_fb"), noFirebird},
+                                     std::pair{QStringLiteral("partes_pg"), noPostgres}}) {
+        SCOPED_TRACE(conexao.toStdString());
+        const QList<QList<TPessoaParte>> juntas = TConsultaPartes::Ler(
+            {{t.Divida, 778, t.Dono}, {t.Divida, 777, t.Dono}, {t.Divida, 778, t.Dono}}, QDate(2026, 1, 1), 0, conexao);
+        const QList<TPessoaParte> sem = TConsultaPartes::Ler(t.Divida, 778, t.Dono, QDate(2026, 1, 1), 0, conexao);
+        const QList<TPessoaParte> com = TConsultaPartes::Ler(t.Divida, 777, t.Dono, QDate(2026, 1, 1), 0, conexao);
+        EXPECT_NE(sem, com);
+        EXPECT_EQ(juntas, (QList<QList<TPessoaParte>>{sem, com, sem}));
     }
 }
 
@@ -1537,6 +1554,125 @@ TEST_P(LotesExecucao, CriticaDoLote)
                           QStringLiteral("select count(*) from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L and CRIT_SIT is not null"),
                           {{QStringLiteral("L"), lote}}),
               QList<int>{1});
+}
+
+// The debt updater of a run: the lists it brought to date, failing on
+// the debt it is told to.
+class TAtualizadorCritica : public IAtualizaDivida
+{
+public:
+    TAtualizadorCritica(QStringList &listas, int falha)
+        : FListas(listas)
+        , FFalha(falha)
+    {
+    }
+    void SetConcatenacaoD000(const QString &dividas) override { FLista = dividas; }
+    QString ConcatenacaoD000() const override { return FLista; }
+    void SetFormulaPadrao(int) override {}
+    int FormulaPadrao() const override { return 0; }
+    void SetCalculoObrigatorio(bool) override {}
+    bool CalculoObrigatorio() const override { return true; }
+    void SetExibeForm(bool) override {}
+    bool ExibeForm() const override { return false; }
+    void SetHoje(const QDateTime &) override {}
+    QDateTime Hoje() const override { return {}; }
+    void SetOnCalc(TAoCalcular) override {}
+    void SetProgresso(IControleProgresso *) override {}
+    bool Calculado() const override { return true; }
+    void Preparar(const QDateTime &) override {}
+    void Calcular() override
+    {
+        if (FLista.split(u',').contains(QString::number(FFalha)))
+            throw EKoltErro(QStringLiteral("Fórmula inválida."));
+        FListas.append(FLista);
+    }
+    int FormulaUsada() const override { return 1; }
+    void CalcularD010() override {}
+    double AtualizaDescontoDetalhe(int, int) override { return 0; }
+
+private:
+    QStringList &FListas;
+    int FFalha;
+    QString FLista;
+};
+
+// A run over more items than one unit and one written statement take:
+// each item keeps its own results, whatever group it was read and written
+// in, and every debt is brought to date once. A failing update ends the
+// run with its message, the units before it kept.
+TEST_P(LotesExecucao, CriticaDeMuitosItens)
+{
+    for (const char *codigo : {"EFENDLOG", "EFENDNUM", "EFENDBAI", "EFENDCID", "EFENDEST", "EFENDCEP"})
+        Parametro(QString::fromLatin1(codigo), QStringLiteral("N"));
+    Parametro(QStringLiteral("APENEXEC"), QStringLiteral("N"));
+    Parametro(QStringLiteral("FORMCANA"), QStringLiteral("0"));
+    Parametro(QStringLiteral("EFCPFCPJ"), QStringLiteral("A"));
+    const int lote = Lote();
+    QList<TDividaLote> dividas;
+    QSet<int> emAcordo;
+    for (int i = 0; i < 230; ++i) {
+        const QString inscricao = QStringLiteral("31.%1").arg(i, 3, 10, QLatin1Char('0'));
+        const int divida = Divida(inscricao, FDevedor, QStringLiteral("2020"), 100, i % 7 == 3 ? 1 : 0);
+        if (i % 7 == 3)
+            emAcordo.insert(divida);
+        dividas.append({divida, QStringLiteral("IPTU"), inscricao, FDevedor});
+    }
+    AdicionarDividasAoLote(lote, dividas, TChaveGrupoLote::Inscricao, 5);
+    QStringList listas;
+    int falha = 0;
+    TFabrica<IAtualizaDivida>::Registrar([&] { return std::make_unique<TAtualizadorCritica>(listas, falha); });
+    TChecagensCritica checagens;
+    checagens.Situacao = true;
+    const TFimCritica fim = TExecucaoCritica::Executar(lote, checagens, nullptr);
+    EXPECT_EQ(fim.Contadores.Total, 230);
+    EXPECT_EQ(fim.Contadores.Situacao, emAcordo.size());
+    QList<int> atualizadas;
+    for (const QString &lista : std::as_const(listas))
+        for (const QString &chave : lista.split(u','))
+            atualizadas.append(chave.toInt());
+    std::sort(atualizadas.begin(), atualizadas.end());
+    QList<int> todas;
+    for (const TDividaLote &d : std::as_const(dividas))
+        todas.append(d.Divida);
+    std::sort(todas.begin(), todas.end());
+    EXPECT_EQ(atualizadas, todas);
+    const auto gravadas = [lote] {
+        QHash<int, QStringList> linhas;
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("select ID_DIVIDA, CRIT_FRACAO, CRIT_SIT, LOG from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L"));
+        c.Vincular(QStringLiteral("L"), lote);
+        c.Executar();
+        while (c.Proximo())
+            linhas.insert(c.Valor(0).toInt(), {c.Valor(1).toString(), c.Valor(2).toString(),
+                                               c.Valor(3).isNull() ? QStringLiteral("<nulo>") : c.Valor(3).toString()});
+        return linhas;
+    };
+    const QHash<int, QStringList> linhas = gravadas();
+    EXPECT_EQ(linhas.size(), 230);
+    for (auto it = linhas.cbegin(); it != linhas.cend(); ++it)
+        EXPECT_EQ(it.value(), emAcordo.contains(it.key())
+                                  ? (QStringList{QStringLiteral("N"), QStringLiteral("S"),
+                                                 QStringLiteral("Situação da Dívida (Em Acordo) inválida\r\n")})
+                                  : (QStringList{QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("<nulo>")}));
+
+    ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_LOTE_INSCRICOES set CRIT_SIT = null where ID_LOTE = :L"),
+                {{QStringLiteral("L"), lote}});
+    falha = todas.last();
+    try {
+        TExecucaoCritica::Executar(lote, checagens, nullptr);
+        ADD_FAILURE() << "a failing update ends the run";
+    } catch (const ERecusa &erro) {
+        EXPECT_TRUE(erro.Mensagem().endsWith(QStringLiteral("Pré-ajuizamento não realizado. Erro na atualização da dívida!")))
+            << qPrintable(erro.Mensagem());
+    }
+    TFabrica<IAtualizaDivida>::Remover();
+    const int critica = InteirosSQL(AliasPadrao,
+                                    QStringLiteral("select count(*) from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L and "
+                                                   "CRIT_SIT is not null"),
+                                    {{QStringLiteral("L"), lote}})
+                            .value(0);
+    EXPECT_GT(critica, 0);
+    EXPECT_LT(critica, 230);
 }
 
 // "Corrigir Fração" writes the correct fraction of a row once, and never a

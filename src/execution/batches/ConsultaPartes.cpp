@@ -3,7 +3,9 @@
 #include "Banco.h"
 #include "Dialeto.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QVariant>
 
 namespace consulta_partes {
@@ -321,6 +323,52 @@ QString Texto(const QVariant &valor)
     return valor.isNull() ? QString() : valor.toString();
 }
 
+
+// The person of the row whose columns start at primeira.
+TPessoaParte Pessoa(const TConsulta &consulta, int primeira)
+{
+    const auto valor = [&](int coluna) { return consulta.Valor(primeira + coluna); };
+    TPessoaParte p;
+    p.IdPessoa = valor(0).toInt();
+    p.TpPessoa = valor(1).toInt();
+    p.Principal = valor(2).toInt();
+    p.DsLogradouro = Texto(valor(3));
+    p.NrEndereco = Texto(valor(4));
+    p.Complemento = Texto(valor(5));
+    p.Bairro = Texto(valor(6));
+    p.DsMunicipio = Texto(valor(7));
+    p.Uf = Texto(valor(8));
+    p.Cep = Texto(valor(9));
+    p.NomeRazao = Texto(valor(10));
+    p.Documento = Texto(valor(11)).trimmed();
+    p.CriticarRg = valor(12).toInt();
+    p.Rg = Texto(valor(13)).trimmed();
+    p.DtNascimento = valor(14).toDate();
+    p.DsTpSexo = Texto(valor(15)).trimmed();
+    p.DsTpPessoa = Texto(valor(16));
+    p.Bloqueada = valor(17).toInt();
+    p.Removida = valor(18).toInt();
+    return p;
+}
+
+// Items per query of the function over a group.
+constexpr qsizetype ItensPorGrupo = 100;
+
+// PostgreSQL: the function over a group of n items, each item's rows in
+// the function's order, the item's position first.
+QString ChamadaEmGrupo(qsizetype n)
+{
+    QStringList itens;
+    for (qsizetype i = 0; i < n; ++i)
+        itens.append(QStringLiteral("select cast(:N%1 as integer) as N, cast(:D%1 as integer) as D, cast(:I%1 as integer) "
+                                    "as I, cast(:V%1 as integer) as V")
+                         .arg(i));
+    return QStringLiteral("select X.N, F.* from (%1) X cross join lateral pg_temp.ufrmExecucao_qryCriticaPartes(X.D, "
+                          "X.I, X.V, cast(:DT_DIVIDA as timestamp), cast(:ENDERECO_PARTE as integer)) with ordinality "
+                          "as F order by X.N, F.ordinality")
+        .arg(itens.join(QStringLiteral(" union all ")));
+}
+
 } // namespace consulta_partes
 
 void TConsultaPartes::Preparar(const QString &conexao)
@@ -346,28 +394,37 @@ QList<TPessoaParte> TConsultaPartes::Ler(int divida, int item, int devedor, cons
     consulta.Vincular(QStringLiteral("ENDERECO_PARTE"), enderecoParte);
     consulta.Executar();
     QList<TPessoaParte> pessoas;
-    while (consulta.Proximo()) {
-        TPessoaParte p;
-        p.IdPessoa = consulta.Valor(0).toInt();
-        p.TpPessoa = consulta.Valor(1).toInt();
-        p.Principal = consulta.Valor(2).toInt();
-        p.DsLogradouro = Texto(consulta.Valor(3));
-        p.NrEndereco = Texto(consulta.Valor(4));
-        p.Complemento = Texto(consulta.Valor(5));
-        p.Bairro = Texto(consulta.Valor(6));
-        p.DsMunicipio = Texto(consulta.Valor(7));
-        p.Uf = Texto(consulta.Valor(8));
-        p.Cep = Texto(consulta.Valor(9));
-        p.NomeRazao = Texto(consulta.Valor(10));
-        p.Documento = Texto(consulta.Valor(11)).trimmed();
-        p.CriticarRg = consulta.Valor(12).toInt();
-        p.Rg = Texto(consulta.Valor(13)).trimmed();
-        p.DtNascimento = consulta.Valor(14).toDate();
-        p.DsTpSexo = Texto(consulta.Valor(15)).trimmed();
-        p.DsTpPessoa = Texto(consulta.Valor(16));
-        p.Bloqueada = consulta.Valor(17).toInt();
-        p.Removida = consulta.Valor(18).toInt();
-        pessoas.append(p);
+    while (consulta.Proximo())
+        pessoas.append(Pessoa(consulta, 0));
+    return pessoas;
+}
+
+QList<QList<TPessoaParte>> TConsultaPartes::Ler(const QList<TItemPartes> &itens, const QDate &data, int enderecoParte,
+                                                const QString &conexao)
+{
+    using namespace consulta_partes;
+    QList<QList<TPessoaParte>> pessoas;
+    if (TDialeto::DaConexao(conexao).ProcedimentoEmBloco()) {
+        for (const TItemPartes &item : itens)
+            pessoas.append(Ler(item.Divida, item.Item, item.Devedor, data, enderecoParte, conexao));
+        return pessoas;
+    }
+    pessoas.resize(itens.size());
+    for (qsizetype inicio = 0; inicio < itens.size(); inicio += ItensPorGrupo) {
+        const QList<TItemPartes> grupo = itens.mid(inicio, ItensPorGrupo);
+        TConsulta consulta(conexao);
+        consulta.Preparar(ChamadaEmGrupo(grupo.size()));
+        for (qsizetype i = 0; i < grupo.size(); ++i) {
+            consulta.Vincular(QStringLiteral("N%1").arg(i), int(inicio + i));
+            consulta.Vincular(QStringLiteral("D%1").arg(i), grupo.at(i).Divida);
+            consulta.Vincular(QStringLiteral("I%1").arg(i), grupo.at(i).Item);
+            consulta.Vincular(QStringLiteral("V%1").arg(i), grupo.at(i).Devedor);
+        }
+        consulta.Vincular(QStringLiteral("DT_DIVIDA"), QDateTime(data, QTime(0, 0)));
+        consulta.Vincular(QStringLiteral("ENDERECO_PARTE"), enderecoParte);
+        consulta.Executar();
+        while (consulta.Proximo())
+            pessoas[consulta.Valor(0).toInt()].append(Pessoa(consulta, 1));
     }
     return pessoas;
 }

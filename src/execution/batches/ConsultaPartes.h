@@ -30,6 +30,14 @@ struct TPessoaParte
     bool operator==(const TPessoaParte &) const = default;
 };
 
+// A batch item whose parties are read.
+struct TItemPartes
+{
+    int Divida = 0;
+    int Item = 0;
+    int Devedor = 0;
+};
+
 class TConsultaPartes
 {
 public:
@@ -43,4 +51,9 @@ public:
     // always the person's. The debtor and the date are taken and not used.
     static QList<TPessoaParte> Ler(int divida, int item, int devedor, const QDate &data, int enderecoParte,
                                    const QString &conexao = AliasPadrao);
+    // The same for many items, in their order: on PostgreSQL the session's
+    // function over a group of items in one query, on Firebird the block
+    // once per item.
+    static QList<QList<TPessoaParte>> Ler(const QList<TItemPartes> &itens, const QDate &data, int enderecoParte,
+                                          const QString &conexao = AliasPadrao);
 };

@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <iterator>
 #include <utility>
 #include <cmath>
 
@@ -31,29 +32,44 @@ double Juntar(double f, double x)
     return f + x - f * x;
 }
 
-// The fractions a debt's paid fraction is made of, by one query: its kind
-// (1 each carnê's paid fraction: the procedure's where the database has it,
-// else the paid instalments over all of them; 2 each deduction of origin
-// over the debt's values, where the database has KOLT_DEDUCAO; 3 the sum of
-// its deductions) and its value, null where there is nothing to divide.
-QString SQLFracoes(const TRegrasFracao &regras)
+// Keys bound per statement of a read in groups.
+constexpr int ChavesPorGrupo = 100;
+
+// The placeholders of a group of n bound keys: ":P0, :P1, ...".
+QString Marcas(const QString &prefixo, qsizetype n)
+{
+    QStringList marcas;
+    for (qsizetype i = 0; i < n; ++i)
+        marcas.append(QStringLiteral(":%1%2").arg(prefixo).arg(i));
+    return marcas.join(QStringLiteral(", "));
+}
+
+// The fractions the paid fractions of a group of n debts are made of, by
+// one query: the debt, its kind (1 each carnê's paid fraction: the
+// procedure's where the database has it, else the paid instalments over
+// all of them; 2 each deduction of origin over the debt's values, where the
+// database has KOLT_DEDUCAO; 3 the sum of its deductions) and its value,
+// null where there is nothing to divide.
+QString SQLFracoes(const TRegrasFracao &regras, qsizetype n)
 {
     const QString acordo =
         regras.ProcedimentoFracaoPaga
             ? QStringLiteral("(select cast(F.FRACAO as double precision) from PROC_FRACAOPAGA(H.REF_ACORDO) F)")
             : QStringLiteral("(select cast(sum(case when P.STATUS in (4, 5) then 1 else 0 end) as double precision) / "
                              "nullif(count(*), 0) from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = H.REF_ACORDO)");
-    QString sql = QStringLiteral("select 1, %1 from KOLT_ACORDOS_HISTORICO H join KOLT_CARNES C on "
-                                 "(C.REFERENCIAL = H.REF_ACORDO) where H.REF_DIVIDA = :DIVIDA1 and "
+    QString sql = QStringLiteral("select 1, cast(H.REF_DIVIDA as integer), %1 from KOLT_ACORDOS_HISTORICO H join "
+                                 "KOLT_CARNES C on (C.REFERENCIAL = H.REF_ACORDO) where H.REF_DIVIDA in (%2) and "
                                  "coalesce(C.TIPO_CARNE, 0) not in (6, 7, 8)")
-                      .arg(acordo);
+                      .arg(acordo, Marcas(QStringLiteral("A"), n));
     if (regras.DeducoesDeOrigem)
-        sql += QStringLiteral(" union all select 2, cast(DEDUCAO_VALOR as double precision) / "
+        sql += QStringLiteral(" union all select 2, cast(REF_ORIGEM as integer), cast(DEDUCAO_VALOR as double precision) / "
                               "nullif(cast(coalesce(VLR_ORIGEM, 0) + coalesce(VLR_MULTA, 0) + coalesce(VLR_JUROS, 0) + "
                               "coalesce(VLR_CORRECAO, 0) + coalesce(VLR_JUROS_CONT, 0) as double precision), 0) "
-                              "from KOLT_DEDUCAO where REF_ORIGEM = :DIVIDA2");
-    sql += QStringLiteral(" union all select 3, cast(sum(FRACAO_REDUZIR) as double precision) from KOLT_DEDUCOES "
-                          "where ID_DIVIDA = :DIVIDA3");
+                              "from KOLT_DEDUCAO where REF_ORIGEM in (%1)")
+                   .arg(Marcas(QStringLiteral("B"), n));
+    sql += QStringLiteral(" union all select 3, cast(ID_DIVIDA as integer), cast(sum(FRACAO_REDUZIR) as double precision) "
+                          "from KOLT_DEDUCOES where ID_DIVIDA in (%1) group by ID_DIVIDA")
+               .arg(Marcas(QStringLiteral("C"), n));
     return sql;
 }
 
@@ -105,35 +121,53 @@ double TCriticaLote::FracaoPorAcordos(int divida, const QString &conexao)
 
 double TCriticaLote::FracaoPorAcordos(int divida, const TRegrasFracao &regras, const QString &conexao)
 {
+    return FracoesPorAcordos({divida}, regras, conexao).value(divida);
+}
+
+QHash<int, double> TCriticaLote::FracoesPorAcordos(const QList<int> &dividas, const TRegrasFracao &regras,
+                                                    const QString &conexao)
+{
     using namespace critica_lote;
-    TConsulta consulta(conexao);
-    consulta.Preparar(SQLFracoes(regras));
-    consulta.Vincular(QStringLiteral("DIVIDA1"), divida);
-    if (regras.DeducoesDeOrigem)
-        consulta.Vincular(QStringLiteral("DIVIDA2"), divida);
-    consulta.Vincular(QStringLiteral("DIVIDA3"), divida);
-    consulta.Executar();
-    // The agreements' and the origin deductions' fractions joined without
-    // repeated values; a carnê without instalments counts as 0.
-    QList<double> unicas;
-    double d = 0;
-    while (consulta.Proximo()) {
-        const int tipo = consulta.Valor(0).toInt();
-        const QVariant valor = consulta.Valor(1);
-        if (tipo == 3) {
-            d = valor.toDouble();
-            continue;
+    // Per debt, the agreements' and the origin deductions' fractions joined
+    // without repeated values (a carnê without instalments counts as 0),
+    // and the sum of its deductions.
+    QHash<int, QList<double>> unicas;
+    QHash<int, double> deducoes;
+    for (qsizetype inicio = 0; inicio < dividas.size(); inicio += ChavesPorGrupo) {
+        const QList<int> grupo = dividas.mid(inicio, ChavesPorGrupo);
+        TConsulta consulta(conexao);
+        consulta.Preparar(SQLFracoes(regras, grupo.size()));
+        for (qsizetype i = 0; i < grupo.size(); ++i) {
+            consulta.Vincular(QStringLiteral("A%1").arg(i), grupo.at(i));
+            if (regras.DeducoesDeOrigem)
+                consulta.Vincular(QStringLiteral("B%1").arg(i), grupo.at(i));
+            consulta.Vincular(QStringLiteral("C%1").arg(i), grupo.at(i));
         }
-        if (tipo == 2 && valor.isNull())
-            continue;
-        if (!unicas.contains(valor.toDouble()))
-            unicas.append(valor.toDouble());
+        consulta.Executar();
+        while (consulta.Proximo()) {
+            const int tipo = consulta.Valor(0).toInt();
+            const int divida = consulta.Valor(1).toInt();
+            const QVariant valor = consulta.Valor(2);
+            if (tipo == 3) {
+                deducoes[divida] = valor.toDouble();
+                continue;
+            }
+            if (tipo == 2 && valor.isNull())
+                continue;
+            QList<double> &daDivida = unicas[divida];
+            if (!daDivida.contains(valor.toDouble()))
+                daDivida.append(valor.toDouble());
+        }
     }
-    double f = 0;
-    for (const double x : unicas)
-        if (x > 0)
-            f = Juntar(f, x);
-    return Juntar(f, d);
+    QHash<int, double> fracoes;
+    for (const int divida : dividas) {
+        double f = 0;
+        for (const double x : unicas.value(divida))
+            if (x > 0)
+                f = Juntar(f, x);
+        fracoes.insert(divida, Juntar(f, deducoes.value(divida)));
+    }
+    return fracoes;
 }
 
 bool TCriticaLote::Pular(const TChecagensCritica &c, const TCriticaAnterior &a)
@@ -204,22 +238,65 @@ TResultadoCritica TCriticaLote::Criticar(const TChecagensCritica &c, const TDado
     return r;
 }
 
+void TLinhasGravacao::Executar(const QString &conexao, const QString &sql) const
+{
+    const TDialeto dialeto = TDialeto::DaConexao(conexao);
+    for (qsizetype inicio = 0; inicio < Linhas.size(); inicio += PorSentenca) {
+        const qsizetype fim = qMin(inicio + PorSentenca, Linhas.size());
+        QStringList selects;
+        for (qsizetype linha = 0; linha < fim - inicio; ++linha) {
+            QStringList valores;
+            for (const TColuna &coluna : Colunas)
+                valores.append(QStringLiteral("cast(:%1_%2 as %3) as %1").arg(coluna.Nome).arg(linha).arg(coluna.Tipo));
+            selects.append(dialeto.SelectSemTabela(valores.join(QStringLiteral(", "))));
+        }
+        TConsulta consulta(conexao);
+        consulta.Preparar(sql.arg(selects.join(QStringLiteral(" union all "))));
+        for (qsizetype linha = inicio; linha < fim; ++linha)
+            for (qsizetype c = 0; c < Colunas.size(); ++c)
+                consulta.Vincular(QStringLiteral("%1_%2").arg(Colunas.at(c).Nome).arg(linha - inicio),
+                                  Linhas.at(linha).at(c));
+        consulta.Executar();
+    }
+}
+
 void TCriticaLote::Gravar(int item, const TChecagensCritica &c, const TResultadoCritica &r, const QString &conexao)
 {
+    Gravar({{item, r}}, c, conexao);
+}
+
+void TCriticaLote::Gravar(const QList<std::pair<int, TResultadoCritica>> &itens, const TChecagensCritica &c,
+                          const QString &conexao)
+{
     using namespace critica_lote;
-    QString sql = QStringLiteral("update ZEQ_LOTE_INSCRICOES set LOG = :LOG");
-    const std::pair<bool, std::pair<const char *, bool>> colunas[] = {
-        {c.Fracao, {"CRIT_FRACAO", r.Fracao}},       {c.EnderecoEntrega, {"CRIT_END_ENT", r.EnderecoEntrega}},
-        {c.EnderecoImovel, {"CRIT_END_IMO", r.EnderecoImovel}}, {c.CpfCnpj, {"CRIT_CPF", r.CpfCnpj}},
-        {c.Contribuinte, {"CRIT_CONT", r.Contribuinte}}, {c.Situacao, {"CRIT_SIT", r.Situacao}},
-        {c.Partes, {"CRIT_PARTES", r.Partes}}};
+    if (itens.isEmpty())
+        return;
+    TLinhasGravacao linhas;
+    const QString letra = QStringLiteral("char(1)");
+    linhas.Colunas = {{QStringLiteral("ID_LOTE_ITENS"), QStringLiteral("integer")},
+                      {QStringLiteral("LOG"), TDialeto::DaConexao(conexao).TipoTextoLongo()}};
+    const std::pair<bool, const char *> colunas[] = {
+        {c.Fracao, "CRIT_FRACAO"},  {c.EnderecoEntrega, "CRIT_END_ENT"}, {c.EnderecoImovel, "CRIT_END_IMO"},
+        {c.CpfCnpj, "CRIT_CPF"},    {c.Contribuinte, "CRIT_CONT"},       {c.Situacao, "CRIT_SIT"},
+        {c.Partes, "CRIT_PARTES"}};
+    QStringList atribuicoes{QStringLiteral("LOG = V.LOG")};
     for (const auto &[marcada, coluna] : colunas)
-        if (marcada)
-            sql += QStringLiteral(", %1 = '%2'").arg(QString::fromLatin1(coluna.first), Letra(coluna.second));
-    sql += QStringLiteral(" where ID_LOTE_ITENS = :ITEM");
-    const QString log = r.Log.isEmpty() ? QString() : r.Log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-    ExecutarSQL(conexao, sql, {{QStringLiteral("LOG"), TextoOuNulo(log)},
-                               {QStringLiteral("ITEM"), item}});
+        if (marcada) {
+            linhas.Colunas.append({QString::fromLatin1(coluna), letra});
+            atribuicoes.append(QStringLiteral("%1 = V.%1").arg(QString::fromLatin1(coluna)));
+        }
+    for (const auto &[item, r] : itens) {
+        const QString log = r.Log.isEmpty() ? QString() : r.Log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        QVariantList linha{item, TextoOuNulo(log)};
+        const bool achados[] = {r.Fracao, r.EnderecoEntrega, r.EnderecoImovel, r.CpfCnpj, r.Contribuinte, r.Situacao, r.Partes};
+        for (size_t i = 0; i < std::size(colunas); ++i)
+            if (colunas[i].first)
+                linha.append(Letra(achados[i]));
+        linhas.Linhas.append(linha);
+    }
+    linhas.Executar(conexao, QStringLiteral("merge into ZEQ_LOTE_INSCRICOES I using (%1) V on (I.ID_LOTE_ITENS = "
+                                            "V.ID_LOTE_ITENS) when matched then update set ")
+                                 + atribuicoes.join(QStringLiteral(", ")));
 }
 
 namespace critica_lote {
@@ -291,6 +368,24 @@ TEnderecoEntregaCritica::~TEnderecoEntregaCritica() = default;
 
 QString TEnderecoEntregaCritica::Faltas(const QString &inscricao, const QString &modulo)
 {
+    const QString faltas = Ler(inscricao, modulo);
+    Conferir();
+    return faltas;
+}
+
+void TEnderecoEntregaCritica::Conferir()
+{
+    if (!FExecutor)
+        return;
+    try {
+        FExecutor->ConferirLeituras();
+    } catch (const EKoltErro &) {
+        throw ERecusa(QStringLiteral("Erro"), QStringLiteral("Query inválida, para corrigir acesse o botão configurações!"));
+    }
+}
+
+QString TEnderecoEntregaCritica::Ler(const QString &inscricao, const QString &modulo)
+{
     if (!FConexao) {
         const QString nome = critica_lote::NomeConexaoEnderecos();
         FConexao = std::make_unique<TConexaoThread>(nome);
@@ -309,7 +404,6 @@ QString TEnderecoEntregaCritica::Faltas(const QString &inscricao, const QString 
             if (parte.Ativa && !resultados.contains(texto))
                 resultados.insert(texto, FExecutor->Executar(texto, chave));
         }
-        FExecutor->ConferirLeituras();
     } catch (const EKoltErro &) {
         throw ERecusa(QStringLiteral("Erro"), QStringLiteral("Query inválida, para corrigir acesse o botão configurações!"));
     }
@@ -376,44 +470,84 @@ TEnderecoImovelCritica::TEnderecoImovelCritica(const TPartesImovelCritica &parte
 
 QString TEnderecoImovelCritica::Faltas(const QString &inscricao, const QString &modulo) const
 {
+    return Faltas(QList<std::pair<QString, QString>>{{inscricao, modulo}}).first();
+}
+
+QStringList TEnderecoImovelCritica::Faltas(const QList<std::pair<QString, QString>> &inscricoes) const
+{
+    using namespace critica_lote;
+    // The properties by their inscriptions, the first row of each.
+    struct TImovel
+    {
+        int Rua = 0;
+        QString Numero, Cep;
+        bool Bairro = false;
+    };
+    QStringList propriedades;
+    for (const auto &[inscricao, modulo] : inscricoes)
+        if ((modulo == QStringLiteral("IPTU") || modulo == QStringLiteral("BLQ")) && !propriedades.contains(inscricao))
+            propriedades.append(inscricao.trimmed());
+    QHash<QString, TImovel> imoveis;
+    for (qsizetype inicio = 0; inicio < propriedades.size(); inicio += ChavesPorGrupo) {
+        const QStringList grupo = propriedades.mid(inicio, ChavesPorGrupo);
+        TConsulta imovel(FConexao);
+        imovel.Preparar(QStringLiteral("select I.I000, I.I002, I.I007, coalesce(L.L005, 0), I.I010 from DRYX_IMOVEIS I "
+                                       "left join DRYX_LOGRA L on (L.REFERENCIAL = I.I002) where I.I000 in (%1)")
+                            .arg(Marcas(QStringLiteral("I"), grupo.size())));
+        for (qsizetype i = 0; i < grupo.size(); ++i)
+            imovel.Vincular(QStringLiteral("I%1").arg(i), grupo.at(i));
+        imovel.Executar();
+        while (imovel.Proximo()) {
+            const QString inscricao = imovel.Valor(0).toString().trimmed();
+            if (imoveis.contains(inscricao))
+                continue;
+            imoveis.insert(inscricao, {imovel.Valor(1).toInt(), imovel.Valor(2).toString().trimmed(),
+                                       imovel.Valor(4).toString().trimmed(), imovel.Valor(3).toInt() != 0});
+        }
+    }
+    QStringList faltas;
+    for (const auto &[inscricao, modulo] : inscricoes) {
+        if (modulo == QStringLiteral("IPTU") || modulo == QStringLiteral("BLQ")) {
+            const TImovel i = imoveis.value(inscricao.trimmed());
+            faltas.append(Juntar(i.Rua, i.Numero, i.Bairro, i.Cep, FMunicipioCliente));
+        } else if (modulo == QStringLiteral("PONF")) {
+            faltas.append(FaltasEmpresa(inscricao));
+        } else {
+            faltas.append(QString());
+        }
+    }
+    return faltas;
+}
+
+QString TEnderecoImovelCritica::FaltasEmpresa(const QString &inscricao) const
+{
     int rua = 0;
     QString numero, cep;
     bool bairro = false;
     bool municipio = false;
-    if (modulo == QStringLiteral("IPTU") || modulo == QStringLiteral("BLQ")) {
-        TConsulta imovel(FConexao);
-        imovel.Preparar(QStringLiteral("select I.I002, I.I007, coalesce(L.L005, 0), I.I010 from DRYX_IMOVEIS I left join "
-                                       "DRYX_LOGRA L on (L.REFERENCIAL = I.I002) where I.I000 = :INSCRICAO"));
-        imovel.Vincular(QStringLiteral("INSCRICAO"), inscricao);
-        imovel.Executar();
-        if (imovel.Proximo()) {
-            rua = imovel.Valor(0).toInt();
-            numero = imovel.Valor(1).toString().trimmed();
-            bairro = imovel.Valor(2).toInt() != 0;
-            cep = imovel.Valor(3).toString().trimmed();
-        }
-        municipio = FMunicipioCliente;
-    } else if (modulo == QStringLiteral("PONF")) {
-        TConsulta empresa(FConexao);
-        empresa.Preparar(QStringLiteral("select M015, M019, M022 from DRYX_MOBILIARIO where M000 = :INSCRICAO"));
-        empresa.Vincular(QStringLiteral("INSCRICAO"), inscricao);
-        empresa.Executar();
-        if (empresa.Proximo()) {
-            rua = empresa.Valor(0).toInt();
-            numero = empresa.Valor(1).toString().trimmed();
-            cep = empresa.Valor(2).toString().trimmed();
-        }
-        TConsulta endereco(FConexao);
-        endereco.Preparar(QStringLiteral("select CODIGO_TJRJ from PROC_DRYX_ENDERECOS(:RUA)"));
-        endereco.Vincular(QStringLiteral("RUA"), rua);
-        endereco.Executar();
-        if (endereco.Proximo()) {
-            bairro = true;
-            municipio = !endereco.Valor(0).isNull();
-        }
-    } else {
-        return QString();
+    TConsulta empresa(FConexao);
+    empresa.Preparar(QStringLiteral("select M015, M019, M022 from DRYX_MOBILIARIO where M000 = :INSCRICAO"));
+    empresa.Vincular(QStringLiteral("INSCRICAO"), inscricao);
+    empresa.Executar();
+    if (empresa.Proximo()) {
+        rua = empresa.Valor(0).toInt();
+        numero = empresa.Valor(1).toString().trimmed();
+        cep = empresa.Valor(2).toString().trimmed();
     }
+    TConsulta endereco(FConexao);
+    endereco.Preparar(QStringLiteral("select CODIGO_TJRJ from PROC_DRYX_ENDERECOS(:RUA)"));
+    endereco.Vincular(QStringLiteral("RUA"), rua);
+    endereco.Executar();
+    if (endereco.Proximo()) {
+        bairro = true;
+        municipio = !endereco.Valor(0).isNull();
+    }
+    return Juntar(rua, numero, bairro, cep, municipio);
+}
+
+QString TEnderecoImovelCritica::Juntar(int rua, const QString &numero, bool bairro, const QString &cep,
+                                       bool municipio) const
+{
     QStringList faltas;
     if (FPartes.Logradouro && rua < 1)
         faltas.append(QStringLiteral("LOGRADOURO"));

@@ -2,11 +2,14 @@
 
 #include "BancoSQL.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <memory>
+#include <utility>
 
 class TConexaoThread;
 class TExecutorSQL;
@@ -101,6 +104,27 @@ struct TRegrasFracao
     static TRegrasFracao Ler(const QString &conexao = AliasPadrao);
 };
 
+// Rows a run writes together: a statement per group of rows, its rows a
+// derived table of selects joined by "union all", each value bound by the
+// name of its column and row.
+struct TLinhasGravacao
+{
+    struct TColuna
+    {
+        QString Nome;
+        QString Tipo;   // the SQL type the bound value is cast to
+    };
+
+    QList<TColuna> Colunas;
+    QList<QVariantList> Linhas;   // one value per column
+
+    static constexpr int PorSentenca = 50;
+
+    // Runs sql, whose %1 is the derived table of a group (columns named as
+    // Colunas), once per group of rows, in the unit the caller holds.
+    void Executar(const QString &conexao, const QString &sql) const;
+};
+
 class TCriticaLote
 {
 public:
@@ -123,6 +147,10 @@ public:
     // KOLT_DEDUCOES), each fraction x joining as f + x - f·x.
     static double FracaoPorAcordos(int divida, const QString &conexao = AliasPadrao);
     static double FracaoPorAcordos(int divida, const TRegrasFracao &regras, const QString &conexao = AliasPadrao);
+    // The same for many debts, read in groups of bound keys; every debt
+    // asked has its value.
+    static QHash<int, double> FracoesPorAcordos(const QList<int> &dividas, const TRegrasFracao &regras,
+                                                const QString &conexao = AliasPadrao);
 
     // Whether a run that critiques only unchecked or problematic items
     // passes this one over: the situation check is not ticked and every
@@ -139,6 +167,9 @@ public:
     // Stores the item's log (null when nothing was found) and the result of
     // each ticked check.
     static void Gravar(int item, const TChecagensCritica &checagens, const TResultadoCritica &resultado,
+                       const QString &conexao = AliasPadrao);
+    // The same for many items (item, result), a statement per group.
+    static void Gravar(const QList<std::pair<int, TResultadoCritica>> &itens, const TChecagensCritica &checagens,
                        const QString &conexao = AliasPadrao);
 };
 
@@ -173,6 +204,12 @@ public:
     // ends the run: ERecusa "Query inválida, para corrigir acesse o botão
     // configurações!" (title "Erro").
     QString Faltas(const QString &inscricao, const QString &modulo);
+    // For a run's many inscriptions: Ler gives the missing parts without
+    // the transaction's check, which Conferir makes once for every Ler
+    // before it; their findings are handed on only after it holds. The
+    // refusals are those of Faltas.
+    QString Ler(const QString &inscricao, const QString &modulo);
+    void Conferir();
 
     // The default query of each part, as a new database keeps it.
     static QString ConsultaPadrao(const QString &parametro);
@@ -211,8 +248,14 @@ public:
     // The missing parts, "/"-joined ("NUMERO/CEP"); empty when complete or
     // not checked.
     QString Faltas(const QString &inscricao, const QString &modulo) const;
+    // The same for many (inscription, module), in their order; the
+    // properties read in groups of bound inscriptions.
+    QStringList Faltas(const QList<std::pair<QString, QString>> &inscricoes) const;
 
 private:
+    QString FaltasEmpresa(const QString &inscricao) const;
+    QString Juntar(int rua, const QString &numero, bool bairro, const QString &cep, bool municipio) const;
+
     TPartesImovelCritica FPartes;
     QString FConexao;
     bool FMunicipioCliente = false;   // the client's municipality has a court code

@@ -1,9 +1,11 @@
 #include "CriticaPartes.h"
 
 #include "Banco.h"
+#include "CriticaLote.h"
 #include "Excecoes.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QVariant>
 
 namespace critica_partes {
@@ -109,22 +111,32 @@ TResultadoCriticaPartes TCriticaPartesItem::Avaliar(int item, const QList<TPesso
     return r;
 }
 
-TResultadoCriticaPartes TCriticaPartesItem::Criticar(int divida, int item, int devedor, const QDate &hoje,
-                                                     int enderecoParte, bool somenteSemCritica, bool checarDocumento,
-                                                     const QString &conexao)
+void TCriticaPartesItem::Gravar(const QList<std::pair<int, QList<TPessoaParte>>> &itens, bool somenteSemCritica,
+                                const QString &conexao)
 {
-    const QList<TPessoaParte> pessoas = TConsultaPartes::Ler(divida, item, devedor, hoje, enderecoParte, conexao);
-    ExecutarSQL(conexao, QStringLiteral("delete from ZEQ_CRITICA_PESSOA where ID_LOTE_ITENS = :ITEM"),
-                {{QStringLiteral("ITEM"), item}});
-    for (const TPessoaParte &p : pessoas)
-        ExecutarSQL(conexao,
-                    QStringLiteral("insert into ZEQ_CRITICA_PESSOA (ID_LOTE_ITENS, ID_PESSOA, BLOQUEADA, REMOVIDA) "
-                                   "values (:ITEM, :PESSOA, :BLOQUEADA, :REMOVIDA)"),
-                    {{QStringLiteral("ITEM"), item},
-                     {QStringLiteral("PESSOA"), p.IdPessoa},
-                     {QStringLiteral("BLOQUEADA"), p.Bloqueada},
-                     {QStringLiteral("REMOVIDA"), somenteSemCritica ? p.Removida : 0}});
-    return Avaliar(item, pessoas, hoje, somenteSemCritica, checarDocumento);
+    constexpr qsizetype porGrupo = 100;
+    for (qsizetype inicio = 0; inicio < itens.size(); inicio += porGrupo) {
+        const qsizetype fim = qMin(inicio + porGrupo, itens.size());
+        QStringList marcas;
+        for (qsizetype i = inicio; i < fim; ++i)
+            marcas.append(QStringLiteral(":I%1").arg(i - inicio));
+        TConsulta apagar(conexao);
+        apagar.Preparar(QStringLiteral("delete from ZEQ_CRITICA_PESSOA where ID_LOTE_ITENS in (%1)")
+                            .arg(marcas.join(QStringLiteral(", "))));
+        for (qsizetype i = inicio; i < fim; ++i)
+            apagar.Vincular(QStringLiteral("I%1").arg(i - inicio), itens.at(i).first);
+        apagar.Executar();
+    }
+    TLinhasGravacao linhas;
+    linhas.Colunas = {{QStringLiteral("ID_LOTE_ITENS"), QStringLiteral("integer")},
+                      {QStringLiteral("ID_PESSOA"), QStringLiteral("integer")},
+                      {QStringLiteral("BLOQUEADA"), QStringLiteral("smallint")},
+                      {QStringLiteral("REMOVIDA"), QStringLiteral("smallint")}};
+    for (const auto &[item, pessoas] : itens)
+        for (const TPessoaParte &p : pessoas)
+            linhas.Linhas.append({item, p.IdPessoa, p.Bloqueada, somenteSemCritica ? p.Removida : 0});
+    linhas.Executar(conexao, QStringLiteral("insert into ZEQ_CRITICA_PESSOA (ID_LOTE_ITENS, ID_PESSOA, BLOQUEADA, "
+                                            "REMOVIDA) select ID_LOTE_ITENS, ID_PESSOA, BLOQUEADA, REMOVIDA from (%1) V"));
 }
 
 bool TCriticaPartesItem::MarcarRemocao(QList<TPessoaCritica> &pessoasDoItem, int pessoa)

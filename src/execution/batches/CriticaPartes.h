@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 // The check of the parties of a batch item for an electronic filing: each
 // person the process would name needs a full identification and address;
 // a blocked person and a minor are pointed out; the clerk may remove
@@ -56,11 +58,11 @@ public:
     // The required fields the person lacks, ", "-joined; empty when none.
     static QString CamposFaltando(const TPessoaParte &pessoa, bool checarDocumento);
 
-    // Reads the item's parties, records them in ZEQ_CRITICA_PESSOA (anew,
-    // in the caller's unit) and checks them.
-    static TResultadoCriticaPartes Criticar(int divida, int item, int devedor, const QDate &hoje, int enderecoParte,
-                                            bool somenteSemCritica, bool checarDocumento,
-                                            const QString &conexao = AliasPadrao);
+    // Records the persons the party query gave each item (item, persons)
+    // in ZEQ_CRITICA_PESSOA anew, in the caller's unit, a statement per
+    // group; somenteSemCritica keeps earlier removals.
+    static void Gravar(const QList<std::pair<int, QList<TPessoaParte>>> &itens, bool somenteSemCritica,
+                       const QString &conexao = AliasPadrao);
 
     // Ticks "Remover Pessoa" for the person among the item's persons: a
     // blocked person is left unticked (false); the last person neither

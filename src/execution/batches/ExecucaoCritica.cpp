@@ -6,6 +6,7 @@
 #include "ConsultaPartes.h"
 #include "CriticaPartes.h"
 #include "CatalogoBanco.h"
+#include "ControleProgresso.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
 #include "Fabricas.h"
@@ -14,10 +15,13 @@
 #include "Parametros.h"
 
 #include <QDate>
+#include <QHash>
+#include <QStringList>
 #include <QVariant>
 
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace execucao_critica {
 
@@ -65,28 +69,42 @@ QList<TItem> Itens(int lote)
     return itens;
 }
 
-// The debt and its debtor as they stand after the update.
-TDadosCritica LerDados(const TItem &item)
+// Keys bound per statement of a read in groups.
+constexpr int ChavesPorGrupo = 100;
+
+// The debts and their debtors as they stand after the update, read in
+// groups of bound keys; a debt not found has empty data.
+QHash<int, TDadosCritica> LerDados(const QList<int> &dividas)
 {
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral(
-        "select L.D010, L.D038, L.D029, P.ID_TP_ENTIDADE, PF.CPF, PJ.CNPJ, P.NOME_RAZAO from KOLT_LDIVIDA L "
-        "left join ROJ_PESSOA P on (P.ID_PESSOA = L.D011) "
-        "left join ROJ_PESSOA_FISICA PF on (PF.ID_PESSOA_FISICA = L.D011) "
-        "left join ROJ_PESSOA_JURIDICA PJ on (PJ.ID_PESSOA_JURIDICA = L.D011) where L.D000 = :DIVIDA"));
-    consulta.Vincular(QStringLiteral("DIVIDA"), item.Divida);
-    consulta.Executar();
-    TDadosCritica d;
-    if (!consulta.Proximo())
-        return d;
-    d.Valor = consulta.Valor(0).toDouble();
-    d.Fracao = consulta.Valor(1).toDouble();
-    d.Status = consulta.Valor(2).toInt();
-    d.PessoaJuridica = consulta.Valor(3).toInt() == 1;
-    d.Cpf = consulta.Valor(4).toString().trimmed();
-    d.Cnpj = consulta.Valor(5).toString().trimmed();
-    d.Nome = consulta.Valor(6).toString();
-    return d;
+    QHash<int, TDadosCritica> lidos;
+    for (qsizetype inicio = 0; inicio < dividas.size(); inicio += ChavesPorGrupo) {
+        const QList<int> grupo = dividas.mid(inicio, ChavesPorGrupo);
+        QStringList marcas;
+        for (qsizetype i = 0; i < grupo.size(); ++i)
+            marcas.append(QStringLiteral(":D%1").arg(i));
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral(
+            "select L.D000, L.D010, L.D038, L.D029, P.ID_TP_ENTIDADE, PF.CPF, PJ.CNPJ, P.NOME_RAZAO from KOLT_LDIVIDA L "
+            "left join ROJ_PESSOA P on (P.ID_PESSOA = L.D011) "
+            "left join ROJ_PESSOA_FISICA PF on (PF.ID_PESSOA_FISICA = L.D011) "
+            "left join ROJ_PESSOA_JURIDICA PJ on (PJ.ID_PESSOA_JURIDICA = L.D011) where L.D000 in (%1)")
+                              .arg(marcas.join(QStringLiteral(", "))));
+        for (qsizetype i = 0; i < grupo.size(); ++i)
+            consulta.Vincular(QStringLiteral("D%1").arg(i), grupo.at(i));
+        consulta.Executar();
+        while (consulta.Proximo()) {
+            TDadosCritica d;
+            d.Valor = consulta.Valor(1).toDouble();
+            d.Fracao = consulta.Valor(2).toDouble();
+            d.Status = consulta.Valor(3).toInt();
+            d.PessoaJuridica = consulta.Valor(4).toInt() == 1;
+            d.Cpf = consulta.Valor(5).toString().trimmed();
+            d.Cnpj = consulta.Valor(6).toString().trimmed();
+            d.Nome = consulta.Valor(7).toString();
+            lidos.insert(consulta.Valor(0).toInt(), d);
+        }
+    }
+    return lidos;
 }
 
 // The person of the registration, for a debtor without a name.
@@ -98,10 +116,11 @@ QString NomeCadastro(const TItem &item)
     return ValorUnicoSQL(AliasPadrao, sql, {{QStringLiteral("INSCRICAO"), item.Inscricao}}).toString().trimmed();
 }
 
-void Atualizar(IAtualizaDivida &atualizador, int divida)
+// Brings the debts (D000 joined by ",") to date in one run of the updater.
+void Atualizar(IAtualizaDivida &atualizador, const QString &dividas)
 {
     try {
-        atualizador.SetConcatenacaoD000(QString::number(divida));
+        atualizador.SetConcatenacaoD000(dividas);
         atualizador.SetCalculoObrigatorio(true);
         atualizador.Preparar();
         atualizador.Calcular();
@@ -122,8 +141,51 @@ struct TItemCriticado
     QList<TPessoaCritica> Pessoas;
 };
 
-// Items per unit of work: a stop keeps the chunks confirmed before it.
+// What was read of an item apart from its chunk's debts.
+struct TItemLido
+{
+    int Indice = 0;
+    QString FaltasEntrega;
+    QList<TPessoaParte> Pessoas;
+};
+
+// Items per unit of work: each chunk is written at its end, and a stop
+// keeps the chunks confirmed before it and the items of the chunk under way
+// done before it.
 constexpr int ItensPorConfirmacao = 200;
+
+// The bar counts the run's items while the batch run goes by chunks: each
+// item tells itself, the chunks are not shown.
+class TProgressoDosItens final : public IControleProgresso
+{
+public:
+    TProgressoDosItens(IControleProgresso *progresso, int itens)
+        : FProgresso(progresso)
+        , FItens(itens)
+    {
+    }
+    void InitProgress(int, const QString &texto, bool tempos) override
+    {
+        if (FProgresso)
+            FProgresso->InitProgress(FItens, texto, tempos);
+    }
+    void UpdateProgress(const QString &) override {}
+    void EndProgress() override
+    {
+        if (FProgresso)
+            FProgresso->EndProgress();
+    }
+    bool ParadaSolicitada() const override { return FProgresso && FProgresso->ParadaSolicitada(); }
+    void Item(const QString &nome)
+    {
+        if (FProgresso)
+            FProgresso->UpdateProgress(QStringLiteral(" - ") + nome);
+    }
+
+private:
+    IControleProgresso *FProgresso;
+    int FItens;
+};
 
 void Contar(TContadoresCritica &contadores, const TResultadoCritica &r)
 {
@@ -243,87 +305,194 @@ double TExecucaoCritica::FracaoCorreta(int divida, const TRegrasFracao &regras)
     return fracao;
 }
 
+namespace execucao_critica {
+
+// The correct paid fractions of the debts: by agreements and deductions
+// read in groups, or each by the module's formula.
+QHash<int, double> FracoesCorretas(const QList<int> &dividas, const TRegrasFracao &regras)
+{
+    if (regras.Formula <= 0 || regras.ProcedimentoFracaoPaga)
+        return TCriticaLote::FracoesPorAcordos(dividas, regras);
+    QHash<int, double> fracoes;
+    for (const int divida : dividas)
+        fracoes.insert(divida, TExecucaoCritica::FracaoCorreta(divida, regras));
+    return fracoes;
+}
+
+// What a run reads once and its chunks share.
+struct TRodadaCritica
+{
+    TChecagensCritica Checagens;
+    TLoteExecucao Lote;
+    QString Efcpfcpj;
+    int EnderecoParte = 0;
+    QDate Hoje;
+    TRegrasFracao Regras;
+    QList<TItem> Itens;
+    std::unique_ptr<TEnderecoEntregaCritica> Entrega;
+    std::unique_ptr<TEnderecoImovelCritica> Imovel;
+    std::unique_ptr<IAtualizaDivida> Atualizador;
+};
+
+// The debts of the items [inicio, fim) the run does not pass over, brought
+// to date together.
+void AtualizarBloco(TRodadaCritica &r, int inicio, int fim)
+{
+    if (!r.Atualizador)
+        return;
+    QStringList dividas;
+    for (int i = inicio; i < fim; ++i)
+        if (!TCriticaLote::Pular(r.Checagens, r.Itens.at(i).Anterior))
+            dividas.append(QString::number(r.Itens.at(i).Divida));
+    if (!dividas.isEmpty())
+        Atualizar(*r.Atualizador, dividas.join(u','));
+}
+
+// The parties of the items read, each into its own.
+void LerPartes(const TRodadaCritica &r, QList<TItemLido> &lidos)
+{
+    QList<TItemPartes> itens;
+    for (const TItemLido &lido : std::as_const(lidos)) {
+        const TItem &item = r.Itens.at(lido.Indice);
+        itens.append({item.Divida, item.Item, item.Devedor});
+    }
+    const QList<QList<TPessoaParte>> pessoas = TConsultaPartes::Ler(itens, r.Hoje, r.EnderecoParte);
+    for (qsizetype k = 0; k < lidos.size(); ++k)
+        lidos[k].Pessoas = pessoas.at(k);
+}
+
+// The checks of a chunk's items over their debts, fractions and properties
+// read together; their results and persons written together. Gives what
+// each item found, by its position.
+std::map<int, TItemCriticado> CriticarLidos(TRodadaCritica &r, QList<TItemLido> &lidos)
+{
+    const TChecagensCritica &c = r.Checagens;
+    if (c.Partes)
+        LerPartes(r, lidos);
+    QList<int> dividas;
+    QList<std::pair<QString, QString>> inscricoes;
+    for (const TItemLido &lido : std::as_const(lidos)) {
+        dividas.append(r.Itens.at(lido.Indice).Divida);
+        inscricoes.append({r.Itens.at(lido.Indice).Inscricao, r.Itens.at(lido.Indice).Modulo});
+    }
+    const QHash<int, TDadosCritica> dadosLidos = LerDados(dividas);
+    const QHash<int, double> fracoes = FracoesCorretas(dividas, r.Regras);
+    const QStringList faltasImovel = r.Imovel ? r.Imovel->Faltas(inscricoes) : QStringList();
+
+    std::map<int, TItemCriticado> criticados;
+    QList<std::pair<int, TResultadoCritica>> resultados;
+    QList<std::pair<int, QList<TPessoaParte>>> pessoas;
+    for (qsizetype k = 0; k < lidos.size(); ++k) {
+        const TItemLido &lido = lidos.at(k);
+        const TItem &item = r.Itens.at(lido.Indice);
+        TItemCriticado criticado;
+        TDadosCritica &dados = criticado.Dados;
+        dados = dadosLidos.value(item.Divida);
+        dados.FracaoCorreta = fracoes.value(item.Divida);
+        if (c.Contribuinte && dados.Nome.trimmed().isEmpty())
+            dados.NomeCadastro = NomeCadastro(item);
+        dados.FaltasEntrega = lido.FaltasEntrega;
+        if (r.Imovel)
+            dados.FaltasImovel = faltasImovel.at(k);
+        if (c.Partes) {
+            const TResultadoCriticaPartes partes =
+                TCriticaPartesItem::Avaliar(item.Item, lido.Pessoas, r.Hoje, c.SomenteSemCriticaOuComProblemas, c.CpfCnpj);
+            dados.ResultadoPartes = partes.Resultado;
+            dados.LogPartes = partes.Log;
+            dados.PrincipalRemovido = partes.PrincipalRemovido;
+            criticado.Pessoas = partes.Pessoas;
+            pessoas.append({item.Item, lido.Pessoas});
+        }
+        criticado.Resultado = TCriticaLote::Criticar(c, dados, r.Lote.Tipo, r.Lote.Modo, r.Efcpfcpj);
+        resultados.append({item.Item, criticado.Resultado});
+        criticados[lido.Indice] = criticado;
+    }
+    if (c.Partes)
+        TCriticaPartesItem::Gravar(pessoas, c.SomenteSemCriticaOuComProblemas);
+    TCriticaLote::Gravar(resultados, c);
+    return criticados;
+}
+
+} // namespace execucao_critica
+
 TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checagensPedidas, IControleProgresso *progresso)
 {
     using namespace execucao_critica;
     TCriticaLote::ConferirParametros();
-    TChecagensCritica checagens = checagensPedidas;
-    checagens.Fracao = true;
-    const TLoteExecucao dadosLote = TLotesExecucao::Ler(lote);
+    TRodadaCritica r;
+    r.Checagens = checagensPedidas;
+    r.Checagens.Fracao = true;
+    const TChecagensCritica &checagens = r.Checagens;
+    r.Lote = TLotesExecucao::Ler(lote);
     const bool atualizar = ParametroValor(QStringLiteral("APENEXEC"), QStringLiteral("KOLT"), QStringLiteral("N"))
                                .toString()
                                .trimmed()
                            == QStringLiteral("N");
-    const QString efcpfcpj =
-        ParametroValor(QStringLiteral("EFCPFCPJ"), QStringLiteral("KOLT"), QStringLiteral("A")).toString().trimmed();
-    const QList<TItem> itens = Itens(lote);
-    const int enderecoParte =
-        ParametroValor(QStringLiteral("UTMSENPE"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
-    QDate hoje;
+    r.Efcpfcpj = ParametroValor(QStringLiteral("EFCPFCPJ"), QStringLiteral("KOLT"), QStringLiteral("A")).toString().trimmed();
+    r.Itens = Itens(lote);
+    const QList<TItem> &itens = r.Itens;
+    r.EnderecoParte = ParametroValor(QStringLiteral("UTMSENPE"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
     if (checagens.Partes) {
         TConsultaPartes::Preparar();
-        hoje = ValorUnicoSQL(AliasPadrao,
-                             QStringLiteral("select cast(current_timestamp as date) from ZEQ_LOTE where ID_LOTE = :LOTE"),
-                             {{QStringLiteral("LOTE"), lote}})
-                   .toDate();
+        r.Hoje = ValorUnicoSQL(AliasPadrao,
+                               QStringLiteral("select cast(current_timestamp as date) from ZEQ_LOTE where ID_LOTE = :LOTE"),
+                               {{QStringLiteral("LOTE"), lote}})
+                     .toDate();
     }
 
-    const TRegrasFracao regras = TRegrasFracao::Ler();
+    r.Regras = TRegrasFracao::Ler();
     TFimCritica fim;
     fim.Opcoes = TextoOpcoes(checagens);
     fim.Contadores.Total = int(itens.size());
-    std::unique_ptr<TEnderecoEntregaCritica> entrega;
     if (checagens.EnderecoEntrega)
-        entrega = std::make_unique<TEnderecoEntregaCritica>();
-    std::unique_ptr<TEnderecoImovelCritica> imovel;
+        r.Entrega = std::make_unique<TEnderecoEntregaCritica>();
     if (checagens.EnderecoImovel)
-        imovel = std::make_unique<TEnderecoImovelCritica>(checagens.PartesImovel);
-    std::unique_ptr<IAtualizaDivida> atualizador;
+        r.Imovel = std::make_unique<TEnderecoImovelCritica>(checagens.PartesImovel);
     if (atualizar) {
-        atualizador = TFabrica<IAtualizaDivida>::Criar();
-        atualizador->SetFormulaPadrao(
+        r.Atualizador = TFabrica<IAtualizaDivida>::Criar();
+        r.Atualizador->SetFormulaPadrao(
             ParametroValor(QStringLiteral("FORMEXEC"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt());
-        atualizador->SetExibeForm(false);
+        r.Atualizador->SetExibeForm(false);
     }
 
-    // The items go in chunks, each chunk one unit: an item undone with its
-    // chunk runs again, so what an item found is kept by its position.
+    // The items go in chunks, each chunk one unit of the batch run: the
+    // chunk's debts brought to date together, each item's own queries, then
+    // the chunk's debts read together and its results written together.
+    // What an item found is kept by its position.
     std::map<int, TItemCriticado> criticados;
-    TExecucaoLote execucao(AliasPadrao, progresso);
+    TProgressoDosItens barra(progresso, int(itens.size()));
+    TExecucaoLote execucao(AliasPadrao, &barra);
     execucao.PararNaPrimeiraRecusa(true);
-    execucao.ConfirmarACada(ItensPorConfirmacao);
     execucao.JuntarUnidadesDosItens(true);
-    const TResultadoLote resultado = execucao.Executar(
-        int(itens.size()), Titulo, [&](int i) { return itens.at(i).Inscricao; },
-        [&](int i) {
-            const TItem &item = itens.at(i);
-            if (TCriticaLote::Pular(checagens, item.Anterior))
-                return;
-            if (atualizador)
-                Atualizar(*atualizador, item.Divida);
-            TItemCriticado criticado;
-            TDadosCritica &dados = criticado.Dados;
-            dados = LerDados(item);
-            dados.FracaoCorreta = FracaoCorreta(item.Divida, regras);
-            if (checagens.Contribuinte && dados.Nome.trimmed().isEmpty())
-                dados.NomeCadastro = NomeCadastro(item);
-            if (entrega)
-                dados.FaltasEntrega = entrega->Faltas(item.Inscricao, item.Modulo);
-            if (imovel)
-                dados.FaltasImovel = imovel->Faltas(item.Inscricao, item.Modulo);
-            if (checagens.Partes) {
-                const TResultadoCriticaPartes partes =
-                    TCriticaPartesItem::Criticar(item.Divida, item.Item, item.Devedor, hoje, enderecoParte,
-                                                 checagens.SomenteSemCriticaOuComProblemas, checagens.CpfCnpj);
-                dados.ResultadoPartes = partes.Resultado;
-                dados.LogPartes = partes.Log;
-                dados.PrincipalRemovido = partes.PrincipalRemovido;
-                criticado.Pessoas = partes.Pessoas;
+    bool parouNoBloco = false;
+    const int blocos = int((itens.size() + ItensPorConfirmacao - 1) / ItensPorConfirmacao);
+    const auto criticarBloco = [&](int bloco) {
+        const int inicio = bloco * ItensPorConfirmacao;
+        const int fim = qMin(inicio + ItensPorConfirmacao, int(itens.size()));
+        AtualizarBloco(r, inicio, fim);
+        QList<TItemLido> lidos;
+        for (int i = inicio; i < fim; ++i) {
+            if (i > inicio && execucao.ParadaSolicitada()) {
+                parouNoBloco = true;
+                break;
             }
-            criticado.Resultado = TCriticaLote::Criticar(checagens, dados, dadosLote.Tipo, dadosLote.Modo, efcpfcpj);
-            TCriticaLote::Gravar(item.Item, checagens, criticado.Resultado);
-            criticados[i] = criticado;
-        });
+            const TItem &item = itens.at(i);
+            if (!TCriticaLote::Pular(checagens, item.Anterior)) {
+                TItemLido lido;
+                lido.Indice = i;
+                if (r.Entrega)
+                    lido.FaltasEntrega = r.Entrega->Ler(item.Inscricao, item.Modulo);
+                lidos.append(lido);
+            }
+            barra.Item(item.Inscricao);
+        }
+        if (r.Entrega)
+            r.Entrega->Conferir();
+        for (auto &[i, criticado] : CriticarLidos(r, lidos))
+            criticados[i] = std::move(criticado);
+    };
+    const TResultadoLote resultado = execucao.Executar(
+        blocos, Titulo, [&](int bloco) { return itens.at(bloco * ItensPorConfirmacao).Inscricao; }, criticarBloco);
     for (const auto &[i, criticado] : criticados) {
         const TItem &item = itens.at(i);
         const TResultadoCritica &r = criticado.Resultado;
@@ -334,6 +503,6 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
     }
     if (resultado.Recusados > 0)
         throw ERecusa(Titulo, execucao.Recusas().first().Motivo);
-    fim.Interrompido = resultado.Interrompido;
+    fim.Interrompido = resultado.Interrompido || parouNoBloco;
     return fim;
 }

@@ -60,11 +60,12 @@ struct TDecisaoCritica
     QString Mensagem;   // empty for an interrupted run
 };
 
-// The critique run over a batch's items, in the order of the item list:
-// each item brought to date (unless APENEXEC says the program only files),
-// checked, and its results stored in a unit of its own, so a stop after an
-// item keeps the items critiqued so far. The run reads the stop request of
-// the progress after each item.
+// The critique run over a batch's items, in the order of the item list,
+// in chunks of one unit each: the chunk's debts brought to date together
+// (unless APENEXEC says the program only files), each item checked, and
+// the chunk's results stored together at its end, so a stop after an item
+// keeps the items critiqued so far. The run reads the stop request of the
+// progress after each item.
 // The parties are read with the address option UTMSENPE.
 class TExecucaoCritica
 {
