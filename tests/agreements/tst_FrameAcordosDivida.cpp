@@ -8,6 +8,7 @@
 #include "AcessosTeste.h"
 #include "AtualizadorDivida.h"
 #include "AmbienteTeste.h"
+#include "AtualizadorTeste.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
@@ -62,33 +63,14 @@ public:
 };
 
 // The debt updater, noting what it was asked to update.
-class TAtualizadorAnotado : public IAtualizaDivida
+class TAtualizadorAnotado : public TAtualizadorTeste
 {
 public:
     explicit TAtualizadorAnotado(QStringList &listas) : FListas(listas) {}
-    void SetConcatenacaoD000(const QString &dividas) override { FLista = dividas; }
-    QString ConcatenacaoD000() const override { return FLista; }
-    void SetFormulaPadrao(int) override {}
-    int FormulaPadrao() const override { return 0; }
-    void SetCalculoObrigatorio(bool o) override { FObrigatorio = o; }
-    bool CalculoObrigatorio() const override { return FObrigatorio; }
-    void SetExibeForm(bool) override {}
-    bool ExibeForm() const override { return false; }
-    void SetHoje(const QDateTime &) override {}
-    QDateTime Hoje() const override { return {}; }
-    void SetOnCalc(TAoCalcular) override {}
-    void SetProgresso(IControleProgresso *) override {}
-    bool Calculado() const override { return true; }
-    void Preparar(const QDateTime &) override {}
     void Calcular() override { FListas.append(FLista + (FObrigatorio ? QStringLiteral(" obrigatório") : QString())); }
-    int FormulaUsada() const override { return 1; }
-    void CalcularD010() override {}
-    double AtualizaDescontoDetalhe(int, int) override { return 0; }
 
 private:
     QStringList &FListas;
-    QString FLista;
-    bool FObrigatorio = false;
 };
 
 class FrameAcordos : public TesteBancoDividas

@@ -1,3 +1,4 @@
+#include "AtualizadorTeste.h"
 #include "CadastroDividas.h"
 
 #include "ArquivoIni.h"
@@ -33,38 +34,19 @@ struct TChamadasAtualizador
     int calculos = 0;
 };
 
-class TAtualizadorGravado : public IAtualizaDivida
+class TAtualizadorGravado : public TAtualizadorTeste
 {
 public:
     explicit TAtualizadorGravado(TChamadasAtualizador &c) : FC(c) {}
-    void SetConcatenacaoD000(const QString &dividas) override { FLista = dividas; }
-    QString ConcatenacaoD000() const override { return FLista; }
-    void SetFormulaPadrao(int) override {}
-    int FormulaPadrao() const override { return 0; }
-    void SetCalculoObrigatorio(bool o) override { FObrigatorio = o; }
-    bool CalculoObrigatorio() const override { return FObrigatorio; }
-    void SetExibeForm(bool) override {}
-    bool ExibeForm() const override { return false; }
-    void SetHoje(const QDateTime &) override {}
-    QDateTime Hoje() const override { return {}; }
-    void SetOnCalc(TAoCalcular) override {}
-    void SetProgresso(IControleProgresso *) override {}
-    bool Calculado() const override { return true; }
-    void Preparar(const QDateTime &) override {}
     void Calcular() override
     {
         FC.listas.append(FLista);
         FC.obrigatorios.append(FObrigatorio);
         ++FC.calculos;
     }
-    int FormulaUsada() const override { return 1; }
-    void CalcularD010() override {}
-    double AtualizaDescontoDetalhe(int, int) override { return 0; }
 
 private:
     TChamadasAtualizador &FC;
-    QString FLista;
-    bool FObrigatorio = false;
 };
 
 // The process dialog confirming every process.

@@ -4,6 +4,7 @@
 
 #include "AdicionarInscricoes.h"
 #include "Assinantes.h"
+#include "AtualizadorTeste.h"
 #include "ConsultaPartes.h"
 #include "CriticaLote.h"
 #include "CriticaPartes.h"
@@ -1558,7 +1559,7 @@ TEST_P(LotesExecucao, CriticaDoLote)
 
 // The debt updater of a run: the lists it brought to date, failing on
 // the debt it is told to.
-class TAtualizadorCritica : public IAtualizaDivida
+class TAtualizadorCritica : public TAtualizadorTeste
 {
 public:
     TAtualizadorCritica(QStringList &listas, int falha)
@@ -1566,34 +1567,16 @@ public:
         , FFalha(falha)
     {
     }
-    void SetConcatenacaoD000(const QString &dividas) override { FLista = dividas; }
-    QString ConcatenacaoD000() const override { return FLista; }
-    void SetFormulaPadrao(int) override {}
-    int FormulaPadrao() const override { return 0; }
-    void SetCalculoObrigatorio(bool) override {}
-    bool CalculoObrigatorio() const override { return true; }
-    void SetExibeForm(bool) override {}
-    bool ExibeForm() const override { return false; }
-    void SetHoje(const QDateTime &) override {}
-    QDateTime Hoje() const override { return {}; }
-    void SetOnCalc(TAoCalcular) override {}
-    void SetProgresso(IControleProgresso *) override {}
-    bool Calculado() const override { return true; }
-    void Preparar(const QDateTime &) override {}
     void Calcular() override
     {
         if (FLista.split(u',').contains(QString::number(FFalha)))
             throw EKoltErro(QStringLiteral("Fórmula inválida."));
         FListas.append(FLista);
     }
-    int FormulaUsada() const override { return 1; }
-    void CalcularD010() override {}
-    double AtualizaDescontoDetalhe(int, int) override { return 0; }
 
 private:
     QStringList &FListas;
     int FFalha;
-    QString FLista;
 };
 
 // A run over more items than one unit and one written statement take:

@@ -2,11 +2,11 @@
 // and agreements ask, the debts a lot may take, composing, saving (with its
 // check under lock), projecting and the lot's statuses.
 
+#include "AtualizadorTeste.h"
 #include "LotesPenhora.h"
 #include "VerificacaoPenhora.h"
 
 #include "AcessosTeste.h"
-#include "AtualizaDivida.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
@@ -29,36 +29,15 @@ namespace {
 
 // An updater that sets each listed debt's total to its initial value plus
 // the reference month, and its fine to the month.
-class TAtualizadorMensal : public IAtualizaDivida
+class TAtualizadorMensal : public TAtualizadorTeste
 {
 public:
-    void SetConcatenacaoD000(const QString &dividas) override { FLista = dividas; }
-    QString ConcatenacaoD000() const override { return FLista; }
-    void SetFormulaPadrao(int) override {}
-    int FormulaPadrao() const override { return 0; }
-    void SetCalculoObrigatorio(bool) override {}
-    bool CalculoObrigatorio() const override { return true; }
-    void SetExibeForm(bool) override {}
-    bool ExibeForm() const override { return false; }
-    void SetHoje(const QDateTime &) override {}
-    QDateTime Hoje() const override { return QDateTime(); }
-    void SetOnCalc(TAoCalcular) override {}
-    void SetProgresso(IControleProgresso *) override {}
-    bool Calculado() const override { return true; }
-    void Preparar(const QDateTime &data) override { FData = data; }
     void Calcular() override
     {
         ExecutarSQL(AliasPadrao,
                     QStringLiteral("update KOLT_LDIVIDA set D010 = D009 + :MES, D034 = :MES where D000 in (%1)").arg(FLista),
                     {{QStringLiteral("MES"), FData.date().month()}});
     }
-    int FormulaUsada() const override { return 1; }
-    void CalcularD010() override {}
-    double AtualizaDescontoDetalhe(int, int) override { return 0; }
-
-private:
-    QString FLista;
-    QDateTime FData;
 };
 
 class LotesPenhora : public TesteBancoDividas

@@ -6,6 +6,7 @@
 #include "AmbienteTeste.h"
 #include "Acessos.h"
 #include "AtualizadorDivida.h"
+#include "AtualizadorTeste.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
@@ -108,32 +109,14 @@ public:
 
 // The debt updater, keeping each list of debts it was asked to bring to
 // date.
-class TAtualizadorMenus : public IAtualizaDivida
+class TAtualizadorMenus : public TAtualizadorTeste
 {
 public:
     explicit TAtualizadorMenus(QStringList &listas) : FListas(listas) {}
-    void SetConcatenacaoD000(const QString &dividas) override { FLista = dividas; }
-    QString ConcatenacaoD000() const override { return FLista; }
-    void SetFormulaPadrao(int) override {}
-    int FormulaPadrao() const override { return 0; }
-    void SetCalculoObrigatorio(bool) override {}
-    bool CalculoObrigatorio() const override { return false; }
-    void SetExibeForm(bool) override {}
-    bool ExibeForm() const override { return false; }
-    void SetHoje(const QDateTime &) override {}
-    QDateTime Hoje() const override { return {}; }
-    void SetOnCalc(TAoCalcular) override {}
-    void SetProgresso(IControleProgresso *) override {}
-    bool Calculado() const override { return true; }
-    void Preparar(const QDateTime &) override {}
     void Calcular() override { FListas.append(FLista); }
-    int FormulaUsada() const override { return 1; }
-    void CalcularD010() override {}
-    double AtualizaDescontoDetalhe(int, int) override { return 0; }
 
 private:
     QStringList &FListas;
-    QString FLista;
 };
 
 class MenusProcessosExecucao : public TesteJanela<TesteBancoDividas>
