@@ -18,7 +18,13 @@ namespace consulta_partes {
 // The candidates come in the order of their types (exclusive types first,
 // then the filing order, the share and the start); the walk stops where an
 // exclusive type says so. A person met twice (the debtor who is a partner
-// too, a partner of two rows) is one party.
+// too, a partner of two rows) is one party. A person's first address is
+// sorted by "ID_ENDERECO + 0": ordered by the bare key, Firebird walks the
+// whole address key from its start to the person's row instead of sorting
+// the person's few addresses. The items of a group come by inscription, so
+// the origin's addresses are kept from one item to the next of the same
+// inscription and module, and a person's data and block from one row to
+// the next of the same person.
 const char *const bloco = R"(execute block (P_ITENS varchar(8000) = :ITENS, P_DATA timestamp = :DT_DIVIDA,
   P_ENDERECO integer = :ENDERECO_PARTE)
 returns (N integer, ID_PESSOA integer, TP_PESSOA smallint, PRINCIPAL smallint, DS_LOGRADOURO varchar(250),
@@ -59,6 +65,24 @@ declare variable M_BAI varchar(60);
 declare variable M_CID varchar(200);
 declare variable M_CEP varchar(8);
 declare variable M_UF varchar(2);
+declare variable K_INSCRICAO varchar(20);
+declare variable K_MODULO char(4);
+declare variable K_ACHOU integer;
+declare variable KE_RUA varchar(250);
+declare variable KE_NUM varchar(20);
+declare variable KE_COMP varchar(40);
+declare variable KE_BAI varchar(60);
+declare variable KE_CID varchar(200);
+declare variable KE_CEP varchar(8);
+declare variable KE_UF varchar(2);
+declare variable KM_RUA varchar(250);
+declare variable KM_NUM varchar(20);
+declare variable KM_COMP varchar(40);
+declare variable KM_BAI varchar(60);
+declare variable KM_CID varchar(200);
+declare variable KM_CEP varchar(8);
+declare variable KM_UF varchar(2);
+declare variable LIDA integer;
 begin
   RG_CONFIG = 0;
   select first 1 case when trim(coalesce(K.VL_CONFIG, '')) = '' then 0 else cast(trim(K.VL_CONFIG) as smallint) end
@@ -125,24 +149,39 @@ begin
           select first 1 E.DS_LOGRADOURO, E.NR_ENDERECO, E.COMPLEMENTO, E.BAIRRO, C.DS_MUNICIPIO, U.UF, E.CEP
             from ROJ_ENDERECO E left join ROJ_MUNICIPIO C on (C.ID_MUNICIPIO = E.ID_MUNICIPIO)
             left join ROJ_ESTADO U on (U.ID_ESTADO = C.ID_ESTADO)
-           where E.ID_PESSOA = : ID_PESSOA and E.ENTREGA = 1 order by E.ID_ENDERECO
+           where E.ID_PESSOA = : ID_PESSOA and E.ENTREGA = 1 order by E.ID_ENDERECO + 0
             into : E_RUA, : E_NUM, : E_COMP, : E_BAI, : E_CID, : E_UF, : E_CEP;
           select first 1 E.DS_LOGRADOURO, E.NR_ENDERECO, E.COMPLEMENTO, E.BAIRRO, C.DS_MUNICIPIO, U.UF, E.CEP
             from ROJ_ENDERECO E left join ROJ_MUNICIPIO C on (C.ID_MUNICIPIO = E.ID_MUNICIPIO)
             left join ROJ_ESTADO U on (U.ID_ESTADO = C.ID_ESTADO)
-           where E.ID_PESSOA = : ID_PESSOA and E.PRINCIPAL = 1 order by E.ID_ENDERECO
+           where E.ID_PESSOA = : ID_PESSOA and E.PRINCIPAL = 1 order by E.ID_ENDERECO + 0
             into : M_RUA, : M_NUM, : M_COMP, : M_BAI, : M_CID, : M_UF, : M_CEP;
           if (P_ENDERECO = 0 and trim(coalesce(M_RUA, E_RUA, '')) = '') then
             ORIGEM = 1;
         end
         if (ORIGEM = 1) then
-          select first 1 K.ENDERECO_PRINCIPAL, K.NUMERO_PRINCIPAL, K.COMPLEMENTO_PRINCIPAL, K.BAIRRO_PRINCIPAL,
-                 substring(K.CIDADE_PRINCIPAL from 1 for 60), K.ESTADO_PRINCIPAL, K.CEP_PRINCIPAL,
-                 K.ENDERECO_ENTREGA, K.NUMERO_ENTREGA, K.COMPLEMENTO_ENTREGA, K.BAIRRO_ENTREGA,
-                 substring(K.CIDADE_ENTREGA from 1 for 60), K.ESTADO_ENTREGA, K.CEP_ENTREGA
-            from PROC_KOLT_ENDERECOS(: INSCRICAO, : MODULO) K
-            into : M_RUA, : M_NUM, : M_COMP, : M_BAI, : M_CID, : M_UF, : M_CEP,
-                 : E_RUA, : E_NUM, : E_COMP, : E_BAI, : E_CID, : E_UF, : E_CEP;
+        begin
+          if (K_ACHOU is null or K_INSCRICAO is distinct from INSCRICAO or K_MODULO is distinct from MODULO) then
+          begin
+            select first 1 K.ENDERECO_PRINCIPAL, K.NUMERO_PRINCIPAL, K.COMPLEMENTO_PRINCIPAL, K.BAIRRO_PRINCIPAL,
+                   substring(K.CIDADE_PRINCIPAL from 1 for 60), K.ESTADO_PRINCIPAL, K.CEP_PRINCIPAL,
+                   K.ENDERECO_ENTREGA, K.NUMERO_ENTREGA, K.COMPLEMENTO_ENTREGA, K.BAIRRO_ENTREGA,
+                   substring(K.CIDADE_ENTREGA from 1 for 60), K.ESTADO_ENTREGA, K.CEP_ENTREGA
+              from PROC_KOLT_ENDERECOS(: INSCRICAO, : MODULO) K
+              into : KM_RUA, : KM_NUM, : KM_COMP, : KM_BAI, : KM_CID, : KM_UF, : KM_CEP,
+                   : KE_RUA, : KE_NUM, : KE_COMP, : KE_BAI, : KE_CID, : KE_UF, : KE_CEP;
+            K_ACHOU = row_count;
+            K_INSCRICAO = INSCRICAO;
+            K_MODULO = MODULO;
+          end
+          if (K_ACHOU = 1) then
+          begin
+            M_RUA = KM_RUA; M_NUM = KM_NUM; M_COMP = KM_COMP; M_BAI = KM_BAI; M_CID = KM_CID; M_UF = KM_UF;
+            M_CEP = KM_CEP;
+            E_RUA = KE_RUA; E_NUM = KE_NUM; E_COMP = KE_COMP; E_BAI = KE_BAI; E_CID = KE_CID; E_UF = KE_UF;
+            E_CEP = KE_CEP;
+          end
+        end
         if (trim(coalesce(E_RUA, '')) = '' or trim(coalesce(E_BAI, '')) = '' or trim(coalesce(E_CID, '')) = ''
             or trim(coalesce(E_CEP, '')) = '' or trim(coalesce(E_UF, '')) = '') then
         begin
@@ -158,20 +197,24 @@ begin
         DS_MUNICIPIO = substring(trim(E_CID) from 1 for 60);
         UF = substring(trim(E_UF) from 1 for 2);
         CEP = substring(trim(E_CEP) from 1 for 8);
-        ENTIDADE = null; CPF = null; CNPJ = null; RG = null; DT_NASCIMENTO = null; DS_TP_SEXO = null; NOME_RAZAO = null;
-        select first 1 substring(P.NOME_RAZAO from 1 for 100), P.ID_TP_ENTIDADE, F.CPF, J.CNPJ, F.RG_NUMERO,
-               F.DT_NASCIMENTO, S.DS_TP_SEXO
-          from ROJ_PESSOA P left join ROJ_PESSOA_FISICA F on (F.ID_PESSOA_FISICA = P.ID_PESSOA)
-          left join ROJ_PESSOA_JURIDICA J on (J.ID_PESSOA_JURIDICA = P.ID_PESSOA)
-          left join ROJ_TP_SEXO S on (S.ID_TP_SEXO = F.ID_TP_SEXO)
-         where P.ID_PESSOA = : ID_PESSOA
-          into : NOME_RAZAO, : ENTIDADE, : CPF, : CNPJ, : RG, : DT_NASCIMENTO, : DS_TP_SEXO;
+        if (LIDA is distinct from ID_PESSOA) then
+        begin
+          ENTIDADE = null; CPF = null; CNPJ = null; RG = null; DT_NASCIMENTO = null; DS_TP_SEXO = null; NOME_RAZAO = null;
+          select first 1 substring(P.NOME_RAZAO from 1 for 100), P.ID_TP_ENTIDADE, F.CPF, J.CNPJ, F.RG_NUMERO,
+                 F.DT_NASCIMENTO, S.DS_TP_SEXO
+            from ROJ_PESSOA P left join ROJ_PESSOA_FISICA F on (F.ID_PESSOA_FISICA = P.ID_PESSOA)
+            left join ROJ_PESSOA_JURIDICA J on (J.ID_PESSOA_JURIDICA = P.ID_PESSOA)
+            left join ROJ_TP_SEXO S on (S.ID_TP_SEXO = F.ID_TP_SEXO)
+           where P.ID_PESSOA = : ID_PESSOA
+            into : NOME_RAZAO, : ENTIDADE, : CPF, : CNPJ, : RG, : DT_NASCIMENTO, : DS_TP_SEXO;
+          BLOQUEADA = 0;
+          select first 1 B.O_BLOQUEIO from PROC_PESSOA_BLOQUEADA(: ID_PESSOA, 3) B into : BLOQUEADA;
+          LIDA = ID_PESSOA;
+        end
         DOCUMENTO = case when ENTIDADE = 1 then CNPJ else CPF end;
         DS_TP_PESSOA = case when ENTIDADE = 1 then cast('Juridica' as varchar(8)) else cast('Fisica' as varchar(8)) end;
         CRITICAR_RG = case when coalesce(ENTIDADE, 0) <> 1 and trim(coalesce(CPF, '')) <> '' then coalesce(RG_CONFIG, 0)
                            else 0 end;
-        BLOQUEADA = 0;
-        select first 1 B.O_BLOQUEIO from PROC_PESSOA_BLOQUEADA(: ID_PESSOA, 3) B into : BLOQUEADA;
         REMOVIDA = 0;
         select first 1 coalesce(Z.REMOVIDA, 0) from ZEQ_CRITICA_PESSOA Z
          where Z.ID_LOTE_ITENS = : P_ITEM and Z.ID_PESSOA = : ID_PESSOA into : REMOVIDA;
