@@ -31,6 +31,7 @@
 #include "Info.h"
 #include "ItensLote.h"
 #include "LoteExecucao.h"
+#include "ModeloGerado.h"
 #include "PreAjuizamento.h"
 #include "ProcedimentosZEQ.h"
 
@@ -132,8 +133,8 @@ void bcp_Preparar()
         bcp_Sql(QStringLiteral("alter table KOLT_LISTA_BLOQUEIO add TP_BLOQUEIO smallint"));
     ProcedimentosZEQ::PROC_PESSOA_BLOQUEADA();
     CriarIndicesDesempenho(AliasPadrao);
-    if (QSqlDatabase::database(AliasPadrao, false).driverName() == QStringLiteral("QPSQL"))
-        bcp_Sql(QStringLiteral("analyze"));
+    // The persons, addresses and partners above came after the indexes.
+    RecalcularEstatisticas(AliasPadrao);
 }
 
 void bcp_Parametro(const QString &codigo, const QString &valor)

@@ -45,6 +45,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <thread>
 #include <tuple>
 
@@ -560,17 +561,20 @@ TEST(CriticaPartes, MesmasLinhasNosDoisServidores)
         }
     }
     // Read for several items at once, each item gets its own rows (the
-    // removal kept for item 777 only), in the order of the items.
+    // removal kept for item 777 only), in the order of the items, whatever
+    // address the parties take.
     for (const auto &[conexao, t] : {std::pair{QStringLiteral("partes_fb"), noFirebird},
-                                     std::pair{QStringLiteral("partes_pg"), noPostgres}}) {
-        SCOPED_TRACE(conexao.toStdString());
-        const QList<QList<TPessoaParte>> juntas = TConsultaPartes::Ler(
-            {{t.Divida, 778, t.Dono}, {t.Divida, 777, t.Dono}, {t.Divida, 778, t.Dono}}, QDate(2026, 1, 1), 0, conexao);
-        const QList<TPessoaParte> sem = TConsultaPartes::Ler(t.Divida, 778, t.Dono, QDate(2026, 1, 1), 0, conexao);
-        const QList<TPessoaParte> com = TConsultaPartes::Ler(t.Divida, 777, t.Dono, QDate(2026, 1, 1), 0, conexao);
-        EXPECT_NE(sem, com);
-        EXPECT_EQ(juntas, (QList<QList<TPessoaParte>>{sem, com, sem}));
-    }
+                                     std::pair{QStringLiteral("partes_pg"), noPostgres}})
+        for (const int opcao : {0, 1, 2}) {
+            SCOPED_TRACE(conexao.toStdString() + " UTMSENPE " + std::to_string(opcao));
+            const QList<QList<TPessoaParte>> juntas =
+                TConsultaPartes::Ler({{t.Divida, 778, t.Dono}, {t.Divida, 777, t.Dono}, {t.Divida, 778, t.Dono}},
+                                     QDate(2026, 1, 1), opcao, conexao);
+            const QList<TPessoaParte> sem = TConsultaPartes::Ler(t.Divida, 778, t.Dono, QDate(2026, 1, 1), opcao, conexao);
+            const QList<TPessoaParte> com = TConsultaPartes::Ler(t.Divida, 777, t.Dono, QDate(2026, 1, 1), opcao, conexao);
+            EXPECT_NE(sem, com);
+            EXPECT_EQ(juntas, (QList<QList<TPessoaParte>>{sem, com, sem}));
+        }
 }
 
 class LotesExecucao : public TesteBanco

@@ -10,22 +10,33 @@
 
 namespace consulta_partes {
 
-// Firebird: the block, its values bound to its input parameters. Inside the
-// body a variable is written ": NAME", with a blank after the colon, so that
-// the SQL layer does not take it for a value to bind.
+// Firebird: the block over a group of items, each given as "debt,item;"
+// in one bound text, its rows led by the item's position in the text.
+// Inside the body a variable is written ": NAME", with a blank after the
+// colon, so that the SQL layer does not take it for a value to bind.
 //
 // The candidates come in the order of their types (exclusive types first,
 // then the filing order, the share and the start); the walk stops where an
 // exclusive type says so. A person met twice (the debtor who is a partner
-// too, a partner of two rows) is one party.
-const char *const bloco = R"(execute block (P_DIVIDA integer = :ID_DIVIDA, P_ITEM integer = :ID_LOTE_ITENS,
-  P_DEVEDOR integer = :ID_DEVEDOR, P_DATA timestamp = :DT_DIVIDA, P_ENDERECO integer = :ENDERECO_PARTE)
-returns (ID_PESSOA integer, TP_PESSOA smallint, PRINCIPAL smallint, DS_LOGRADOURO varchar(250),
+// too, a partner of two rows) is one party. A person's first address is
+// sorted by "ID_ENDERECO + 0": ordered by the bare key, Firebird walks the
+// whole address key from its start to the person's row instead of sorting
+// the person's few addresses. The items of a group come by inscription, so
+// the origin's addresses are kept from one item to the next of the same
+// inscription and module, and a person's data and block from one row to
+// the next of the same person.
+const char *const bloco = R"(execute block (P_ITENS varchar(8000) = :ITENS, P_DATA timestamp = :DT_DIVIDA,
+  P_ENDERECO integer = :ENDERECO_PARTE)
+returns (N integer, ID_PESSOA integer, TP_PESSOA smallint, PRINCIPAL smallint, DS_LOGRADOURO varchar(250),
          NR_ENDERECO varchar(15), COMPLEMENTO varchar(40), BAIRRO varchar(60), DS_MUNICIPIO varchar(60),
          UF varchar(2), CEP varchar(8), NOME_RAZAO varchar(100), DOCUMENTO varchar(14), CRITICAR_RG smallint,
          RG varchar(15), DT_NASCIMENTO timestamp, DS_TP_SEXO varchar(20), DS_TP_PESSOA varchar(8),
          BLOQUEADA smallint, REMOVIDA smallint)
 as
+declare variable RESTO varchar(8000);
+declare variable PAR varchar(30);
+declare variable P_DIVIDA integer;
+declare variable P_ITEM integer;
 declare variable MODULO char(4);
 declare variable INSCRICAO varchar(20);
 declare variable REGISTRO integer;
@@ -54,112 +65,161 @@ declare variable M_BAI varchar(60);
 declare variable M_CID varchar(200);
 declare variable M_CEP varchar(8);
 declare variable M_UF varchar(2);
+declare variable K_INSCRICAO varchar(20);
+declare variable K_MODULO char(4);
+declare variable K_ACHOU integer;
+declare variable KE_RUA varchar(250);
+declare variable KE_NUM varchar(20);
+declare variable KE_COMP varchar(40);
+declare variable KE_BAI varchar(60);
+declare variable KE_CID varchar(200);
+declare variable KE_CEP varchar(8);
+declare variable KE_UF varchar(2);
+declare variable KM_RUA varchar(250);
+declare variable KM_NUM varchar(20);
+declare variable KM_COMP varchar(40);
+declare variable KM_BAI varchar(60);
+declare variable KM_CID varchar(200);
+declare variable KM_CEP varchar(8);
+declare variable KM_UF varchar(2);
+declare variable LIDA integer;
 begin
-  select L.D001, trim(L.D019) from KOLT_LDIVIDA L where L.D000 = : P_DIVIDA into : MODULO, : INSCRICAO;
-  REGISTRO = null;
-  if (MODULO in ('IPTU', 'BLQ')) then
-    select first 1 I.REFERENCIAL from DRYX_IMOVEIS I where I.I000 = : INSCRICAO into : REGISTRO;
-  else if (MODULO = 'PONF') then
-    select first 1 M.REFERENCIAL from DRYX_MOBILIARIO M where M.M000 = : INSCRICAO into : REGISTRO;
-  else if (MODULO = 'ZOC') then
-    select first 1 C.REFERENCIAL_DADOS from KOLT_DETALHE D
-      join ZOC_PARCELAS P on (P.REFERENCIAL = D.REF_PARCELA) join ZOC_CARNES C on (C.REFERENCIAL = P.REFERENCIAL_CARNE)
-     where D.REF_LDIVIDA = : P_DIVIDA into : REGISTRO;
   RG_CONFIG = 0;
   select first 1 case when trim(coalesce(K.VL_CONFIG, '')) = '' then 0 else cast(trim(K.VL_CONFIG) as smallint) end
     from KOLT_AJUIZAMENTO_CONFIG K where K.ID_CONFIG = 22 into : RG_CONFIG;
-  TOMADOS = 0;
-  TIPO_EXCLUSIVO = null;
-  VISTOS = ',';
-  for select X.PESSOA, X.EXCLUSIVO, X.TODOS, X.TIPO from (
-        select L.D011 as PESSOA, cast('N' as char(1)) as EXCLUSIVO, cast('S' as char(1)) as TODOS, -1 as TIPO,
-               -1 as ORDEM, cast(0 as double precision) as PERCENTAGEM, cast(null as timestamp) as DATA_INICIO
-          from KOLT_LDIVIDA L where L.D000 = : P_DIVIDA and L.D001 = 'WEXL'
-        union
-        select L.D011, cast('N' as char(1)), cast('S' as char(1)), -1, -1, cast(0 as double precision),
-               cast(null as timestamp)
-          from KOLT_LDIVIDA L where L.D000 = : P_DIVIDA and L.D001 = 'ZOC'
-           and not exists (select 1 from DRYX_SOCIOS S where S.CODIGO_SOCIO = L.D011
-                             and S.REFERENCIAL_MOB = : REGISTRO and S.ID_SOCIO > 0 and S.MODULO = L.D001)
-        union
-        select S.CODIGO_SOCIO, cast(coalesce(T.EXCLUSIVO, 'N') as char(1)), cast(coalesce(T.TODOS, 'S') as char(1)),
-               T.ID_SOCIO_TP, T.ORDEM_AJUIZAMENTO, cast(coalesce(S.PERCENTAGEM, 0) as double precision), S.DATA_INICIO
-          from DRYX_SOCIOS S join DRYX_SOCIOS_TP T on (T.MODULO = S.MODULO and T.ID_SOCIO_TP = S.ID_TIPO_SOCIO)
-         where S.REFERENCIAL_MOB = : REGISTRO and S.ID_SOCIO > 0 and S.DATA_TERMINO is null
-           and S.MODULO = case when : MODULO = 'BLQ' then 'IPTU' else : MODULO end and T.ORDEM_AJUIZAMENTO > 0
-      ) X
-      where exists (select 1 from ROJ_PESSOA P where P.ID_PESSOA = X.PESSOA)
-      order by X.EXCLUSIVO desc, X.ORDEM, X.PERCENTAGEM desc, X.DATA_INICIO, X.PESSOA
-      into : ID_PESSOA, : EXCLUSIVO, : TODOS, : TIPO do
+  N = -1;
+  RESTO = P_ITENS;
+  while (position(';' in RESTO) > 0) do
   begin
-    if (TOMADOS = 0 and EXCLUSIVO = 'S') then
-      TIPO_EXCLUSIVO = TIPO;
-    else if (TIPO_EXCLUSIVO is not null and ((TOMADOS = 1 and TODOS = 'N') or (TODOS = 'S' and TIPO <> TIPO_EXCLUSIVO))) then
-      leave;
-    if (position(',' || ID_PESSOA || ',' in VISTOS) = 0) then
+    N = N + 1;
+    PAR = substring(RESTO from 1 for position(';' in RESTO) - 1);
+    RESTO = substring(RESTO from position(';' in RESTO) + 1);
+    P_DIVIDA = cast(substring(PAR from 1 for position(',' in PAR) - 1) as integer);
+    P_ITEM = cast(substring(PAR from position(',' in PAR) + 1) as integer);
+    MODULO = null;
+    INSCRICAO = null;
+    select L.D001, trim(L.D019) from KOLT_LDIVIDA L where L.D000 = : P_DIVIDA into : MODULO, : INSCRICAO;
+    REGISTRO = null;
+    if (MODULO in ('IPTU', 'BLQ')) then
+      select first 1 I.REFERENCIAL from DRYX_IMOVEIS I where I.I000 = : INSCRICAO into : REGISTRO;
+    else if (MODULO = 'PONF') then
+      select first 1 M.REFERENCIAL from DRYX_MOBILIARIO M where M.M000 = : INSCRICAO into : REGISTRO;
+    else if (MODULO = 'ZOC') then
+      select first 1 C.REFERENCIAL_DADOS from KOLT_DETALHE D
+        join ZOC_PARCELAS P on (P.REFERENCIAL = D.REF_PARCELA) join ZOC_CARNES C on (C.REFERENCIAL = P.REFERENCIAL_CARNE)
+       where D.REF_LDIVIDA = : P_DIVIDA into : REGISTRO;
+    TOMADOS = 0;
+    TIPO_EXCLUSIVO = null;
+    VISTOS = ',';
+    for select X.PESSOA, X.EXCLUSIVO, X.TODOS, X.TIPO from (
+          select L.D011 as PESSOA, cast('N' as char(1)) as EXCLUSIVO, cast('S' as char(1)) as TODOS, -1 as TIPO,
+                 -1 as ORDEM, cast(0 as double precision) as PERCENTAGEM, cast(null as timestamp) as DATA_INICIO
+            from KOLT_LDIVIDA L where L.D000 = : P_DIVIDA and L.D001 = 'WEXL'
+          union
+          select L.D011, cast('N' as char(1)), cast('S' as char(1)), -1, -1, cast(0 as double precision),
+                 cast(null as timestamp)
+            from KOLT_LDIVIDA L where L.D000 = : P_DIVIDA and L.D001 = 'ZOC'
+             and not exists (select 1 from DRYX_SOCIOS S where S.CODIGO_SOCIO = L.D011
+                               and S.REFERENCIAL_MOB = : REGISTRO and S.ID_SOCIO > 0 and S.MODULO = L.D001)
+          union
+          select S.CODIGO_SOCIO, cast(coalesce(T.EXCLUSIVO, 'N') as char(1)), cast(coalesce(T.TODOS, 'S') as char(1)),
+                 T.ID_SOCIO_TP, T.ORDEM_AJUIZAMENTO, cast(coalesce(S.PERCENTAGEM, 0) as double precision), S.DATA_INICIO
+            from DRYX_SOCIOS S join DRYX_SOCIOS_TP T on (T.MODULO = S.MODULO and T.ID_SOCIO_TP = S.ID_TIPO_SOCIO)
+           where S.REFERENCIAL_MOB = : REGISTRO and S.ID_SOCIO > 0 and S.DATA_TERMINO is null
+             and S.MODULO = case when : MODULO = 'BLQ' then 'IPTU' else : MODULO end and T.ORDEM_AJUIZAMENTO > 0
+        ) X
+        where exists (select 1 from ROJ_PESSOA P where P.ID_PESSOA = X.PESSOA)
+        order by X.EXCLUSIVO desc, X.ORDEM, X.PERCENTAGEM desc, X.DATA_INICIO, X.PESSOA
+        into : ID_PESSOA, : EXCLUSIVO, : TODOS, : TIPO do
     begin
-      VISTOS = VISTOS || ID_PESSOA || ',';
-      TP_PESSOA = case when TOMADOS = 0 then 0 else 1 end;
-      TOMADOS = TOMADOS + 1;
-      E_RUA = null; E_NUM = null; E_COMP = null; E_BAI = null; E_CID = null; E_CEP = null; E_UF = null;
-      M_RUA = null; M_NUM = null; M_COMP = null; M_BAI = null; M_CID = null; M_CEP = null; M_UF = null;
-      ORIGEM = case when P_ENDERECO = 1 or (P_ENDERECO = 0 and TP_PESSOA = 0) then 1 else 0 end;
-      if (ORIGEM = 0) then
+      if (TOMADOS = 0 and EXCLUSIVO = 'S') then
+        TIPO_EXCLUSIVO = TIPO;
+      else if (TIPO_EXCLUSIVO is not null and ((TOMADOS = 1 and TODOS = 'N') or (TODOS = 'S' and TIPO <> TIPO_EXCLUSIVO))) then
+        leave;
+      if (position(',' || ID_PESSOA || ',' in VISTOS) = 0) then
       begin
-        select first 1 E.DS_LOGRADOURO, E.NR_ENDERECO, E.COMPLEMENTO, E.BAIRRO, C.DS_MUNICIPIO, U.UF, E.CEP
-          from ROJ_ENDERECO E left join ROJ_MUNICIPIO C on (C.ID_MUNICIPIO = E.ID_MUNICIPIO)
-          left join ROJ_ESTADO U on (U.ID_ESTADO = C.ID_ESTADO)
-         where E.ID_PESSOA = : ID_PESSOA and E.ENTREGA = 1 order by E.ID_ENDERECO
-          into : E_RUA, : E_NUM, : E_COMP, : E_BAI, : E_CID, : E_UF, : E_CEP;
-        select first 1 E.DS_LOGRADOURO, E.NR_ENDERECO, E.COMPLEMENTO, E.BAIRRO, C.DS_MUNICIPIO, U.UF, E.CEP
-          from ROJ_ENDERECO E left join ROJ_MUNICIPIO C on (C.ID_MUNICIPIO = E.ID_MUNICIPIO)
-          left join ROJ_ESTADO U on (U.ID_ESTADO = C.ID_ESTADO)
-         where E.ID_PESSOA = : ID_PESSOA and E.PRINCIPAL = 1 order by E.ID_ENDERECO
-          into : M_RUA, : M_NUM, : M_COMP, : M_BAI, : M_CID, : M_UF, : M_CEP;
-        if (P_ENDERECO = 0 and trim(coalesce(M_RUA, E_RUA, '')) = '') then
-          ORIGEM = 1;
+        VISTOS = VISTOS || ID_PESSOA || ',';
+        TP_PESSOA = case when TOMADOS = 0 then 0 else 1 end;
+        TOMADOS = TOMADOS + 1;
+        E_RUA = null; E_NUM = null; E_COMP = null; E_BAI = null; E_CID = null; E_CEP = null; E_UF = null;
+        M_RUA = null; M_NUM = null; M_COMP = null; M_BAI = null; M_CID = null; M_CEP = null; M_UF = null;
+        ORIGEM = case when P_ENDERECO = 1 or (P_ENDERECO = 0 and TP_PESSOA = 0) then 1 else 0 end;
+        if (ORIGEM = 0) then
+        begin
+          select first 1 E.DS_LOGRADOURO, E.NR_ENDERECO, E.COMPLEMENTO, E.BAIRRO, C.DS_MUNICIPIO, U.UF, E.CEP
+            from ROJ_ENDERECO E left join ROJ_MUNICIPIO C on (C.ID_MUNICIPIO = E.ID_MUNICIPIO)
+            left join ROJ_ESTADO U on (U.ID_ESTADO = C.ID_ESTADO)
+           where E.ID_PESSOA = : ID_PESSOA and E.ENTREGA = 1 order by E.ID_ENDERECO + 0
+            into : E_RUA, : E_NUM, : E_COMP, : E_BAI, : E_CID, : E_UF, : E_CEP;
+          select first 1 E.DS_LOGRADOURO, E.NR_ENDERECO, E.COMPLEMENTO, E.BAIRRO, C.DS_MUNICIPIO, U.UF, E.CEP
+            from ROJ_ENDERECO E left join ROJ_MUNICIPIO C on (C.ID_MUNICIPIO = E.ID_MUNICIPIO)
+            left join ROJ_ESTADO U on (U.ID_ESTADO = C.ID_ESTADO)
+           where E.ID_PESSOA = : ID_PESSOA and E.PRINCIPAL = 1 order by E.ID_ENDERECO + 0
+            into : M_RUA, : M_NUM, : M_COMP, : M_BAI, : M_CID, : M_UF, : M_CEP;
+          if (P_ENDERECO = 0 and trim(coalesce(M_RUA, E_RUA, '')) = '') then
+            ORIGEM = 1;
+        end
+        if (ORIGEM = 1) then
+        begin
+          if (K_ACHOU is null or K_INSCRICAO is distinct from INSCRICAO or K_MODULO is distinct from MODULO) then
+          begin
+            select first 1 K.ENDERECO_PRINCIPAL, K.NUMERO_PRINCIPAL, K.COMPLEMENTO_PRINCIPAL, K.BAIRRO_PRINCIPAL,
+                   substring(K.CIDADE_PRINCIPAL from 1 for 60), K.ESTADO_PRINCIPAL, K.CEP_PRINCIPAL,
+                   K.ENDERECO_ENTREGA, K.NUMERO_ENTREGA, K.COMPLEMENTO_ENTREGA, K.BAIRRO_ENTREGA,
+                   substring(K.CIDADE_ENTREGA from 1 for 60), K.ESTADO_ENTREGA, K.CEP_ENTREGA
+              from PROC_KOLT_ENDERECOS(: INSCRICAO, : MODULO) K
+              into : KM_RUA, : KM_NUM, : KM_COMP, : KM_BAI, : KM_CID, : KM_UF, : KM_CEP,
+                   : KE_RUA, : KE_NUM, : KE_COMP, : KE_BAI, : KE_CID, : KE_UF, : KE_CEP;
+            K_ACHOU = row_count;
+            K_INSCRICAO = INSCRICAO;
+            K_MODULO = MODULO;
+          end
+          if (K_ACHOU = 1) then
+          begin
+            M_RUA = KM_RUA; M_NUM = KM_NUM; M_COMP = KM_COMP; M_BAI = KM_BAI; M_CID = KM_CID; M_UF = KM_UF;
+            M_CEP = KM_CEP;
+            E_RUA = KE_RUA; E_NUM = KE_NUM; E_COMP = KE_COMP; E_BAI = KE_BAI; E_CID = KE_CID; E_UF = KE_UF;
+            E_CEP = KE_CEP;
+          end
+        end
+        if (trim(coalesce(E_RUA, '')) = '' or trim(coalesce(E_BAI, '')) = '' or trim(coalesce(E_CID, '')) = ''
+            or trim(coalesce(E_CEP, '')) = '' or trim(coalesce(E_UF, '')) = '') then
+        begin
+          PRINCIPAL = 1;
+          E_RUA = M_RUA; E_NUM = M_NUM; E_COMP = M_COMP; E_BAI = M_BAI; E_CID = M_CID; E_CEP = M_CEP; E_UF = M_UF;
+        end
+        else
+          PRINCIPAL = 0;
+        DS_LOGRADOURO = substring(trim(E_RUA) from 1 for 250);
+        NR_ENDERECO = substring(trim(E_NUM) from 1 for 15);
+        COMPLEMENTO = substring(trim(E_COMP) from 1 for 40);
+        BAIRRO = substring(trim(E_BAI) from 1 for 60);
+        DS_MUNICIPIO = substring(trim(E_CID) from 1 for 60);
+        UF = substring(trim(E_UF) from 1 for 2);
+        CEP = substring(trim(E_CEP) from 1 for 8);
+        if (LIDA is distinct from ID_PESSOA) then
+        begin
+          ENTIDADE = null; CPF = null; CNPJ = null; RG = null; DT_NASCIMENTO = null; DS_TP_SEXO = null; NOME_RAZAO = null;
+          select first 1 substring(P.NOME_RAZAO from 1 for 100), P.ID_TP_ENTIDADE, F.CPF, J.CNPJ, F.RG_NUMERO,
+                 F.DT_NASCIMENTO, S.DS_TP_SEXO
+            from ROJ_PESSOA P left join ROJ_PESSOA_FISICA F on (F.ID_PESSOA_FISICA = P.ID_PESSOA)
+            left join ROJ_PESSOA_JURIDICA J on (J.ID_PESSOA_JURIDICA = P.ID_PESSOA)
+            left join ROJ_TP_SEXO S on (S.ID_TP_SEXO = F.ID_TP_SEXO)
+           where P.ID_PESSOA = : ID_PESSOA
+            into : NOME_RAZAO, : ENTIDADE, : CPF, : CNPJ, : RG, : DT_NASCIMENTO, : DS_TP_SEXO;
+          BLOQUEADA = 0;
+          select first 1 B.O_BLOQUEIO from PROC_PESSOA_BLOQUEADA(: ID_PESSOA, 3) B into : BLOQUEADA;
+          LIDA = ID_PESSOA;
+        end
+        DOCUMENTO = case when ENTIDADE = 1 then CNPJ else CPF end;
+        DS_TP_PESSOA = case when ENTIDADE = 1 then cast('Juridica' as varchar(8)) else cast('Fisica' as varchar(8)) end;
+        CRITICAR_RG = case when coalesce(ENTIDADE, 0) <> 1 and trim(coalesce(CPF, '')) <> '' then coalesce(RG_CONFIG, 0)
+                           else 0 end;
+        REMOVIDA = 0;
+        select first 1 coalesce(Z.REMOVIDA, 0) from ZEQ_CRITICA_PESSOA Z
+         where Z.ID_LOTE_ITENS = : P_ITEM and Z.ID_PESSOA = : ID_PESSOA into : REMOVIDA;
+        suspend;
       end
-      if (ORIGEM = 1) then
-        select first 1 K.ENDERECO_PRINCIPAL, K.NUMERO_PRINCIPAL, K.COMPLEMENTO_PRINCIPAL, K.BAIRRO_PRINCIPAL,
-               substring(K.CIDADE_PRINCIPAL from 1 for 60), K.ESTADO_PRINCIPAL, K.CEP_PRINCIPAL,
-               K.ENDERECO_ENTREGA, K.NUMERO_ENTREGA, K.COMPLEMENTO_ENTREGA, K.BAIRRO_ENTREGA,
-               substring(K.CIDADE_ENTREGA from 1 for 60), K.ESTADO_ENTREGA, K.CEP_ENTREGA
-          from PROC_KOLT_ENDERECOS(: INSCRICAO, : MODULO) K
-          into : M_RUA, : M_NUM, : M_COMP, : M_BAI, : M_CID, : M_UF, : M_CEP,
-               : E_RUA, : E_NUM, : E_COMP, : E_BAI, : E_CID, : E_UF, : E_CEP;
-      if (trim(coalesce(E_RUA, '')) = '' or trim(coalesce(E_BAI, '')) = '' or trim(coalesce(E_CID, '')) = ''
-          or trim(coalesce(E_CEP, '')) = '' or trim(coalesce(E_UF, '')) = '') then
-      begin
-        PRINCIPAL = 1;
-        E_RUA = M_RUA; E_NUM = M_NUM; E_COMP = M_COMP; E_BAI = M_BAI; E_CID = M_CID; E_CEP = M_CEP; E_UF = M_UF;
-      end
-      else
-        PRINCIPAL = 0;
-      DS_LOGRADOURO = substring(trim(E_RUA) from 1 for 250);
-      NR_ENDERECO = substring(trim(E_NUM) from 1 for 15);
-      COMPLEMENTO = substring(trim(E_COMP) from 1 for 40);
-      BAIRRO = substring(trim(E_BAI) from 1 for 60);
-      DS_MUNICIPIO = substring(trim(E_CID) from 1 for 60);
-      UF = substring(trim(E_UF) from 1 for 2);
-      CEP = substring(trim(E_CEP) from 1 for 8);
-      ENTIDADE = null; CPF = null; CNPJ = null; RG = null; DT_NASCIMENTO = null; DS_TP_SEXO = null; NOME_RAZAO = null;
-      select first 1 substring(P.NOME_RAZAO from 1 for 100), P.ID_TP_ENTIDADE, F.CPF, J.CNPJ, F.RG_NUMERO,
-             F.DT_NASCIMENTO, S.DS_TP_SEXO
-        from ROJ_PESSOA P left join ROJ_PESSOA_FISICA F on (F.ID_PESSOA_FISICA = P.ID_PESSOA)
-        left join ROJ_PESSOA_JURIDICA J on (J.ID_PESSOA_JURIDICA = P.ID_PESSOA)
-        left join ROJ_TP_SEXO S on (S.ID_TP_SEXO = F.ID_TP_SEXO)
-       where P.ID_PESSOA = : ID_PESSOA
-        into : NOME_RAZAO, : ENTIDADE, : CPF, : CNPJ, : RG, : DT_NASCIMENTO, : DS_TP_SEXO;
-      DOCUMENTO = case when ENTIDADE = 1 then CNPJ else CPF end;
-      DS_TP_PESSOA = case when ENTIDADE = 1 then cast('Juridica' as varchar(8)) else cast('Fisica' as varchar(8)) end;
-      CRITICAR_RG = case when coalesce(ENTIDADE, 0) <> 1 and trim(coalesce(CPF, '')) <> '' then coalesce(RG_CONFIG, 0)
-                         else 0 end;
-      BLOQUEADA = 0;
-      select first 1 B.O_BLOQUEIO from PROC_PESSOA_BLOQUEADA(: ID_PESSOA, 3) B into : BLOQUEADA;
-      REMOVIDA = 0;
-      select first 1 coalesce(Z.REMOVIDA, 0) from ZEQ_CRITICA_PESSOA Z
-       where Z.ID_LOTE_ITENS = : P_ITEM and Z.ID_PESSOA = : ID_PESSOA into : REMOVIDA;
-      suspend;
     end
   end
 end)";
@@ -351,8 +411,17 @@ TPessoaParte Pessoa(const TConsulta &consulta, int primeira)
     return p;
 }
 
-// Items per query of the function over a group.
+// Items per run of the block or query of the function over a group.
 constexpr qsizetype ItensPorGrupo = 100;
+
+// Firebird: the items of a group as the block reads them.
+QString ItensDoBloco(const QList<TItemPartes> &grupo)
+{
+    QString texto;
+    for (const TItemPartes &item : grupo)
+        texto += QStringLiteral("%1,%2;").arg(item.Divida).arg(item.Item);
+    return texto;
+}
 
 // PostgreSQL: the function over a group of n items, each item's rows in
 // the function's order, the item's position first.
@@ -369,6 +438,24 @@ QString ChamadaEmGrupo(qsizetype n)
         .arg(itens.join(QStringLiteral(" union all ")));
 }
 
+// The query over a group of items, its values bound; each row leads with
+// the item's position in the group.
+void PrepararGrupo(TConsulta &consulta, const QList<TItemPartes> &grupo)
+{
+    if (TDialeto::DaConexao(consulta.Conexao()).ProcedimentoEmBloco()) {
+        consulta.Preparar(QString::fromUtf8(bloco));
+        consulta.Vincular(QStringLiteral("ITENS"), ItensDoBloco(grupo));
+        return;
+    }
+    consulta.Preparar(ChamadaEmGrupo(grupo.size()));
+    for (qsizetype i = 0; i < grupo.size(); ++i) {
+        consulta.Vincular(QStringLiteral("N%1").arg(i), int(i));
+        consulta.Vincular(QStringLiteral("D%1").arg(i), grupo.at(i).Divida);
+        consulta.Vincular(QStringLiteral("I%1").arg(i), grupo.at(i).Item);
+        consulta.Vincular(QStringLiteral("V%1").arg(i), grupo.at(i).Devedor);
+    }
+}
+
 } // namespace consulta_partes
 
 void TConsultaPartes::Preparar(const QString &conexao)
@@ -382,11 +469,10 @@ QList<TPessoaParte> TConsultaPartes::Ler(int divida, int item, int devedor, cons
                                          const QString &conexao)
 {
     using namespace consulta_partes;
+    if (TDialeto::DaConexao(conexao).ProcedimentoEmBloco())
+        return Ler(QList<TItemPartes>{{divida, item, devedor}}, data, enderecoParte, conexao).constFirst();
     TConsulta consulta(conexao);
-    if (TDialeto::DaConexao(consulta.Conexao()).ProcedimentoEmBloco())
-        consulta.Preparar(QString::fromUtf8(bloco));
-    else
-        consulta.Preparar(chamada);
+    consulta.Preparar(chamada);
     consulta.Vincular(QStringLiteral("ID_DIVIDA"), divida);
     consulta.Vincular(QStringLiteral("ID_LOTE_ITENS"), item);
     consulta.Vincular(QStringLiteral("ID_DEVEDOR"), devedor);
@@ -403,28 +489,15 @@ QList<QList<TPessoaParte>> TConsultaPartes::Ler(const QList<TItemPartes> &itens,
                                                 const QString &conexao)
 {
     using namespace consulta_partes;
-    QList<QList<TPessoaParte>> pessoas;
-    if (TDialeto::DaConexao(conexao).ProcedimentoEmBloco()) {
-        for (const TItemPartes &item : itens)
-            pessoas.append(Ler(item.Divida, item.Item, item.Devedor, data, enderecoParte, conexao));
-        return pessoas;
-    }
-    pessoas.resize(itens.size());
+    QList<QList<TPessoaParte>> pessoas(itens.size());
     for (qsizetype inicio = 0; inicio < itens.size(); inicio += ItensPorGrupo) {
-        const QList<TItemPartes> grupo = itens.mid(inicio, ItensPorGrupo);
         TConsulta consulta(conexao);
-        consulta.Preparar(ChamadaEmGrupo(grupo.size()));
-        for (qsizetype i = 0; i < grupo.size(); ++i) {
-            consulta.Vincular(QStringLiteral("N%1").arg(i), int(inicio + i));
-            consulta.Vincular(QStringLiteral("D%1").arg(i), grupo.at(i).Divida);
-            consulta.Vincular(QStringLiteral("I%1").arg(i), grupo.at(i).Item);
-            consulta.Vincular(QStringLiteral("V%1").arg(i), grupo.at(i).Devedor);
-        }
+        PrepararGrupo(consulta, itens.mid(inicio, ItensPorGrupo));
         consulta.Vincular(QStringLiteral("DT_DIVIDA"), QDateTime(data, QTime(0, 0)));
         consulta.Vincular(QStringLiteral("ENDERECO_PARTE"), enderecoParte);
         consulta.Executar();
         while (consulta.Proximo())
-            pessoas[consulta.Valor(0).toInt()].append(Pessoa(consulta, 1));
+            pessoas[inicio + consulta.Valor(0).toInt()].append(Pessoa(consulta, 1));
     }
     return pessoas;
 }

@@ -51,9 +51,9 @@ public:
     // always the person's. The debtor and the date are taken and not used.
     static QList<TPessoaParte> Ler(int divida, int item, int devedor, const QDate &data, int enderecoParte,
                                    const QString &conexao = AliasPadrao);
-    // The same for many items, in their order: on PostgreSQL the session's
-    // function over a group of items in one query, on Firebird the block
-    // once per item.
+    // The same for many items, in their order: a group of items at a time,
+    // on PostgreSQL through the session's function in one query, on
+    // Firebird in one run of the block.
     static QList<QList<TPessoaParte>> Ler(const QList<TItemPartes> &itens, const QDate &data, int enderecoParte,
                                           const QString &conexao = AliasPadrao);
 };

@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "BaseSchema.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
 #include "ImpressaoGerador.h"
 #include "IndicesDesempenho.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSqlDatabase>
+#include <QStringList>
 
 namespace {
 
@@ -26,6 +28,7 @@ void mg_Preencher(const TParametrosConexao &parametros, const TOpcoesGerador &op
             TBaseSchema::Criar(db);
             CriarIndicesDesempenho(mg_Conexao);
             GerarDividas(mg_Conexao, opcoes);
+            RecalcularEstatisticas(mg_Conexao);
         } catch (...) {
             db = QSqlDatabase();
             RemoverConexao(mg_Conexao);
@@ -52,6 +55,24 @@ private:
 };
 
 } // namespace
+
+void RecalcularEstatisticas(const QString &conexao)
+{
+    const QSqlDatabase db = QSqlDatabase::database(conexao, false);
+    if (ConexaoPostgres(db)) {
+        ExecutarTexto(db, QStringLiteral("analyze"));
+        return;
+    }
+    TConsulta indices(db);
+    indices.Preparar(QStringLiteral("select trim(rdb$index_name) from rdb$indices "
+                                    "where coalesce(rdb$system_flag, 0) = 0 and rdb$index_inactive is distinct from 1"));
+    indices.Executar();
+    QStringList nomes;
+    while (indices.Proximo())
+        nomes.append(indices.Valor(0).toString());
+    for (const QString &nome : nomes)
+        ExecutarTexto(db, QStringLiteral("set statistics index %1").arg(nome));
+}
 
 QString NomeModeloGerado(const TOpcoesGerador &opcoes)
 {

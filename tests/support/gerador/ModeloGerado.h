@@ -12,6 +12,14 @@
 // kept for later runs; a run works on a copy (a file copy, or CREATE
 // DATABASE ... TEMPLATE).
 
+// Takes the index statistics of the database on the connection again, as a
+// database restored or indexed after its rows were loaded has them: the
+// generator creates the indexes on empty tables, where Firebird keeps a
+// selectivity of 0 for every index and the optimizer then walks a whole
+// index for a range that it cannot tell from a key lookup. Firebird
+// recomputes each user index; PostgreSQL analyses the database.
+void RecalcularEstatisticas(const QString &conexao);
+
 // The template's name: "dividas_<digest>_<debts>_<seed>", with "_inscrever"
 // when the carnês to inscribe are asked for, "_execucao" with the
 // execution data, "_multas<n>" with fines and "_certidao" with the
