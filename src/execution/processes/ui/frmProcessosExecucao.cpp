@@ -840,24 +840,12 @@ bool TfrmProcessosExecucao::EntrarNaPaginaDoProcesso(int indice)
         PaginaDespesas->Abrir(processo, FProcessos.Valor(QStringLiteral("STATUS")).toInt());
         break;
     case pgPartes:
-        if (!PaginaPartes->Abrir(processo, FProcessos.Valor(QStringLiteral("PROCESSO")).toString())) {
-            QSignalBlocker bloqueio(pcExecucao);
-            pcExecucao->setCurrentIndex(pgProcessos);
-            FPaginaAtual = pgProcessos;
-            RefreshDataSetExecucao();
-            BotoesDetalhe();
-            return false;
-        }
+        if (!PaginaPartes->Abrir(processo, FProcessos.Valor(QStringLiteral("PROCESSO")).toString()))
+            return VoltarAosProcessos();
         break;
     case pgAcordos:
-        if (!PaginaAcordos->Abrir(processo)) {
-            QSignalBlocker bloqueio(pcExecucao);
-            pcExecucao->setCurrentIndex(pgProcessos);
-            FPaginaAtual = pgProcessos;
-            RefreshDataSetExecucao();
-            BotoesDetalhe();
-            return false;
-        }
+        if (!PaginaAcordos->Abrir(processo))
+            return VoltarAosProcessos();
         break;
     case pgGuias:
         PaginaGuias->Abrir(processo);
@@ -869,6 +857,18 @@ bool TfrmProcessosExecucao::EntrarNaPaginaDoProcesso(int indice)
         break;
     }
     return true;
+}
+
+// A page that refuses to open sends the clerk back to the list. Always
+// false, for the caller to return.
+bool TfrmProcessosExecucao::VoltarAosProcessos()
+{
+    QSignalBlocker bloqueio(pcExecucao);
+    pcExecucao->setCurrentIndex(pgProcessos);
+    FPaginaAtual = pgProcessos;
+    RefreshDataSetExecucao();
+    BotoesDetalhe();
+    return false;
 }
 
 void TfrmProcessosExecucao::PaginaMudou(int indice)

@@ -172,6 +172,7 @@ private:
     // Prepares one of those pages; false when it sent the clerk back to
     // the list.
     bool EntrarNaPaginaDoProcesso(int indice);
+    bool VoltarAosProcessos();
     // Shows the agreements page; false when it sent the clerk back.
     bool EntrarNosAcordos();
     bool PodeIncluirAcordo() const;
