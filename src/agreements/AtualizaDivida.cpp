@@ -279,8 +279,9 @@ void TAtualizaDivida::Preparar(const QDateTime &dataAtualizacao)
 {
     Encerrar();
     FHoje = dataAtualizacao.isValid() ? dataAtualizacao : ServerNow();
-    const QList<TFatia> fatias = Fatias();
-    AbrirDividas(fatias.isEmpty() ? TFatia() : fatias.first());
+    // The formula binds the debt's columns, not its rows: Calcular reads
+    // the rows, a slice at a time.
+    AbrirDividas(TFatia());
     CalculoInicia();
     FCalculoIniciado = true;
     try {
@@ -353,6 +354,8 @@ bool TAtualizaDivida::EscolherFormula()
 void TAtualizaDivida::LancarSemFormula()
 {
     FFormulaEmpty = true;
+    const QList<TFatia> fatias = Fatias();
+    AbrirDividas(fatias.isEmpty() ? TFatia() : fatias.first());
     const QString d016 = FQuDivida->Valor(QStringLiteral("D016")).toString().trimmed().toUpper();
     throw ESemFormula(d016 == QLatin1String("N")
                           ? QStringLiteral("Não existem fórmulas para a atualização da dívida")
