@@ -232,14 +232,15 @@ QList<TAtualizaDivida::TFatia> TAtualizaDivida::Fatias() const
     return fatias;
 }
 
-// A slice without references (an empty list) selects nothing.
+// A slice without references (an empty list) selects nothing, through the
+// key, never null: Firebird would read the whole table to test "1=0".
 void TAtualizaDivida::AbrirDividas(const TFatia &fatia)
 {
     FQuDivida->Fechar();
     const bool vazia = !fatia.Todas && fatia.Dividas.isEmpty();
     FQuDivida->DefinirSQL(atualiza_SqlDividas(
         fatia.Todas ? QStringLiteral("0=0")
-        : vazia     ? QStringLiteral("1=0")
+        : vazia     ? QStringLiteral("a.D000 is null")
                     : atualiza_CondicaoFatia(QStringLiteral("a.D000"), DividasPorLeitura)));
     if (!fatia.Todas && !vazia)
         atualiza_VincularFatia(fatia.Dividas, DividasPorLeitura, [this](const QString &nome, int divida) {
