@@ -294,8 +294,9 @@ TEST_P(CadastroDividas, FiltrosRapidosListamSuasDividas)
         SCOPED_TRACE(caso.valor.toStdString());
         Filtrar(c, caso.item, caso.valor, caso.modulo);
         EXPECT_EQ(Listadas(c), caso.esperadas);
-        if (!caso.texto.isEmpty())
+        if (!caso.texto.isEmpty()) {
             EXPECT_EQ(c.FiltroRapido, caso.texto);
+        }
     }
 }
 
