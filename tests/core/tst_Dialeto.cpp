@@ -224,7 +224,9 @@ TEST_P(DialetoServidor, DialetoDeCadaConexaoENaoDoServidorPrincipal)
     if (std::find(servidores.begin(), servidores.end(), outro) == servidores.end())
         return;
     const QString nomeOutra = QStringLiteral("dialeto_outro_servidor");
-    TBancoTeste outroBanco(outro, nomeOutra);
+    // An empty database: the program's template of the other server may not
+    // exist yet, and it cannot be made while this test's connection is open.
+    TBancoTeste outroBanco(outro, nomeOutra, TModeloBanco::Vazio);
     ConfigurarVariaveisBancoSQL(DriverDoAlias(Banco().Conexao()));
     const TDialeto dialetoOutro = TDialeto::DaConexao(nomeOutra);
     EXPECT_NE(dialetoOutro.NomeDoServidor(), Dialeto().NomeDoServidor());
