@@ -162,6 +162,26 @@ protected:
                                    "TAMANHO, VALOR) values ('KOLT', :P, '', :P, 'C', 200, :V)"),
                     {{QStringLiteral("P"), codigo}, {QStringLiteral("V"), valor}});
     }
+    // A designed layout of the module: its title and one field printed on
+    // a detail row of its own.
+    static void GravarLayout(int referencial, int tipo, const QString &titulo, const QString &nomeCampo)
+    {
+        TLayoutDocumento layout;
+        layout.Titulo = titulo;
+        TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 6);
+        TComponenteLayout campo;
+        campo.Tipo = TTipoComponente::Campo;
+        campo.Caixa = QRectF(0, 0, 60, 5);
+        campo.Campo = nomeCampo;
+        detalhe.Componentes.append(campo);
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO, "
+                                   "RELATORIO) values (:REFERENCIAL, 'KOLT', :TIPO, :DESCRICAO, :RELATORIO)"),
+                    {{QStringLiteral("REFERENCIAL"), referencial},
+                     {QStringLiteral("TIPO"), tipo},
+                     {QStringLiteral("DESCRICAO"), titulo},
+                     {QStringLiteral("RELATORIO"), layout.Gravar()}});
+    }
     // Every process of the window's list, by the total search.
     static void PesquisarTodos(TfrmProcessosExecucao *janela)
     {
@@ -613,18 +633,7 @@ TEST_P(MenusProcessosExecucao, DirectCdaPrintOfTheListSendsJobsOfFiveHundredProc
 {
     ASSERT_TRUE(CriarCamposContador());
     // A CDA layout of kind 5 printing each debt's key on a row of its own.
-    TLayoutDocumento layout;
-    layout.Titulo = QStringLiteral("CDA");
-    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 6);
-    TComponenteLayout campo;
-    campo.Tipo = TTipoComponente::Campo;
-    campo.Caixa = QRectF(0, 0, 60, 5);
-    campo.Campo = QStringLiteral("ID_DIVIDA");
-    detalhe.Componentes.append(campo);
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO, RELATORIO) "
-                               "values (901, 'KOLT', 5, 'CDA', :RELATORIO)"),
-                {{QStringLiteral("RELATORIO"), layout.Gravar()}});
+    GravarLayout(901, 5, QStringLiteral("CDA"), QStringLiteral("ID_DIVIDA"));
     Parametro(QStringLiteral("PREX_CDA"), QStringLiteral("901"));
     // 1,200 more open processes of one debt each, written in one unit.
     {
@@ -717,18 +726,7 @@ TEST_P(MenusProcessosExecucao, DebtsBeingFiledNeedTheQuickSearchByBatch)
 TEST_P(MenusProcessosExecucao, PetitionPrintsTheListAndFreezesItsCdaValues)
 {
     ASSERT_TRUE(CriarCamposContador());
-    TLayoutDocumento layout;
-    layout.Titulo = QStringLiteral("Petição");
-    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 6);
-    TComponenteLayout campo;
-    campo.Tipo = TTipoComponente::Campo;
-    campo.Caixa = QRectF(0, 0, 60, 5);
-    campo.Campo = QStringLiteral("PROCESSO");
-    detalhe.Componentes.append(campo);
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO, RELATORIO) "
-                               "values (902, 'KOLT', 1000, 'Petição', :RELATORIO)"),
-                {{QStringLiteral("RELATORIO"), layout.Gravar()}});
+    GravarLayout(902, 1000, QStringLiteral("Petição"), QStringLiteral("PROCESSO"));
     TPreviaMenus previa;
     TFabrica<IJanelasImpressao>::Registrar([&previa] { return std::make_unique<TJanelasImpressaoDe>(previa); });
     TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 760));
