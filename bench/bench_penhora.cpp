@@ -389,14 +389,18 @@ const TAbrirCopiaBpen bpen_Postgres = [] { bpen_Banco->AbrirCopiaPostgres(); };
 void bpen_Registrar(const char *nome, const TAbrirCopiaBpen &abrir)
 {
     const std::string sufixo = std::string("/") + nome;
-    const auto registrar = [&abrir, &sufixo](const char *titulo, void (*funcao)(benchmark::State &, const TAbrirCopiaBpen *)) {
+    const auto registrar = [&abrir, &sufixo](const char *titulo, void (*funcao)(benchmark::State &, const TAbrirCopiaBpen *),
+                                             int vezes = 1) {
         benchmark::RegisterBenchmark((std::string(titulo) + sufixo).c_str(), funcao, &abrir)
-            ->Iterations(1)
+            ->Iterations(vezes)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     };
-    registrar("BM_VerificacoesNua", BM_VerificacoesNua);
-    registrar("BM_Verificacoes", BM_Verificacoes);
+    // The checks write nothing and take a few milliseconds, so they are run
+    // twenty times and averaged: a single run is mostly the new process's
+    // first touches of its memory.
+    registrar("BM_VerificacoesNua", BM_VerificacoesNua, 20);
+    registrar("BM_Verificacoes", BM_Verificacoes, 20);
     registrar("BM_SalvarPenhoraNua", BM_SalvarPenhoraNua);
     registrar("BM_SalvarPenhora", BM_SalvarPenhora);
     registrar("BM_PenhorarProcessoNua", BM_PenhorarProcessoNua);

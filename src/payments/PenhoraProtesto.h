@@ -8,12 +8,15 @@
 // Whether a debt of an execution process is held by an open seizure lot
 // (ST_PENHORA 0), whether that lot lets it go into an agreement or a guide,
 // and the lot as "number/year". A debt in no open lot is free for both.
+//
+// The flags come first so that an answer takes 32 bytes: a batch asks for
+// every one of its debts at once.
 struct TRetornoPenhora
 {
     bool EmPenhora = false;
-    int IDDivida = 0;
     bool LiberadaParaAcordo = true;
     bool LiberadaParaGuia = true;
+    int IDDivida = 0;
     QString LotePenhora;
 };
 

@@ -223,6 +223,31 @@ TEST_P(LotesPenhora, ListaLongaNaOrdem)
     EXPECT_FALSE(TProtesto().EmProtesto(longa));
 }
 
+// A debt in two open lots answers for the first lot, whether the held
+// debts' keys lie close together or far apart (a lot row may name a debt
+// key the register no longer holds), in a short list or in one read whole.
+TEST_P(LotesPenhora, PrimeiroLoteAbertoResponde)
+{
+    const int processo = Processo(QStringLiteral("13"), 2023);
+    const int divida = Divida(processo, 10);
+    const int distante = 90000000;
+    const int primeiro = Lote(penhoraAberta, {divida, distante}, 0, 1);
+    Lote(penhoraAberta, {divida}, 1, 0);
+
+    QList<int> longa{distante, divida};
+    for (int i = 0; i < 2000; ++i)
+        longa.append(50000000 + i);
+    for (const QList<int> &lista : {QList<int>{divida, distante}, QList<int>{divida}, longa}) {
+        const QList<TRetornoPenhora> retorno = TPenhora().EmPenhora(lista);
+        const TRetornoPenhora r = retorno.at(lista.indexOf(divida));
+        EXPECT_TRUE(r.EmPenhora);
+        EXPECT_FALSE(r.LiberadaParaAcordo);
+        EXPECT_TRUE(r.LiberadaParaGuia);
+        EXPECT_EQ(r.LotePenhora, QStringLiteral("%1/2024").arg(primeiro));
+    }
+    EXPECT_TRUE(TPenhora().EmPenhora(distante).EmPenhora);
+}
+
 // The callers of the guides and agreements get the registered classes.
 TEST_P(LotesPenhora, ChecagensRegistradas)
 {

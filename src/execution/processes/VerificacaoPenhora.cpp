@@ -5,9 +5,9 @@
 #include "Fabricas.h"
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
 #include <functional>
+#include <vector>
 #include <QStringList>
 
 namespace {
@@ -48,6 +48,47 @@ void vp_PorGrupos(const QList<int> &chaves, const QString &coluna, const QString
     }
 }
 
+// The found keys' positions, for matching a long list of keys against
+// the few rows found: a table over the found keys' range when that range
+// is no wider than a few times the list (a batch's debts), a hash
+// otherwise. A table lookup is an index where a hash lookup hashes and
+// probes, which over a batch's every debt is most of the check's time.
+class TPosicoesChaves
+{
+public:
+    TPosicoesChaves(const QList<int> &achadas, qsizetype tamanhoLista)
+    {
+        if (achadas.isEmpty())
+            return;
+        const auto [menor, maior] = std::minmax_element(achadas.cbegin(), achadas.cend());
+        const qint64 faixa = qint64(*maior) - qint64(*menor) + 1;
+        if (faixa <= 4 * qint64(tamanhoLista) + 1024) {
+            FMenor = *menor;
+            FTabela.assign(std::size_t(faixa), -1);
+            for (qsizetype i = achadas.size() - 1; i >= 0; --i)
+                FTabela[std::size_t(achadas.at(i) - FMenor)] = int(i);
+            return;
+        }
+        for (qsizetype i = achadas.size() - 1; i >= 0; --i)
+            FHash.insert(achadas.at(i), int(i));
+    }
+
+    // The first position of the key among the found ones, or -1.
+    int Posicao(int chave) const
+    {
+        if (!FTabela.empty()) {
+            const qint64 indice = qint64(chave) - FMenor;
+            return indice >= 0 && indice < qint64(FTabela.size()) ? FTabela[std::size_t(indice)] : -1;
+        }
+        return FHash.isEmpty() ? -1 : FHash.value(chave, -1);
+    }
+
+private:
+    qint64 FMenor = 0;
+    std::vector<int> FTabela;
+    QHash<int, int> FHash;
+};
+
 } // namespace
 
 QList<int> ListaDividasPenhora(const QString &dividas)
@@ -86,41 +127,39 @@ TRetornoPenhora TPenhora::EmPenhora(int idDivida)
 
 QList<TRetornoPenhora> TPenhora::EmPenhora(const QList<int> &dividas)
 {
-    // The first open lot row of each debt, in lot order. The lots' texts
-    // are made once a lot and shared by its debts.
-    QHash<int, TRetornoPenhora> achadas;
+    // The open lot rows of the debts, in lot order; a debt's first is its
+    // answer. The lots' texts are made once a lot and shared by its debts.
+    QList<int> chaves;
+    QList<TRetornoPenhora> achadas;
     QHash<int, QString> lotes;
     vp_PorGrupos(dividas, QStringLiteral("D.ID_DIVIDA"),
                  QStringLiteral("select D.ID_DIVIDA, D.LIBERAR_ACORDO, D.LIBERAR_GUIA, P.NR_PENHORA, P.ANO_PENHORA, "
                                 "D.ID_PENHORA from KOLT_PENHORA_DETALHE D join KOLT_PENHORA P on "
                                 "(P.ID_PENHORA = D.ID_PENHORA) where (P.ST_PENHORA = 0) and (%1) order by D.ID_PENHORA"),
                  [&](const TConsulta &c) {
-                     const int divida = c.Valor(0).toInt();
-                     if (achadas.contains(divida))
-                         return;
                      const int idLote = c.Valor(5).toInt();
                      auto lote = lotes.constFind(idLote);
                      if (lote == lotes.cend())
                          lote = lotes.insert(idLote, c.Valor(3).toString() + QLatin1Char('/') + c.Valor(4).toString());
                      TRetornoPenhora r;
                      r.EmPenhora = true;
-                     r.IDDivida = divida;
+                     r.IDDivida = c.Valor(0).toInt();
                      r.LiberadaParaAcordo = c.Valor(1).toInt() == 1;
                      r.LiberadaParaGuia = c.Valor(2).toInt() == 1;
                      r.LotePenhora = *lote;
-                     achadas.insert(divida, r);
+                     chaves.append(r.IDDivida);
+                     achadas.append(std::move(r));
                  });
-    QList<TRetornoPenhora> retorno;
-    retorno.reserve(dividas.size());
-    for (int divida : dividas) {
-        const auto achada = achadas.constFind(divida);
-        if (achada != achadas.cend()) {
-            retorno.append(*achada);
-            continue;
-        }
-        TRetornoPenhora livre;
-        livre.IDDivida = divida;
-        retorno.append(std::move(livre));
+    const TPosicoesChaves posicoes(chaves, dividas.size());
+    QList<TRetornoPenhora> retorno(dividas.size());
+    TRetornoPenhora *saida = retorno.data();
+    for (qsizetype i = 0; i < dividas.size(); ++i) {
+        const int divida = dividas.at(i);
+        const int posicao = posicoes.Posicao(divida);
+        if (posicao >= 0)
+            saida[i] = achadas.at(posicao);
+        else
+            saida[i].IDDivida = divida;
     }
     return retorno;
 }
@@ -142,12 +181,15 @@ bool TProtesto::EmProtesto(int idDivida)
 
 bool TProtesto::EmProtesto(const QList<int> &dividas)
 {
-    QSet<int> protestadas;
+    QList<int> protestadas;
     vp_PorGrupos(dividas, QStringLiteral("ID_DIVIDA"),
                  QStringLiteral("select ID_DIVIDA from KOLT_PROTESTO_DIVIDA where (DT_RETORNO is null) and (%1)"),
-                 [&protestadas](const TConsulta &c) { protestadas.insert(c.Valor(0).toInt()); });
+                 [&protestadas](const TConsulta &c) { protestadas.append(c.Valor(0).toInt()); });
+    if (protestadas.isEmpty())
+        return false;
+    const TPosicoesChaves posicoes(protestadas, dividas.size());
     for (int divida : dividas)
-        if (protestadas.contains(divida))
+        if (posicoes.Posicao(divida) >= 0)
             return true;
     return false;
 }
