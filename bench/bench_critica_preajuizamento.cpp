@@ -10,9 +10,9 @@
 //     per process and one per party;
 // each beside the bare baseline of its rows: the items, debts, persons and
 // addresses read with bare prepared queries, and what the run writes (the
-// items' results and persons; the processes, debt updates, change-memory
-// rows, parties and expenses) written by batched statements (execBatch) in
-// one transaction.
+// items' results and persons, and the updater's debt and instalment
+// updates; the processes, debt updates, change-memory rows, parties and
+// expenses) written by batched statements (execBatch) in one transaction.
 //   ninja -C build/rel kolt_bench_critica_preajuizamento && build/rel/bench/kolt_bench_critica_preajuizamento
 // items_per_second counts batch items per second of wall-clock time.
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
@@ -220,11 +220,69 @@ void BM_Critica(benchmark::State &state, const TServidorBcp *servidor, bool atua
     state.SetItemsProcessed(state.iterations() * itens);
 }
 
+// The bare form of the updater's writes: the batch's debts and their
+// instalments read by one query each, and the same columns the updater
+// writes to every debt and instalment written back by batched statements.
+bool bcp_AtualizacoesNuas(QSqlDatabase &db, int lote)
+{
+    QSqlQuery dividas(db);
+    dividas.setForwardOnly(true);
+    dividas.prepare(QStringLiteral(
+        "select L.D000, L.D010, L.D034, L.D035, L.D036, L.D047, L.D048 from ZEQ_LOTE_INSCRICOES I "
+        "join KOLT_LDIVIDA L on (L.D000 = I.ID_DIVIDA) where I.ID_LOTE = ?"));
+    dividas.addBindValue(lote);
+    QSqlQuery parcelas(db);
+    parcelas.setForwardOnly(true);
+    parcelas.prepare(QStringLiteral(
+        "select D.REF_LDIVIDA, D.REF_PARCELA, D.MULTA, D.JUROS, D.CORRECAO, D.VALOR_CORRIGIDO, D.VALOR_JUROS_CONT "
+        "from ZEQ_LOTE_INSCRICOES I join KOLT_DETALHE D on (D.REF_LDIVIDA = I.ID_DIVIDA) where I.ID_LOTE = ?"));
+    parcelas.addBindValue(lote);
+    if (!dividas.exec())
+        return false;
+    const QList<QVariantList> linhasDividas = bcp_Linhas(dividas);
+    if (!parcelas.exec())
+        return false;
+    const QList<QVariantList> linhasParcelas = bcp_Linhas(parcelas);
+
+    const auto coluna = [](const QList<QVariantList> &linhas, int indice) {
+        QVariantList valores;
+        valores.reserve(linhas.size());
+        for (const QVariantList &linha : linhas)
+            valores.append(linha.at(indice));
+        return valores;
+    };
+    const qsizetype n = linhasDividas.size();
+    const QVariant hoje = QDateTime::currentDateTime();
+    const QVariant zero = 0.0;
+    const QVariant formula = bcp_FormulaAtualizacao;
+    const bool dividasGravadas = LoteNuo(
+        db,
+        QStringLiteral("update KOLT_LDIVIDA set D010 = ?, D025 = ?, D034 = ?, D035 = ?, D036 = ?, D041 = ?, D042 = ?, "
+                       "D047 = ?, D048 = ?, D054 = ?, D055 = ?, D070 = ? where D000 = ?"),
+        {coluna(linhasDividas, 1), ColunaRepetida(hoje, n), coluna(linhasDividas, 2), coluna(linhasDividas, 3),
+         coluna(linhasDividas, 4), ColunaRepetida(zero, n), ColunaRepetida(zero, n), coluna(linhasDividas, 5),
+         coluna(linhasDividas, 6), ColunaRepetida(formula, n), ColunaRepetida(formula, n), ColunaRepetida(zero, n),
+         coluna(linhasDividas, 0)});
+    const qsizetype p = linhasParcelas.size();
+    return dividasGravadas
+           && LoteNuo(db,
+                      QStringLiteral("update KOLT_DETALHE set MULTA = ?, JUROS = ?, CORRECAO = ?, VALOR_MULTA_INSC = ?, "
+                                     "VALOR_JUROS_INSC = ?, CORRECAO_INSC = ?, VALOR_MULTA_LIVRO = ?, "
+                                     "VALOR_JUROS_LIVRO = ?, CORRECAO_LIVRO = ?, VALOR_CORRIGIDO = ?, "
+                                     "VALOR_JUROS_CONT = ? where REF_LDIVIDA = ? and REF_PARCELA = ?"),
+                      {coluna(linhasParcelas, 2), coluna(linhasParcelas, 3), coluna(linhasParcelas, 4),
+                       ColunaRepetida(zero, p), ColunaRepetida(zero, p), ColunaRepetida(zero, p),
+                       ColunaRepetida(zero, p), ColunaRepetida(zero, p), ColunaRepetida(zero, p),
+                       coluna(linhasParcelas, 5), coluna(linhasParcelas, 6), coluna(linhasParcelas, 0),
+                       coluna(linhasParcelas, 1)});
+}
+
 // The bare critique: the items with their debts and debtors in one query;
 // per item the delivery address and the persons of the property by
 // prepared queries; the results and persons written by batched
-// statements.
-void BM_NuaCritica(benchmark::State &state, const TServidorBcp *servidor)
+// statements. Beside the critique that brings its debts to date, the
+// updater's writes too, in the same transaction.
+void BM_NuaCritica(benchmark::State &state, const TServidorBcp *servidor, bool atualizar)
 {
     servidor->AbrirCopia();
     const int lote = bcp_Lote();
@@ -232,6 +290,8 @@ void BM_NuaCritica(benchmark::State &state, const TServidorBcp *servidor)
     qint64 itens = 0;
     for (auto _ : state) {
         db.transaction();
+        if (atualizar && !bcp_AtualizacoesNuas(db, lote))
+            state.SkipWithError("a atualização nua falhou");
         QSqlQuery lista(db);
         lista.setForwardOnly(true);
         lista.prepare(QStringLiteral(
@@ -335,9 +395,10 @@ void BM_PreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
 }
 
 // The bare pre-filing: the items, their debts and the sums of their
-// details in one query; per debt the persons of the property by a prepared
-// query; the processes, debt updates, change-memory rows, parties and
-// expenses written by batched statements, the keys counted in memory.
+// details in one query; per debt the persons of the property with their
+// delivery addresses by a prepared query; the processes, debt updates,
+// change-memory rows, parties and expenses written by batched statements,
+// with the columns the program writes, the keys counted in memory.
 void BM_NuaPreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
 {
     servidor->AbrirCopia();
@@ -367,11 +428,17 @@ void BM_NuaPreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
         QSqlQuery pessoas(db);
         pessoas.setForwardOnly(true);
         pessoas.prepare(QStringLiteral(
-            "select S.CODIGO_SOCIO, P.NOME_RAZAO, E.DS_LOGRADOURO, E.NR_ENDERECO, E.BAIRRO, E.CEP from DRYX_SOCIOS S "
-            "join ROJ_PESSOA P on (P.ID_PESSOA = S.CODIGO_SOCIO) left join ROJ_ENDERECO E on (E.ID_PESSOA = "
-            "P.ID_PESSOA and E.ENTREGA = 1) where S.MODULO = 'IPTU' and S.REFERENCIAL_MOB = (select max(I.REFERENCIAL) "
-            "from DRYX_IMOVEIS I where I.I000 = ?)"));
-        QVariantList exId, exValor, dvId, dvProc, ptProc, ptPessoa, ptParte, ptRua, trId, trProc, trMotivo, trValor;
+            "select S.CODIGO_SOCIO, P.NOME_RAZAO, E.DS_LOGRADOURO, E.NR_ENDERECO, E.COMPLEMENTO, E.BAIRRO, "
+            "M.DS_MUNICIPIO, U.UF, E.CEP from DRYX_SOCIOS S join ROJ_PESSOA P on (P.ID_PESSOA = S.CODIGO_SOCIO) "
+            "left join ROJ_ENDERECO E on (E.ID_PESSOA = P.ID_PESSOA and E.ENTREGA = 1) left join ROJ_MUNICIPIO M on "
+            "(M.ID_MUNICIPIO = E.ID_MUNICIPIO) left join ROJ_ESTADO U on (U.ID_ESTADO = M.ID_ESTADO) where "
+            "S.MODULO = 'IPTU' and S.REFERENCIAL_MOB = (select max(I.REFERENCIAL) from DRYX_IMOVEIS I where "
+            "I.I000 = ?)"));
+        // The columns of the program's rows, one list a column.
+        QVariantList exId, exValor, dvId, dvProc, dvDevedor, ptProc, ptPessoa, ptParte, ptTipo, trId, trProc, trMotivo,
+            trValor, trObs;
+        QList<QVariantList> ptEndereco(7);
+        const QVariant semObs(QMetaType::fromType<QString>());
         QVariant grupoAtual;
         QSet<int> partesDoProcesso;
         double valor = 0;
@@ -383,6 +450,7 @@ void BM_NuaPreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
                 trProc.append(processo);
                 trMotivo.append(9901);
                 trValor.append(35.0);
+                trObs.append(semObs);
             }
         };
         for (const QVariantList &linha : linhas) {
@@ -396,6 +464,7 @@ void BM_NuaPreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
             valor += linha.at(4).toDouble() * (1 - linha.at(3).toDouble());
             dvId.append(linha.at(1));
             dvProc.append(processo);
+            dvDevedor.append(linha.at(2).toInt());
             pessoas.addBindValue(linha.at(2));
             if (!pessoas.exec()) {
                 state.SkipWithError(qPrintable(pessoas.lastError().text()));
@@ -409,26 +478,37 @@ void BM_NuaPreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
                 ptProc.append(processo);
                 ptPessoa.append(pessoa);
                 ptParte.append(int(partesDoProcesso.size()));
-                ptRua.append(pessoas.value(2));
+                ptTipo.append(partesDoProcesso.size() == 1 ? 0 : 1);
+                for (int i = 0; i < 7; ++i)
+                    ptEndereco[i].append(pessoas.value(2 + i));
                 trId.append(++tramitacao);
                 trProc.append(processo);
                 trMotivo.append(9902);
                 trValor.append(0.0);
+                trObs.append(QStringLiteral("Despesa relativa á parte ") + pessoas.value(1).toString());
             }
         }
         fecharProcesso();
         const qsizetype np = exId.size();
         const qsizetype nd = dvId.size();
-        bool certo = LoteNuo(db,
-                             QStringLiteral("insert into KOLT_EXECUCAO (ID_EXECUCAO, ID_PROCURADOR, FORMA_INSCRICAO, "
-                                            "ID_LOTE, DT_ENVIO_FORUM, VL_AJUIZADO, STATUS, ID_MESTRE, PR_SUBEXECUCAO) "
-                                            "values (?, 1, 'A', ?, ?, ?, 2, ?, 0)"),
-                             {exId, ColunaRepetida(lote, np), ColunaRepetida(agora, np), exValor, exId});
+        const QVariant ano = agora.date().year();
+        const QVariant zero = 0.0;
+        bool certo = LoteNuo(
+            db,
+            QStringLiteral("insert into KOLT_EXECUCAO (ID_EXECUCAO, ID_PROCURADOR, FORMA_INSCRICAO, PT_FORUM, PT_FORUM_ANO, "
+                           "ID_LOTE, DT_ENVIO_FORUM, VL_AJUIZADO, VL_AJUIZADO_MULTA, VL_AJUIZADO_JUROS, "
+                           "VL_AJUIZADO_CORRECAO, DT_ATUALIZACAO_CALCULO, SEQUENCIA, SEQUENCIA_ANO, STATUS, GARE_PAGO, "
+                           "HONORARIO_PAGO, ID_MESTRE, PR_SUBEXECUCAO, LC_AJUIZAMENTO, ELETRONICO) values (?, 1, 'A', ?, "
+                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 2, 'N', 'N', ?, 0, 0, 0)"),
+            {exId, exId, ColunaRepetida(ano, np), ColunaRepetida(lote, np), ColunaRepetida(agora, np), exValor,
+             ColunaRepetida(zero, np), ColunaRepetida(zero, np), ColunaRepetida(zero, np), ColunaRepetida(agora, np), exId,
+             ColunaRepetida(ano, np), exId});
         certo = certo
                 && LoteNuo(db,
-                           QStringLiteral("update KOLT_LDIVIDA set D053 = ?, D016 = 'P', D052 = D038, D049 = D034, "
-                                          "D050 = D035, D051 = D036, ID_EXECUCAO = ? where D000 = ?"),
-                           {ColunaRepetida(agora, nd), dvProc, dvId});
+                           QStringLiteral("update KOLT_LDIVIDA set D053 = ?, D016 = 'P', D067 = ?, D068 = D009, "
+                                          "D052 = D038, D049 = D034, D050 = D035, D051 = D036, ID_EXECUCAO = ? "
+                                          "where D000 = ?"),
+                           {ColunaRepetida(agora, nd), dvDevedor, dvProc, dvId});
         certo = certo
                 && LoteNuo(db,
                            QStringLiteral("insert into KOLT_LDIVIDA_M (CAMPO_CHAVE, CAMPO, DATA, USUARIO, "
@@ -437,14 +517,18 @@ void BM_NuaPreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
         certo = certo
                 && LoteNuo(db,
                            QStringLiteral("insert into KOLT_PARTES_PROCESSO (ID_EXECUCAO, ID_PARTE, ID_PESSOA, TP_PESSOA, "
-                                          "END_PRINCIPAL, DS_LOGRADOURO) values (?, ?, ?, 0, 0, ?)"),
-                           {ptProc, ptParte, ptPessoa, ptRua});
+                                          "END_PRINCIPAL, DS_LOGRADOURO, NR_ENDERECO, COMPLEMENTO, BAIRRO, DS_MUNICIPIO, "
+                                          "UF, CEP) values (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)"),
+                           {ptProc, ptParte, ptPessoa, ptTipo, ptEndereco.at(0), ptEndereco.at(1), ptEndereco.at(2),
+                            ptEndereco.at(3), ptEndereco.at(4), ptEndereco.at(5), ptEndereco.at(6)});
         certo = certo
                 && LoteNuo(db,
                            QStringLiteral("insert into KOLT_EXECUCAO_TRAMITACAO (ID_TRAMITACAO, ID_EXECUCAO, "
-                                          "ID_MOTIVO_TRAMITACAO, ID_USUARIO, DT_LANCAMENTO, VALOR, FRACAO_PAGA) "
-                                          "values (?, ?, ?, 1, ?, ?, 0)"),
-                           {trId, trProc, trMotivo, ColunaRepetida(agora, trId.size()), trValor});
+                                          "ID_MOTIVO_TRAMITACAO, ID_USUARIO, DT_LANCAMENTO, VALOR, COMPLEMENTO, OBS, "
+                                          "FRACAO_PAGA) values (?, ?, ?, 1, ?, ?, ?, ?, 0)"),
+                           {trId, trProc, trMotivo, ColunaRepetida(agora, trId.size()), trValor,
+                            ColunaRepetida(QStringLiteral("Despesa lançada ao pré-ajuizar execução"), trId.size()),
+                            trObs});
         if (!certo)
             state.SkipWithError("a escrita nua falhou");
         db.commit();
@@ -468,8 +552,9 @@ void bcp_Registrar(const char *nome, const TServidorBcp &servidor)
     const auto registrar = [](const std::string &titulo, auto funcao) {
         benchmark::RegisterBenchmark(titulo.c_str(), funcao)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
     };
-    registrar("BM_NuaCritica" + sufixo, [&servidor](benchmark::State &s) { BM_NuaCritica(s, &servidor); });
+    registrar("BM_NuaCritica" + sufixo, [&servidor](benchmark::State &s) { BM_NuaCritica(s, &servidor, false); });
     registrar("BM_CriticaSemAtualizar" + sufixo, [&servidor](benchmark::State &s) { BM_Critica(s, &servidor, false); });
+    registrar("BM_NuaCriticaAtualizando" + sufixo, [&servidor](benchmark::State &s) { BM_NuaCritica(s, &servidor, true); });
     registrar("BM_CriticaAtualizando" + sufixo, [&servidor](benchmark::State &s) { BM_Critica(s, &servidor, true); });
     registrar("BM_NuaPreAjuizar" + sufixo, [&servidor](benchmark::State &s) { BM_NuaPreAjuizar(s, &servidor); });
     registrar("BM_PreAjuizar" + sufixo, [&servidor](benchmark::State &s) { BM_PreAjuizar(s, &servidor); });

@@ -1597,8 +1597,9 @@ TEST_P(LotesExecucao, CriticaDeMuitosItens)
     const int lote = Lote();
     QList<TDividaLote> dividas;
     QSet<int> emAcordo;
-    for (int i = 0; i < 230; ++i) {
-        const QString inscricao = QStringLiteral("31.%1").arg(i, 3, 10, QLatin1Char('0'));
+    const int quantos = TExecucaoCritica::ItensPorConfirmacao + 30;
+    for (int i = 0; i < quantos; ++i) {
+        const QString inscricao = QStringLiteral("31.%1").arg(i, 4, 10, QLatin1Char('0'));
         const int divida = Divida(inscricao, FDevedor, QStringLiteral("2020"), 100, i % 7 == 3 ? 1 : 0);
         if (i % 7 == 3)
             emAcordo.insert(divida);
@@ -1611,7 +1612,7 @@ TEST_P(LotesExecucao, CriticaDeMuitosItens)
     TChecagensCritica checagens;
     checagens.Situacao = true;
     const TFimCritica fim = TExecucaoCritica::Executar(lote, checagens, nullptr);
-    EXPECT_EQ(fim.Contadores.Total, 230);
+    EXPECT_EQ(fim.Contadores.Total, quantos);
     EXPECT_EQ(fim.Contadores.Situacao, emAcordo.size());
     QList<int> atualizadas;
     for (const QString &lista : std::as_const(listas))
@@ -1635,7 +1636,7 @@ TEST_P(LotesExecucao, CriticaDeMuitosItens)
         return linhas;
     };
     const QHash<int, QStringList> linhas = gravadas();
-    EXPECT_EQ(linhas.size(), 230);
+    EXPECT_EQ(linhas.size(), quantos);
     for (auto it = linhas.cbegin(); it != linhas.cend(); ++it)
         EXPECT_EQ(it.value(), emAcordo.contains(it.key())
                                   ? (QStringList{QStringLiteral("N"), QStringLiteral("S"),
@@ -1659,7 +1660,7 @@ TEST_P(LotesExecucao, CriticaDeMuitosItens)
                                     {{QStringLiteral("L"), lote}})
                             .value(0);
     EXPECT_GT(critica, 0);
-    EXPECT_LT(critica, 230);
+    EXPECT_LT(critica, quantos);
 }
 
 // "Corrigir Fração" writes the correct fraction of a row once, and never a

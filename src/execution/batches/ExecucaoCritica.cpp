@@ -149,11 +149,6 @@ struct TItemLido
     QList<TPessoaParte> Pessoas;
 };
 
-// Items per unit of work: each chunk is written at its end, and a stop
-// keeps the chunks confirmed before it and the items of the chunk under way
-// done before it.
-constexpr int ItensPorConfirmacao = 200;
-
 // The bar counts the run's items while the batch run goes by chunks: each
 // item tells itself, the chunks are not shown.
 class TProgressoDosItens final : public IControleProgresso

@@ -70,6 +70,14 @@ struct TDecisaoCritica
 class TExecucaoCritica
 {
 public:
+    // Items per unit of work: each chunk's debts are brought to date
+    // together and its results written at its end; a stop keeps the chunks
+    // confirmed before it and the items of the chunk under way done before
+    // it. Every commit writes the pages the chunk's debt updates touched,
+    // and a batch's debts lie all over the debt table, so the chunks are
+    // large.
+    static constexpr int ItensPorConfirmacao = 1000;
+
     // Refuses missing parameters before anything runs; a failing debt update
     // ("Pré-ajuizamento não realizado. Erro na atualização da dívida!") or
     // address query ends the run with its refusal.
