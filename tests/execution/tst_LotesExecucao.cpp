@@ -1598,6 +1598,9 @@ TEST_P(LotesExecucao, CriticaDeMuitosItens)
     QList<TDividaLote> dividas;
     QSet<int> emAcordo;
     const int quantos = TExecucaoCritica::ItensPorConfirmacao + 30;
+    // Written in one transaction: a commit a debt would take most of the
+    // test's time.
+    TTransacao criacao(AliasPadrao);
     for (int i = 0; i < quantos; ++i) {
         const QString inscricao = QStringLiteral("31.%1").arg(i, 4, 10, QLatin1Char('0'));
         const int divida = Divida(inscricao, FDevedor, QStringLiteral("2020"), 100, i % 7 == 3 ? 1 : 0);
@@ -1606,6 +1609,7 @@ TEST_P(LotesExecucao, CriticaDeMuitosItens)
         dividas.append({divida, QStringLiteral("IPTU"), inscricao, FDevedor});
     }
     AdicionarDividasAoLote(lote, dividas, TChaveGrupoLote::Inscricao, 5);
+    criacao.Confirmar();
     QStringList listas;
     int falha = 0;
     TFabrica<IAtualizaDivida>::Registrar([&] { return std::make_unique<TAtualizadorCritica>(listas, falha); });

@@ -76,7 +76,7 @@ public:
     // it. Every commit writes the pages the chunk's debt updates touched,
     // and a batch's debts lie all over the debt table, so the chunks are
     // large.
-    static constexpr int ItensPorConfirmacao = 1000;
+    static constexpr int ItensPorConfirmacao = 5000;
 
     // Refuses missing parameters before anything runs; a failing debt update
     // ("Pré-ajuizamento não realizado. Erro na atualização da dívida!") or
