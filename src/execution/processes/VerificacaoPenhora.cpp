@@ -80,7 +80,7 @@ public:
             const qint64 indice = qint64(chave) - FMenor;
             return indice >= 0 && indice < qint64(FTabela.size()) ? FTabela[std::size_t(indice)] : -1;
         }
-        return FHash.isEmpty() ? -1 : FHash.value(chave, -1);
+        return FHash.value(chave, -1);
     }
 
 private:
