@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 #include "Info.h"
 
 #include <QDir>
@@ -177,6 +178,13 @@ QString PastaDadosPrograma()
 QString ArquivoBancoEmbutido()
 {
     return QDir(PastaDadosPrograma()).filePath(QStringLiteral("KOLT.FDB"));
+}
+
+QString PastaConfiguracoesModulo()
+{
+    const QString dados = Info.CaminhoDATA.isEmpty() ? QDir(Info.Caminho).filePath(QStringLiteral("DATA"))
+                                                     : Info.CaminhoDATA;
+    return QDir(dados).filePath(NomeArquivoSeguro(Info.Modulo));
 }
 
 // ---- Configuration file and switches

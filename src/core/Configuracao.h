@@ -58,6 +58,11 @@ public:
 QString PastaDadosPrograma();
 // The embedded database file of the built-in alias.
 QString ArquivoBancoEmbutido();
+// The running module's settings inside the data folder (grid layouts, a
+// clerk's choices, a window's last folder): <data folder>/<module>. The data
+// folder is Info.CaminhoDATA, which the connection sets for every alias;
+// before any connection, the DATA folder beside the program.
+QString PastaConfiguracoesModulo();
 
 // Reads the configuration file in pasta (when it exists) and then the
 // switches -L, -D, -T and -A of argumentos (the program's arguments without

@@ -337,8 +337,10 @@ void TDM_Geral::AbrirConexaoPrincipal(const QString &nomeAlias)
         BancoSQL.Postgres_Database_Name = alias.Parametros.value(QStringLiteral("DATABASE NAME"));
         BancoSQL.Porta = parametros.Porta > 0 ? QString::number(parametros.Porta) : QString();
     }
-    if (alias.Embutido)
-        Info.CaminhoDATA = PastaDadosPrograma();
+    // Settings and grid layouts live in the data folder whatever the server:
+    // beside the program they would be shared by every database and lost on
+    // an install that cannot be written to.
+    Info.CaminhoDATA = PastaDadosPrograma();
     AposConectar(AliasPadrao, QStringLiteral("BDE"));
 }
 

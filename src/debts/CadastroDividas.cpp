@@ -6,6 +6,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
+#include "Configuracao.h"
 #include "ConjuntoDados.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
@@ -503,14 +504,12 @@ QStringList TCadastroDividas::TextosStatus()
 
 QString TCadastroDividas::ArquivoStatus()
 {
-    return QDir(Info.Caminho).filePath(QStringLiteral("DATA/") + NomeArquivoSeguro(Info.Modulo)
-                                       + QStringLiteral("/status.ini"));
+    return QDir(PastaConfiguracoesModulo()).filePath(QStringLiteral("status.ini"));
 }
 
 QString TCadastroDividas::ArquivoLayout(const QString &arquivo)
 {
-    return QDir(Info.Caminho).filePath(QStringLiteral("DATA/") + NomeArquivoSeguro(Info.Modulo) + u'/'
-                                       + NomeArquivoSeguro(Info.Usuario + arquivo));
+    return QDir(PastaConfiguracoesModulo()).filePath(NomeArquivoSeguro(Info.Usuario + arquivo));
 }
 
 QList<int> TCadastroDividas::LerStatus() const

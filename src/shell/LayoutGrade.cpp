@@ -1,6 +1,7 @@
 #include "LayoutGrade.h"
 
 #include "ArquivoIni.h"
+#include "Configuracao.h"
 #include "Info.h"
 
 #include <QDir>
@@ -57,7 +58,7 @@ QString laygr_NomePasta(const QString &nome)
 QString ArquivoLayoutGrades(bool geral)
 {
     const QString modulo = laygr_NomePasta(Info.Modulo);
-    QString pasta = QDir(Info.Caminho).filePath(QStringLiteral("DATA/") + modulo);
+    QString pasta = PastaConfiguracoesModulo();
     if (!geral)
         pasta = QDir(pasta).filePath(laygr_NomePasta(Info.Usuario));
     return QDir(pasta).filePath(modulo + QStringLiteral(".ini"));

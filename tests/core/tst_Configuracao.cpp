@@ -221,6 +221,19 @@ TEST_P(DataModule, ConectaInicializaEVerificaAVersao)
     EXPECT_NO_THROW(dm->AtualizarDB());
 }
 
+// A server alias keeps its settings in the data folder too, never beside the
+// program, where every database would share them.
+TEST_P(DataModule, ConfiguracoesNaPastaDeDados)
+{
+    QTemporaryDir dados;
+    ASSERT_TRUE(dados.isValid());
+    const TVariavelAmbiente pastaDados("KOLT_DATA", dados.path());
+    Configurar(SenhaDoBanco());
+    dm->Connect();
+    EXPECT_EQ(QDir(Info.CaminhoDATA).absolutePath(), QDir(dados.path()).absolutePath());
+    EXPECT_EQ(QDir(PastaConfiguracoesModulo()).absolutePath(), QDir(dados.path()).absoluteFilePath(QStringLiteral("KOLT")));
+}
+
 TEST_P(DataModule, ClienteSemColunaIbge)
 {
     Banco().Executar(QStringLiteral("alter table UVE_CLIENTES drop CODIGO_MUNICIPIO_IBGE"));

@@ -427,6 +427,9 @@ TEST_F(GradeKolt, LayoutSalvoERecarregado)
     Info.Usuario = QStringLiteral("../maria");
     EXPECT_EQ(ArquivoLayoutGrades(), QStringLiteral("/opt/kolt/DATA/KOLT/maria/KOLT.ini"));
     EXPECT_EQ(ArquivoLayoutGrades(true), QStringLiteral("/opt/kolt/DATA/KOLT/KOLT.ini"));
+    // Once connected, the data folder holds them, not the program's folder.
+    Info.CaminhoDATA = QStringLiteral("/var/dados/");
+    EXPECT_EQ(ArquivoLayoutGrades(), QStringLiteral("/var/dados/KOLT/maria/KOLT.ini"));
     Info = guardado;
 }
 

@@ -145,7 +145,7 @@ QStringList TF_Processar_Dados::ListadeDividas() const
 
 QString TF_Processar_Dados::ArquivoLayout() const
 {
-    return PastaDadosPrograma() + QStringLiteral("/DATA/KOLT/AcorDiv.ini");
+    return QDir(PastaConfiguracoesModulo()).filePath(QStringLiteral("AcorDiv.ini"));
 }
 
 // ---- The debt page

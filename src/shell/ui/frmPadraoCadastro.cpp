@@ -5,6 +5,7 @@
 #include "BancoSQL.h"
 #include "CampoData.h"
 #include "ConfAcessos.h"
+#include "Configuracao.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
@@ -381,7 +382,7 @@ void TfrmPadraoCadastro::FormShow()
 
 QString TfrmPadraoCadastro::PastaLayout() const
 {
-    return QDir(Info.Caminho).filePath(QStringLiteral("DATA/") + Info.Modulo);
+    return PastaConfiguracoesModulo();
 }
 
 QString TfrmPadraoCadastro::ArquivoLayout() const

@@ -5,6 +5,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
+#include "Configuracao.h"
 #include "Constantes.h"
 #include "Dialogos.h"
 #include "GradeKolt.h"
@@ -22,7 +23,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -46,11 +46,11 @@ namespace {
 
 const QString Titulo = QStringLiteral("Lotes de Envio ao Fórum");
 
-// The folder "DATA" beside the program when it can be written to, else the
-// user's desktop.
+// The module's folder inside the data folder when it can be written to, else
+// the user's desktop.
 QString arqforum_PastaInicial()
 {
-    const QString pasta = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DATA"));
+    const QString pasta = PastaConfiguracoesModulo();
     QDir().mkpath(pasta);
     const QFileInfo info(pasta);
     if (info.isDir() && info.isWritable())

@@ -3,6 +3,7 @@
 #include "AcaoJanela.h"
 #include "Auditoria.h"
 #include "ConexaoThread.h"
+#include "Configuracao.h"
 #include "DicionarioDados.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
@@ -248,7 +249,7 @@ void TfrmExecucaoAdicionar::Filtrar()
 
 QString TfrmExecucaoAdicionar::ArquivoPreferencias()
 {
-    return QDir(Info.Caminho).filePath(QStringLiteral("DATA/KOLT/EFAD.PRM"));
+    return QDir(PastaConfiguracoesModulo()).filePath(QStringLiteral("EFAD.PRM"));
 }
 
 void TfrmExecucaoAdicionar::CarregarTributos()
