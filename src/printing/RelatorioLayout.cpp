@@ -447,6 +447,7 @@ void TRelatorioLayout::AntesDeExecutar()
 void TRelatorioLayout::PrimeiroRegistro()
 {
     FLinhaUnicaImpressa = false;
+    FLinhaSomada = -1;
     TRelatorioBandas::PrimeiroRegistro();
     CalcularVariaveis();
 }
@@ -534,8 +535,10 @@ QList<TBanda> TRelatorioLayout::Bandas()
         const bool detalhe = b.Tipo == TTipoBanda::Detalhe;
         b.Desenhar = [this, origem, detalhe](TPaginaRelatorio &pagina, const QRectF &area) {
             DesenharBanda(pagina, *origem, area);
-            if (detalhe)
+            if (detalhe && RegistrosImpressos() != FLinhaSomada) {
+                FLinhaSomada = RegistrosImpressos();
                 AcumularSomas();
+            }
         };
         bandas.append(b);
     }

@@ -125,6 +125,9 @@ private:
     // The typed form of each expression, made at its first evaluation.
     QHash<QString, std::shared_ptr<TCodigoRapido>> FRapidos;
     QHash<const TComponenteLayout *, double> FSomas;
+    // The data row last added to the totals: a row drawn by several detail
+    // bands counts once.
+    int FLinhaSomada = -1;
     // The components that total their expression, found by Conferir.
     QList<const TComponenteLayout *> FSomados;
     // The font of each text component, made once per report.

@@ -595,6 +595,30 @@ TEST_F(Layouts, ExpressoesPorLinha)
     EXPECT_TRUE(textos.contains(QStringLiteral("Total 21,00")));
 }
 
+// A row drawn by two detail bands counts once in a total, and the total of
+// a second print of the same report starts again.
+TEST_F(Layouts, LinhaDeDoisDetalhesSomaUmaVez)
+{
+    auto dados = lay_Debitos(4);
+    TLayoutDocumento layout;
+    for (const QString &nome : {QStringLiteral("Linha"), QStringLiteral("Observacao")}) {
+        TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, nome, 6);
+        detalhe.Componentes.append(lay_Componente(TTipoComponente::Campo, QString(), QRectF(0, 0, 80, 5), QStringLiteral("NOME")));
+    }
+    TComponenteLayout total = lay_Componente(TTipoComponente::Expressao, QStringLiteral("TB_Dados->VALOR"), QRectF(0, 0, 40, 5));
+    total.Somar = true;
+    total.Mascara = QStringLiteral("Total 0.00");
+    layout.AdicionarBanda(TTipoBanda::Sumario, QStringLiteral("Fim"), 6).Componentes.append(total);
+
+    TRelatorioLayout relatorio(layout);
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+    // 10 + 20 + 30 + 40, each row once.
+    for (int vez = 0; vez < 2; ++vez) {
+        const QStringList textos = relatorio.PrepararPaginas().TextosDasPaginas().at(0);
+        EXPECT_EQ(textos.filter(QStringLiteral("Total ")), QStringList{QStringLiteral("Total 100,00")}) << vez;
+    }
+}
+
 // A variable "BARRA=" (any case) gives every barcode of the layout its
 // content; the bars drawn read back as the same 44 digits.
 TEST_F(Layouts, BarraPreencheOsCodigosDeBarras)
