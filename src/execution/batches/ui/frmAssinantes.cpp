@@ -27,7 +27,7 @@ TfrmAssinantes::TfrmAssinantes(QWidget *pai) : TF_Padrao(QStringLiteral("Configu
     btOK->setObjectName(QStringLiteral("btOK"));
     btOK->setDefault(true);
     ImgBotao(btOK, 11);
-    btCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btCancel = new QPushButton(QStringLiteral("Cancelar"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     ImgBotao(btCancel, 10);
     auto *botoes = new QHBoxLayout;
