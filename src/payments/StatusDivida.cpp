@@ -478,7 +478,7 @@ QString MotivoDividaAlterada(int ARefDivida, const QVariant &AStatus, const QVar
     const QString situacao = status >= 0 && status < vt_Status_DividaAtiva.Count() && !vt_Status_DividaAtiva[status].isEmpty()
                                  ? vt_Status_DividaAtiva[status]
                                  : QString::number(status);
-    return QStringLiteral("A dívida %1 não está mais em aberto (situação: %2).").arg(ARefDivida).arg(situacao);
+    return QStringLiteral("A dívida %1 mudou de situação (agora: %2).").arg(ARefDivida).arg(situacao);
 }
 
 TDividaTravada TravarDivida(int ARefDivida, const QList<int> &AStatus, const QStringList &AColunas)

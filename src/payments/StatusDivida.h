@@ -66,6 +66,6 @@ struct TDividaTravada
 TDividaTravada TravarDivida(int ARefDivida, const QList<int> &AStatus, const QStringList &AColunas = {});
 
 // Why a debt in that status (D029) and agreement carnê (D012) is refused:
-// already in an agreement, or no longer open with its status named. A null
+// already in an agreement, or in another status, named. A null
 // status is a debt that no longer exists.
 QString MotivoDividaAlterada(int ARefDivida, const QVariant &AStatus, const QVariant &AAcordo);

@@ -496,9 +496,9 @@ TEST_P(AcordoPorLote, DividasAlteradasDepoisDaLista)
     for (const TRecusaLote &f : r.Falhas)
         motivos.append(f.Motivo);
     EXPECT_EQ(motivos, (QStringList{QStringLiteral("A dívida %1 já está no acordo %2.").arg(acordada).arg(outroAcordo),
-                                    QStringLiteral("A dívida %1 não está mais em aberto (situação: Quitado).").arg(paga),
-                                    QStringLiteral("A dívida %1 não está mais em aberto (situação: Cancelado).").arg(cancelada),
-                                    QStringLiteral("A dívida %1 não está mais em aberto (situação: Quitado).").arg(grupoPaga)}));
+                                    QStringLiteral("A dívida %1 mudou de situação (agora: Quitado).").arg(paga),
+                                    QStringLiteral("A dívida %1 mudou de situação (agora: Cancelado).").arg(cancelada),
+                                    QStringLiteral("A dívida %1 mudou de situação (agora: Quitado).").arg(grupoPaga)}));
 
     struct TCaso { int Divida; int Status; int Carne; };
     const int doGrupo = Coluna(grupoAberta, QStringLiteral("D012")).toInt();

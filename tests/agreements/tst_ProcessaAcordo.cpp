@@ -703,7 +703,7 @@ TEST_P(ProcessaAcordo, DividaQuitadaCanceladaOuSuspensaRecusada)
         EXPECT_FALSE(c->GravaAcordo(false));
         ASSERT_FALSE(FDialogos.mensagens.isEmpty());
         EXPECT_EQ(FDialogos.mensagens.last().texto,
-                  QStringLiteral("A dívida %1 não está mais em aberto (situação: %2).").arg(divida).arg(caso.Situacao));
+                  QStringLiteral("A dívida %1 mudou de situação (agora: %2).").arg(divida).arg(caso.Situacao));
         EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES")), carnes);
         EXPECT_EQ(Contar(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = %1").arg(divida)), caso.Status);
         EXPECT_EQ(Contar(QStringLiteral("select coalesce(D012, 0) from KOLT_LDIVIDA where D000 = %1").arg(divida)), 0);

@@ -356,9 +356,9 @@ TEST_P(CancelaDivida, LoteRecusaDividaAlteradaDepoisDaLista)
     EXPECT_EQ(Status(suspensa), 6);
     EXPECT_EQ(Ocorrencias(paga, 120) + Ocorrencias(suspensa, 120), 0);
     ASSERT_EQ(lote.Recusas().size(), 2);
-    EXPECT_EQ(lote.Recusas().at(0).Motivo, QStringLiteral("A dívida %1 não está mais em aberto (situação: Quitado).").arg(paga));
+    EXPECT_EQ(lote.Recusas().at(0).Motivo, QStringLiteral("A dívida %1 mudou de situação (agora: Quitado).").arg(paga));
     EXPECT_EQ(lote.Recusas().at(1).Motivo,
-              QStringLiteral("A dívida %1 não está mais em aberto (situação: Suspenso).").arg(suspensa));
+              QStringLiteral("A dívida %1 mudou de situação (agora: Suspenso).").arg(suspensa));
 }
 
 // The return to the origin lists only open debts without agreement, not
