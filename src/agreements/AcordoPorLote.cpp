@@ -13,6 +13,7 @@
 #include "Info.h"
 #include "Parametros.h"
 #include "Parcelamento.h"
+#include "StatusDivida.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -181,6 +182,21 @@ bool LerConta(const QString &linha, int &conta, double &valor)
     return true;
 }
 
+// Why a listed debt may no longer get an agreement, read under its lock; empty
+// while it still meets the list's condition (FiltroDividas): no agreement,
+// not filed in court, status below 3.
+QString MotivoRecusa(int divida)
+{
+    const TDividaTravada travada = TravarDivida(divida, {0, 1, 2}, {QStringLiteral("D016")});
+    if (!travada.Motivo.isEmpty())
+        return travada.Motivo;
+    if (travada.Acordo > 0)
+        return MotivoDividaAlterada(divida, 1, travada.Acordo);
+    if (travada.Valores.at(0).toString().trimmed() != u"N")
+        return MotivoDividaAlterada(divida, 2, 0);
+    return QString();
+}
+
 // Carnês whose debts are read and whose keys are drawn together.
 constexpr int CarnesPorFatia = 100;
 // Carnês per commit of the run.
@@ -216,11 +232,13 @@ public:
                                            "ORIGEM_LANCAMENTO) values (:REF, :CON, :VAL, 2)"));
     }
 
-    // The carnê of the unit at that position.
-    int Gravar(int indice)
+    // The carnê of the unit at that position, with those of its debts that
+    // are still as the list found them; 0, having written nothing, when
+    // none is. The others go to recusadas.
+    int Gravar(int indice, QList<TRecusaLote> &recusadas)
     {
         try {
-            return GravarCarne(indice);
+            return GravarCarne(indice, recusadas);
         } catch (...) {
             FAvisoValido = false;
             throw;
@@ -242,10 +260,14 @@ private:
         TSomasContas Somas{};
     };
 
-    int GravarCarne(int indice)
+    int GravarCarne(int indice, QList<TRecusaLote> &recusadas)
     {
-        const QList<int> &dividas = FUnidades.at(indice);
-        LerDividas(indice);
+        LerDividas(indice, recusadas);
+        if (FDividas.isEmpty())
+            return 0;
+        QList<int> dividas;
+        for (const TDivida &d : std::as_const(FDividas))
+            dividas.append(d.Divida);
         const int carne = NovoCarne(indice);
         double total = 0;
         for (const TDivida &d : std::as_const(FDividas))
@@ -280,13 +302,21 @@ private:
     }
 
     // The debts of the carnê, read with those of the next carnês when they
-    // are not at hand.
-    void LerDividas(int indice)
+    // are not at hand. Each is locked first and kept only while it still
+    // meets the list's condition: another clerk may have put it in an
+    // agreement, paid it or cancelled it since the list was read.
+    void LerDividas(int indice, QList<TRecusaLote> &recusadas)
     {
         if (!FLidas.contains(FUnidades.at(indice).first()))
             LerFatia(indice);
         FDividas.clear();
         for (const int divida : FUnidades.at(indice)) {
+            const QString motivo = MotivoRecusa(divida);
+            if (!motivo.isEmpty()) {
+                FLidas.remove(divida);
+                recusadas.append({indice, QStringLiteral("Dívida %1").arg(divida), motivo});
+                continue;
+            }
             if (!FLidas.contains(divida))
                 throw EKoltErro(QStringLiteral("A dívida %1 não existe mais.").arg(divida));
             FDividas.append(FLidas.take(divida));
@@ -560,6 +590,8 @@ TResultadoAcordoLote TAcordoPorLote::GerarAcordoDivida(const QList<int> &dividas
     // The audit lines join the carnê's unit: a refused carnê is undone whole.
     const TAuditoriaSemPontoSalvamento auditoria;
     TExecucaoLote lote(AliasPadrao, FProgresso);
+    // The debts of a grouped carnê refused alone while the carnê was written.
+    QList<TRecusaLote> dividasRecusadas;
     // Each carnê is kept or refused alone; the commits go in chunks so that
     // the disk is not waited on once per carnê.
     lote.ConfirmarACada(CarnesPorConfirmacao);
@@ -569,14 +601,28 @@ TResultadoAcordoLote TAcordoPorLote::GerarAcordoDivida(const QList<int> &dividas
         [&](int i) {
             // The carnê counts once its unit is confirmed.
             TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
-            const int carne = gravacao.Gravar(i);
-            unidade.AposConfirmar([&resultado, &gravacao, carne] {
+            QList<TRecusaLote> recusadas;
+            const int carne = gravacao.Gravar(i, recusadas);
+            if (carne == 0) {
+                // No debt of the carnê is still as listed: refused, nothing written.
+                QStringList motivos;
+                for (const TRecusaLote &r : std::as_const(recusadas))
+                    motivos.append(r.Motivo);
+                lote.RecusarAntesDeEscrever(motivos.join(QLatin1Char('\n')));
+                unidade.Confirmar();
+                return;
+            }
+            unidade.AposConfirmar([&resultado, &gravacao, &dividasRecusadas, carne, recusadas] {
                 resultado.Carnes.append(carne);
+                dividasRecusadas.append(recusadas);
                 gravacao.Confirmado();
             });
             unidade.Confirmar();
         });
     resultado.Falhas = lote.Recusas();
+    resultado.Falhas.append(dividasRecusadas);
+    std::stable_sort(resultado.Falhas.begin(), resultado.Falhas.end(),
+                     [](const TRecusaLote &a, const TRecusaLote &b) { return a.Indice < b.Indice; });
     resultado.Interrompido = fim.Interrompido;
     return resultado;
 }

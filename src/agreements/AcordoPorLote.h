@@ -41,7 +41,10 @@ struct TResultadoAcordoLote
 {
     QList<int> Carnes;           // the carnês written
     int Ignoradas = 0;           // debts without inscription: updated, no agreement
-    QList<TRecusaLote> Falhas;   // carnês refused, each left nothing of itself
+    // Carnês refused, each left nothing of itself, and debts refused because
+    // they changed since the list was read (in an agreement, paid,
+    // cancelled...), each named with its reason; in the run's order.
+    QList<TRecusaLote> Falhas;
     bool Interrompido = false;   // stopped between carnês
 };
 
@@ -51,7 +54,10 @@ struct TResultadoAcordoLote
 // one per inscription and module) is written in one unit of work: the
 // carnê, its debts' link, its account movements, its instalments and the
 // audit lines. A carnê that fails leaves nothing of itself and the run goes
-// on with the next.
+// on with the next. Each debt is locked before its carnê is written and
+// must still meet the list's condition: one that another clerk put in an
+// agreement, paid or cancelled since is refused with its reason, and its
+// carnê is written with the group's other debts, or not at all.
 class TAcordoPorLote
 {
 public:

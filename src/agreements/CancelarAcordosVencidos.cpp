@@ -3,6 +3,7 @@
 #include "Auditoria.h"
 #include "BancoSQL.h"
 #include "CancelaAcordoProcesso.h"
+#include "Constantes.h"
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
@@ -271,7 +272,7 @@ QList<TCancelamentoAcordosVencidos::TAcordo> TCancelamentoAcordosVencidos::LerAc
     return acordos;
 }
 
-QHash<int, QList<int>> TCancelamentoAcordosVencidos::LerParcelasVencidas(const TFiltroAcordosVencidos &f)
+QHash<int, QList<int>> TCancelamentoAcordosVencidos::LerParcelasVencidas(const TFiltroAcordosVencidos &f, int carne)
 {
     TValoresSQL valores;
     QString sql = QStringLiteral("select P.REFERENCIAL_CARNE, P.PARCELA from KOLT_PARCELAS P "
@@ -280,6 +281,10 @@ QHash<int, QList<int>> TCancelamentoAcordosVencidos::LerParcelasVencidas(const T
                   + cancvenc_CarnesAtivos;
     sql += cancvenc_Janela(QStringLiteral("P.VENCIMENTO"), QStringLiteral("VENCIMENTO"), f.VencidosAte, f.Vencimento,
                            f.VencimentoFim, valores);
+    if (carne > 0) {
+        sql += QStringLiteral(" and P.REFERENCIAL_CARNE = :CARNE");
+        valores.append({QStringLiteral("CARNE"), carne});
+    }
     sql += QStringLiteral(" order by P.REFERENCIAL_CARNE, P.PARCELA");
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(sql);
@@ -290,6 +295,31 @@ QHash<int, QList<int>> TCancelamentoAcordosVencidos::LerParcelasVencidas(const T
     while (consulta.Proximo())
         parcelas[consulta.Valor(0).toInt()].append(consulta.Valor(1).toInt());
     return parcelas;
+}
+
+QString TCancelamentoAcordosVencidos::MotivoAlterado(int carne, const TFiltroAcordosVencidos &filtro)
+{
+    const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_CARNES"), {QStringLiteral("STATUS")},
+                                   {{QStringLiteral("REFERENCIAL"), carne}});
+    if (!linha)
+        return QStringLiteral("O acordo %1 não existe mais.").arg(carne);
+    const int status = linha->at(0).toInt();
+    if (status <= 0 || status >= 6)
+        return QStringLiteral("O acordo %1 mudou de situação desde a listagem: %2.")
+            .arg(carne)
+            .arg(status < vt_Status_Carne.Count() ? vt_Status_Carne[status] : QString::number(status));
+    if (!PodeCancelar(LerParcelasVencidas(filtro, carne).value(carne), filtro.NumeroParcelas, filtro.Consecutivas,
+                      filtro.Condicao))
+        return QStringLiteral("O acordo %1 não tem mais as parcelas vencidas em aberto que o listaram.").arg(carne);
+    if (filtro.SemPagamento
+        && ValorUnicoSQL(AliasPadrao,
+                         QStringLiteral("select count(1) from KOLT_PARCELAS where REFERENCIAL_CARNE = :CARNE "
+                                        "and STATUS not in (0, 1, 3, 7)"),
+                         {{QStringLiteral("CARNE"), carne}})
+                   .toInt()
+               > 0)
+        return QStringLiteral("O acordo %1 recebeu pagamento desde a listagem.").arg(carne);
+    return QString();
 }
 
 void TCancelamentoAcordosVencidos::Acrescentar(const TAcordo &acordo)
@@ -357,6 +387,14 @@ TResultadoLote TCancelamentoAcordosVencidos::Processar(const TFiltroAcordosVenci
                 return;
             }
             TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
+            // The list was read before the run: under the carnê's lock the
+            // agreement must still be as it was found.
+            const QString motivo = MotivoAlterado(acordo.Carne, filtro);
+            if (!motivo.isEmpty()) {
+                execucao.RecusarAntesDeEscrever(motivo);
+                unidade.Confirmar();
+                return;
+            }
             unidade.AposConfirmar([&desfechos, i] { desfechos[i] = dfListado; });
             CancelarAcordoComProcesso(acordo.Carne, TelaAuditoria, true, lote, cancelamento);
             unidade.Confirmar();

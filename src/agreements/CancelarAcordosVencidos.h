@@ -111,7 +111,14 @@ public:
 private:
     struct TAcordo;
     QList<TAcordo> LerAcordos(const TFiltroAcordosVencidos &filtro);
-    QHash<int, QList<int>> LerParcelasVencidas(const TFiltroAcordosVencidos &filtro);
+    // The open overdue instalments of each listed carnê; of one carnê alone
+    // when carne is given.
+    QHash<int, QList<int>> LerParcelasVencidas(const TFiltroAcordosVencidos &filtro, int carne = 0);
+    // Why a listed agreement may no longer be cancelled, read under its
+    // carnê's lock: no longer active, its overdue instalments paid since,
+    // or a payment received when the run wants agreements without one.
+    // Empty while it still stands as listed.
+    QString MotivoAlterado(int carne, const TFiltroAcordosVencidos &filtro);
     void Acrescentar(const TAcordo &acordo);
 
     IControleProgresso *FProgresso;

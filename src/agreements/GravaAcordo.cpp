@@ -16,12 +16,18 @@
 #include "Info.h"
 #include "Parcelamento.h"
 #include "ProcessoOcorrencia.h"
+#include "StatusDivida.h"
 
 #include <QStringList>
 
 namespace gravaAcordo {
 
 constexpr int motivoAcordo = 115;
+
+// The debt statuses an agreement may take: open, in execution, amnestied,
+// and in agreement without a carnê; never paid (3), cancelled (4) or
+// suspended (6).
+const QList<int> StatusQueAceitamAcordo = {0, 1, 2, 5};
 const QString modulo = QStringLiteral("KOLT");
 
 double Dinheiro(double valor)
@@ -200,13 +206,13 @@ void TProcessaAcordo::GravarHistorico(const QList<QVariantList> &valores)
 
 // The debts join the agreement (D012, status 1, D022 the moment); with
 // INTPREAC the prescription interruption D074 moves to now while it is at
-// most five years old. A debt another agreement took since the calculation
-// is refused. Gives, per debt, what its history row keeps: initial value,
-// fine, interest, correction, total and paid fraction, as the debt stood
-// when it joined.
+// most five years old. A debt another agreement took since the calculation,
+// or one paid, cancelled or suspended since, is refused. Gives, per debt,
+// what its history row keeps: initial value, fine, interest, correction,
+// total and paid fraction, as the debt stood when it joined.
 //
-// Each debt is linked by one update that holds only while the debt is in
-// no other agreement and gives back the values: a row locked and then
+// Each debt is linked by one update that holds only while the debt may
+// still take the agreement and gives back the values: a row locked and then
 // changed in one transaction costs Firebird a second version of it. A debt
 // the update does not find is locked and looked at, for the refusal's
 // words.
@@ -217,6 +223,7 @@ QList<QVariantList> TProcessaAcordo::GravarDividas(const QDateTime &agora)
         sql += QStringLiteral(", D074 = case when $$datediff(year, D074, cast(CURRENT_TIMESTAMP as timestamp))$$ <= 5 "
                               "and cast(:INTPREAC as char(1)) = 'S' then :D074 else D074 end");
     sql += QStringLiteral(" where D000 = :D000 and (coalesce(D029, 0) <> 1 or coalesce(D012, 0) <= 0) "
+                          "and coalesce(D029, 0) not in (3, 4, 6) "
                           "returning D000, D009, D034, D035, D036, D010, D038");
     const QString interrompe = InterrompePrescricao();
     TConsulta dividas(AliasPadrao);
@@ -236,13 +243,11 @@ QList<QVariantList> TProcessaAcordo::GravarDividas(const QDateTime &agora)
     QList<QVariantList> historico;
     for (const int divida : FDividas) {
         if (!vincular(divida)) {
-            const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
-                                           {QStringLiteral("D012"), QStringLiteral("D029")},
-                                           {{QStringLiteral("D000"), divida}});
-            if (!linha)
-                throw EKoltErro(QStringLiteral("A dívida %1 não existe.").arg(divida));
-            if (linha->at(1).toInt() == 1 && linha->at(0).toInt() > 0)
-                throw EKoltErro(QStringLiteral("A dívida %1 já está no acordo %2.").arg(divida).arg(linha->at(0).toInt()));
+            const TDividaTravada travada = TravarDivida(divida, gravaAcordo::StatusQueAceitamAcordo);
+            if (travada.Existe && travada.Status == 1 && travada.Acordo > 0)
+                throw EKoltErro(MotivoDividaAlterada(divida, travada.Status, travada.Acordo));
+            if (!travada.Motivo.isEmpty())
+                throw EKoltErro(travada.Motivo);
             // Changed and committed by another writer in between: under the
             // lock it stands still.
             if (!vincular(divida))

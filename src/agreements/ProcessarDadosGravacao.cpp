@@ -21,6 +21,7 @@
 #include "Parametros.h"
 #include "Parcelamento.h"
 #include "ProcessoOcorrencia.h"
+#include "StatusDivida.h"
 #include "Valor.h"
 
 #include <QLocale>
@@ -428,14 +429,10 @@ void TProcessarDados::Gravar(int parcelas, const QString &modificadas)
     // same debt waits for this one and then finds it no longer open.
     QList<QVariant> datasD074;
     for (const TSelecionada &divida : selecionadas) {
-        const std::optional<QVariantList> linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
-                                                              {QStringLiteral("D029"), QStringLiteral("D074")},
-                                                              {{QStringLiteral("D000"), divida.Divida}});
-        if (!linha || linha->at(0).toInt() != 0)
-            throw EKoltErro(QStringLiteral("A dívida %1 não está mais em aberto (outro acordo ou outra ação a alcançou). "
-                                           "Nenhum acordo foi gravado.")
-                                .arg(divida.Divida));
-        datasD074.append(linha->at(1));
+        const TDividaTravada travada = TravarDivida(divida.Divida, {0}, {QStringLiteral("D074")});
+        if (!travada.Motivo.isEmpty())
+            throw EKoltErro(travada.Motivo + QStringLiteral(" Nenhum acordo foi gravado."));
+        datasD074.append(travada.Valores.at(0));
     }
     if (FCancelarGuias)
         for (const TSelecionada &divida : selecionadas)

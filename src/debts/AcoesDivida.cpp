@@ -129,6 +129,22 @@ void acoesdiv_MudarStatus(int divida, int de, int para)
                              QStringLiteral("D029"));
 }
 
+// Why a debt of the register's list may no longer take the action: under
+// its lock it must still be as the list read it (status and agreement), for
+// another clerk may have paid, cancelled or agreed it since. Empty while it
+// is.
+QString acoesdiv_Alterada(const TDividaAcao &divida)
+{
+    const TDividaTravada travada = TravarDivida(divida.Divida, {divida.Status});
+    if (!travada.Motivo.isEmpty())
+        return travada.Motivo;
+    if (travada.Acordo == divida.Acordo)
+        return QString();
+    if (travada.Acordo > 0)
+        return MotivoDividaAlterada(divida.Divida, 1, travada.Acordo);
+    return QStringLiteral("A dívida %1 não está mais no acordo %2.").arg(divida.Divida).arg(divida.Acordo);
+}
+
 } // namespace
 
 // ---- Rows of the register
@@ -305,6 +321,10 @@ bool TdmAcoesDivida::CancelarDividas(const QList<TDividaAcao> &ADividas, bool AL
     const QString tela = acoesdiv_Tela(ALote);
     const TInfoOcorrencia processoDaDivida = ProcessoComTipo(processo, acoesdiv_MotivoCancelamento);
     QSet<int> canceladas;
+    // The debts changed since the list was read, by position: kept apart
+    // from the log until the run ends, since the debts of an undone chunk
+    // run again.
+    QMap<int, QString> alteradas;
     TExecucaoLote execucao(AliasPadrao, FProgresso);
     // Each debt stands or falls alone; a batch confirms them in chunks, so
     // that the disk is not waited on once per debt. The units of the
@@ -318,6 +338,11 @@ bool TdmAcoesDivida::CancelarDividas(const QList<TDividaAcao> &ADividas, bool AL
             const TDividaAcao &divida = dividas.at(i);
             if (!PodeCancelarDivida(divida, ACancelarDividaEmExecucao, cancelaAcordo, cancelaSuspensa))
                 return;
+            const QString alterada = acoesdiv_Alterada(divida);
+            if (!alterada.isEmpty()) {
+                alteradas.insert(i, alterada);
+                return;
+            }
             // The agreement, the debt and its occurrence stand or fall together.
             if (!CancelarDivida(divida.Divida, tela, true, cancelaAcordo && PodeCancelarAcordo(divida), cancelaAcordo,
                                 ACancelarDividaEmExecucao))
@@ -329,6 +354,8 @@ bool TdmAcoesDivida::CancelarDividas(const QList<TDividaAcao> &ADividas, bool AL
         canceladas.remove(recusa.Indice);
         Registrar(dividas.at(recusa.Indice).Divida, QStringLiteral("Acordo inválido"));
     }
+    for (auto alterada = alteradas.cbegin(); alterada != alteradas.cend(); ++alterada)
+        Registrar(dividas.at(alterada.key()).Divida, alterada.value());
 
     if (ALote) {
         Dialogos().Mensagem(
@@ -399,6 +426,11 @@ bool TdmAcoesDivida::SuspenderDividas(const QList<TDividaAcao> &ADividas, bool A
                     Registrar(divida.Divida, QStringLiteral("Dívida aguardando protesto"));
                 if (FLog.size() != antes)
                     return;
+            }
+            const QString alterada = acoesdiv_Alterada(divida);
+            if (!alterada.isEmpty()) {
+                Registrar(divida.Divida, alterada);
+                return;
             }
             const QDateTime momento = ServerNow();
             const QVariant cancelamento = [&] {
@@ -501,6 +533,11 @@ bool TdmAcoesDivida::ReativarDividas(const QList<TDividaAcao> &ADividas, bool AL
                 Registrar(divida.Divida, motivo);
             if (!reativar)
                 return;
+            const QString alterada = acoesdiv_Alterada(divida);
+            if (!alterada.isEmpty()) {
+                Registrar(divida.Divida, alterada);
+                return;
+            }
             ReativarDivida(divida.Divida, tela);
             acoesdiv_Ocorrencia(divida.Divida, acoesdiv_MotivoReativacao, processo, true, false);
         });
@@ -594,6 +631,11 @@ bool TdmAcoesDivida::VoltarAoModuloOrigem(const QList<TDividaAcao> &ADividas, bo
                     ficam.insert(i, motivos);
                     return;
                 }
+            }
+            const QString alterada = acoesdiv_Alterada(divida);
+            if (!alterada.isEmpty()) {
+                ficam.insert(i, {alterada});
+                return;
             }
             ExcluirDivida(divida.Divida, divida.Inscricao, divida.Modulo);
             AuditarNoPrograma(QStringLiteral("Voltou ao Módulo de Origem o registro nº: %1 |Inscr. Origem: %2 "

@@ -49,9 +49,15 @@ TResultadoCancelaDividaLote TCancelaDividaLote::Cancelar(const QList<int> &divid
         dividas.size(), QStringLiteral("Cancelando Dívidas"), [&](int i) { return QString::number(dividas.at(i)); },
         [&](int i) {
             const int divida = dividas.at(i);
-            const int status = ValorUnicoSQL(AliasPadrao, QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = :D"),
-                                             {{QStringLiteral("D"), divida}})
-                                   .toInt();
+            // The list was read before the run: under the debt's lock it
+            // must still be open, in an agreement or in execution. One paid,
+            // cancelled or suspended since is refused as it stands.
+            const TDividaTravada travada = TravarDivida(divida, {0, 1, 2});
+            if (!travada.Motivo.isEmpty()) {
+                execucao.RecusarAntesDeEscrever(travada.Motivo);
+                return;
+            }
+            const int status = travada.Status;
             // An agreement the clerk chose to keep keeps its debts as well.
             // Debts passed over have written nothing: their chunk goes on.
             if (status == canclote::StatusEmAcordo && !cancelarAcordos) {

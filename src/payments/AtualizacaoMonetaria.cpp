@@ -38,10 +38,11 @@ const QString atumon_SQLHistorico = QStringLiteral(
     "INSERT INTO ZEQ_CORRECAO_PARCELA_HIST (IDPARCELA, MODULO, DTCORRECAO, VLPARCELA, VLCORRIGIDO, EXPRESSAO, ID_USUARIO) "
     "VALUES (:IDPARCELA, :MODULO, :DTCORRECAO, :VLPARCELA, :VLCORRIGIDO, :EXPRESSAO, :ID_USUARIO)");
 
-// The update holds when the instalment still has the values the search read.
+// The update holds when the instalment still has the values the search read
+// and is still unpaid, as the search found it.
 const QString atumon_SQLAtualiza = QStringLiteral(
     "update %1 set VALOR = :VALOR, VL_ORIGINAL = :VL_ORIGINAL "
-    "where REFERENCIAL = :REFERENCIAL and VALOR = :VALOR_LIDO and %2");
+    "where REFERENCIAL = :REFERENCIAL and VALOR = :VALOR_LIDO and STATUS in (0, 3, 7) and %2");
 const QString atumon_OriginalIgual = QStringLiteral("VL_ORIGINAL = :ORIGINAL_LIDO");
 const QString atumon_OriginalNulo = QStringLiteral("VL_ORIGINAL is null");
 

@@ -5,11 +5,13 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CadastroPadrao.h"
+#include "Constantes.h"
 #include "FuncoesDatas.h"
 #include "ServicosDicionario.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -463,4 +465,38 @@ void updateExecucaoTramitacao(int ReferencialCarne, int Parcela, int idExecucao)
                                "where ID_EXECUCAO = :EXECUCAO and DT_LANCAMENTO <= :CRIACAO"),
                 {{QStringLiteral("EXECUCAO"), execucao}, {QStringLiteral("CRIACAO"), criacao}});
     unidade.Confirmar();
+}
+
+QString MotivoDividaAlterada(int ARefDivida, const QVariant &AStatus, const QVariant &AAcordo)
+{
+    if (ValorNulo(AStatus))
+        return QStringLiteral("A dívida %1 não existe mais.").arg(ARefDivida);
+    const int status = AStatus.toInt();
+    const int acordo = statusdiv_Inteiro(AAcordo);
+    if (status == statusdiv_DividaAcordo && acordo > 0)
+        return QStringLiteral("A dívida %1 já está no acordo %2.").arg(ARefDivida).arg(acordo);
+    const QString situacao = status >= 0 && status < vt_Status_DividaAtiva.Count() && !vt_Status_DividaAtiva[status].isEmpty()
+                                 ? vt_Status_DividaAtiva[status]
+                                 : QString::number(status);
+    return QStringLiteral("A dívida %1 mudou de situação (agora: %2).").arg(ARefDivida).arg(situacao);
+}
+
+TDividaTravada TravarDivida(int ARefDivida, const QList<int> &AStatus, const QStringList &AColunas)
+{
+    const std::optional<QVariantList> linha =
+        TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
+                    QStringList{QStringLiteral("D029"), QStringLiteral("D012")} + AColunas,
+                    {{QStringLiteral("D000"), ARefDivida}});
+    TDividaTravada divida;
+    if (!linha) {
+        divida.Motivo = MotivoDividaAlterada(ARefDivida, QVariant(), QVariant());
+        return divida;
+    }
+    divida.Existe = true;
+    divida.Status = statusdiv_Inteiro(linha->at(0));
+    divida.Acordo = statusdiv_Inteiro(linha->at(1));
+    divida.Valores = linha->mid(2);
+    if (!AStatus.contains(divida.Status))
+        divida.Motivo = MotivoDividaAlterada(ARefDivida, divida.Status, divida.Acordo);
+    return divida;
 }

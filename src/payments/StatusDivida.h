@@ -2,7 +2,10 @@
 
 #include "Banco.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 // Keeping the debt register and the execution processes consistent when a
 // debt is cancelled or reactivated, or a payment settles an agreement. Each
@@ -41,3 +44,28 @@ bool ValidarQuitacaoExecucao(int RefParcela);
 // With idExecucao 0 the execution is the one whose own agreement carnê
 // (ID_CARNE) is the carnê's agreement: the carnê, or the one it complements.
 void updateExecucaoTramitacao(int ReferencialCarne, int Parcela, int idExecucao);
+
+// A debt locked for a change that depends on its status, as TravarDivida
+// found it.
+struct TDividaTravada
+{
+    bool Existe = false;
+    int Status = 0;         // D029
+    int Acordo = 0;         // D012, 0 for none
+    QVariantList Valores;   // the columns asked, in their order
+    QString Motivo;         // why the change may not go on; empty when it may
+};
+
+// Locks the debt's row until the unit of work open on AliasPadrao ends (call
+// it inside a TTransacao, before anything that depends on the debt is read
+// or written) and checks that it is still in one of AStatus (D029): a batch
+// or a writer that chose it from a list read earlier changes it only while
+// it stands as the action expects. A debt another clerk put in an
+// agreement, paid, cancelled or suspended since then gets its Motivo
+// (MotivoDividaAlterada); so does one that no longer exists.
+TDividaTravada TravarDivida(int ARefDivida, const QList<int> &AStatus, const QStringList &AColunas = {});
+
+// Why a debt in that status (D029) and agreement carnê (D012) is refused:
+// already in an agreement, or in another status, named. A null
+// status is a debt that no longer exists.
+QString MotivoDividaAlterada(int ARefDivida, const QVariant &AStatus, const QVariant &AAcordo);

@@ -5,6 +5,7 @@
 #include "BancoTeste.h"
 #include "Calculo.h"
 #include "CatalogoBanco.h"
+#include "ControleProgresso.h"
 #include "DadosTeste.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
@@ -13,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QStringList>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -436,6 +439,84 @@ TEST_P(AcordoPorLote, AtualizacaoFalhaNadaGrava)
     }
     EXPECT_EQ(Contar(QStringLiteral("KOLT_CARNES")), carnes);
     EXPECT_EQ(Coluna(a, QStringLiteral("D029")).toInt(), 0);
+}
+
+// A progress bar that, once the first carnê is done, lets another station
+// write: what another clerk does while the batch runs over its list.
+class TProgressoOutraEstacao : public IControleProgresso
+{
+public:
+    TProgressoOutraEstacao(TParametrosConexao parametros, QStringList sqls)
+        : FParametros(std::move(parametros))
+        , FSqls(std::move(sqls))
+    {
+    }
+    void InitProgress(int, const QString &, bool) override {}
+    void UpdateProgress(const QString &) override
+    {
+        if (!FSqls.isEmpty())
+            ExecutarEmOutraConexao(FParametros, std::exchange(FSqls, {}));
+    }
+    void EndProgress() override {}
+
+private:
+    TParametrosConexao FParametros;
+    QStringList FSqls;
+};
+
+// Debts another station put in an agreement, paid or cancelled after the
+// batch read its list are refused with their reasons and listed, and keep
+// what that station wrote: no debt gets a second carnê. A group's debts
+// still open get their carnê without the one that changed.
+TEST_P(AcordoPorLote, DividasAlteradasDepoisDaLista)
+{
+    const int aberta = Divida(100, 0, QStringLiteral("IPTU"), QStringLiteral("7801"));
+    const int acordada = Divida(60, 0, QStringLiteral("IPTU"), QStringLiteral("7802"));
+    const int paga = Divida(70, 0, QStringLiteral("IPTU"), QStringLiteral("7803"));
+    const int cancelada = Divida(80, 0, QStringLiteral("IPTU"), QStringLiteral("7804"));
+    const int grupoAberta = Divida(90, 0, QStringLiteral("IPTU"), QStringLiteral("7805"));
+    const int grupoPaga = Divida(20, 0, QStringLiteral("IPTU"), QStringLiteral("7805"));
+    const int outroAcordo = Valor(QStringLiteral("select max(REFERENCIAL) from KOLT_CARNES")).toInt();
+    ASSERT_GT(outroAcordo, 0);
+    const int carnes = Contar(QStringLiteral("KOLT_CARNES"));
+
+    const QString muda = QStringLiteral("update KOLT_LDIVIDA set %1 where D000 = %2");
+    TProgressoOutraEstacao outra(Banco().Parametros(),
+                                 {muda.arg(QStringLiteral("D029 = 1, D012 = %1").arg(outroAcordo)).arg(acordada),
+                                  muda.arg(QStringLiteral("D029 = 3")).arg(paga),
+                                  muda.arg(QStringLiteral("D029 = 4")).arg(cancelada),
+                                  muda.arg(QStringLiteral("D029 = 3")).arg(grupoPaga)});
+    FOpcoes.Agrupar = true;
+    const TResultadoAcordoLote r =
+        TAcordoPorLote(&outra).GerarAcordoDivida({aberta, acordada, paga, cancelada, grupoAberta, grupoPaga}, FOpcoes);
+
+    ASSERT_EQ(r.Carnes.size(), 2);
+    EXPECT_EQ(Contar(QStringLiteral("KOLT_CARNES")), carnes + 2);
+    QStringList motivos;
+    for (const TRecusaLote &f : r.Falhas)
+        motivos.append(f.Motivo);
+    EXPECT_EQ(motivos, (QStringList{QStringLiteral("A dívida %1 já está no acordo %2.").arg(acordada).arg(outroAcordo),
+                                    QStringLiteral("A dívida %1 mudou de situação (agora: Quitado).").arg(paga),
+                                    QStringLiteral("A dívida %1 mudou de situação (agora: Cancelado).").arg(cancelada),
+                                    QStringLiteral("A dívida %1 mudou de situação (agora: Quitado).").arg(grupoPaga)}));
+
+    struct TCaso { int Divida; int Status; int Carne; };
+    const int doGrupo = Coluna(grupoAberta, QStringLiteral("D012")).toInt();
+    const QList<TCaso> casos = {{aberta, 1, r.Carnes.value(0)}, {acordada, 1, outroAcordo}, {paga, 3, 0},
+                                {cancelada, 4, 0},              {grupoAberta, 1, r.Carnes.value(1)}, {grupoPaga, 3, 0}};
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.Divida);
+        EXPECT_EQ(Coluna(caso.Divida, QStringLiteral("D029")).toInt(), caso.Status);
+        EXPECT_EQ(Coluna(caso.Divida, QStringLiteral("coalesce(D012, 0)")).toInt(), caso.Carne);
+        // The batch's audit names only the debts it linked.
+        EXPECT_EQ(Valor(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA like :O"),
+                        {{QStringLiteral("O"), QStringLiteral("(Lote)%div:[%1]").arg(caso.Divida)}}).toInt(),
+                  caso.Carne == r.Carnes.value(0) || caso.Carne == r.Carnes.value(1) ? 1 : 0);
+    }
+    // The group's carnê holds only the debt still open.
+    EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select TOTAL from KOLT_CARNES where REFERENCIAL = :C"),
+                           {{QStringLiteral("C"), doGrupo}}).toDouble(), 90.0);
+    EXPECT_EQ(Movimentos(doGrupo), (QList<QPair<int, double>>{{1, 90.0}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, AcordoPorLote, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -345,6 +345,41 @@ TEST_P(CancelamentoAcordos, ProcessarCancelaUmPorUm)
     EXPECT_EQ(FFormulas, QList<int>({carnes[0], carnes[2]}));
 }
 
+// The agreements are listed before the run: one whose overdue instalments
+// another station posted since, or that received a payment when the run
+// wants agreements without one, is refused with its reason and stays
+// active; one still as listed is cancelled.
+TEST_P(CancelamentoAcordos, AcordoAlteradoDepoisDaLista)
+{
+    QList<int> carnes;
+    for (int i = 1; i <= 3; ++i)
+        carnes.append(Acordo({Divida(QStringLiteral("99.5%1").arg(i))}, 6));
+    TProgressoTeste progresso;
+    progresso.AposItem = [&](int feitos) {
+        if (feitos != 1)
+            return;
+        ExecutarEmOutraConexao(
+            Banco().Parametros(),
+            {QStringLiteral("update KOLT_PARCELAS set STATUS = 4, VLR_PAGO = VALOR where REFERENCIAL_CARNE = %1").arg(carnes[1]),
+             QStringLiteral("update KOLT_PARCELAS set STATUS = 4, VLR_PAGO = VALOR where REFERENCIAL_CARNE = %1 and PARCELA = 6")
+                 .arg(carnes[2])});
+    };
+    TFiltroAcordosVencidos f = Filtro(QDate(2024, 12, 31), 1, cpMaiorIgual);
+    f.SemPagamento = true;
+    TCancelamentoAcordosVencidos run(&progresso);
+    run.Processar(f, false, -1, TInfoOcorrencia());
+
+    EXPECT_EQ(StatusCarne(carnes[0]), 6);
+    EXPECT_EQ(StatusCarne(carnes[1]), 3);
+    EXPECT_EQ(StatusCarne(carnes[2]), 3);
+    EXPECT_EQ(Listados(run), QSet<int>({carnes[0]}));
+    EXPECT_EQ(run.LogErros(),
+              (QStringList{QStringLiteral("Não foi possível cancelar o acordo: %1 - O acordo %1 não tem mais as parcelas "
+                                          "vencidas em aberto que o listaram.").arg(carnes[1]),
+                           QStringLiteral("Não foi possível cancelar o acordo: %1 - O acordo %1 recebeu pagamento desde "
+                                          "a listagem.").arg(carnes[2])}));
+}
+
 // With the procedure PROC_FRACAOPAGA the formula is not run; a simulation
 // writes nothing and asks nothing.
 TEST_P(CancelamentoAcordos, FormulaSoSemProcedimento)

@@ -685,6 +685,33 @@ TEST_P(ProcessaAcordo, DividaJaEmOutroAcordo)
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES")), carnes);
 }
 
+// A debt another station paid, cancelled or suspended since the
+// calculation is refused with its status named, and nothing is written.
+TEST_P(ProcessaAcordo, DividaQuitadaCanceladaOuSuspensaRecusada)
+{
+    struct TCaso { int Status; QString Situacao; };
+    const QList<TCaso> casos = {{3, QStringLiteral("Quitado")}, {4, QStringLiteral("Cancelado")},
+                                {6, QStringLiteral("Suspenso")}};
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.Status);
+        auto c = AcordoExecucao(TFormaPagamento::fpRateio);
+        const int divida = Contar(QStringLiteral("select max(D000) from KOLT_LDIVIDA"));
+        const int execucao = Contar(QStringLiteral("select max(ID_EXECUCAO) from KOLT_EXECUCAO"));
+        ExecutarEmOutraConexao(Banco().Parametros(),
+                               {QStringLiteral("update KOLT_LDIVIDA set D029 = %1 where D000 = %2").arg(caso.Status).arg(divida)});
+        const int carnes = Contar(QStringLiteral("select count(*) from KOLT_CARNES"));
+        EXPECT_FALSE(c->GravaAcordo(false));
+        ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+        EXPECT_EQ(FDialogos.mensagens.last().texto,
+                  QStringLiteral("A dívida %1 mudou de situação (agora: %2).").arg(divida).arg(caso.Situacao));
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES")), carnes);
+        EXPECT_EQ(Contar(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = %1").arg(divida)), caso.Status);
+        EXPECT_EQ(Contar(QStringLiteral("select coalesce(D012, 0) from KOLT_LDIVIDA where D000 = %1").arg(divida)), 0);
+        EXPECT_EQ(Contar(QStringLiteral("select coalesce(ID_CARNE, 0) from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(execucao)),
+                  0);
+    }
+}
+
 // The writer holds the debts it takes until its unit ends: another
 // connection changing the debt waits for it. Two saves take different
 // notice numbers.

@@ -748,7 +748,8 @@ TEST_P(ProcessarDados, DuasGravacoesSobreAMesmaDivida)
     EXPECT_EQ(depois, carnesAntes + 1);
     const auto recusa = Lancado<ERecusa>([&] { Salvar(*segundo, 1); });
     ASSERT_TRUE(recusa.has_value());
-    EXPECT_TRUE(recusa->Mensagem().contains(QStringLiteral("não está mais em aberto")));
+    EXPECT_TRUE(recusa->Mensagem().contains(QStringLiteral("A dívida %1 já está no acordo ").arg(divida)))
+        << recusa->Mensagem().toStdString();
     EXPECT_EQ(CarnesDoModulo(), depois);
 }
 

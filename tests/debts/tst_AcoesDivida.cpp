@@ -415,6 +415,45 @@ TEST_P(AcoesDivida, SuspensaoLevaOAcordo)
               1);
 }
 
+// ---- Debts changed since the list was read
+
+// Each batch action runs over the register's rows as they were read: a debt
+// another station paid since keeps its status and is logged with it; the
+// other debt of the list takes the action.
+TEST_P(AcoesDivida, LoteRecusaDividaAlteradaDepoisDaLista)
+{
+    struct TCaso {
+        const char *nome;
+        int listada;      // the debts' status when the list was read
+        int depois;       // the status the action gives
+        std::function<void(const QList<TDividaAcao> &)> acao;
+    };
+    const TCaso casos[] = {
+        {"cancelamento", 0, 4, [&](const QList<TDividaAcao> &l) { acoes.CancelarDividas(l, true, false, cancelarSemPerguntas); }},
+        {"suspensão", 0, 6,
+         [&](const QList<TDividaAcao> &l) {
+             acoes.SuspenderDividas(l, true, QStringLiteral("KOLT_DIVIDA"), false, {true, IDialogos::mrSim});
+         }},
+        {"reativação", 4, 0, [&](const QList<TDividaAcao> &l) { acoes.ReativarDividas(l, true, false, true, 1); }},
+        {"retorno à origem", 0, 4, [&](const QList<TDividaAcao> &l) { acoes.VoltarAoModuloOrigem(l, true, true); }},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const int segue = Divida(caso.listada);
+        const int paga = Divida(caso.listada);
+        const QList<TDividaAcao> lista = Linhas({segue, paga});
+        ExecutarEmOutraConexao(Banco().Parametros(),
+                               {QStringLiteral("update KOLT_LDIVIDA set D029 = 3 where D000 = %1").arg(paga)});
+        caso.acao(lista);
+        EXPECT_EQ(Status(segue), caso.depois);
+        EXPECT_EQ(Status(paga), 3);
+        EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REF_ORIGEM = %1").arg(paga)), 0);
+        ASSERT_EQ(acoes.Log().size(), 1);
+        EXPECT_EQ(acoes.Log().first().Divida, paga);
+        EXPECT_EQ(acoes.Log().first().Motivo, QStringLiteral("A dívida %1 mudou de situação (agora: Quitado).").arg(paga));
+    }
+}
+
 // ---- Settlement by process
 
 TEST_P(AcoesDivida, QuitacaoPorProcessoERecusas)

@@ -335,6 +335,32 @@ TEST_P(CancelaDivida, LoteDesfazSoADividaQueFalha)
               QStringLiteral("Dividas não Canceladas:\r\n%1 , %2\r\npor motivo de Acordos Inválidos").arg(falha).arg(ajuizada));
 }
 
+// The list is read before the run: a debt another station paid or
+// suspended since keeps its status and is refused with it; the others are
+// cancelled.
+TEST_P(CancelaDivida, LoteRecusaDividaAlteradaDepoisDaLista)
+{
+    Parametro(QStringLiteral("PROC_DAT"), QStringLiteral("0"));
+    const int aberta = Divida();
+    const int paga = Divida();
+    const int suspensa = Divida();
+    ExecutarEmOutraConexao(Banco().Parametros(),
+                           {QStringLiteral("update KOLT_LDIVIDA set D029 = 3 where D000 = %1").arg(paga),
+                            QStringLiteral("update KOLT_LDIVIDA set D029 = 6 where D000 = %1").arg(suspensa)});
+    TCancelaDividaLote lote;
+    const TResultadoCancelaDividaLote resultado = lote.Cancelar({aberta, paga, suspensa}, true, nullptr);
+    EXPECT_EQ(resultado.Canceladas, QList<int>{aberta});
+    EXPECT_EQ(resultado.NaoCanceladas, (QList<int>{paga, suspensa}));
+    EXPECT_EQ(Status(aberta), 4);
+    EXPECT_EQ(Status(paga), 3);
+    EXPECT_EQ(Status(suspensa), 6);
+    EXPECT_EQ(Ocorrencias(paga, 120) + Ocorrencias(suspensa, 120), 0);
+    ASSERT_EQ(lote.Recusas().size(), 2);
+    EXPECT_EQ(lote.Recusas().at(0).Motivo, QStringLiteral("A dívida %1 mudou de situação (agora: Quitado).").arg(paga));
+    EXPECT_EQ(lote.Recusas().at(1).Motivo,
+              QStringLiteral("A dívida %1 mudou de situação (agora: Suspenso).").arg(suspensa));
+}
+
 // The return to the origin lists only open debts without agreement, not
 // filed and with nothing paid.
 TEST_P(CancelaDivida, VoltaOrigemListaSoDividasQueQualificam)

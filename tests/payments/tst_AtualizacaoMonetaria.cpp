@@ -215,28 +215,40 @@ TEST_P(AtualizacaoMonetaria, OriginalVazioUsaValor)
     EXPECT_DOUBLE_EQ(atualizacao.Parcelas().Valor(QStringLiteral("Valor_Atualizado")).toDouble(), 600);
 }
 
-// An instalment changed by someone else after the search refuses the whole
-// application: no history, no instalment changed.
+// An instalment changed by someone else after the search, its value or its
+// payment, refuses the whole application: no history, no instalment
+// changed.
 TEST_P(AtualizacaoMonetaria, ParcelaAlteradaPorOutroRecusaTudo)
 {
-    TAtualizacaoMonetaria atualizacao(QStringLiteral("KOLT"));
-    atualizacao.Pesquisar(QStringLiteral("(0=0)"), std::nullopt, std::nullopt);
-    TParametrosReajuste p;
-    p.Indice = 1.5;
-    atualizacao.Calcular(p);
-    Banco().Executar(QStringLiteral("update KOLT_PARCELAS set VALOR = 301 where REFERENCIAL = %1").arg(P3));
+    struct TCaso { const char *nome; QString mudanca; double valor; };
+    const TCaso casos[] = {
+        {"valor", QStringLiteral("VALOR = 301"), 301.00},
+        {"paga com o mesmo valor", QStringLiteral("STATUS = 4, VLR_PAGO = 300"), 300.00},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Banco().Executar(QStringLiteral("update KOLT_PARCELAS set VALOR = 300, STATUS = 3, VLR_PAGO = null "
+                                        "where REFERENCIAL = %1").arg(P3));
+        TAtualizacaoMonetaria atualizacao(QStringLiteral("KOLT"));
+        atualizacao.Pesquisar(QStringLiteral("(0=0)"), std::nullopt, std::nullopt);
+        TParametrosReajuste p;
+        p.Indice = 1.5;
+        atualizacao.Calcular(p);
+        ExecutarEmOutraConexao(Banco().Parametros(),
+                               {QStringLiteral("update KOLT_PARCELAS set %1 where REFERENCIAL = %2").arg(caso.mudanca).arg(P3)});
 
-    try {
-        atualizacao.Aplicar(QStringLiteral("x"), nullptr);
-        FAIL() << "a parcela alterada deveria recusar a aplicação";
-    } catch (const EKoltErro &erro) {
-        EXPECT_TRUE(erro.Mensagem().contains(QStringLiteral("alterada por outro usuário"))) << erro.what();
+        try {
+            atualizacao.Aplicar(QStringLiteral("x"), nullptr);
+            ADD_FAILURE() << "a parcela alterada deveria recusar a aplicação";
+        } catch (const EKoltErro &erro) {
+            EXPECT_TRUE(erro.Mensagem().contains(QStringLiteral("alterada por outro usuário"))) << erro.what();
+        }
+        EXPECT_EQ(Historicos(), 0);
+        EXPECT_DOUBLE_EQ(Valor(P1), 100.00);
+        EXPECT_TRUE(Banco().Valor(QStringLiteral("select VL_ORIGINAL from KOLT_PARCELAS where REFERENCIAL = %1").arg(P1)).isNull());
+        EXPECT_DOUBLE_EQ(Valor(P3), caso.valor);
+        EXPECT_TRUE(atualizacao.Calculado());
     }
-    EXPECT_EQ(Historicos(), 0);
-    EXPECT_DOUBLE_EQ(Valor(P1), 100.00);
-    EXPECT_TRUE(Banco().Valor(QStringLiteral("select VL_ORIGINAL from KOLT_PARCELAS where REFERENCIAL = %1").arg(P1)).isNull());
-    EXPECT_DOUBLE_EQ(Valor(P3), 301.00);
-    EXPECT_TRUE(atualizacao.Calculado());
 }
 
 // The fiscal unit's variation over the period; a unit with no value at the

@@ -402,3 +402,28 @@ bool OutraConexaoEspera(const TParametrosConexao &parametros, const QString &sql
     outra.join();
     return !terminouAntes && terminou;
 }
+
+void ExecutarEmOutraConexao(const TParametrosConexao &parametros, const QStringList &sqls)
+{
+    const QString nome = QStringLiteral("kolt_teste_outra_estacao");
+    QString erro;
+    {
+        QSqlDatabase db = AbrirConexao(nome, parametros);
+        db.transaction();
+        QSqlQuery query(db);
+        for (const QString &sql : sqls)
+            if (!query.exec(sql)) {
+                erro = sql + QStringLiteral(": ") + query.lastError().text();
+                break;
+            }
+        query.finish();
+        if (!erro.isEmpty())
+            db.rollback();
+        else if (!db.commit())
+            erro = db.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    if (!erro.isEmpty())
+        throw EKoltErro(erro);
+}

@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -109,3 +110,10 @@ protected:
 // unit (a commit or a rollback). True when the statement had not finished
 // half a second after it was sent, and finished once fim() had run.
 bool OutraConexaoEspera(const TParametrosConexao &parametros, const QString &sql, const std::function<void()> &fim);
+
+// Runs the statements, as they stand, on a second connection to the same
+// database and commits them: what another clerk's station writes while the
+// caller holds its own connection (and maybe an open unit of work, which
+// must not hold the rows they change). Throws EKoltErro with the server's
+// message when one fails, after rolling them all back.
+void ExecutarEmOutraConexao(const TParametrosConexao &parametros, const QStringList &sqls);
