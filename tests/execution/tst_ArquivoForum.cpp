@@ -330,7 +330,7 @@ TEST_P(ArquivoForumBanco, RetornoEstadualNasDuasCodificacoes)
         EXPECT_EQ(execucao.Valor(0).toString(), QStringLiteral("000123"));
         EXPECT_EQ(execucao.Valor(1).toInt(), 2015);
         EXPECT_EQ(execucao.Valor(2).toInt(), 0);
-        EXPECT_EQ(execucao.Valor(3).toString(), QStringLiteral("00012345620158260100"));
+        EXPECT_EQ(execucao.Valor(3).toString(), QStringLiteral("00012348620158260100"));
         EXPECT_FALSE(execucao.Valor(5).isNull());
         const int vara = execucao.Valor(4).toInt();
         EXPECT_EQ(Valor(QStringLiteral("select NR_VARA from KOLT_VARAS where ID_VARA = :V"), {{QStringLiteral("V"), vara}})

@@ -241,7 +241,7 @@ TEST_P(ArquivoForumRJBanco, RetornoGravaABoaLinhaERegistraAMa)
                                      "where e.ID_EXECUCAO = 801"));
     execucao.Executar();
     ASSERT_TRUE(execucao.Proximo());
-    EXPECT_EQ(execucao.Valor(0).toString().trimmed(), QStringLiteral("00012345620158190001"));
+    EXPECT_EQ(execucao.Valor(0).toString().trimmed(), QStringLiteral("00012348720158190001"));
     EXPECT_EQ(execucao.Valor(1).toInt(), 2015);
     EXPECT_EQ(execucao.Valor(2).toInt(), 0);
     EXPECT_EQ(execucao.Valor(3).toInt(), 3);
