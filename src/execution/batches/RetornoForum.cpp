@@ -88,14 +88,17 @@ TExecucaoRetorno retorno_Execucao(TConsulta &consulta, int protocolo, int ano)
 }
 
 // The pieces of a line after each "[" and line break outside quotes, each
-// still with its closing "]"; blanks after the last "]" are not a piece.
-// A quote without its closing quote (an apostrophe in a name) protects
-// nothing.
+// still with its closing "]"; blanks after the last "]" are not a piece
+// (blanks after a "[" are: a field cut inside them is still cut). A quote
+// without its closing quote (an apostrophe in a name) protects nothing.
 QStringList retorno_Pedacos(const QString &texto)
 {
     QString linha = texto;
-    while (!linha.isEmpty() && linha.back().isSpace())
-        linha.chop(1);
+    qsizetype fim = linha.size();
+    while (fim > 0 && linha.at(fim - 1).isSpace())
+        --fim;
+    if (fim > 0 && linha.at(fim - 1) == u']')
+        linha.truncate(fim);
     QStringList pedacos;
     QString pedaco;
     const auto fechar = [&] {
