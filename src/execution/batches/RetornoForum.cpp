@@ -392,6 +392,8 @@ std::pair<int, int> TRetornoForum::GetInfoExecucao(int protocolo, int ano)
 
 int TRetornoForum::ProcVara(int numero)
 {
+    // Never a court numbered zero or below, whatever a file says.
+    retorno_NaFaixa(numero, QStringLiteral("O número da vara"), 1, retorno_MaiorInteiro);
     const QVariant vara = ValorUnicoSQL(AliasPadrao,
                                         QStringLiteral("select min(ID_VARA) from KOLT_VARAS where NR_VARA = :N"),
                                         {{QStringLiteral("N"), numero}});

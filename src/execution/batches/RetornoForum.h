@@ -120,7 +120,8 @@ public:
     // The execution and batch of a forum protocol; zeros when none.
     static std::pair<int, int> GetInfoExecucao(int protocolo, int ano);
     // The first court of that number; a new one (KOLT_VARAS_GN, address -1,
-    // the first municipality by code) when there is none.
+    // the first municipality by code) when there is none. EErroFaixa for a
+    // number below 1.
     static int ProcVara(int numero);
     // The court of that exact name in the list; -1 when none.
     static int ProcVara(const QString &nome, const QHash<QString, int> &varas);
