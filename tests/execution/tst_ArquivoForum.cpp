@@ -203,8 +203,9 @@ TEST(ArquivoForum, LinhasQueNaoSeLeem)
         {"ano do protocolo de 5 algarismos",
          QStringLiteral("[1][500001][20150][068.01.2005.012345-6][01.02.2015.000123]"), false,
          QStringLiteral("O ano do protocolo está fora da faixa de 1 a 9999: 20150.")},
-        {"CNJ com dígitos que não conferem", Linha185(QStringLiteral("500001"), QStringLiteral("0001234-56.2015.8.26.0100")),
-         false, QStringLiteral("O número de processo CNJ \"0001234-56.2015.8.26.0100\" não é válido")},
+        {"CNJ com dígitos que não conferem",
+         Linha185(QStringLiteral("500001"), QStringLiteral("0001234-56.2015.8.26.0100")), false,
+         QStringLiteral("O número de processo CNJ \"0001234-56.2015.8.26.0100\" não é válido")},
         {"CNJ com letra", Linha185(QStringLiteral("500001"), QStringLiteral("0001A34-86.2015.8.26.0100")), false,
          QStringLiteral("O número de processo CNJ \"0001A34-86.2015.8.26.0100\" não é válido")},
         {"processo de mais de 25 caracteres",
@@ -574,10 +575,11 @@ TEST_P(ArquivoForumBanco, LinhaRuimRecusaOArquivoInteiro)
          boa + QStringLiteral("\r\n\r\n")
              + Linha185(QStringLiteral("500002"), QStringLiteral("0001234-56.2015.8.26.0100")),
          QStringLiteral("Linha 3: O número de processo CNJ")},
-        {"vara -5 no leiaute antigo", antiga + QStringLiteral("\r\n") + QString(antiga).replace(
-                                                                           QStringLiteral("0077"), QStringLiteral("0-57")),
+        {"vara -5 no leiaute antigo",
+         antiga + QStringLiteral("\r\n") + QString(antiga).replace(QStringLiteral("0077"), QStringLiteral("0-57")),
          QStringLiteral("Linha 2: O número da vara está fora da faixa de 1 a 2147483647: -5.")},
-        {"linha curta no leiaute antigo", antiga + QStringLiteral("\n[1][500002][2015][068.01.2005.012345-6][01.0.2013.7]"),
+        {"linha curta no leiaute antigo",
+         antiga + QStringLiteral("\n[1][500002][2015][068.01.2005.012345-6][01.0.2013.7]"),
          QStringLiteral("Linha 2: A linha tem 52 caracteres")},
     };
     QTemporaryDir pasta;
@@ -610,7 +612,8 @@ TEST_P(ArquivoForumBanco, MarcaDeOrdemDeBytesIgnorada)
 {
     Cenario();
     QTemporaryDir pasta;
-    for (const QString &dados : {QStringLiteral("retorno_estadual_185.txt"), QStringLiteral("retorno_estadual_185_utf8.txt")}) {
+    for (const QString &dados :
+         {QStringLiteral("retorno_estadual_185.txt"), QStringLiteral("retorno_estadual_185_utf8.txt")}) {
         SCOPED_TRACE(dados.toStdString());
         const QString caminho = pasta.filePath(QStringLiteral("bom.txt"));
         QFile arquivo(caminho);
@@ -689,8 +692,8 @@ TEST_P(ArquivoForumBanco, ArquivosHostisRecusadosDeImediato)
         }
         EXPECT_THROW(TRetornoForum::LerArquivo(hostil.Caminho), EArquivoRecusado);
     }
-    EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_EXECUCAO where STATUS = 2 and PR_EXECUCAO is null")).toInt(),
-              2);
+    EXPECT_EQ(
+        Valor(QStringLiteral("select count(1) from KOLT_EXECUCAO where STATUS = 2 and PR_EXECUCAO is null")).toInt(), 2);
 }
 
 // Moving paid debts: an execution of three debts of which one is paid,

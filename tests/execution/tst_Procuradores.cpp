@@ -248,7 +248,8 @@ TEST(CertificadoProcurador, AssuntoDoArquivoPkcs12)
     for (const TArquivoHostil &hostil : ArquivosHostis(pasta->path(), TamanhoMaximoCertificado)) {
         SCOPED_TRACE(hostil.Nome);
         const TVigia vigia(QStringLiteral("A leitura de %1").arg(hostil.Caminho));
-        const auto recusa = Lancado<ERecusa>([&] { AssuntoCertificadoPkcs12(hostil.Caminho, QStringLiteral("segredo-95")); });
+        const auto recusa =
+            Lancado<ERecusa>([&] { AssuntoCertificadoPkcs12(hostil.Caminho, QStringLiteral("segredo-95")); });
         ASSERT_TRUE(recusa.has_value());
         EXPECT_TRUE(recusa->Mensagem().contains(hostil.Mensagem)) << recusa->Mensagem().toStdString();
     }

@@ -735,14 +735,13 @@ TResultadoRetornoRJ TArquivoForumRJ::ImportaArquivoRJ(const QStringList &linhas,
         resultado.Log = log + resultado.Log;
     }
     // Nothing written is never reported as a success.
+    const QString consulteOLog = QStringLiteral("\nConsulte o LOG para maiores informações.");
     if (resultado.Gravadas == 0)
-        resultado.Mensagem = TRetornoForum::NenhumaLinha
-                             + (resultado.Log.isEmpty() ? QString()
-                                                        : QStringLiteral("\nConsulte o LOG para maiores informações."));
+        resultado.Mensagem = TRetornoForum::NenhumaLinha + (resultado.Log.isEmpty() ? QString() : consulteOLog);
+    else if (resultado.Log.isEmpty())
+        resultado.Mensagem = TRetornoForum::Sucesso;
     else
-        resultado.Mensagem = resultado.Log.isEmpty()
-                                 ? TRetornoForum::Sucesso
-                                 : QStringLiteral("Arquivo processado com erros!\nConsulte o LOG para maiores informações.");
+        resultado.Mensagem = QStringLiteral("Arquivo processado com erros!") + consulteOLog;
     return resultado;
 }
 

@@ -38,7 +38,8 @@ qint64 retorno_Inteiro(const QString &texto, const QString &campo)
 int retorno_NaFaixa(qint64 n, const QString &campo, qint64 minimo, qint64 maximo)
 {
     if (n < minimo || n > maximo)
-        throw EErroFaixa(QStringLiteral("%1 está fora da faixa de %2 a %3: %4.").arg(campo).arg(minimo).arg(maximo).arg(n));
+        throw EErroFaixa(
+            QStringLiteral("%1 está fora da faixa de %2 a %3: %4.").arg(campo).arg(minimo).arg(maximo).arg(n));
     return int(n);
 }
 
@@ -94,11 +95,11 @@ TExecucaoRetorno retorno_Execucao(TConsulta &consulta, int protocolo, int ano)
 QStringList retorno_Pedacos(const QString &texto)
 {
     QString linha = texto;
-    qsizetype fim = linha.size();
-    while (fim > 0 && linha.at(fim - 1).isSpace())
-        --fim;
-    if (fim > 0 && linha.at(fim - 1) == u']')
-        linha.truncate(fim);
+    qsizetype tamanho = linha.size();
+    while (tamanho > 0 && linha.at(tamanho - 1).isSpace())
+        --tamanho;
+    if (tamanho > 0 && linha.at(tamanho - 1) == u']')
+        linha.truncate(tamanho);
     QStringList pedacos;
     QString pedaco;
     const auto fechar = [&] {
@@ -283,7 +284,8 @@ int TRetornoForum::InteiroNaFaixa(const QString &texto, const QString &campo, qi
 
 QString TRetornoForum::LerArquivo(const QString &arquivo)
 {
-    QByteArray bytes = LerArquivoExterno(arquivo, TamanhoMaximoArquivo, QStringLiteral("arquivos de retorno do fórum"));
+    QByteArray bytes =
+        LerArquivoExterno(arquivo, TamanhoMaximoArquivo, QStringLiteral("arquivos de retorno do fórum"));
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -364,7 +366,8 @@ TInfoArquivoRetorno TRetornoForum::Interpretar(const QString &linha, bool saj)
         if (partes.size() < 4)
             throw EErroConversao(QStringLiteral("O número de ordem \"%1\" está incompleto.").arg(ordem.trimmed()));
         info.NrOrdem.CodigoCompetencia = partes.at(0);
-        info.NrOrdem.NrVara = InteiroNaFaixa(partes.at(1), QStringLiteral("O número da vara"), 0, retorno_MaiorInteiro);
+        info.NrOrdem.NrVara =
+            InteiroNaFaixa(partes.at(1), QStringLiteral("O número da vara"), 0, retorno_MaiorInteiro);
         info.NrOrdem.AnoProcesso = InteiroNaFaixa(partes.at(2), QStringLiteral("O ano do número de ordem"), 0, 9999);
         info.NrOrdem.NrOrdem = partes.at(3);
     }

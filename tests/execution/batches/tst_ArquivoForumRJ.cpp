@@ -252,8 +252,9 @@ TEST_P(ArquivoForumRJBanco, RetornoGravaABoaLinhaERegistraAMa)
 // A return line of the Rio de Janeiro court.
 QString LinhaRetornoRJ(const QString &chave, const QString &vara, const QString &processo)
 {
-    return QStringList{QStringLiteral("2"), chave, QStringLiteral("x"), vara, QString(), QString(), QString(), QString(),
-                       processo, QStringLiteral("5"), QString()}
+    const QString vazio;
+    return QStringList{QStringLiteral("2"), chave, QStringLiteral("x"), vara, vazio, vazio, vazio, vazio, processo,
+                       QStringLiteral("5"), vazio}
         .join(QLatin1Char('\t'));
 }
 
@@ -295,8 +296,8 @@ TEST_P(ArquivoForumRJBanco, RetornoRecusaNumerosRuinsEPulaAMarca)
     const TResultadoRetornoRJ boa = TArquivoForumRJ::ImportaArquivoRJ(caminho, nullptr);
     EXPECT_EQ(boa.Gravadas, 1);
     EXPECT_EQ(boa.Mensagem, QStringLiteral("Arquivo processado com sucesso!"));
-    EXPECT_EQ(Valor(QStringLiteral("select PR_EXECUCAO from KOLT_EXECUCAO where ID_EXECUCAO = 801")).toString().trimmed(),
-              cnj);
+    EXPECT_EQ(
+        Valor(QStringLiteral("select PR_EXECUCAO from KOLT_EXECUCAO where ID_EXECUCAO = 801")).toString().trimmed(), cnj);
 }
 
 TEST_P(ArquivoForumRJBanco, EnvioQueFalhaDeixaOLoteNaListaDeEnvio)
