@@ -225,6 +225,27 @@ TEST_P(JanelaArquivoForum, AbrirRetornoNasDuasCodificacoes)
     }
 }
 
+// A return file of which no line is written is not reported as a success:
+// the clerk is warned.
+TEST_P(JanelaArquivoForum, RetornoSemLinhaAplicadaAvisa)
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("vazio.txt"));
+    QFile file(caminho);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF\r\n\r\n");
+    file.close();
+    TfrmArquivoForum janela;
+    janela.show();
+    janela.rbRetorno->setChecked(true);
+    janela.AbrirRetorno(caminho);
+    janela.btImportar->click();
+    ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+    EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Nenhuma linha do arquivo foi aplicada!"));
+    EXPECT_EQ(FDialogos.mensagens.last().icone, IDialogos::TIcone::Aviso);
+    EXPECT_EQ(Contar(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = 801")), 2);
+}
+
 // "Imprimir" prints the grid as it shows, in landscape under the batch's
 // title; the printout read back from its PDF.
 TEST_P(JanelaArquivoForum, ImprimirGradeDoLote)
