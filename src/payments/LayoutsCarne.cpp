@@ -4,12 +4,14 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 #include "FuncoesDB.h"
 #include "GerenciaLayouts.h"
 #include "Info.h"
 #include "LayoutDocumento.h"
 #include "ParserRegFunc.h"
 #include "RelatorioLayout.h"
+#include "TrocaLayouts.h"
 
 #include <QFile>
 
@@ -156,10 +158,7 @@ void TLayoutsCarne::Exportar(int codigo, const QString &arquivo) const
 void TLayoutsCarne::Importar(int codigo, const QString &arquivo)
 {
     ExigirDireito();
-    QFile entrada(arquivo);
-    if (!entrada.open(QIODevice::ReadOnly))
-        throw EKoltErro(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(arquivo, entrada.errorString()));
-    const QByteArray bytes = entrada.readAll();
+    const QByteArray bytes = LerArquivoExterno(arquivo, TamanhoMaximoLayout, QStringLiteral("arquivos de layout"));
     TLayoutDocumento::Ler(bytes);   // refuses anything that is not a layout of the engine's format
     GravarRelatorio(codigo, bytes);
 }

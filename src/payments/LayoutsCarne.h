@@ -40,7 +40,9 @@ public:
     void Exportar(int codigo, const QString &arquivo) const;
     // The file's bytes as the layout's document, once they read as a layout
     // of the engine's format (the engine's message otherwise; nothing
-    // changes).
+    // changes). The file is read through the reader of outside files: a
+    // pipe, a device or a file above TamanhoMaximoLayout is refused
+    // (EArquivoRecusado).
     void Importar(int codigo, const QString &arquivo);
 
     // The layout's pages over the data sets it prints (the master first).

@@ -3,13 +3,19 @@
 // the moving of paid debts out of a batch before it is sent.
 
 #include "ArquivoForum.h"
+#include "ArquivoForumRJ.h"
 #include "MoveDividasLote.h"
+#include "NumeroCNJ.h"
 #include "RetornoForum.h"
+
+#include "AcessosTeste.h"
+#include "ArquivosHostis.h"
 
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 #include "Info.h"
 
 #include <QDate>
@@ -19,6 +25,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -134,6 +142,88 @@ TEST(ArquivoForum, LinhaDeRetorno)
                  EErroConversao);
     EXPECT_THROW(TRetornoForum::Interpretar(QStringLiteral("[1][5][2015][068.01][01.02.2015.1]"), false),
                  EErroConversao);
+}
+
+TEST(ArquivoForum, NumeroCNJ)
+{
+    const struct
+    {
+        const char *Nome;
+        QString Numero;
+        bool Valido;
+    } casos[] = {
+        {"escrito", QStringLiteral("0001234-86.2015.8.26.0100"), true},
+        {"só os algarismos", QStringLiteral("00012348620158260100"), true},
+        {"entre brancos", QStringLiteral(" 0012345-92.2020.8.19.0001 "), true},
+        {"dígitos trocados", QStringLiteral("0001234-56.2015.8.26.0100"), false},
+        {"um algarismo trocado", QStringLiteral("0001235-86.2015.8.26.0100"), false},
+        {"letra", QStringLiteral("0001A34-86.2015.8.26.0100"), false},
+        {"algarismo a menos", QStringLiteral("001234-86.2015.8.26.0100"), false},
+        {"algarismo a mais", QStringLiteral("000012348620158260100"), false},
+        {"separadores pela metade", QStringLiteral("0001234-862015.8.26.0100"), false},
+        {"vazio", QString(), false},
+    };
+    for (const auto &caso : casos)
+        EXPECT_EQ(NumeroCNJValido(caso.Numero), caso.Valido) << caso.Nome;
+}
+
+// A line of the layout of 185 characters.
+QString Linha185(const QString &protocolo, const QString &processo = QStringLiteral("0001234-86.2015.8.26.0100"),
+                 const QString &ordem = QStringLiteral("01.02.2015.000123"))
+{
+    return QStringLiteral("[00000000000012342015][%1][2015][%2][%3][%4][10/04/2015][14:30][%5]")
+        .arg(protocolo, processo, ordem, QStringLiteral("VARA DAS EXECUCOES FISCAIS").leftJustified(60),
+             QString(20, QLatin1Char(' ')));
+}
+
+// Lines that do not hold their layout's fields whole, or hold numbers that
+// do not fit: each refused, saying which field and why.
+TEST(ArquivoForum, LinhasQueNaoSeLeem)
+{
+    ASSERT_EQ(Linha185(QStringLiteral("500001")).size(), 185);
+    const struct
+    {
+        const char *Nome;
+        QString Linha;
+        bool Saj;
+        QString Motivo;
+    } casos[] = {
+        {"cortada no último campo", Linha185(QStringLiteral("500001")).chopped(5), false,
+         QStringLiteral("O campo 9 está incompleto")},
+        {"cortada no número de ordem", Linha185(QStringLiteral("500001")).left(75), false,
+         QStringLiteral("O campo 5 está incompleto")},
+        {"sem o número de ordem", QStringLiteral("[1][500001][2015][068.01.2005.012345-6]"), false,
+         QStringLiteral("A linha tem 4 campo(s) entre colchetes; este leiaute lê 5.")},
+        {"SAJ sem a vara", QStringLiteral("[1][500001][2015][068.01.2005.012345-6][000123/2015]"), true,
+         QStringLiteral("este leiaute lê 6")},
+        {"protocolo de 10 algarismos", Linha185(QStringLiteral("4295467298")), false,
+         QStringLiteral("O protocolo do fórum está fora da faixa de 1 a 2147483647: 4295467298.")},
+        {"protocolo negativo", Linha185(QStringLiteral("-500001")), false,
+         QStringLiteral("O protocolo do fórum está fora da faixa")},
+        {"ano do protocolo de 5 algarismos",
+         QStringLiteral("[1][500001][20150][068.01.2005.012345-6][01.02.2015.000123]"), false,
+         QStringLiteral("O ano do protocolo está fora da faixa de 1 a 9999: 20150.")},
+        {"CNJ com dígitos que não conferem",
+         Linha185(QStringLiteral("500001"), QStringLiteral("0001234-56.2015.8.26.0100")), false,
+         QStringLiteral("O número de processo CNJ \"0001234-56.2015.8.26.0100\" não é válido")},
+        {"CNJ com letra", Linha185(QStringLiteral("500001"), QStringLiteral("0001A34-86.2015.8.26.0100")), false,
+         QStringLiteral("O número de processo CNJ \"0001A34-86.2015.8.26.0100\" não é válido")},
+        {"processo de mais de 25 caracteres",
+         QStringLiteral("[1][500001][2015][0001234-86.2015.8.26.01009][01.02.2015.000123]"), false,
+         QStringLiteral("tem mais de 25 caracteres")},
+        {"vara negativa", Linha185(QStringLiteral("500001"), QStringLiteral("0001234-86.2015.8.26.0100"),
+                                   QStringLiteral("01.-5.2015.000123")),
+         false, QStringLiteral("O número da vara está fora da faixa")},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        try {
+            TRetornoForum::Interpretar(caso.Linha, caso.Saj);
+            ADD_FAILURE() << "accepted";
+        } catch (const EKoltErro &erro) {
+            EXPECT_TRUE(erro.Mensagem().contains(caso.Motivo)) << erro.Mensagem().toStdString();
+        }
+    }
 }
 
 // The two-block batch of the hand-written send file, pre-filed.
@@ -330,7 +420,7 @@ TEST_P(ArquivoForumBanco, RetornoEstadualNasDuasCodificacoes)
         EXPECT_EQ(execucao.Valor(0).toString(), QStringLiteral("000123"));
         EXPECT_EQ(execucao.Valor(1).toInt(), 2015);
         EXPECT_EQ(execucao.Valor(2).toInt(), 0);
-        EXPECT_EQ(execucao.Valor(3).toString(), QStringLiteral("00012345620158260100"));
+        EXPECT_EQ(execucao.Valor(3).toString(), QStringLiteral("00012348620158260100"));
         EXPECT_FALSE(execucao.Valor(5).isNull());
         const int vara = execucao.Valor(4).toInt();
         EXPECT_EQ(Valor(QStringLiteral("select NR_VARA from KOLT_VARAS where ID_VARA = :V"), {{QStringLiteral("V"), vara}})
@@ -462,6 +552,148 @@ TEST_P(ArquivoForumBanco, LogDeComparacao)
                                             "Arquivo de Retorno do Fórum\nID_Execução : 802 Protocolo : 0")))
         << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("  Inscrição : 1240 Devedor : Comércio Ltda"))) << log.toStdString();
+}
+
+// A file with a bad line is refused whole, naming the line, before its good
+// lines are written.
+TEST_P(ArquivoForumBanco, LinhaRuimRecusaOArquivoInteiro)
+{
+    Cenario();
+    const QString boa = Linha185(QStringLiteral("500001"));
+    const QString antiga = QStringLiteral("[1][500001][2015][068.01.2005.012345-6][01.0.2013.0077][X]");
+    const struct
+    {
+        const char *Nome;
+        QString Texto;
+        QString Motivo;
+    } casos[] = {
+        {"cortado no último campo", boa + QStringLiteral("\r\n") + Linha185(QStringLiteral("500002")).chopped(5),
+         QStringLiteral("Linha 2: O campo 9 está incompleto: falta o \"]\" que o fecha.")},
+        {"protocolo de 10 algarismos", boa + QStringLiteral("\r\n") + Linha185(QStringLiteral("4295467298")),
+         QStringLiteral("Linha 2: O protocolo do fórum está fora da faixa de 1 a 2147483647: 4295467298.")},
+        {"CNJ que não confere, depois de uma linha em branco",
+         boa + QStringLiteral("\r\n\r\n")
+             + Linha185(QStringLiteral("500002"), QStringLiteral("0001234-56.2015.8.26.0100")),
+         QStringLiteral("Linha 3: O número de processo CNJ")},
+        {"vara -5 no leiaute antigo",
+         antiga + QStringLiteral("\r\n") + QString(antiga).replace(QStringLiteral("0077"), QStringLiteral("0-57")),
+         QStringLiteral("Linha 2: O número da vara está fora da faixa de 1 a 2147483647: -5.")},
+        {"linha curta no leiaute antigo",
+         antiga + QStringLiteral("\n[1][500002][2015][068.01.2005.012345-6][01.0.2013.7]"),
+         QStringLiteral("Linha 2: A linha tem 52 caracteres")},
+    };
+    QTemporaryDir pasta;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        const QString caminho = pasta.filePath(QStringLiteral("retorno.txt"));
+        QFile arquivo(caminho);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        arquivo.write(caso.Texto.toLatin1());
+        arquivo.close();
+        try {
+            TRetornoForum::Importar(caminho, nullptr);
+            ADD_FAILURE() << "accepted";
+        } catch (const ERecusa &recusa) {
+            EXPECT_TRUE(recusa.Mensagem().startsWith(TRetornoForum::Falha)) << recusa.Mensagem().toStdString();
+            EXPECT_TRUE(recusa.Mensagem().contains(caso.Motivo)) << recusa.Mensagem().toStdString();
+        }
+        EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_EXECUCAO where STATUS = 2 and PR_EXECUCAO is null "
+                                       "and ID_VARA is null")).toInt(),
+                  2);
+        EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_VARAS")).toInt(), 0);
+        EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_LDIVIDA where D016 = 'S'")).toInt(), 0);
+        EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_PROCURADORES_VARAS")).toInt(), 0);
+    }
+}
+
+// A byte-order mark before a file in either encoding is skipped: the first
+// line keeps its 185 characters and is read in that layout.
+TEST_P(ArquivoForumBanco, MarcaDeOrdemDeBytesIgnorada)
+{
+    Cenario();
+    QTemporaryDir pasta;
+    for (const QString &dados :
+         {QStringLiteral("retorno_estadual_185.txt"), QStringLiteral("retorno_estadual_185_utf8.txt")}) {
+        SCOPED_TRACE(dados.toStdString());
+        const QString caminho = pasta.filePath(QStringLiteral("bom.txt"));
+        QFile arquivo(caminho);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        arquivo.write("\xEF\xBB\xBF" + Ler(Dados(dados)));
+        arquivo.close();
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set STATUS = 2, PR_EXECUCAO = null, "
+                                                "PR_EXECUCAO_ANO = null, ID_VARA = null"), {});
+        const TResultadoRetorno resultado = TRetornoForum::Importar(caminho, nullptr);
+        EXPECT_EQ(resultado.Gravadas, 1);
+        EXPECT_TRUE(resultado.Mensagem.startsWith(TRetornoForum::Sucesso)) << resultado.Mensagem.toStdString();
+        EXPECT_EQ(Valor(QStringLiteral("select PR_EXECUCAO from KOLT_EXECUCAO where ID_EXECUCAO = 801")).toString(),
+                  QStringLiteral("000123"));
+        EXPECT_EQ(Valor(QStringLiteral("select v.NR_VARA from KOLT_EXECUCAO e join KOLT_VARAS v "
+                                       "on (v.ID_VARA = e.ID_VARA) where e.ID_EXECUCAO = 801")).toInt(),
+                  2);
+    }
+}
+
+// A file of which no line was written never says it was processed with
+// success: empty, only blanks and a byte-order mark, or lines of protocols
+// that match no execution.
+TEST_P(ArquivoForumBanco, ArquivoSemLinhaAplicadaDizQueNada)
+{
+    Cenario();
+    QTemporaryDir pasta;
+    const struct
+    {
+        const char *Nome;
+        QByteArray Bytes;
+        int Linhas;
+    } casos[] = {
+        {"vazio", QByteArray(), 0},
+        {"brancos", QByteArray("\xEF\xBB\xBF\r\n   \r\n\r\n"), 0},
+        {"de outro lote", (Linha185(QStringLiteral("700001")) + QStringLiteral("\r\n")).toLatin1(), 1},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        const QString caminho = pasta.filePath(QStringLiteral("retorno.txt"));
+        QFile arquivo(caminho);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        arquivo.write(caso.Bytes);
+        arquivo.close();
+        const TResultadoRetorno resultado = TRetornoForum::Importar(caminho, nullptr);
+        EXPECT_EQ(resultado.Gravadas, 0);
+        EXPECT_EQ(resultado.TotalArquivo, caso.Linhas);
+        EXPECT_TRUE(resultado.Mensagem.startsWith(QStringLiteral("Nenhuma linha do arquivo foi aplicada!")))
+            << resultado.Mensagem.toStdString();
+        EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_EXECUCAO where STATUS = 2 and PR_EXECUCAO is null"))
+                      .toInt(),
+                  2);
+    }
+}
+
+// A pipe, /dev/zero, a socket, a folder or a file above the limit given to
+// either return reader is refused at once, and nothing is written.
+TEST_P(ArquivoForumBanco, ArquivosHostisRecusadosDeImediato)
+{
+    Cenario();
+    TAcessosTeste acessos({TArquivoForumRJ::Direito});
+    QTemporaryDir pasta;
+    for (const TArquivoHostil &hostil : ArquivosHostis(pasta.path(), TRetornoForum::TamanhoMaximoArquivo)) {
+        SCOPED_TRACE(hostil.Nome);
+        const TVigia vigia(QStringLiteral("A leitura de %1").arg(hostil.Caminho));
+        const std::function<void()> leitores[] = {
+            [&] { TRetornoForum::Importar(hostil.Caminho, nullptr); },
+            [&] { TArquivoForumRJ::ImportaArquivoRJ(hostil.Caminho, nullptr); },
+        };
+        for (const auto &ler : leitores) {
+            try {
+                ler();
+                ADD_FAILURE() << "accepted";
+            } catch (const ERecusa &recusa) {
+                EXPECT_TRUE(recusa.Mensagem().contains(hostil.Mensagem)) << recusa.Mensagem().toStdString();
+            }
+        }
+        EXPECT_THROW(TRetornoForum::LerArquivo(hostil.Caminho), EArquivoRecusado);
+    }
+    EXPECT_EQ(
+        Valor(QStringLiteral("select count(1) from KOLT_EXECUCAO where STATUS = 2 and PR_EXECUCAO is null")).toInt(), 2);
 }
 
 // Moving paid debts: an execution of three debts of which one is paid,

@@ -6,6 +6,8 @@
 
 #include "Procuradores.h"
 
+#include "AmbienteTeste.h"
+#include "ArquivosHostis.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
@@ -239,6 +241,18 @@ TEST(CertificadoProcurador, AssuntoDoArquivoPkcs12)
     ASSERT_TRUE(errada.has_value());
     EXPECT_FALSE(errada->Mensagem().contains(QStringLiteral("senha-errada-95")));
     EXPECT_THROW(AssuntoCertificadoPkcs12(arquivo + QStringLiteral(".nao"), QStringLiteral("segredo-95")), ERecusa);
+
+    // A pipe, a device, a folder or a file above the certificates' limit is
+    // refused at once, saying why.
+    const auto pasta = PastaTemporariaTeste(QStringLiteral("certificados"));
+    for (const TArquivoHostil &hostil : ArquivosHostis(pasta->path(), TamanhoMaximoCertificado)) {
+        SCOPED_TRACE(hostil.Nome);
+        const TVigia vigia(QStringLiteral("A leitura de %1").arg(hostil.Caminho));
+        const auto recusa =
+            Lancado<ERecusa>([&] { AssuntoCertificadoPkcs12(hostil.Caminho, QStringLiteral("segredo-95")); });
+        ASSERT_TRUE(recusa.has_value());
+        EXPECT_TRUE(recusa->Mensagem().contains(hostil.Mensagem)) << recusa->Mensagem().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, Procuradores, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

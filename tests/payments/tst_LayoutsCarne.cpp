@@ -1,14 +1,17 @@
 #include "AcessosTeste.h"
 #include "AmbienteTeste.h"
+#include "ArquivosHostis.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 #include "FuncoesFormulaPagamentos.h"
 #include "Info.h"
 #include "LayoutDocumento.h"
 #include "LayoutsCarne.h"
+#include "TrocaLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,28 @@ TEST_P(LayoutsCarne, ImportarEExportar)
     laytst_Gravar(Arquivo(QStringLiteral("antigo.rel")), laytst_FormatoAntigo);
     EXPECT_EQ(Recusa([&] { layouts.Importar(codigo, Arquivo(QStringLiteral("antigo.rel"))); }), MensagemFormatoLayout());
     EXPECT_EQ(layouts.Relatorio(codigo), original);
+}
+
+// A pipe, a device, a folder or a file above the layouts' limit is refused
+// at once and the stored document stays as it was.
+TEST_P(LayoutsCarne, ImportarArquivoHostilRecusadoDeImediato)
+{
+    TAcessosTeste acessos({QStringLiteral("KOLT_GERE_CARNE")});
+    TLayoutsCarne layouts(QStringLiteral("KOLT"));
+    const int codigo = layouts.Salvar(0, QStringLiteral("Layout guardado"), QString());
+    const QByteArray original = laytst_Layout(QStringLiteral("Guardado"));
+    layouts.GravarRelatorio(codigo, original);
+    for (const TArquivoHostil &hostil : ArquivosHostis(FPasta->path(), TamanhoMaximoLayout)) {
+        SCOPED_TRACE(hostil.Nome);
+        const TVigia vigia(QStringLiteral("A importação de %1").arg(hostil.Caminho));
+        try {
+            layouts.Importar(codigo, hostil.Caminho);
+            ADD_FAILURE() << "accepted";
+        } catch (const EArquivoRecusado &erro) {
+            EXPECT_TRUE(erro.Mensagem().contains(hostil.Mensagem)) << erro.Mensagem().toStdString();
+        }
+        EXPECT_EQ(layouts.Relatorio(codigo), original);
+    }
 }
 
 // An old-format document is refused when previewed, stays byte for byte

@@ -11,6 +11,7 @@
 #include "FuncoesDB.h"
 #include "FuncoesMatematicas.h"
 #include "FuncoesTexto.h"
+#include "NumeroCNJ.h"
 #include "Parametros.h"
 #include "RetornoForum.h"
 #include "Win1252.h"
@@ -27,6 +28,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 // ---- The window's state
@@ -610,14 +612,7 @@ TResultadoArquivoRJ TArquivoForumRJ::EnviarLote(int lote, const QString &pasta, 
 
 namespace {
 
-int rj_Inteiro(const QString &texto, const QString &campo)
-{
-    bool numero = false;
-    const int n = texto.trimmed().toInt(&numero);
-    if (!numero)
-        throw EErroConversao(QStringLiteral("%1 não é um número: \"%2\".").arg(campo, texto.trimmed()));
-    return n;
-}
+constexpr qint64 rj_MaiorInteiro = std::numeric_limits<qint32>::max();
 
 // The two integer columns of every row of the statement.
 QList<std::pair<int, int>> rj_Pares(const QString &sql)
@@ -631,12 +626,16 @@ QList<std::pair<int, int>> rj_Pares(const QString &sql)
     return pares;
 }
 
-// The protocol and year of a return line's key.
+// The protocol and year of a return line's key: the protocol followed by
+// its year of four digits.
 std::pair<int, int> rj_Protocolo(const QString &chave)
 {
     const QString texto = chave.trimmed();
-    return {rj_Inteiro(texto.left(texto.size() - 4), QStringLiteral("O protocolo")),
-            texto.size() >= 4 ? rj_Inteiro(texto.right(4), QStringLiteral("O ano do protocolo")) : 0};
+    if (texto.size() < 5)
+        throw EErroConversao(QStringLiteral("A chave \"%1\" não traz o protocolo e o ano.").arg(texto));
+    return {TRetornoForum::InteiroNaFaixa(texto.left(texto.size() - 4), QStringLiteral("O protocolo"), 1,
+                                          rj_MaiorInteiro),
+            TRetornoForum::InteiroNaFaixa(texto.right(4), QStringLiteral("O ano do protocolo"), 1, 9999)};
 }
 
 } // namespace
@@ -692,14 +691,20 @@ TResultadoRetornoRJ TArquivoForumRJ::ImportaArquivoRJ(const QStringList &linhas,
                 const int lote = busca.Valor(1).toInt();
                 const int procurador = busca.Valor(2).toInt();
                 const int tipoLote = busca.Valor(3).toInt();
-                const int numeroVara = rj_Inteiro(campo(3), QStringLiteral("A vara"));
+                const int numeroVara =
+                    TRetornoForum::InteiroNaFaixa(campo(3), QStringLiteral("A vara"), 1, rj_MaiorInteiro);
                 const int vara = varas.contains(numeroVara) ? varas.value(numeroVara)
                                                             : TRetornoForum::ProcVara(numeroVara);
                 QString processo = campo(8).trimmed();
                 if (processo.isEmpty())
                     processo = QStringLiteral("0");
-                const int anoProcesso = rj_Inteiro(processo.mid(9, 4), QStringLiteral("O ano do processo"));
-                const int cartorio = rj_Inteiro(campo(9), QStringLiteral("O cartório"));
+                if (!NumeroCNJValido(processo))
+                    throw EErroConversao(QStringLiteral("O número do processo \"%1\" não é um número CNJ válido.")
+                                             .arg(processo));
+                const int anoProcesso =
+                    TRetornoForum::InteiroNaFaixa(processo.mid(9, 4), QStringLiteral("O ano do processo"), 1, 9999);
+                const int cartorio =
+                    TRetornoForum::InteiroNaFaixa(campo(9), QStringLiteral("O cartório"), 0, rj_MaiorInteiro);
                 if (procurador > 0 && !ligados.contains({procurador, vara}))
                     TRetornoForum::LigaProcVara(procurador, vara);
                 TRetornoForum::GravaRetornoExecucao(anoProcesso, id, tipoLote, vara, processo, QString(), cartorio);
@@ -729,17 +734,25 @@ TResultadoRetornoRJ TArquivoForumRJ::ImportaArquivoRJ(const QStringList &linhas,
         TRetornoForum::ComparaLoteEnvioComRetorno(resultado.Lote, lidas, comparar, log);
         resultado.Log = log + resultado.Log;
     }
-    resultado.Mensagem = resultado.Log.isEmpty()
-                             ? QStringLiteral("Arquivo processado com sucesso!")
-                             : QStringLiteral("Arquivo processado com erros!\nConsulte o LOG para maiores informações.");
+    // Nothing written is never reported as a success.
+    const QString consulteOLog = QStringLiteral("\nConsulte o LOG para maiores informações.");
+    if (resultado.Gravadas == 0)
+        resultado.Mensagem = TRetornoForum::NenhumaLinha + (resultado.Log.isEmpty() ? QString() : consulteOLog);
+    else if (resultado.Log.isEmpty())
+        resultado.Mensagem = TRetornoForum::Sucesso;
+    else
+        resultado.Mensagem = QStringLiteral("Arquivo processado com erros!") + consulteOLog;
     return resultado;
 }
 
 TResultadoRetornoRJ TArquivoForumRJ::ImportaArquivoRJ(const QString &arquivo, IControleProgresso *progresso)
 {
-    QFile file(arquivo);
-    if (!file.open(QIODevice::ReadOnly))
+    QString texto;
+    try {
+        texto = TRetornoForum::LerArquivo(arquivo);
+    } catch (const EKoltErro &erro) {
         throw ERecusa(QStringLiteral("Atenção!!!"),
-                      QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(arquivo, file.errorString()));
-    return ImportaArquivoRJ(normaliza(DeWin1252(file.readAll())).split(QLatin1Char('\n')), progresso);
+                      QStringLiteral("Erro ao processar o arquivo de retorno!\nCom a Mensagem:\n") + erro.Mensagem());
+    }
+    return ImportaArquivoRJ(normaliza(texto).split(QLatin1Char('\n')), progresso);
 }

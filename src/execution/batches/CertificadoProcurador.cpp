@@ -1,17 +1,23 @@
 #include "CertificadoProcurador.h"
 
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QSslCertificate>
 #include <QSslKey>
 
 QString AssuntoCertificadoPkcs12(const QString &arquivo, const QString &senha)
 {
     const QString titulo = QStringLiteral("Certificado");
-    QFile pkcs12(arquivo);
-    if (!pkcs12.open(QIODevice::ReadOnly))
-        throw ERecusa(titulo, QStringLiteral("Não foi possível abrir o arquivo do certificado."));
+    QByteArray conteudo;
+    try {
+        conteudo = LerArquivoExterno(arquivo, TamanhoMaximoCertificado, QStringLiteral("certificados digitais"));
+    } catch (const EArquivoRecusado &erro) {
+        throw ERecusa(titulo, erro.Mensagem());
+    }
+    QBuffer pkcs12(&conteudo);
+    pkcs12.open(QIODevice::ReadOnly);
     QSslKey chave;
     QSslCertificate certificado;
     QList<QSslCertificate> cadeia;

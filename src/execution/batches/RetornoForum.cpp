@@ -6,18 +6,20 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
+#include "FuncoesArquivos.h"
 #include "FuncoesDB.h"
 #include "FuncoesTexto.h"
+#include "NumeroCNJ.h"
 #include "Parametros.h"
 #include "Win1252.h"
 
-#include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QSet>
 #include <QStringDecoder>
 #include <QVariant>
 
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -32,6 +34,16 @@ qint64 retorno_Inteiro(const QString &texto, const QString &campo)
         throw EErroConversao(QStringLiteral("%1 não é um número: \"%2\".").arg(campo, texto.trimmed()));
     return n;
 }
+
+int retorno_NaFaixa(qint64 n, const QString &campo, qint64 minimo, qint64 maximo)
+{
+    if (n < minimo || n > maximo)
+        throw EErroFaixa(
+            QStringLiteral("%1 está fora da faixa de %2 a %3: %4.").arg(campo).arg(minimo).arg(maximo).arg(n));
+    return int(n);
+}
+
+constexpr qint64 retorno_MaiorInteiro = std::numeric_limits<qint32>::max();
 
 QString retorno_Campo(const QStringList &campos, int numero)
 {
@@ -76,24 +88,103 @@ TExecucaoRetorno retorno_Execucao(TConsulta &consulta, int protocolo, int ano)
     return execucao;
 }
 
-// The lines of the file, decoded from UTF-8 when the whole file is UTF-8,
-// otherwise from Windows-1252; empty lines dropped.
-QStringList retorno_Linhas(const QString &arquivo)
+// The pieces of a line after each "[" and line break outside quotes, each
+// still with its closing "]"; blanks after the last "]" are not a piece
+// (blanks after a "[" are: a field cut inside them is still cut). A quote
+// without its closing quote (an apostrophe in a name) protects nothing.
+QStringList retorno_Pedacos(const QString &texto)
 {
-    QFile file(arquivo);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EKoltErro(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(arquivo, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString texto = utf8.decode(bytes);
-    if (utf8.hasError() || texto.isEmpty())
-        texto = DeWin1252(bytes);
-    QStringList linhas;
-    for (QString linha : texto.split(QLatin1Char('\n'))) {
-        if (linha.endsWith(QLatin1Char('\r')))
-            linha.chop(1);
-        if (!linha.isEmpty())
-            linhas.append(linha);
+    QString linha = texto;
+    qsizetype tamanho = linha.size();
+    while (tamanho > 0 && linha.at(tamanho - 1).isSpace())
+        --tamanho;
+    if (tamanho > 0 && linha.at(tamanho - 1) == u']')
+        linha.truncate(tamanho);
+    QStringList pedacos;
+    QString pedaco;
+    const auto fechar = [&] {
+        pedacos.append(pedaco);
+        pedaco.clear();
+    };
+    for (qsizetype i = 0; i < linha.size(); ++i) {
+        const QChar c = linha.at(i);
+        if (c == u'\'' || c == u'"') {
+            const qsizetype fim = linha.indexOf(c, i + 1);
+            if (fim > i) {
+                pedaco += linha.mid(i, fim - i + 1);
+                i = fim;
+                continue;
+            }
+        }
+        if (c == u'[' || c == u'\r' || c == u'\n')
+            fechar();
+        else
+            pedaco += c;
+    }
+    fechar();
+    pedacos.removeFirst();   // what stands before the first "["
+    pedacos.removeAll(QString());
+    return pedacos;
+}
+
+// A line of the file as the import writes it.
+struct TLinhaArquivo
+{
+    int Numero = 0;   // in the file, from 1
+    QString Texto;
+    TInfoArquivoRetorno Info;
+    int Ano = 0;          // the process year written
+    int NumeroVara = 0;   // the court's number (layout "Estadual")
+};
+
+// The process year and the court number of a line: from the parsed fields
+// in the layout of 185 characters, from fixed positions in the older one.
+void retorno_AnoEVara(TLinhaArquivo &linha, bool leiaute185, bool saj)
+{
+    if (leiaute185) {
+        linha.Ano = retorno_NaFaixa(linha.Info.NrProcesso.AnoProcesso, QStringLiteral("O ano do processo"), 1, 9999);
+        linha.NumeroVara = linha.Info.NrOrdem.NrVara;
+    } else {
+        const int minimo = saj ? 49 : 53;
+        if (linha.Texto.size() < minimo)
+            throw EErroConversao(QStringLiteral("A linha tem %1 caracteres; este leiaute lê o ano do processo nas "
+                                                "posições 46 a 49%2.")
+                                     .arg(linha.Texto.size())
+                                     .arg(saj ? QString() : QStringLiteral(" e a vara nas posições 52 e 53")));
+        linha.Ano = TRetornoForum::InteiroNaFaixa(linha.Texto.mid(45, 4), QStringLiteral("O ano do processo"), 1, 9999);
+        if (!saj)
+            linha.NumeroVara = TRetornoForum::InteiroNaFaixa(linha.Texto.mid(51, 2), QStringLiteral("O número da vara"),
+                                                             1, retorno_MaiorInteiro);
+    }
+    if (!saj)
+        retorno_NaFaixa(linha.NumeroVara, QStringLiteral("O número da vara"), 1, retorno_MaiorInteiro);
+}
+
+// Every line of the file that is not blank, read whole before anything is
+// written: the first line that cannot be read refuses the file, named by
+// its line number. The first line's length tells the layout.
+QList<TLinhaArquivo> retorno_Linhas(const QString &arquivo, bool saj)
+{
+    const QStringList textos = TRetornoForum::LerArquivo(arquivo).split(QLatin1Char('\n'));
+    QList<TLinhaArquivo> linhas;
+    qsizetype tamanho = -1;
+    for (qsizetype i = 0; i < textos.size(); ++i) {
+        TLinhaArquivo linha;
+        linha.Numero = int(i + 1);
+        linha.Texto = textos.at(i);
+        if (linha.Texto.endsWith(QLatin1Char('\r')))
+            linha.Texto.chop(1);
+        if (linha.Texto.trimmed().isEmpty())
+            continue;
+        if (tamanho < 0)
+            tamanho = linha.Texto.size();
+        try {
+            linha.Info = TRetornoForum::Interpretar(linha.Texto, saj);
+            retorno_AnoEVara(linha, tamanho == 185, saj);
+        } catch (const EKoltErro &erro) {
+            throw EErroConversao(QStringLiteral("Linha %1: %2").arg(linha.Numero).arg(erro.Mensagem()));
+        }
+        linhas.append(linha);
     }
     return linhas;
 }
@@ -180,35 +271,28 @@ bool retorno_TemDividaNoLote(int execucao)
 
 QStringList TRetornoForum::Campos(const QString &linha)
 {
-    // Pieces split at every "[" and line break outside quotes; a quote
-    // without its closing quote (an apostrophe in a name) protects nothing.
-    QStringList pedacos;
-    QString pedaco;
-    const auto fechar = [&] {
-        pedacos.append(pedaco);
-        pedaco.clear();
-    };
-    for (qsizetype i = 0; i < linha.size(); ++i) {
-        const QChar c = linha.at(i);
-        if (c == u'\'' || c == u'"') {
-            const qsizetype fim = linha.indexOf(c, i + 1);
-            if (fim > i) {
-                pedaco += linha.mid(i, fim - i + 1);
-                i = fim;
-                continue;
-            }
-        }
-        if (c == u'[' || c == u'\r' || c == u'\n')
-            fechar();
-        else
-            pedaco += c;
-    }
-    fechar();
     QStringList campos;
-    for (qsizetype i = 1; i < pedacos.size(); ++i)
-        if (!pedacos.at(i).isEmpty())
-            campos.append(pedacos.at(i).chopped(1));
+    for (const QString &pedaco : retorno_Pedacos(linha))
+        campos.append(pedaco.chopped(1));
     return campos;
+}
+
+int TRetornoForum::InteiroNaFaixa(const QString &texto, const QString &campo, qint64 minimo, qint64 maximo)
+{
+    return retorno_NaFaixa(retorno_Inteiro(texto, campo), campo, minimo, maximo);
+}
+
+QString TRetornoForum::LerArquivo(const QString &arquivo)
+{
+    QByteArray bytes =
+        LerArquivoExterno(arquivo, TamanhoMaximoArquivo, QStringLiteral("arquivos de retorno do fórum"));
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString texto = utf8.decode(bytes);
+    if (utf8.hasError() || texto.isEmpty())
+        texto = DeWin1252(bytes);
+    return texto;
 }
 
 qint64 TRetornoForum::RemoveZero(const QString &constante)
@@ -232,36 +316,59 @@ TNumeroProcessoRetorno TRetornoForum::RetornaNumeroProcesso(const QString &numer
         throw EErroConversao(QStringLiteral("O número do processo \"%1\" está incompleto.").arg(numero.trimmed()));
     const QString campo = QStringLiteral("O número do processo \"%1\"").arg(numero.trimmed());
     TNumeroProcessoRetorno processo;
-    processo.CodigoCidade = int(retorno_Inteiro(partes.at(0), campo));
+    processo.CodigoCidade = InteiroNaFaixa(partes.at(0), campo, 0, retorno_MaiorInteiro);
     processo.CodigoForum = partes.at(1);
-    processo.AnoProcesso = int(retorno_Inteiro(partes.at(2), campo));
+    processo.AnoProcesso = InteiroNaFaixa(partes.at(2), campo, 0, 9999);
     processo.NrProcesso = partes.at(3).section(QLatin1Char('-'), 0, 0);
-    processo.DigitoControle = int(retorno_Inteiro(partes.at(3).section(QLatin1Char('-'), 1, 1), campo));
+    processo.DigitoControle = InteiroNaFaixa(partes.at(3).section(QLatin1Char('-'), 1, 1), campo, 0, 99);
     return processo;
 }
 
 TInfoArquivoRetorno TRetornoForum::Interpretar(const QString &linha, bool saj)
 {
+    const QStringList pedacos = retorno_Pedacos(linha);
+    for (qsizetype i = 0; i < pedacos.size(); ++i)
+        if (!pedacos.at(i).endsWith(QLatin1Char(']')))
+            throw EErroConversao(
+                QStringLiteral("O campo %1 está incompleto: falta o \"]\" que o fecha.").arg(i + 1));
+    const qsizetype minimo = saj ? 6 : 5;
+    if (pedacos.size() < minimo)
+        throw EErroConversao(QStringLiteral("A linha tem %1 campo(s) entre colchetes; este leiaute lê %2.")
+                                 .arg(pedacos.size())
+                                 .arg(minimo));
     const QStringList campos = Campos(linha);
     TInfoArquivoRetorno info;
     const QString referencia = retorno_Campo(campos, 1).trimmed();
     info.DividaAtivaReferencia = RemoveZero(referencia.section(QLatin1Char('/'), 0, 0));
-    info.NrProtocoloForum = int(retorno_Inteiro(retorno_Campo(campos, 2), QStringLiteral("O protocolo do fórum")));
-    info.AnoProtocoloForum = int(retorno_Inteiro(retorno_Campo(campos, 3), QStringLiteral("O ano do protocolo")));
-    info.ProcessoCNJ = retorno_Campo(campos, 4).left(25);
+    info.NrProtocoloForum =
+        InteiroNaFaixa(retorno_Campo(campos, 2), QStringLiteral("O protocolo do fórum"), 1, retorno_MaiorInteiro);
+    info.AnoProtocoloForum = InteiroNaFaixa(retorno_Campo(campos, 3), QStringLiteral("O ano do protocolo"), 1, 9999);
+    info.ProcessoCNJ = retorno_Campo(campos, 4).trimmed();
+    if (info.ProcessoCNJ.size() > 25)
+        throw EErroConversao(
+            QStringLiteral("O número do processo \"%1\" tem mais de 25 caracteres.").arg(info.ProcessoCNJ));
+    // A unified number (its first part holds the "-" of its check digits)
+    // is stored only when its check digits match.
+    if (info.ProcessoCNJ.section(QLatin1Char('.'), 0, 0).contains(QLatin1Char('-'))
+        && !NumeroCNJValido(info.ProcessoCNJ))
+        throw EErroConversao(QStringLiteral("O número de processo CNJ \"%1\" não é válido: são 20 algarismos no "
+                                            "formato NNNNNNN-DD.AAAA.J.TR.OOOO, com dígitos verificadores DD que "
+                                            "conferem.")
+                                 .arg(info.ProcessoCNJ));
     info.NrProcesso = RetornaNumeroProcesso(info.ProcessoCNJ);
     const QString ordem = retorno_Campo(campos, 5);
     if (saj) {
         info.NrOrdem.NrOrdem = ordem.section(QLatin1Char('/'), 0, 0);
         info.NrOrdem.AnoProcesso =
-            int(retorno_Inteiro(ordem.section(QLatin1Char('/'), 1, 1), QStringLiteral("O ano do número de ordem")));
+            InteiroNaFaixa(ordem.section(QLatin1Char('/'), 1, 1), QStringLiteral("O ano do número de ordem"), 0, 9999);
     } else {
         const QStringList partes = ordem.split(QLatin1Char('.'));
         if (partes.size() < 4)
             throw EErroConversao(QStringLiteral("O número de ordem \"%1\" está incompleto.").arg(ordem.trimmed()));
         info.NrOrdem.CodigoCompetencia = partes.at(0);
-        info.NrOrdem.NrVara = int(retorno_Inteiro(partes.at(1), QStringLiteral("O número da vara")));
-        info.NrOrdem.AnoProcesso = int(retorno_Inteiro(partes.at(2), QStringLiteral("O ano do número de ordem")));
+        info.NrOrdem.NrVara =
+            InteiroNaFaixa(partes.at(1), QStringLiteral("O número da vara"), 0, retorno_MaiorInteiro);
+        info.NrOrdem.AnoProcesso = InteiroNaFaixa(partes.at(2), QStringLiteral("O ano do número de ordem"), 0, 9999);
         info.NrOrdem.NrOrdem = partes.at(3);
     }
     info.NomeVara = retorno_Campo(campos, 6).left(60);
@@ -288,6 +395,8 @@ std::pair<int, int> TRetornoForum::GetInfoExecucao(int protocolo, int ano)
 
 int TRetornoForum::ProcVara(int numero)
 {
+    // Never a court numbered zero or below, whatever a file says.
+    retorno_NaFaixa(numero, QStringLiteral("O número da vara"), 1, retorno_MaiorInteiro);
     const QVariant vara = ValorUnicoSQL(AliasPadrao,
                                         QStringLiteral("select min(ID_VARA) from KOLT_VARAS where NR_VARA = :N"),
                                         {{QStringLiteral("N"), numero}});
@@ -417,12 +526,9 @@ TResultadoRetorno TRetornoForum::Importar(const QString &arquivo, IControleProgr
     const bool saj = ParametroValor(QStringLiteral("PRRETFOR"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt() > 0;
     const int comparar = ParametroValor(QStringLiteral("COMVALER"), QStringLiteral("KOLT"), QStringLiteral("1")).toInt();
     TResultadoRetorno resultado;
-    QList<TInfoArquivoRetorno> linhas;
-    QStringList textos;
+    QList<TLinhaArquivo> linhas;
     try {
-        textos = retorno_Linhas(arquivo);
-        for (const QString &texto : std::as_const(textos))
-            linhas.append(Interpretar(texto, saj));
+        linhas = retorno_Linhas(arquivo, saj);
     } catch (const EKoltErro &erro) {
         throw ERecusa(QStringLiteral("Atenção!!!"), Falha + QStringLiteral("\n\n") + erro.Mensagem());
     }
@@ -431,8 +537,8 @@ TResultadoRetorno TRetornoForum::Importar(const QString &arquivo, IControleProgr
     const QHash<QString, int> varas = ListaVaras();
     if (saj) {
         QStringList desconhecidas;
-        for (const TInfoArquivoRetorno &linha : std::as_const(linhas)) {
-            const QString nome = linha.NomeVara.trimmed();
+        for (const TLinhaArquivo &linha : std::as_const(linhas)) {
+            const QString nome = linha.Info.NomeVara.trimmed();
             if (ProcVara(nome, varas) < 0 && !desconhecidas.contains(nome))
                 desconhecidas << nome;
         }
@@ -444,15 +550,17 @@ TResultadoRetorno TRetornoForum::Importar(const QString &arquivo, IControleProgr
     }
     if (comparar != 1) {
         int lote = 0;
-        for (TInfoArquivoRetorno &linha : linhas) {
-            std::tie(linha.IDExecucao, linha.IDLote) = GetInfoExecucao(linha.NrProtocoloForum, linha.AnoProtocoloForum);
-            if (linha.IDLote > 0)
-                lote = linha.IDLote;
+        QList<TInfoArquivoRetorno> infos;
+        for (TLinhaArquivo &linha : linhas) {
+            std::tie(linha.Info.IDExecucao, linha.Info.IDLote) =
+                GetInfoExecucao(linha.Info.NrProtocoloForum, linha.Info.AnoProtocoloForum);
+            if (linha.Info.IDLote > 0)
+                lote = linha.Info.IDLote;
+            infos.append(linha.Info);
         }
-        ComparaLoteEnvioComRetorno(lote, linhas, comparar, resultado.Log);
+        ComparaLoteEnvioComRetorno(lote, infos, comparar, resultado.Log);
     }
 
-    const int tamanho = textos.isEmpty() ? 0 : int(textos.first().size());
     try {
         TTransacao unidade(AliasPadrao);
         TAuditoriaSemPontoSalvamento auditoria;
@@ -468,21 +576,20 @@ TResultadoRetorno TRetornoForum::Importar(const QString &arquivo, IControleProgr
         execucao.ConfirmarACada(500);
         execucao.Executar(
             int(linhas.size()), QStringLiteral("Importando arquivo de retorno"),
-            [&](int i) { return QStringLiteral("Linha %1").arg(i + 1); },
+            [&](int i) { return QStringLiteral("Linha %1").arg(linhas.at(i).Numero); },
             [&](int i) {
-                TInfoArquivoRetorno &linha = linhas[i];
-                const TExecucaoRetorno dados = retorno_Execucao(consulta, linha.NrProtocoloForum, linha.AnoProtocoloForum);
-                linha.IDExecucao = dados.Execucao;
-                linha.IDLote = dados.Lote;
-                if (linha.IDExecucao <= 0)
+                TLinhaArquivo &linha = linhas[i];
+                const TExecucaoRetorno dados =
+                    retorno_Execucao(consulta, linha.Info.NrProtocoloForum, linha.Info.AnoProtocoloForum);
+                linha.Info.IDExecucao = dados.Execucao;
+                linha.Info.IDLote = dados.Lote;
+                if (linha.Info.IDExecucao <= 0)
                     return;
-                const QString &texto = textos.at(i);
-                const int ano = tamanho == 185 ? linha.NrProcesso.AnoProcesso
-                                               : int(retorno_Inteiro(texto.mid(45, 4), QStringLiteral("O ano do processo")));
-                if (dados.Status != 2 && !retorno_MesmosNumeros(dados, linha.NrOrdem.NrOrdem, ano, linha.ProcessoCNJ)) {
+                if (dados.Status != 2
+                    && !retorno_MesmosNumeros(dados, linha.Info.NrOrdem.NrOrdem, linha.Ano, linha.Info.ProcessoCNJ)) {
                     resultado.Log << QStringLiteral("Linha %1 não gravada: a execução %2 já tem o processo %3/%4 "
                                                     "e não está em ajuizamento.")
-                                         .arg(i + 1)
+                                         .arg(linha.Numero)
                                          .arg(dados.Execucao)
                                          .arg(dados.Processo)
                                          .arg(dados.ProcessoAno);
@@ -490,37 +597,34 @@ TResultadoRetorno TRetornoForum::Importar(const QString &arquivo, IControleProgr
                 }
                 int vara = 0;
                 if (saj) {
-                    vara = ProcVara(linha.NomeVara.trimmed(), varas);
+                    vara = ProcVara(linha.Info.NomeVara.trimmed(), varas);
                 } else {
-                    const int numero = tamanho == 185
-                                           ? linha.NrOrdem.NrVara
-                                           : int(retorno_Inteiro(texto.mid(51, 2), QStringLiteral("O número da vara")));
-                    vara = varasPorNumero.value(numero, 0);
+                    vara = varasPorNumero.value(linha.NumeroVara, 0);
                     if (vara == 0)
-                        varasPorNumero.insert(numero, vara = ProcVara(numero));
+                        varasPorNumero.insert(linha.NumeroVara, vara = ProcVara(linha.NumeroVara));
                 }
                 if (dados.Procurador > 0 && !ligados.contains({dados.Procurador, vara})) {
                     LigaProcVara(dados.Procurador, vara);
                     ligados.insert({dados.Procurador, vara});
                 }
-                retorno_Gravar(dados, ano, vara, linha.NrOrdem.NrOrdem, linha.ProcessoCNJ, 0);
+                retorno_Gravar(dados, linha.Ano, vara, linha.Info.NrOrdem.NrOrdem, linha.Info.ProcessoCNJ, 0);
                 AuditarNoPrograma(QStringLiteral("Importou o retorno do fórum: processo %1/%2 |ID_Execucao: %3 "
                                                  "(Processos de Execução Fiscal)")
-                                      .arg(linha.NrOrdem.NrOrdem.trimmed())
-                                      .arg(ano)
+                                      .arg(linha.Info.NrOrdem.NrOrdem.trimmed())
+                                      .arg(linha.Ano)
                                       .arg(dados.Execucao));
                 ++resultado.Gravadas;
             });
         if (!execucao.Recusas().isEmpty())
-            throw EKoltErro(execucao.Recusas().first().Motivo);
+            throw EKoltErro(execucao.Recusas().first().Item + QStringLiteral(": ") + execucao.Recusas().first().Motivo);
         unidade.Confirmar();
     } catch (const EKoltErro &erro) {
         throw ERecusa(QStringLiteral("Atenção!!!"), Falha + QStringLiteral("\n\n") + erro.Mensagem());
     }
-    for (const TInfoArquivoRetorno &linha : std::as_const(linhas))
-        if (linha.IDExecucao > 0) {
+    for (const TLinhaArquivo &linha : std::as_const(linhas))
+        if (linha.Info.IDExecucao > 0) {
             ++resultado.Processadas;
-            resultado.Lote = linha.IDLote;
+            resultado.Lote = linha.Info.IDLote;
         }
     resultado.TotalLote = ValorUnicoSQL(AliasPadrao,
                                         QStringLiteral("select count(distinct b.ID_EXECUCAO) from ZEQ_LOTE_INSCRICOES a "
@@ -528,11 +632,13 @@ TResultadoRetorno TRetornoForum::Importar(const QString &arquivo, IControleProgr
                                                        "where a.ID_LOTE = :LOTE"),
                                         {{QStringLiteral("LOTE"), resultado.Lote}})
                               .toInt();
-    resultado.Mensagem = Sucesso + QStringLiteral("\n\nTotal de inscrições do lote: %1\nTotal de inscrições do arquivo: "
-                                                  "%2\nTotal de inscrições do arquivo processadas: %3")
-                                       .arg(resultado.TotalLote)
-                                       .arg(resultado.TotalArquivo)
-                                       .arg(resultado.Processadas);
+    // Nothing written is never reported as a success.
+    resultado.Mensagem = (resultado.Gravadas > 0 ? Sucesso : NenhumaLinha)
+                         + QStringLiteral("\n\nTotal de inscrições do lote: %1\nTotal de inscrições do arquivo: "
+                                          "%2\nTotal de inscrições do arquivo processadas: %3")
+                               .arg(resultado.TotalLote)
+                               .arg(resultado.TotalArquivo)
+                               .arg(resultado.Processadas);
     return resultado;
 }
 

@@ -81,6 +81,21 @@ class TRetornoForum
 public:
     static inline const QString Sucesso = QStringLiteral("Arquivo processado com sucesso!");
     static inline const QString Falha = QStringLiteral("Erro ao processar o arquivo de retorno!");
+    static inline const QString NenhumaLinha = QStringLiteral("Nenhuma linha do arquivo foi aplicada!");
+    // One line per filed execution of a few hundred characters: far below
+    // this even for the largest batch.
+    static constexpr qint64 TamanhoMaximoArquivo = qint64(64) * 1024 * 1024;
+
+    // The text of a return file: read through the reader of outside files
+    // (a pipe, a device or a file above TamanhoMaximoArquivo is refused with
+    // EArquivoRecusado), a UTF-8 byte-order mark skipped, decoded from UTF-8
+    // when the rest is wholly UTF-8, otherwise from Windows-1252.
+    static QString LerArquivo(const QString &arquivo);
+    // The integer of a text that must be one between minimo and maximo
+    // (64-bit read, so a long number is refused rather than wrapped).
+    // Throws EErroConversao for a text that is not a number and EErroFaixa
+    // for one out of the range, naming the field.
+    static int InteiroNaFaixa(const QString &texto, const QString &campo, qint64 minimo, qint64 maximo);
 
     // The fields of a line: the text after each "[" up to its last
     // character; nothing before the first "[" and no empty piece counts.
@@ -93,8 +108,11 @@ public:
     // in the unified one (0001234-56.2015.8.26.0100), in its parts.
     static TNumeroProcessoRetorno RetornaNumeroProcesso(const QString &numero);
     // The line's fields, without looking up its execution. saj: layout
-    // "SAJ" for field 5. Throws EErroConversao for a field that is not the
-    // number it must be.
+    // "SAJ" for field 5. Throws EErroConversao for a line without the
+    // fields its layout reads (1 to 5, and 6 in "SAJ"), a field cut before
+    // its closing "]", a field that is not the number it must be or a
+    // unified (CNJ) process number whose check digits do not match, and
+    // EErroFaixa for a number out of its range.
     static TInfoArquivoRetorno Interpretar(const QString &linha, bool saj);
     // The same with its execution and batch found by protocol and year.
     static TInfoArquivoRetorno LerLinhaArquivoRetorno(const QString &linha, bool saj);
@@ -102,7 +120,8 @@ public:
     // The execution and batch of a forum protocol; zeros when none.
     static std::pair<int, int> GetInfoExecucao(int protocolo, int ano);
     // The first court of that number; a new one (KOLT_VARAS_GN, address -1,
-    // the first municipality by code) when there is none.
+    // the first municipality by code) when there is none. EErroFaixa for a
+    // number below 1.
     static int ProcVara(int numero);
     // The court of that exact name in the list; -1 when none.
     static int ProcVara(const QString &nome, const QHash<QString, int> &varas);
@@ -121,10 +140,12 @@ public:
     static void GravaRetornoExecucao(int ano, int execucao, int tipoLote, int vara, const QString &retorno,
                                      const QString &processoCNJ, int cartorio);
 
-    // Reads the file (Windows-1252, or UTF-8 when the whole file is UTF-8)
-    // and writes its returns in one unit of work: any failure undoes it all
-    // and throws ERecusa ("Atenção!!!"); unknown court names of the layout
-    // "SAJ" refuse the file before anything is written. An execution no
+    // Reads the file (LerArquivo) and writes its returns in one unit of
+    // work: any failure undoes it all and throws ERecusa ("Atenção!!!"); a
+    // line that cannot be read refuses the file, naming its line number,
+    // before anything is written, and so do unknown court names of the
+    // layout "SAJ". A file of which no line was written (empty, or no
+    // line finds its execution) ends with NenhumaLinha, not Sucesso. An execution no
     // longer in status 2 is written only when the line carries the numbers
     // it already has; otherwise the line goes to the log unwritten.
     static TResultadoRetorno Importar(const QString &arquivo, IControleProgresso *progresso);

@@ -241,12 +241,63 @@ TEST_P(ArquivoForumRJBanco, RetornoGravaABoaLinhaERegistraAMa)
                                      "where e.ID_EXECUCAO = 801"));
     execucao.Executar();
     ASSERT_TRUE(execucao.Proximo());
-    EXPECT_EQ(execucao.Valor(0).toString().trimmed(), QStringLiteral("00012345620158190001"));
+    EXPECT_EQ(execucao.Valor(0).toString().trimmed(), QStringLiteral("00012348720158190001"));
     EXPECT_EQ(execucao.Valor(1).toInt(), 2015);
     EXPECT_EQ(execucao.Valor(2).toInt(), 0);
     EXPECT_EQ(execucao.Valor(3).toInt(), 3);
     EXPECT_EQ(execucao.Valor(4).toInt(), 5);
     EXPECT_EQ(Valor(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = 802")).toInt(), 2);
+}
+
+// A return line of the Rio de Janeiro court.
+QString LinhaRetornoRJ(const QString &chave, const QString &vara, const QString &processo)
+{
+    const QString vazio;
+    return QStringList{QStringLiteral("2"), chave, QStringLiteral("x"), vara, vazio, vazio, vazio, vazio, processo,
+                       QStringLiteral("5"), vazio}
+        .join(QLatin1Char('\t'));
+}
+
+// Lines whose numbers do not fit or whose process number is not a valid
+// unified number are logged and write nothing (no court is created); a
+// file of which no line was written says so; a byte-order mark before the
+// first line is skipped, so that line is read.
+TEST_P(ArquivoForumRJBanco, RetornoRecusaNumerosRuinsEPulaAMarca)
+{
+    const QString bom = QString(QChar(0xFEFF));
+    const QString cnj = QStringLiteral("00012348720158190001");
+    const QStringList ruins = {
+        LinhaRetornoRJ(QStringLiteral("42954672982015"), QStringLiteral("3"), cnj),
+        LinhaRetornoRJ(QStringLiteral("5000012015"), QStringLiteral("-5"), cnj),
+        LinhaRetornoRJ(QStringLiteral("5000012015"), QStringLiteral("3"), QStringLiteral("00012345620158190001")),
+        LinhaRetornoRJ(QStringLiteral("5000012015"), QStringLiteral("3"), QStringLiteral("0001A348720158190001")),
+    };
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("retorno.txt"));
+    const auto gravar = [&](const QString &texto) {
+        QFile arquivo(caminho);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        arquivo.write(texto.toUtf8());
+    };
+    gravar(bom + ruins.join(QStringLiteral("\r\n")));
+    const TResultadoRetornoRJ ruim = TArquivoForumRJ::ImportaArquivoRJ(caminho, nullptr);
+    EXPECT_EQ(ruim.Gravadas, 0);
+    EXPECT_EQ(ruim.Log.size(), ruins.size());
+    EXPECT_EQ(ruim.Mensagem, QStringLiteral("Nenhuma linha do arquivo foi aplicada!\nConsulte o LOG para maiores "
+                                            "informações."));
+    EXPECT_EQ(Valor(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = 801")).toInt(), 2);
+    EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_VARAS")).toInt(), 0);
+
+    gravar(QString());
+    EXPECT_EQ(TArquivoForumRJ::ImportaArquivoRJ(caminho, nullptr).Mensagem,
+              QStringLiteral("Nenhuma linha do arquivo foi aplicada!"));
+
+    gravar(bom + LinhaRetornoRJ(QStringLiteral("5000012015"), QStringLiteral("3"), cnj) + QStringLiteral("\r\n"));
+    const TResultadoRetornoRJ boa = TArquivoForumRJ::ImportaArquivoRJ(caminho, nullptr);
+    EXPECT_EQ(boa.Gravadas, 1);
+    EXPECT_EQ(boa.Mensagem, QStringLiteral("Arquivo processado com sucesso!"));
+    EXPECT_EQ(
+        Valor(QStringLiteral("select PR_EXECUCAO from KOLT_EXECUCAO where ID_EXECUCAO = 801")).toString().trimmed(), cnj);
 }
 
 TEST_P(ArquivoForumRJBanco, EnvioQueFalhaDeixaOLoteNaListaDeEnvio)

@@ -7,10 +7,12 @@
 
 #include "AcessosTeste.h"
 #include "AmbienteTeste.h"
+#include "ArquivosHostis.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
+#include "Excecoes.h"
 #include "Fabricas.h"
 #include "GradeKolt.h"
 #include "ImpressaoGrade.h"
@@ -18,6 +20,7 @@
 #include "JanelaTeste.h"
 #include "JanelaModalTeste.h"
 #include "LeituraPdf.h"
+#include "RetornoForum.h"
 #include "Win1252.h"
 #include "frmPrintGridConfig.h"
 #include "relLogArquivoForum.h"
@@ -192,7 +195,10 @@ TEST_P(JanelaArquivoForum, AbrirRetornoNasDuasCodificacoes)
     {
         const char *Nome;
         QByteArray Bytes;
-    } arquivos[] = {{"win1252.txt", ParaWin1252(linha) + "\r\n"}, {"utf8.txt", linha.toUtf8() + "\r\n"}};
+    } arquivos[] = {{"win1252.txt", ParaWin1252(linha) + "\r\n"},
+                    {"utf8.txt", linha.toUtf8() + "\r\n"},
+                    {"win1252 com marca de ordem.txt", "\xEF\xBB\xBF" + ParaWin1252(linha) + "\r\n"},
+                    {"utf8 com marca de ordem.txt", "\xEF\xBB\xBF" + linha.toUtf8() + "\r\n"}};
     TfrmArquivoForum janela;
     janela.show();
     janela.rbRetorno->setChecked(true);
@@ -206,6 +212,38 @@ TEST_P(JanelaArquivoForum, AbrirRetornoNasDuasCodificacoes)
         EXPECT_TRUE(janela.mmRetorno->toPlainText().startsWith(linha)) << arquivo.Nome;
         EXPECT_TRUE(janela.btImportar->isEnabled());
     }
+
+    // A pipe or an endless device is refused at once; the view keeps the
+    // file it showed.
+    for (const TArquivoHostil &hostil : ArquivosHostis(pasta.path(), TRetornoForum::TamanhoMaximoArquivo)) {
+        SCOPED_TRACE(hostil.Nome);
+        const TVigia vigia(QStringLiteral("A abertura de %1").arg(hostil.Caminho));
+        const auto recusa = Lancado<ERecusa>([&] { janela.AbrirRetorno(hostil.Caminho); });
+        ASSERT_TRUE(recusa.has_value());
+        EXPECT_TRUE(recusa->Mensagem().contains(hostil.Mensagem)) << recusa->Mensagem().toStdString();
+        EXPECT_TRUE(janela.mmRetorno->toPlainText().startsWith(linha));
+    }
+}
+
+// A return file of which no line is written is not reported as a success:
+// the clerk is warned.
+TEST_P(JanelaArquivoForum, RetornoSemLinhaAplicadaAvisa)
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("vazio.txt"));
+    QFile file(caminho);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF\r\n\r\n");
+    file.close();
+    TfrmArquivoForum janela;
+    janela.show();
+    janela.rbRetorno->setChecked(true);
+    janela.AbrirRetorno(caminho);
+    janela.btImportar->click();
+    ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+    EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Nenhuma linha do arquivo foi aplicada!"));
+    EXPECT_EQ(FDialogos.mensagens.last().icone, IDialogos::TIcone::Aviso);
+    EXPECT_EQ(Contar(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = 801")), 2);
 }
 
 // "Imprimir" prints the grid as it shows, in landscape under the batch's

@@ -15,7 +15,7 @@
 #include "JanelasImpressao.h"
 #include "PaginasPreparadas.h"
 #include "ResumoGrade.h"
-#include "Win1252.h"
+#include "RetornoForum.h"
 #include "cxProgressControl.h"
 #include "frmVarasArquivo.h"
 #include "relLogArquivoForum.h"
@@ -24,7 +24,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -37,7 +36,6 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -365,16 +363,13 @@ void TfrmArquivoForum::Gerar()
 
 void TfrmArquivoForum::AbrirRetorno(const QString &arquivo)
 {
-    QFile file(arquivo);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ERecusa(QStringLiteral("Atenção!!!"),
-                      QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(arquivo, file.errorString()));
-    // A file wholly in UTF-8 shows decoded so; any other as Windows-1252.
-    const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString texto = utf8.decode(bytes);
-    if (utf8.hasError() || texto.isEmpty())
-        texto = DeWin1252(bytes);
+    // The file is shown as the import reads it.
+    QString texto;
+    try {
+        texto = TRetornoForum::LerArquivo(arquivo);
+    } catch (const EKoltErro &erro) {
+        throw ERecusa(QStringLiteral("Atenção!!!"), erro.Mensagem());
+    }
     if (Estado.ClienteRJ)
         texto = TArquivoForumRJ::normaliza(texto);
     FArquivoRetorno = arquivo;
@@ -391,22 +386,26 @@ void TfrmArquivoForum::Importar()
     QStringList log;
     QString mensagem;
     int lote = 0;
+    int gravadas = 0;
     if (Estado.ClienteRJ) {
         const TResultadoRetornoRJ resultado =
             TArquivoForumRJ::ImportaArquivoRJ(mmRetorno->toPlainText().split(QLatin1Char('\n')), FProgresso.get());
         log = resultado.Log;
         mensagem = resultado.Mensagem;
         lote = resultado.Lote;
+        gravadas = resultado.Gravadas;
     } else {
         TArquivoForumRJ::ConferirDireito();
         const TResultadoRetorno resultado = TRetornoForum::Importar(FArquivoRetorno, FProgresso.get());
         log = resultado.Log;
         mensagem = resultado.Mensagem;
         lote = resultado.Lote;
+        gravadas = resultado.Gravadas;
     }
     pbProgresso->setVisible(false);
     mmLog->setPlainText(log.join(QLatin1Char('\n')));
-    Dialogos().Mensagem(QStringLiteral("Aviso"), mensagem, IDialogos::TIcone::Informacao);
+    Dialogos().Mensagem(QStringLiteral("Aviso"), mensagem,
+                        gravadas > 0 ? IDialogos::TIcone::Informacao : IDialogos::TIcone::Aviso);
     btImportar->setEnabled(false);
     btImportar->setVisible(false);
     btLogSistema->setVisible(true);
