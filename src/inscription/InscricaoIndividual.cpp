@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <optional>
+
 namespace {
 namespace inscricaoindividual {
 
@@ -435,6 +437,14 @@ TResultadoInscricaoIndividual TCtrlWinInscricaoIndividual::Inscrever(const TPedi
             }
             if (!StatusPergunta(parcela.Status))
                 continue;
+            // Its status is changed below: locked, it must still be the one
+            // the screen showed.
+            const std::optional<QVariantList> atual =
+                TravarLinha(AliasPadrao, tab.Parcelas, {QStringLiteral("STATUS")},
+                            {{QStringLiteral("REFERENCIAL"), parcela.Referencial}});
+            if (!atual || atual->at(0).toInt() != parcela.Status)
+                Recusar(QStringLiteral("A parcela %1 foi alterada por outro usuário. Nenhuma dívida foi inscrita.")
+                            .arg(parcela.Parcela));
             int novoStatus = -1;
             while (novoStatus < 0) {
                 const TNovaSituacaoParcela escolha = perguntaSituacao(parcela);

@@ -15,18 +15,20 @@
 #include <QTime>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 namespace inscricaolivro {
 
 const QString TituloAvancar = QStringLiteral("Avançar");
 
-// The debts of the module still to be put into a book: no page, no book,
-// or a book of another year than their inscription date's.
+// The debts of the module still to be put into a book: no page, no book
+// or no inscription number. A debt holding all three is in its book for
+// good, whatever year that book is of: old debts go into their own year's
+// book, and listing them again would inscribe them twice.
 const QString CondicaoSemLivro =
     QStringLiteral("a.D001 = :MODULO and a.D029 < 3 and (coalesce(a.D005, 0) <= 0 or coalesce(a.D002, 0) <= 0 "
-                   "or exists (select 1 from KOLT_LIVROS lv where lv.REFERENCIAL = a.D002 "
-                   "and lv.ANO <> extract(year from a.D014)))");
+                   "or coalesce(a.D017, 0) <= 0)");
 
 QString Parametro(const QString &codigo, const QString &padrao)
 {
@@ -234,7 +236,23 @@ void TInscricaoLivro::TravarNumeros(TEstadoExecucao &estado)
     unidade.Confirmar();
 }
 
-void TInscricaoLivro::InscreverDivida(int indice, const TDividaSemLivro &divida)
+QString TInscricaoLivro::MotivoDividaMudou(const TDividaSemLivro &divida) const
+{
+    const std::optional<QVariantList> linha =
+        TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
+                    {QStringLiteral("D029"), QStringLiteral("D002"), QStringLiteral("D005"), QStringLiteral("D017")},
+                    {{QStringLiteral("D000"), divida.Inscricao}});
+    if (!linha)
+        return QStringLiteral("A dívida %1 não existe mais.").arg(divida.Inscricao);
+    const int situacao = linha->at(0).toInt();
+    if (situacao >= 3 || (FParametros.SoEmAberto && situacao != 0))
+        return QStringLiteral("A dívida %1 mudou de situação desde que foi listada.").arg(divida.Inscricao);
+    if (linha->at(1).toInt() > 0 && linha->at(2).toInt() > 0 && linha->at(3).toInt() > 0)
+        return QStringLiteral("A dívida %1 já está inscrita em livro.").arg(divida.Inscricao);
+    return QString();
+}
+
+QString TInscricaoLivro::InscreverDivida(int indice, const TDividaSemLivro &divida)
 {
     // An undone chunk runs its debts again from the state before its first;
     // the debts after it go on from there as before.
@@ -245,6 +263,11 @@ void TInscricaoLivro::InscreverDivida(int indice, const TDividaSemLivro &divida)
         FEstadoAntes.append(FEstado);
     }
     FUltimoIndice = indice;
+    // The debt was listed before the run: locked, it must still be one
+    // without a book, or nothing is allocated for it.
+    const QString motivo = MotivoDividaMudou(divida);
+    if (!motivo.isEmpty())
+        return motivo;
     // Changed only by a debt that was written.
     TEstadoExecucao estado = FEstado;
     const int escolhido = FOpcoes.LivroPorAno.value(divida.AnoDiv, 0);
@@ -313,6 +336,7 @@ void TInscricaoLivro::InscreverDivida(int indice, const TDividaSemLivro &divida)
     estado.DevedorAnterior = divida.CodigoDevedor;
     estado.CdaEmUso = cda;
     FEstado = estado;
+    return QString();
 }
 
 TResultadoInscricaoLivro TInscricaoLivro::Executar(const QList<TDividaSemLivro> &dividas, IControleProgresso *progresso)
@@ -337,7 +361,11 @@ TResultadoInscricaoLivro TInscricaoLivro::Executar(const QList<TDividaSemLivro> 
         const TResultadoLote fim = lote.Executar(
             dividas.size(), QStringLiteral("Inscrição em Livro"),
             [&](int i) { return QString::number(dividas.at(i).Inscricao); },
-            [&](int i) { InscreverDivida(i, dividas.at(i)); });
+            [&](int i) {
+                const QString motivo = InscreverDivida(i, dividas.at(i));
+                if (!motivo.isEmpty())
+                    lote.RecusarAntesDeEscrever(motivo);
+            });
         resultado.Processados = fim.Concluidos + fim.Recusados;
         resultado.Interrompido = fim.Interrompido;
         for (const TRecusaLote &recusa : lote.Recusas())

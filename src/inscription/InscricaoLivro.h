@@ -136,7 +136,10 @@ private:
         int UltimaCDA = 0;         // D056
     };
 
-    void InscreverDivida(int indice, const TDividaSemLivro &divida);
+    // Empty when written; else why the debt was left as it was.
+    QString InscreverDivida(int indice, const TDividaSemLivro &divida);
+    // Why the debt, locked, is no longer one to put into a book; empty when it is.
+    QString MotivoDividaMudou(const TDividaSemLivro &divida) const;
     int MaiorNumero(const QString &coluna);
     void TravarNumeros(TEstadoExecucao &estado);
 

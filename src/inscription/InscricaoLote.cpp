@@ -252,6 +252,8 @@ TSentencaLote SentencaCarnesLote(const TFiltroCarnesLote &filtro)
         sql += QStringLiteral(" and (%1)").arg(filtro.FiltroCadastro);
 
     // The mode, and an order that ends in a unique key (REFERENCIAL, TIPO).
+    // Within a registration the single instalments come first, by tribute
+    // and base year, so that no carnê row splits the group they form.
     const QString abertas = QStringLiteral("select 1 from %1 P where P.%2 = CR.REFERENCIAL and P.STATUS in %3 "
                                            "and P.PARCELA > 0")
                                 .arg(tab.Parcelas, tab.LigacaoCarne, inscricaolote::StatusAbertos);
@@ -262,7 +264,7 @@ TSentencaLote SentencaCarnesLote(const TFiltroCarnesLote &filtro)
     }
     switch (filtro.Modo) {
     case ModoInscricaoLote::TodasParcelas:
-        sql += QStringLiteral(" order by %1, 2, 1").arg(ident);
+        sql += QStringLiteral(" order by %1, 1, CR.TRIBUTO, CR.COMPETENCIA_BASE, 2").arg(ident);
         break;
     case ModoInscricaoLote::ParcelasVencidas:
         sql += QStringLiteral(" and exists (%1 and P.VENCIMENTO <= :VENCIMENTO) order by %2, CR.TRIBUTO, "
@@ -281,7 +283,7 @@ TSentencaLote SentencaCarnesLote(const TFiltroCarnesLote &filtro)
             sql += QStringLiteral(" and CR.REFERENCIAL_DADOS > 0 and not exists (%1 and P.VENCIMENTO >= :VENCIMENTO)")
                        .arg(abertas);
         }
-        sql += QStringLiteral(" order by %1, 2, 1").arg(ident);
+        sql += QStringLiteral(" order by %1, 1, CR.TRIBUTO, CR.COMPETENCIA_BASE, 2").arg(ident);
         break;
     default:
         throw EKoltErro(QStringLiteral("Modo de seleção de parcelas inválido."));
@@ -392,6 +394,12 @@ TResultadoInscricaoLote InscreverCarnesLote(const QList<TLinhaCarneLote> &linhas
                 if (!perguntado || opcoes.ProcessoPorLinha) {
                     processo = PegarProcesso(true, inscricaolote::AssuntoInscricao, QString(), nullptr);
                     perguntado = true;
+                    // The process is mandatory: without it the run ends and
+                    // nothing of it is kept.
+                    if (!processo.Confirmado) {
+                        resultado.Cancelado = true;
+                        throw EAbortado(QStringLiteral("Inscrição em lote cancelada."));
+                    }
                 }
                 ++resultado.Processados;
                 ultimo = 0;
@@ -417,10 +425,17 @@ TResultadoInscricaoLote InscreverCarnesLote(const QList<TLinhaCarneLote> &linhas
             resultado.Log.append({linha.Referencial, ultimo, linha.Inscricao, TextoResultadoInscricao(ultimo)});
         };
         lote.Executar(itens.size(), QStringLiteral("Inscrevendo em Dívida"), nome, trabalho);
-        if (erroDoLote)
-            throw EKoltErro(*erroDoLote);
-        transacao.Confirmar();
-        resultado.Livro = livro;
+        if (resultado.Cancelado) {
+            // The transaction is left unconfirmed: it undoes every debt of the run.
+            resultado = TResultadoInscricaoLote();
+            resultado.Cancelado = true;
+            resultado.Livro = opcoes.Livro;
+        } else {
+            if (erroDoLote)
+                throw EKoltErro(*erroDoLote);
+            transacao.Confirmar();
+            resultado.Livro = livro;
+        }
     } catch (const EKoltErro &erro) {
         // Nothing of the run stays: the row under way is logged with the error.
         resultado.Erro = erro.Mensagem();

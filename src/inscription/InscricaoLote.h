@@ -107,6 +107,7 @@ struct TResultadoInscricaoLote
     int Livro = -1;        // the book the last debt went to (a full book is replaced)
     QList<TLogInscricaoLote> Log;
     QString Erro;          // not empty: the run was undone whole, for this reason
+    bool Cancelado = false;   // the process dialog was cancelled: nothing was written
     qint64 Segundos = 0;   // server time the run took
 
     int Inscritos() const { return Processados - Falhas; }
@@ -120,7 +121,9 @@ QString TextoResultadoInscricao(int resultado);
 // Runs the listed rows in one transaction of the main connection: each
 // carnê, or each group of single instalments, one nested unit, so that a
 // debt refused or failed leaves nothing of itself and the others stay. An
-// error outside the per-debt routine undoes the whole run (Erro).
+// error outside the per-debt routine undoes the whole run (Erro); the
+// mandatory process dialog cancelled ends it with nothing written
+// (Cancelado).
 // progresso counts the rows ("Inscrevendo em Dívida", with times);
 // parcelas, when given, counts the overdue instalments gathered for each
 // carnê in mode ParcelasVencidas ("Agrupando parcelas"). Either may be null.

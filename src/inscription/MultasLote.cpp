@@ -135,8 +135,16 @@ TResultadoMultasLote InscreverMultasLote(const QList<TMultaLote> &multas, int li
         const auto trabalho = [&](int i) {
             atual = i;
             const TMultaLote &m = multas.at(i);
-            const QString processo =
-                parametros.ExigeProcesso ? PegarProcesso(true, multaslote::AssuntoInscricao, QString(), nullptr).Processo : QString();
+            QString processo;
+            if (parametros.ExigeProcesso) {
+                const TInfoOcorrencia informado = PegarProcesso(true, multaslote::AssuntoInscricao, QString(), nullptr);
+                // Without the required process the run ends and nothing of it is kept.
+                if (!informado.Confirmado) {
+                    resultado.Cancelado = true;
+                    throw EAbortado(QStringLiteral("Inscrição em lote cancelada."));
+                }
+                processo = informado.Processo;
+            }
             InscreveDividaMultas(MultaParaInscricao(m), livro, dataInscricao, processo, &parametros, &numeracao);
             AuditarAcessoNoPrograma(chaveAuditada.left(255),
                                     QStringLiteral("Incluiu reg. nº %1 | Valor: %2 | Devedor: %3 (Inscr. Dívida em Lote)")
@@ -145,6 +153,12 @@ TResultadoMultasLote InscreverMultasLote(const QList<TMultaLote> &multas, int li
                                         .left(255));
         };
         const TResultadoLote fim = lote.Executar(multas.size(), QStringLiteral("Multas:"), nome, trabalho);
+        if (resultado.Cancelado) {
+            // Left unconfirmed, the transaction undoes the fines done before.
+            resultado.Livro = -1;
+            resultado.Segundos = inicio.secsTo(ServerNow());
+            return resultado;
+        }
         if (fim.Recusados > 0)
             throw EKoltErro(lote.Recusas().constFirst().Motivo);
         resultado.Memo.append(QStringLiteral("Finalizando transação e concluindo gravações..."));

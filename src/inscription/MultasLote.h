@@ -66,6 +66,7 @@ struct TResultadoMultasLote
     int Livro = -1;        // the book the last fine went to
     QStringList Memo;      // the lines of the run's page
     QString Erro;          // not empty: no fine of the run stayed inscribed
+    bool Cancelado = false;   // the required process dialog was cancelled: nothing was written
     qint64 Segundos = 0;
 
     // The closing message ("Inscrição em lote"), once committed.

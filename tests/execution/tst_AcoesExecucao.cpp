@@ -13,9 +13,11 @@
 #include "ConjuntoDados.h"
 #include "ControleProgresso.h"
 #include "DadosTeste.h"
+#include "DialogosTeste.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
+#include "ProcessoExecucao.h"
 #include "ProcessoOcorrencia.h"
 
 #include <gtest/gtest.h>
@@ -412,6 +414,32 @@ TEST_P(AcoesExecucao, RunOverTheListLogsRefusalsAndUndoesItselfOnFailureOrStop)
     EXPECT_EQ(TdmAcoesExecucao::TituloLog(taeCancelarDebitos), QStringLiteral("Inscrições não processadas"));
 }
 
+// A process another clerk changed after the list was read is left as it is
+// and logged with what it now is; the others are done.
+TEST_P(AcoesExecucao, ProcessChangedAfterTheListIsLeftAndLogged)
+{
+    const int a = Processo(0);
+    const int mudado = Processo(0);
+    const int da = Divida(a);
+    const int dm = Divida(mudado);
+    const QList<TProcessoAcao> lista{Linha(a, 0), Linha(mudado, 0)};
+    Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set STATUS = 3 where ID_EXECUCAO = %1").arg(mudado));
+    TdmAcoesExecucao acoes;
+    acoes.ExecutarAcao(lista, taeSuspenderDebitos, true, Perguntas());
+    EXPECT_EQ(Status(a), 5);
+    EXPECT_EQ(D029(da), 6);
+    EXPECT_EQ(Status(mudado), 3);
+    EXPECT_EQ(D029(dm), 0);
+    ASSERT_EQ(acoes.Log().size(), 1);
+    EXPECT_EQ(acoes.Log().first().IdExecucao, mudado);
+    EXPECT_EQ(acoes.Log().first().Status, TextoStatusProcesso(3));
+
+    // The single action refuses it, writing nothing.
+    const QString recusa = Recusa(acoes, Linha(mudado, 0), taeCancelarDebitos, true);
+    EXPECT_TRUE(recusa.startsWith(QStringLiteral("A situação do processo foi alterada por outro usuário"))) << recusa.toStdString();
+    EXPECT_EQ(D029(dm), 0);
+}
+
 // ---- Suspension of the listed processes
 
 class SuspensaoLote : public AcoesExecucao
@@ -494,6 +522,35 @@ TEST_P(SuspensaoLote, FailureAtTheThirdProcessLeavesTheFirstTwoUnsuspended)
     EXPECT_EQ(Status(p1), 0);
     EXPECT_EQ(Status(p2), 0);
     EXPECT_EQ(Contar(QStringLiteral("KOLT_LDIVIDA_M"), QStringLiteral("1 = 1")), 0);
+}
+
+// A listed process cancelled by another clerk before the run is left as it
+// is and shown as not suspended; the other is suspended.
+TEST_P(SuspensaoLote, ProcessChangedAfterTheListIsLeftAndShown)
+{
+    const int p1 = Processo(0);
+    const int p2 = Processo(2);
+    const int d1 = Divida(p1);
+    const int d2 = Divida(p2);
+    TConjuntoDados lista(QStringLiteral("Processos"));
+    Preencher(lista, {{p1, 0}, {p2, 2}});
+    const QList<TProcessoSuspensao> processos = TSuspensaoLoteExecucao::Qualificados(lista);
+    Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set STATUS = 4 where ID_EXECUCAO = %1").arg(p1));
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D029 = 4 where D000 = %1").arg(d1));
+    TDialogosTeste dialogos;
+    const QList<TRecusaLote> recusas =
+        TSuspensaoLoteExecucao::Suspender(processos, Ocorrencia(), QStringLiteral("KOLT_GERE_PROEX"));
+    EXPECT_EQ(Status(p1), 4);
+    EXPECT_EQ(D029(d1), 4);
+    EXPECT_EQ(Status(p2), 5);
+    EXPECT_EQ(D029(d2), 6);
+    ASSERT_EQ(recusas.size(), 1);
+    EXPECT_EQ(recusas.first().Indice, 0);
+    EXPECT_EQ(recusas.first().Motivo,
+              QStringLiteral("A situação do processo foi alterada por outro usuário (%1).").arg(TextoStatusProcesso(4)));
+    ASSERT_EQ(dialogos.alertas.size(), 1);
+    EXPECT_EQ(dialogos.alertas.first().titulo, QStringLiteral("Processos não suspensos"));
+    EXPECT_EQ(Contar(QStringLiteral("KOLT_LDIVIDA_M"), QStringLiteral("CAMPO_CHAVE = %1").arg(d1)), 0);
 }
 
 // Without an administrative process the run goes on: an occurrence on each

@@ -1710,6 +1710,24 @@ TEST_P(LotesExecucao, CorrigirFracoes)
                   .toString(),
               QStringLiteral("N"));
     EXPECT_EQ(TExecucaoCritica::CorrigirFracoes({&primeira}).Alterados, 0) << "corrected once";
+
+    // A payment posted by another clerk after the critique read the fraction:
+    // the debt is left with it and named; the other is corrected.
+    const int paga = Divida(QStringLiteral("19.003"), FDevedor);
+    const int outra = Divida(QStringLiteral("19.004"), FDevedor);
+    AdicionarDividasAoLote(lote, {{paga, QStringLiteral("IPTU"), QStringLiteral("19.003"), FDevedor},
+                                  {outra, QStringLiteral("IPTU"), QStringLiteral("19.004"), FDevedor}},
+                           TChaveGrupoLote::Inscricao, 5);
+    TLinhaCritica terceira = linha(paga, 0.5);
+    TLinhaCritica quarta = linha(outra, 0.5);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D038 = 0.25 where D000 = :D"), {{QStringLiteral("D"), paga}});
+    const TCorrecaoFracoes mudada = TExecucaoCritica::CorrigirFracoes({&terceira, &quarta});
+    EXPECT_EQ(mudada.Alterados, 1);
+    EXPECT_EQ(mudada.Mudadas, QList<int>{paga});
+    EXPECT_FALSE(terceira.FracaoCorrigida);
+    EXPECT_TRUE(quarta.FracaoCorrigida);
+    EXPECT_DOUBLE_EQ(fracao(paga), 0.25);
+    EXPECT_DOUBLE_EQ(fracao(outra), 0.5);
 }
 
 // The persons of an item's critique: one row per item and person.

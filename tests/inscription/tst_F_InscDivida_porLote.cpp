@@ -61,12 +61,13 @@ public:
         if (Durante)
             Durante();
         TRespostaProcesso r;
-        r.Aceito = true;
+        r.Aceito = !Cancelar;
         r.Numero = QStringLiteral("10");
         r.Ano = QStringLiteral("2024");
         return r;
     }
     int Vezes = 0;
+    bool Cancelar = false;   // "Cancelar" pressed
     std::function<void()> Durante;
 };
 
@@ -170,6 +171,21 @@ TEST_P(InscDividaPorLote, ExecutaCarnesDoConjunto)
     Retratar(janela, QStringLiteral("F_InscDivida_porLote_carnes"));
 
     const int dividasAntes = Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA"));
+    // "Cancelar" in the process dialog: nothing written, nothing said, and
+    // the list is back as it was.
+    {
+        TProcessoDuranteExecucao cancelado;
+        cancelado.Cancelar = true;
+        janela.BT_Inscrever->click();
+        EXPECT_EQ(cancelado.Vezes, 1);
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA")), dividasAntes);
+        EXPECT_TRUE(dialogos.mensagens.isEmpty());
+        EXPECT_TRUE(janela.pgcCarnes->isTabVisible(0));
+        EXPECT_FALSE(janela.pgcCarnes->isTabVisible(1));
+        EXPECT_EQ(janela.TotalEncontrado, 2);
+        EXPECT_TRUE(janela.BT_Inscrever->isEnabled());
+        EXPECT_TRUE(janela.BT_Fechar->isEnabled());
+    }
     TProcessoDuranteExecucao processo;
     bool fecharHabilitado = true;
     bool executarHabilitado = true;

@@ -342,6 +342,33 @@ TEST_P(InscricaoIndividual, ParcelaPendente)
     EXPECT_EQ(Contar(QStringLiteral("select count(1) from KOLT_LDIVIDA")), 2);
 }
 
+// A pending instalment paid by another clerk after the screen read it:
+// nothing is asked about it, nothing is written, and the clerk is told.
+TEST_P(InscricaoIndividual, ParcelaAlteradaDepoisDaTela)
+{
+    const int livro = Livro(1);
+    TDialogosTeste dialogos;
+    TProcessoRoteiro processo;
+    const int carne = Carne({0, 1});
+    auto ctrl = NaTela3(carne);
+    const TPedidoInscricaoIndividual pedido = Pedido(*ctrl, livro);
+    const QList<TParcelaIndividual> &parcelas = pedido.Parcelas;
+    Banco().Executar(QStringLiteral("update IPTU_PARCELAS set STATUS = 2 where REFERENCIAL = %1").arg(parcelas.at(1).Referencial));
+    int perguntas = 0;
+    try {
+        ctrl->Inscrever(pedido, [&](const TParcelaIndividual &) {
+            ++perguntas;
+            return TNovaSituacaoParcela::SemPagamento;
+        });
+        ADD_FAILURE() << "the changed instalment must refuse the inscription";
+    } catch (const ERecusa &recusa) {
+        EXPECT_EQ(recusa.Mensagem(), QStringLiteral("A parcela 2 foi alterada por outro usuário. Nenhuma dívida foi inscrita."));
+    }
+    EXPECT_EQ(perguntas, 0);
+    EXPECT_EQ(Contar(QStringLiteral("select STATUS from IPTU_PARCELAS where REFERENCIAL = %1").arg(parcelas.at(1).Referencial)), 2);
+    EXPECT_EQ(Contar(QStringLiteral("select count(1) from KOLT_LDIVIDA")), 0);
+}
+
 // Screen 3: a refused inscription leaves nothing (the status changes of the
 // dialog included) and is worded by its code.
 TEST_P(InscricaoIndividual, ResultadosRecusados)

@@ -182,14 +182,17 @@ TEST_P(InscricaoLivro, Lista)
     const int livro = Livro(1, 2024);
     const int antigo = Livro(2, 2019);
     const int noLivro = Divida(2019, Ana, QStringLiteral("04"));    // in a book of its inscription's year
-    const int outroAno = Divida(2019, Ana, QStringLiteral("05"));   // in a book of another year
-    for (const auto &[divida, l] : {std::pair{noLivro, livro}, {outroAno, antigo}}) {
+    const int outroAno = Divida(2019, Ana, QStringLiteral("05"));   // in its own year's book: in for good
+    const int semNumero = Divida(2019, Ana, QStringLiteral("06"));  // book and page, no inscription number
+    for (const auto &[divida, l] : {std::pair{noLivro, livro}, {outroAno, antigo}, {semNumero, antigo}}) {
         Dados->AlterarDivida(divida, QStringLiteral("D002"), l);
         Dados->AlterarDivida(divida, QStringLiteral("D005"), 2);
         Dados->AlterarDivida(divida, QStringLiteral("D014"), QDateTime(DataInscricao, QTime(0, 0)));
     }
+    Dados->AlterarDivida(noLivro, QStringLiteral("D017"), 10);
+    Dados->AlterarDivida(outroAno, QStringLiteral("D017"), 11);
     const QList<TDividaSemLivro> lista = Lista();
-    EXPECT_EQ(Inscricoes(lista), (QList<int>{aberta, acordo, outroAno}));
+    EXPECT_EQ(Inscricoes(lista), (QList<int>{aberta, acordo, semNumero}));
     ASSERT_EQ(lista.size(), 3);
     EXPECT_EQ(lista.at(0).Nome, QStringLiteral("Ana"));
     EXPECT_EQ(lista.at(0).Situacao, QStringLiteral("Em Aberto"));
@@ -198,7 +201,7 @@ TEST_P(InscricaoLivro, Lista)
 
     EXPECT_EQ(Inscricoes(Lista(QStringLiteral("a.D019 <> '02'"), 1)), (QList<int>{aberta}));
     Parametro(QStringLiteral("INSCLVEA"), QStringLiteral("S"));
-    EXPECT_EQ(Inscricoes(Lista()), (QList<int>{aberta, outroAno}));
+    EXPECT_EQ(Inscricoes(Lista()), (QList<int>{aberta, semNumero}));
 
     // A database that keeps its persons in the older register.
     Info.UsaRojPessoa = false;
@@ -238,6 +241,64 @@ TEST_P(InscricaoLivro, CadaAnoNoSeuLivro)
     EXPECT_EQ(Coluna(b, "D066").toInt(), Bia);
     EXPECT_EQ(Coluna(a, "D014").toDate(), DataInscricao);
     EXPECT_TRUE(dialogos.mensagensBotoes.isEmpty());
+}
+
+// Old debts go into their own year's books, in a run of a later year: they
+// leave the list for good, and the same list run again writes nothing.
+TEST_P(InscricaoLivro, SegundaExecucaoNaoInscreveDeNovo)
+{
+    const int a = Divida(2019, Ana, QStringLiteral("01"));
+    const int b = Divida(2021, Bia, QStringLiteral("02"));
+    Livro(1, 2019);
+    Livro(2, 2021);
+    TDialogosTeste dialogos;
+    const QList<TDividaSemLivro> lista = Lista();
+    ASSERT_EQ(Executar({{2019, 1}, {2021, 2}}, lista).Processados, 2);
+    const auto estado = [&](int divida) {
+        QStringList valores;
+        for (const char *coluna : {"D002", "D005", "D017", "D056", "D014"})
+            valores.append(Coluna(divida, coluna).toString());
+        return valores;
+    };
+    const QStringList antesA = estado(a), antesB = estado(b);
+    EXPECT_TRUE(Lista().isEmpty());
+    EXPECT_TRUE(AnosSemLivro(QStringLiteral("IPTU")).isEmpty());
+
+    const TResultadoInscricaoLivro r = Executar({{2019, 1}, {2021, 2}}, lista);
+    EXPECT_EQ(r.Falhas, (QStringList{QString::number(a), QString::number(b)}));
+    EXPECT_EQ(estado(a), antesA);
+    EXPECT_EQ(estado(b), antesB);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select sum(NUM_REGISTROS) from KOLT_LIVROS")).toInt(), 2);
+}
+
+// Debts listed, then paid, cancelled or put into a book by another
+// workstation before the run: each is refused and listed, with nothing of
+// the book used for it; the debt still without a book is inscribed.
+TEST_P(InscricaoLivro, DividaAlteradaDepoisDaListaERecusada)
+{
+    const int paga = Divida(2019, Ana, QStringLiteral("01"));
+    const int cancelada = Divida(2019, Ana, QStringLiteral("02"));
+    const int inscrita = Divida(2019, Bia, QStringLiteral("03"));
+    const int livre = Divida(2019, Bia, QStringLiteral("04"));
+    Livro(1, 2019);
+    Livro(5, 2019);
+    const QList<TDividaSemLivro> lista = Lista();
+    ASSERT_EQ(lista.size(), 4);
+    Dados->AlterarDivida(paga, QStringLiteral("D029"), 3);
+    Dados->AlterarDivida(cancelada, QStringLiteral("D029"), 4);
+    Dados->AlterarDivida(inscrita, QStringLiteral("D002"), 5);
+    Dados->AlterarDivida(inscrita, QStringLiteral("D005"), 9);
+    Dados->AlterarDivida(inscrita, QStringLiteral("D017"), 30);
+    TDialogosTeste dialogos;
+    const TResultadoInscricaoLivro r = Executar({{2019, 1}}, lista);
+    EXPECT_EQ(r.Processados, 4);
+    EXPECT_EQ(r.Falhas, (QStringList{QString::number(paga), QString::number(cancelada), QString::number(inscrita)}));
+    EXPECT_EQ(Coluna(inscrita, "D002").toInt(), 5);
+    EXPECT_EQ(Coluna(inscrita, "D005").toInt(), 9);
+    EXPECT_TRUE(Coluna(paga, "D002").isNull());
+    EXPECT_EQ(Coluna(livre, "D002").toInt(), 1);
+    EXPECT_EQ(Coluna(livre, "D017").toInt(), 1);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select NUM_REGISTROS from KOLT_LIVROS where REFERENCIAL = 1")).toInt(), 1);
 }
 
 // A full book: "Sim" opens the next for the debts that follow, "Sim para

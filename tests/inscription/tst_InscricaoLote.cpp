@@ -44,7 +44,7 @@ public:
         if (Vezes == FalharNa)
             throw EKoltErro(QStringLiteral("Falha da janela de processo"));
         TRespostaProcesso r;
-        r.Aceito = true;
+        r.Aceito = Vezes != CancelarNa;
         r.Numero = QStringLiteral("10");
         r.Ano = QStringLiteral("2024");
         return r;
@@ -52,6 +52,7 @@ public:
     int Vezes = 0;
     int Assunto = 0;
     int FalharNa = 0;
+    int CancelarNa = 0;   // the call answered with "Cancelar"
 };
 
 // Properties with their owners and the IPTU tribute "00"; the carnês of each
@@ -300,6 +301,83 @@ TEST_P(InscricaoLote, FaturaUmaDividaPorInscricaoTributoEAno)
                          .arg(fatura2)),
               3);
     EXPECT_EQ(Contar(QStringLiteral("select STATUS from PONF_CARNES where REFERENCIAL = %1").arg(fixo)), 8);
+}
+
+// In the modes that list whole carnês, a registration's invoice
+// instalments stay one debt even when one of its ordinary carnês has a
+// reference among theirs.
+TEST_P(InscricaoLote, FaturaNaoSeParteEntreCarnes)
+{
+    Dados->Tributo(QStringLiteral("IS"), QStringLiteral("PONF"), QStringLiteral("ISS fatura"), 0);
+    Dados->Tributo(QStringLiteral("01"), QStringLiteral("PONF"), QStringLiteral("ISS fixo"), 0);
+    Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, VALOR) "
+                                    "values ('PONF', 'FATURA', '2019', 'IS')"));
+    Banco().Executar(QStringLiteral("insert into DRYX_MOBILIARIO (REFERENCIAL, M000, M001) values (1, '123', %1)").arg(Dono));
+    Banco().Executar(QStringLiteral("insert into PONF_DADOS_ANUAIS (REFERENCIAL, REFERENCIAL_MOBILIARIO, M000, COMPETENCIA) "
+                                    "values (1, 1, '123', '2019')"));
+    const QDate antes(2024, 3, 10);
+    TProcessoContado processo;
+    for (const int modo : {ModoInscricaoLote::TodasParcelas, ModoInscricaoLote::CarneVencido}) {
+        SCOPED_TRACE(modo);
+        Banco().Executar(QStringLiteral("delete from KOLT_DETALHE"));
+        Banco().Executar(QStringLiteral("delete from KOLT_LDIVIDA"));
+        Banco().Executar(QStringLiteral("delete from PONF_PARCELAS"));
+        Banco().Executar(QStringLiteral("delete from PONF_CARNES"));
+        // The invoice carnê's instalments are 1 to 3, the ordinary carnê is 2.
+        const int fatura = Carne({{0, antes}, {0, antes}, {0, antes}}, 3, QStringLiteral("IS"), Dono, 1,
+                                 QStringLiteral("PONF"));
+        const int fixo = Carne({{0, antes}}, 3, QStringLiteral("01"), Dono, 1, QStringLiteral("PONF"));
+        ASSERT_EQ(fixo, 2);
+        ASSERT_EQ(Contar(QStringLiteral("select max(REFERENCIAL) from PONF_PARCELAS where REFERENCIAL_CARNE = %1")
+                             .arg(fatura)),
+                  3);
+
+        TFiltroCarnesLote f = Filtro(modo, QStringLiteral("PONF"));
+        f.Competencia = QStringLiteral("2019");
+        TOpcoesInscricaoLote o = Opcoes(modo);
+        o.Modulo = QStringLiteral("PONF");
+        const TResultadoInscricaoLote r = InscreverCarnesLote(LerCarnesLote(AliasPadrao, SentencaCarnesLote(f)), o, nullptr);
+        ASSERT_TRUE(r.Erro.isEmpty()) << r.Erro.toStdString();
+        EXPECT_EQ(r.Falhas, 0);
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA")), 2);
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_DETALHE d join PONF_PARCELAS p on p.REFERENCIAL = "
+                                        "d.REF_PARCELA where p.REFERENCIAL_CARNE = %1 group by d.REF_LDIVIDA")
+                             .arg(fatura)),
+                  3);
+    }
+}
+
+// "Cancelar" in the mandatory process dialog ends the run with nothing
+// written: before the first carnê, or before a later one when the process
+// is asked for each (the carnês done before it are undone too).
+TEST_P(InscricaoLote, ProcessoCanceladoNaoGravaNada)
+{
+    for (int i = 0; i < 3; ++i)
+        CarneVencido();
+    struct Caso
+    {
+        const char *nome;
+        bool porLinha;
+        int cancelarNa;
+    };
+    const Caso casos[] = {{"uma vez por execução", false, 1}, {"a cada carnê", true, 3}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TProcessoContado processo;
+        processo.CancelarNa = c.cancelarNa;
+        TOpcoesInscricaoLote o = Opcoes();
+        o.ProcessoPorLinha = c.porLinha;
+        const TResultadoInscricaoLote r = Executar(o);
+        EXPECT_TRUE(r.Cancelado);
+        EXPECT_TRUE(r.Erro.isEmpty());
+        EXPECT_EQ(r.Processados, 0);
+        EXPECT_TRUE(r.Log.isEmpty());
+        EXPECT_EQ(processo.Vezes, c.cancelarNa);
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA")), 0);
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS")), 0);
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from IPTU_PARCELAS where STATUS <> 0")), 0);
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from IPTU_CARNES where STATUS <> 3")), 0);
+    }
 }
 
 // Ten carnês, two refused: the others are inscribed, the log names each

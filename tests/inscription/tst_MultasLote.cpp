@@ -4,11 +4,13 @@
 #include "Cronometro.h"
 #include "DadosTeste.h"
 #include "DM_Geral.h"
+#include "Fabricas.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
 #include "MultasLote.h"
 #include "ParametroTeste.h"
 #include "Parametros.h"
+#include "ProcessoOcorrencia.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +205,38 @@ TEST_P(MultasLote, FalhaNaTerceiraDesfazTodas)
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA")), 0);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from WEXL_MULTAS where ST_MULTA = 4")), 0);
     EXPECT_EQ(Listar().size(), 10);
+}
+
+// The required process (INFPD031 "S") is asked before each fine: "Cancelar"
+// at the third ends the run with none of the fines inscribed.
+TEST_P(MultasLote, ProcessoCanceladoNaoGravaNada)
+{
+    class TProcessoCancelado : public IJanelaProcesso
+    {
+    public:
+        TProcessoCancelado() { TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); }); }
+        ~TProcessoCancelado() override { TFabrica<IJanelaProcesso>::Remover(); }
+        TRespostaProcesso Mostrar(const TPedidoProcesso &) override
+        {
+            TRespostaProcesso r;
+            r.Aceito = ++Vezes < 3;
+            r.Numero = QStringLiteral("1");
+            r.Ano = QStringLiteral("2026");
+            return r;
+        }
+        int Vezes = 0;
+    } processo;
+    GravarParametroTeste(QStringLiteral("KOLT"), QStringLiteral("INFPD031"), QStringLiteral("S"));
+    for (int i = 0; i < 4; ++i)
+        Multa(QDateTime(QDate(2024, 1, 5), QTime(8, 0)));
+    const TResultadoMultasLote r = InscreverMultasLote(Listar(), -1, DataInscricaoMultas, QStringLiteral("KOLT_GERE_INSLT"), nullptr);
+    EXPECT_TRUE(r.Cancelado);
+    EXPECT_TRUE(r.Erro.isEmpty());
+    EXPECT_EQ(r.Inscritas, 0);
+    EXPECT_EQ(processo.Vezes, 3);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from WEXL_MULTAS where ST_MULTA = 4")), 0);
+    EXPECT_EQ(Listar().size(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, MultasLote, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -261,9 +261,9 @@ TEST_P(JanelaInscricaoLivro, ExecucaoComFalha)
     EXPECT_EQ(Banco().Valor(QStringLiteral("select D002 from KOLT_LDIVIDA where D000 = %1").arg(b)).toInt(), 2);
     EXPECT_FALSE(janela->pnContador->isVisible());
     EXPECT_TRUE(janela->pnBotoes->isEnabled());
-    // Read again: the debt gone is gone; the others stay listed while their
-    // books are of another year than their inscription's.
-    EXPECT_EQ(janela->grdDividas->model()->rowCount(), 2);
+    // Read again: the debt gone is gone, and the others, in their own
+    // year's books now, are not listed again.
+    EXPECT_EQ(janela->grdDividas->model()->rowCount(), 0);
     EXPECT_TRUE(janela->isVisible());
 }
 

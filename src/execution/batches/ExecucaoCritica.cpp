@@ -4,6 +4,7 @@
 #include "Banco.h"
 #include "Calculo.h"
 #include "ConsultaPartes.h"
+#include "CriticaLote.h"
 #include "CriticaPartes.h"
 #include "CatalogoBanco.h"
 #include "ControleProgresso.h"
@@ -21,6 +22,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace execucao_critica {
@@ -237,6 +239,15 @@ TCorrecaoFracoes TExecucaoCritica::CorrigirFracoes(QList<TLinhaCritica *> linhas
         }
         if (!linha->Resultado.Fracao || linha->FracaoCorrigida)
             continue;
+        // The fraction was read by the critique, before this unit: locked, it
+        // must still be the one read.
+        const std::optional<QVariantList> atual = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
+                                                              {QStringLiteral("D038")},
+                                                              {{QStringLiteral("D000"), linha->Divida}});
+        if (!atual || !TCriticaLote::FracoesIguais(atual->at(0).toDouble(), linha->Dados.Fracao)) {
+            correcao.Mudadas.append(linha->Divida);
+            continue;
+        }
         ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D038 = :FRACAO where D000 = :DIVIDA"),
                     {{QStringLiteral("FRACAO"), linha->Dados.FracaoCorreta}, {QStringLiteral("DIVIDA"), linha->Divida}});
         ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_LOTE_INSCRICOES set CRIT_FRACAO = 'N' where ID_LOTE_ITENS = :ITEM"),
@@ -245,7 +256,7 @@ TCorrecaoFracoes TExecucaoCritica::CorrigirFracoes(QList<TLinhaCritica *> linhas
     }
     transacao.Confirmar();
     for (TLinhaCritica *linha : linhas)
-        if (linha->Dados.FracaoCorreta != 1 && linha->Resultado.Fracao)
+        if (linha->Dados.FracaoCorreta != 1 && linha->Resultado.Fracao && !correcao.Mudadas.contains(linha->Divida))
             linha->FracaoCorrigida = true;
     return correcao;
 }

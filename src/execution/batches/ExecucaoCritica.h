@@ -28,6 +28,7 @@ struct TCorrecaoFracoes
 {
     int Alterados = 0;
     int Quitados = 0;
+    QList<int> Mudadas;   // debts whose fraction changed since the critique read it: left as they are
 };
 
 // The counters of a run, one per check, and the items with findings.
@@ -92,7 +93,8 @@ public:
     // Writes the correct fraction into D038 of the rows with a fraction
     // finding not yet corrected, in one unit, and marks them corrected with
     // their item's CRIT_FRACAO "N"; a correct fraction of exactly 1 is never
-    // written, only counted.
+    // written, only counted. A debt whose stored fraction another clerk
+    // changed since the critique read it is left as it is (Mudadas).
     static TCorrecaoFracoes CorrigirFracoes(QList<TLinhaCritica *> linhas);
 
     // The end of a run: with CARACESP "S" the rows whose only finding is

@@ -122,7 +122,7 @@ TSentencas::TSentencas(const QString &conexao)
         "PR_SUBEXECUCAO, LC_AJUIZAMENTO, ELETRONICO) values (:E, :PROC, 'A', :PT, :ANO, :LOTE, :MOMENTO, :VALOR, "
         ":MULTA, :JUROS, :CORRECAO, :MOMENTO, :SEQ, :SEQANO, 2, 'N', 'N', :E, 0, :LOCAL, :ELETRONICO)"));
     Divida.Preparar(QStringLiteral("update KOLT_LDIVIDA set D053 = :MOMENTO, D016 = 'P', D067 = :DEVEDOR, D068 = D009, "
-                                   "D052 = D038, D049 = D034, D050 = D035, D051 = D036, ID_EXECUCAO = :E where D000 = :D"));
+                                   "D052 = D038, D049 = D034, D050 = D035, D051 = D036, ID_EXECUCAO = :E where D000 = :D and D016 = 'N'"));
     Memoria.Preparar(QStringLiteral("insert into KOLT_LDIVIDA_M (CAMPO_CHAVE, CAMPO, DATA, USUARIO, CONTEUDO_MODIFICADO, "
                                     "VALOR_ATUAL) values (:D, 'D016', :MOMENTO, :U, 'N', 'P')"));
     NovaParte.Preparar(QStringLiteral(
@@ -396,6 +396,11 @@ void AjuizarDivida(const TCorrida &corrida, const TDividaGrupo &divida, int proc
     update.Vincular(QStringLiteral("E"), processo);
     update.Vincular(QStringLiteral("D"), divida.Divida);
     update.Executar();
+    // Read as not filed in this unit: one filed meanwhile by another
+    // workstation refuses the group, which is undone.
+    if (update.LinhasAfetadas() != 1)
+        throw EKoltErro(QStringLiteral("A dívida %1 foi ajuizada por outro usuário durante o pré-ajuizamento.")
+                            .arg(divida.Divida));
     TConsulta &memoria = corrida.Sentencas->Memoria;
     memoria.Vincular(QStringLiteral("D"), divida.Divida);
     memoria.Vincular(QStringLiteral("MOMENTO"), corrida.Momento);

@@ -23,6 +23,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <optional>
 
 namespace acoesexec {
 
@@ -86,6 +87,25 @@ QList<TDividaMemoria> DividasDoProcesso(int execucao, const QString &condicao)
     std::sort(dividas.begin(), dividas.end(),
               [](const TDividaMemoria &a, const TDividaMemoria &b) { return a.Divida < b.Divida; });
     return dividas;
+}
+
+// The process's status now, its row locked until the action's unit ends:
+// the list the action was given was read before the unit. None when the
+// process is gone.
+std::optional<int> TravarStatusProcesso(int execucao)
+{
+    const std::optional<QVariantList> linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"),
+                                                          {QStringLiteral("STATUS")},
+                                                          {{QStringLiteral("ID_EXECUCAO"), execucao}});
+    if (!linha)
+        return std::nullopt;
+    return linha->at(0).toInt();
+}
+
+// What a process changed since it was listed now is, for the log and the refusal.
+QString SituacaoAtual(const std::optional<int> &status)
+{
+    return status ? TextoStatusProcesso(*status) : QStringLiteral("Processo não encontrado");
 }
 
 } // namespace acoesexec
@@ -461,6 +481,11 @@ QString TdmAcoesExecucao::ExecutarAcao(const QList<TProcessoAcao> &processos, TT
     try {
         TTransacao transacao(AliasPadrao);
         if (!lote) {
+            const std::optional<int> agora = acoesexec::TravarStatusProcesso(atual.IdExecucao);
+            if (agora != atual.Status)
+                throw ERecusa(TituloValidar, QStringLiteral("A situação do processo foi alterada por outro usuário (%1). "
+                                                            "Atualize a lista e tente de novo.")
+                                                 .arg(acoesexec::SituacaoAtual(agora)));
             const int novoStatus = NovoStatusProcesso(atual, acao);
             feito = ExecutarScripts(atual, acao, lote, perguntas);
             if (feito)
@@ -473,6 +498,13 @@ QString TdmAcoesExecucao::ExecutarAcao(const QList<TProcessoAcao> &processos, TT
                 int(processos.size()), caption, [&](int i) { return processos.at(i).Processo; },
                 [&](int i) {
                     const TProcessoAcao &processo = processos.at(i);
+                    // A process another clerk changed since the list was read
+                    // is left as it is and listed with what it now is.
+                    const std::optional<int> agora = acoesexec::TravarStatusProcesso(processo.IdExecucao);
+                    if (agora != processo.Status) {
+                        FLog.append({processo.IdExecucao, processo.Processo, acoesexec::SituacaoAtual(agora)});
+                        return;
+                    }
                     const int novoStatus = NovoStatusProcesso(processo, acao);
                     if (ExecutarScripts(processo, acao, lote, perguntas))
                         registrar(processo, novoStatus);

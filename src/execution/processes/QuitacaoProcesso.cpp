@@ -15,6 +15,8 @@
 #include <QList>
 #include <QVariant>
 
+#include <optional>
+
 namespace {
 
 const QString quit_Memoria = QStringLiteral("KOLT_LDIVIDA_M");
@@ -33,6 +35,30 @@ QList<int> quit_Dividas(int idExecucao, int status)
                        QStringLiteral("select D000 from KOLT_LDIVIDA where ID_EXECUCAO = :ID and D029 = :STATUS "
                                       "order by D000"),
                        {{QStringLiteral("ID"), idExecucao}, {QStringLiteral("STATUS"), status}});
+}
+
+// The process's debts of that status, each locked until the unit ends:
+// a debt another clerk changed between the read and its lock is left out.
+QList<int> quit_DividasTravadas(int idExecucao, int status)
+{
+    QList<int> travadas;
+    for (const int divida : quit_Dividas(idExecucao, status)) {
+        const std::optional<QVariantList> linha =
+            TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D029"), QStringLiteral("ID_EXECUCAO")},
+                        {{QStringLiteral("D000"), divida}});
+        if (linha && linha->at(0).toInt() == status && linha->at(1).toInt() == idExecucao)
+            travadas.append(divida);
+    }
+    return travadas;
+}
+
+// The process's status, its row locked until the unit ends.
+int quit_StatusTravado(int idExecucao)
+{
+    const std::optional<QVariantList> linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"),
+                                                          {QStringLiteral("STATUS")},
+                                                          {{QStringLiteral("ID_EXECUCAO"), idExecucao}});
+    return linha ? linha->at(0).toInt() : -1;
 }
 
 void quit_Ocorrencia(int refOrigem, int motivo, const TInfoOcorrencia &processo, int tipo, bool verificar)
@@ -75,7 +101,11 @@ void QuitarProcesso(int idExecucao, const TInfoOcorrencia &processo)
         throw ERecusa(QStringLiteral("Aviso"), QStringLiteral("Apenas Execução em aberto podem ser quitadas por processo!"));
     try {
         TTransacao transacao(AliasPadrao);
-        const QList<int> dividas = quit_Dividas(idExecucao, 0);
+        // Checked again under the lock: another clerk may have changed it.
+        if (quit_StatusTravado(idExecucao) != 0)
+            throw ERecusa(QStringLiteral("Aviso"),
+                          QStringLiteral("Apenas Execução em aberto podem ser quitadas por processo!"));
+        const QList<int> dividas = quit_DividasTravadas(idExecucao, 0);
         const int tipoDivida = RetornaTPOcorrencia(MotivoQuitacaoDivida);
         for (const int divida : dividas)
             quit_Ocorrencia(divida, MotivoQuitacaoDivida, processo, tipoDivida, false);
@@ -88,6 +118,8 @@ void QuitarProcesso(int idExecucao, const TInfoOcorrencia &processo)
                     {{QStringLiteral("ID"), idExecucao}});
         AtualizarSTProcessoExecucao(idExecucao, QStringLiteral("Cadastro da Execução - Quitação por Processo"), false);
         transacao.Confirmar();
+    } catch (const ERecusa &) {
+        throw;
     } catch (const EKoltErro &) {
         throw ERecusa(QStringLiteral("Aviso"), QStringLiteral("Falha na quitação da divida!"));
     }
@@ -113,7 +145,9 @@ int ReverterQuitacaoProcesso(int idExecucao, const TInfoOcorrencia &processo)
         TTransacao transacao(AliasPadrao);
         const int tipoDivida = RetornaTPOcorrencia(MotivoReversaoDivida);
         const QDateTime momento = ServerNow();
-        for (const int divida : quit_Dividas(idExecucao, 3)) {
+        if (quit_StatusTravado(idExecucao) != 3)
+            throw ERecusa(QStringLiteral("Validar Processo"), QStringLiteral("Somente processos quitados podem ser revertidos!"));
+        for (const int divida : quit_DividasTravadas(idExecucao, 3)) {
             if (!QuitadoPorProcesso(divida, MotivoQuitacaoDivida, MotivoReversaoDivida))
                 continue;
             quit_Ocorrencia(divida, MotivoReversaoDivida, processo, tipoDivida, false);
@@ -129,6 +163,8 @@ int ReverterQuitacaoProcesso(int idExecucao, const TInfoOcorrencia &processo)
             quit_Ocorrencia(idExecucao, MotivoReversaoProcesso, processo, processo.TipoOcorrencia, true);
         }
         transacao.Confirmar();
+    } catch (const ERecusa &) {
+        throw;
     } catch (const EKoltErro &) {
         throw ERecusa(titulo, QStringLiteral("Falha na reversão de quitação de execução por processo"));
     }

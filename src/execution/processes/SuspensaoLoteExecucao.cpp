@@ -9,11 +9,15 @@
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
 #include "FuncoesDatas.h"
+#include "ProcessoExecucao.h"
 #include "ProcessoOcorrencia.h"
 #include "ServicosDicionario.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QVariant>
+
+#include <optional>
 
 QList<TProcessoSuspensao> TSuspensaoLoteExecucao::Qualificados(TConjuntoDados &dados)
 {
@@ -32,29 +36,59 @@ QString TSuspensaoLoteExecucao::Pergunta(int quantidade)
     return QStringLiteral("Deseja realmente suspender o(s) %1 processo(s) listado(s)?").arg(quantidade);
 }
 
-void TSuspensaoLoteExecucao::Suspender(const QList<TProcessoSuspensao> &processos, const TInfoOcorrencia &informado,
-                                       const QString &chave, IControleProgresso *progresso)
+QList<TRecusaLote> TSuspensaoLoteExecucao::Suspender(const QList<TProcessoSuspensao> &processos,
+                                                     const TInfoOcorrencia &informado, const QString &chave,
+                                                     IControleProgresso *progresso)
 {
     const TInfoOcorrencia ocorrencia = ProcessoDaAcao(informado);
     TTransacao transacao(AliasPadrao);
     TExecucaoLote execucao(AliasPadrao, progresso);
-    execucao.PararNaPrimeiraRecusa(true);
     execucao.JuntarUnidadesDosItens(true);
+    // The processes left as they were go on the refusal log; any other
+    // failure stops the run, undone whole.
+    QSet<int> mudados;
+    const auto falhou = [&] {
+        for (const TRecusaLote &recusa : execucao.Recusas())
+            if (!mudados.contains(recusa.Indice))
+                return true;
+        return false;
+    };
     const TResultadoLote fim = execucao.Executar(
         int(processos.size()), QStringLiteral("Suspendendo Débitos..."),
         [&](int i) { return processos.at(i).Processo; },
-        [&](int i) { SuspenderProcesso(processos.at(i), ocorrencia, chave); });
-    if (fim.Recusados > 0)
-        throw EKoltErro(execucao.Recusas().first().Motivo);
+        [&](int i) {
+            if (falhou())
+                throw EAbortado(QStringLiteral("Suspensão de Débitos interrompida."));
+            const QString motivo = SuspenderProcesso(processos.at(i), ocorrencia, chave);
+            if (!motivo.isEmpty()) {
+                mudados.insert(i);
+                execucao.RecusarAntesDeEscrever(motivo);
+            }
+        });
+    for (const TRecusaLote &recusa : execucao.Recusas())
+        if (!mudados.contains(recusa.Indice))
+            throw EKoltErro(recusa.Motivo);
     if (fim.Interrompido)
         throw EAbortado(QStringLiteral("Suspensão de Débitos abortada pelo usuário!"));
     transacao.Confirmar();
+    execucao.MostrarRecusas(QStringLiteral("Processos não suspensos"));
+    return execucao.Recusas();
 }
 
-void TSuspensaoLoteExecucao::SuspenderProcesso(const TProcessoSuspensao &processo, const TInfoOcorrencia &ocorrencia,
-                                               const QString &chave)
+QString TSuspensaoLoteExecucao::SuspenderProcesso(const TProcessoSuspensao &processo, const TInfoOcorrencia &ocorrencia,
+                                                  const QString &chave)
 {
     const int id = processo.IdExecucao;
+    // The list was read before the run: the process, locked, must still be
+    // as it was listed.
+    const std::optional<QVariantList> linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"),
+                                                          {QStringLiteral("STATUS")},
+                                                          {{QStringLiteral("ID_EXECUCAO"), id}});
+    if (!linha)
+        return QStringLiteral("Processo não encontrado.");
+    if (linha->at(0).toInt() != processo.Status)
+        return QStringLiteral("A situação do processo foi alterada por outro usuário (%1).")
+            .arg(TextoStatusProcesso(linha->at(0).toInt()));
     const QString acao = QStringLiteral("Suspensão de Processo de Execução");
     ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set STATUS = 5 where ID_EXECUCAO = :ID"),
                 {{QStringLiteral("ID"), id}});
@@ -82,4 +116,5 @@ void TSuspensaoLoteExecucao::SuspenderProcesso(const TProcessoSuspensao &process
                       ocorrencia.Processo, ocorrencia.Historico, QString::number(processo.Status),
                       QStringLiteral("5"), chave, QStringLiteral("Suspendeu o Débito da Execução de nº "),
                       processo.Processo, QStringLiteral("Suspender Débito da Execução"));
+    return QString();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExecucaoLote.h"
+
 #include <QList>
 #include <QString>
 
@@ -37,11 +39,14 @@ public:
     // gets its occurrence and each process its audit line, and no
     // occurrence goes on the processes. A stop
     // asked through progresso undoes the run (EAbortado); a failure undoes
-    // it and reaches the caller.
-    static void Suspender(const QList<TProcessoSuspensao> &processos, const TInfoOcorrencia &ocorrencia,
-                          const QString &chave, IControleProgresso *progresso = nullptr);
+    // it and reaches the caller. A process another clerk changed since the
+    // list was read is left as it is: the others are suspended, and the
+    // ones left are shown ("Processos não suspensos") and returned.
+    static QList<TRecusaLote> Suspender(const QList<TProcessoSuspensao> &processos, const TInfoOcorrencia &ocorrencia,
+                                        const QString &chave, IControleProgresso *progresso = nullptr);
 
 private:
-    static void SuspenderProcesso(const TProcessoSuspensao &processo, const TInfoOcorrencia &ocorrencia,
-                                  const QString &chave);
+    // Empty when suspended; else why the process was left as it is.
+    static QString SuspenderProcesso(const TProcessoSuspensao &processo, const TInfoOcorrencia &ocorrencia,
+                                     const QString &chave);
 };

@@ -487,6 +487,10 @@ void TF_InscDivida_porLote::InscreverCarnes()
         BT_Fechar->setEnabled(true);
         throw;
     }
+    if (resultado.Cancelado) {
+        VoltarAListaDeCarnes();
+        return;
+    }
     Livro = resultado.Livro;
     // The list is closed: only the log, its export and closing stay.
     btnImprimirGridCarnes->setEnabled(false);
@@ -500,6 +504,20 @@ void TF_InscDivida_porLote::InscreverCarnes()
                             IDialogos::TIcone::Erro);
     else
         Dialogos().Mensagem(TituloLote, resultado.Mensagem(), IDialogos::TIcone::Informacao);
+}
+
+// A run ended before it began (its process dialog cancelled): nothing was
+// written, and the window shows the list again, as before the run.
+void TF_InscDivida_porLote::VoltarAListaDeCarnes()
+{
+    FEmExecucao = false;
+    pgcCarnes->setTabVisible(0, true);
+    pgcCarnes->setCurrentIndex(0);
+    pgcCarnes->setTabVisible(1, false);
+    bt_salvar->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{BT_Filtrar, BT_Fechar, btnVoltar})
+        w->setEnabled(true);
+    ListarCarnes();
 }
 
 void TF_InscDivida_porLote::MostrarLog(const QList<TLogInscricaoLote> &log)
@@ -586,6 +604,16 @@ void TF_InscDivida_porLote::InscreverMultas()
     btSalvarLogMultas->show();
     const TResultadoMultasLote resultado =
         InscreverMultasLote(FListaMultas, Livro, dData, FChaveAuditada, FProgressoMultas.get());
+    if (resultado.Cancelado) {
+        // Nothing was written: the list stays, ready for another try.
+        FEmExecucao = false;
+        pgcMultas->setTabVisible(1, false);
+        pgcMultas->setCurrentIndex(0);
+        btSalvarLogMultas->hide();
+        for (QWidget *w : std::initializer_list<QWidget *>{btInscreverMultas, btFiltrarMultas, btnFecharMultas})
+            w->setEnabled(true);
+        return;
+    }
     Livro = resultado.Livro >= 0 ? resultado.Livro : Livro;
     mmOcorrencias->setPlainText(resultado.Memo.join(QLatin1Char('\n')));
     FListaMultas.clear();

@@ -102,6 +102,7 @@ private:
     void FiltrarCadastro();
     void AtivarFiltroCadastro();
     void FiltrarMultas();
+    void VoltarAListaDeCarnes();
     void MostrarLog(const QList<TLogInscricaoLote> &log);
     void SalvarLogMultas();
     bool EmExecucao() const;

@@ -597,6 +597,16 @@ void TfrmExecucaoCritica::CorrigirFracao()
                             IDialogos::TIcone::Aviso);
         emit ItensAlterados(FItens);
     }
+    if (!correcao.Mudadas.isEmpty()) {
+        QStringList dividas;
+        for (const int divida : correcao.Mudadas)
+            dividas.append(QString::number(divida));
+        Dialogos().Mensagem(titulo,
+                            QStringLiteral("A fração paga das dívidas abaixo foi alterada desde a crítica e não foi "
+                                           "corrigida; critique-as de novo:\n")
+                                + dividas.join(QStringLiteral(", ")),
+                            IDialogos::TIcone::Aviso);
+    }
 }
 
 void TfrmExecucaoCritica::RemoverInscricoes()
