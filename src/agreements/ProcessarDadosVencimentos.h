@@ -83,6 +83,9 @@ public:
     int Quantidade() const { return int(FParcelas.size()); }
     double SomaValores() const;
     double SomaOriginais() const;
+    // What the instalments added up to, in cents, when the schedule was
+    // built: the agreement's total as its instalments carry it.
+    double SomaMontada() const { return FSomaMontada; }
 
     // The name of the weekday of a date, as the schedule shows it.
     static QString DiaSemana(const QDate &data);
@@ -97,6 +100,7 @@ private:
     TRegrasVencimento FRegras;
     QList<TParcelaVencimento> FParcelas;
     double FTotal = 0;
+    double FSomaMontada = 0;
     int FCodFormula = 0;
     bool FMinimoNaoCalc = true;
     bool FAlterouValor = false;
