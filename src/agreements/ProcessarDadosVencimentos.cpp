@@ -193,10 +193,11 @@ void TVencimentosAcordo::RegenerarPeloMinimo(double totalAcordo)
     FTotalAcordoRegeneracao = totalAcordo;
     FMinimoNaoCalc = false;
     const double minimo = FRegras.ValorParMin;
+    // What the instalments kept (up to the last edited one) already carry;
+    // the later ones are rewritten, so they do not count.
     double restantes = 0;
-    for (const TParcelaVencimento &p : std::as_const(FParcelas))
-        if (p.Valor >= minimo)
-            restantes += p.Valor;
+    for (int j = 1; j <= FMaiorParcAlterada && j <= Quantidade(); ++j)
+        restantes += FParcelas.at(j - 1).Valor;
     restantes = RoundDec(restantes, 2);
     const double falta = RoundDec(totalAcordo - restantes, 2);
     // As many instalments as the minimum allows, but no more than the

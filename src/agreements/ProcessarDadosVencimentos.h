@@ -65,10 +65,10 @@ public:
     // edited, never the last one in mode 2; false otherwise). A value
     // below the least instalment is raised to it, with a warning.
     bool AlterarValor(int parcela, double valor);
-    // The rest of the agreement (totalAcordo less the instalments that
-    // reach the least value) split in instalments of at least that value
-    // after the last edited one; later instalments are dropped. The
-    // schedule never grows.
+    // The rest of the agreement (totalAcordo less the instalments up to the
+    // last edited one, which stay) split in instalments of at least the
+    // least value after the last edited one, no more than the schedule has
+    // there; later instalments are dropped. The schedule never grows.
     void RegenerarPeloMinimo(double totalAcordo);
     // The first due date set by the save's own limits, without the
     // clerk's checks; the later dates stay.
