@@ -43,12 +43,12 @@ double ConferirParcelasAcordo(const QList<TParcelaVencimento> &parcelas, const T
     using namespace conferenciaParcelas;
     if (parcelas.isEmpty())
         Recusar(QStringLiteral("Numero de Parcelas Inválidas Para Fazer Acordo!"));
-    if (!regras.TotalLivre) {
-        if (ForaDaFaixa(regras.Total))
-            Recusar(QStringLiteral("O valor do acordo não é um valor válido para um carnê."));
-        if (Centavos(regras.Total) <= 0)
-            Recusar(QStringLiteral("O valor do acordo deve ser maior que zero."));
-    }
+    // An agreement of nothing, or of less, is no agreement, whatever the
+    // clerk typed into its instalments.
+    if (ForaDaFaixa(regras.Total))
+        Recusar(QStringLiteral("O valor do acordo não é um valor válido para um carnê."));
+    if (Centavos(regras.Total) <= 0)
+        Recusar(QStringLiteral("O valor do acordo deve ser maior que zero."));
     qint64 soma = 0;
     QDate anterior;
     for (int i = 0; i < parcelas.size(); ++i) {

@@ -11,7 +11,7 @@
 // may hold, a due date, no date before the agreement's (unless the clerk
 // may date it back) and none before the previous one; and the instalments
 // add up to the agreement's total, unless the clerk may change the total by
-// editing values.
+// editing values. The agreement's own total is above zero either way.
 
 struct TRegrasParcelas
 {

@@ -285,6 +285,8 @@ TEST(ConferenciaParcelas, TotalLivreDaASoma)
     regras.TotalLivre = true;
     EXPECT_DOUBLE_EQ(ConferirParcelasAcordo({{1, Hoje, 33.33}, {2, Hoje, 300}, {3, Hoje, 300}}, regras), 633.33);
     EXPECT_THROW(ConferirParcelasAcordo({{1, Hoje, 33.33}, {2, Hoje, -1}}, regras), ERecusa);
+    regras.Total = 0;
+    EXPECT_THROW(ConferirParcelasAcordo({{1, Hoje, 50}}, regras), ERecusa);
 }
 
 } // namespace
