@@ -224,7 +224,7 @@ private:
     void PrepararCalculadora();
     void MontarDespesa(int i);
     void CalcularPrevia();
-    bool ConferirAntesDeGravar(QString &modificadas);
+    bool ConferirAntesDeGravar(QString &modificadas, double &diferencaTotal);
     void GravaFormAcordo(int divida, int carne);
 
     TAbertura FAbertura;

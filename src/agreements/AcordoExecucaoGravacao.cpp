@@ -5,6 +5,7 @@
 #include "AcordoExecucao.h"
 
 #include "Banco.h"
+#include "ConferenciaParcelas.h"
 #include "BancoSQL.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
@@ -40,7 +41,7 @@ QString Texto(const QString &codigo, const QString &padrao)
 
 } // namespace acordoExecucaoGravacao
 
-bool TAcordoExecucao::ConferirAntesDeGravar(QString &modificadas)
+bool TAcordoExecucao::ConferirAntesDeGravar(QString &modificadas, double &diferencaTotal)
 {
     using namespace acordoExecucaoGravacao;
     TVencimentosAcordo &v = *FVencimentos;
@@ -100,6 +101,16 @@ bool TAcordoExecucao::ConferirAntesDeGravar(QString &modificadas)
                     limite->toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("!"));
         }
     }
+
+    // The instalments as they will be written. Editing values one by one
+    // (mode 1) may change the total; spreading the rest (mode 2) keeps it.
+    TRegrasParcelas regras;
+    regras.DataAcordo = FRegras.Hoje;
+    regras.Retroativo = FRegras.Retroativo;
+    regras.Total = v.SomaMontada();
+    regras.TotalLivre = FRegras.AlteraValor && FRegras.TipoAlteracaoParcela == 1;
+    const double soma = ConferirParcelasAcordo(v.Parcelas(), regras);
+    diferencaTotal = regras.TotalLivre ? RoundDec(soma - regras.Total, 2) : 0;
     return true;
 }
 
@@ -138,7 +149,8 @@ bool TAcordoExecucao::Salvar()
     if (!Refazer() && EmTransacao())
         ValidarTransacao();
     QString modificadas;
-    if (!ConferirAntesDeGravar(modificadas))
+    double diferencaTotal = 0;
+    if (!ConferirAntesDeGravar(modificadas, diferencaTotal))
         return false;
 
     TProcessaAcordo &c = *FCalculadora;
@@ -150,6 +162,9 @@ bool TAcordoExecucao::Salvar()
         c.SetValor(p.Parcela, p.Valor);
     }
     c.ParcelasModificadas = modificadas;
+    // The carnê's total is what its instalments add up to (less the
+    // expenses the first one carries).
+    c.DefinirDiferencaTotal(diferencaTotal);
 
     // The clerk confirms the agreement first; only then is asked about the
     // payoff guides, which go in the agreement's own unit of work.

@@ -177,9 +177,10 @@ int Parcelas(double total, double minimo, int maxParcelas)
 {
     if (!(minimo > 0))
         return 0;
-    // A cent's rounding error must not cost an instalment.
-    const int n = int(std::floor(total / minimo + 1e-9));
-    return std::min(n, maxParcelas);
+    // A cent's rounding error must not cost an instalment; a tiny minimum
+    // is bounded by the maximum, and no instalment is under a cent.
+    const double n = std::floor(total / std::max(minimo, 0.01) + 1e-9);
+    return n >= maxParcelas ? maxParcelas : std::max(0, int(n));
 }
 
 QString Lista(const QList<int> &numeros)

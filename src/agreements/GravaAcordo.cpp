@@ -79,6 +79,7 @@ bool TProcessaAcordo::GravaAcordo(bool confirmar)
     if (confirmar && !Dialogos().Pergunta(QStringLiteral("Confirmação"), pergunta))
         return false;
     try {
+        ConferirParcelas();
         TTransacao transacao(AliasPadrao);
         ExigirDividas();
         // One moment for the whole agreement.

@@ -3,6 +3,7 @@
 #include "AjudaAcordo.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "ConferenciaParcelas.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
@@ -18,6 +19,13 @@
 #include <cmath>
 
 namespace processaAcordo {
+
+// The least instalment an option may have: the minimum, and never less
+// than a cent (an option of instalments of nothing is no option).
+double MenorParcela(double minValor)
+{
+    return std::isfinite(minValor) && minValor > 0.01 ? minValor : 0.01;
+}
 
 bool Preenchido(const TValor &valor)
 {
@@ -359,7 +367,7 @@ void TProcessaAcordo::CarneSemFormula()
     FAcordoTotal.clear(), FAcordoParcelas.clear(), FTotalGare.clear(), FTotalGRU.clear();
     FTotalHonorarios.clear(), FTotalTramitacoes.clear(), FComplementar.clear(), FComplementarPorTipo.clear();
     for (int n = 1; n <= MaxParcela; ++n) {
-        if (n > 1 && total / n < MinValor)
+        if (n > 1 && total / n < processaAcordo::MenorParcela(MinValor))
             break;
         FAcordoTotal.append(total);
         FAcordoParcelas.append(total / n);
@@ -470,7 +478,7 @@ void TProcessaAcordo::CarneComFormula()
             DifParcelaHonorarios = difParcHono.ParaTexto();
 
         double total = LerSaida(QStringLiteral("P_TOTAL"), n);
-        if (n > 1 && (GetTotalDespesas(3) + total) / n < MinValor)
+        if (n > 1 && (GetTotalDespesas(3) + total) / n < processaAcordo::MenorParcela(MinValor))
             break;
         const double gare = LerSaida(QStringLiteral("P_GARE"), n);
         const double gru = LerSaida(QStringLiteral("P_GRU"), n);
@@ -547,6 +555,7 @@ void TProcessaAcordo::SetParcelas(int n)
     if (n < 1 || n > PreviaParcelas())
         throw EErroFaixa(QStringLiteral("O número de parcelas deve estar entre 1 e %1.").arg(PreviaParcelas()));
     FParcelas = n;
+    FTotalEditado.reset();
     QList<double> fixos(n, 0.0);
     double somaFixos = 0;
     if (Formula != SemFormula) {
@@ -621,6 +630,31 @@ void TProcessaAcordo::SetParcelas(int n)
         FValorParcelas[0] += FTotalHonorarios.at(n - 1);
     if (GRUPagamento == TFormaPagamento::fpParcela)
         FValorParcelas[0] += FTotalGRU.at(n - 1);
+    FSomaParcelasOpcao = 0;
+    for (const double valor : std::as_const(FValorParcelas))
+        FSomaParcelasOpcao = RoundDec(FSomaParcelasOpcao + RoundDec(valor, 2), 2);
+}
+
+void TProcessaAcordo::DefinirDiferencaTotal(double diferenca)
+{
+    if (RoundDec(diferenca, 2) == 0)
+        FTotalEditado.reset();
+    else
+        FTotalEditado = RoundDec(NaOpcao(FAcordoTotal) + diferenca, 4);
+}
+
+// The instalments as the writer will write them: what the windows checked,
+// checked again for every caller; the dates against the agreement's date
+// are the windows' to check (the clerk may hold the right to date back).
+void TProcessaAcordo::ConferirParcelas() const
+{
+    QList<TParcelaVencimento> parcelas;
+    for (int i = 1; i <= FParcelas; ++i)
+        parcelas.append({i, Vencimento(i), Valor(i), Valor(i)});
+    TRegrasParcelas regras;
+    regras.Retroativo = true;
+    regras.Total = FSomaParcelasOpcao + (FTotalEditado ? *FTotalEditado - NaOpcao(FAcordoTotal) : 0);
+    ConferirParcelasAcordo(parcelas, regras);
 }
 
 double TProcessaAcordo::GetParcelaUnica()

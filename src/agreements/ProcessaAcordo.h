@@ -111,7 +111,15 @@ public:
     // the formula for n, fixes the values, due dates and expense slots.
     void SetParcelas(int n);
     int Parcelas() const { return FParcelas; }
-    double Total() const { return NaOpcao(FAcordoTotal); }
+    double Total() const { return FTotalEditado ? *FTotalEditado : NaOpcao(FAcordoTotal); }
+    // The clerk's edits changed the instalments' sum by diferenca, where
+    // the edit may change the total: the agreement's total moves with it
+    // (0: the option's own again), until the next SetParcelas.
+    void DefinirDiferencaTotal(double diferenca);
+    // Refuses (ERecusa) instalments the writer must not write: a value
+    // that is not a finite amount of at least a cent, a missing due date,
+    // dates out of order, a sum other than the agreement's.
+    void ConferirParcelas() const;
     double Gare() const { return NaOpcao(FTotalGare); }
     double GRU() const { return NaOpcao(FTotalGRU); }
     double Honorarios() const { return NaOpcao(FTotalHonorarios); }
@@ -290,6 +298,8 @@ private:
     QList<TComplementar> FComplementarPorTipo;
 
     int FParcelas = 0;
+    std::optional<double> FTotalEditado;
+    double FSomaParcelasOpcao = 0;   // the chosen option's instalments, in cents, as SetParcelas fixed them
     QList<double> FValorParcelas;
     QList<QDate> FVencimentoParcelas;
     QList<TConta> FContas;

@@ -5,6 +5,7 @@
 #include "AtualizaDivida.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "ConferenciaParcelas.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
@@ -14,6 +15,7 @@
 
 #include <QStringList>
 
+#include <cmath>
 #include <utility>
 
 namespace processarDados {
@@ -528,7 +530,8 @@ bool TProcessarDados::CarneSemFormula()
             const bool unica = FTotalCarne <= minimo;
             const double valor = unica ? FTotalCarne : RoundDec(FTotalCarne / n, 4);
             const bool mantem = valor >= minimo || (FTotalCarne >= minAcordo && FTotalCarne < minimo);
-            if (!mantem)
+            // No option of instalments under a cent.
+            if (!mantem || (n > 1 && valor < 0.01))
                 break;
             FPrevia.Adicionar();
             FPrevia.DefinirValor(QStringLiteral("Referencial"), FRef.D000);
@@ -660,4 +663,24 @@ bool TProcessarDados::AceitaCaractereProcesso(const QString &texto, int cursor, 
     if (barra >= 0 && cursor > barra && texto.size() - barra - 1 >= 4)
         return false;
     return true;
+}
+
+void TProcessarDados::ConferirParcelas()
+{
+    TRegrasParcelas regras;
+    regras.DataAcordo = FRegras.Hoje;
+    regras.Retroativo = FRegras.Retroativo;
+    regras.Total = FVencimentos->SomaMontada();
+    // Editing values one by one (mode 1) may change the total; spreading
+    // the rest (mode 2) keeps it.
+    regras.TotalLivre = FRegras.AlteraValor && FRegras.TipoAlteracaoParcela == 1;
+    const double soma = ConferirParcelasAcordo(FVencimentos->Parcelas(), regras);
+    FTotalEditado.reset();
+    if (regras.TotalLivre && std::llround(soma * 100) != std::llround(regras.Total * 100))
+        FTotalEditado = soma;
+}
+
+QVariant TProcessarDados::TotalDoCarne() const
+{
+    return FTotalEditado ? *FTotalEditado : FTotalCarne;
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class IAtualizaDivida;
 class TTransacao;
@@ -176,6 +177,11 @@ private:
 
     // The save's steps.
     bool ConferirAntesDeGravar(int &parcelas, QString &confirmacao, QString &modificadas);
+    // The instalments as they will be written: refused with the fault of
+    // the first bad one; where the clerk's edits may change the total, the
+    // carnê's total becomes their sum (TotalDoCarne).
+    void ConferirParcelas();
+    QVariant TotalDoCarne() const;
     void Gravar(int parcelas, const QString &modificadas);
     void GravarContasFixas(int carne, const QList<TSelecionada> &selecionadas);
     void GravarContasFormula(int carne, int parcelas, const QList<TSelecionada> &selecionadas,
@@ -220,6 +226,7 @@ private:
     double FTotalAcordo = 0;
     double FTotalCarne = 0;      // the carnê's TOTAL without a formula
     double FDescontoCarne = 0;   // and its DESCONTO
+    std::optional<double> FTotalEditado; // the instalments' sum, when the clerk's edits changed the total
     QVariant FMinAcordo;         // the least agreement; null: none (a carnê type's limits)
     TListaValoresAcordo FListaValor;
     bool FTemContaComplementar = false;

@@ -287,6 +287,8 @@ bool TProcessarDados::ConferirAntesDeGravar(int &parcelas, QString &confirmacao,
         }
     }
 
+    ConferirParcelas();
+
     // The process: a number, "/" and a four-digit year.
     confirmacao = QStringLiteral("Confirma parcelamento em ");
     Processo = Processo.trimmed();
@@ -447,7 +449,7 @@ void TProcessarDados::Gravar(int parcelas, const QString &modificadas)
     dados.Termo = Termo;
     dados.Responsavel = Responsavel;
     dados.Deducao = FDesconto;
-    dados.Total = comFormula ? QVariant(QMetaType::fromType<double>()) : QVariant(FTotalCarne);
+    dados.Total = comFormula ? QVariant(QMetaType::fromType<double>()) : TotalDoCarne();
     dados.Desconto = comFormula ? QVariant(QMetaType::fromType<double>()) : QVariant(FDescontoCarne);
     const int carne = GravarCarne(dados, carnes);
 

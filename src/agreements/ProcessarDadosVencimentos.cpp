@@ -62,6 +62,7 @@ void TVencimentosAcordo::Limpar()
 {
     FParcelas.clear();
     FTotal = 0;
+    FSomaMontada = 0;
     FMinimoNaoCalc = true;
     FAlterouValor = false;
     FMaiorParcAlterada = 0;
@@ -92,6 +93,10 @@ void TVencimentosAcordo::Montar(int parcelas, double total, const QDate &primeir
         p.ValorOriginal = p.Valor;
         FParcelas.append(p);
     }
+    double soma = 0;
+    for (const TParcelaVencimento &p : std::as_const(FParcelas))
+        soma = RoundDec(soma + RoundDec(p.Valor, 2), 2);
+    FSomaMontada = soma;
     Publicar(1);
 }
 
@@ -167,11 +172,15 @@ bool TVencimentosAcordo::AlterarValor(int parcela, double valor)
         double soma = 0;
         for (int j = 1; j <= parcela; ++j)
             soma += FParcelas.at(j - 1).Valor;
-        double parte = RoundDec((FTotal - soma) / (n - parcela), 4);
-        if (parte <= 0)
-            parte = 0;
+        // The later instalments share the rest in cents, the last one
+        // taking what makes the total exact: the instalments are written
+        // in cents and must still add up to the total.
+        const double resto = RoundDec(FTotal - soma, 2);
+        const double parte = resto > 0 ? RoundDec(resto / (n - parcela), 2) : 0;
         for (int j = parcela + 1; j <= n; ++j)
             FParcelas[j - 1].Valor = parte;
+        if (resto > 0)
+            FParcelas[n - 1].Valor = RoundDec(resto - (n - parcela - 1) * parte, 2);
     }
     Publicar(parcela);
     return true;
@@ -184,15 +193,19 @@ void TVencimentosAcordo::RegenerarPeloMinimo(double totalAcordo)
     FTotalAcordoRegeneracao = totalAcordo;
     FMinimoNaoCalc = false;
     const double minimo = FRegras.ValorParMin;
+    // What the instalments kept (up to the last edited one) already carry;
+    // the later ones are rewritten, so they do not count.
     double restantes = 0;
-    for (const TParcelaVencimento &p : std::as_const(FParcelas))
-        if (p.Valor >= minimo)
-            restantes += p.Valor;
+    for (int j = 1; j <= FMaiorParcAlterada && j <= Quantidade(); ++j)
+        restantes += FParcelas.at(j - 1).Valor;
     restantes = RoundDec(restantes, 2);
     const double falta = RoundDec(totalAcordo - restantes, 2);
-    int numParcRest = minimo > 0 ? int(std::trunc(falta / minimo)) : 1;
-    if (numParcRest < 1)
-        numParcRest = 1;
+    // As many instalments as the minimum allows, but no more than the
+    // schedule has after the last edited one (it never grows): a tiny
+    // minimum must not ask for a million instalments of nothing.
+    const int livres = qMax(1, Quantidade() - FMaiorParcAlterada);
+    const double cabem = minimo > 0 ? std::trunc(falta / minimo) : 1;
+    const int numParcRest = !(cabem >= 1) ? 1 : cabem >= livres ? livres : int(cabem);
     const double valorCalc = RoundDec(falta / numParcRest, 2);
     // Instalments after the last edited one take the share; the one after
     // them takes the rest. The schedule never grows: with too few rows the

@@ -65,10 +65,10 @@ public:
     // edited, never the last one in mode 2; false otherwise). A value
     // below the least instalment is raised to it, with a warning.
     bool AlterarValor(int parcela, double valor);
-    // The rest of the agreement (totalAcordo less the instalments that
-    // reach the least value) split in instalments of at least that value
-    // after the last edited one; later instalments are dropped. The
-    // schedule never grows.
+    // The rest of the agreement (totalAcordo less the instalments up to the
+    // last edited one, which stay) split in instalments of at least the
+    // least value after the last edited one, no more than the schedule has
+    // there; later instalments are dropped. The schedule never grows.
     void RegenerarPeloMinimo(double totalAcordo);
     // The first due date set by the save's own limits, without the
     // clerk's checks; the later dates stay.
@@ -83,6 +83,9 @@ public:
     int Quantidade() const { return int(FParcelas.size()); }
     double SomaValores() const;
     double SomaOriginais() const;
+    // What the instalments added up to, in cents, when the schedule was
+    // built: the agreement's total as its instalments carry it.
+    double SomaMontada() const { return FSomaMontada; }
 
     // The name of the weekday of a date, as the schedule shows it.
     static QString DiaSemana(const QDate &data);
@@ -97,6 +100,7 @@ private:
     TRegrasVencimento FRegras;
     QList<TParcelaVencimento> FParcelas;
     double FTotal = 0;
+    double FSomaMontada = 0;
     int FCodFormula = 0;
     bool FMinimoNaoCalc = true;
     bool FAlterouValor = false;

@@ -310,6 +310,12 @@ QVariant banco_ValorParaVincular(const QVariant &valor, bool postgres)
     // Flags live in smallint columns; PostgreSQL refuses a boolean there.
     if (valor.typeId() == QMetaType::Bool)
         return valor.toBool() ? 1 : 0;
+    // No amount that is not a finite number is written: PostgreSQL would
+    // keep a NaN or an infinity in a double column, where every sum over it
+    // is lost.
+    if ((valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) && !valor.isNull() &&
+        !std::isfinite(valor.toDouble()))
+        throw EErroConversao(QStringLiteral("O valor \"%1\" não é um número válido.").arg(valor.toDouble()));
     // The PostgreSQL driver writes a date-time in UTC, and a timestamp
     // column keeps that wall-clock time: three hours behind UTC, 13:45 would
     // be stored as 16:45. Timestamps hold local wall-clock time, so the

@@ -249,10 +249,15 @@ using namespace parcelamento;
 
 TRateio RatearValor(double valor, double valorMinimo, int quantidadeParcelasInicial)
 {
+    if (!std::isfinite(valor) || std::fabs(valor) >= ValorMaximoParcelamento)
+        throw EErroFaixa(QStringLiteral("O valor %1 não pode ser parcelado: fora da faixa de valores de um carnê.")
+                             .arg(valor, 0, 'f', 2));
     TRateio rateio;
     rateio.QuantidadeParcelas = quantidadeParcelasInicial;
     const qint64 total = Escalado(valor);
-    const qint64 minimo = Escalado(valorMinimo);
+    // No instalment of less than a cent.
+    const qint64 minimo = std::isfinite(valorMinimo) ? qMax(Escalado(qMin(valorMinimo, ValorMaximoParcelamento)), qint64(100))
+                                                     : qint64(100);
     if (minimo >= total)
         rateio.QuantidadeParcelas = 1;
     else if (minimo > 0)

@@ -21,12 +21,17 @@ struct TRateio
     int QuantidadeParcelas = 0;
 };
 
+// The amounts a carnê may hold stay below this: a double keeps their cents
+// exact, and the split counts them in ten-thousandths without overflow.
+constexpr double ValorMaximoParcelamento = 1e13;
+
 // Divides valor into at most quantidadeParcelasInicial instalments of no
-// less than valorMinimo (0: no minimum): a minimum not below the value gives
-// one instalment, otherwise as many as the minimum allows, no more than
-// asked. The instalment value is the quotient rounded to cents; the
-// remainder instalment takes what makes the total exact. Throws EErroFaixa
-// for fewer than one instalment.
+// less than valorMinimo, and never less than a cent: a minimum not below the
+// value gives one instalment, otherwise as many as the minimum allows, no
+// more than asked. The instalment value is the quotient rounded to cents;
+// the remainder instalment takes what makes the total exact. Throws
+// EErroFaixa for fewer than one instalment, and for a value that is not a
+// finite number below ValorMaximoParcelamento.
 TRateio RatearValor(double valor, double valorMinimo, int quantidadeParcelasInicial);
 
 // The due dates of a split: the first due date (the others a calendar month

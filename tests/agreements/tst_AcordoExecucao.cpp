@@ -608,6 +608,44 @@ TEST_P(AcordoExecucao, ValoresEditadosNaNota)
     }
 }
 
+// Edited values are checked before the agreement's question: spreading a
+// rest that leaves nothing is refused with its instalment, nothing
+// written; editing one by one may change the total, and the carnê's total
+// is then the sum of its instalments.
+TEST_P(AcordoExecucao, ValoresEditadosConferidos)
+{
+    FAcessos.chaves = QStringList{QStringLiteral("KOLT_GERE_ALTVPEXE")};
+    const int p = Processo(98);
+    Divida(p, 900);
+    Parametro(QStringLiteral("ALTVPEXE"), QStringLiteral("2"));
+    auto espalhado = Abrir(p);
+    espalhado->Selecionar({p});
+    ASSERT_TRUE(espalhado->Confirmar());
+    AtePaginaDeParcelas(*espalhado, 3);
+    ASSERT_TRUE(espalhado->Vencimentos().AlterarValor(1, 1000));
+    const int antes = Carnes();
+    FDialogos.perguntas.clear();
+    EXPECT_EQ(Recusa([&] { espalhado->Salvar(); }), QStringLiteral("Parcela 2: o valor deve ser maior que zero."));
+    EXPECT_TRUE(FDialogos.perguntas.isEmpty());
+    EXPECT_EQ(Carnes(), antes);
+
+    Parametro(QStringLiteral("ALTVPEXE"), QStringLiteral("1"));
+    auto acordo = Abrir(p);
+    acordo->Selecionar({p});
+    ASSERT_TRUE(acordo->Confirmar());
+    AtePaginaDeParcelas(*acordo, 3);
+    ASSERT_TRUE(acordo->Vencimentos().AlterarValor(2, 350));
+    FDialogos.respostas.enqueue(true);
+    ASSERT_TRUE(acordo->Salvar()) << Mensagens().join(u'|').toStdString();
+    const int carne = acordo->CarneGravado();
+    EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select TOTAL from KOLT_CARNES where REFERENCIAL = :C"), {{QStringLiteral("C"), carne}})
+                         .toDouble(),
+                     1000);
+    EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select sum(VALOR) from KOLT_PARCELAS where REFERENCIAL_CARNE = :C"),
+                           {{QStringLiteral("C"), carne}}).toDouble(),
+                     1000);
+}
+
 // A simulation with the active agreements: they are cancelled for it and
 // all back, unchanged, once it ends; also when one cancellation fails
 // after another succeeded.

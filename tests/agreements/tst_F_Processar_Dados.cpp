@@ -231,6 +231,21 @@ TEST_P(JanelaProcessarDados, AbertoPelaFabrica)
     TFabrica<IAbrirAcordoNovo>::Remover();
 }
 
+// A schedule refused at the save is told by the window's error boundary,
+// naming its instalment; the window stays open and nothing is written.
+TEST_P(JanelaProcessarDados, ParcelaRecusadaAoSalvar)
+{
+    auto janela = NaPaginaDeParcelas();
+    janela->Assistente().Vencimentos().CorrigirPrimeiroVencimento(QDate());
+    janela->DBE_Processo->setText(QStringLiteral("9/2026"));
+    const int antes = Carnes();
+    janela->Salvar();
+    ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+    EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Parcela 1: a data de vencimento não foi preenchida."));
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(Carnes(), antes);
+}
+
 // A simulation closes with "&Fechar", cannot save and never asks.
 TEST_P(JanelaProcessarDados, Simulacao)
 {

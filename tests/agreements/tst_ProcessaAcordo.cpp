@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include <QDate>
 #include <QDateTime>
 #include <QMap>
@@ -494,6 +497,82 @@ TEST_P(ProcessaAcordo, GravacaoRecusadaNaoGrava)
         EXPECT_TRUE(FDialogos.perguntas.last().endsWith(QString::fromUtf8(fim))) << FDialogos.perguntas.last().toStdString();
     }
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES")), antes);
+}
+
+// The writer checks the instalments it is handed before it writes
+// anything: each bad schedule is reported with its instalment and the
+// debts stay open.
+TEST_P(ProcessaAcordo, GravacaoRecusaParcelasInvalidas)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct TCaso
+    {
+        const char *nome;
+        std::function<void(TProcessaAcordo &)> editar;
+        QString mensagem;
+    };
+    const TCaso casos[] = {
+        {"soma menor", [](TProcessaAcordo &c) { c.SetValor(3, 10.01); },
+         QStringLiteral("A soma das parcelas (R$ 76,67) é diferente do valor do acordo (R$ 100,00).")},
+        {"soma maior", [](TProcessaAcordo &c) { c.SetValor(2, 500); },
+         QStringLiteral("A soma das parcelas (R$ 566,67) é diferente do valor do acordo (R$ 100,00).")},
+        {"negativa", [](TProcessaAcordo &c) { c.SetValor(2, -50); }, QStringLiteral("Parcela 2: o valor deve ser maior que zero.")},
+        {"zero", [](TProcessaAcordo &c) { c.SetValor(3, 0); }, QStringLiteral("Parcela 3: o valor deve ser maior que zero.")},
+        {"NaN", [&](TProcessaAcordo &c) { c.SetValor(1, nan); },
+         QStringLiteral("Parcela 1: o valor não é um valor válido para um carnê.")},
+        {"sem data", [](TProcessaAcordo &c) { c.SetVencimento(2, QDate()); },
+         QStringLiteral("Parcela 2: a data de vencimento não foi preenchida.")},
+        {"fora de ordem", [](TProcessaAcordo &c) { c.SetVencimento(3, QDate(2030, 2, 1)); },
+         QStringLiteral("Parcela 3: Esta data não pode ser menor que a anterior.")},
+    };
+    const int divida = NovaDivida(100, 0);
+    const int antes = Contar(QStringLiteral("select count(*) from KOLT_CARNES"));
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        auto c = Calculadora({divida});
+        c->PreviaAcordo();
+        c->SetParcelas(3);
+        c->SetProcesso(QStringLiteral("1/2030"));
+        caso.editar(*c);
+        FDialogos.mensagens.clear();
+        EXPECT_FALSE(c->GravaAcordo(false));
+        ASSERT_EQ(FDialogos.mensagens.size(), 1);
+        EXPECT_EQ(FDialogos.mensagens.first().texto, caso.mensagem);
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES")), antes);
+        EXPECT_EQ(Contar(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = %1").arg(divida)), 0);
+    }
+}
+
+// Amounts at the edges: a cent gives one option only, no instalment of
+// nothing; a tiny minimum is bounded by the maximum; edited instalments
+// carry the carnê's total with them, the GARE of the first one apart.
+TEST_P(ProcessaAcordo, ValoresNasBordas)
+{
+    auto centavo = Calculadora({NovaDivida(0.01, 0)});
+    centavo->PreviaAcordo();
+    EXPECT_EQ(centavo->PreviaParcelas(), 1);
+    EXPECT_THROW(centavo->SetParcelas(3), EErroFaixa);
+
+    auto minimo = Calculadora({NovaDivida(100, 0)});
+    minimo->MinValor = 0.0001;
+    minimo->MaxParcela = 12;
+    minimo->PreviaAcordo();
+    EXPECT_EQ(minimo->PreviaParcelas(), 12);
+
+    auto c = AcordoExecucao(TFormaPagamento::fpRateio);
+    c->GarePagamento = TFormaPagamento::fpParcela;
+    c->PreviaAcordo();
+    c->SetParcelas(2);
+    c->SetValor(2, c->Valor(2) + 50);
+    c->DefinirDiferencaTotal(50);
+    const double opcao = c->PreviaValores(2) * 2;
+    ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+    const int k = c->ReferencialAcordo();
+    const double total = Banco().Valor(QStringLiteral("select TOTAL from KOLT_CARNES where REFERENCIAL = %1").arg(k)).toDouble();
+    const double soma =
+        Banco().Valor(QStringLiteral("select sum(VALOR) from KOLT_PARCELAS where REFERENCIAL_CARNE = %1").arg(k)).toDouble();
+    EXPECT_NEAR(total, opcao + 50, 0.005);
+    EXPECT_NEAR(soma, total + 30, 0.005);
 }
 
 // Every expense spread: only the main carnê, its movements the debts'

@@ -18,6 +18,8 @@
 
 #include <QDate>
 
+#include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -297,6 +299,75 @@ TEST_P(ProcessarDados, RecusasAntesDeGravar)
         }
         EXPECT_EQ(Valor(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = :D"), {{QStringLiteral("D"), divida}}).toInt(), 0);
     }
+}
+
+// A schedule the clerk left wrong is refused before the confirmation, with
+// the instalment at fault, and nothing is written.
+TEST_P(ProcessarDados, ParcelasInvalidasRecusadas)
+{
+    FAcessos.chaves = {QStringLiteral("KOLT_GERE_ALTVPDIV")};
+    const int divida = Divida(1000);
+    const QDate hoje = ServerToday();
+    struct TCaso
+    {
+        const char *nome;
+        QString modo;   // ALTVPDIV
+        std::function<void(TVencimentosAcordo &)> editar;
+        QString mensagem;
+    };
+    const TCaso casos[] = {
+        {"valor NaN", QStringLiteral("2"),
+         [](TVencimentosAcordo &v) { v.AlterarValor(2, std::numeric_limits<double>::quiet_NaN()); },
+         QStringLiteral("Parcela 2: o valor não é um valor válido para um carnê.")},
+        {"parcelas de zero", QStringLiteral("2"), [](TVencimentosAcordo &v) { v.AlterarValor(1, 1300); },
+         QStringLiteral("Parcela 2: o valor deve ser maior que zero.")},
+        {"sem data", QStringLiteral("0"), [](TVencimentosAcordo &v) { v.CorrigirPrimeiroVencimento(QDate()); },
+         QStringLiteral("Parcela 1: a data de vencimento não foi preenchida.")},
+        {"antes do acordo", QStringLiteral("0"),
+         [&](TVencimentosAcordo &v) { v.CorrigirPrimeiroVencimento(hoje.addDays(-1)); },
+         QStringLiteral("Parcela 1: Esta data não pode ser menor que a data do Acordo.")},
+        {"fora de ordem", QStringLiteral("0"),
+         [&](TVencimentosAcordo &v) { v.CorrigirPrimeiroVencimento(hoje.addMonths(2)); },
+         QStringLiteral("Parcela 2: Esta data não pode ser menor que a anterior.")},
+    };
+    const int antes = CarnesDoModulo();
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Parametro(QStringLiteral("ALTVPDIV"), caso.modo);
+        auto assistente = Assistente(divida, {divida});
+        assistente->EscolherPrevia(2);
+        caso.editar(assistente->Vencimentos());
+        assistente->Processo = QStringLiteral("123/2026");
+        FDialogos.perguntas.clear();
+        const auto recusa = Lancado<ERecusa>([&] { assistente->Salvar(); });
+        ASSERT_TRUE(recusa.has_value());
+        EXPECT_EQ(recusa->Mensagem(), caso.mensagem);
+        EXPECT_TRUE(FDialogos.perguntas.isEmpty());
+        EXPECT_EQ(CarnesDoModulo(), antes);
+        EXPECT_EQ(Valor(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = :D"), {{QStringLiteral("D"), divida}}).toInt(), 0);
+    }
+}
+
+// Editing values one by one may change the total: the carnê's total is
+// the sum of the instalments written.
+TEST_P(ProcessarDados, TotalAlteradoEhASomaDasParcelas)
+{
+    FAcessos.chaves = {QStringLiteral("KOLT_GERE_ALTVPDIV")};
+    Parametro(QStringLiteral("ALTVPDIV"), QStringLiteral("1"));
+    const int divida = Divida(1000);
+    auto assistente = Assistente(divida, {divida});
+    assistente->EscolherPrevia(2);
+    ASSERT_TRUE(assistente->Vencimentos().AlterarValor(2, 400));
+    assistente->Processo = QStringLiteral("123/2026");
+    FDialogos.respostas.enqueue(true);
+    ASSERT_TRUE(assistente->Salvar()) << Mensagens().join(QLatin1Char('|')).toStdString();
+    const int carne = assistente->CarneGravado();
+    EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select TOTAL from KOLT_CARNES where REFERENCIAL = :C"), {{QStringLiteral("C"), carne}})
+                         .toDouble(),
+                     1133.33);
+    EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select sum(VALOR) from KOLT_PARCELAS where REFERENCIAL_CARNE = :C"),
+                           {{QStringLiteral("C"), carne}}).toDouble(),
+                     1133.33);
 }
 
 // The fixed-account path: the carnê, its instalments, the debts joined,

@@ -1,5 +1,6 @@
 #include "ProcessarDadosVencimentos.h"
 
+#include "ConferenciaParcelas.h"
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+
+#include <limits>
 
 namespace {
 
@@ -184,6 +187,106 @@ TEST(VencimentosAcordo, RegenerarPeloMinimo)
     EXPECT_EQ(tabela.Quantidade(), 3);
     EXPECT_FALSE(v.MinimoNaoCalc());
 
+    // A minimum of a hundredth of a cent asks for no more instalments than
+    // the schedule has after the edited one, and none of nothing; what the
+    // kept instalments leave is what is split, so the total holds.
+    regras.ValorParMin = 0.0001;
+    regras.TipoAlteracaoParcela = 1;
+    v.DefinirRegras(regras);
+    v.Montar(4, 1000, Hoje, {}, 0);
+    v.AlterarValor(2, 100);
+    v.RegenerarPeloMinimo(1000);
+    EXPECT_EQ(Valores(v), (QList<double>{250, 100, 325, 325}));
+}
+
+// Spreading the rest keeps the total in cents: the last instalment takes
+// what the cents of the others leave.
+TEST(VencimentosAcordo, RestoEspalhadoEmCentavos)
+{
+    TDialogosTeste dialogos;
+    TConjuntoDados tabela;
+    TRegrasVencimento regras = Regras();
+    regras.AlteraValor = true;
+    regras.TipoAlteracaoParcela = 2;
+    TVencimentosAcordo v(tabela, regras);
+    v.Montar(3, 100, Hoje, {}, 0);
+    EXPECT_DOUBLE_EQ(v.SomaMontada(), 100);
+    EXPECT_TRUE(v.AlterarValor(1, 33.33));
+    EXPECT_EQ(Valores(v), (QList<double>{33.33, 33.34, 33.33}));
+    EXPECT_DOUBLE_EQ(v.SomaValores(), 100);
+}
+
+// Each fault of a schedule is refused with the instalment it lies in, the
+// first one found; a sound schedule gives its sum.
+TEST(ConferenciaParcelas, RecusaCadaFalha)
+{
+    const QDate d1 = Hoje, d2 = Hoje.addMonths(1), d3 = Hoje.addMonths(2);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct TCaso
+    {
+        const char *nome;
+        QList<TParcelaVencimento> parcelas;
+        double total;
+        bool retroativo;
+        QString mensagem;   // empty: accepted
+    };
+    const TCaso casos[] = {
+        {"certo", {{1, d1, 33.33}, {2, d2, 33.33}, {3, d3, 33.34}}, 100, false, {}},
+        {"soma abaixo", {{1, d1, 33.33}, {2, d2, 33.33}, {3, d3, 10.01}}, 100, false,
+         QStringLiteral("A soma das parcelas (R$ 76,67) é diferente do valor do acordo (R$ 100,00).")},
+        {"soma acima", {{1, d1, 33.33}, {2, d2, 500}, {3, d3, 33.34}}, 100, false,
+         QStringLiteral("A soma das parcelas (R$ 566,67) é diferente do valor do acordo (R$ 100,00).")},
+        {"negativa", {{1, d1, 150}, {2, d2, -50}}, 100, false, QStringLiteral("Parcela 2: o valor deve ser maior que zero.")},
+        {"zero", {{1, d1, 100}, {2, d2, 0}}, 100, false, QStringLiteral("Parcela 2: o valor deve ser maior que zero.")},
+        {"menos de meio centavo", {{1, d1, 100}, {2, d2, 0.004}}, 100, false,
+         QStringLiteral("Parcela 2: o valor deve ser maior que zero.")},
+        {"NaN", {{1, d1, 50}, {2, d2, nan}, {3, d3, 50}}, 100, false,
+         QStringLiteral("Parcela 2: o valor não é um valor válido para um carnê.")},
+        {"infinita", {{1, d1, inf}}, 100, false, QStringLiteral("Parcela 1: o valor não é um valor válido para um carnê.")},
+        {"grande demais", {{1, d1, 1e15}}, 1e15, false, QStringLiteral("O valor do acordo não é um valor válido para um carnê.")},
+        {"sem data", {{1, d1, 50}, {2, QDate(), 50}}, 100, false,
+         QStringLiteral("Parcela 2: a data de vencimento não foi preenchida.")},
+        {"antes do acordo", {{1, Hoje.addDays(-1), 50}, {2, d2, 50}}, 100, false,
+         QStringLiteral("Parcela 1: Esta data não pode ser menor que a data do Acordo.")},
+        {"retroativa com o direito", {{1, Hoje.addDays(-1), 50}, {2, d2, 50}}, 100, true, {}},
+        {"fora de ordem", {{1, d1, 30}, {2, d3, 30}, {3, d2, 40}}, 100, false,
+         QStringLiteral("Parcela 3: Esta data não pode ser menor que a anterior.")},
+        {"acordo de zero", {{1, d1, 0}}, 0, false, QStringLiteral("O valor do acordo deve ser maior que zero.")},
+        {"acordo negativo", {{1, d1, -10}}, -10, false, QStringLiteral("O valor do acordo deve ser maior que zero.")},
+        {"sem parcelas", {}, 100, false, QStringLiteral("Numero de Parcelas Inválidas Para Fazer Acordo!")},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TRegrasParcelas regras;
+        regras.DataAcordo = Hoje;
+        regras.Retroativo = caso.retroativo;
+        regras.Total = caso.total;
+        if (caso.mensagem.isEmpty()) {
+            EXPECT_DOUBLE_EQ(ConferirParcelasAcordo(caso.parcelas, regras), caso.total);
+            continue;
+        }
+        try {
+            ConferirParcelasAcordo(caso.parcelas, regras);
+            ADD_FAILURE() << "aceita";
+        } catch (const ERecusa &recusa) {
+            EXPECT_EQ(recusa.Mensagem(), caso.mensagem);
+        }
+    }
+}
+
+// Where the clerk's edits may change the total, the sum is the total; each
+// instalment is still checked.
+TEST(ConferenciaParcelas, TotalLivreDaASoma)
+{
+    TRegrasParcelas regras;
+    regras.DataAcordo = Hoje;
+    regras.Total = 100;
+    regras.TotalLivre = true;
+    EXPECT_DOUBLE_EQ(ConferirParcelasAcordo({{1, Hoje, 33.33}, {2, Hoje, 300}, {3, Hoje, 300}}, regras), 633.33);
+    EXPECT_THROW(ConferirParcelasAcordo({{1, Hoje, 33.33}, {2, Hoje, -1}}, regras), ERecusa);
+    regras.Total = 0;
+    EXPECT_THROW(ConferirParcelasAcordo({{1, Hoje, 50}}, regras), ERecusa);
 }
 
 } // namespace

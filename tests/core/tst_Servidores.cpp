@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
+#include <limits>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -533,6 +534,22 @@ TEST_P(Servidores, TextoQueNaoEhNumeroERecusado)
     }
     EXPECT_EQ(Coluna(QStringLiteral("select ID from T_DIALETO order by ID")), QStringList({QStringLiteral("7"), QStringLiteral("103")}));
     EXPECT_DOUBLE_EQ(Banco().Valor(QStringLiteral("select VALOR from T_DIALETO where ID = 103")).toDouble(), 1234.56);
+}
+
+// A number that is not finite is never written: PostgreSQL would keep a
+// NaN or an infinity in a double column. Refused where it is bound, on
+// both servers, and the row is not written.
+TEST_P(Servidores, NumeroNaoFinitoERecusado)
+{
+    for (const double valor : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(valor);
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("insert into T_DIALETO (ID, VALOR) values (1, :V)"));
+        EXPECT_THROW(consulta.Vincular(QStringLiteral("V"), valor), EErroConversao);
+        EXPECT_THROW(consulta.Vincular(QStringLiteral("V"), QVariant(float(valor))), EErroConversao);
+    }
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from T_DIALETO")).toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, Servidores, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
+
 namespace {
 
 TEST(RatearValor, DivideComMinimoESobra)
@@ -35,6 +37,9 @@ TEST(RatearValor, DivideComMinimoESobra)
         {"mínimo acima do total", 100.00, 150.00, 5, {100.00, 100.00, 1}},
         {"divisão exata pelo mínimo em centavos", 0.30, 0.10, 5, {0.10, 0.10, 3}},
         {"total zero", 0, 0, 3, {0, 0, 1}},
+        {"um centavo em três: nenhuma parcela de nada", 0.01, 0, 3, {0.01, 0.01, 1}},
+        {"dois centavos em três", 0.02, 0, 3, {0.01, 0.01, 2}},
+        {"mínimo de um centésimo de centavo: até o pedido", 100.00, 0.0001, 7, {14.29, 14.26, 7}},
     };
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -44,6 +49,13 @@ TEST(RatearValor, DivideComMinimoESobra)
         EXPECT_DOUBLE_EQ(rateio.ValorSobra, caso.esperado.ValorSobra);
     }
     EXPECT_THROW(RatearValor(100.00, 0, 0), EErroFaixa);
+    // Beyond what a carnê holds, or not a number: refused, never one
+    // instalment of it.
+    for (const double valor : {1e15, -1e15, std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(valor);
+        EXPECT_THROW(RatearValor(valor, 0, 7), EErroFaixa);
+    }
 }
 
 // The canonical set with carnês of its own: to split, to refuse, and
