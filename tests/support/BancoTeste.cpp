@@ -402,3 +402,24 @@ bool OutraConexaoEspera(const TParametrosConexao &parametros, const QString &sql
     outra.join();
     return !terminouAntes && terminou;
 }
+
+std::string ExecutarEmOutraConexao(const TParametrosConexao &parametros, const QString &sql)
+{
+    std::string falha;
+    std::thread outra([&] {
+        const QString nome = QStringLiteral("kolt_teste_outro_usuario");
+        try {
+            AbrirConexao(nome, parametros);
+            TTransacao unidade(nome);
+            TConsulta consulta(nome);
+            consulta.Preparar(sql);
+            consulta.Executar();
+            unidade.Confirmar();
+        } catch (const std::exception &erro) {
+            falha = erro.what();
+        }
+        RemoverConexao(nome);
+    });
+    outra.join();
+    return falha;
+}

@@ -109,3 +109,8 @@ protected:
 // unit (a commit or a rollback). True when the statement had not finished
 // half a second after it was sent, and finished once fim() had run.
 bool OutraConexaoEspera(const TParametrosConexao &parametros, const QString &sql, const std::function<void()> &fim);
+
+// Runs the statement on a second connection to the same database, from
+// another thread, as another clerk's committed change: it is committed
+// when this returns. Returns the error's message, empty when it ran.
+std::string ExecutarEmOutraConexao(const TParametrosConexao &parametros, const QString &sql);
