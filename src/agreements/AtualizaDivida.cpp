@@ -392,6 +392,8 @@ void TAtualizaDivida::Calcular()
 // savepoint inside the caller's. The audit line belongs to it.
 void TAtualizaDivida::ProcessarDividas(const QList<TFatia> &fatias)
 {
+    FRecusas.clear();
+    FPosicao = -1;
     TTransacao transacao(AliasPadrao);
     FParcelas = std::make_unique<TParcelasDivida>(AliasPadrao, TDivisaoSaldoAditado::UnidadeInteira);
     FParcelasFatia = std::make_unique<TParcelasFatiaDivida>();
@@ -427,7 +429,9 @@ void TAtualizaDivida::ProcessarDividas(const QList<TFatia> &fatias)
         "D036 = :CORRECAO, D041 = :GARE, D042 = :HONORARIOS, D047 = :CORRIGIDO, D048 = :JUROS_CONT, "
         "D054 = case when ID_EXECUCAO is null then cast(:FORMULA_DIVIDA as integer) else D054 end, "
         "D055 = case when ID_EXECUCAO is null then D055 else cast(:FORMULA_EXECUCAO as integer) end, "
-        "D070 = :GRU where D000 = :REF_LDIVIDA"));
+        "D070 = :GRU where (D000 = :REF_LDIVIDA) and (D029 = 0) "
+        "and (coalesce(D038, 0) = cast(:D038_LIDO as double precision)) "
+        "and (coalesce(D010, 0) = cast(:D010_LIDO as double precision))"));
     for (const TFatia &fatia : fatias) {
         AbrirDividas(fatia);
         LerDescontos(fatia);
@@ -435,6 +439,7 @@ void TAtualizaDivida::ProcessarDividas(const QList<TFatia> &fatias)
         for (FQuDivida->Primeiro(); !FQuDivida->Fim(); FQuDivida->Proximo()) {
             if (FProgresso && FProgresso->ParadaSolicitada())
                 throw EAbortado(QStringLiteral("Processamento cancelado."));
+            ++FPosicao;
             AtualizarDivida();
             if (FProgresso)
                 FProgresso->UpdateProgress(QStringLiteral("Referencial da Dívida: ")
@@ -443,6 +448,8 @@ void TAtualizaDivida::ProcessarDividas(const QList<TFatia> &fatias)
     }
     AuditarNoPrograma(QStringLiteral("Processou a Fórmula '") + FNomeFormula + QStringLiteral("', Tipo \"")
                       + atualiza_TipoAuditoria + QStringLiteral("\" e Código : ") + QString::number(FFormula));
+    if (FExibeForm && !FRecusas.isEmpty())
+        transacao.AposConfirmar([recusas = FRecusas] { MostrarRecusasLote(recusas, atualiza_TipoAuditoria); });
     transacao.Confirmar();
     FParcelas.reset();
     FParcelasFatia.reset();
@@ -474,8 +481,12 @@ void TAtualizaDivida::AtualizarDivida()
     const int refDivida = FQuDivida->Valor(QStringLiteral("D000")).toInt();
     const QString modulo = FQuDivida->Valor(QStringLiteral("D001")).toString();
     const double fracaoPaga = FQuDivida->Valor(QStringLiteral("D038")).toDouble();
+    const double totalLido = FQuDivida->Valor(QStringLiteral("D010")).toDouble();
     TMathParser &parser = *FFormulaRec.Parser;
     TSomas somas;
+    // The instalments are written after the debt, once its write showed it
+    // unchanged since it was read.
+    QList<QPair<int, TSomas>> gravar;
     // Without a list every debt is read, one at a time.
     const QList<TParcelaDivida> parcelas =
         FListaDefinida ? FParcelasFatia->Parcelas(refDivida) : FParcelas->Ler(refDivida);
@@ -510,9 +521,15 @@ void TAtualizaDivida::AtualizarDivida()
         if (saidas.CorrecaoInsc == 0)
             saidas.CorrecaoInsc = saidas.Correcao;
         somas.Somar(saidas);
-        GravarParcela(refDivida, parcela.RefParcela, saidas);
+        gravar.append({parcela.RefParcela, saidas});
     }
-    GravarDivida(refDivida, somas, fracaoPaga);
+    if (!GravarDivida(refDivida, somas, fracaoPaga, totalLido)) {
+        FRecusas.append({FPosicao, QString::number(refDivida),
+                         QStringLiteral("A dívida foi alterada ou excluída por outro usuário durante o processamento.")});
+        return;
+    }
+    for (const auto &[refParcela, saidas] : gravar)
+        GravarParcela(refDivida, refParcela, saidas);
 }
 
 void TAtualizaDivida::DefinirEntradas(int refDivida, const QString &modulo, const TParcelaDivida &parcela)
@@ -555,7 +572,7 @@ void TAtualizaDivida::GravarParcela(int refDivida, int refParcela, const TSomas 
 
 // The total due after the paid fraction; a debt without active
 // instalments gets 0 everywhere.
-void TAtualizaDivida::GravarDivida(int refDivida, const TSomas &somas, double fracaoPaga)
+bool TAtualizaDivida::GravarDivida(int refDivida, const TSomas &somas, double fracaoPaga, double totalLido)
 {
     const double total = atualiza_Centavos(
         (1 - fracaoPaga)
@@ -574,7 +591,10 @@ void TAtualizaDivida::GravarDivida(int refDivida, const TSomas &somas, double fr
     grava.Vincular(QStringLiteral("FORMULA_EXECUCAO"), FFormula);
     grava.Vincular(QStringLiteral("GRU"), atualiza_Centavos(somas.Gru));
     grava.Vincular(QStringLiteral("REF_LDIVIDA"), refDivida);
-    grava.ExecutarUmaLinha();
+    grava.Vincular(QStringLiteral("D038_LIDO"), fracaoPaga);
+    grava.Vincular(QStringLiteral("D010_LIDO"), totalLido);
+    grava.Executar();
+    return grava.LinhasAfetadas() == 1;
 }
 
 double TAtualizaDivida::AtualizaDescontoDetalhe(int refDivida, int refParcela)

@@ -29,6 +29,10 @@ struct TParcelaDivida;
 // total after the paid fraction. The inscription and book values of an
 // instalment are set once and frozen afterwards.
 //
+// A debt is written only while it is still as the run read it (open, with
+// the paid fraction and the total read): one that another clerk changed in
+// between keeps that clerk's values, instalments included, and is refused.
+//
 // The debt list reaches SQL only as bound integers: the debts are read a
 // slice of the list at a time, in the same unit of work, with statements
 // prepared once (a list of literals would make a new statement per slice,
@@ -59,6 +63,7 @@ public:
     void SetOnCalc(TAoCalcular aoCalcular) override { FOnCalc = std::move(aoCalcular); }
     void SetProgresso(IControleProgresso *progresso) override { FProgresso = progresso; }
     bool Calculado() const override { return FCalculado; }
+    QList<TRecusaLote> Recusas() const override { return FRecusas; }
 
     void Preparar(const QDateTime &dataAtualizacao = QDateTime()) override;
     void Calcular() override;
@@ -94,7 +99,9 @@ private:
     void AtualizarDivida();
     void DefinirEntradas(int refDivida, const QString &modulo, const TParcelaDivida &parcela);
     void GravarParcela(int refDivida, int refParcela, const TSomas &saidas);
-    void GravarDivida(int refDivida, const TSomas &somas, double fracaoPaga);
+    // False, nothing written, when the debt is no longer as the run read
+    // it (another clerk's change is kept).
+    bool GravarDivida(int refDivida, const TSomas &somas, double fracaoPaga, double totalLido);
 
     QList<int> FDividas;
     bool FListaDefinida = false;
@@ -126,4 +133,6 @@ private:
     std::unique_ptr<TConsulta> FScriptDivida;
     std::unique_ptr<TCalculoDesconto> FDesconto;
     QSet<QPair<int, int>> FComDesconto;
+    QList<TRecusaLote> FRecusas;
+    int FPosicao = -1;   // of the debt under way in the run, from 0
 };

@@ -18,6 +18,11 @@ struct TRecusaLote
     QString Motivo;
 };
 
+// Shows refused items in the alert window, under the title; nothing when
+// there are none. For a run that keeps its own refusals (TExecucaoLote
+// shows its own with MostrarRecusas).
+void MostrarRecusasLote(const QList<TRecusaLote> &recusas, const QString &titulo);
+
 // How a batch ended.
 struct TResultadoLote
 {

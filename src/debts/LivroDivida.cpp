@@ -23,6 +23,7 @@ struct livro_Livro
     int NumRegistros = 0;
     int RegistrosPorPagina = 0;
     int Paginas = 0;
+    bool Fechado = false;     // STATUS 'F'
 };
 
 const QString livro_Titulo = QStringLiteral("Atenção!!!");
@@ -40,7 +41,8 @@ std::optional<livro_Livro> livro_Ler(int referencial)
     TravarNome(AliasPadrao, NomeTravaLivro(referencial));
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral(
-        "select L.ANO, L.ULTIMA_PAGINA, L.NUM_REGISTROS, M.REFERENCIAL as MODELO, M.LINHAS_PAG, M.LINHAS_REG,\n"
+        "select L.ANO, L.STATUS, L.ULTIMA_PAGINA, L.NUM_REGISTROS, M.REFERENCIAL as MODELO, M.LINHAS_PAG,\n"
+        "       M.LINHAS_REG,\n"
         "       M.PAGINAS\n"
         "from KOLT_LIVROS L\n"
         "left join KOLT_MODELO_LIVROS M on M.REFERENCIAL = L.MODLIVRO\n"
@@ -52,6 +54,7 @@ std::optional<livro_Livro> livro_Ler(int referencial)
     livro_Livro livro;
     livro.Referencial = referencial;
     livro.Ano = consulta.Valor(QStringLiteral("ANO"));
+    livro.Fechado = consulta.Valor(QStringLiteral("STATUS")).toString().trimmed() == QLatin1String("F");
     livro.UltimaPagina = qMax(0, consulta.Valor(QStringLiteral("ULTIMA_PAGINA")).toInt());
     livro.NumRegistros = consulta.Valor(QStringLiteral("NUM_REGISTROS")).toInt();
     const int linhasPagina = consulta.Valor(QStringLiteral("LINHAS_PAG")).toInt();
@@ -66,9 +69,51 @@ std::optional<livro_Livro> livro_Ler(int referencial)
     return livro;
 }
 
-std::optional<livro_Livro> livro_LerExistente(int referencial)
+bool livro_Cheio(const livro_Livro &livro)
+{
+    return livro.NumRegistros == livro.RegistrosPorPagina && livro.UltimaPagina >= livro.Paginas;
+}
+
+// The book opened in place of a full one: the first open book after it of
+// the same year, model, description and composition (a full book is
+// replaced by such a book, under the full one's lock). 0 when none.
+int livro_Sucessor(int cheio)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select min(N.REFERENCIAL)\n"
+        "from KOLT_LIVROS C\n"
+        "join KOLT_LIVROS N on N.REFERENCIAL > C.REFERENCIAL and N.ANO = C.ANO and N.MODLIVRO = C.MODLIVRO\n"
+        "  and coalesce(N.DESCRICAO, '') = coalesce(C.DESCRICAO, '')\n"
+        "  and coalesce(N.COMPOSICAO, '') = coalesce(C.COMPOSICAO, '')\n"
+        "where C.REFERENCIAL = :CHEIO and N.STATUS = 'A' and N.TIPO_LIVRO = 'D'"));
+    consulta.Vincular(QStringLiteral("CHEIO"), cheio);
+    const QVariant sucessor = consulta.ValorUnico();
+    return ValorNulo(sucessor) ? 0 : sucessor.toInt();
+}
+
+// The book as it stands once its lock is held. A station that waited on
+// the lock of a full book may find it closed and replaced by the station
+// that held it: the debt goes to the book that station opened (read under
+// its own lock in turn), never to yet another new one.
+std::optional<livro_Livro> livro_LerAtual(int referencial)
 {
     std::optional<livro_Livro> livro = livro_Ler(referencial);
+    while (livro && livro->Fechado && livro_Cheio(*livro)) {
+        const int sucessor = livro_Sucessor(livro->Referencial);
+        if (sucessor <= 0)
+            break;
+        std::optional<livro_Livro> seguinte = livro_Ler(sucessor);
+        if (!seguinte)
+            break;
+        livro = std::move(seguinte);
+    }
+    return livro;
+}
+
+std::optional<livro_Livro> livro_LerExistente(int referencial)
+{
+    std::optional<livro_Livro> livro = livro_LerAtual(referencial);
     if (!livro)
         throw ERecusa(livro_Titulo, QStringLiteral("Livro não Encontrado."));
     return livro;
@@ -130,11 +175,6 @@ int livro_AbrirProximo(const livro_Livro &cheio, int primeiraPagina)
     return novo;
 }
 
-bool livro_Cheio(const livro_Livro &livro)
-{
-    return livro.NumRegistros == livro.RegistrosPorPagina && livro.UltimaPagina >= livro.Paginas;
-}
-
 } // namespace
 
 QString NomeTravaLivro(int livro)
@@ -159,13 +199,14 @@ int ProximoNumeroLivroTravado(const QVariant &ano)
 int Inscrever_No_Livro(int &ReferencialLivro, int &ReferencialPagina, int Ref_Livro, bool Msg, int NumFolhaLivro)
 {
     const int primeiraPagina = NumFolhaLivro > 0 ? NumFolhaLivro : livro_FolhaInicial();
-    const std::optional<livro_Livro> lido = Msg ? livro_LerExistente(Ref_Livro) : livro_Ler(Ref_Livro);
+    const std::optional<livro_Livro> lido = Msg ? livro_LerExistente(Ref_Livro) : livro_LerAtual(Ref_Livro);
     ReferencialLivro = Ref_Livro;
     if (!lido) {
         ReferencialPagina = primeiraPagina;
         return RespostaLivroCheio::SemPergunta;
     }
     const livro_Livro &livro = *lido;
+    ReferencialLivro = livro.Referencial;
 
     if (livro.UltimaPagina <= 0) {
         livro_GravarContadores(livro.Referencial, primeiraPagina, 1, true);
@@ -214,6 +255,7 @@ void BuscaLivro(int &Ref_Livro, int &Pagina, int &Sequencia)
         return;
     }
     const livro_Livro livro = *livro_LerExistente(Ref_Livro);
+    Ref_Livro = livro.Referencial;
     Sequencia = livro.NumRegistros + 1;
     Pagina = livro.UltimaPagina > 0 ? livro.UltimaPagina : primeiraPagina;
     if (Sequencia > livro.RegistrosPorPagina) {

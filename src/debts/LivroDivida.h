@@ -12,7 +12,9 @@
 // Both routines work on the main connection inside the caller's unit of
 // work, which must be open: they hold the book's named lock (NomeTravaLivro)
 // until it ends, so two workstations placing debts in one book at once get
-// different slots. The first page of a new or unused book is the KOLT
+// different slots. A station that waited on the lock of a full book that
+// the other station closed and replaced goes on in the book the other one
+// opened. The first page of a new or unused book is the KOLT
 // parameter FOLHAINI unless the caller gives one.
 
 // The name of the lock held over a book's counters.

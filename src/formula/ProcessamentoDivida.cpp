@@ -70,15 +70,19 @@ TProcessamentoDivida::TProcessamentoDivida(TFormulaRec &formula, IControleProgre
     // D025 from the server's clock as the statement runs (a time fixed in
     // the text would be fixed with the plan of the reused statement). The
     // state of execution and the paid fraction the totals were computed
-    // with must still be the row's: a debt another clerk changed since the
-    // debts were read is not written (no row changes, and the debt fails).
+    // with, the total and the status read with them must still be the
+    // row's: a debt another clerk changed since the debts were read is not
+    // written (no row changes, and the debt fails, keeping that clerk's
+    // values).
     FGravaDivida->Preparar(QStringLiteral(
         "UPDATE KOLT_LDIVIDA SET D010 = :XTOTAL, D025 = %1, D034 = :XMULTA, D035 = :XJUROS, D036 = :XCORRECAO, "
         "D041 = :XGARE, D070 = :XGRU, D042 = :XHONORARIO, D047 = :XCORRIGIDO, D048 = :XJUROS_CONT, "
         "D055 = CASE WHEN D016 = 'S' THEN CAST(:XFORM_EXECUCAO AS INTEGER) ELSE D055 END, "
         "D054 = CASE WHEN D016 = 'S' THEN D054 ELSE CAST(:XFORM_DIVIDA AS INTEGER) END "
         "WHERE (D000 = :XREF_LDIVIDA) AND (COALESCE(D016, '') = :XD016) "
-        "AND (COALESCE(D038, 0) = CAST(:XD038 AS DOUBLE PRECISION))").arg(dialeto.Agora()));
+        "AND (COALESCE(D038, 0) = CAST(:XD038 AS DOUBLE PRECISION)) "
+        "AND (COALESCE(D010, 0) = CAST(:XD010 AS DOUBLE PRECISION)) "
+        "AND (COALESCE(D029, -1) = CAST(:XD029 AS INTEGER))").arg(dialeto.Agora()));
 }
 
 TProcessamentoDivida::~TProcessamentoDivida() = default;
@@ -136,6 +140,8 @@ void TProcessamentoDivida::ProcessarDivida(TConjuntoDados &dados)
     if (d016.isNull())
         d016 = QStringLiteral("");
     const double fracaoPaga = dados.Valor(QStringLiteral("D038")).toDouble();
+    const QVariant status = dados.Valor(QStringLiteral("D029"));
+    FLida = {dados.Valor(QStringLiteral("D010")).toDouble(), ValorNulo(status) ? -1 : status.toInt()};
     CalcularDivida(refDivida, d016, fracaoPaga);
 }
 
@@ -246,6 +252,8 @@ void TProcessamentoDivida::GravarDivida(int refDivida, const QString &d016, doub
     grava.Vincular(QStringLiteral("XREF_LDIVIDA"), refDivida);
     grava.Vincular(QStringLiteral("XD016"), d016);
     grava.Vincular(QStringLiteral("XD038"), fracaoPaga);
+    grava.Vincular(QStringLiteral("XD010"), FLida.Total);
+    grava.Vincular(QStringLiteral("XD029"), FLida.Status);
     grava.Executar();
     if (grava.LinhasAfetadas() != 1)
         throw EKoltErro(QStringLiteral("A dívida foi alterada ou excluída por outro usuário durante o processamento."));

@@ -68,8 +68,8 @@ public:
     // the run in the debugger: a failing debt's chunk would run again).
     void ConfirmarACada(int dividas) { FDividasPorConfirmacao = dividas; }
 
-    // Walks dados (the selected debts, with their columns D000, D016 and
-    // D038, read just before the run; the data set the formula reads
+    // Walks dados (the selected debts, with their columns D000, D010, D016,
+    // D029 and D038, read just before the run; the data set the formula reads
     // under the kind's letter) from its current row to its end, or only
     // the current row when individual. Returns the number of debts
     // processed, failed ones included, the one stopped in the middle not;
@@ -105,4 +105,11 @@ private:
     std::unique_ptr<TConsulta> FGravaParcela;
     std::unique_ptr<TConsulta> FGravaDivida;
     const TExecucaoLote *FLote = nullptr;  // the run under way
+    // The total and the status (-1: null) of the debt under way as they
+    // were read: its write requires them unchanged.
+    struct TLida {
+        double Total = 0;
+        int Status = -1;
+    };
+    TLida FLida;
 };

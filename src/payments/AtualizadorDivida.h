@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Excecoes.h"
+#include "ExecucaoLote.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -92,8 +94,14 @@ public:
     // work (a savepoint inside the caller's transaction); nothing without a
     // successful Preparar. A failure, or a stop the clerk confirmed, undoes
     // the run's writes and reaches the caller. Each Calcular needs a fresh
-    // Preparar.
+    // Preparar. A debt that another clerk changed (its total, paid
+    // fraction or status) between the run's reading and its writing is
+    // left as the other clerk made it and refused (Recusas); the run goes
+    // on.
     virtual void Calcular() = 0;
+    // The debts the last Calcular refused, by D000, with the reason; with
+    // ExibeForm they are also shown once the run's unit is confirmed.
+    virtual QList<TRecusaLote> Recusas() const { return {}; }
     // The code of the formula in use; SemFormula when none exists; the
     // default (0 or less) when the clerk cancelled the choice.
     virtual int FormulaUsada() const = 0;

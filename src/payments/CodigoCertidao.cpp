@@ -5,6 +5,7 @@
 #include "Dialeto.h"
 #include "DocumentosEmitidos.h"
 #include "Excecoes.h"
+#include "FuncoesDB.h"
 #include "Info.h"
 #include "Parametros.h"
 
@@ -21,12 +22,14 @@ QDateTime certidao_Agora()
     return consulta.ValorUnico().toDateTime();
 }
 
-int certidao_ProximoNumero(const QString &ano)
+// The year's next number, drawn under the numbering's lock inside the unit
+// that inserts it: a second station issuing a certificate at the same
+// moment waits for this unit and then reads the number written here. The
+// year is the server's, four digits, never outside text.
+int certidao_ProximoNumero(int ano)
 {
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select max(NUMERO) from UVE_DOCUMENTOS_EMISSAO where ANO = :ANO"));
-    consulta.Vincular(QStringLiteral("ANO"), ano);
-    return consulta.ValorUnico().toInt() + 1;
+    return ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("UVE_DOCUMENTOS_EMISSAO"),
+                                     QStringLiteral("NUMERO"), QStringLiteral("ANO = '%1'").arg(ano));
 }
 
 qint64 certidao_ProximoReferencial()
@@ -49,7 +52,8 @@ void certidao_Gravar(const QString &Codigo, const QString &TipoCertidao, const Q
 {
     TTransacao transacao(AliasPadrao);
     const QDateTime agora = certidao_Agora();
-    const QString ano = QString::number(agora.date().year());
+    const int anoServidor = agora.date().year();
+    const QString ano = QString::number(anoServidor);
     TConsulta insercao(AliasPadrao);
     insercao.Preparar(QStringLiteral(
         "insert into UVE_DOCUMENTOS_EMISSAO (REFERENCIAL, REF_ORIGEM, TIPO, NUMERO, ANO, DATA, USUARIO, MODULO, "
@@ -58,7 +62,7 @@ void certidao_Gravar(const QString &Codigo, const QString &TipoCertidao, const Q
     insercao.Vincular(QStringLiteral("REFERENCIAL"), certidao_ProximoReferencial());
     insercao.Vincular(QStringLiteral("REF_ORIGEM"), RefDiv);
     insercao.Vincular(QStringLiteral("TIPO"), tipoEmissao);
-    insercao.Vincular(QStringLiteral("NUMERO"), certidao_ProximoNumero(ano));
+    insercao.Vincular(QStringLiteral("NUMERO"), certidao_ProximoNumero(anoServidor));
     insercao.Vincular(QStringLiteral("ANO"), ano);
     insercao.Vincular(QStringLiteral("DATA"), agora);
     insercao.Vincular(QStringLiteral("USUARIO"), Info.Codigo_Usuario);

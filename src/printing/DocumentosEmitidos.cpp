@@ -7,6 +7,7 @@
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "Info.h"
+#include "TravaNomeada.h"
 
 namespace {
 
@@ -51,6 +52,11 @@ QString GerarCodigoValidacao(const QString &ATpCertidao, const QString &AInscric
                              int &ARefCertidao, const QString &AModulo)
 {
     TTransacao transacao(AliasPadrao);
+    // The procedure numbers the new row with the year's highest number plus
+    // one: it draws under the lock of that numbering, as every other writer
+    // of the year's certificate numbers does, so that two stations never
+    // get the same number.
+    TravarNome(AliasPadrao, TravaDaNumeracao(QStringLiteral("UVE_DOCUMENTOS_EMISSAO"), QStringLiteral("NUMERO")));
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select * from CRYPTOSTR(:INSCRICAO, :TPCERTIDAO, :TPEMISSAO, :MODULO, "
                                      ":REFORIGEM, :IDUSUARIO)"));

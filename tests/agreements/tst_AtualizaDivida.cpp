@@ -532,6 +532,76 @@ TEST_P(AtualizaDivida, ErrosDePreparacao)
     EXPECT_EQ(CalculoUsuarios(), 0);
 }
 
+// Another clerk changes a debt between the run's reading and its writing
+// (here: from another connection, while the debt's first instalment is
+// computed): the debt keeps that clerk's total, paid fraction or status and
+// its instalments as they were, and is refused and listed; the run goes
+// on with the next debt.
+TEST_P(AtualizaDivida, DividaAlteradaPorOutroUsuarioERecusada)
+{
+    struct TCaso {
+        const char *nome;
+        const char *alteracao;   // SET clause of the other clerk's update
+        const char *coluna;
+        double valor;            // what the other clerk left in that column
+        double total;            // D010 afterwards; -1: as it was
+    };
+    const TCaso casos[] = {
+        {"outro total", "D010 = 321.09", "D010", 321.09, 321.09},
+        {"fração paga", "D038 = 0.25, D010 = 75", "D038", 0.25, 75},
+        {"dívida paga", "D029 = 3", "D029", 3, -1},
+    };
+    const int formula = Formula(QStringLiteral("Multa"), Obrigatorias({"P_MULTA"}) + TLinha{"P_MULTA", "10"});
+    for (const TCaso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const TInscricaoTeste alterada = NovaDivida({{100, 0, QDate(2018, 3, 10)}});
+        const TInscricaoTeste outra = NovaDivida({{100, 0, QDate(2018, 3, 10)}});
+        const double totalAntes = Divida(alterada.Divida, "D010");
+        const QVariant multaAntes = Detalhe(alterada.Divida, alterada.Parcelas[0], "MULTA");
+
+        auto atualizador = Atualizador({alterada.Divida, outra.Divida}, formula);
+        // Run as a window runs it, the refusal is shown once the run is
+        // confirmed.
+        const bool exibe = QByteArray(c.nome) == "dívida paga";
+        atualizador->SetExibeForm(exibe);
+        FDialogos.alertas.clear();
+        const QString sql = QStringLiteral("update KOLT_LDIVIDA set %1 where D000 = %2")
+                                .arg(QLatin1String(c.alteracao))
+                                .arg(alterada.Divida);
+        std::string falha;
+        bool alterou = false;
+        atualizador->SetOnCalc([&](TFormulaRec &) {
+            if (alterou)
+                return;
+            alterou = true;
+            try {
+                ExecutarEmOutraConexao(Banco().Parametros(), {sql});
+            } catch (const std::exception &erro) {
+                falha = erro.what();
+            }
+        });
+        atualizador->Preparar(Hoje);
+        atualizador->Calcular();
+        ASSERT_EQ(falha, "");
+        ASSERT_TRUE(atualizador->Calculado());
+
+        EXPECT_DOUBLE_EQ(Divida(alterada.Divida, c.coluna), c.valor);
+        EXPECT_DOUBLE_EQ(Divida(alterada.Divida, "D010"), c.total < 0 ? totalAntes : c.total);
+        EXPECT_FALSE(Atualizada(alterada.Divida));
+        EXPECT_EQ(Detalhe(alterada.Divida, alterada.Parcelas[0], "MULTA"), multaAntes);
+        EXPECT_TRUE(Atualizada(outra.Divida));
+        EXPECT_DOUBLE_EQ(Divida(outra.Divida, "D010"), 110);
+        const QList<TRecusaLote> recusas = atualizador->Recusas();
+        ASSERT_EQ(recusas.size(), 1);
+        EXPECT_EQ(recusas.first().Item, QString::number(alterada.Divida));
+        EXPECT_EQ(recusas.first().Motivo,
+                  QStringLiteral("A dívida foi alterada ou excluída por outro usuário durante o processamento."));
+        ASSERT_EQ(FDialogos.alertas.size(), exibe ? 1 : 0);
+        if (exibe)
+            EXPECT_EQ(FDialogos.alertas.first().aviso, QStringLiteral("1 item não foi processado."));
+    }
+}
+
 // A successful run audits the formula; a failing line undoes the whole
 // run, the earlier debts of it too, and audits nothing.
 TEST_P(AtualizaDivida, FalhaDesfazORunInteiro)

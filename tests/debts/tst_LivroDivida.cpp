@@ -5,10 +5,17 @@
 #include "DialogosTeste.h"
 #include "Excecoes.h"
 #include "LivroDivida.h"
+#include "TravaNomeada.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -161,6 +168,107 @@ TEST_P(LivroDivida, PerguntaDoLivroCheio)
             EXPECT_EQ(Campo(1, QStringLiteral("STATUS")).toString(), QStringLiteral("A"));
             EXPECT_EQ(Campo(1, QStringLiteral("NUM_REGISTROS")).toInt(), 15);
         }
+    }
+}
+
+// Two stations meet a full book: the first closes it and opens the next
+// one while the second waits on the book's lock; the second then goes on
+// in the book the first opened, asking nothing, and only one new book
+// exists. The first station works by hand on a connection of its own, as
+// the routines do, holding its unit open while this one asks for the slot.
+TEST_P(LivroDivida, DuasEstacoesNoLivroCheioAbremUmSoLivro)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<std::pair<int, int>()> pedir;   // the book and page given to the debt
+    };
+    const Caso casos[] = {
+        {"inscrição no livro com mensagens",
+         [] {
+             int livro = 0;
+             int pagina = 0;
+             EXPECT_EQ(Inscrever_No_Livro(livro, pagina, 1, true, 0), RespostaLivroCheio::SemPergunta);
+             return std::pair{livro, pagina};
+         }},
+        {"inscrição no livro sem mensagens",
+         [] {
+             int livro = 0;
+             int pagina = 0;
+             EXPECT_EQ(Inscrever_No_Livro(livro, pagina, 1, false, 0), RespostaLivroCheio::SemPergunta);
+             return std::pair{livro, pagina};
+         }},
+        {"próxima vaga do livro",
+         [] {
+             int livro = 1;
+             int pagina = 0;
+             int sequencia = 0;
+             BuscaLivro(livro, pagina, sequencia);
+             EXPECT_EQ(sequencia, 2);
+             return std::pair{livro, pagina};
+         }},
+    };
+    const TParametrosConexao parametros = Banco().Parametros();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Banco().Executar(QStringLiteral("delete from KOLT_LIVROS_USO"));
+        Banco().Executar(QStringLiteral("delete from KOLT_LIVROS"));
+        LivroCheio();
+        TDialogosTeste dialogos;
+
+        std::atomic<bool> abriu{false};
+        std::atomic<bool> confirmou{false};
+        std::string falha;
+        std::thread primeira([&] {
+            const QString nome = QStringLiteral("kolt_teste_livro_outra");
+            try {
+                AbrirConexao(nome, parametros);
+                {
+                    TTransacao unidade(nome);
+                    TravarNome(nome, NomeTravaLivro(1));
+                    TConsulta fecha(nome);
+                    fecha.Preparar(QStringLiteral("update KOLT_LIVROS set STATUS = 'F' where REFERENCIAL = 1"));
+                    fecha.Executar();
+                    TConsulta abre(nome);
+                    abre.Preparar(QStringLiteral(
+                        "insert into KOLT_LIVROS (REFERENCIAL, LIVRO, ANO, STATUS, MODLIVRO, ULTIMA_PAGINA, "
+                        "NUM_REGISTROS, DESCRICAO, TIPO_LIVRO, COMPOSICAO) select 3, 4, ANO, 'A', MODLIVRO, 2, 1, "
+                        "DESCRICAO, 'D', COMPOSICAO from KOLT_LIVROS where REFERENCIAL = 1"));
+                    abre.Executar();
+                    TConsulta usos(nome);
+                    usos.Preparar(QStringLiteral("insert into KOLT_LIVROS_USO (ID_LIVRO, MODULO) "
+                                                 "select 3, MODULO from KOLT_LIVROS_USO where ID_LIVRO = 1"));
+                    usos.Executar();
+                    abriu = true;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+                    confirmou = true;
+                    unidade.Confirmar();
+                }
+            } catch (const std::exception &erro) {
+                falha = erro.what();
+                abriu = true;
+            }
+            RemoverConexao(nome);
+        });
+        while (!abriu)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::pair<int, int> vaga;
+        bool esperou = false;
+        {
+            TTransacao unidade(AliasPadrao);
+            vaga = c.pedir();
+            esperou = confirmou;
+            unidade.Confirmar();
+        }
+        primeira.join();
+        ASSERT_EQ(falha, "");
+        EXPECT_TRUE(esperou);
+        EXPECT_TRUE(dialogos.mensagensBotoes.isEmpty());
+        EXPECT_EQ(vaga.first, 3);
+        EXPECT_EQ(vaga.second, 2);
+        EXPECT_EQ(Livros(), 3);
+        EXPECT_EQ(Campo(3, QStringLiteral("NUM_REGISTROS")).toInt(), 2);
+        EXPECT_EQ(Campo(1, QStringLiteral("STATUS")).toString(), QStringLiteral("F"));
     }
 }
 

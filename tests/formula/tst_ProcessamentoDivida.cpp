@@ -139,6 +139,7 @@ protected:
     // The debts, by key, as the run screen hands them.
     void AbrirDividas()
     {
+        FDividas.Fechar();
         FDividas.DefinirSQL(QStringLiteral("select * from KOLT_LDIVIDA order by D000"));
         FDividas.Abrir();
     }
@@ -287,7 +288,9 @@ TEST_P(ProcessamentoDivida, ValoresDeInscricaoEDeLivro)
     AbrirDividas();
 
     ASSERT_EQ(Processar(8), 1);
-    FDividas.Primeiro();
+    // Read again, as the run screen reads its debts for every run: the
+    // first run changed the total.
+    AbrirDividas();
     ASSERT_EQ(Processar(9), 1);
     ASSERT_TRUE(FLog.isEmpty()) << FLog.join(QLatin1Char('\n')).toStdString();
 
@@ -359,21 +362,43 @@ TEST_P(ProcessamentoDivida, FalhaDeixaADividaComoEstava)
 }
 
 // The totals are computed with the paid fraction and state of execution
-// read with the debts: a debt another clerk changed since is not written.
+// read with the debts: a debt another clerk changed since (from another
+// connection: its paid fraction, its total, its status) is not written and
+// keeps that clerk's values.
 TEST_P(ProcessamentoDivida, DividaAlteradaDepoisDeLidaNaoEGravada)
 {
+    struct TCaso {
+        const char *nome;
+        const char *alteracao;
+        const char *coluna;
+        double valor;
+    };
+    const TCaso casos[] = {
+        {"fração paga", "D038 = 0.75", "D010", 555},
+        {"outro total", "D010 = 321.09", "D010", 321.09},
+        {"dívida paga", "D029 = 3", "D029", 3},
+    };
     CriarFormula(15, 2, {{"P_MULTA", "10"}});
-    CriarDivida(1, "N", 0.5, {{11, 1, 100}});
-    CriarDivida(2, "N", 0.5, {{21, 1, 100}});
-    AbrirDividas();
-    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D038 = 0.75 where D000 = 1"));
+    for (const TCaso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Banco().Executar(QStringLiteral("delete from KOLT_DETALHE"));
+        Banco().Executar(QStringLiteral("delete from KOLT_LDIVIDA"));
+        FLog.clear();
+        CriarDivida(1, "N", 0.5, {{11, 1, 100}});
+        CriarDivida(2, "N", 0.5, {{21, 1, 100}});
+        AbrirDividas();
+        ASSERT_NO_THROW(ExecutarEmOutraConexao(Banco().Parametros(),
+                                               {QStringLiteral("update KOLT_LDIVIDA set %1 where D000 = 1")
+                                                    .arg(QLatin1String(c.alteracao))}));
 
-    EXPECT_EQ(Processar(15), 2);
-    EXPECT_EQ(FLog, QStringList{QStringLiteral(
-                        "Inscrição : 1 Erro: A dívida foi alterada ou excluída por outro usuário durante o processamento.")});
-    EXPECT_DOUBLE_EQ(Divida(1, "D010").toDouble(), 555);
-    EXPECT_DOUBLE_EQ(Parcela(11, "MULTA").toDouble(), 1);
-    EXPECT_DOUBLE_EQ(Divida(2, "D010").toDouble(), 55);
+        EXPECT_EQ(Processar(15), 2);
+        EXPECT_EQ(FLog, QStringList{QStringLiteral("Inscrição : 1 Erro: A dívida foi alterada ou excluída por outro "
+                                                   "usuário durante o processamento.")});
+        EXPECT_DOUBLE_EQ(Divida(1, c.coluna).toDouble(), c.valor);
+        EXPECT_TRUE(Divida(1, "D025").isNull());
+        EXPECT_DOUBLE_EQ(Parcela(11, "MULTA").toDouble(), 1);
+        EXPECT_DOUBLE_EQ(Divida(2, "D010").toDouble(), 55);
+    }
 }
 
 // "Individual" computes the current debt only; a cancel stops before the
@@ -461,6 +486,8 @@ TEST_P(ProcessamentoDivida, DataDoCalculoAcompanhaORelogio)
     ASSERT_EQ(processamento.Processar(FDividas, true, FLog), 1);
     const QDateTime primeira = Divida(1, "D025").toDateTime();
     QThread::msleep(1100);
+    FDividas.Fechar();
+    FDividas.Abrir();
     ASSERT_EQ(processamento.Processar(FDividas, true, FLog), 1);
     const QDateTime segunda = Divida(1, "D025").toDateTime();
     ASSERT_TRUE(primeira.isValid());

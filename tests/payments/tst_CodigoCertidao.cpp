@@ -2,6 +2,8 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "CodigoCertidao.h"
+#include "Excecoes.h"
+#include "FuncoesDB.h"
 #include "Info.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -107,6 +115,79 @@ TEST_P(CodigoCertidao, GravaCertidoesNumeradasNoAno)
     // A code the column cannot hold: refused, nothing written.
     EXPECT_FALSE(GravaCodCertidao(QString(60, u'9'), QStringLiteral("CN"), QStringLiteral("IPTU"), 42, 1));
     EXPECT_EQ(Contar(), 3);
+}
+
+// Two stations issuing a certificate at once: the second one's number is
+// drawn after the first one's unit ends, so the two never share a number,
+// whether it is recorded here or by the procedure that makes its code. The
+// other station here draws and inserts by hand on a connection of its own,
+// holding its unit open while this one issues.
+TEST_P(CodigoCertidao, DuasEstacoesNuncaTiramOMesmoNumero)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<bool()> emitir;
+    };
+    const Caso casos[] = {
+        {"código gravado",
+         [] { return GravaCodCertidao(QStringLiteral("AB12.CD34"), QStringLiteral("CN"), QStringLiteral("IPTU"), 40, 1); }},
+        {"código do procedimento",
+         [] {
+             return !CryptoCertidao(QStringLiteral("01.02.003"), QStringLiteral("IPTU"), 40, 30, QStringLiteral("CN"))
+                         .isEmpty();
+         }},
+    };
+    const QString ano = QString::number(QDate::currentDate().year());
+    const TParametrosConexao parametros = Banco().Parametros();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Banco().Executar(QStringLiteral("delete from UVE_DOCUMENTOS_EMISSAO"));
+        Banco().Executar(QStringLiteral("insert into UVE_DOCUMENTOS_EMISSAO (REFERENCIAL, REF_ORIGEM, TIPO, NUMERO, "
+                                        "ANO) values (900, 1, 1, 4, '%1')").arg(ano));
+        std::atomic<bool> sorteou{false};
+        std::atomic<bool> confirmou{false};
+        int numeroDaOutra = 0;
+        std::string falha;
+        std::thread outra([&] {
+            const QString nome = QStringLiteral("kolt_teste_certidao_outra");
+            try {
+                AbrirConexao(nome, parametros);
+                {
+                    TTransacao unidade(nome);
+                    numeroDaOutra = ProximoNumeroMacroTravado(nome, QStringLiteral("UVE_DOCUMENTOS_EMISSAO"),
+                                                              QStringLiteral("NUMERO"),
+                                                              QStringLiteral("ANO = '%1'").arg(ano));
+                    TConsulta insere(nome);
+                    insere.Preparar(QStringLiteral("insert into UVE_DOCUMENTOS_EMISSAO (REFERENCIAL, REF_ORIGEM, "
+                                                   "TIPO, NUMERO, ANO) values (901, 2, 1, :NUMERO, :ANO)"));
+                    insere.Vincular(QStringLiteral("NUMERO"), numeroDaOutra);
+                    insere.Vincular(QStringLiteral("ANO"), ano);
+                    insere.Executar();
+                    sorteou = true;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+                    confirmou = true;
+                    unidade.Confirmar();
+                }
+            } catch (const std::exception &erro) {
+                falha = erro.what();
+                sorteou = true;
+            }
+            RemoverConexao(nome);
+        });
+        while (!sorteou)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const bool emitiu = c.emitir();
+        const bool esperou = confirmou;
+        outra.join();
+        ASSERT_EQ(falha, "");
+        ASSERT_TRUE(emitiu);
+        EXPECT_TRUE(esperou);
+        EXPECT_EQ(numeroDaOutra, 5);
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select NUMERO from UVE_DOCUMENTOS_EMISSAO where REF_ORIGEM = 40")).toInt(),
+                  6);
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select count(distinct NUMERO) from UVE_DOCUMENTOS_EMISSAO")).toInt(), 3);
+    }
 }
 
 TEST_P(CodigoCertidao, CodigoValidoSoDentroDaValidade)

@@ -405,25 +405,30 @@ bool OutraConexaoEspera(const TParametrosConexao &parametros, const QString &sql
 
 void ExecutarEmOutraConexao(const TParametrosConexao &parametros, const QStringList &sqls)
 {
-    const QString nome = QStringLiteral("kolt_teste_outra_estacao");
     QString erro;
-    {
-        QSqlDatabase db = AbrirConexao(nome, parametros);
-        db.transaction();
-        QSqlQuery query(db);
-        for (const QString &sql : sqls)
-            if (!query.exec(sql)) {
-                erro = sql + QStringLiteral(": ") + query.lastError().text();
-                break;
-            }
-        query.finish();
-        if (!erro.isEmpty())
-            db.rollback();
-        else if (!db.commit())
-            erro = db.lastError().text();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
+    std::thread outra([&] {
+        const QString nome = QStringLiteral("kolt_teste_outra_estacao");
+        try {
+            QSqlDatabase db = AbrirConexao(nome, parametros);
+            db.transaction();
+            QSqlQuery query(db);
+            for (const QString &sql : sqls)
+                if (!query.exec(sql)) {
+                    erro = sql + QStringLiteral(": ") + query.lastError().text();
+                    break;
+                }
+            query.finish();
+            if (!erro.isEmpty())
+                db.rollback();
+            else if (!db.commit())
+                erro = db.lastError().text();
+            db.close();
+        } catch (const std::exception &falha) {
+            erro = QString::fromUtf8(falha.what());
+        }
+        QSqlDatabase::removeDatabase(nome);
+    });
+    outra.join();
     if (!erro.isEmpty())
         throw EKoltErro(erro);
 }

@@ -112,8 +112,9 @@ protected:
 bool OutraConexaoEspera(const TParametrosConexao &parametros, const QString &sql, const std::function<void()> &fim);
 
 // Runs the statements, as they stand, on a second connection to the same
-// database and commits them: what another clerk's station writes while the
-// caller holds its own connection (and maybe an open unit of work, which
-// must not hold the rows they change). Throws EKoltErro with the server's
-// message when one fails, after rolling them all back.
+// database, from another thread, and commits them: what another clerk's
+// station writes while the caller holds its own connection (and maybe an
+// open unit of work, which must not hold the rows they change). Throws
+// EKoltErro with the server's message when one fails, after rolling them
+// all back.
 void ExecutarEmOutraConexao(const TParametrosConexao &parametros, const QStringList &sqls);
