@@ -41,10 +41,10 @@ TParcela::TParcela(const QString &modulo, int referencial)
     : FModulo(modulo)
 {
     const TTabelasCarne tabelas = TabelasCarne(modulo);
-    quMyQuery.Preparar(QStringLiteral("select REFERENCIAL, ") + tabelas.LigacaoCarne
-                       + QStringLiteral(" as REFERENCIAL_CARNE, VENCIMENTO, DATA_PAGTO, VALOR, VLR_PAGO, STATUS, "
-                                        "DATA_CONTABIL, PARCELA from ")
-                       + tabelas.Parcelas + QStringLiteral(" where REFERENCIAL = :REFERENCIAL"));
+    quMyQuery.Preparar(QStringLiteral("select REFERENCIAL, %1 as REFERENCIAL_CARNE, VENCIMENTO, DATA_PAGTO, VALOR, "
+                                      "%2 as VLR_PAGO, STATUS, DATA_CONTABIL, PARCELA from %3 "
+                                      "where REFERENCIAL = :REFERENCIAL")
+                           .arg(tabelas.LigacaoCarne, tabelas.ColunaValorPago(), tabelas.Parcelas));
     quMyQuery.Vincular(QStringLiteral("REFERENCIAL"), referencial);
     quMyQuery.Executar();
     if (!quMyQuery.Proximo())

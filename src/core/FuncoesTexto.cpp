@@ -250,6 +250,16 @@ QString Digitos(const QString &Texto)
     return resultado;
 }
 
+QString CaracteresCNPJ(const QString &Texto)
+{
+    QString resultado;
+    for (const QChar c : Texto.toUpper()) {
+        if (texto_EhDigito(c) || (c >= u'A' && c <= u'Z'))
+            resultado.append(c);
+    }
+    return resultado;
+}
+
 QString SomenteLetras(const QString &ATexto)
 {
     QString resultado;

@@ -56,6 +56,11 @@ void TraduzirErro(const std::exception &E);
 
 // Only the characters "0" to "9", in order.
 QString Digitos(const QString &Texto);
+// The characters of a CNPJ as typed or masked: "0" to "9" and the letters
+// "A" to "Z" its base may hold (small letters made capitals), in order;
+// separators and anything else left out. What a CNPJ column holds and a
+// CNPJ search compares.
+QString CaracteresCNPJ(const QString &Texto);
 // ATexto without its characters "0" to "9".
 QString SomenteLetras(const QString &ATexto);
 // Accents removed, then every character that is not an ASCII letter or digit

@@ -100,7 +100,7 @@ int TLocalizarCarne::ZOC_GetReferencial(TDocumentoPessoa documento, const QStrin
                        "LEFT JOIN ROJ_PESSOA_JURIDICA PJ ON (PJ.ID_PESSOA_JURIDICA = P.ID_PESSOA_JURIDICA) "
                        "WHERE %1 = :NUMERO ORDER BY P.ID_PESSOA")
             .arg(coluna),
-        {{QStringLiteral("NUMERO"), numero.trimmed()}});
+        {{QStringLiteral("NUMERO"), documento == TDocumentoPessoa::CNPJ ? numero.trimmed().toUpper() : numero.trimmed()}});
 }
 
 QString TLocalizarCarne::FiltroDados(const QString &sql, const TValoresSQL &valores)

@@ -136,9 +136,9 @@ int TCtrlWinInscricaoIndividual::PONF_GetReferencial(const QString &inscricao)
 
 int TCtrlWinInscricaoIndividual::ZOC_GetReferencial(TDocumentoPessoa documento, const QString &numero)
 {
-    // The document is bound, its digits only: what else was typed never
-    // reaches the statement.
-    const QString digitos = Digitos(numero);
+    // The document is bound, its digits only (and the letters a CNPJ's base
+    // may hold): what else was typed never reaches the statement.
+    const QString digitos = documento == TDocumentoPessoa::CNPJ ? CaracteresCNPJ(numero) : Digitos(numero);
     if (digitos.isEmpty())
         return -1;
     QString condicao;
@@ -257,7 +257,7 @@ void TCtrlWinInscricaoIndividual::Identificar(const TIdentificacaoInscricao &id)
             Recusar(QStringLiteral("Inscrição mobiliária não encontrado."));
     } else if (modulo == QLatin1String("ZOC")) {
         const bool juridica = id.Documento == TDocumentoPessoa::CNPJ;
-        if (Digitos(id.NumeroDocumento).isEmpty())
+        if ((juridica ? CaracteresCNPJ(id.NumeroDocumento) : Digitos(id.NumeroDocumento)).isEmpty())
             throw ERecusa(TituloAtencao, juridica ? QStringLiteral("Você tem que informar o CNPJ.")
                                                   : QStringLiteral("Você tem que informar o %1.")
                                                         .arg(id.Documento == TDocumentoPessoa::RG ? QStringLiteral("RG")

@@ -41,6 +41,11 @@ std::optional<TInfoOcorrencia> guiasparc_ProcessoBaixa(const QString &historico,
 
 } // namespace
 
+QString TipoOrigemDetalheGuia(int tipoDetalhe)
+{
+    return Info.Modulo.left(2) + (tipoDetalhe == 1 ? QStringLiteral("CD") : QStringLiteral("PA"));
+}
+
 void TGuiasQuitacaoParcela::FrameOn(int refParcela, bool gerencia, bool divida)
 {
     RefParc = refParcela;
@@ -135,7 +140,7 @@ QList<TParcelaDaGuia> TGuiasQuitacaoParcela::ParcelasDaGuia(int guia)
 {
     const TTabelasCarne tabelas = TabelasCarne(Info.Modulo);
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select D.REFERENCIAL, D.REF_ORIGEM, D.VALOR, P.PARCELA, P.%1, P.STATUS "
+    consulta.Preparar(QStringLiteral("select D.REFERENCIAL, D.REF_ORIGEM, D.VALOR, P.PARCELA, P.%1, P.STATUS, D.TIPO "
                                      "from ZEQ_LOTE_PARCELAS_DET D left join %2 P on ((P.REFERENCIAL = D.REF_ORIGEM) and (D.TIPO = 0)) "
                                      "where D.REF_LOTE = :REFERENCIAL order by D.REFERENCIAL")
                           .arg(tabelas.LigacaoCarne, tabelas.Parcelas));
@@ -144,7 +149,8 @@ QList<TParcelaDaGuia> TGuiasQuitacaoParcela::ParcelasDaGuia(int guia)
     QList<TParcelaDaGuia> parcelas;
     while (consulta.Proximo())
         parcelas.append({consulta.Valor(0).toInt(), consulta.Valor(1).toInt(), consulta.Valor(2).toDouble(),
-                         consulta.Valor(3).toInt(), consulta.Valor(4).toInt(), consulta.Valor(5).toInt()});
+                         consulta.Valor(3).toInt(), consulta.Valor(4).toInt(), consulta.Valor(5).toInt(),
+                         consulta.Valor(6).toInt()});
     return parcelas;
 }
 
@@ -215,10 +221,15 @@ bool TGuiasQuitacaoParcela::BaixarGuiaManual(int guia, double valor, const QDate
         throw ERecusa(guiasparc_Baixar, QStringLiteral("Não é possível baixar guia com o status atual!"));
     BaixarParcela(QStringLiteral("ZEQ"), guia, dataPagamento, RoundDec(valor, 2), 4, processo->Processo,
                   processo->TipoOcorrencia, processo->IdOcorrencia);
+    TInfoOcorrencia baixa = *processo;
+    baixa.CodSis = 100;
+    baixa.Data = dataSessao;
+    baixa.Historico = historico;
     bool primeira = true;
     for (const TDividaDaGuia &divida : DividasDaGuia(guia)) {
-        if (!GravaProc(divida.Modulo, divida.RefOrigem, 100, processo->Processo, dataSessao, historico, primeira,
-                       processo->TipoOcorrencia, processo->IdOcorrencia, verificar && primeira, nullptr))
+        if (GravarProcesso(divida.Modulo, divida.RefOrigem, baixa, TipoOrigemDetalheGuia(divida.Tipo),
+                           verificar && primeira)
+            == 0)
             throw ERecusa(guiasparc_Baixar, QStringLiteral("O processo informado não foi aceito."));
         primeira = false;
     }
@@ -269,13 +280,12 @@ void TGuiasQuitacaoParcela::MudarStatus(int guia, bool cancelar)
                                : QStringLiteral("Guia não Reativada: só uma guia cancelada e sem valor pago pode ser "
                                                 "reativada."));
     const QString acao = cancelar ? QStringLiteral("CANCELAMENTO DA GUIA: ") : QStringLiteral("REATIVAÇÃO DA GUIA: ");
-    const QDateTime agora = ServerNow();
-    bool primeira = true;
-    for (const TParcelaDaGuia &parcela : ParcelasDaGuia(guia)) {
-        GravaProc(Info.Modulo, parcela.RefOrigem, cancelar ? 110 : 111, QString(), agora,
-                  acao + QString::number(guia) + QStringLiteral("\r\n"), primeira, 0, 0, false, nullptr);
-        primeira = false;
-    }
+    TInfoOcorrencia ocorrencia;
+    ocorrencia.CodSis = cancelar ? 110 : 111;
+    ocorrencia.Data = ServerNow();
+    ocorrencia.Historico = acao + QString::number(guia) + QStringLiteral("\r\n");
+    for (const TParcelaDaGuia &parcela : ParcelasDaGuia(guia))
+        GravarProcesso(Info.Modulo, parcela.RefOrigem, ocorrencia, TipoOrigemDetalheGuia(parcela.Tipo), false);
     AuditarNoPrograma((cancelar ? QStringLiteral("Cancelou a guia de quitação [%1]")
                                 : QStringLiteral("Reativou a guia de quitação [%1]"))
                           .arg(guia));
@@ -293,7 +303,8 @@ bool TGuiasQuitacaoParcela::Restituir(int guia, int refMovimento)
     TGuiasQuitacaoParcela::TravarGuia(guia, QStringLiteral("Restituir"));
     bool primeira = true;
     for (const TParcelaDaGuia &parcela : ParcelasDaGuia(guia)) {
-        if (GravarProcesso(Info.Modulo, parcela.RefOrigem, processo, QString(), primeira) == 0 && primeira)
+        if (GravarProcesso(Info.Modulo, parcela.RefOrigem, processo, TipoOrigemDetalheGuia(parcela.Tipo), primeira) == 0
+            && primeira)
             throw ERecusa(QStringLiteral("Restituir"), QStringLiteral("O processo informado não foi aceito."));
         primeira = false;
     }

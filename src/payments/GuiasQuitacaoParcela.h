@@ -33,12 +33,19 @@ struct TGuiaParcela
 struct TParcelaDaGuia
 {
     int RefDetalhe = 0;         // the guide detail
-    int RefOrigem = 0;          // the instalment
+    int RefOrigem = 0;          // the instalment (the debt of a debt detail)
     double Valor = 0;
     int Parcela = 0;
     int RefCarne = 0;
     int Status = 0;
+    int Tipo = 0;               // the detail's kind: 0 an instalment, 1 a debt
 };
+
+// The occurrence kind of the record a guide detail pays: the debt kind
+// ("KOCD") for a debt detail (kind 1), the instalment kind ("KOPA")
+// otherwise. A debt and an instalment may share a number; recorded under
+// their own kinds, neither finds the other's occurrences.
+QString TipoOrigemDetalheGuia(int tipoDetalhe);
 
 // A detail of a debt's guide as the register lists it: the detail, its
 // kind, the debt (or instalment) it pays and its values, with the debt's

@@ -7,6 +7,7 @@
 #include "Constantes.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "GuiasQuitacaoParcela.h"
 #include "Info.h"
 #include "Parametros.h"
 #include "SolicitacaoCredito.h"
@@ -402,6 +403,9 @@ bool TManutGuia::PerguntarProcesso(int AMotivo, const QString &AHistorico)
     FOcorrencia.Assunto = AMotivo;
     FOcorrencia.Modulo = FModuloGuia;
     FOcorrencia.Historico = AHistorico;
+    // Every motive of these actions (110 and 111 too) is recorded on the
+    // guide's instalments, under the instalment kind.
+    FOcorrencia.Tipo = TipoOrigemDetalheGuia(0);
     bool numero = false;
     const int parametro =
         ParametroValor(QStringLiteral("PROCESSO"), Info.Modulo, QStringLiteral("0")).toString().toInt(&numero);

@@ -10,6 +10,11 @@ bool TTabelasCarne::Murv() const
     return Modulo == QLatin1String("MURV");
 }
 
+QString TTabelasCarne::ColunaValorPago() const
+{
+    return Murv() ? QStringLiteral("VALOR_PAGTO") : QStringLiteral("VLR_PAGO");
+}
+
 TTabelasCarne TabelasCarne(const QString &modulo)
 {
     TTabelasCarne tabelas;

@@ -17,6 +17,8 @@ struct TTabelasCarne
     QString LigacaoCarne; // REFERENCIAL_CARNE, or REF_CARNE for MURV
 
     bool Murv() const;
+    // The instalment's paid value: VLR_PAGO, or VALOR_PAGTO for MURV.
+    QString ColunaValorPago() const;
 };
 
 // The tables of the module (empty: Info.Modulo). A module without carnê

@@ -7,6 +7,7 @@
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
+#include "FuncoesTexto.h"
 #include "ProcessoOcorrencia.h"
 #include "UnificacaoPessoa.h"
 
@@ -274,9 +275,13 @@ bool TAssistenteUnificacao::CaractereAceito(TCampoPesquisa campo, QChar caracter
 {
     if (caractere == u'"')
         return false;
-    const bool soDigitos = campo == TCampoPesquisa::CPF || campo == TCampoPesquisa::CNPJ
-                           || campo == TCampoPesquisa::CodigoPessoa;
-    return !soDigitos || (caractere >= u'0' && caractere <= u'9') || caractere == u'\b';
+    if (caractere == u'\b')
+        return true;
+    // A CNPJ's base may hold letters, kept and compared in capitals.
+    if (campo == TCampoPesquisa::CNPJ)
+        return !CaracteresCNPJ(caractere).isEmpty();
+    const bool soDigitos = campo == TCampoPesquisa::CPF || campo == TCampoPesquisa::CodigoPessoa;
+    return !soDigitos || (caractere >= u'0' && caractere <= u'9');
 }
 
 // The name of the first person the document, identity number or code finds;
@@ -314,7 +319,8 @@ QString TAssistenteUnificacao::NomeDaPesquisa(TCampoPesquisa campo, const QStrin
     // A prefix longer than any stored document cannot match.
     if (!exato && texto.size() > 100)
         return QString();
-    consulta.Vincular(QStringLiteral("DOC"), exato ? texto : EscaparLike(texto) + u'%');
+    const QString documento = campo == TCampoPesquisa::CNPJ ? texto.toUpper() : texto;
+    consulta.Vincular(QStringLiteral("DOC"), exato ? documento : EscaparLike(documento) + u'%');
     consulta.Executar();
     return consulta.Proximo() ? consulta.Valor(0).toString().trimmed() : QString();
 }

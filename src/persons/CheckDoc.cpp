@@ -2,34 +2,43 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace {
 
-// The digits of a text in one of the two shapes of a mode: the masked
+// The characters of a text in one of the two shapes of a mode: the masked
 // form with its separators at the given (0-based) positions, or the bare
-// digits. Empty when the text has neither shape or holds a non-digit.
-QString chk_Digitos(const QString &texto, int digitos, const QList<QPair<int, QChar>> &separadores)
+// characters. Empty when the text has neither shape.
+QString chk_Caracteres(const QString &texto, int tamanho, const QList<QPair<int, QChar>> &separadores)
 {
-    QString resultado;
-    if (texto.size() == digitos) {
-        resultado = texto;
-    } else if (texto.size() == digitos + separadores.size()) {
-        for (const auto &[posicao, separador] : separadores)
-            if (texto.at(posicao) != separador)
-                return QString();
-        for (int i = 0; i < texto.size(); ++i) {
-            bool separador = false;
-            for (const auto &par : separadores)
-                separador = separador || par.first == i;
-            if (!separador)
-                resultado += texto.at(i);
-        }
-    } else {
+    if (texto.size() == tamanho)
+        return texto;
+    if (texto.size() != tamanho + separadores.size())
         return QString();
-    }
-    for (const QChar c : resultado)
-        if (c < u'0' || c > u'9')
+    QString resultado;
+    for (const auto &[posicao, separador] : separadores)
+        if (texto.at(posicao) != separador)
             return QString();
+    for (int i = 0; i < texto.size(); ++i) {
+        bool separador = false;
+        for (const auto &par : separadores)
+            separador = separador || par.first == i;
+        if (!separador)
+            resultado += texto.at(i);
+    }
     return resultado;
+}
+
+bool chk_Digito(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A CNPJ's base may hold capital letters since the federal revenue began
+// issuing them (July 2026); its two check digits stay digits.
+bool chk_CaractereBaseCNPJ(QChar c)
+{
+    return chk_Digito(c) || (c >= u'A' && c <= u'Z');
 }
 
 // Digits all alike ("11111111111", "00000000000000") hold their check
@@ -39,13 +48,14 @@ bool chk_TodosIguais(const QString &digitos)
     return digitos.count(digitos.at(0)) == digitos.size();
 }
 
-// The modulo-11 check digit over the digits, with the weights given from
-// the first digit on.
-int chk_DigitoVerificador(const QString &digitos, const QList<int> &pesos)
+// The modulo-11 check digit over the characters, with the weights given
+// from the first on; each character counts as its code less that of '0'
+// (a digit its value, 'A' 17, 'Z' 42).
+int chk_DigitoVerificador(const QString &caracteres, const QList<int> &pesos)
 {
     int soma = 0;
     for (int i = 0; i < pesos.size(); ++i)
-        soma += digitos.at(i).digitValue() * pesos.at(i);
+        soma += (caracteres.at(i).unicode() - u'0') * pesos.at(i);
     const int resto = soma % 11;
     return resto < 2 ? 0 : 11 - resto;
 }
@@ -54,8 +64,8 @@ int chk_DigitoVerificador(const QString &digitos, const QList<int> &pesos)
 
 bool TCheckDoc::CPFValido(const QString &texto)
 {
-    const QString d = chk_Digitos(texto, 11, {{3, u'.'}, {7, u'.'}, {11, u'-'}});
-    if (d.isEmpty() || chk_TodosIguais(d))
+    const QString d = chk_Caracteres(texto, 11, {{3, u'.'}, {7, u'.'}, {11, u'-'}});
+    if (d.isEmpty() || !std::all_of(d.begin(), d.end(), chk_Digito) || chk_TodosIguais(d))
         return false;
     const int primeiro = chk_DigitoVerificador(d, {10, 9, 8, 7, 6, 5, 4, 3, 2});
     const int segundo = chk_DigitoVerificador(d, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
@@ -64,8 +74,9 @@ bool TCheckDoc::CPFValido(const QString &texto)
 
 bool TCheckDoc::CNPJValido(const QString &texto)
 {
-    const QString d = chk_Digitos(texto, 14, {{2, u'.'}, {6, u'.'}, {10, u'/'}, {15, u'-'}});
-    if (d.isEmpty() || chk_TodosIguais(d))
+    const QString d = chk_Caracteres(texto, 14, {{2, u'.'}, {6, u'.'}, {10, u'/'}, {15, u'-'}});
+    if (d.isEmpty() || !std::all_of(d.begin(), d.begin() + 12, chk_CaractereBaseCNPJ)
+        || !chk_Digito(d.at(12)) || !chk_Digito(d.at(13)) || chk_TodosIguais(d))
         return false;
     const int primeiro = chk_DigitoVerificador(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
     const int segundo = chk_DigitoVerificador(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});

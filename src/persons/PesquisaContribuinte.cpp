@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
+#include "CheckDoc.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "FuncoesTexto.h"
@@ -101,6 +102,12 @@ bool pesqcontrib_SoDigitos(const QString &texto)
     return true;
 }
 
+// A whole CNPJ whose base holds letters (and a name is no valid CNPJ).
+bool pesqcontrib_CNPJComLetras(const QString &texto)
+{
+    return texto.size() == 14 && TCheckDoc::CNPJValido(texto.toUpper());
+}
+
 // A column of the grid.
 TCampo pesqcontrib_Campo(const char *nome, QMetaType::Type tipo, const QString &rotulo, bool visivel = true,
                          int largura = 0)
@@ -123,6 +130,10 @@ TClassePesquisa ClassificarPesquisa(const QString &texto)
         if (pesqcontrib_SoDigitos(digitos)) {
             classe.Tipo = TClassePesquisa::Documento;
             classe.Digitos = digitos;
+        } else if (pesqcontrib_CNPJComLetras(digitos)) {
+            // A CNPJ with letters, whole: searched as it is kept.
+            classe.Tipo = TClassePesquisa::Documento;
+            classe.Digitos = digitos.toUpper();
         } else {
             classe.Tipo = TClassePesquisa::Nome;
         }
@@ -350,6 +361,8 @@ QString TPesquisaContribuinte::CondicaoConstrutor(const QString &condicao) const
 
 int TPesquisaContribuinte::TipoDocNaoEncontrado(const QString &documento)
 {
+    if (pesqcontrib_CNPJComLetras(documento))
+        return 0;
     if (documento.isEmpty() || !pesqcontrib_SoDigitos(documento))
         return -1;
     if (documento.size() == 11)

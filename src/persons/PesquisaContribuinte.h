@@ -78,7 +78,8 @@ public:
     QString SQLAtual() const { return FLista.SQL(); }
 
     // The kind of document a search that found nothing offers to register:
-    // 1 an 11-digit CPF, 0 a 14-digit CNPJ, -1 anything else.
+    // 1 an 11-digit CPF, 0 a 14-character CNPJ (digits, or a valid one with
+    // letters), -1 anything else.
     static int TipoDocNaoEncontrado(const QString &documento);
     // The message of a search that found nothing.
     static QString MensagemNaoEncontrado(TPesqPessoa pesquisa, const QString &textoPesquisa, bool somenteVinculados,

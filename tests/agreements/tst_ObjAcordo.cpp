@@ -170,6 +170,22 @@ TEST_P(ObjAcordo, ParcelasIncompletasEDeOutroModulo)
     EXPECT_EQ(iptu.GetDescricaoStatusParcela(), QStringLiteral("Pendente"));
 }
 
+// MURV links an instalment by REF_CARNE and keeps its paid value in
+// VALOR_PAGTO; the other modules read VLR_PAGO.
+TEST_P(ObjAcordo, ValorPagoDeCadaModulo)
+{
+    Executar(QStringLiteral("insert into MURV_PARCELAS (REFERENCIAL, REF_CARNE, PARCELA, VALOR, STATUS, DATA_PAGTO, "
+                            "VALOR_PAGTO) values (880001, 880010, 1, 60, 2, '2024-03-05 00:00:00', 58.75)"));
+    const TParcela murv(QStringLiteral("MURV"), 880001);
+    EXPECT_EQ(murv.Campos().Referencial_Carne(), 880010);
+    EXPECT_DOUBLE_EQ(murv.Campos().VLR_Pago(), 58.75);
+    EXPECT_DOUBLE_EQ(murv.Campos().Valor(), 60);
+    EXPECT_EQ(murv.Campos().Data_Pagto(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+
+    Executar(QStringLiteral("update KOLT_PARCELAS set VLR_PAGO = 100.25 where REFERENCIAL = %1").arg(FParcelas[0]));
+    EXPECT_DOUBLE_EQ(TKoltParcela(FParcelas[0]).Campos().VLR_Pago(), 100.25);
+}
+
 // A number that finds no carnê or instalment: each loader's own error with
 // "Número do acordo não existe.".
 TEST_P(ObjAcordo, NumeroInexistente)

@@ -462,6 +462,28 @@ TEST_P(ProcessarDados, GravarComFormula)
     }
 }
 
+// Over debts of the contributions module the formula gives the RUSK
+// accounts, which a new database holds as the module's accounts 9 to 12:
+// the movement goes to account 9 and the history takes the principal's
+// share from C_RUSKPRIN.
+TEST_P(ProcessarDados, GravarComFormulaContasDaContribuicao)
+{
+    const int divida = Divida(600);
+    FDados->AlterarDivida(divida, QStringLiteral("D001"), QStringLiteral("BLQ"));
+    const int formula = Formula({{QStringLiteral("P_TOTAL"), QStringLiteral("I_Valor_Imposto")},
+                                 {QStringLiteral("C_RUSKPRIN"), QStringLiteral("I_Valor_Imposto")}});
+    TProcessarDados assistente(divida, false, 3, false);
+    assistente.DefinirUsarFormula(true);
+    assistente.DefinirFormula(formula);
+    assistente.Selecionar({divida});
+    ASSERT_TRUE(assistente.ProximoPasso());
+    ASSERT_TRUE(Salvar(assistente, 1)) << Mensagens().join(QLatin1Char('|')).toStdString();
+    const int carne = assistente.CarneGravado();
+    EXPECT_EQ(Movimentos(carne), (QList<QPair<int, double>>{{9, 600}}));
+    EXPECT_EQ(Valor(QStringLiteral("select FRACDESC_VLINICIAL from KOLT_ACDIV_HISTORICO where REF_ACORDO = :C"),
+                    {{QStringLiteral("C"), carne}}).toDouble(), 1);
+}
+
 // The open payoff guides of the debts are cancelled inside the save's unit
 // of work: a save that fails leaves them open. The update formula's code
 // goes only to this save's carnês, not to an older carnê of the same debt.

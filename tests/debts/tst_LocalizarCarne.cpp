@@ -211,7 +211,18 @@ TEST_P(LocalizarCarne, PrimeiraTelaAchaOsDadosDoRegistro)
          QStringLiteral("(REFERENCIAL_DADOS = 500)")},
         {"ZOC person by RG", pessoa(TDocumentoPessoa::RG, QStringLiteral("1112223")),
          QStringLiteral("(REFERENCIAL_DADOS = 500)")},
+        {"ZOC company by a CNPJ with letters, typed small", pessoa(TDocumentoPessoa::CNPJ, QStringLiteral("12abc34501de35")),
+         QStringLiteral("(REFERENCIAL_DADOS = 501)")},
     };
+    // A company whose CNPJ's base holds letters, with a guide register row.
+    TDadosTeste dados(AliasPadrao);
+    const int empresa = dados.Pessoa(QStringLiteral("Empresa Nova"));
+    Sql(QStringLiteral("insert into ROJ_PESSOA_JURIDICA (ID_PESSOA_JURIDICA, CNPJ) values (:ID, '12ABC34501DE35')"),
+        {{QStringLiteral("ID"), empresa}});
+    Sql(QStringLiteral("update ROJ_PESSOA set ID_PESSOA_JURIDICA = :ID, ID_TP_ENTIDADE = 1 where ID_PESSOA = :ID2"),
+        {{QStringLiteral("ID"), empresa}, {QStringLiteral("ID2"), empresa}});
+    Sql(QStringLiteral("insert into ZOC_CADASTRO_GUIAS (REFERENCIAL, C000, C001) values (501, 'Loja', :P)"),
+        {{QStringLiteral("P"), empresa}});
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         TLocalizarCarne localizar;

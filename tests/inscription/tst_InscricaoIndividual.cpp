@@ -75,6 +75,9 @@ protected:
         Banco().Executar(QStringLiteral("insert into ROJ_PESSOA_FISICA (ID_PESSOA_FISICA, CPF, RG_NUMERO) "
                                         "values (%1, '12345678901', '5544')")
                              .arg(Dono));
+        Banco().Executar(QStringLiteral("insert into ROJ_PESSOA_JURIDICA (ID_PESSOA_JURIDICA, CNPJ) "
+                                        "values (%1, '12ABC34501DE35')")
+                             .arg(Dono));
         Banco().Executar(QStringLiteral("insert into ZOC_CADASTRO_GUIAS (REFERENCIAL, C001) values (60, %1)").arg(Dono));
         Banco().Executar(QStringLiteral("insert into DAV_SEPULTAMENTOS (ID_SEPULTAMENTO) values (7)"));
         Dados->CriarTabelaMultas();
@@ -194,6 +197,7 @@ TEST_P(InscricaoIndividual, IdentificacaoPorModulo)
         {"ZOC CPF com aspas", com(id("ZOC"), [](auto &i) { i.NumeroDocumento = QStringLiteral("' or '1'='1"); }),
          QStringLiteral("Documento não encontrado."), 0},
         {"ZOC CPF vazio", id("ZOC"), QStringLiteral("Você tem que informar o CPF."), 0},
+        {"ZOC por CNPJ com letras", com(id("ZOC"), [](auto &i) { i.Documento = TDocumentoPessoa::CNPJ; i.NumeroDocumento = QStringLiteral("12.abc.345/01de-35"); }), {}, 2},
         {"ZOC CNPJ vazio", com(id("ZOC"), [](auto &i) { i.Documento = TDocumentoPessoa::CNPJ; }), QStringLiteral("Você tem que informar o CNPJ."), 0},
         {"DAV", com(id("DAV"), [](auto &i) { i.Sepultamento = QStringLiteral("7"); }), {}, 2},
         {"DAV desconhecido", com(id("DAV"), [](auto &i) { i.Sepultamento = QStringLiteral("8"); }), QStringLiteral("Número do sepultamento não encontrado."), 0},

@@ -3,6 +3,7 @@
 #include "AcessosTeste.h"
 #include "GuiaQuitacaoLote.h"
 #include "GuiasQuitacaoParcela.h"
+#include "ListaOcorrencias.h"
 #include "ProcessoOcorrencia.h"
 
 #include <gtest/gtest.h>
@@ -59,11 +60,14 @@ protected:
     {
         return Inteiro(QStringLiteral("select STATUS from ZEQ_LOTE_PARCELAS where REFERENCIAL = %1").arg(guia));
     }
-    int Ocorrencias(int parcela, int motivo)
+    // The occurrences of the motive on the record of that kind and number.
+    int Ocorrencias(int origem, int motivo, const char *tipo)
     {
-        return Inteiro(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REF_ORIGEM = %1 and MOTIVO = %2")
-                           .arg(parcela)
-                           .arg(motivo));
+        return Inteiro(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REF_ORIGEM = %1 and MOTIVO = %2 "
+                                      "and TIPO = '%3'")
+                           .arg(origem)
+                           .arg(motivo)
+                           .arg(QLatin1String(tipo)));
     }
     static QList<int> Numeros(const QList<TGuiaParcela> &guias)
     {
@@ -121,19 +125,19 @@ TEST_P(GuiasQuitacaoParcela, CancelarEReativar)
     frame.FrameOn(acordo.Parcelas.at(0), true, false);
     frame.CancelarGuia(aberta);
     EXPECT_EQ(Status(aberta), 6);
-    EXPECT_EQ(Ocorrencias(acordo.Parcelas.at(0), 110), 1);
-    EXPECT_EQ(Ocorrencias(acordo.Parcelas.at(1), 110), 1);
+    EXPECT_EQ(Ocorrencias(acordo.Parcelas.at(0), 110, "KOPA"), 1);
+    EXPECT_EQ(Ocorrencias(acordo.Parcelas.at(1), 110, "KOPA"), 1);
     frame.ReativarGuia(aberta);
     EXPECT_EQ(Status(aberta), 2);
-    EXPECT_EQ(Ocorrencias(acordo.Parcelas.at(0), 111), 1);
+    EXPECT_EQ(Ocorrencias(acordo.Parcelas.at(0), 111, "KOPA"), 1);
 
     EXPECT_EQ(Recusa([&] { frame.CancelarGuia(paga); }),
               QStringLiteral("Guia não Cancelada: a guia está paga, já cancelada ou tem valor pago."));
     EXPECT_EQ(Status(paga), 10);
-    const int antes = Ocorrencias(acordo.Parcelas.at(1), 111);
+    const int antes = Ocorrencias(acordo.Parcelas.at(1), 111, "KOPA");
     EXPECT_FALSE(Recusa([&] { frame.ReativarGuia(comPagamento); }).isEmpty());
     EXPECT_EQ(Status(comPagamento), 6);
-    EXPECT_EQ(Ocorrencias(acordo.Parcelas.at(1), 111), antes);
+    EXPECT_EQ(Ocorrencias(acordo.Parcelas.at(1), 111, "KOPA"), antes);
 }
 
 // The register's manual posting of a debt's guide, case by case: the
@@ -201,7 +205,7 @@ TEST_P(GuiasQuitacaoParcela, BaixaManualDaGuiaDaDivida)
             EXPECT_EQ(Status(guia), caso.status);
         }
         for (const int divida : {primeira, segunda})
-            EXPECT_EQ(Ocorrencias(divida, 100), caso.baixa ? 1 : 0) << divida;
+            EXPECT_EQ(Ocorrencias(divida, 100, "KOCD"), caso.baixa ? 1 : 0) << divida;
         const QString auditoria = QStringLiteral("Baixa Manual da Guia Ref. %1 | Inscrição %2").arg(guia).arg(inscricao);
         EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA = '%1'").arg(auditoria)),
                   caso.baixa ? 1 : 0);
@@ -209,6 +213,46 @@ TEST_P(GuiasQuitacaoParcela, BaixaManualDaGuiaDaDivida)
             EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from UVE_AUDITORIA")), auditadas);
         }
     }
+}
+
+// A debt and an agreement instalment of the same number: the posting of
+// the debt's guide is recorded on the debt and the cancellation of the
+// instalment's guide on the instalment, each under its own kind, so the
+// occurrence list of each record shows its own occurrence only.
+TEST_P(GuiasQuitacaoParcela, DividaEParcelaDoMesmoNumero)
+{
+    Parametro(QStringLiteral("KOLT"), QStringLiteral("PROCESSO"), QStringLiteral("1"));
+    const int divida = Divida(QStringLiteral("86.N"), {{50, 0}});
+    const TAcordoTeste acordo = FDados->Acordo({Divida(QStringLiteral("86.M"), {{100, 0}})}, {100}, 0, 1, QDate(2024, 1, 10));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PARCELAS set REFERENCIAL = REFERENCIAL + 900000 where REFERENCIAL = :N"),
+                {{QStringLiteral("N"), divida}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PARCELAS set REFERENCIAL = :N where REFERENCIAL = :P"),
+                {{QStringLiteral("N"), divida}, {QStringLiteral("P"), acordo.Parcelas.at(0)}});
+
+    const int guiaDivida = FDados->Guia(QStringLiteral("KOLT"), QDate(2031, 1, 10), 50, 1);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_LOTE_PARCELAS set VALOR_PAGO = 0 where REFERENCIAL = :G"),
+                {{QStringLiteral("G"), guiaDivida}});
+    FDados->DetalheGuia(guiaDivida, 1, divida, QStringLiteral("KOLT"), 50);
+    const int guiaParcela = Guia({divida}, 2);
+
+    TAcessosTeste acessos{{QStringLiteral("KOLT_GERE_CADIV")}};
+    TGuiasQuitacaoParcela daDivida;
+    daDivida.FrameOnDivida(divida, false);
+    ASSERT_TRUE(daDivida.BaixarGuiaDivida(guiaDivida, 50, QDate(2026, 2, 27)));
+    TGuiasQuitacaoParcela daParcela;
+    daParcela.FrameOn(divida, true, false);
+    daParcela.CancelarGuia(guiaParcela);
+
+    const auto motivos = [&](const QString &tipo) {
+        TListaOcorrencias lista;
+        lista.Vincular(tipo, divida, false, QString(), QString());
+        QList<int> lidos;
+        for (lista.Ocorrencias().Primeiro(); !lista.Ocorrencias().Fim(); lista.Ocorrencias().Proximo())
+            lidos.append(lista.Ocorrencias().Valor(QStringLiteral("MOTIVO")).toInt());
+        return lidos;
+    };
+    EXPECT_EQ(motivos(QStringLiteral("KOCD")), QList<int>({100}));
+    EXPECT_EQ(motivos(QStringLiteral("KOPA")), QList<int>({110}));
 }
 
 // A debt's guide posted by hand and restituted from the register's tab:
@@ -232,12 +276,12 @@ TEST_P(GuiasQuitacaoParcela, RestituicaoDaGuiaDaDivida)
 
     EXPECT_FALSE(frame.Restituir(guia, 0));   // the process dialog cancelled
     EXPECT_EQ(Status(guia), paga);
-    EXPECT_EQ(Ocorrencias(divida, 101), 0);
+    EXPECT_EQ(Ocorrencias(divida, 101, "KOCD"), 0);
 
     processo.Aceitar();
     FDialogos.respostas.enqueue(true);   // a process not in the protocol: go on
     EXPECT_TRUE(frame.Restituir(guia, 0));
-    EXPECT_EQ(Ocorrencias(divida, 101), 1);
+    EXPECT_EQ(Ocorrencias(divida, 101, "KOCD"), 1);
     EXPECT_LT(Status(guia), 4);
     EXPECT_EQ(Numero(QStringLiteral("select VALOR_PAGO from ZEQ_LOTE_PARCELAS where REFERENCIAL = %1").arg(guia)), 0.0);
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -145,13 +147,16 @@ protected:
     {
         return Inteiro(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA = '%1'").arg(texto));
     }
-    int Ocorrencias(const QList<int> &parcelas, int motivo)
+    // The occurrences of the motive on the instalments; with a kind, of
+    // that kind only.
+    int Ocorrencias(const QList<int> &parcelas, int motivo, const QString &tipo = QString())
     {
         int total = 0;
         for (int parcela : parcelas)
-            total += Inteiro(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REF_ORIGEM = %1 and MOTIVO = %2")
+            total += Inteiro(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REF_ORIGEM = %1 and MOTIVO = %2%3")
                                  .arg(parcela)
-                                 .arg(motivo));
+                                 .arg(motivo)
+                                 .arg(tipo.isEmpty() ? QString() : QStringLiteral(" and TIPO = '%1'").arg(tipo)));
         return total;
     }
     // Makes the audit lines starting so fail, so that the action writing
@@ -463,6 +468,31 @@ TEST_P(ManutGuia, CancelamentoDaGuia)
     EXPECT_EQ(Recusa([&] { Acao(parcial.Guia, TAcaoGuia::agCancelaGuia); }),
               QStringLiteral("Guia com situação inválida para o Cancelamento: Quitado"));
     EXPECT_EQ(StatusGuia(parcial.Guia), 10);
+}
+
+// The process of a cancellation (110) and of a reactivation (111) is
+// recorded on every instalment of the guide under the instalment kind, as
+// the posting's is.
+TEST_P(ManutGuia, ProcessoDoCancelamentoNasParcelas)
+{
+    Processo(QStringLiteral("0"));
+    TJanelaProcessoGuia janela;
+    const TGuiaTeste guia = Guia(2, 2, {0, 0});
+    for (const auto &[acao, motivo] : {std::pair{TAcaoGuia::agCancelaGuia, 110}, std::pair{TAcaoGuia::agReativaGuia, 111}}) {
+        SCOPED_TRACE(motivo);
+        TRespostaProcesso resposta;
+        resposta.Aceito = true;
+        resposta.Numero = QStringLiteral("123");
+        resposta.Ano = QStringLiteral("2024");
+        resposta.Data = QDateTime(QDate(2024, 6, 20), QTime(0, 0));
+        janela.respostas.enqueue(resposta);
+        FDialogos.respostas.enqueue(true);   // the confirmation of the action
+        FDialogos.respostas.enqueue(true);   // no record in the protocol: go on
+        EXPECT_TRUE(Acao(guia.Guia, acao));
+        EXPECT_EQ(janela.pedidos.last().Assunto, motivo);
+        EXPECT_EQ(Ocorrencias(guia.Parcelas, motivo, QStringLiteral("KOPA")), 2);
+        EXPECT_EQ(Ocorrencias(guia.Parcelas, motivo), 2);
+    }
 }
 
 // A guide comes back (2) only from 6 or 12, and not when another guide of

@@ -165,6 +165,8 @@ TEST_P(AssistenteUnificacao, PesquisaPorCampo)
         {"CPF prefixo", C::CPF, CpfB.left(4), silvas},
         {"CNPJ exato", C::CNPJ, CnpjA, silvas},
         {"CNPJ prefixo", C::CNPJ, CnpjA.left(5), silvas},
+        {"CNPJ com letras digitado em minúsculas", C::CNPJ, QStringLiteral("12abc34501de35"), {10}},
+        {"CNPJ com letras prefixo", C::CNPJ, QStringLiteral("12aBc"), {10}},
         {"RG prefixo", C::RG, QStringLiteral("12.34"), silvas},
         {"código", C::CodigoPessoa, QStringLiteral("6"), {6}},
         {"apóstrofo", C::Nome, QStringLiteral("MARIA D'"), {6}},
@@ -173,6 +175,7 @@ TEST_P(AssistenteUnificacao, PesquisaPorCampo)
         {"CPF desconhecido", C::CPF, QStringLiteral("000"), {}},
         {"código desconhecido", C::CodigoPessoa, QStringLiteral("99999999999"), {}},
     };
+    Pessoa(10, 1, "EMPRESA NOVA LTDA", QStringLiteral("12ABC34501DE35"));
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
         TDialogosTeste dialogos;
@@ -216,6 +219,12 @@ TEST(AssistenteUnificacaoCampos, CaracteresETamanhos)
         EXPECT_TRUE(TAssistenteUnificacao::CaractereAceito(campo, u'\b'));
         EXPECT_FALSE(TAssistenteUnificacao::CaractereAceito(campo, u'.'));
     }
+    // Letters only in a CNPJ, whose base may hold them.
+    EXPECT_TRUE(TAssistenteUnificacao::CaractereAceito(C::CNPJ, u'A'));
+    EXPECT_TRUE(TAssistenteUnificacao::CaractereAceito(C::CNPJ, u'z'));
+    EXPECT_FALSE(TAssistenteUnificacao::CaractereAceito(C::CNPJ, u'/'));
+    EXPECT_FALSE(TAssistenteUnificacao::CaractereAceito(C::CPF, u'A'));
+    EXPECT_FALSE(TAssistenteUnificacao::CaractereAceito(C::CodigoPessoa, u'A'));
     EXPECT_EQ(TAssistenteUnificacao::TamanhoMaximo(C::Nome), 100);
     EXPECT_EQ(TAssistenteUnificacao::TamanhoMaximo(C::CPF), 11);
     EXPECT_EQ(TAssistenteUnificacao::TamanhoMaximo(C::CNPJ), 14);

@@ -34,6 +34,11 @@ TEST(ClassificarPesquisa, DigitosSaoDocumentoLetrasSaoNome)
         {"nome", QStringLiteral("SILVA"), TClassePesquisa::Nome, QString()},
         {"digitos e letra", QStringLiteral("123a"), TClassePesquisa::Nome, QString()},
         {"digitos com espaco", QStringLiteral("111 444"), TClassePesquisa::Nome, QString()},
+        {"cnpj com letras", QStringLiteral("12.ABC.345/01DE-35"), TClassePesquisa::Documento,
+         QStringLiteral("12ABC34501DE35")},
+        {"cnpj com letras minusculas", QStringLiteral("12abc34501de35"), TClassePesquisa::Documento,
+         QStringLiteral("12ABC34501DE35")},
+        {"quatorze letras", QStringLiteral("ABCDEFGHIJKLMN"), TClassePesquisa::Nome, QString()},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -154,7 +159,15 @@ TEST_P(TestePesquisaContribuinte, DigitosAchamDocumentosECodigos)
     EXPECT_EQ(Coluna(pesquisa, 7, QStringLiteral("DOCUMENTO")), QStringLiteral("11.222.333/0001-81"));
     EXPECT_EQ(Coluna(pesquisa, 7, QStringLiteral("ENTIDADE")), QStringLiteral("Pessoa Jurídica"));
 
-    // Too long for the integer comparisons: only the document parts, no error.
+    // A CNPJ with letters is found whole, shown in its mask.
+    Pessoa(10, 1, QStringLiteral("G EMPRESA NOVA"), QStringLiteral("12ABC34501DE35"));
+    pesquisa.Pesquisar(QString(), QString(), ClassificarPesquisa(QStringLiteral("12.abc.345/01de-35")).Digitos);
+    EXPECT_EQ(Ids(pesquisa), (QList<int>{10}));
+    EXPECT_EQ(Coluna(pesquisa, 10, QStringLiteral("DOCUMENTO")), QStringLiteral("12.ABC.345/01DE-35"));
+    EXPECT_EQ(TPesquisaContribuinte::TipoDocNaoEncontrado(QStringLiteral("12ABC34501DE35")), 0);
+    EXPECT_EQ(TPesquisaContribuinte::TipoDocNaoEncontrado(QStringLiteral("12ABC34501DE36")), -1);
+
+        // Too long for the integer comparisons: only the document parts, no error.
     pesquisa.Pesquisar(QString(), QString(), QStringLiteral("123456789012345678901234567890"));
     EXPECT_TRUE(Ids(pesquisa).isEmpty());
     pesquisa.Pesquisar(QString(), QString(), QStringLiteral("99999999999"));
@@ -162,7 +175,7 @@ TEST_P(TestePesquisaContribuinte, DigitosAchamDocumentosECodigos)
 
     // Nothing at all: every taxpayer, by name.
     pesquisa.Pesquisar(QString(), QString(), QString());
-    EXPECT_EQ(Ids(pesquisa), (QList<int>{123, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(Ids(pesquisa), (QList<int>{123, 5, 6, 7, 8, 9, 10}));
 }
 
 // A register that holds two principal (and two delivery) addresses for one

@@ -146,6 +146,38 @@ TEST_P(TestePessoa, CnpjProcuraTodosOuOutros)
     EXPECT_FALSE(carregada.CNPJValido(QStringLiteral("11222333000182")));
 }
 
+// A CNPJ whose base holds letters is accepted by the register's check and
+// kept whole, shown in its mask and found by itself; one check digit off
+// it is refused, as an all-digit one is.
+TEST_P(TestePessoa, CnpjComLetras)
+{
+    const QString cnpj = QStringLiteral("12ABC34501DE35");
+    TRojPessoaJuridica juridica(-1);
+    juridica.SetNomeRazao(QStringLiteral("EMPRESA DE 2026 LTDA"));
+    juridica.SetCNPJ(cnpj);
+    juridica.SetEnderecoPrincipal(nullptr);
+    juridica.SetEnderecoEntrega(nullptr);
+    ASSERT_EQ(juridica.Save(), QString());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select CNPJ from ROJ_PESSOA_JURIDICA J join ROJ_PESSOA P on "
+                                           "P.ID_PESSOA_JURIDICA = J.ID_PESSOA_JURIDICA where P.ID_PESSOA = %1")
+                                .arg(juridica.IDPessoa()))
+                  .toString(),
+              cnpj);
+    EXPECT_EQ(Banco()
+                  .Valor(QStringLiteral("select DOCUMENTO_FORMATADO from ROJ_PESSOA_VIEW where ID_PESSOA = %1")
+                             .arg(juridica.IDPessoa()))
+                  .toString(),
+              QStringLiteral("12.ABC.345/01DE-35"));
+    EXPECT_EQ(TRojPessoaJuridica::GetIdPessoa(cnpj), juridica.IDPessoa());
+
+    TRojPessoaJuridica carregada(juridica.IDPessoa());
+    EXPECT_EQ(carregada.CNPJ(), cnpj);
+    for (const char *valido : {"12ABC34501DE35", "12.ABC.345/01DE-35", "11222333000181", "11.222.333/0001-81"})
+        EXPECT_TRUE(carregada.CNPJValido(QString::fromLatin1(valido))) << valido;
+    for (const char *invalido : {"12ABC34501DE36", "12ABC34501DE3F", "11222333000182", "AAAAAAAAAAAAAA"})
+        EXPECT_FALSE(carregada.CNPJValido(QString::fromLatin1(invalido))) << invalido;
+}
+
 // One item per case, on an otherwise valid person.
 TEST_P(TestePessoa, ItensDaValidacao)
 {

@@ -102,6 +102,40 @@ TEST_P(TesteUnificacao, MoveReferenciasEContribuintes)
     EXPECT_FALSE(TransacaoAberta(AliasPadrao));
 }
 
+// An absorbed person holding a debt, a property, a contribution register
+// row and a public-price guide: everything moves in one committed run on a
+// new database, and each register keeps what it changed in its memory.
+TEST_P(TesteUnificacao, DividasECadastrosComMemoria)
+{
+    Banco().Executar(QStringLiteral("insert into KOLT_LDIVIDA (D000, D001, D011) values (1, 'IPTU', 200)"));
+    Banco().Executar(QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I001, I011) values (5, 'IMOV-5', 200, '300')"));
+    Banco().Executar(QStringLiteral("insert into BLQ_CADASTRO (REFERENCIAL, M000, M002) values (6, 60, 300)"));
+    Banco().Executar(QStringLiteral("insert into ZOC_CADASTRO_GUIAS (REFERENCIAL, C001) values (7, 200)"));
+
+    TDialogosTeste dialogos;
+    TProgressoUnificacao progresso;
+    ASSERT_TRUE(Unificar(9, progresso)) << FLog.join(u'\n').toStdString();
+    EXPECT_TRUE(FLog.isEmpty());
+    EXPECT_EQ(Contar(QStringLiteral("select D011 from KOLT_LDIVIDA where D000 = 1")), 100);
+    EXPECT_EQ(Contar(QStringLiteral("select I001 from DRYX_IMOVEIS where REFERENCIAL = 5")), 100);
+    EXPECT_EQ(Texto(QStringLiteral("select I011 from DRYX_IMOVEIS where REFERENCIAL = 5")), QStringLiteral("100"));
+    EXPECT_EQ(Contar(QStringLiteral("select M002 from BLQ_CADASTRO where REFERENCIAL = 6")), 100);
+    EXPECT_EQ(Contar(QStringLiteral("select C001 from ZOC_CADASTRO_GUIAS where REFERENCIAL = 7")), 100);
+
+    struct TMemoria { const char *tabela; const char *campo; const char *chave; const char *anterior; };
+    for (const TMemoria &m : {TMemoria{"DRYX_IMOVEIS_M", "I001", "5", "200"}, TMemoria{"DRYX_IMOVEIS_M", "I011", "5", "300"},
+                              TMemoria{"BLQ_CADASTRO_M", "M002", "60", "300"},
+                              TMemoria{"ZOC_CADASTRO_GUIAS_M", "C001", "7", "200"}}) {
+        SCOPED_TRACE(m.tabela);
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from %1 where CAMPO = '%2' and CAMPO_CHAVE = %3 "
+                                        "and CONTEUDO_MODIFICADO = '%4' and VALOR_ATUAL = '100' and USUARIO = 80")
+                             .arg(QLatin1String(m.tabela), QLatin1String(m.campo), QLatin1String(m.chave),
+                                  QLatin1String(m.anterior))),
+                  1);
+    }
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REFERENCIAL = 9")), 1);
+}
+
 TEST_P(TesteUnificacao, TextoDaOcorrenciaERecusasAntesDeComecar)
 {
     TUnificacaoPessoa unificacao(100, QDateTime::currentDateTime());

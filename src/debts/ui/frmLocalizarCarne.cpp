@@ -114,7 +114,11 @@ TfrmLocalizarModulo::TfrmLocalizarModulo(TCtrlWinLocalizarCarne &ctrl, QWidget *
     auto *juridica = new QHBoxLayout(FPessoaJuridica);
     juridica->setContentsMargins(0, 0, 0, 0);
     juridica->addWidget(new QLabel(QStringLiteral("Informe o C.N.P.J. a ser pesquisado:"), FPessoaJuridica));
-    edtCNPJ = loccarneui_Numerico(14, FPessoaJuridica);
+    // A CNPJ's base may hold letters.
+    edtCNPJ = new QLineEdit(FPessoaJuridica);
+    edtCNPJ->setMaxLength(14);
+    edtCNPJ->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]{0,12}[0-9]{0,2}")),
+                                                          edtCNPJ));
     edtCNPJ->setObjectName(QStringLiteral("edtCNPJ"));
     juridica->addWidget(edtCNPJ, 1);
     formPessoa->addWidget(FPessoaJuridica);

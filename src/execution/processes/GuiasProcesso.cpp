@@ -175,7 +175,8 @@ bool TGuiasProcesso::Restituir(int guia, int refMovimento) const
         throw ERecusa(guiasproc_Restituir, QStringLiteral("Somente uma guia quitada pode ser restituída."));
     bool primeira = true;
     for (const TDividaDaGuia &linha : TGuiasQuitacaoParcela::DividasDaGuia(guia)) {
-        if (GravarProcesso(linha.Modulo, linha.RefOrigem, processo, QString(), primeira) == 0 && primeira)
+        if (GravarProcesso(linha.Modulo, linha.RefOrigem, processo, TipoOrigemDetalheGuia(linha.Tipo), primeira) == 0
+            && primeira)
             throw ERecusa(guiasproc_Restituir, QStringLiteral("O processo informado não foi aceito."));
         primeira = false;
     }

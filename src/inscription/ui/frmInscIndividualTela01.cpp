@@ -120,7 +120,8 @@ TfrmInscIndividualTela01::TfrmInscIndividualTela01(TCtrlWinInscricaoIndividual &
 }
 
 // The document's kind and its mask follow the personality: CPF or RG of a
-// person, CNPJ of a company; each typed as digits.
+// person, CNPJ of a company (whose base may hold letters, typed in
+// capitals); the rest typed as digits.
 void TfrmInscIndividualTela01::AtualizarDocumento()
 {
     const bool juridica = cbPersonalidade->currentIndex() == 1;
@@ -128,7 +129,7 @@ void TfrmInscIndividualTela01::AtualizarDocumento()
     QString mascara;
     if (juridica) {
         lbDocumento->setText(QStringLiteral("Informe o CNPJ a ser pesquisado:"));
-        mascara = QStringLiteral("99.999.999/9999-99;0; ");
+        mascara = QStringLiteral(">aa.aaa.aaa/aaaa-99;0; ");
     } else {
         lbDocumento->setText(QStringLiteral("Informe o %1 para pesquisar:").arg(cbDocumento->currentText()));
         mascara = cbDocumento->currentIndex() == 0 ? QStringLiteral("999.999.999-99;0; ")

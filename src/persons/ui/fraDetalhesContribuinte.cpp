@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CampoData.h"
+#include "CheckDoc.h"
 #include "ContribuintePEspecial.h"
 #include "ContribuintePFisica.h"
 #include "ContribuintePJuridica.h"
@@ -232,7 +233,7 @@ void TfraDetalhesContribuinte::CriarJuridica()
     pnlJuridica = new QGroupBox(QStringLiteral("Pessoa Jurídica"), this);
     auto *form = new QFormLayout(pnlJuridica);
     edtCNPJ = fradet_Edit(pnlJuridica, "edtCNPJ", 18);
-    edtCNPJ->setInputMask(QStringLiteral("00.000.000/0000-00"));
+    edtCNPJ->setInputMask(MascaraExibicaoCNPJ);
     edtCNPJ->setReadOnly(true);
     edtFantasia = fradet_Edit(pnlJuridica, "edtFantasia", 80);
     edtIE = fradet_Edit(pnlJuridica, "edtIE", 20);
@@ -425,7 +426,7 @@ void TfraDetalhesContribuinte::setValuesContribuinte(TContribuinte &contribuinte
         fisica->SetNaturalidade(IdEscolhido(cbNaturalidade));
     } else if (auto *juridica = dynamic_cast<TContribuintePJuridica *>(&contribuinte)) {
         TRojPessoaJuridica &j = juridica->Juridica();
-        j.SetCNPJ(fradet_Digitos(edtCNPJ->text()));
+        j.SetCNPJ(CaracteresCNPJ(edtCNPJ->text()));
         j.SetFantasia(fradet_Limpo(edtFantasia));
         j.SetIE(edtIE->text().trimmed());
         j.SetIM(edtIM->text().trimmed());
@@ -439,7 +440,7 @@ QString TfraDetalhesContribuinte::Documento(int tpEntidade) const
 {
     switch (tpEntidade) {
     case 1:
-        return fradet_Digitos(edtCNPJ->text());
+        return CaracteresCNPJ(edtCNPJ->text());
     case 2:
         return fradet_Digitos(edtCPF->text());
     case 3:

@@ -1,5 +1,6 @@
 #include "frmTpPessoaContribuinte.h"
 
+#include "CheckDoc.h"
 #include "ContribuintePEspecial.h"
 #include "Dialogos.h"
 #include "FuncoesTexto.h"
@@ -101,7 +102,7 @@ TSelTPContribuinte TfrmTpPessoaContribuinte::selTpContribuinte(int id_Tp_Entidad
         ++janela.ClearDoc;
     } else if (QRadioButton *item = janela.Item(ATipoDoc)) {
         janela.TipoDoc = ATipoDoc;
-        janela.edtDocumento->setText(Digitos(ADocNovo));
+        janela.edtDocumento->setText(ATipoDoc == 0 ? CaracteresCNPJ(ADocNovo) : Digitos(ADocNovo));
         item->setChecked(true);
         janela.rgpTpContribuinteClick();
     }
@@ -133,7 +134,9 @@ QRadioButton *TfrmTpPessoaContribuinte::Item(int indice) const
 
 QString TfrmTpPessoaContribuinte::Documento() const
 {
-    if (vTpContribuinte == 1 || vTpContribuinte == 2)
+    if (vTpContribuinte == 1)
+        return CaracteresCNPJ(edtDocumento->text());
+    if (vTpContribuinte == 2)
         return Digitos(edtDocumento->text());
     return edtDocumento->text();
 }
@@ -143,13 +146,15 @@ void TfrmTpPessoaContribuinte::rgpTpContribuinteClick()
     btnRFB->setVisible(false);
     lblDocumento->setVisible(true);
     edtDocumento->setVisible(true);
-    // The digits already typed survive the change of mask unless cleared.
-    const QString digitos = ClearDoc > 1 ? QString() : Digitos(edtDocumento->text());
+    // What was already typed survives the change of mask unless cleared:
+    // the digits, and for a CNPJ the capital letters its base may hold.
+    const QString texto = ClearDoc > 1 ? QString() : edtDocumento->text();
+    const QString digitos = Digitos(texto);
     if (rbJuridica->isChecked()) {
         lblDocumento->setText(QStringLiteral("CNPJ"));
         edtDocumento->setMaxLength(32767);
-        edtDocumento->setInputMask(QStringLiteral("99.999.999/9999-99; "));
-        edtDocumento->setText(digitos);
+        edtDocumento->setInputMask(MascaraEdicaoCNPJ);
+        edtDocumento->setText(CaracteresCNPJ(texto));
         vTpContribuinte = 1;
         btnRFB->setVisible(true);
     } else if (rbFisica->isChecked()) {

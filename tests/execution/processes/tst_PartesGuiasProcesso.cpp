@@ -112,9 +112,11 @@ protected:
         }
         return QString();
     }
+    // The occurrences of the motive on the debt, under the debt kind.
     int Ocorrencias(int origem, int motivo)
     {
-        return Inteiro(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REF_ORIGEM = %1 and MOTIVO = %2")
+        return Inteiro(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REF_ORIGEM = %1 and MOTIVO = %2 "
+                                      "and TIPO = 'KOCD'")
                            .arg(origem)
                            .arg(motivo));
     }

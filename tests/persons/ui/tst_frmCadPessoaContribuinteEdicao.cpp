@@ -343,6 +343,34 @@ TEST_P(CadContribuinteEdicao, NovoSemEndereco)
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS")), 0) << "a new person has no process";
 }
 
+// A new company whose CNPJ's base holds letters: the CNPJ shows whole in
+// its mask and is stored whole.
+TEST_P(CadContribuinteEdicao, NovaEmpresaComCNPJComLetras)
+{
+    TDialogosTeste dialogos;
+    TfrmCadPessoaContribuinte janela;
+    janela.DefinirDireitos(edicao_Direitos(true, false));
+    TFabrica<IEscolhaTipoContribuinte>::RegistrarChamada([](int, int, int, int, const QString &) {
+        TSelTPContribuinte t;
+        t.TPEntidade = 1;
+        t.Documento = QStringLiteral("12ABC34501DE35");
+        return t;
+    });
+    janela.btnNovo->click();
+    ASSERT_EQ(janela.Acao(), QStringLiteral("Inserir"));
+    EXPECT_EQ(janela.fraDetalhes->edtCNPJ->text(), QStringLiteral("12.ABC.345/01DE-35"));
+    EXPECT_EQ(janela.fraDetalhes->Documento(1), QStringLiteral("12ABC34501DE35"));
+    janela.fraDetalhes->edtNomeRazao->setText(QStringLiteral("EMPRESA NOVA LTDA"));
+
+    dialogos.respostas.enqueue(false);  // no address
+    dialogos.respostas.enqueue(true);   // "Deseja efetuar pesquisa total?"
+    janela.btnSalvar->click();
+    EXPECT_EQ(janela.Acao(), QStringLiteral("Consultar")) << Textos(dialogos).join(u'|').toStdString();
+    EXPECT_GT(Contar(QStringLiteral("select P.ID_PESSOA from ROJ_PESSOA P inner join ROJ_PESSOA_JURIDICA J on "
+                                    "(J.ID_PESSOA_JURIDICA = P.ID_PESSOA_JURIDICA) where J.CNPJ = '12ABC34501DE35'")),
+              0);
+}
+
 // An edit needs the process: without it nothing is written and the edit
 // stays open; with it the occurrence and the change are stored together.
 TEST_P(CadContribuinteEdicao, EdicaoPedeProcesso)

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -112,6 +113,33 @@ TEST_P(TpPessoaContribuinte, DocumentosRecusados)
     EXPECT_TRUE(dialogos.mensagens[2].texto.contains(QStringLiteral("JOSE DONO")));
     EXPECT_EQ(dialogos.mensagens[3].texto, QStringLiteral("CNPJ Inválido!"));
     EXPECT_TRUE(dialogos.perguntas.isEmpty());
+}
+
+// A CNPJ whose base holds letters, from a search that did not find it: the
+// dialog shows it whole in the CNPJ mask; typed again in small letters it
+// reads in capitals; confirmed, it is the document handed back.
+TEST_P(TpPessoaContribuinte, CNPJComLetras)
+{
+    TDialogosTeste dialogos;
+    QuandoAbrir<TfrmTpPessoaContribuinte>([](TfrmTpPessoaContribuinte *dialogo) {
+        EXPECT_TRUE(dialogo->rbJuridica->isChecked());
+        EXPECT_EQ(dialogo->edtDocumento->displayText(), QStringLiteral("12.ABC.345/01DE-35"));
+        EXPECT_EQ(dialogo->Documento(), QStringLiteral("12ABC34501DE35"));
+        dialogo->edtDocumento->clear();
+        dialogo->edtDocumento->setFocus();
+        dialogo->edtDocumento->home(false);
+        QTest::keyClicks(dialogo->edtDocumento, QStringLiteral("12abc34501de35"));
+        EXPECT_EQ(dialogo->edtDocumento->displayText(), QStringLiteral("12.ABC.345/01DE-35"));
+        EXPECT_EQ(dialogo->Documento(), QStringLiteral("12ABC34501DE35"));
+        dialogo->btnConfirmar->click();
+        if (dialogo->isVisible())
+            dialogo->btnCancelar->click();
+    });
+    const TSelTPContribuinte escolhido =
+        TfrmTpPessoaContribuinte::selTpContribuinte(2, false, -1, 1, 0, QStringLiteral("12.abc.345/01de-35"));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty()) << dialogos.mensagens.value(0).texto.toStdString();
+    EXPECT_EQ(escolhido.TPEntidade, 1);
+    EXPECT_EQ(escolhido.Documento, QStringLiteral("12ABC34501DE35"));
 }
 
 // The first change of kind keeps the digits, the next clears them; the

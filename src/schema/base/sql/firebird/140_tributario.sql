@@ -291,6 +291,16 @@ create table DRYX_IMOVEIS (
 );
 create index DRYX_IMOVEIS_IX01 on DRYX_IMOVEIS (I000);
 
+-- The change memory of the properties, keyed by their REFERENCIAL.
+create table DRYX_IMOVEIS_M (
+  CAMPO_CHAVE integer not null,
+  CAMPO char(31) not null,
+  DATA timestamp not null,
+  USUARIO integer not null,
+  CONTEUDO_MODIFICADO char(255),
+  VALOR_ATUAL char(255)
+);
+
 create table DRYX_MOBILIARIO (
   REFERENCIAL integer not null,
   M000 varchar(20) not null,
@@ -581,6 +591,17 @@ create table BLQ_CADASTRO (
   M002 integer,
   constraint PK_BLQ_CADASTRO primary key (REFERENCIAL)
 );
+
+-- The change memory of the contribution register, keyed by its M000.
+create table BLQ_CADASTRO_M (
+  CAMPO_CHAVE integer not null,
+  CAMPO char(31) not null,
+  DATA timestamp not null,
+  USUARIO integer not null,
+  CONTEUDO_MODIFICADO char(255),
+  VALOR_ATUAL char(255)
+);
+
 create table BLQ_CARNES (
   REFERENCIAL integer not null,
   REFERENCIAL_DADOS integer,
@@ -737,6 +758,16 @@ create table ZOC_CADASTRO_GUIAS (
   C001 integer,
   C007 char(1),
   constraint PK_ZOC_CADASTRO_GUIAS primary key (REFERENCIAL)
+);
+
+-- The change memory of the guide register, keyed by its REFERENCIAL.
+create table ZOC_CADASTRO_GUIAS_M (
+  CAMPO_CHAVE integer not null,
+  CAMPO char(31) not null,
+  DATA timestamp not null,
+  USUARIO integer not null,
+  CONTEUDO_MODIFICADO char(255),
+  VALOR_ATUAL char(255)
 );
 
 -- Cemetery: the carnê register of a person, and the burials with the

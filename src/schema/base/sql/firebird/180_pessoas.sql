@@ -131,24 +131,37 @@ begin
   suspend;
 end^
 
--- The same for a CNPJ: fourteen digits, weights 5..2,9..2 and 6..2,9..2.
+-- The same for a CNPJ: fourteen characters, weights 5..2,9..2 and 6..2,9..2.
+-- The first twelve may be capital letters (issued since July 2026), each
+-- worth its code less 48; the two check digits are digits. Separators and
+-- any other character are left out, as for a CPF.
 create procedure ROJ_VALIDA_CNPJ (CNPJ varchar(30))
 returns (VALIDO integer)
 as
 declare variable D varchar(30);
+declare variable C char(1);
 declare variable I integer;
 declare variable S integer;
 declare variable R integer;
 begin
   VALIDO = 0;
-  D = coalesce(UDF_DIGITS(CNPJ), '');
-  if (char_length(D) = 14 and D <> lpad('', 14, substring(D from 1 for 1))) then
+  D = '';
+  I = 1;
+  while (I <= char_length(coalesce(CNPJ, ''))) do
+  begin
+    C = upper(substring(CNPJ from I for 1));
+    if (C between '0' and '9' or C between 'A' and 'Z') then
+      D = D || C;
+    I = I + 1;
+  end
+  if (char_length(D) = 14 and D <> lpad('', 14, substring(D from 1 for 1))
+      and substring(D from 13 for 1) between '0' and '9' and substring(D from 14 for 1) between '0' and '9') then
   begin
     S = 0;
     I = 1;
     while (I <= 12) do
     begin
-      S = S + cast(substring(D from I for 1) as integer) * iif(I <= 4, 6 - I, 14 - I);
+      S = S + (ascii_val(substring(D from I for 1)) - 48) * iif(I <= 4, 6 - I, 14 - I);
       I = I + 1;
     end
     R = mod(S, 11);
@@ -159,7 +172,7 @@ begin
       I = 1;
       while (I <= 13) do
       begin
-        S = S + cast(substring(D from I for 1) as integer) * iif(I <= 5, 7 - I, 15 - I);
+        S = S + (ascii_val(substring(D from I for 1)) - 48) * iif(I <= 5, 7 - I, 15 - I);
         I = I + 1;
       end
       R = mod(S, 11);

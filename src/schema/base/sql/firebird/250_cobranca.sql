@@ -206,7 +206,8 @@ create table KOLT_LOTE_ACOES (
 create sequence KOLT_LOTE_ACOES_G01;
 
 -- The carnês and instalments of the module MURV, which links an instalment
--- to its carnê by REF_CARNE and keeps the paid value in VALOR_PAGTO.
+-- to its carnê by REF_CARNE and keeps the paid value in VALOR_PAGTO;
+-- DATA_CONTABIL is the day a payment was booked, as in every module.
 create table MURV_CARNES (
   REFERENCIAL integer not null,
   REFERENCIAL_DADOS integer,
@@ -232,6 +233,7 @@ create table MURV_PARCELAS (
   STATUS integer,
   DATA_PAGTO timestamp,
   VALOR_PAGTO double precision,
+  DATA_CONTABIL timestamp,
   PARCELA_ORIGEM_DIFERENCA integer,
   constraint PK_MURV_PARCELAS primary key (REFERENCIAL)
 );
@@ -265,6 +267,7 @@ create table DAV_PARCELAS (
   STATUS integer,
   DATA_PAGTO timestamp,
   VLR_PAGO double precision,
+  DATA_CONTABIL timestamp,
   PARCELA_ORIGEM_DIFERENCA integer,
   constraint PK_DAV_PARCELAS primary key (REFERENCIAL)
 );

@@ -556,10 +556,10 @@ insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, AT
 insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 6, 'ISSCORR', 'Correcao Tributo - ISS', 'C_ISSCORR', 1, 'S', '');
 insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 7, 'ISSMUL', 'Multa Tributo - ISS', 'C_ISSMUL', 1, 'S', '');
 insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 8, 'ISSJUR', 'Juros Tributo - ISS', 'C_ISSJUR', 1, 'S', '');
-insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 9, 'CONTPRIN', 'Valor Principal Tributo - Contribuicao', 'C_CONTPRIN', 1, 'S', '');
-insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 10, 'CONTCORR', 'Correcao Tributo - Contribuicao', 'C_CONTCORR', 1, 'S', '');
-insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 11, 'CONTMUL', 'Multa Tributo - Contribuicao', 'C_CONTMUL', 1, 'S', '');
-insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 12, 'CONTJUR', 'Juros Tributo - Contribuicao', 'C_CONTJUR', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 9, 'RUSKPRIN', 'Valor Principal Tributo - Contribuicao', 'C_RUSKPRIN', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 10, 'RUSKCORR', 'Correcao Tributo - Contribuicao', 'C_RUSKCORR', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 11, 'RUSKMUL', 'Multa Tributo - Contribuicao', 'C_RUSKMUL', 1, 'S', '');
+insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 12, 'RUSKJUR', 'Juros Tributo - Contribuicao', 'C_RUSKJUR', 1, 'S', '');
 insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 13, 'OUTRPRIN', 'Valor Principal Tributo - Outros', 'C_OUTRPRIN', 1, 'S', '');
 insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 14, 'OUTRCORR', 'Correcao Tributo - Outros', 'C_OUTRCORR', 1, 'S', '');
 insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, VARIAVEL, TIPO, ATIVA, COMPETENCIA) values ('KOLT', 15, 'OUTRMUL', 'Multa Tributo - Outros', 'C_OUTRMUL', 1, 'S', '');

@@ -126,20 +126,23 @@ begin
 end;
 $$ language plpgsql immutable;
 
--- The same for a CNPJ: fourteen digits, weights 5..2,9..2 and 6..2,9..2.
+-- The same for a CNPJ: fourteen characters, weights 5..2,9..2 and 6..2,9..2.
+-- The first twelve may be capital letters (issued since July 2026), each
+-- worth its code less 48; the two check digits are digits. Separators and
+-- any other character are left out, as for a CPF.
 create or replace function roj_valida_cnpj(cnpj text, out valido integer) as $$
 declare
-  d text := coalesce(udf_digits(cnpj), '');
+  d text := upper(regexp_replace(coalesce(cnpj, ''), '[^0-9A-Za-z]', '', 'g'));
   s integer;
   r integer;
 begin
   valido := 0;
-  if length(d) <> 14 or d = repeat(substr(d, 1, 1), 14) then
+  if length(d) <> 14 or d = repeat(substr(d, 1, 1), 14) or d !~ '^[0-9A-Z]{12}[0-9]{2}$' then
     return;
   end if;
   s := 0;
   for i in 1..12 loop
-    s := s + substr(d, i, 1)::integer * (case when i <= 4 then 6 - i else 14 - i end);
+    s := s + (ascii(substr(d, i, 1)) - 48) * (case when i <= 4 then 6 - i else 14 - i end);
   end loop;
   r := s % 11;
   r := case when r < 2 then 0 else 11 - r end;
@@ -148,7 +151,7 @@ begin
   end if;
   s := 0;
   for i in 1..13 loop
-    s := s + substr(d, i, 1)::integer * (case when i <= 5 then 7 - i else 15 - i end);
+    s := s + (ascii(substr(d, i, 1)) - 48) * (case when i <= 5 then 7 - i else 15 - i end);
   end loop;
   r := s % 11;
   r := case when r < 2 then 0 else 11 - r end;
