@@ -224,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(Servidores, AtualizacaoInterrompida, testing::ValuesIn(
 // ---- The start killed for real
 
 // A run of this test program with these variables set is not a test: it is
-// the start of the program on the database they name (MortaPartida), killed
-// where they say.
+// the start of the program on the database they name (Partida), killed where
+// they say. AtualizacaoMorta runs the starts, one process after the other.
 namespace morta {
 
 const char Servidor[] = "KOLT_TESTE_PARTIDA";   // "firebird" or "postgres"
