@@ -274,9 +274,10 @@ void TAtualizadorBanco::Atualizar(const TAlteracaoFuncao &funcao) const
 }
 
 // An embedded database is copied before anything of the run changes it,
-// the lock's table included, and put back when the run fails
-// (CopiaAtualizacao.h); the copy goes only once all of the run's work has
-// committed. A run killed anywhere leaves the copy for the next start to
+// the lock's table included (an embedded file is open in one program at a
+// time: no other workstation's run comes between the copy and the lock),
+// and put back when the run fails (CopiaAtualizacao.h); the copy goes only
+// once all of the run's work has committed. A run killed anywhere leaves the copy for the next start to
 // put back: the engine killed in the middle of a structure change can leave
 // a file that refuses that change for good. A run the program ends on
 // purpose (a question answered No, a warned old database) stopped between
