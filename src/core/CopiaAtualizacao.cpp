@@ -101,6 +101,7 @@ void TerminarCopiaCortada(const QSqlDatabase &db)
     try {
         ExecutarTexto(db, QStringLiteral("alter database end backup"));
     } catch (const EBancoDados &) {
+        // Not in that mode: nothing to end.
     }
 }
 
