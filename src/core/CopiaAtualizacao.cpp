@@ -1,5 +1,6 @@
 #include "CopiaAtualizacao.h"
 
+#include "Banco.h"
 #include "Excecoes.h"
 #include "SentencasPreparadas.h"
 #include "firebird/DriverFirebird.h"
@@ -87,6 +88,23 @@ QByteArray Caminho(const QString &arquivo)
     return QFile::encodeName(arquivo);
 }
 
+// A copy cut short (a kill, a power cut) leaves the database in the
+// engine's physical backup mode, its changes kept in a delta file beside
+// it, and the engine refuses every later copy while it stays so. Only the
+// program copies the file this way: the mode is ended, the delta merged
+// back, before each copy. The state the engine reports of a file whose
+// copy was killed may be stale, so the end is asked whatever it says; the
+// engine refuses it when the file is not in that mode, the usual case. A
+// refusal for another reason shows at the copy, which then fails.
+void TerminarCopiaCortada(const QSqlDatabase &db)
+{
+    try {
+        ExecutarTexto(db, QStringLiteral("alter database end backup"));
+    } catch (const EBancoDados &) {
+        // Not in that mode: nothing to end.
+    }
+}
+
 // A level-0 physical backup of the database into the file.
 void Copiar(const QString &banco, const QString &arquivo, const QString &usuario, const QString &senha)
 {
@@ -164,6 +182,7 @@ TCopiaAtualizacao::TCopiaAtualizacao(const QString &conexao)
     const QString emCurso = ArquivoEmCurso(banco);
     const QString copiando = banco + QStringLiteral(".copiando");
     QFile::remove(copiando);
+    copiaatualizacao::TerminarCopiaCortada(db);
     copiaatualizacao::Copiar(banco, copiando, db.userName(), db.password());
     copiaatualizacao::Substituir(copiando, emCurso);
     FBanco = banco;

@@ -21,6 +21,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -130,6 +131,7 @@ void atualizador_CriarTabelaTravas()
         if (!ExisteTabela(AliasPadrao, tabela))
             throw;
     }
+    PontoInterrupcao(QStringLiteral("estrutura ") + tabela);
 }
 
 TVersaoModulo atualizador_VersaoBanco(bool BaseV)
@@ -188,7 +190,10 @@ void TAtualizadorBanco::Executar() const
     // with the server's or the conversion's own words.
     try {
         Comparar(funcao);
-        CompletarEstrutura();
+        // A database at the program's version may still lack some of it
+        // (one an older program upgraded): made as an upgrade run is.
+        if (FaltaEstrutura())
+            Protegido([this] { CompletarEstrutura(); });
     } catch (const EEncerrarPrograma &) {
         throw;
     } catch (const EKoltErro &erro) {
@@ -252,21 +257,37 @@ void TAtualizadorBanco::AtualizarROJ() const
     }
 }
 
-// An embedded database is copied before the first step and put back when a
-// step fails (CopiaAtualizacao.h); the lock is let go first, since putting
-// it back closes every connection to the file. A run the program ends on
-// purpose (a question answered No, a warned old database) stopped between
-// steps, where the database is sound: its copy goes.
+// The upgrade run, under the embedded database's copy. The lock is let go
+// before a failed run's copy is put back, since putting it back closes
+// every connection to the file. The structure every database needs is made
+// inside the run, before its copy goes.
 void TAtualizadorBanco::Atualizar(const TAlteracaoFuncao &funcao) const
 {
-    std::optional<TCopiaAtualizacao> copia;
-    try {
+    Protegido([&] {
         const TBloqueioAtualizacao bloqueio;
         // Another workstation may have upgraded while this one waited.
         if (NumeroVersaoBanco(atualizador_VersaoBanco(true)) >= NumeroVersaoBanco(FPrograma))
             return;
-        copia.emplace(AliasPadrao);
         ExecutarPassos(funcao);
+        CompletarEstrutura();
+    });
+}
+
+// An embedded database is copied before anything of the run changes it,
+// the lock's table included (an embedded file is open in one program at a
+// time: no other workstation's run comes between the copy and the lock),
+// and put back when the run fails (CopiaAtualizacao.h); the copy goes only
+// once all of the run's work has committed. A run killed anywhere leaves the copy for the next start to
+// put back: the engine killed in the middle of a structure change can leave
+// a file that refuses that change for good. A run the program ends on
+// purpose (a question answered No, a warned old database) stopped between
+// steps, where the database is sound: its copy goes.
+void TAtualizadorBanco::Protegido(const std::function<void()> &trabalho) const
+{
+    std::optional<TCopiaAtualizacao> copia;
+    try {
+        copia.emplace(AliasPadrao);
+        trabalho();
     } catch (const EEncerrarPrograma &) {
         if (copia)
             copia->Descartar();
@@ -315,8 +336,14 @@ void TAtualizadorBanco::ConstruirBancoNovo() const
     CompletarEstrutura();
 }
 
+bool TAtualizadorBanco::FaltaEstrutura() const
+{
+    return !ExisteTabela(AliasPadrao, QStringLiteral("UVE_TRAVAS")) || !IndicesDesempenhoFaltando(AliasPadrao).isEmpty();
+}
+
 void TAtualizadorBanco::CompletarEstrutura() const
 {
+    PontoInterrupcao(QStringLiteral("estrutura"));
     atualizador_CriarTabelaTravas();
     CriarIndicesDesempenho(AliasPadrao);
 }

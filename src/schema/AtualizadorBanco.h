@@ -3,6 +3,8 @@
 #include "AlteracoesDB.h"
 #include "FuncoesDB.h"
 
+#include <functional>
+
 // The run at start-up (AlteraDB): compares the version recorded for the
 // running module in UVE_VERSOES with the program's and
 //   - older: asks, then runs the module's upgrade procedure and records
@@ -15,7 +17,10 @@
 //
 // After the steps, at each gate (the start-up and the new-database road),
 // whatever the versions, it creates what every database needs and lacks
-// (CompletarEstrutura).
+// (CompletarEstrutura). At start-up that is part of the upgrade run, or a
+// run of its own when no upgrade was due: an embedded database keeps the
+// copy taken before the run until all of it has committed, so a run killed
+// at any point is undone at the next start (CopiaAtualizacao.h).
 //
 // Two workstations may start a new program at the same moment: the upgrade
 // holds a lock for its whole run, on a connection of its own, and reads the
@@ -39,12 +44,17 @@ private:
     void AtualizarROJ() const;
     void Comparar(const TAlteracaoFuncao &funcao) const;
     void Atualizar(const TAlteracaoFuncao &funcao) const;
+    // Runs work that changes the database under the embedded file's copy:
+    // put back when the work fails, discarded once it all committed.
+    void Protegido(const std::function<void()> &trabalho) const;
     void ExecutarPassos(const TAlteracaoFuncao &funcao) const;
     void RecusarProgramaAntigo(const TVersaoModulo &banco) const;
     // What every database needs whatever its version, checked after the
     // steps at each gate: the table of the named locks and the performance
     // indexes (IndicesDesempenho.h). Creates only what is missing.
     void CompletarEstrutura() const;
+    // Whether CompletarEstrutura has anything to create.
+    bool FaltaEstrutura() const;
 
     TVersaoModulo FPrograma;
     const TRegistroAlteracoes &FRegistro;

@@ -5,6 +5,7 @@
 #include "Dialeto.h"
 #include "DialetoInterno.h"
 #include "Excecoes.h"
+#include "PassosAlteracao.h"
 
 #include <QSqlDatabase>
 
@@ -202,20 +203,29 @@ bool IndiceNecessario(const TIndiceDesempenho &indice, const TDialeto &dialeto)
     return !sql.isEmpty() && !(indice.ColunasDeChaveEstrangeira && dialeto.IndexaChaveEstrangeira());
 }
 
-void CriarIndicesDesempenho(const QString &conexao)
+QVector<TIndiceDesempenho> IndicesDesempenhoFaltando(const QString &conexao)
 {
     const TDialeto dialeto = TDialeto::DaConexao(conexao);
-    const bool postgres = TServidorDoDialeto::Postgres(dialeto);
-    const QSqlDatabase banco = QSqlDatabase::database(conexao, false);
+    QVector<TIndiceDesempenho> faltando;
     for (const TIndiceDesempenho &indice : IndicesDesempenho()) {
-        if (!IndiceNecessario(indice, dialeto) || ExisteIndice(conexao, indice.Nome)
-            || !ExisteTabela(conexao, indice.Tabela))
-            continue;
+        if (IndiceNecessario(indice, dialeto) && !ExisteIndice(conexao, indice.Nome)
+            && ExisteTabela(conexao, indice.Tabela))
+            faltando << indice;
+    }
+    return faltando;
+}
+
+void CriarIndicesDesempenho(const QString &conexao)
+{
+    const bool postgres = TServidorDoDialeto::Postgres(TDialeto::DaConexao(conexao));
+    const QSqlDatabase banco = QSqlDatabase::database(conexao, false);
+    for (const TIndiceDesempenho &indice : IndicesDesempenhoFaltando(conexao)) {
         try {
             ExecutarTexto(banco, postgres ? indice.SQLPostgres : indice.SQLFirebird);
         } catch (const EBancoDados &) {
             if (!ExisteIndice(conexao, indice.Nome))
                 throw;
         }
+        PontoInterrupcao(QStringLiteral("estrutura ") + indice.Nome);
     }
 }

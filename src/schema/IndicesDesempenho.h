@@ -33,6 +33,10 @@ bool IndiceNecessario(const TIndiceDesempenho &indice, const TDialeto &dialeto);
 // The list, in the order the indexes are created.
 const QVector<TIndiceDesempenho> &IndicesDesempenho();
 
+// The indexes of the list missing on the connection, of the tables this
+// database has.
+QVector<TIndiceDesempenho> IndicesDesempenhoFaltando(const QString &conexao);
+
 // Creates, on the connection (outside a transaction), every index of the
 // list that is missing, skipping those whose table this database does not
 // have (a module that is not installed). Two workstations may run it at the

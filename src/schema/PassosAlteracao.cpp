@@ -50,13 +50,18 @@ void DefinirPontoInterrupcao(TPontoInterrupcao ponto)
     passos_PontoInterrupcao() = std::move(ponto);
 }
 
+void PontoInterrupcao(const QString &ponto)
+{
+    if (passos_PontoInterrupcao())
+        passos_PontoInterrupcao()(ponto);
+}
+
 void FimDeUnidadePasso()
 {
     if (passos_Corrente.Nome.isEmpty())
         return;
     ++passos_Corrente.Unidades;
-    if (passos_PontoInterrupcao())
-        passos_PontoInterrupcao()(passos_Corrente.Nome + QStringLiteral(" #") + QString::number(passos_Corrente.Unidades));
+    PontoInterrupcao(passos_Corrente.Nome + QStringLiteral(" #") + QString::number(passos_Corrente.Unidades));
 }
 
 TConstrucaoBancoNovo::TConstrucaoBancoNovo()

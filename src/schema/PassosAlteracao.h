@@ -79,8 +79,14 @@ void TransacaoPasso(const std::function<void()> &Corpo);
 // nested in another) and each guarded creation that found its object
 // there (FimDeUnidadePasso), so that a step run again counts its units as
 // the first run did. The step's last unit records its version.
+//
+// The start names a few points of its own outside the steps: "estrutura"
+// before the structure every database needs (TAtualizadorBanco), and
+// "estrutura <object>" after each object of it that was created.
 using TPontoInterrupcao = std::function<void(const QString &ponto)>;
 void DefinirPontoInterrupcao(TPontoInterrupcao ponto);
+// The run has reached the named point.
+void PontoInterrupcao(const QString &ponto);
 // A unit of the running step has ended; outside a step, nothing happens.
 void FimDeUnidadePasso();
 

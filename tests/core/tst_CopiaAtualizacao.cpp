@@ -93,6 +93,27 @@ TEST_P(CopiaAtualizacao, DescartadaOuPostaDeVolta)
     EXPECT_EQ(Linhas(), 2);
 }
 
+// A copy cut short leaves the engine's backup mode on, with the changes
+// going to a delta file: the next copy ends that mode first, and nothing
+// written meanwhile is lost.
+TEST_P(CopiaAtualizacao, CopiaCortadaNaoImpedeAProxima)
+{
+    if (Postgres())
+        return;
+    Banco().Executar(QStringLiteral("alter database begin backup"));
+    Banco().Executar(QStringLiteral("insert into T_COPIA (I) values (2)"));
+    {
+        TCopiaAtualizacao copia(AliasPadrao);
+        EXPECT_TRUE(copia.Existe());
+        copia.Descartar();
+    }
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select MON$BACKUP_STATE from MON$DATABASE")).toInt(), 0);
+    EXPECT_FALSE(QFile::exists(FArquivo + QStringLiteral(".delta")));
+    RemoverConexao(AliasPadrao);
+    Reabrir();
+    EXPECT_EQ(Linhas(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, CopiaAtualizacao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace
