@@ -5,6 +5,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CarneComFormulaDivida.h"
+#include "ConferenciaParcelas.h"
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
@@ -268,11 +269,15 @@ private:
         QList<int> dividas;
         for (const TDivida &d : std::as_const(FDividas))
             dividas.append(d.Divida);
-        const int carne = NovoCarne(indice);
         double total = 0;
         for (const TDivida &d : std::as_const(FDividas))
             total += d.Valor;
         total = RoundDec(total, 2);
+        // An agreement of nothing, or of less, is refused before anything
+        // of it is written; the formula's value is checked once it is run.
+        if (FOpcoes.Formula <= 0)
+            ConferirTotalAcordo(total);
+        const int carne = NovoCarne(indice);
         InserirCarne(carne, total);
         for (const TDivida &d : std::as_const(FDividas))
             Vincular(carne, d.Divida);
@@ -280,9 +285,10 @@ private:
         double aDividir = total;
         TSomasContas somas{};
         QList<QPair<int, double>> complementares;
-        if (FOpcoes.Formula > 0)
+        if (FOpcoes.Formula > 0) {
             aDividir = SomasFormula(dividas, total, somas, complementares);
-        else
+            ConferirTotalAcordo(aDividir);
+        } else
             for (const TDivida &d : std::as_const(FDividas))
                 for (size_t k = 0; k < somas.size(); ++k)
                     somas[k] += d.Somas[k];

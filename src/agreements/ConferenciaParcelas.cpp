@@ -38,6 +38,15 @@ bool ForaDaFaixa(double valor)
 
 } // namespace conferenciaParcelas
 
+void ConferirTotalAcordo(double total)
+{
+    using namespace conferenciaParcelas;
+    if (ForaDaFaixa(total))
+        Recusar(QStringLiteral("O valor do acordo não é um valor válido para um carnê."));
+    if (Centavos(total) <= 0)
+        Recusar(QStringLiteral("O valor do acordo deve ser maior que zero."));
+}
+
 double ConferirParcelasAcordo(const QList<TParcelaVencimento> &parcelas, const TRegrasParcelas &regras)
 {
     using namespace conferenciaParcelas;
@@ -45,10 +54,7 @@ double ConferirParcelasAcordo(const QList<TParcelaVencimento> &parcelas, const T
         Recusar(QStringLiteral("Numero de Parcelas Inválidas Para Fazer Acordo!"));
     // An agreement of nothing, or of less, is no agreement, whatever the
     // clerk typed into its instalments.
-    if (ForaDaFaixa(regras.Total))
-        Recusar(QStringLiteral("O valor do acordo não é um valor válido para um carnê."));
-    if (Centavos(regras.Total) <= 0)
-        Recusar(QStringLiteral("O valor do acordo deve ser maior que zero."));
+    ConferirTotalAcordo(regras.Total);
     qint64 soma = 0;
     QDate anterior;
     for (int i = 0; i < parcelas.size(); ++i) {

@@ -21,6 +21,11 @@ struct TRegrasParcelas
     bool TotalLivre = false; // the edited values make the total (the instalments' sum)
 };
 
+// Refuses (ERecusa, titled "Atenção") an agreement's total that is not a
+// finite amount a carnê may hold or is not above zero (to cents): for a
+// writer that splits the total itself, before it writes the agreement.
+void ConferirTotalAcordo(double total);
+
 // Refuses (ERecusa, titled "Atenção") the first fault found, naming its
 // instalment ("Parcela 3: ..."); gives the sum of the instalments to cents,
 // which is the agreement's total when it may change.

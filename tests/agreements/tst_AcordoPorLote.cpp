@@ -519,6 +519,32 @@ TEST_P(AcordoPorLote, DividasAlteradasDepoisDaLista)
     EXPECT_EQ(Movimentos(doGrupo), (QList<QPair<int, double>>{{1, 90.0}}));
 }
 
+// An agreement of nothing, or of less, is refused with its reason and
+// nothing of it is written; the others go on.
+TEST_P(AcordoPorLote, TotalZeroOuNegativoRecusado)
+{
+    const int aberta = Divida(100, 0, QStringLiteral("IPTU"), QStringLiteral("7901"));
+    const int zero = Divida(0, 0, QStringLiteral("IPTU"), QStringLiteral("7902"));
+    const int negativa = Divida(-50, 0, QStringLiteral("IPTU"), QStringLiteral("7903"));
+    const int carnes = Contar(QStringLiteral("KOLT_CARNES"));
+    const int parcelas = Contar(QStringLiteral("KOLT_PARCELAS"));
+
+    const TResultadoAcordoLote r = TAcordoPorLote(nullptr).GerarAcordoDivida({aberta, zero, negativa}, FOpcoes);
+
+    ASSERT_EQ(r.Carnes.size(), 1);
+    EXPECT_EQ(Coluna(aberta, QStringLiteral("D012")).toInt(), r.Carnes.first());
+    EXPECT_EQ(Contar(QStringLiteral("KOLT_CARNES")), carnes + 1);
+    EXPECT_EQ(Contar(QStringLiteral("KOLT_PARCELAS")), parcelas + 2);
+    ASSERT_EQ(r.Falhas.size(), 2);
+    for (const TRecusaLote &f : r.Falhas)
+        EXPECT_EQ(f.Motivo, QStringLiteral("O valor do acordo deve ser maior que zero."));
+    for (const int divida : {zero, negativa}) {
+        SCOPED_TRACE(divida);
+        EXPECT_EQ(Coluna(divida, QStringLiteral("D029")).toInt(), 0);
+        EXPECT_EQ(Coluna(divida, QStringLiteral("coalesce(D012, 0)")).toInt(), 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, AcordoPorLote, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "ControleProgresso.h"
 #include "Excecoes.h"
 #include "FuncoesArquivos.h"
 #include "Info.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -805,6 +807,49 @@ TEST_P(MoveDividasBanco, FalhaNoMeioNaoDeixaNada)
     EXPECT_EQ(Valor(QStringLiteral("select count(1) from ZEQ_LOTE_INSCRICOES where ID_LOTE <> 900")).toInt(), 0);
     EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_EXECUCAO where ID_LOTE <> 900")).toInt(), 0);
     EXPECT_EQ(Protocolo(801), 500001);
+}
+
+// A progress bar that lets another station write once the move has read
+// its list: what another clerk does meanwhile.
+class TProgressoOutraEstacaoMover : public IControleProgresso
+{
+public:
+    TProgressoOutraEstacaoMover(TParametrosConexao parametros, QString sql)
+        : FParametros(std::move(parametros)), FSql(std::move(sql))
+    {
+    }
+    void InitProgress(int, const QString &, bool) override {}
+    void UpdateProgress(const QString &) override
+    {
+        if (!FSql.isEmpty())
+            ExecutarEmOutraConexao(FParametros, {std::exchange(FSql, QString())});
+    }
+    void EndProgress() override {}
+
+private:
+    TParametrosConexao FParametros;
+    QString FSql;
+};
+
+// A debt another clerk reopened after the move read its list is not moved
+// as paid: the move is refused with its reason and nothing is written.
+TEST_P(MoveDividasBanco, DividaReabertaDepoisDaListaRecusa)
+{
+    CenarioMover();
+    TProgressoOutraEstacaoMover outra(Banco().Parametros(),
+                                      QStringLiteral("update KOLT_LDIVIDA set D029 = 0 where D000 = 1004"));
+    TSelecaoMover selecao;
+    selecao.Quitado = true;
+    try {
+        TMoveDividasLote::MoveDividaQuitadaCancelada(FLote, selecao, false, &outra);
+        ADD_FAILURE() << "not refused";
+    } catch (const EKoltErro &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("A dívida 1004 mudou de situação (agora: Em Aberto)."));
+    }
+    EXPECT_EQ(Valor(QStringLiteral("select count(1) from ZEQ_LOTE")).toInt(), 1);
+    EXPECT_EQ(Valor(QStringLiteral("select count(1) from ZEQ_LOTE_INSCRICOES where ID_LOTE <> 900")).toInt(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("select ID_EXECUCAO from KOLT_LDIVIDA where D000 = 1004")).toInt(), 803);
+    EXPECT_EQ(Valor(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = 1004")).toInt(), 0);
 }
 
 TEST_P(MoveDividasBanco, EnvioComQuitadasTiradasDoArquivo)

@@ -191,6 +191,10 @@ TEST_P(ProcessosDespesas, NumberChangeKeepsLeadingZerosAndRefusesANonNumericNumb
                          .arg(destino));
     Divida(destino, QStringLiteral("INS9"), 10, 4);
     EXPECT_TRUE(ApensamentoProcessos::CandidatosNumero().contains(destino));
+    // Paid and cancelled debts keep their status; the others are suspended.
+    const int paga = Divida(origem, QStringLiteral("INS1"), 10, 3);
+    const int cancelada = Divida(origem, QStringLiteral("INS1"), 10, 4);
+    const int emAcordo = Divida(origem, QStringLiteral("INS1"), 10, 1);
 
     ApensamentoProcessos::AlterarNumero(origem, destino);
     EXPECT_EQ(Contar(QStringLiteral("KOLT_EXECUCAO"),
@@ -202,13 +206,62 @@ TEST_P(ProcessosDespesas, NumberChangeKeepsLeadingZerosAndRefusesANonNumericNumb
               QStringLiteral("000123"));
     EXPECT_EQ(Inteiro(QStringLiteral("select PR_EXECUCAO_ANO from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(destino)),
               2022);
-    EXPECT_EQ(Contar(QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("ID_EXECUCAO = %1 and D029 <> 6").arg(origem)), 0);
+    EXPECT_EQ(Contar(QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("ID_EXECUCAO = %1 and D029 = 6").arg(origem)), 2);
+    EXPECT_EQ(Inteiro(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = %1").arg(paga)), 3);
+    EXPECT_EQ(Inteiro(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = %1").arg(cancelada)), 4);
+    EXPECT_EQ(Inteiro(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = %1").arg(emAcordo)), 6);
 
     const int letras = Processo(QStringLiteral("INS3"), 10, 0, QStringLiteral("12A"));
     EXPECT_THROW(ApensamentoProcessos::AlterarNumero(letras, destino), ERecusa);
     EXPECT_EQ(Texto(QStringLiteral("select PR_EXECUCAO from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(letras)),
               QStringLiteral("12A"));
     EXPECT_EQ(Contar(QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("ID_EXECUCAO = %1 and D029 = 6").arg(letras)), 0);
+}
+
+// Another clerk changes one of the two processes after the list was shown:
+// the change is refused under lock and nothing of it is written.
+TEST_P(ProcessosDespesas, NumberChangeRefusesProcessesChangedSinceTheListWasShown)
+{
+    struct TCaso
+    {
+        const char *nome;
+        bool destino;          // the other clerk changes the destination, else the origin
+        const char *outro;     // what the other clerk writes (%1 the process it changes)
+        const char *mensagem;  // the start of the refusal (%1 the destination)
+    };
+    const TCaso casos[] = {
+        {"destination got a number", true,
+         "update KOLT_EXECUCAO set PR_EXECUCAO = '777', PR_EXECUCAO_ANO = 2023 where ID_EXECUCAO = %1",
+         "O processo %1 já tem o número 777"},
+        {"number already handed on", false,
+         "update KOLT_EXECUCAO set PR_EXECUCAO = null, PR_EXECUCAO_ANO = null where ID_EXECUCAO = %1",
+         "O número do processo \"\" não é numérico"},
+    };
+    for (const TCaso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int origem = Processo(QStringLiteral("INS1"), 10, 0, QStringLiteral("000123"));
+        const int destino = dados->Execucao(4, QString(), 2022);
+        Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set PR_EXECUCAO = null, PR_EXECUCAO_ANO = null where "
+                                        "ID_EXECUCAO = %1")
+                             .arg(destino));
+        Divida(destino, QStringLiteral("INS9"), 10, 4);
+        ASSERT_TRUE(ApensamentoProcessos::CandidatosNumero().contains(destino));
+        ExecutarEmOutraConexao(Banco().Parametros(), {QString::fromUtf8(c.outro).arg(c.destino ? destino : origem)});
+        const QString numeroOrigem = Texto(QStringLiteral("select PR_EXECUCAO from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(origem));
+        const QString numeroDestino = Texto(QStringLiteral("select PR_EXECUCAO from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(destino));
+
+        try {
+            ApensamentoProcessos::AlterarNumero(origem, destino);
+            ADD_FAILURE() << "not refused";
+        } catch (const ERecusa &e) {
+            EXPECT_TRUE(e.Mensagem().startsWith(QString::fromUtf8(c.mensagem).replace(QStringLiteral("%1"), QString::number(destino))))
+                << e.Mensagem().toStdString();
+        }
+        EXPECT_EQ(Texto(QStringLiteral("select PR_EXECUCAO from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(origem)), numeroOrigem);
+        EXPECT_EQ(Texto(QStringLiteral("select PR_EXECUCAO from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(destino)), numeroDestino);
+        EXPECT_EQ(Contar(QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ID_EXECUCAO = %1 and PR_ANTIGO is not null").arg(origem)), 0);
+        EXPECT_EQ(Contar(QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("ID_EXECUCAO = %1 and D029 = 6").arg(origem)), 0);
+    }
 }
 
 TEST_P(ProcessosDespesas, AuctionDateAndFlagSaveWithTheirOccurrencesInOneUnit)

@@ -7,6 +7,7 @@
 #include "FuncoesDB.h"
 #include "GeradorProtocoloForum.h"
 #include "Info.h"
+#include "StatusDivida.h"
 
 #include <QList>
 #include <QStringList>
@@ -71,6 +72,16 @@ QList<TExecucaoMovida> mover_Selecionar(int lote, const QString &status)
 // debts go, else a copy of it in the new batch that receives the debts.
 void mover_Execucao(int lote, int novoLote, const QString &status, const TExecucaoMovida &execucao)
 {
+    // Each debt is locked and moved only while still in a status chosen:
+    // another clerk may have reopened or changed it since the list was read.
+    QList<int> aceitos;
+    for (const QString &s : status.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        aceitos.append(s.trimmed().toInt());
+    for (const auto &item : execucao.Itens) {
+        const TDividaTravada travada = TravarDivida(item.second, aceitos);
+        if (!travada.Motivo.isEmpty())
+            throw ERecusa(QStringLiteral("Atenção"), travada.Motivo);
+    }
     const bool dividir = execucao.Execucao > 0
                          && TMoveDividasLote::ChecaTransfereExecucao(lote, execucao.Execucao, status);
     int copia = 0;

@@ -56,6 +56,27 @@ void ajuiz_Diferencas(TConsulta &consulta, int processo, const TDadosAjuizamento
         linhas << QStringLiteral("[%1] - Processo CNJ com valor diferente do informado.").arg(cnj);
 }
 
+const QString ajuiz_SqlNumeros = QStringLiteral(
+    "select PR_EXECUCAO, PR_EXECUCAO_ANO, PR_EXECUCAO_FEDERAL, PR_EXEC_FEDERAL_ANO, ID_VARA, PROCESSO_CNJ "
+    "from KOLT_EXECUCAO where ID_EXECUCAO = :E");
+
+// Refuses the processes whose numbers differ from those informed.
+void ajuiz_RecusarDiferencas(const QStringList &linhas)
+{
+    if (!linhas.isEmpty())
+        throw ERecusa(QStringLiteral("Ajuizamento Manual"),
+                      QStringLiteral("Processos que não podem ser ajuizados:\n") + linhas.join(QLatin1Char('\n')));
+}
+
+void ajuiz_ConferirDiferencas(int processo, const TDadosAjuizamento &dados)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(ajuiz_SqlNumeros);
+    QStringList linhas;
+    ajuiz_Diferencas(consulta, processo, dados, linhas);
+    ajuiz_RecusarDiferencas(linhas);
+}
+
 // Marks the process's pending electronic filings as sent and closes its
 // batch when none of the batch's is left to send.
 void ajuiz_Peticionamento(int processo, int lote)
@@ -164,8 +185,7 @@ std::optional<TRecusaAjuizamento> TAjuizamentoManual::Conferir(const QList<int> 
                                   QStringLiteral("Número ou ano de execução federal não preenchido! Nenhum ou ambos "
                                                  "devem ser preenchidos!")};
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select PR_EXECUCAO, PR_EXECUCAO_ANO, PR_EXECUCAO_FEDERAL, PR_EXEC_FEDERAL_ANO, "
-                                     "ID_VARA, PROCESSO_CNJ from KOLT_EXECUCAO where ID_EXECUCAO = :E"));
+    consulta.Preparar(ajuiz_SqlNumeros);
     QStringList linhas;
     for (const int processo : processos)
         ajuiz_Diferencas(consulta, processo, dados, linhas);
@@ -194,6 +214,12 @@ QString TAjuizamentoManual::Pergunta(const TDadosAjuizamento &dados, int subExec
 int TAjuizamentoManual::GravaProcesso(int processo, const TDadosAjuizamento &dados, bool subExecucao)
 {
     TTransacao unidade(AliasPadrao);
+    // The process is locked and checked again: another clerk may have filed
+    // it under other numbers since the selection was checked.
+    if (!TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), {QStringLiteral("STATUS")},
+                     {{QStringLiteral("ID_EXECUCAO"), processo}}))
+        throw ERecusa(Atencao, QStringLiteral("O processo %1 não foi encontrado.").arg(processo));
+    ajuiz_ConferirDiferencas(processo, dados);
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select coalesce(e.ID_LOTE, 0), l.ID_LOTE, l.TIPO_LOTE from KOLT_EXECUCAO e "
                                      "left join ZEQ_LOTE l on (l.ID_LOTE = e.ID_LOTE) where e.ID_EXECUCAO = :E"));

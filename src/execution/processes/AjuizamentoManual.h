@@ -71,7 +71,9 @@ public:
     // its own otherwise. With subExecucao the process takes the next
     // sub-execution of the number at the court, read under that court
     // process's lock (held to the end of the transaction). Its pending
-    // electronic filings are marked sent in the same unit. Returns the
+    // electronic filings are marked sent in the same unit. The process is
+    // locked and refused (ERecusa) when its numbers now differ from those
+    // informed, as "OK" checks them: another clerk filed it meanwhile. Returns the
     // sub-execution written, -1 when none. Failures reach the caller.
     static int GravaProcesso(int processo, const TDadosAjuizamento &dados, bool subExecucao);
 

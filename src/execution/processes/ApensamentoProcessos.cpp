@@ -149,14 +149,17 @@ QString PerguntaNumero(const QString &numero, int origem, int destino)
 
 void AlterarNumero(int origem, int destino)
 {
-    TConsulta leitura(AliasPadrao);
-    leitura.Preparar(QStringLiteral("select PR_EXECUCAO, PR_EXECUCAO_ANO from KOLT_EXECUCAO where ID_EXECUCAO = :ID"));
-    leitura.Vincular(QStringLiteral("ID"), origem);
-    leitura.Executar();
-    if (!leitura.Proximo())
+    TTransacao transacao(AliasPadrao);
+    // Both processes are locked before they are read: another clerk may
+    // have handed the number on, or given the receiving process one, since
+    // the list was shown.
+    const auto deOrigem = TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"),
+                                      {QStringLiteral("PR_EXECUCAO"), QStringLiteral("PR_EXECUCAO_ANO")},
+                                      {{QStringLiteral("ID_EXECUCAO"), origem}});
+    if (!deOrigem)
         throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("Processo de execução %1 não encontrado.").arg(origem));
-    const QString numero = leitura.Valor(0).toString().trimmed();
-    const QVariant ano = leitura.Valor(1);
+    const QString numero = deOrigem->at(0).toString().trimmed();
+    const QVariant ano = deOrigem->at(1);
     bool inteiro = !numero.isEmpty();
     for (const QChar c : numero)
         inteiro = inteiro && c.isDigit() && c.unicode() < 128;
@@ -164,8 +167,17 @@ void AlterarNumero(int origem, int destino)
     if (!inteiro || antigo > 2147483647)
         throw ERecusa(QStringLiteral("Atenção"),
                       QStringLiteral("O número do processo \"%1\" não é numérico e não pode ser transferido.").arg(numero));
+    const auto paraDestino = TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), {QStringLiteral("PR_EXECUCAO")},
+                                         {{QStringLiteral("ID_EXECUCAO"), destino}});
+    if (!paraDestino)
+        throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("Processo de execução %1 não encontrado.").arg(destino));
+    const QString numeroDestino = paraDestino->at(0).toString().trimmed();
+    if (!numeroDestino.isEmpty())
+        throw ERecusa(QStringLiteral("Atenção"),
+                      QStringLiteral("O processo %1 já tem o número %2, dado por outro usuário. Nada foi alterado.")
+                          .arg(destino)
+                          .arg(numeroDestino));
 
-    TTransacao transacao(AliasPadrao);
     ExecutarSQL(AliasPadrao,
                 QStringLiteral("update KOLT_EXECUCAO set PR_EXECUCAO = null, PR_EXECUCAO_ANO = null, PR_ANTIGO = :ANTIGO "
                                "where ID_EXECUCAO = :ID"),
@@ -173,7 +185,9 @@ void AlterarNumero(int origem, int destino)
     ExecutarSQL(AliasPadrao,
                 QStringLiteral("update KOLT_EXECUCAO set PR_EXECUCAO = :NUMERO, PR_EXECUCAO_ANO = :ANO where ID_EXECUCAO = :ID"),
                 {{QStringLiteral("NUMERO"), numero}, {QStringLiteral("ANO"), ano}, {QStringLiteral("ID"), destino}});
-    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D029 = 6 where ID_EXECUCAO = :ID"),
+    // A paid or cancelled debt keeps its status: suspending it would put it
+    // back among those still owed.
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D029 = 6 where ID_EXECUCAO = :ID and D029 not in (3, 4)"),
                 {{QStringLiteral("ID"), origem}});
     AuditarAcessoNoPrograma(QStringLiteral("KOLT_GERE_SUBPR"),
                             QStringLiteral("Alterado o número do processo de Execução ") + numero

@@ -49,8 +49,11 @@ QList<int> CandidatosNumero();
 QString PerguntaNumero(const QString &numero, int origem, int destino);
 // Hands origem's court number, as its text (leading zeros kept), and year
 // to destino: origem loses them and keeps the number in PR_ANTIGO, and its
-// debts are suspended. A number with a character other than a digit is
-// refused before anything is written.
+// debts are suspended, but for those paid or cancelled, which keep their
+// status. Both processes are read under lock inside the unit: a number with
+// a character other than a digit (or none, the number handed on meanwhile),
+// and a destino that got a number meanwhile, are refused with nothing
+// written.
 void AlterarNumero(int origem, int destino);
 
 } // namespace ApensamentoProcessos

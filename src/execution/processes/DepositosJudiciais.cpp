@@ -1266,6 +1266,13 @@ QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas,
     if (lista.isEmpty())
         return lista;
     TTransacao unidade(AliasPadrao);
+    // Every debt is locked before its fractions and statuses are read and
+    // rebuilt: another clerk's payment or cancellation of one waits for
+    // this unit instead of being overwritten by what was read before it.
+    QList<int> ordem = lista;
+    std::sort(ordem.begin(), ordem.end());
+    for (const int divida : std::as_const(ordem))
+        TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D029")}, {{QStringLiteral("D000"), divida}});
     QList<TLancamento> lancamentos = TColetaLancamentos(lista).Coletar();
     std::stable_sort(lancamentos.begin(), lancamentos.end(), [](const TLancamento &a, const TLancamento &b) {
         if (a.Data != b.Data)

@@ -93,17 +93,25 @@ struct TDividaSeparada
     QVariant Multa, Juros, Correcao, Valor;
 };
 
+// The process's debts, each locked as it is read: its status and values
+// go to its new process as they stand.
 QList<TDividaSeparada> desm_Dividas(int idExecucao)
 {
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select D000, D029, D012, D034, D035, D036, D010 from KOLT_LDIVIDA\n"
-                                     "where ID_EXECUCAO = :ID order by D000"));
-    consulta.Vincular(QStringLiteral("ID"), idExecucao);
-    consulta.Executar();
+    const QList<int> chaves = InteirosSQL(
+        AliasPadrao, QStringLiteral("select D000 from KOLT_LDIVIDA where ID_EXECUCAO = :ID order by D000"),
+        {{QStringLiteral("ID"), idExecucao}});
     QList<TDividaSeparada> dividas;
-    while (consulta.Proximo())
-        dividas.append({consulta.Valor(0).toInt(), consulta.Valor(1).toInt(), consulta.Valor(2), consulta.Valor(3),
-                        consulta.Valor(4), consulta.Valor(5), consulta.Valor(6)});
+    for (const int chave : chaves) {
+        const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
+                                       {QStringLiteral("D029"), QStringLiteral("D012"), QStringLiteral("D034"),
+                                        QStringLiteral("D035"), QStringLiteral("D036"), QStringLiteral("D010"),
+                                        QStringLiteral("ID_EXECUCAO")},
+                                       {{QStringLiteral("D000"), chave}});
+        // One another clerk moved to another process meanwhile stays there.
+        if (!linha || linha->at(6).toInt() != idExecucao)
+            continue;
+        dividas.append({chave, linha->at(0).toInt(), linha->at(1), linha->at(2), linha->at(3), linha->at(4), linha->at(5)});
+    }
     return dividas;
 }
 
@@ -124,6 +132,10 @@ TResultadoDesmembramento TDesmembramentoProcesso::Desmembrar(const QList<TLinhaD
 {
     TResultadoDesmembramento resultado;
     TTransacao transacao(AliasPadrao);
+    // The process is locked before it is read and checked: another clerk's
+    // change of its status waits for this unit instead of being overwritten.
+    TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), {QStringLiteral("STATUS")},
+                {{QStringLiteral("ID_EXECUCAO"), FIdExecucao}});
     const TProcessoDesmembrar antigo = desm_Ler(FIdExecucao);
     desm_Validar(antigo);
     desm_ValidarVara(antigo);

@@ -22,6 +22,15 @@ QString Prefixo(bool desativar)
     return desativar ? QStringLiteral("Des") : QStringLiteral("Re");
 }
 
+// The debt's row locked before its details are read for its new values:
+// another clerk's change of the debt waits for this unit.
+void TravarDividaDoDetalhe(int divida)
+{
+    if (!TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D010")},
+                     {{QStringLiteral("D000"), divida}}))
+        throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("A dívida %1 não existe mais.").arg(divida));
+}
+
 } // namespace detalhes_processo
 
 using namespace detalhes_processo;
@@ -42,6 +51,7 @@ void TDetalhesDividaProcesso::AlterarStatus(int divida, const QList<int> &parcel
     if (!GravarProcesso(Modulo, divida, desativar ? MotivoDesativacao : MotivoReativacao, QStringLiteral("PROC_DAT"),
                         QString()))
         throw ERecusa(QStringLiteral("Aviso"), QStringLiteral("Operação Cancelada"));
+    detalhes_processo::TravarDividaDoDetalhe(divida);
     TConsulta altera(AliasPadrao);
     altera.Preparar(QStringLiteral("update KOLT_DETALHE set STATUS = :STATUS where REF_LDIVIDA = :DIVIDA and "
                                    "REF_PARCELA = :REF"));
@@ -74,6 +84,7 @@ void TDetalhesDividaProcesso::SalvarVencimento(int divida, int refParcela, const
     TTransacao transacao(AliasPadrao);
     if (!GravarProcesso(Modulo, divida, MotivoVencimento, QStringLiteral("PROC_DAT"), QString()))
         throw ERecusa(QStringLiteral("Aviso"), QStringLiteral("Preenchimento do processo é obrigatório"));
+    detalhes_processo::TravarDividaDoDetalhe(divida);
     TConsulta c(AliasPadrao);
     c.Preparar(QStringLiteral("update KOLT_DETALHE set VENCIMENTO = :V where REF_LDIVIDA = :D and REF_PARCELA = :P"));
     c.Vincular(QStringLiteral("V"), QDateTime(vencimento, QTime(0, 0)));

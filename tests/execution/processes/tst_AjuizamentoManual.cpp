@@ -225,6 +225,37 @@ TEST_P(AjuizamentoManual, ProcessoRecusadoNoLoteNaoDeixaNada)
     EXPECT_THROW(TAjuizamentoManual::AjuizaProcesso(902, FDados, true), EKoltErro);
 }
 
+// A process another clerk filed under another number after the selection
+// was checked is refused and listed, keeping that clerk's number; the
+// others are filed.
+TEST_P(AjuizamentoManual, ProcessoAjuizadoPorOutraEstacaoRecusado)
+{
+    QList<int> processos = {901, 902, 903};
+    ASSERT_FALSE(TAjuizamentoManual::Conferir(processos, FDados).has_value());
+    ExecutarEmOutraConexao(Banco().Parametros(),
+                           {QStringLiteral("update KOLT_EXECUCAO set PR_EXECUCAO = '555', PR_EXECUCAO_ANO = 2021, "
+                                           "ID_VARA = 2 where ID_EXECUCAO = 902")});
+    EXPECT_EQ(TAjuizamentoManual::AjuizaProcessoLote(processos, FDados, false, nullptr), QStringLiteral("902."));
+    EXPECT_EQ(processos, (QList<int>{901, 903}));
+    EXPECT_EQ(Valor(QStringLiteral("select PR_EXECUCAO from KOLT_EXECUCAO where ID_EXECUCAO = 902")).toString().trimmed(),
+              QStringLiteral("555"));
+    EXPECT_EQ(Valor(QStringLiteral("select ID_VARA from KOLT_EXECUCAO where ID_EXECUCAO = 902")).toInt(), 2);
+    EXPECT_EQ(Valor(QStringLiteral("select D016 from KOLT_LDIVIDA where ID_EXECUCAO = 902")).toString(), QStringLiteral("P"));
+    for (const int id : {901, 903})
+        EXPECT_EQ(Valor(QStringLiteral("select PR_EXECUCAO from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(id))
+                      .toString()
+                      .trimmed(),
+                  QStringLiteral("100"));
+    // Alone, the refusal names the difference.
+    try {
+        TAjuizamentoManual::AjuizaProcesso(902, FDados, false);
+        ADD_FAILURE() << "not refused";
+    } catch (const ERecusa &e) {
+        EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("[555/2021] - Número de Processo de Execução com valor diferente")))
+            << e.Mensagem().toStdString();
+    }
+}
+
 TEST_P(AjuizamentoManual, DuasEstacoesNaoTiramAMesmaSubExecucao)
 {
     const TParametrosConexao parametros = Banco().Parametros();
