@@ -27,14 +27,19 @@
 
 namespace {
 
-// The payment core's functions of the layouts (carnê bars, digitable lines,
-// bank numbers and two helpers), published by the payment core.
+// The payment core's functions of the layouts (carnê bars, digitable lines
+// and their way back to the bars, check digits, bank numbers and two
+// helpers), published by the payment core.
 const char *const imprel_FuncoesPagamento[] = {
     "Linha001",  "Barra001",       "Numero001",     "Linha033",   "Barra033",       "Numero033",
     "Linha104",  "Linha104_SIGCB", "Barra104",      "Barra104_SIGCB", "Numero104",  "Numero104_SIGCB",
     "Linha237",  "Barra237",       "Numero237",     "Linha341",   "Barra341",       "Numero341",
     "Pegar_Numero_Sequencia", "LinhaFebraban", "BarraFebraban", "AnosAcordo",
+    "LinhaDigitavel", "MontarCodBarras", "Digito10_001", "Digito11_001", "VOLTABARRA", "VOLTALINHA",
 };
+
+// A name followed at once by "(": a call, as the parser reads one.
+const QRegularExpression imprel_Chamada(QStringLiteral("\\b([A-Za-z_][A-Za-z0-9_]*)\\("));
 
 const QString imprel_SemURL = QStringLiteral("Definir a URL em UVE > Configurações > URL de Módulos On-Line");
 
@@ -72,6 +77,15 @@ QString imprel_Expressoes(const TLayoutDocumento &layout)
         }
     }
     return textos.join(QLatin1Char('\n'));
+}
+
+// The expressions without their text constants ('...'), where a name and a
+// "(" are only text.
+QString imprel_SemTextos(const QString &expressoes)
+{
+    static const QRegularExpression texto(QStringLiteral("'[^']*'"));
+    QString resultado = expressoes;
+    return resultado.replace(texto, QStringLiteral("''"));
 }
 
 QString imprel_TipoRel(const TParametrosLayout &parametros)
@@ -164,6 +178,16 @@ void TF_Imprime_Rel_Gerado::ConferirFuncoes(const TLayoutDocumento &layout, TMat
                                          QRegularExpression::CaseInsensitiveOption);
         if (!parser.ExisteFuncao(funcao) && expressoes.contains(chamada))
             ParserAddFunction(parser, funcao);
+    }
+    // A call of a function nobody registered would end in the parser's bare
+    // "Operador esperado": name it instead.
+    const QStringList internas = TMathParser::NomesFuncoesInternas();
+    for (const QRegularExpressionMatch &m : imprel_Chamada.globalMatch(imprel_SemTextos(expressoes))) {
+        const QString funcao = m.captured(1);
+        if (funcao.compare(QLatin1String("IF"), Qt::CaseInsensitive) == 0 || parser.ExisteFuncao(funcao)
+            || internas.contains(funcao.toUpper()))
+            continue;
+        throw EKoltErro(QStringLiteral("Função '%1' não encontrada").arg(funcao));
     }
 }
 

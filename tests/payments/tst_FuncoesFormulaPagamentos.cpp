@@ -173,6 +173,21 @@ TEST_F(FuncoesFormulaPagamentos, ErrosDaFormula)
     }
 }
 
+// A layout reaches every function of the lines and the bars: the digitable
+// line of a barcode, the bars built from their parts, the check digits and
+// the way back from a line to its bars.
+TEST(FuncoesPagamentos, LayoutChamaAsFuncoesDeLinhasEDigitos)
+{
+    RegistrarFuncoesPagamentos();
+    TMathParser parser;
+    TF_Imprime_Rel_Gerado::RegistrarFunc(parser);
+    for (const char *nome : {"LinhaDigitavel", "MontarCodBarras", "Digito10_001", "Digito11_001", "VOLTABARRA",
+                             "VOLTALINHA"})
+        EXPECT_TRUE(parser.ExisteFuncao(QLatin1String(nome))) << nome;
+    const QString barras = QStringLiteral("10496100000000100001123456900000000000000001");
+    EXPECT_EQ(parser.Exec(QStringLiteral("VOLTABARRA(VOLTALINHA('%1'))").arg(barras)).ParaTexto(), barras);
+}
+
 // ---- On the database
 
 class FuncoesPagamentosBanco : public TesteBanco

@@ -33,6 +33,9 @@ TEST(ValidacaoLayout, ExpressaoComOsConjuntosEAsFuncoes)
         {"campo de outro conjunto sozinho", "VENCIMENTO", EParserError::TextoErro(0, QStringLiteral("VENCIMENTO"))},
         {"parenteses", "(1 + 2", EParserError::TextoErro(1, QString())},
         {"funcao de pagamento nao publicada", "Linha001(1)", QStringLiteral("Função 'Linha001' não encontrada")},
+        {"linha digitavel nao publicada", "LinhaDigitavel('1')", QStringLiteral("Função 'LinhaDigitavel' não encontrada")},
+        {"funcao que ninguem registrou", "1 + SEM_SUCESSOR(2)", QStringLiteral("Função 'SEM_SUCESSOR' não encontrada")},
+        {"chamada dentro de um texto", "'SEM_SUCESSOR(2)'", {}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
