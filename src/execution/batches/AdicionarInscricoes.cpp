@@ -72,9 +72,7 @@ QString CondicoesComuns(TSentenca &s, const QString &modo, const TFiltroAdiciona
     QStringList tributos;
     for (int i = 0; i < f.Tributos.size(); ++i)
         tributos.append(s.Valor(QStringLiteral("TRIBUTO%1").arg(i), f.Tributos[i].Codigo));
-    // No tax chosen: no debt ("in ()" is refused by the servers).
-    c += tributos.isEmpty() ? QStringLiteral("and (1 = 0) ")
-                            : QStringLiteral("and A.D020 in (%1) ").arg(tributos.join(QStringLiteral(", ")));
+    c += QStringLiteral("and A.D020 in (%1) ").arg(tributos.join(QStringLiteral(", ")));
     c += QStringLiteral("and A.D001 = %1 ").arg(s.Valor(QStringLiteral("MODULO"), f.Modulo));
     if (!f.CondicaoComplementar.trimmed().isEmpty())
         c += QStringLiteral("and (%1) ").arg(f.CondicaoComplementar);
