@@ -316,8 +316,9 @@ bool depmin_CancelarCarne(int carne, int lote, const QList<TDividaAcordo> &divid
 }
 
 // The debt leaves the agreement under the row's lock: an agreement status
-// goes back to open. Then its paid fraction is recomputed, when recalcular.
-// The row is locked once for both.
+// goes back to open, or becomes the caller's (LiberacaoDivida), the
+// caller's other columns in the same update. Then its paid fraction is
+// recomputed, when recalcular. The row is locked once for both.
 void depmin_DesvincularTravada(int acordo, int divida, bool recalcular, const QDateTime &momento,
                                const TColunasDivida &colunas)
 {
