@@ -5,6 +5,7 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "DepositoJudicial.h"
+#include "Excecoes.h"
 #include "Info.h"
 #include "OrigensOcorrencia.h"
 #include "Parametros.h"
@@ -28,7 +29,8 @@ TInfoOcorrencia PedirProcessoCancelamento(const QString &titulo, const QString &
         return processo;
     if (obrigatorio)
         throw ERecusa(titulo, mensagem);
-    return TInfoOcorrencia();
+    // An optional process cancelled: the clerk gave up the cancellation.
+    throw EAbortado(mensagem);
 }
 
 void CancelarAcordoComProcesso(int carne, const QString &tela, bool comPagamento, int lote,

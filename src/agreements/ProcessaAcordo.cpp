@@ -433,9 +433,11 @@ void TProcessaAcordo::CarneComFormula()
     CarregaDespesas();
     const double custas = FTotalCustas;
 
-    QStringList marcas;
-    for (int i = 0; i < FDividas.size(); ++i)
-        marcas.append(QStringLiteral(":DIV%1").arg(i));
+    QVariantList chaves;
+    for (const int divida : std::as_const(FDividas))
+        chaves.append(divida);
+    TValoresSQL valores;
+    const QString dividas = CondicaoEmLista(QStringLiteral("a.D000"), chaves, QStringLiteral("DIV"), valores);
     TConsulta despesas(AliasPadrao);
     despesas.Preparar(QStringLiteral(
         "select sum(case when (b.GARE_PAGO = 'S' or b.FRACAO_GARE = 1) then 0 "
@@ -445,10 +447,10 @@ void TProcessaAcordo::CarneComFormula()
         "else b.FRACAO_HONO end, 0))), "
         "sum(case when (b.GRU_PAGO = 'S' or b.FRACAO_GRU = 1) then 0 else a.D070 * (1 - coalesce(b.FRACAO_GRU, 0)) end) "
         "from KOLT_LDIVIDA a left join KOLT_EXECUCAO b on (a.ID_EXECUCAO = b.ID_EXECUCAO) "
-        "where a.D000 in (%1)")
-                          .arg(marcas.join(QStringLiteral(", "))));
-    for (int i = 0; i < FDividas.size(); ++i)
-        despesas.Vincular(QStringLiteral("DIV%1").arg(i), FDividas.at(i));
+        "where %1")
+                          .arg(dividas));
+    for (const auto &[nome, valor] : valores)
+        despesas.Vincular(nome, valor);
     despesas.Executar();
     if (despesas.Proximo()) {
         FGareExecucao = RoundDec(despesas.Valor(0).toDouble(), 2);

@@ -297,7 +297,8 @@ void TConsulta::PrepararTexto(const QString &texto)
     ExigirUmaSentenca(FConexao, texto);
     FSentenca = std::make_unique<TSentencaPreparada>(FConexao);
     FSentenca->Query.setForwardOnly(soAvancar);
-    if (!FSentenca->Query.prepare(texto))
+    // The driver would take a ":NOME" in a comment for a value to bind.
+    if (!FSentenca->Query.prepare(SemComentariosSQL(texto)))
         throw ErroDoBanco(FSentenca->Query.lastError(), texto, FConexao);
     FSentenca->Texto = texto;
 }
@@ -598,9 +599,27 @@ bool banco_CaractereDeNome(QChar c)
 
 namespace {
 
+// Where the comment that starts at i ends (the position after it); i when
+// no comment starts there. "--" runs to the end of the line, "/*" to "*/"
+// (or to the end of the text).
+qsizetype banco_FimComentario(const QString &sql, qsizetype i)
+{
+    if (i + 1 >= sql.size())
+        return i;
+    if (sql.at(i) == u'-' && sql.at(i + 1) == u'-') {
+        const qsizetype fim = sql.indexOf(u'\n', i + 2);
+        return fim < 0 ? sql.size() : fim;
+    }
+    if (sql.at(i) == u'/' && sql.at(i + 1) == u'*') {
+        const qsizetype fim = sql.indexOf(QStringLiteral("*/"), i + 2);
+        return fim < 0 ? sql.size() : fim + 2;
+    }
+    return i;
+}
+
 // The placeholders (":NOME") of a statement, in order, as the SQL driver
-// finds them: not inside quotes, and not the second colon of a PostgreSQL
-// "::" cast.
+// finds them: not inside quotes or comments, and not the second colon of a
+// PostgreSQL "::" cast.
 QList<TMarcadorSQL> banco_Marcadores(const QString &sql)
 {
     QList<TMarcadorSQL> marcadores;
@@ -614,6 +633,10 @@ QList<TMarcadorSQL> banco_Marcadores(const QString &sql)
         }
         if (c == u'\'' || c == u'"') {
             aspas = c;
+            continue;
+        }
+        if (const qsizetype fim = banco_FimComentario(sql, i); fim > i) {
+            i = fim - 1;
             continue;
         }
         if (c != u':' || (i > 0 && sql.at(i - 1) == u':'))
@@ -631,6 +654,29 @@ QList<TMarcadorSQL> banco_Marcadores(const QString &sql)
 
 } // namespace
 
+QString SemComentariosSQL(const QString &sql)
+{
+    QString texto;
+    texto.reserve(sql.size());
+    QChar aspas;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (aspas.isNull()) {
+            if (const qsizetype fim = banco_FimComentario(sql, i); fim > i) {
+                texto += u' ';
+                i = fim - 1;
+                continue;
+            }
+            if (c == u'\'' || c == u'"')
+                aspas = c;
+        } else if (c == aspas) {
+            aspas = QChar();
+        }
+        texto += c;
+    }
+    return texto;
+}
+
 QStringList NomesParametrosSQL(const QString &sql)
 {
     QStringList nomes;
@@ -639,6 +685,19 @@ QStringList NomesParametrosSQL(const QString &sql)
             nomes.append(marcador.Nome);
     }
     return nomes;
+}
+
+QString CondicaoEmLista(const QString &coluna, const QVariantList &lista, const QString &prefixo, TValoresSQL &valores)
+{
+    if (lista.isEmpty())
+        return QStringLiteral("(1 = 0)");
+    QStringList marcas;
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const QString nome = prefixo + QString::number(i);
+        marcas.append(u':' + nome);
+        valores.append({nome, lista.at(i)});
+    }
+    return QStringLiteral("%1 in (%2)").arg(coluna, marcas.join(QStringLiteral(", ")));
 }
 
 bool ParametroAposCifrao(const QString &sql)

@@ -172,9 +172,18 @@ std::optional<QVariantList> TravarLinha(const QString &conexao, const QString &t
                                         const QList<TChaveLinha> &chave);
 
 // The placeholders (":NOME") of a statement, each once, in order, as the
-// SQL driver finds them: not inside quotes, and not the second colon of a
-// PostgreSQL "::" cast.
+// SQL driver finds them: not inside quotes or comments ("--" to the end of
+// the line, "/* ... */"), and not the second colon of a PostgreSQL "::"
+// cast.
 QStringList NomesParametrosSQL(const QString &sql);
+// The statement with each comment replaced by a space, as it goes to the
+// driver: the driver knows no comment and would take a ":NOME" inside one
+// for a value to bind.
+QString SemComentariosSQL(const QString &sql);
+// "coluna in (:PREFIXO0, :PREFIXO1, ...)" with each value of the list
+// bound into valores under those names; with an empty list, a condition no
+// row meets ("in ()" is refused by both servers).
+QString CondicaoEmLista(const QString &coluna, const QVariantList &lista, const QString &prefixo, TValoresSQL &valores);
 // Whether a placeholder, as the driver finds it, follows a "$" and name
 // characters ("$q:X", "$:X"): the PostgreSQL driver writes a placeholder as
 // "$1", which would join them into "$q$", the mark of a literal the checks

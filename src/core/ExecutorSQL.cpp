@@ -194,7 +194,7 @@ QString exsql_MarcaDaTransacao(QSqlQuery &query, const QSqlDatabase &db, const T
 void exsql_Preparar(QSqlQuery &query, const QSqlDatabase &db, const QString &sql,
                     const QHash<QString, QVariant> &valores)
 {
-    if (!query.prepare(sql))
+    if (!query.prepare(SemComentariosSQL(sql)))
         throw ErroDoBanco(query.lastError(), sql, db);
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         query.bindValue(QLatin1Char(':') + it.key(), it.value());
@@ -383,7 +383,7 @@ QSqlQuery &TExecutorSQL::SentencaDeLeitura(const QString &sql, const QSqlDatabas
             "Separe com um espaço o parâmetro do \"$\" ou do nome que o precede."));
     auto consulta = std::make_unique<QSqlQuery>(db);
     consulta->setForwardOnly(true);
-    if (!consulta->prepare(texto))
+    if (!consulta->prepare(SemComentariosSQL(texto)))
         throw ErroDoBanco(consulta->lastError(), texto, db);
     // Firebird's transaction cannot be made read-only here; its own
     // description of the prepared statement must say "select".

@@ -1,5 +1,6 @@
 #include "AcoesDivida.h"
 
+#include "Acessos.h"
 #include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -20,6 +21,7 @@
 #include "StatusCarne.h"
 #include "StatusDivida.h"
 #include "TabelasCarne.h"
+#include "VoltaOrigemLote.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -595,6 +597,19 @@ void TdmAcoesDivida::ConferirRetorno(const TDividaAcao &ADivida)
 bool TdmAcoesDivida::VoltarAoModuloOrigem(const QList<TDividaAcao> &ADividas, bool ALote, bool AConfirmado)
 {
     ExigirChaveAcaoDivida(ALote ? TAcaoDivida::VoltarOrigemFiltradas : TAcaoDivida::VoltarOrigem);
+    return RetornarAoModuloOrigem(ADividas, ALote, AConfirmado);
+}
+
+bool TdmAcoesDivida::VoltarAoModuloOrigemEmLote(const QList<TDividaAcao> &ADividas)
+{
+    if (!Acessos().Conferir(TVoltaOrigemLote::Chaves()))
+        throw ERecusa(QStringLiteral("Voltar ao Módulo de Origem em Lote"),
+                      QStringLiteral("Usuário sem permissão para esta operação."));
+    return RetornarAoModuloOrigem(ADividas, true, true);
+}
+
+bool TdmAcoesDivida::RetornarAoModuloOrigem(const QList<TDividaAcao> &ADividas, bool ALote, bool AConfirmado)
+{
     IniciarLog();
     if (ADividas.isEmpty())
         return false;

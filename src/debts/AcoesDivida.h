@@ -103,6 +103,10 @@ public:
     // ---- Return to the origin module
     void ConferirRetorno(const TDividaAcao &ADivida);
     bool VoltarAoModuloOrigem(const QList<TDividaAcao> &ADividas, bool ALote, bool AConfirmado);
+    // The run of the batch window "Voltar ao Módulo de Origem em Lote":
+    // the batch return of the debts listed, asking the window's own keys
+    // (TVoltaOrigemLote::Chaves) in place of the register's entry's.
+    bool VoltarAoModuloOrigemEmLote(const QList<TDividaAcao> &ADividas);
     // Puts the debt back into its origin: history row, status 4, details 2,
     // and the origin instalments (or the traffic fine) open again. Joins the
     // caller's unit.
@@ -136,6 +140,7 @@ public:
     const QString &TituloLog() const { return FTituloLog; }
 
 private:
+    bool RetornarAoModuloOrigem(const QList<TDividaAcao> &ADividas, bool ALote, bool AConfirmado);
     void IniciarLog();
     void Registrar(int divida, const QString &motivo);
     // Shows the refused debts; true when the action changed something

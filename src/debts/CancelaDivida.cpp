@@ -180,6 +180,9 @@ TResultadoCancelaDivida TCancelaDivida::Cancelar(TEstagioCancela estagio, bool c
         if (!processo.Confirmado && parametro == 0)
             throw ERecusa(cancdiv::Titulo,
                           QStringLiteral("Dívidas não podem ser canceladas!\r\nPreenchimento do processo é obrigatório"));
+        // An optional process cancelled: the clerk gave up the run.
+        if (!processo.Confirmado)
+            throw EAbortado(QStringLiteral("Cancelamento de dívidas abandonado no processo."));
     }
     const bool gravaOcorrencia =
         parametro == 0

@@ -316,9 +316,11 @@ bool depmin_CancelarCarne(int carne, int lote, const QList<TDividaAcordo> &divid
 }
 
 // The debt leaves the agreement under the row's lock: an agreement status
-// goes back to open. Then its paid fraction is recomputed, when recalcular.
-// The row is locked once for both.
-void depmin_DesvincularTravada(int acordo, int divida, bool recalcular, const QDateTime &momento)
+// goes back to open, or becomes the caller's (LiberacaoDivida), the
+// caller's other columns in the same update. Then its paid fraction is
+// recomputed, when recalcular. The row is locked once for both.
+void depmin_DesvincularTravada(int acordo, int divida, bool recalcular, const QDateTime &momento,
+                               const TColunasDivida &colunas)
 {
     const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
                                    {QStringLiteral("D029"), QStringLiteral("D038")},
@@ -326,12 +328,25 @@ void depmin_DesvincularTravada(int acordo, int divida, bool recalcular, const QD
     if (!linha)
         return;
     const int anterior = depmin_Inteiro(linha->at(0));
-    const int novo = anterior == 1 ? 0 : anterior;
-    ExecutarSQL(
-        AliasPadrao,
-        QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS where D012 = :ACORDO and D000 = :DIVIDA"),
-        {{QStringLiteral("STATUS"), novo}, {QStringLiteral("ACORDO"), acordo}, {QStringLiteral("DIVIDA"), divida}});
-    TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), QString::number(novo),
+    const TLiberacaoDivida liberacao = LiberacaoDivida(colunas, divida, anterior == 1 ? 0 : anterior);
+    QString sql = QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS");
+    for (qsizetype i = 0; i < liberacao.Outras.size(); ++i)
+        sql += QStringLiteral(", %1 = :OUTRA%2").arg(NomeSQL(liberacao.Outras.at(i).first)).arg(i);
+    sql += QStringLiteral(" where D012 = :ACORDO and D000 = :DIVIDA");
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    consulta.Vincular(QStringLiteral("STATUS"), liberacao.Status);
+    for (qsizetype i = 0; i < liberacao.Outras.size(); ++i)
+        consulta.Vincular(QStringLiteral("OUTRA%1").arg(i), liberacao.Outras.at(i).second);
+    consulta.Vincular(QStringLiteral("ACORDO"), acordo);
+    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
+    consulta.Executar();
+    if (consulta.LinhasAfetadas() == 0) {
+        // No longer in this agreement: only the caller's marking.
+        GravarColunasDivida({divida, liberacao.Outras});
+        return;
+    }
+    TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), QString::number(liberacao.Status),
                              QString::number(anterior), QStringLiteral("D029"), momento);
     if (recalcular)
         depmin_GravarFracao(divida, linha->at(1), momento);
@@ -346,9 +361,10 @@ void depmin_Desvincular(int acordo, const TDividaAcordo &lida, bool recalcular, 
                         const TColunasDivida &colunas)
 {
     const int divida = lida.Divida;
-    const TValoresSQL outras = colunas.Divida == divida ? colunas.Colunas : TValoresSQL();
     const int anterior = depmin_Inteiro(lida.Status);
-    const int novo = anterior == 1 ? 0 : anterior;
+    const TLiberacaoDivida liberacao = LiberacaoDivida(colunas, divida, anterior == 1 ? 0 : anterior);
+    const TValoresSQL &outras = liberacao.Outras;
+    const int novo = liberacao.Status;
     const double fracao = recalcular ? depmin_FracaoPaga(divida) : 0.0;
     QString sql = QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS");
     if (recalcular)
@@ -370,8 +386,7 @@ void depmin_Desvincular(int acordo, const TDividaAcordo &lida, bool recalcular, 
     consulta.Vincular(QStringLiteral("LIDA"), depmin_FracaoGuarda(lida.Fracao));
     consulta.Executar();
     if (consulta.LinhasAfetadas() == 0) {
-        depmin_DesvincularTravada(acordo, divida, recalcular, momento);
-        GravarColunasDivida({divida, outras});
+        depmin_DesvincularTravada(acordo, divida, recalcular, momento, colunas);
         return;
     }
     TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), QString::number(novo),
@@ -524,7 +539,7 @@ bool depmin_CancelarAcordo(int carneAcordo, const std::optional<QVariantList> &a
     for (const TDividaAcordo &divida : dividas)
         depmin_Desvincular(carneAcordo, divida, recalcular, momento, colunas);
     if (!referencias.contains(colunas.Divida))
-        GravarColunasDivida(colunas);
+        GravarColunasDivida(SemStatus(colunas));
     depmin_AtualizarExecucoes(execucoes, tela);
     return true;
 }

@@ -12,4 +12,7 @@ public:
     // composer's condition (empty: every such debt). The alias of the
     // register's table is "A".
     static QString Condicao(const QString &filtro);
+    // The keys of the window's menu row, any of which opens it; its run
+    // asks the same.
+    static QString Chaves() { return QStringLiteral("UVE_USERS_SUPER;KOLT_GERE_ATORI"); }
 };

@@ -49,8 +49,10 @@ TInfoOcorrencia PegarProcesso(bool AObrigatorio, int Assunto, const QString &AHi
 {
     const TRespostaProcesso resposta = processo_Mostrar({AObrigatorio, Assunto, AHist, AAnexos != nullptr});
     TInfoOcorrencia info;
-    // An optional process counts as confirmed whatever the clerk pressed.
-    info.Confirmado = AObrigatorio ? resposta.Aceito : true;
+    // Cancelar is never a confirmation, optional process or not: the
+    // action it was asked for ends with nothing written. An optional
+    // process is confirmed by OK with its fields left empty.
+    info.Confirmado = resposta.Aceito;
     info.CodSis = Assunto;
     info.Processo = resposta.Numero + u'/' + resposta.Ano;
     info.Data = resposta.Data;
@@ -66,7 +68,8 @@ bool PegarProcesso(int &AIdTpOcorrencia, int &AIdOcorrencia, QString &AProcesso,
                    bool AObrigatorio, int ACodSis, TAnexosOcorrencia *AAnexos)
 {
     const TRespostaProcesso resposta = processo_Mostrar({AObrigatorio, ACodSis, AHist, AAnexos != nullptr});
-    const bool aceito = AObrigatorio ? resposta.Aceito : true;
+    // Cancelar ends the caller's action, optional process or not.
+    const bool aceito = resposta.Aceito;
     AIdTpOcorrencia = resposta.TipoOcorrencia;
     AIdOcorrencia = resposta.IdOcorrencia > 0 ? resposta.IdOcorrencia : 0;
     AProcesso = resposta.Numero + u'/' + resposta.Ano;

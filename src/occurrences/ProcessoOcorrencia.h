@@ -82,8 +82,10 @@ int RetornaTPOcorrencia(int Codsis);
 // records the same process on every item, which then reads the type once.
 TInfoOcorrencia ProcessoComTipo(const TInfoOcorrencia &processo, int motivo);
 
-// Asks for a process. AAnexos, when given, receives the files attached
-// (only when confirmed).
+// Asks for a process. Confirmado (or the answer of the second form) is
+// whether the clerk pressed OK, mandatory or optional process alike: a
+// cancelled dialog ends the caller's action with nothing written. AAnexos,
+// when given, receives the files attached (only when confirmed).
 TInfoOcorrencia PegarProcesso(bool AObrigatorio, int Assunto, const QString &AHist, TAnexosOcorrencia *AAnexos);
 bool PegarProcesso(int &AIdTpOcorrencia, int &AIdOcorrencia, QString &AProcesso, QDateTime &AData, QString &AHist,
                    bool AObrigatorio, int ACodSis, TAnexosOcorrencia *AAnexos);
@@ -101,8 +103,8 @@ int GravarProcesso(const QString &AModulo, int ARefOrigem, const TInfoOcorrencia
 
 // Asks for the process as the module parameter AParametro ("PROCESSO" when
 // empty) says (0 mandatory, 1 never, 2 optional) and records it. False when
-// the caller must not go on: a mandatory dialog cancelled or the protocol
-// refused the process. An occurrence that could not be written is thrown
+// the caller must not go on: the dialog cancelled (mandatory or optional)
+// or the protocol refused the process. An occurrence that could not be written is thrown
 // as ERecusa ("Erro ao salvar ocorrência", the error's own text): the
 // caller does not go on either.
 bool GravarProcesso(const QString &AModulo, int ARefOrigem, int AMotivo, const QString &AParametro,

@@ -79,6 +79,8 @@ QString baixa_Lista(const QList<int> &codigos)
 // list, the lists joined by "or".
 QString baixa_CondicaoLista(const QString &coluna, const QList<int> &chaves)
 {
+    if (chaves.isEmpty())
+        return QStringLiteral("(1 = 0)");
     if (chaves.size() == 1)
         return QStringLiteral("%1 = %2").arg(coluna).arg(chaves.first());
     QStringList grupos;

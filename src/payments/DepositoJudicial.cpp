@@ -14,7 +14,40 @@ void IDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
                                                  const QString &tela, const TColunasDivida &colunas)
 {
     CancelarAcordo(carneAcordo, cancelarComPagamento, loteCancelamento, tela);
-    GravarColunasDivida(colunas);
+    GravarColunasDivida(SemStatus(colunas));
+}
+
+namespace {
+
+bool depjud_Status(const std::pair<QString, QVariant> &coluna)
+{
+    return coluna.first.compare(QStringLiteral("D029"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+TLiberacaoDivida LiberacaoDivida(const TColunasDivida &colunas, int divida, int reaberto)
+{
+    TLiberacaoDivida liberacao;
+    liberacao.Status = reaberto;
+    if (colunas.Divida != divida)
+        return liberacao;
+    for (const auto &coluna : colunas.Colunas) {
+        if (depjud_Status(coluna))
+            liberacao.Status = coluna.second.toInt();
+        else
+            liberacao.Outras.append(coluna);
+    }
+    return liberacao;
+}
+
+TColunasDivida SemStatus(const TColunasDivida &colunas)
+{
+    TColunasDivida sem{colunas.Divida, {}};
+    for (const auto &coluna : colunas.Colunas)
+        if (!depjud_Status(coluna))
+            sem.Colunas.append(coluna);
+    return sem;
 }
 
 void GravarColunasDivida(const TColunasDivida &colunas)

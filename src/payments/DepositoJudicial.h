@@ -116,5 +116,20 @@ public:
 // The columns written on their debt by an update of their own.
 void GravarColunasDivida(const TColunasDivida &colunas);
 
+// What the release of a debt from its cancelled agreement writes on the
+// debt's row besides D012: the status, and the caller's other columns of
+// that debt, in the same update. A status among the caller's columns (D029,
+// a debt cancelled with its agreement) takes the place of the reopened one,
+// so that the row changes once and its status gets one memory row.
+struct TLiberacaoDivida
+{
+    int Status = 0;
+    TValoresSQL Outras;
+};
+TLiberacaoDivida LiberacaoDivida(const TColunasDivida &colunas, int divida, int reaberto);
+// The caller's columns without a status: what a debt that is no longer in
+// the agreement may still be given.
+TColunasDivida SemStatus(const TColunasDivida &colunas);
+
 // A new object of the registered implementation.
 std::unique_ptr<IDepositoJudicial> DepositoJudicial();

@@ -33,6 +33,9 @@ std::optional<TInfoOcorrencia> guiasparc_ProcessoBaixa(const QString &historico,
         verificar = true;
     } else if (modo == QLatin1String("2")) {
         processo = PegarProcesso(false, -1, historico, nullptr);
+        // Cancelar stops the posting even where the process is optional.
+        if (!processo.Confirmado)
+            return std::nullopt;
     }
     if (QString(processo.Processo).remove(u'/').trimmed().isEmpty())
         processo.Processo.clear();

@@ -366,7 +366,9 @@ TManutParcela::TDecisaoProcesso TManutParcela::PerguntarProcesso(int motivo)
     }
     if (valor == QLatin1String("2")) {
         FOcorrencia.VerificarProcesso = false;
-        FOcorrencia.IniciarOcorrencia();
+        // Cancelar stops the action even where the process is optional.
+        if (!FOcorrencia.IniciarOcorrencia())
+            return TDecisaoProcesso::Parar;
         // An optional dialog left without a process records nothing.
         const QString processo = FOcorrencia.InfoOcorrencia.Processo;
         return QString(processo).remove(u'/').trimmed().isEmpty() ? TDecisaoProcesso::Seguir

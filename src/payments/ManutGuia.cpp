@@ -414,8 +414,9 @@ bool TManutGuia::PerguntarProcesso(int AMotivo, const QString &AHistorico)
     if (parametro == 1)
         return true;
     FOcorrencia.Obrigatorio = parametro == 0;
+    // Cancelar stops the action even where the process is optional.
     const bool confirmado = FOcorrencia.IniciarOcorrencia();
-    if (FOcorrencia.Obrigatorio && !confirmado)
+    if (!confirmado)
         return false;
     FComProcesso = confirmado;
     return true;

@@ -240,13 +240,15 @@ bool statusdiv_GravarCancelamento(int divida, const TLinhaDivida *lida, bool man
     return consulta.LinhasAfetadas() > 0;
 }
 
-// What a cancelled debt leaves behind: its change memory, the audit line,
+// What a cancelled debt leaves behind: its change memory (of the status
+// too unless the release from its agreement wrote it), the audit line,
 // and its execution's status when it was filed.
 void statusdiv_RegistrarCancelamento(int divida, const TLinhaDivida &antes, const QDateTime &momento,
-                                     const QString &tela, bool manual)
+                                     const QString &tela, bool manual, bool memoriaStatus = true)
 {
-    TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, divida, QString(), QString::number(statusdiv_DividaCancelada),
-                             QString::number(antes.Status), QStringLiteral("D029"), momento);
+    if (memoriaStatus)
+        TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, divida, QString(), QString::number(statusdiv_DividaCancelada),
+                                 QString::number(antes.Status), QStringLiteral("D029"), momento);
     TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, divida, QString(), TextoMemoria(momento),
                              TextoMemoria(antes.Cancelamento), QStringLiteral("D039"), momento);
     statusdiv_Auditar(tela, QStringLiteral("Cancelou registro de n.º:%1|Inscr. Origem %2").arg(divida).arg(antes.Inscricao));
@@ -276,12 +278,25 @@ bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancela
     }
     std::optional<TLinhaDivida> antes = lida;
     if (ACancelarAcordo && lida->Acordo > 0) {
-        CancelaAcordo(lida->Acordo, ATelaAuditoria, ACancelarComPagto, -1);
-        // The agreement's cancellation reopened the debt: the memory below
-        // goes on from there.
+        // The debt's cancellation goes in the update that releases it from
+        // its agreement: one change of the row, one memory row of its
+        // status (from in agreement to cancelled).
+        const QDateTime momento = ServerNow();
+        TValoresSQL colunas{{QStringLiteral("D029"), statusdiv_DividaCancelada},
+                            {QStringLiteral("CANCELAMENTO_MANUAL"), ACancelamentoManual ? 1 : 0},
+                            {QStringLiteral("D039"), momento}};
+        colunas.append(AOutrasColunas);
+        CancelaAcordo(lida->Acordo, ATelaAuditoria, ACancelarComPagto, -1, {ARefDivida, colunas});
         antes = statusdiv_LerDivida(ARefDivida);
         if (!antes)
             return false;
+        if (antes->Status == statusdiv_DividaCancelada && antes->Acordo == 0) {
+            statusdiv_RegistrarCancelamento(ARefDivida, *lida, momento, ATelaAuditoria, ACancelamentoManual, false);
+            unidade.Confirmar();
+            return true;
+        }
+        // Released otherwise (it had left the agreement meanwhile): the
+        // memory below goes on from the row as it is now.
     }
     {
         const QDateTime momento = ServerNow();

@@ -851,8 +851,9 @@ TEST_P(CancelamentoAcordos, DemonstrativoHabilitaPelaSituacao)
     }
 }
 
-// The process as PROC_ACO asks: mandatory (0) refused without one, optional
-// (2) lets the cancellation through without one.
+// The process as PROC_ACO asks: mandatory (0) refused without one;
+// optional (2) cancelled ends the cancellation quietly, and confirmed with
+// its fields left empty lets it through.
 TEST_P(CancelamentoAcordos, ProcessoDoCancelamento)
 {
     TJanelaProcessoCancelamento janela;
@@ -863,9 +864,14 @@ TEST_P(CancelamentoAcordos, ProcessoDoCancelamento)
     EXPECT_EQ(recusa->Mensagem(), QStringLiteral("É necessário definir um processo para cancelar acordos!"));
     EXPECT_EQ(StatusCarne(carne), 3);
     Parametro(QStringLiteral("PROC_ACO"), QStringLiteral("2"));
+    EXPECT_THROW(TctrCancelamentoAcordo::CancelarAcordo(carne), EAbortado);
+    EXPECT_EQ(StatusCarne(carne), 3);
+    TRespostaProcesso vazio;
+    vazio.Aceito = true;
+    janela.respostas.enqueue(vazio);
     TctrCancelamentoAcordo::CancelarAcordo(carne);
     EXPECT_EQ(StatusCarne(carne), 6);
-    ASSERT_EQ(janela.pedidos.size(), 2);
+    ASSERT_EQ(janela.pedidos.size(), 3);
     EXPECT_TRUE(janela.pedidos[0].Obrigatorio);
     EXPECT_FALSE(janela.pedidos[1].Obrigatorio);
     EXPECT_EQ(janela.pedidos[1].Assunto, 110);

@@ -6,6 +6,7 @@
 
 #include "AmbienteTeste.h"
 #include "BancoTeste.h"
+#include "ConjuntoDados.h"
 #include "DialogosTeste.h"
 #include "JanelaModalTeste.h"
 
@@ -328,9 +329,17 @@ void ConferirPerguntaAoFechar(TF_Principal &principal, TfrmCicloCadastro &janela
     EXPECT_TRUE(janela.isVisible()) << nome << ": Cancelar não manteve a janela";
     EXPECT_TRUE(janela.Ciclo().Inserindo()) << nome << ": Cancelar não manteve o registro";
     dialogos.mensagensBotoes.clear();
-    // Não: the record is dropped and the window closes.
+    // Não: the record is dropped and the window closes; closed, it reacts
+    // to no signal of its data sets (a record shown on a window being taken
+    // apart).
+    QList<QPointer<TConjuntoDados>> conjuntos;
+    for (TConjuntoDados *dados : janela.findChildren<TConjuntoDados *>())
+        conjuntos.append(dados);
     dialogos.botoes.enqueue(IDialogos::mrNao);
     janela.FecharJanela();
+    for (const QPointer<TConjuntoDados> &dados : std::as_const(conjuntos))
+        if (dados)
+            emit dados->RegistroMudou();
     Esperar();
     EXPECT_EQ(dialogos.mensagensBotoes.size(), 1) << nome;
     dialogos.mensagensBotoes.clear();

@@ -380,6 +380,44 @@ testing::AssertionResult MesmoValor(const QVariant &lido, const QVariant &espera
 // A value bound, written and read back comes back the same, in the same type,
 // on both servers, through TConsulta and through a data set; and a comparison
 // with the same bound value finds its row.
+// A ":NOME" inside a comment is text of the comment, not a value to bind;
+// one inside a string stays as typed.
+TEST_P(Servidores, MarcadorEmComentarioNaoEhParametro)
+{
+    Inserir(1, QStringLiteral("um -- :X"));
+    Inserir(2, QStringLiteral("dois /* :X */"));
+    struct Caso {
+        const char *nome;
+        const char *sql;
+    };
+    const Caso casos[] = {
+        {"linha", "select TEXTO from T_DIALETO -- quando :NADA\n where ID = :ID"},
+        {"bloco", "select TEXTO from T_DIALETO /* :NADA, :OUTRO\n */ where ID = :ID"},
+        {"no fim", "select TEXTO from T_DIALETO where ID = :ID -- :NADA"},
+        {"aspas", "select TEXTO from T_DIALETO where ID = :ID and TEXTO <> '-- :NADA' /* ' :NADA */"},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString sql = QString::fromUtf8(caso.sql);
+        EXPECT_EQ(NomesParametrosSQL(sql), QStringList{QStringLiteral("ID")});
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(sql);
+        consulta.Vincular(QStringLiteral("ID"), 2);
+        consulta.Executar();
+        ASSERT_TRUE(consulta.Proximo());
+        EXPECT_EQ(consulta.Valor(0).toString(), QStringLiteral("dois /* :X */"));
+    }
+    EXPECT_EQ(NomesParametrosSQL(QStringLiteral("select '/* :A' || :B from T -- ' :C")), QStringList{QStringLiteral("B")});
+    // A value list with no value gives no row, on every server.
+    for (const QVariantList &lista : {QVariantList(), QVariantList{1, 2}}) {
+        TValoresSQL valores;
+        const QString condicao = CondicaoEmLista(QStringLiteral("ID"), lista, QStringLiteral("ID"), valores);
+        EXPECT_EQ(InteirosSQL(AliasPadrao, QStringLiteral("select ID from T_DIALETO where ") + condicao
+                                               + QStringLiteral(" order by ID"), valores),
+                  lista.isEmpty() ? QList<int>() : QList<int>({1, 2}));
+    }
+}
+
 TEST_P(Servidores, ValoresIdaEVolta)
 {
     // A clerk three hours behind UTC: a date-time must not move.

@@ -551,6 +551,46 @@ TEST_P(AcoesDivida, CadaAcaoConfereSuaChave)
     }
 }
 
+// The batch window "Voltar ao Módulo de Origem em Lote" opens with either
+// of its keys, and its run asks the same: the supervisor alone returns the
+// debt, as does the key of the action; any other key is refused with
+// nothing written. The register's filtered entry still asks its own key.
+TEST_P(AcoesDivida, RetornoEmLotePedeAsChavesDaJanela)
+{
+    struct TCaso
+    {
+        const char *nome;
+        QStringList chaves;
+        bool volta;
+    };
+    const TCaso casos[] = {
+        {"supervisor", {QStringLiteral("UVE_USERS_SUPER")}, true},
+        {"chave da ação", {QStringLiteral("KOLT_GERE_ATORI")}, true},
+        {"outra chave", {QStringLiteral("KOLT_GERE_CADCA")}, false},
+    };
+    const QStringList todas = acessos.chaves;
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const int divida = Divida(0);
+        acessos.chaves = caso.chaves;
+        if (caso.volta) {
+            EXPECT_TRUE(acoes.VoltarAoModuloOrigemEmLote({Linha(divida)}));
+            EXPECT_EQ(Status(divida), 4);
+        } else {
+            EXPECT_EQ(Recusa([&] { acoes.VoltarAoModuloOrigemEmLote({Linha(divida)}); }),
+                      QStringLiteral("Usuário sem permissão para esta operação."));
+            EXPECT_EQ(Status(divida), 0);
+        }
+        acessos.chaves = todas;
+    }
+    const int divida = Divida(0);
+    acessos.chaves = {QStringLiteral("UVE_USERS_SUPER")};
+    EXPECT_EQ(Recusa([&] { acoes.VoltarAoModuloOrigem({Linha(divida)}, true, true); }),
+              QStringLiteral("Usuário sem permissão para esta operação."));
+    acessos.chaves = todas;
+    EXPECT_EQ(Status(divida), 0);
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Servidores, AcoesDivida, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -259,6 +259,14 @@ TEST_P(CancelaDivida, ProcessoObrigatorioNaoInformadoNaoCancelaNada)
     EXPECT_EQ(Status(divida), 0);
     EXPECT_EQ(LinhasLote(divida), 0);
     EXPECT_EQ(cancela.Lista().size(), 1);
+
+    // Optional, and Cancelar pressed: the run ends quietly, nothing written.
+    Parametro(QStringLiteral("PROCESSO"), QStringLiteral("2"));
+    EXPECT_THROW(cancela.Cancelar(TEstagioCancela::Ambos, false, nullptr), EAbortado);
+    EXPECT_EQ(Status(divida), 0);
+    EXPECT_EQ(LinhasLote(divida), 0);
+    EXPECT_EQ(Ocorrencias(divida, 120), 0);
+    EXPECT_EQ(cancela.Lista().size(), 1);
 }
 
 // With the debts of executions taken, the execution the run left cancelled

@@ -210,9 +210,12 @@ TEST_P(DepositoJudicialMinimo, CancelarDividaComAcordo)
     EXPECT_EQ(StatusCarne(acordo.Carne), 6);
     EXPECT_EQ(Inteiro(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = %1").arg(divida)), 4);
     EXPECT_TRUE(Banco().Valor(QStringLiteral("select D012 from KOLT_LDIVIDA where D000 = %1").arg(divida)).isNull());
+    // Released and cancelled by one change: one memory row of the status.
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_LDIVIDA_M where CAMPO_CHAVE = %1 and CAMPO = 'D029'")
+                          .arg(divida)), 1);
     EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_LDIVIDA_M where CAMPO_CHAVE = %1 and CAMPO = 'D029' and "
-                                     "((CONTEUDO_MODIFICADO = '1' and VALOR_ATUAL = '0') or (CONTEUDO_MODIFICADO = '0' and VALOR_ATUAL = '4'))")
-                          .arg(divida)), 2);
+                                     "CONTEUDO_MODIFICADO = '1' and VALOR_ATUAL = '4'")
+                          .arg(divida)), 1);
 }
 
 // A cancelled agreement reactivated through the deposits: its debt comes

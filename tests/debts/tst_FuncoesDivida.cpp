@@ -324,7 +324,8 @@ TEST_P(FuncoesDivida, InformaProcessoSegundoOParametro)
         {"nunca pergunta", QStringLiteral("1"), false, false, false, true},
         {"obrigatorio cancelado", QStringLiteral("0"), false, true, true, false},
         {"obrigatorio aceito", QStringLiteral("0"), true, true, true, true},
-        {"opcional cancelado", QStringLiteral("2"), false, true, false, true},
+        {"opcional cancelado", QStringLiteral("2"), false, true, false, false},
+        {"opcional aceito", QStringLiteral("2"), true, true, false, true},
         {"sem parametro e obrigatorio", QString(), false, true, true, false},
     };
     for (const TCasoProcesso &c : casos) {

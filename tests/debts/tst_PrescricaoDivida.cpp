@@ -91,6 +91,35 @@ protected:
         return Inteiro(QStringLiteral("select count(*) from KOLT_LDIVIDA_M where CAMPO_CHAVE = %1 and CAMPO = 'D069'")
                            .arg(divida));
     }
+    // "anterior>novo" of each memory row of the debt's status, in order.
+    QStringList MemoriasStatus(int divida)
+    {
+        TConsulta c(AliasPadrao);
+        c.Preparar(QStringLiteral("select CONTEUDO_MODIFICADO, VALOR_ATUAL from KOLT_LDIVIDA_M "
+                                  "where CAMPO_CHAVE = :D and CAMPO = 'D029' order by DATA"));
+        c.Vincular(QStringLiteral("D"), divida);
+        c.Executar();
+        QStringList linhas;
+        while (c.Proximo())
+            linhas.append(c.Valor(0).toString().trimmed() + u'>' + c.Valor(1).toString().trimmed());
+        return linhas;
+    }
+    // From here on every update of a debt's row leaves a line in
+    // T_ALTERACOES.
+    void ContarAlteracoes()
+    {
+        Banco().Executar(QStringLiteral("create table T_ALTERACOES (ID integer)"));
+        if (Postgres()) {
+            Banco().Executar(QStringLiteral(
+                "create function T_CONTA_ALTERACAO() returns trigger as $$ begin "
+                "insert into T_ALTERACOES (ID) values (new.D000); return new; end $$ language plpgsql"));
+            Banco().Executar(QStringLiteral("create trigger T_ALTERACAO after update on KOLT_LDIVIDA "
+                                            "for each row execute function T_CONTA_ALTERACAO()"));
+        } else {
+            Banco().Executar(QStringLiteral("create trigger T_ALTERACAO for KOLT_LDIVIDA after update as "
+                                            "begin insert into T_ALTERACOES (ID) values (new.D000); end"));
+        }
+    }
     int Ocorrencias(int divida)
     {
         return Inteiro(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REF_ORIGEM = %1").arg(divida));
@@ -223,11 +252,19 @@ TEST_P(PrescricaoDivida, PrescreverECancelarAcordo)
     EXPECT_EQ(Status(livre), 1);
     EXPECT_TRUE(Prescricao(livre).isNull());
 
+    // The debt's row changes once: released from the agreement and
+    // cancelled by one update, with one memory row of its status.
+    ContarAlteracoes();
     EXPECT_TRUE(p.PrescreverECancelar({Linha(livre)}, false, true, true, data, processo));
     EXPECT_EQ(Status(livre), 4);
     EXPECT_EQ(Prescricao(livre).toDateTime(), data);
     EXPECT_EQ(carne(acordoLivre), 6);   // cancelled
     EXPECT_EQ(Memorias(livre), 1);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from T_ALTERACOES where ID = %1").arg(livre)), 1);
+    EXPECT_EQ(MemoriasStatus(livre), QStringList{QStringLiteral("1>4")});
+    EXPECT_TRUE(Banco().Valor(QStringLiteral("select D012 from KOLT_LDIVIDA where D000 = %1").arg(livre)).isNull());
+    EXPECT_EQ(Inteiro(QStringLiteral("select CANCELAMENTO_MANUAL from KOLT_LDIVIDA where D000 = %1").arg(livre)), 1);
+    EXPECT_FALSE(Banco().Valor(QStringLiteral("select D039 from KOLT_LDIVIDA where D000 = %1").arg(livre)).isNull());
 
     EXPECT_TRUE(p.PrescreverECancelar({Linha(ajuizada)}, false, true, true, data, processo));
     EXPECT_EQ(Status(ajuizada), 4);

@@ -19,6 +19,7 @@
 #include "GeraLote.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "StatusDivida.h"
 #include "ParametrosKolt.h"
 
 #include <gtest/gtest.h>
@@ -595,6 +596,31 @@ TEST_P(CancelamentoAcordos, ComplementarQuitadoEDividaSuspensa)
     EXPECT_DOUBLE_EQ(FracaoHono(a.Processo), 1);
     EXPECT_EQ(D029(a.Dividas.first()), 0);
     EXPECT_EQ(D029(a.Dividas.last()), 6);
+}
+
+// A debt cancelled with its agreement changes status once: the update that
+// releases it cancels it, with one memory row of its status; the other
+// debt of the agreement opens again.
+TEST_P(CancelamentoAcordos, DividaCanceladaComOAcordoMudaUmaVez)
+{
+    const TAcordo a = Acordo(2, 4, 0, 0);
+    const int cancelada = a.Dividas.first();
+    {
+        TTransacao unidade(AliasPadrao);
+        EXPECT_TRUE(CancelarDivida(cancelada, QStringLiteral("Teste"), true, true, true, true));
+        unidade.Confirmar();
+    }
+    EXPECT_EQ(Inteiro(QStringLiteral("select STATUS from KOLT_CARNES where REFERENCIAL = %1").arg(a.Carne)), 6);
+    EXPECT_EQ(D029(cancelada), 4);
+    EXPECT_EQ(D029(a.Dividas.last()), 0);
+    EXPECT_EQ(Contar(QStringLiteral("KOLT_LDIVIDA_M"),
+                     QStringLiteral("CAMPO_CHAVE = %1 and CAMPO = 'D029'").arg(cancelada)),
+              1);
+    EXPECT_EQ(Contar(QStringLiteral("KOLT_LDIVIDA_M"), QStringLiteral("CAMPO_CHAVE = %1 and CAMPO = 'D029' and "
+                                                                     "CONTEUDO_MODIFICADO = '1' and VALOR_ATUAL = '4'")
+                                                          .arg(cancelada)),
+              1);
+    EXPECT_EQ(Inteiro(QStringLiteral("select coalesce(D012, 0) from KOLT_LDIVIDA where D000 = %1").arg(cancelada)), 0);
 }
 
 // A main carnê with payments is refused unless allowed, a suspended one

@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -227,6 +229,33 @@ TEST_P(JanelasProcuradoresVaras, Varas)
     janela->btExcluir->click();
     EXPECT_TRUE(UltimaMensagem(dialogos).startsWith(QStringLiteral("Não é possível excluir a vara")));
     EXPECT_EQ(janela->quPadrao->Quantidade(), 1);
+}
+
+// A new court typed in and dropped by "Não" as the window closes: the
+// window closes without reacting to its data set any more.
+TEST_P(JanelasProcuradoresVaras, FecharComVaraNovaNaoSalva)
+{
+    Membro(1);
+    Banco().Executar(QStringLiteral("insert into KOLT_VARAS (ID_VARA, NR_VARA, DS_VARA, ST_VARA) values (7, 7, 'Vara', 1)"));
+    TDialogosTeste dialogos;
+    auto *janela = FPrincipal->AbrirPeloMenu<TfrmVara>(52);
+    ASSERT_NE(janela, nullptr);
+    ASSERT_EQ(janela->quPadrao->Quantidade(), 1);
+    janela->btNovo->click();
+    ASSERT_TRUE(janela->Ciclo().Inserindo());
+    QPointer<QMdiSubWindow> sub = janela->SubJanela();
+    dialogos.botoes.enqueue(IDialogos::mrNao);
+    janela->FecharJanela();
+    // Closed, it no longer shows the record its data set moves to.
+    janela->edDescricao->setText(QStringLiteral("fechada"));
+    emit janela->quPadraoEdicao->RegistroMudou();
+    emit janela->quPadrao->RegistroMudou();
+    EXPECT_EQ(janela->edDescricao->text(), QStringLiteral("fechada"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sub.isNull());
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
+    EXPECT_TRUE(dialogos.mensagensBotoes.first().texto.startsWith(QStringLiteral("Existem alterações não salvas")));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_VARAS")).toInt(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelasProcuradoresVaras, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -163,14 +163,30 @@ TEST_P(Processos, GravarProcessoParametro)
     EXPECT_EQ(janela.pedidos[0].Historico, QStringLiteral("texto"));
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS")), 0);
 
-    // Optional and cancelled: recorded with what the dialog held.
+    // Optional and cancelled: the action stops, nothing recorded.
     Parametro(QStringLiteral("PROCESSO"), QStringLiteral("2"));
-    dialogos.respostas.enqueue(true);   // not in the protocol: go on
     TRespostaProcesso cancelada;
     cancelada.Historico = QStringLiteral("parcial");
     janela.respostas.enqueue(cancelada);
-    EXPECT_TRUE(GravarProcesso(QStringLiteral("KOLT"), 3, 105, QString(), QString()));
+    EXPECT_FALSE(GravarProcesso(QStringLiteral("KOLT"), 3, 105, QString(), QString()));
     EXPECT_FALSE(janela.pedidos[1].Obrigatorio);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS")), 0);
+    int tipo = 0;
+    int ocorrencia = 0;
+    QString numero;
+    QDateTime data;
+    QString historico;
+    janela.respostas.enqueue(cancelada);
+    EXPECT_FALSE(PegarProcesso(tipo, ocorrencia, numero, data, historico, false, 105, nullptr));
+    janela.respostas.enqueue(cancelada);
+    EXPECT_FALSE(PegarProcesso(false, 105, QString(), nullptr).Confirmado);
+
+    // Optional and confirmed with the fields left empty: recorded as such.
+    dialogos.respostas.enqueue(true);   // not in the protocol: go on
+    TRespostaProcesso vazia = cancelada;
+    vazia.Aceito = true;
+    janela.respostas.enqueue(vazia);
+    EXPECT_TRUE(GravarProcesso(QStringLiteral("KOLT"), 3, 105, QString(), QString()));
     EXPECT_EQ(Banco().Valor(QStringLiteral("select PROCESSO from UVE_OCORRENCIAS where REF_ORIGEM = 3")).toString(),
               QStringLiteral("/"));
     EXPECT_EQ(Banco().Valor(QStringLiteral("select HISTORICO from UVE_OCORRENCIAS where REF_ORIGEM = 3")).toString(),

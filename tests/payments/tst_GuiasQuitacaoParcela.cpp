@@ -165,7 +165,8 @@ TEST_P(GuiasQuitacaoParcela, BaixaManualDaGuiaDaDivida)
         {"processo recusado", true, QStringLiteral("0"), false, 1, false, {}, 1},
         {"ja baixada", true, QStringLiteral("0"), true, 4, false, jaBaixada, 1},
         {"processo obrigatorio", true, QStringLiteral("0"), true, 1, true, {}, 1},
-        {"processo opcional cancelado", true, QStringLiteral("2"), false, 1, true, {}, 1},
+        {"processo opcional cancelado", true, QStringLiteral("2"), false, 1, false, {}, 1},
+        {"processo opcional confirmado", true, QStringLiteral("2"), true, 1, true, {}, 1},
         {"sem processo", true, QStringLiteral("1"), false, 2, true, {}, 0},
     };
     int numero = 0;

@@ -323,9 +323,9 @@ TEST_P(ManutCarne, AlterarDadosEValor)
     EXPECT_DOUBLE_EQ(Coluna(QStringLiteral("VALOR"), FManut->Referencial).toDouble(), 10.0);
 }
 
-// The process parameter: 1 asks nothing, 2 goes on after a cancelled
-// dialog, 0 stops on it and records the process confirmed for the
-// instalment with the change.
+// The process parameter: 1 asks nothing; 2 and 0 stop on a cancelled
+// dialog; 0 records the process confirmed for the instalment with the
+// change.
 TEST_P(ManutCarne, ProcessoPorParametro)
 {
     TJanelaProcessoManut janela;
@@ -338,7 +338,7 @@ TEST_P(ManutCarne, ProcessoPorParametro)
 
     Parametro(QStringLiteral("PROCESSO"), QStringLiteral("2"));
     FManut->Referencial = refs[1];
-    EXPECT_TRUE(FManut->Anular());
+    EXPECT_FALSE(FManut->Anular());
     EXPECT_EQ(janela.pedidos.size(), 1);
     EXPECT_FALSE(janela.pedidos.last().Obrigatorio);
     EXPECT_EQ(Ocorrencias(refs[1]), 0);
@@ -363,7 +363,8 @@ TEST_P(ManutCarne, ProcessoPorParametro)
     janela.respostas.enqueue(manutt_Aceito(QStringLiteral("15")));
     EXPECT_TRUE(FManut->Anular());
     EXPECT_EQ(Ocorrencias(refs[3]), 1);
-    EXPECT_EQ(Status(), (QList<int>{2, 2, 0, 2}));
+    // The optional process cancelled left its instalment as it was.
+    EXPECT_EQ(Status(), (QList<int>{2, 0, 0, 2}));
 }
 
 // A group lists the instalments it could not change and changes the

@@ -420,6 +420,11 @@ TEST_P(ManutGuia, FalhaDesfazAAcaoInteira)
 {
     Processo(QStringLiteral("2"));
     TJanelaProcessoGuia janela;
+    // The optional process confirmed with its fields left empty, each time.
+    TRespostaProcesso vazio;
+    vazio.Aceito = true;
+    for (int i = 0; i < 3; ++i)
+        janela.respostas.enqueue(vazio);
     const TGuiaTeste guia = Guia(1, 2, {0, 0});
     const int irma = OutraGuia(1, {guia.Parcelas[0]});
     const TGuiaTeste paga = Guia(1, 2, {0});

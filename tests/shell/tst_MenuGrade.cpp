@@ -290,6 +290,35 @@ TEST_P(MenuGradeColunas, ColunasDaConsultaLidaDepoisDeAbrir)
 
 // The last column shown cannot be hidden; grouped columns are not offered
 // (the grouping hides them); a right click on a title opens the chooser.
+// "Imprimir Grid > com opção de informar título": Cancelar on the title
+// prints nothing; a title given opens the print settings.
+TEST(MenuGrade, TituloCanceladoNaoImprime)
+{
+    ASSERT_TRUE(TemQApplication());
+    QStandardItemModel modelo(2, 2);
+    TGradeKolt grade;
+    grade.setModel(&modelo);
+    PadronizaCxGridDBTableView(&grade);
+    QAction *imprimir = grade.findChild<QAction *>(QStringLiteral("padraoPrintTitulo"));
+    ASSERT_NE(imprimir, nullptr);
+    TDialogosTeste dialogos;
+    for (const QString &titulo : {QString(), QStringLiteral("Segunda linha")}) {
+        SCOPED_TRACE(titulo.toStdString());
+        bool abriu = false;
+        // Whatever modal window the print opens is seen and closed.
+        QTimer::singleShot(0, [&abriu] {
+            if (QWidget *janela = QApplication::activeModalWidget()) {
+                abriu = true;
+                janela->close();
+            }
+        });
+        dialogos.textos.enqueue(titulo);
+        imprimir->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(abriu, !titulo.isNull());
+    }
+}
+
 TEST(MenuGrade, EscolhaDeColunasPeloTitulo)
 {
     ASSERT_TRUE(TemQApplication());

@@ -40,7 +40,7 @@ void TfrmVoltaOrigemLote::Executar()
     const QList<TDividaAcao> dividas = DividasDoConjunto(*grade);
     TdmAcoesDivida acoes(Progresso());
     bool feito = false;
-    ComProgresso([&] { feito = acoes.VoltarAoModuloOrigem(dividas, true, true); });
+    ComProgresso([&] { feito = acoes.VoltarAoModuloOrigemEmLote(dividas); });
     if (feito)
         Dialogos().Mensagem(QStringLiteral("Voltar ao módulo de origem"),
                             QStringLiteral("Processo de retorno ao módulo de origem concluído"),

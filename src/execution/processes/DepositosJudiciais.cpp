@@ -1547,27 +1547,36 @@ void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
                                  dj_Combinar(e.Gru, r.Gru));
 
     if (!dividas.isEmpty()) {
-        TConsulta desvincular(AliasPadrao);
+        bool gravouColunas = false;
         for (const int divida : InteirosSQL(AliasPadrao,
                                             QStringLiteral("select D000 from KOLT_LDIVIDA where D012 = :CARNE order by D000"),
                                             {{QStringLiteral("CARNE"), carneAcordo}})) {
             const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D029")},
                                            {{QStringLiteral("D000"), divida}});
             const int anterior = linha ? dj_Inteiro(linha->at(0)) : 0;
-            const int novo = anterior == 1 ? 0 : anterior;
-            ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS where D000 = :DIVIDA"),
-                        {{QStringLiteral("STATUS"), novo}, {QStringLiteral("DIVIDA"), divida}});
-            if (novo != anterior)
-                TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), QString::number(novo),
-                                         QString::number(anterior), QStringLiteral("D029"));
+            // The caller's columns of this debt go in the same update.
+            const TLiberacaoDivida liberacao = LiberacaoDivida(colunas, divida, anterior == 1 ? 0 : anterior);
+            QString sql = QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS");
+            TValoresSQL valores{{QStringLiteral("STATUS"), liberacao.Status}, {QStringLiteral("DIVIDA"), divida}};
+            for (qsizetype i = 0; i < liberacao.Outras.size(); ++i) {
+                sql += QStringLiteral(", %1 = :OUTRA%2").arg(NomeSQL(liberacao.Outras.at(i).first)).arg(i);
+                valores.append({QStringLiteral("OUTRA%1").arg(i), liberacao.Outras.at(i).second});
+            }
+            ExecutarSQL(AliasPadrao, sql + QStringLiteral(" where D000 = :DIVIDA"), valores);
+            gravouColunas = gravouColunas || divida == colunas.Divida;
+            if (liberacao.Status != anterior)
+                TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(),
+                                         QString::number(liberacao.Status), QString::number(anterior),
+                                         QStringLiteral("D029"));
         }
-        GravarColunasDivida(colunas);
+        if (!gravouColunas)
+            GravarColunasDivida(SemStatus(colunas));
         if (dj_FracaoPelaFormula())
             UpdateStatusExecucao(dividas, 2, false);
         else
             RecalcularFracao(dividas, 2, false);
     } else {
-        GravarColunasDivida(colunas);
+        GravarColunasDivida(SemStatus(colunas));
     }
     unidade.Confirmar();
 }

@@ -145,7 +145,18 @@ TF_Padrao::TF_Padrao(const QString &titulo, QWidget *pai)
     FormCreate();
 }
 
-TF_Padrao::~TF_Padrao() = default;
+TF_Padrao::~TF_Padrao()
+{
+    SilenciarConjuntosDados();
+}
+
+// A window being closed or destroyed reacts to no signal of its data sets:
+// a handler would show a record on a window whose parts are going away.
+void TF_Padrao::SilenciarConjuntosDados()
+{
+    for (TConjuntoDados *dados : findChildren<TConjuntoDados *>())
+        dados->blockSignals(true);
+}
 
 void TF_Padrao::FormCreate()
 {
@@ -455,6 +466,7 @@ void TF_Padrao::closeEvent(QCloseEvent *evento)
             showMinimized();
         return;
     case caFree:
+        SilenciarConjuntosDados();
         evento->accept();
         setAttribute(Qt::WA_DeleteOnClose);
         if (sub != nullptr)

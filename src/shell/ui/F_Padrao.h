@@ -159,6 +159,7 @@ protected:
 private:
     void FormCreate();
     void DoClose(TCloseAction &acao);
+    void SilenciarConjuntosDados();
     void CriarAtalho();
     void ExibirSQL();
     void AuditarSaida();

@@ -105,8 +105,9 @@ void menug_Imprimir(const QPointer<QAbstractItemView> &grade, bool perguntarTitu
     if (!grade)
         return;
     QString segundaLinha;
-    if (perguntarTitulo)
-        Dialogos().EntrarTexto(QStringLiteral("Informe o título da impressão"), QString(), segundaLinha);
+    // Cancelar on the title prints nothing.
+    if (perguntarTitulo && !Dialogos().EntrarTexto(QStringLiteral("Informe o título da impressão"), QString(), segundaLinha))
+        return;
     const QString titulo = TituloJanelaGrade(*grade) + QStringLiteral("\r\n") + segundaLinha;
     ExecutarAcao(nullptr, [&] {
         if (nova)
