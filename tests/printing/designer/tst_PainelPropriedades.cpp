@@ -220,15 +220,28 @@ TEST(PainelPropriedades, ExpressaoRecusadaFicaParaCorrecao)
     EXPECT_EQ(reaberto->text(), errada);
     EXPECT_EQ(tabela->currentIndex(), valor);
 
+    // Moving on to another property with the text still refused brings
+    // the clerk back to it, text and all.
+    const QString outra = QStringLiteral("TB_Dados->OUTRA + 1");
+    reaberto->setText(outra);
+    tabela->setCurrentIndex(modelo.index(0, TModeloPropriedades::ColValor));
+    prop_Assentar();
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(e.Edicao.Componente()->Texto, guardada);
+    EXPECT_EQ(tabela->currentIndex(), valor);
+    reaberto = qobject_cast<QLineEdit *>(tabela->indexWidget(valor));
+    ASSERT_NE(reaberto, nullptr);
+    EXPECT_EQ(reaberto->text(), outra);
+
     const QString certa = QStringLiteral("TB_Dados->TOTAL * 2");
     reaberto->setText(certa);
     QTest::keyClick(reaberto, Qt::Key_Return);
     prop_Assentar();
-    EXPECT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.size(), 2);
     EXPECT_EQ(e.Edicao.Componente()->Texto, certa);
     EXPECT_EQ(e.Edicao.Pilha()->count(), 1);
     // Stored, nothing is reopened.
-    EXPECT_EQ(tabela->viewport()->findChild<QLineEdit *>(), nullptr);
+    EXPECT_EQ(tabela->indexWidget(valor), nullptr);
 }
 
 // A band renamed takes the bands that named it as parent along, in the same

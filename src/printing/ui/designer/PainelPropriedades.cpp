@@ -126,8 +126,10 @@ void TDelegadoPropriedades::ReabrirRecusado() const
         return;
     }
     const QModelIndex index = FIndiceRecusado;
+    // Made current, the property may open its editor by itself.
     vista->setCurrentIndex(index);
-    vista->edit(index);
+    if (!vista->indexWidget(index))
+        vista->edit(index);
 }
 
 QTableView *NovaTabelaPropriedades(TModeloPropriedades *modelo, QWidget *parent)
