@@ -303,6 +303,13 @@ bool TDocumentosExecucao::DocumentoProprio() const
     return documento && documento->Proprio();
 }
 
+QString TDocumentosExecucao::RecusaVisualizacao() const
+{
+    return FGerencia || FPesquisa
+               ? QString()
+               : QStringLiteral("O usuário não possui acesso para abrir Documentos Digitalizados!");
+}
+
 QString TDocumentosExecucao::Status() const
 {
     return TextoStatusDocumentos(FAtual + 1, FDocumentos.size());
@@ -429,8 +436,9 @@ void TDocumentosExecucao::Exportar(const QString &caminho)
 
 QString TDocumentosExecucao::ArquivoParaAbrir()
 {
-    if (!FGerencia && !FPesquisa)
-        throw EKoltErro(QStringLiteral("O usuário não possui acesso para abrir Documentos Digitalizados!"));
+    const QString recusa = RecusaVisualizacao();
+    if (!recusa.isEmpty())
+        throw EKoltErro(recusa);
     const TDocumentoListado &documento = DocumentoAtual();
     TDocumentoDigitalizado copia;
     copia.Id = documento.Id;

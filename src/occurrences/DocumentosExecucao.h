@@ -106,6 +106,9 @@ public:
 
     bool Gerencia() const { return FGerencia; }
     bool Pesquisa() const { return FPesquisa; }
+    // Why the clerk may not see the documents' contents (neither the manage
+    // nor the query right); empty when the preview may show them.
+    QString RecusaVisualizacao() const;
     QString Tabela() const { return FTabela; }
     qint64 IdOrigem() const { return FIdOrigem; }
 

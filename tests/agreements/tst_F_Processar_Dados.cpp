@@ -36,9 +36,11 @@
 #include <QMenu>
 #include <QDir>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -180,11 +182,37 @@ TEST_P(JanelaProcessarDados, TodasAsDividas)
     EXPECT_EQ(janela.grdDividas->Bandas().value(0).Titulo,
               QStringLiteral("  Atenção! - O Acordo será processado com todas as dívidas da Inscrição."));
     EXPECT_EQ(janela.grdDividas->CabecalhoDeBandas()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_FALSE(janela.findChild<QLabel *>(QStringLiteral("lblComoEscolher"))->isVisible());
     janela.grab().save(QDir(PastaImagensTeste()).filePath(
         Postgres() ? QStringLiteral("F_Processar_Dados_dividas_pg.png") : QStringLiteral("F_Processar_Dados_dividas.png")));
     janela.ProximoPasso();
     EXPECT_TRUE(janela.PaginaParcelas());
     EXPECT_EQ(janela.ListadeDividas(), QStringList{QString::number(FDivida)});
+}
+
+// Where the clerk picks the debts the page says how; a click takes a debt
+// in and a second click takes it out, as it says.
+TEST_P(JanelaProcessarDados, ComoEscolherDividas)
+{
+    TF_Processar_Dados janela(nullptr, FDivida, false, 3, false);
+    janela.resize(900, 500);
+    janela.show();
+    QApplication::processEvents();
+    auto *comoEscolher = janela.findChild<QLabel *>(QStringLiteral("lblComoEscolher"));
+    ASSERT_NE(comoEscolher, nullptr);
+    ASSERT_TRUE(comoEscolher->isVisible());
+    EXPECT_EQ(comoEscolher->text(),
+              QStringLiteral("Clique em cada dívida que entra no acordo (um novo clique a retira) e depois em \"Próximo Passo\"."));
+    QRect linha;
+    for (int coluna = 0; coluna < janela.grdDividas->model()->columnCount() && !linha.isValid(); ++coluna)
+        linha = janela.grdDividas->visualRect(janela.grdDividas->model()->index(0, coluna));
+    ASSERT_TRUE(linha.isValid());
+    QTest::mouseClick(janela.grdDividas->viewport(), Qt::LeftButton, {}, linha.center());
+    EXPECT_EQ(janela.Assistente().Selecionadas(), QList<int>{FDivida});
+    QTest::mouseClick(janela.grdDividas->viewport(), Qt::LeftButton, {}, linha.center());
+    EXPECT_TRUE(janela.Assistente().Selecionadas().isEmpty());
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(
+        Postgres() ? QStringLiteral("F_Processar_Dados_escolha_pg.png") : QStringLiteral("F_Processar_Dados_escolha.png")));
 }
 
 // A step the wizard refuses is told by the window, which stays on the

@@ -19,15 +19,20 @@
 #include "DialogosTeste.h"
 #include "Excecoes.h"
 #include "F_CadastroDA.h"
+#include "F_Impressao_Carne_Escolha.h"
 #include "FrameAcordosDivida.h"
 #include "Frame_GuiasQuitacao.h"
 #include "GradeKolt.h"
+#include "ImprimirCarne.h"
+#include "ImprimirCarneEscolha.h"
+#include "ImprimirGrade.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "JanelasImpressao.h"
 #include "ManutCarne.h"
 #include "ObjetosAcordoDivida.h"
 #include "ObjetosAcordoKOLT.h"
+#include "frmPrintGridConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -510,6 +515,49 @@ TEST_P(FrameAcordos, ValorDaParcelaEImpressao)
     aba.pgcAcordos->setCurrentIndex(1);
     aba.btnImprimir->click();
     EXPECT_EQ(previa.Vezes, 1) << "the composition report of the carnê is previewed";
+}
+
+// "Imprimir" with "Consulta" chosen previews the agreements grid under the
+// debt's heading; a search shown in no grid says so instead of closing
+// with nothing.
+TEST_P(FrameAcordos, ImprimirConsulta)
+{
+    TDialogosTeste dialogos;
+    TFabrica<ICriarImprimirCarne>::RegistrarChamada(&NovoImprimirCarne);
+    QList<TImpressaoGrade> impressas;
+    TFabrica<IVisualizacaoImpressao>::RegistrarChamada(
+        [&](QWidget *, const TImpressaoGrade &impressao) { impressas.append(impressao); });
+    const auto escolherConsulta = [] {
+        QuandoAbrir<TF_Impressao_Carne_Escolha>([](TF_Impressao_Carne_Escolha *janela) {
+            janela->RadioClick(tipoImpressaoConsulta);
+            janela->Btn_Imprimir->click();
+        });
+    };
+    {
+        TFrameAcordosDivida aba;
+        aba.MostrarDivida(FDivida, FCarne);
+        Selecionar(aba, Linha(aba, FParcelas[0]));
+        ASSERT_TRUE(aba.btnImprimir->isEnabled());
+        escolherConsulta();
+        QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *config) { config->btnImprimir->click(); });
+        aba.btnImprimir->click();
+        EXPECT_TRUE(dialogos.mensagens.isEmpty())
+            << (dialogos.mensagens.isEmpty() ? QString() : dialogos.mensagens.last().texto).toStdString();
+        ASSERT_EQ(impressas.size(), 1);
+        EXPECT_TRUE(impressas[0].Cabecalho.Centro.contains(QStringLiteral("Devedor: ")))
+            << impressas[0].Cabecalho.Centro.toStdString();
+        EXPECT_GE(impressas[0].Linhas.size(), 3);
+
+        // The same search taken away from its grid.
+        aba.Objetos().Pesquisa().DxDBGrid = nullptr;
+        escolherConsulta();
+        aba.btnImprimir->click();
+        EXPECT_EQ(impressas.size(), 1);
+        ASSERT_EQ(dialogos.mensagens.size(), 1);
+        EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Não há consulta na tela para imprimir."));
+    }
+    TFabrica<IVisualizacaoImpressao>::Remover();
+    TFabrica<ICriarImprimirCarne>::Remover();
 }
 
 // After a cancellation the debts that had details are brought up to date

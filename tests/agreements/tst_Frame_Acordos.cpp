@@ -12,10 +12,14 @@
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
 #include "DialogosTeste.h"
+#include "F_Impressao_Carne_Escolha.h"
 #include "F_Padrao.h"
 #include "Fabricas.h"
 #include "Frame_Acordos.h"
 #include "GradeKolt.h"
+#include "ImprimirCarne.h"
+#include "ImprimirCarneEscolha.h"
+#include "ImprimirGrade.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "JanelasImpressao.h"
@@ -23,6 +27,7 @@
 #include "ObjetosAcordoKOLT.h"
 #include "PaginasPreparadas.h"
 #include "PegarPessoa.h"
+#include "frmPrintGridConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -338,6 +343,38 @@ TEST_P(Frame_AcordosHost, ComposicaoImpressa)
     objetos.ImprimirComposicao(FAcordo, QString());
     EXPECT_EQ(previa.Vezes, 2);
     EXPECT_EQ(previa.Paginas.Quantidade(), 1);
+}
+
+// "Imprimir" with "Consulta" chosen previews the agreements grid.
+TEST_P(Frame_AcordosHost, ImprimirConsulta)
+{
+    TDialogosTeste dialogos;
+    TFabrica<ICriarImprimirCarne>::RegistrarChamada(&NovoImprimirCarne);
+    QList<TImpressaoGrade> impressas;
+    TFabrica<IVisualizacaoImpressao>::RegistrarChamada(
+        [&](QWidget *, const TImpressaoGrade &impressao) { impressas.append(impressao); });
+    {
+        THostAcordos host;
+        host.show();
+        Pesquisar(host);
+        TFrame_Acordos &frame = *host.Frame;
+        Selecionar(frame, Linha(frame, FParcelas[0]));
+        ASSERT_TRUE(frame.btnImprimir->isEnabled());
+        QuandoAbrir<TF_Impressao_Carne_Escolha>([](TF_Impressao_Carne_Escolha *janela) {
+            janela->RadioClick(tipoImpressaoConsulta);
+            janela->Btn_Imprimir->click();
+        });
+        QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *config) { config->btnImprimir->click(); });
+        frame.btnImprimir->click();
+        EXPECT_TRUE(dialogos.mensagens.isEmpty())
+            << (dialogos.mensagens.isEmpty() ? QString() : dialogos.mensagens.last().texto).toStdString();
+        ASSERT_EQ(impressas.size(), 1);
+        EXPECT_TRUE(impressas[0].Cabecalho.Centro.contains(QStringLiteral("Devedor: ")))
+            << impressas[0].Cabecalho.Centro.toStdString();
+        EXPECT_FALSE(impressas[0].Linhas.isEmpty());
+    }
+    TFabrica<IVisualizacaoImpressao>::Remover();
+    TFabrica<ICriarImprimirCarne>::Remover();
 }
 
 // A new agreement needs the manager's flag or its key, and no deposit

@@ -170,6 +170,37 @@ TEST_P(JanelasLivros, CriarLivroComAnoENumero)
               QStringLiteral("7/2026AD"));
 }
 
+// A model made in the models window while a book is being created is
+// offered once a save is refused, without starting the book again; the
+// model chosen before stays chosen.
+TEST_P(JanelasLivros, RecusaRecarregaModelos)
+{
+    TDialogosTeste dialogos;
+    TfrmLivros janela;
+    janela.show();
+    janela.IniciarCriacao(QStringLiteral("2026"), QStringLiteral("7"));
+    ASSERT_EQ(janela.cbModelo->count(), 1);
+    EXPECT_EQ(janela.cbModelo->currentData().toInt(), Modelo);
+
+    TDadosTeste dados(AliasPadrao);
+    const int novo = dados.ModeloLivro(2, 64, 1, 200);
+    janela.btSalvar->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Defina a descrição."));
+    ASSERT_TRUE(janela.Ciclo().Inserindo());
+    EXPECT_EQ(janela.cbModelo->currentData().toInt(), Modelo);
+    const int posicao = janela.cbModelo->findData(novo);
+    ASSERT_GE(posicao, 0);
+    EXPECT_EQ(janela.cbModelo->itemText(posicao), QStringLiteral("2"));
+
+    janela.cbModelo->setCurrentIndex(posicao);
+    janela.edDescricao->setText(QStringLiteral("Livro de 2026"));
+    janela.btSalvar->click();
+    EXPECT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select MODLIVRO from KOLT_LIVROS where LIVRO = 7 and ANO = 2026")).toInt(),
+              novo);
+}
+
 // Tag 39: a fixed layout locks its lines; the model number takes digits up
 // to 32767; a model in use is not edited.
 TEST_P(JanelasLivros, ModelosPeloMenu)

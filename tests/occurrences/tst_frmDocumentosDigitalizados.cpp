@@ -245,6 +245,45 @@ TEST_P(JanelaDocumentosDigitalizados, SoConsulta)
     EXPECT_FALSE(Acao(vazia, "tbArquivo", QStringLiteral("Exportar"))->isEnabled());
 }
 
+// With neither right the cards are listed with their types' icons, and no
+// page of any document shows: the preview says why, without a message box;
+// with the query right alone the same cards are previewed.
+TEST_P(JanelaDocumentosDigitalizados, SemDireitoNaoPreVisualiza)
+{
+    MontarExecucao();
+    TDialogosTeste dialogos;
+    TfrmDocumentosDigitalizados janela;
+    Abrir(janela, false, false);
+    auto *cartoes = Filho<QListWidget>(janela, "lstCards");
+    ASSERT_EQ(cartoes->count(), 4);
+    const QString recusa = QStringLiteral("O usuário não possui acesso para abrir Documentos Digitalizados!");
+    // The first card is a picture: its thumbnail would show it.
+    const auto mostraFoto = [](QListWidget *lista) {
+        const QImage miniatura = lista->item(0)->icon().pixmap(48).toImage();
+        const QColor centro = miniatura.pixelColor(miniatura.width() / 2, miniatura.height() / 2);
+        const QColor foto(Qt::darkCyan);
+        return qAbs(centro.red() - foto.red()) + qAbs(centro.green() - foto.green())
+                   + qAbs(centro.blue() - foto.blue()) < 30;
+    };
+    EXPECT_FALSE(mostraFoto(cartoes));
+    for (int linha = 0; linha < cartoes->count(); ++linha) {
+        SCOPED_TRACE(linha);
+        cartoes->setCurrentRow(linha);
+        EXPECT_EQ(Pagina(janela), QStringLiteral("tsSemAcesso"));
+        EXPECT_TRUE(Filho<QLabel>(janela, "lblSemAcesso")->text().contains(recusa));
+    }
+    EXPECT_EQ(janela.findChild<QWidget *>(QStringLiteral("tsPDF"))->findChildren<QWidget *>().size(), 0);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    Gravar(janela, QStringLiteral("documentos_digitalizados_sem_direito"));
+
+    TfrmDocumentosDigitalizados consulta;
+    Abrir(consulta, false, true);
+    EXPECT_TRUE(mostraFoto(Filho<QListWidget>(consulta, "lstCards")));
+    EXPECT_EQ(Pagina(consulta), QStringLiteral("tsImagem"));
+    Filho<QListWidget>(consulta, "lstCards")->setCurrentRow(1);
+    EXPECT_EQ(Pagina(consulta), QStringLiteral("tsPDF"));
+}
+
 // Each kind on its page; texts read-only; a file that does not display, or
 // that the desktop is never given, lands on the page that only offers to
 // open it.

@@ -168,6 +168,16 @@ void TF_Processar_Dados::MontarPaginaDividas(QWidget *pagina)
     sttDividas->setAutoFillBackground(true);
     layout->addWidget(sttDividas);
 
+    // How the debts are picked, where the clerk picks them; when every debt
+    // goes in, the grid's band says so instead.
+    lblComoEscolher = new QLabel(QStringLiteral("Clique em cada dívida que entra no acordo (um novo clique a retira) "
+                                                "e depois em \"Próximo Passo\"."),
+                                 pagina);
+    lblComoEscolher->setObjectName(QStringLiteral("lblComoEscolher"));
+    lblComoEscolher->setWordWrap(true);
+    lblComoEscolher->setVisible(!FAssistente->TodasDividas());
+    layout->addWidget(lblComoEscolher);
+
     grdDividas = new TGradeKolt(pagina);
     grdDividas->setObjectName(QStringLiteral("grdDividas"));
     grdDividas->setModel(&FAssistente->Dividas());

@@ -96,6 +96,7 @@ private:
     QLabel *sttDividas = nullptr;
     QLabel *sttParcelas = nullptr;
     QLabel *lblSimula = nullptr;
+    QLabel *lblComoEscolher = nullptr;
     QDateEdit *datHoje = nullptr;
     QGroupBox *Panel2 = nullptr;
     QWidget *pVencimentoComplementar = nullptr;

@@ -331,6 +331,8 @@ void TFrame_Acordos::Incializar(bool gerencia, TTipoCarne tipoCarne)
     FPesqCarne->DefinirCalcularMultaJuros(true);
     FPesqCarne->ComContas = true;
     FPesqCarne->DefinirExibirCancelados(false);
+    // The consultation print prints the grid the clerk sees.
+    FPesqCarne->DxDBGrid = grdAcordos;
     CamposDividas(FPesqCarne->QueryDividas());
     FManutCarne = std::make_unique<TManutCarneKOLT>();
     FManutCarne->AuditoriaForm = QStringLiteral("Acordo");

@@ -422,6 +422,8 @@ void TFrameAcordosDivida::Recarregar()
 {
     Objetos().PesquisarDivida(FDivida, FAcordo);
     TPesqCarne &pesquisa = Objetos().Pesquisa();
+    // The consultation print prints the grid the clerk sees.
+    pesquisa.DxDBGrid = grdAcordos;
     if (grdAcordos->ModeloOrigem() != &pesquisa.QueryCarnes()) {
         grdAcordos->setModel(&pesquisa.QueryCarnes());
         grdContas->setModel(&pesquisa.QueryContas());

@@ -201,15 +201,23 @@ void TfrmLivros::MontarImpressao()
     connect(mnRenumerar, &QAction::triggered, this, [this] { ExecutarAcao(this, [this] { mnRenumerarClick(); }); });
 }
 
-// The active models, by number, each keeping its REFERENCIAL.
+// The active models, by number, each keeping its REFERENCIAL. The model
+// chosen before stays chosen, also one made inactive since.
 void TfrmLivros::CarregarModelos()
 {
+    const QVariant escolhido = cbModelo->currentData();
+    const QString texto = cbModelo->currentText();
     cbModelo->clear();
     TConsulta modelos(AliasPadrao);
     modelos.Preparar(QStringLiteral("select REFERENCIAL, MODELO from KOLT_MODELO_LIVROS where STATUS = 'A' order by MODELO"));
     modelos.Executar();
     while (modelos.Proximo())
         cbModelo->addItem(modelos.Valor(1).toString(), modelos.Valor(0).toInt());
+    if (!escolhido.isValid())
+        return;
+    if (cbModelo->findData(escolhido) < 0)
+        cbModelo->addItem(texto, escolhido);
+    cbModelo->setCurrentIndex(cbModelo->findData(escolhido));
 }
 
 int TfrmLivros::LivroAtual() const
@@ -297,6 +305,7 @@ void TfrmLivros::GeraCabecalho()
 void TfrmLivros::NovoRegistro()
 {
     TfrmPadraoCadastro::NovoRegistro();
+    CarregarModelos();
     for (QLineEdit *editor : {edLivro, edAno, edDescricao})
         editor->clear();
     flivros_Escolher(cbSituacao, QStringLiteral("A"));
@@ -311,6 +320,7 @@ void TfrmLivros::NovoRegistro()
 void TfrmLivros::EditaRegistro()
 {
     TfrmPadraoCadastro::EditaRegistro();
+    CarregarModelos();
     MostrarCampos(true);
     edLivro->setEnabled(false);
     edAno->setEnabled(false);
@@ -351,6 +361,9 @@ void TfrmLivros::GravarRegistro(TOperacao operacao)
             edLivro->setText(QString::number(livro.Livro));
         if (livro.Descricao.trimmed().isEmpty())
             edDescricao->setFocus();
+        // A model made in the models window meanwhile is offered for the
+        // correction, without retyping the book.
+        CarregarModelos();
         throw;
     }
     quPadraoEdicao->Cancelar();

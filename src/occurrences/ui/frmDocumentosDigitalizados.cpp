@@ -105,10 +105,11 @@ QIcon frmdocdig_IconeTipo(const QString &extensao, const QStyle *estilo)
 }
 
 // A picture scaled down to the card; the type's icon for everything else,
-// and for a picture that does not load.
-QIcon frmdocdig_Miniatura(const TDocumentoListado &documento, const QStyle *estilo)
+// for a picture that does not load, and for every card of a clerk who may
+// not see the documents' contents.
+QIcon frmdocdig_Miniatura(const TDocumentoListado &documento, bool visivel, const QStyle *estilo)
 {
-    if (EhImagem(documento.Tipo())) {
+    if (visivel && EhImagem(documento.Tipo())) {
         const QImage imagem = QImage::fromData(documento.Documento);
         if (!imagem.isNull())
             return QIcon(QPixmap::fromImage(imagem.scaled(frmdocdig_LadoMiniatura, frmdocdig_LadoMiniatura,
@@ -307,7 +308,17 @@ QWidget *TfrmDocumentosDigitalizados::MontarPaginas()
             AbrirClick();
     });
 
-    for (QWidget *pagina : {tsVazio, tsImagem, tsPDF, tsTexto, tsOutros})
+    // In place of the pages when the clerk may not see the contents.
+    tsSemAcesso = new QWidget(pgcDocumento);
+    tsSemAcesso->setObjectName(QStringLiteral("tsSemAcesso"));
+    auto *layoutSemAcesso = new QVBoxLayout(tsSemAcesso);
+    lblSemAcesso = new QLabel(tsSemAcesso);
+    lblSemAcesso->setObjectName(QStringLiteral("lblSemAcesso"));
+    lblSemAcesso->setAlignment(Qt::AlignCenter);
+    lblSemAcesso->setWordWrap(true);
+    layoutSemAcesso->addWidget(lblSemAcesso);
+
+    for (QWidget *pagina : {tsVazio, tsImagem, tsPDF, tsTexto, tsOutros, tsSemAcesso})
         pgcDocumento->addWidget(pagina);
     layout->addWidget(pgcDocumento, 1);
 
@@ -415,8 +426,10 @@ void TfrmDocumentosDigitalizados::AtualizarLista()
     FDocumentos.Atualizar();
     const QSignalBlocker bloqueio(lstCards);
     lstCards->clear();
+    const bool visivel = FDocumentos.RecusaVisualizacao().isEmpty();
     for (const TDocumentoListado &documento : FDocumentos.Documentos()) {
-        auto *item = new QListWidgetItem(frmdocdig_Miniatura(documento, style()), documento.Descricao, lstCards);
+        auto *item =
+            new QListWidgetItem(frmdocdig_Miniatura(documento, visivel, style()), documento.Descricao, lstCards);
         item->setData(frmdocdig_PapelOrigem, documento.DsOrigem);
         item->setToolTip(documento.Descricao);
     }
@@ -483,8 +496,15 @@ void TfrmDocumentosDigitalizados::AtualizarBotoes()
 void TfrmDocumentosDigitalizados::MostrarDocumento()
 {
     const TDocumentoListado *documento = FDocumentos.Documento();
+    const QString recusa = FDocumentos.RecusaVisualizacao();
     if (!documento) {
         pgcDocumento->setCurrentWidget(tsVazio);
+        pnlPaineis->hide();
+    } else if (!recusa.isEmpty()) {
+        // Without a right to the documents the list shows what there is,
+        // and no page of any of them.
+        lblSemAcesso->setText(QStringLiteral("<Sem Visualização>\n\n") + recusa);
+        pgcDocumento->setCurrentWidget(tsSemAcesso);
         pnlPaineis->hide();
     } else {
         MostrarArquivo(documento->Documento, documento->Extensao, documento->Descricao);

@@ -104,6 +104,8 @@ private:
     QWidget *tsPDF = nullptr;
     QWidget *tsTexto = nullptr;
     QWidget *tsOutros = nullptr;
+    QWidget *tsSemAcesso = nullptr;
+    QLabel *lblSemAcesso = nullptr;
     QLabel *imgDocumento = nullptr;
     QTextEdit *rchDocumento = nullptr;
     QTextDocument *FDocumentoTexto = nullptr;   // the text on screen, owned here

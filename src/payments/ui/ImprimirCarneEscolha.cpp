@@ -2,6 +2,7 @@
 
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
+#include "Excecoes.h"
 #include "F_Impressao_Carne_Escolha.h"
 #include "F_Imprime_Rel_Gerado.h"
 #include "ImprimirGrade.h"
@@ -61,8 +62,10 @@ void TImprimirCarne::ImprimeBaseDeDados()
 
 void TImprimirCarne::ImprimirGrade(const QString &cabecalho, int orientacao)
 {
+    // A search shown nowhere has no consultation to print: said, not
+    // passed over in silence.
     if (!DxDBGrid)
-        return;
+        throw ERecusa(QStringLiteral("Imprimir"), QStringLiteral("Não há consulta na tela para imprimir."));
     if (orientacao < 0)
         PrintGrid(*DxDBGrid, cabecalho, QString(), true, 30000);
     else

@@ -15,11 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QTableView>
 
@@ -36,6 +39,15 @@ struct prop_TEdicao
     }
     TEdicaoLayout Edicao;
 };
+
+// Lets the view finish with an editor: the queued commit and close, the
+// calls they queue in turn, and the deletion of the editor closed.
+void prop_Assentar()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 } // namespace
 
@@ -170,6 +182,66 @@ TEST(PainelPropriedades, ValoresRecusadosNaoGravam)
     // The query's fields are not known before its test: taken on trust.
     EXPECT_TRUE(modelo.Definir(QStringLiteral("Conjunto de dados"), QStringLiteral("DS_qryExtra")));
     EXPECT_TRUE(modelo.Definir(QStringLiteral("Campo"), QStringLiteral("CPF")));
+}
+
+// Typed into the table, a refused expression stays in its editor for
+// correction instead of giving way to the stored one; corrected, it is
+// stored as one step.
+TEST(PainelPropriedades, ExpressaoRecusadaFicaParaCorrecao)
+{
+    TDialogosTeste dialogos;
+    prop_TEdicao e;
+    e.Edicao.Selecionar(2, 0);
+    TPainelPropriedades painel(e.Edicao);
+    painel.resize(400, 500);
+    painel.show();
+    auto *tabela = painel.findChild<QTableView *>(QStringLiteral("tbPropriedades"));
+    ASSERT_NE(tabela, nullptr);
+    TModeloPropriedades &modelo = *painel.Modelo();
+    const QString guardada = e.Edicao.Componente()->Texto;
+    const QModelIndex valor = modelo.index(modelo.Linha(QStringLiteral("Expressão")), TModeloPropriedades::ColValor);
+    const auto digitar = [&](const QString &texto) {
+        tabela->setCurrentIndex(valor);
+        auto *editor = tabela->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(texto);
+        QTest::keyClick(editor, Qt::Key_Return);
+        prop_Assentar();
+    };
+
+    const QString errada = QStringLiteral("TB_Dados->NAOEXISTE * 2 + TB_Dados->TOTAL");
+    digitar(errada);
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.at(0).texto, EParserError::TextoErro(6, QStringLiteral("NAOEXISTE")));
+    EXPECT_EQ(e.Edicao.Componente()->Texto, guardada);
+    auto *reaberto = tabela->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(reaberto, nullptr);
+    EXPECT_TRUE(reaberto->isVisible());
+    EXPECT_EQ(reaberto->text(), errada);
+    EXPECT_EQ(tabela->currentIndex(), valor);
+
+    // Moving on to another property with the text still refused brings
+    // the clerk back to it, text and all.
+    const QString outra = QStringLiteral("TB_Dados->OUTRA + 1");
+    reaberto->setText(outra);
+    tabela->setCurrentIndex(modelo.index(0, TModeloPropriedades::ColValor));
+    prop_Assentar();
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(e.Edicao.Componente()->Texto, guardada);
+    EXPECT_EQ(tabela->currentIndex(), valor);
+    reaberto = qobject_cast<QLineEdit *>(tabela->indexWidget(valor));
+    ASSERT_NE(reaberto, nullptr);
+    EXPECT_EQ(reaberto->text(), outra);
+
+    const QString certa = QStringLiteral("TB_Dados->TOTAL * 2");
+    reaberto->setText(certa);
+    QTest::keyClick(reaberto, Qt::Key_Return);
+    prop_Assentar();
+    EXPECT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(e.Edicao.Componente()->Texto, certa);
+    EXPECT_EQ(e.Edicao.Pilha()->count(), 1);
+    // Stored, nothing is reopened.
+    EXPECT_EQ(tabela->indexWidget(valor), nullptr);
 }
 
 // A band renamed takes the bands that named it as parent along, in the same

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -52,6 +53,20 @@ QWidget *TDelegadoPropriedades::createEditor(QWidget *parent, const QStyleOption
 
 void TDelegadoPropriedades::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
+    // Reopened after a refusal: the clerk's own text, not the stored value.
+    if (FIndiceRecusado.isValid() && FIndiceRecusado == index) {
+        const QString texto = FTextoRecusado;
+        FIndiceRecusado = QPersistentModelIndex();
+        FTextoRecusado.clear();
+        if (auto *linha = qobject_cast<QLineEdit *>(editor)) {
+            linha->setText(texto);
+            return;
+        }
+        if (auto *lista = qobject_cast<QComboBox *>(editor)) {
+            lista->setEditText(texto);
+            return;
+        }
+    }
     if (auto *numero = qobject_cast<QDoubleSpinBox *>(editor)) {
         numero->setValue(index.data(Qt::EditRole).toDouble());
         return;
@@ -76,10 +91,45 @@ void TDelegadoPropriedades::setModelData(QWidget *editor, QAbstractItemModel *mo
         return;
     }
     if (auto *lista = qobject_cast<QComboBox *>(editor)) {
-        model->setData(index, lista->currentText());
+        if (!model->setData(index, lista->currentText()) && lista->isEditable())
+            GuardarRecusado(index, lista->currentText());
+        return;
+    }
+    if (auto *linha = qobject_cast<QLineEdit *>(editor)) {
+        if (!model->setData(index, linha->text()))
+            GuardarRecusado(index, linha->text());
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+// The model said why it refused the value; the editor closes after this,
+// and opens again with the text once the view is done with it.
+void TDelegadoPropriedades::GuardarRecusado(const QModelIndex &index, const QString &texto) const
+{
+    if (index.data(Qt::EditRole).toString() == texto)
+        return;
+    FIndiceRecusado = index;
+    FTextoRecusado = texto;
+    QMetaObject::invokeMethod(const_cast<TDelegadoPropriedades *>(this), [this] { ReabrirRecusado(); },
+                              Qt::QueuedConnection);
+}
+
+void TDelegadoPropriedades::ReabrirRecusado() const
+{
+    auto *vista = qobject_cast<QAbstractItemView *>(parent());
+    // Another component chosen meanwhile resets the model: nothing to
+    // reopen.
+    if (!vista || !FIndiceRecusado.isValid()) {
+        FIndiceRecusado = QPersistentModelIndex();
+        FTextoRecusado.clear();
+        return;
+    }
+    const QModelIndex index = FIndiceRecusado;
+    // Made current, the property may open its editor by itself.
+    vista->setCurrentIndex(index);
+    if (!vista->indexWidget(index))
+        vista->edit(index);
 }
 
 QTableView *NovaTabelaPropriedades(TModeloPropriedades *modelo, QWidget *parent)

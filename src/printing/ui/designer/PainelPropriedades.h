@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
@@ -36,7 +37,9 @@ private:
 
 // The editors of a property table's values: number boxes in millimetres,
 // lists of choices, free text for the rest (the kind comes from the
-// model's TModeloPropriedades::PapelEditor).
+// model's TModeloPropriedades::PapelEditor). A typed value the model
+// refuses is not lost: its editor opens again on the same property with
+// the clerk's text, for correction.
 class TDelegadoPropriedades : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -47,6 +50,13 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+private:
+    void GuardarRecusado(const QModelIndex &index, const QString &texto) const;
+    void ReabrirRecusado() const;
+
+    mutable QPersistentModelIndex FIndiceRecusado;
+    mutable QString FTextoRecusado;
 };
 
 // A property table as both panels show it.
