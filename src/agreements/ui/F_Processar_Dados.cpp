@@ -57,7 +57,7 @@ public:
 // The money columns of the debt grid, summed in its footer.
 const QStringList ColunasDinheiro = {QStringLiteral("D009"), QStringLiteral("D034"), QStringLiteral("D035"),
                                      QStringLiteral("D036"), QStringLiteral("D010"), QStringLiteral("VALORATUALCALC"),
-                                     QStringLiteral("D042")};
+                                     QStringLiteral("D042"), QStringLiteral("ADITAMENTOS")};
 
 QList<TResumoGrade> Somas(const QStringList &campos)
 {
