@@ -85,7 +85,10 @@ const QString SQLProcessos = QStringLiteral(
     "order by e.PR_EXECUCAO, e.PR_EXECUCAO_ANO, e.ID_EXECUCAO");
 
 const QString SQLDividasProcesso = QStringLiteral(
-    "select d.D000, d.D009, d.D034, d.D035, d.D036, d.D010, d.D001, d.D019, "
+    "select d.D000, d.D009, d.D034, d.D035, d.D036, "
+    "coalesce((select sum(case when ad.TIPO_LANCAMENTO = 0 then ad.VALOR else -ad.VALOR end) "
+    "from KOLT_DETALHE_ADITAMENTOS ad where ad.REF_LDIVIDA = d.D000 and ad.ESTORNO = 'N'), 0) as ADITAMENTO, "
+    "d.D010, d.D001, d.D019, "
     "(select max(t.DESCRICAO) from ZEQ_TRIBUTOS t where t.TRIBUTO = d.D020 and t.MODULO = d.D001) as TRIBUTO, "
     "d.D004, d.D025, d.D045, d.D038 from KOLT_LDIVIDA d where d.D029 = 0 and d.ID_EXECUCAO = :ID_EXECUCAO "
     "order by d.D000");
@@ -418,7 +421,8 @@ void TAcordoExecucao::AbrirDividasProcesso(int idExecucao)
     FDividasProcesso.Abrir();
     acordoExecucao::Apresentar(
         FDividasProcesso, {{"D000", "Ref. Dívida"}, {"D009", "Valor Origem", true}, {"D034", "Multa", true},
-                           {"D035", "Juros", true}, {"D036", "Correção", true}, {"D010", "Valor Atual", true},
+                           {"D035", "Juros", true}, {"D036", "Correção", true}, {"ADITAMENTO", "Aditamento", true},
+                           {"D010", "Valor Atual", true},
                            {"D001", "Módulo"}, {"D019", "Inscrição Origem"}, {"TRIBUTO", "Tributo"},
                            {"D004", "Ano Cobrança"}, {"D025", "Data de Atualização"}, {"D045", "Ano Base"},
                            {"D038", "Fração Paga"}});

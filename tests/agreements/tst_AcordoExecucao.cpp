@@ -233,6 +233,9 @@ TEST_P(AcordoExecucao, VaraEAditamentosDosProcessos)
     EXPECT_EQ(processos.Valor(QStringLiteral("VARA")).toInt(), 3);
     EXPECT_DOUBLE_EQ(processos.Valor(QStringLiteral("VL_ADITAMENTOS")).toDouble(), 50.0);
     EXPECT_DOUBLE_EQ(processos.Valor(QStringLiteral("VL_PAG_DESC")).toDouble(), 50.0);
+    acordo->AbrirDividasProcesso(p1);
+    ASSERT_TRUE(acordo->DividasProcesso().Localizar(QStringLiteral("D000"), d2));
+    EXPECT_DOUBLE_EQ(acordo->DividasProcesso().Valor(QStringLiteral("ADITAMENTO")).toDouble(), 10.0);
     EXPECT_EQ(processos.Campo(QStringLiteral("VL_ADITAMENTOS")).RotuloExibido(), QStringLiteral("Aditamento"));
     ASSERT_TRUE(processos.Localizar(QStringLiteral("ID_EXECUCAO"), p2));
     EXPECT_TRUE(ValorNulo(processos.Valor(QStringLiteral("VARA"))));
