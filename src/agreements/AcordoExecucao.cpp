@@ -52,8 +52,9 @@ double Numero(const QString &codigo, const QString &padrao)
 }
 
 // The processes of the debt filter, one row each, only those without an
-// agreement carnê, over their open debts. Written once; TConsulta adapts
-// it to the server.
+// agreement carnê, over their open debts, with their signed amendments
+// (launched positive, the rest negative) and the court's number. Written
+// once; TConsulta adapts it to the server.
 const QString SQLProcessos = QStringLiteral(
     "select e.ID_EXECUCAO, e.PR_EXECUCAO, e.PR_EXECUCAO_ANO, e.PT_FORUM, e.PT_FORUM_ANO, e.ID_LOTE, "
     "e.SEQUENCIA, e.SEQUENCIA_ANO, coalesce(e.ID_MESTRE, e.ID_EXECUCAO) as ID_MESTRE, e.VL_AJUIZADO, "
@@ -67,19 +68,27 @@ const QString SQLProcessos = QStringLiteral(
     "sum(coalesce(d.D009, 0)) as VL_INICIAL, sum(coalesce(d.D034, 0)) as VL_MULTA, "
     "sum(coalesce(d.D035, 0)) as VL_JUROS, sum(coalesce(d.D036, 0)) as VL_CORRECAO, "
     "sum(coalesce(d.D010, 0)) as VL_ATUALIZADO, "
+    "sum(coalesce((select sum(case when ad.TIPO_LANCAMENTO = 0 then ad.VALOR else -ad.VALOR end) "
+    "from KOLT_DETALHE_ADITAMENTOS ad where ad.REF_LDIVIDA = d.D000 and ad.ESTORNO = 'N'), 0)) as VL_ADITAMENTOS, "
     "sum(coalesce(d.D034, 0) + coalesce(d.D035, 0) + coalesce(d.D036, 0) + coalesce(d.D009, 0) "
-    "- coalesce(d.D010, 0)) as VL_PAG_DESC, "
+    "+ coalesce((select sum(case when ad.TIPO_LANCAMENTO = 0 then ad.VALOR else -ad.VALOR end) "
+    "from KOLT_DETALHE_ADITAMENTOS ad where ad.REF_LDIVIDA = d.D000 and ad.ESTORNO = 'N'), 0) "
+    "- coalesce(d.D010, 0)) as VL_PAG_DESC, gv.NR_VARA as VARA, "
     "max((select max(pd.LIBERAR_ACORDO) from KOLT_PENHORA_DETALHE pd join KOLT_PENHORA pe "
     "on (pe.ID_PENHORA = pd.ID_PENHORA) where pd.ID_DIVIDA = d.D000 and pe.ST_PENHORA = 0)) as STATUSPENHORA "
     "from KOLT_LDIVIDA d join KOLT_EXECUCAO e on (e.ID_EXECUCAO = d.ID_EXECUCAO) "
     "left join ROJ_PESSOA p on (p.ID_PESSOA = d.D011) "
+    "left join KOLT_VARAS gv on (gv.ID_VARA = e.ID_VARA) "
     "where (coalesce(e.ID_CARNE, 0) = 0) and (d.D029 = 0) and (d.D016 <> 'N') and (%1) "
     "group by e.ID_EXECUCAO, e.PR_EXECUCAO, e.PR_EXECUCAO_ANO, e.PT_FORUM, e.PT_FORUM_ANO, e.ID_LOTE, "
-    "e.SEQUENCIA, e.SEQUENCIA_ANO, e.ID_MESTRE, e.VL_AJUIZADO "
+    "e.SEQUENCIA, e.SEQUENCIA_ANO, e.ID_MESTRE, e.VL_AJUIZADO, gv.NR_VARA "
     "order by e.PR_EXECUCAO, e.PR_EXECUCAO_ANO, e.ID_EXECUCAO");
 
 const QString SQLDividasProcesso = QStringLiteral(
-    "select d.D000, d.D009, d.D034, d.D035, d.D036, d.D010, d.D001, d.D019, "
+    "select d.D000, d.D009, d.D034, d.D035, d.D036, "
+    "coalesce((select sum(case when ad.TIPO_LANCAMENTO = 0 then ad.VALOR else -ad.VALOR end) "
+    "from KOLT_DETALHE_ADITAMENTOS ad where ad.REF_LDIVIDA = d.D000 and ad.ESTORNO = 'N'), 0) as ADITAMENTO, "
+    "d.D010, d.D001, d.D019, "
     "(select max(t.DESCRICAO) from ZEQ_TRIBUTOS t where t.TRIBUTO = d.D020 and t.MODULO = d.D001) as TRIBUTO, "
     "d.D004, d.D025, d.D045, d.D038 from KOLT_LDIVIDA d where d.D029 = 0 and d.ID_EXECUCAO = :ID_EXECUCAO "
     "order by d.D000");
@@ -374,8 +383,8 @@ void TAcordoExecucao::ListarProcessos(TAgrupamentoExecucao agrupamento)
                      {"VL_AJUIZADO", nullptr}, {"CONTRIBUINTE", "Contribuinte"}, {"TIPOAPENSAMENTO", nullptr},
                      {"QTDEAPENSADOS", nullptr}, {"TEMACORDIV", "Acordo"}, {"VL_INICIAL", "Vr. Inicial", true},
                      {"VL_MULTA", "Multa", true}, {"VL_JUROS", "Juros", true}, {"VL_CORRECAO", "Correção", true},
-                     {"VL_ATUALIZADO", "Vr. Atualizado", true}, {"VL_PAG_DESC", "Pago/Desconto", true},
-                     {"STATUSPENHORA", nullptr}});
+                     {"VL_ADITAMENTOS", "Aditamento", true}, {"VL_ATUALIZADO", "Vr. Atualizado", true},
+                     {"VL_PAG_DESC", "Pago/Desconto", true}, {"VARA", nullptr}, {"STATUSPENHORA", nullptr}});
 
     bool penhora = false;
     for (FProcessos.Primeiro(); !FProcessos.Fim(); FProcessos.Proximo())
@@ -412,7 +421,8 @@ void TAcordoExecucao::AbrirDividasProcesso(int idExecucao)
     FDividasProcesso.Abrir();
     acordoExecucao::Apresentar(
         FDividasProcesso, {{"D000", "Ref. Dívida"}, {"D009", "Valor Origem", true}, {"D034", "Multa", true},
-                           {"D035", "Juros", true}, {"D036", "Correção", true}, {"D010", "Valor Atual", true},
+                           {"D035", "Juros", true}, {"D036", "Correção", true}, {"ADITAMENTO", "Aditamento", true},
+                           {"D010", "Valor Atual", true},
                            {"D001", "Módulo"}, {"D019", "Inscrição Origem"}, {"TRIBUTO", "Tributo"},
                            {"D004", "Ano Cobrança"}, {"D025", "Data de Atualização"}, {"D045", "Ano Base"},
                            {"D038", "Fração Paga"}});

@@ -13,6 +13,7 @@
 #include "FuncoesMatematicas.h"
 #include "Parametros.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <cmath>
@@ -39,16 +40,49 @@ QString ModuloComparado(const QString &modulo)
 }
 
 // The candidates: open debts of the filter, oldest inscription first. The
-// seizure flag is that of the debt's row in an open seizure lot.
+// seizure flag is that of the debt's row in an open seizure lot; the
+// amendments are signed (launched positive, the rest negative). The address
+// is the property's for IPTU and BLQ debts, the business's for PONF debts
+// (with its predecessor and successor), the debtor's main one for ZOC
+// debts; the municipality's own city for the registers of the municipality.
 const QString SQLDividas = QStringLiteral(
-    "select d.D000, d.ID_EXECUCAO, d.D009, d.D034, d.D035, d.D036, d.D038, d.D038 as FRAPAG, d.D010, "
-    "d.D010 as TOTAL, coalesce(d.D010, 0) + coalesce(d.D042, 0) as VALORATUALCALC, d.D001, d.D017 as IDA, "
+    "select d.D000, d.ID_EXECUCAO, d.D009, d.D034, d.D035, d.D036, d.D038, d.D038 as FRAPAG, "
+    "coalesce((select sum(case when a.TIPO_LANCAMENTO = 0 then a.VALOR else -a.VALOR end) "
+    "from KOLT_DETALHE_ADITAMENTOS a where a.REF_LDIVIDA = d.D000 and a.ESTORNO = 'N'), 0) as ADITAMENTOS, "
+    "d.D010, d.D010 as TOTAL, coalesce(d.D010, 0) + coalesce(d.D042, 0) as VALORATUALCALC, d.D001, d.D017 as IDA, "
     "d.D016, d.D019, d.D004, d.D025, d.D042, d.D043, d.D045, d.D014, d.D054, "
     "(select max(t.DESCRICAO) from ZEQ_TRIBUTOS t where t.TRIBUTO = d.D020 and t.MODULO = d.D001) as TRIBUTO, "
     "(select p.NOME_RAZAO from ROJ_PESSOA p where p.ID_PESSOA = d.D011) as D013, "
+    "(select min(en.ID_ENDERECO) from ROJ_ENDERECO en where en.ID_PESSOA = d.D011 and en.ENTREGA = 1) + 90000000 "
+    "as P016, "
+    "trim(coalesce(lg.L004, ep.DS_LOGRADOURO, '') "
+    "|| coalesce(', ' || nullif(trim(coalesce(im.I007, mo.M019, ep.NR_ENDERECO)), ''), '') "
+    "|| coalesce(' ' || nullif(trim(coalesce(im.I008, mo.M020, ep.COMPLEMENTO)), ''), '')) as ENDERECO, "
+    "coalesce(br.B001, ep.BAIRRO) as BAIRRO, "
+    "case when d.D001 = 'ZOC' then mu.DS_MUNICIPIO when lg.REFERENCIAL is not null then "
+    "(select max(cm.NOME_MUNICIPIO) from UVE_CLIENTES cl join UVE_MUNICIPIOS cm "
+    "on (cm.CODIGO_MUNICIPIO = cl.CODIGO_MUNICIPIO)) end as CIDADE, "
+    "case when d.D001 = 'ZOC' then es.UF when lg.REFERENCIAL is not null then "
+    "(select max(cm.UF) from UVE_CLIENTES cl join UVE_MUNICIPIOS cm "
+    "on (cm.CODIGO_MUNICIPIO = cl.CODIGO_MUNICIPIO)) end as ESTADO, "
     "(select max(pd.LIBERAR_ACORDO) from KOLT_PENHORA_DETALHE pd join KOLT_PENHORA pe "
-    "on (pe.ID_PENHORA = pd.ID_PENHORA) where pd.ID_DIVIDA = d.D000 and pe.ST_PENHORA = 0) as STATUSPENHORA "
-    "from KOLT_LDIVIDA d where d.D029 = 0 and %1 order by d.D019, d.D045, d.D000");
+    "on (pe.ID_PENHORA = pd.ID_PENHORA) where pd.ID_DIVIDA = d.D000 and pe.ST_PENHORA = 0) as STATUSPENHORA, "
+    "an.M000 as ANTECESSORA, su.M000 as SUCESSORA "
+    "from KOLT_LDIVIDA d "
+    "left join DRYX_IMOVEIS im on (im.REFERENCIAL = case "
+    "when d.D001 = 'IPTU' then (select min(x.REFERENCIAL) from DRYX_IMOVEIS x where x.I000 = d.D019) "
+    "when d.D001 = 'BLQ' then (select max(b.REFERENCIAL_IMOVEL) from BLQ_CADASTRO b where b.M001 = d.D019) end) "
+    "left join DRYX_MOBILIARIO mo on (d.D001 = 'PONF' and mo.REFERENCIAL = "
+    "(select min(y.REFERENCIAL) from DRYX_MOBILIARIO y where y.M000 = d.D019)) "
+    "left join DRYX_MOBILIARIO an on (an.REFERENCIAL = mo.M059) "
+    "left join DRYX_MOBILIARIO su on (su.REFERENCIAL = mo.M060) "
+    "left join DRYX_LOGRA lg on (lg.REFERENCIAL = coalesce(im.I002, mo.M015)) "
+    "left join DRYX_BAIRROS br on (br.B000 = lg.L005) "
+    "left join ROJ_ENDERECO ep on (d.D001 = 'ZOC' and ep.ID_ENDERECO = "
+    "(select min(z.ID_ENDERECO) from ROJ_ENDERECO z where z.ID_PESSOA = d.D011 and z.PRINCIPAL = 1)) "
+    "left join ROJ_MUNICIPIO mu on (mu.ID_MUNICIPIO = ep.ID_MUNICIPIO) "
+    "left join ROJ_ESTADO es on (es.ID_ESTADO = mu.ID_ESTADO) "
+    "where d.D029 = 0 and %1 order by d.D019, d.D045, d.D000");
 
 // A deposit of the debt's execution still waiting for its guide.
 bool DepositoPendente(int execucao)
@@ -351,9 +385,20 @@ void TProcessarDados::AbrirDividas(const QString &filtro, const QVariantMap &par
     // Money shown with cents; the keys and flags the rules read stay hidden.
     static const QStringList dinheiro = {QStringLiteral("D009"), QStringLiteral("D034"), QStringLiteral("D035"),
                                          QStringLiteral("D036"), QStringLiteral("D010"), QStringLiteral("TOTAL"),
-                                         QStringLiteral("VALORATUALCALC"), QStringLiteral("D042"), QStringLiteral("D043")};
+                                         QStringLiteral("VALORATUALCALC"), QStringLiteral("D042"), QStringLiteral("D043"),
+                                         QStringLiteral("ADITAMENTOS")};
     static const QStringList ocultos = {QStringLiteral("ID_EXECUCAO"), QStringLiteral("D038"), QStringLiteral("TOTAL"),
-                                        QStringLiteral("D054"), QStringLiteral("STATUSPENHORA")};
+                                        QStringLiteral("D054"), QStringLiteral("STATUSPENHORA"), QStringLiteral("P016")};
+    static const QHash<QString, QString> rotulos = {
+        {QStringLiteral("FRAPAG"), QStringLiteral("Fração Paga")},
+        {QStringLiteral("VALORATUALCALC"), QStringLiteral("Valor Atual")},
+        {QStringLiteral("ADITAMENTOS"), QStringLiteral("Aditamentos")},
+        {QStringLiteral("ENDERECO"), QStringLiteral("Endereço")},
+        {QStringLiteral("BAIRRO"), QStringLiteral("Bairro")},
+        {QStringLiteral("CIDADE"), QStringLiteral("Cidade")},
+        {QStringLiteral("ESTADO"), QStringLiteral("Estado")},
+        {QStringLiteral("ANTECESSORA"), QStringLiteral("Antecessora")},
+        {QStringLiteral("SUCESSORA"), QStringLiteral("Sucessora")}};
     QList<TCampo> campos = FDividas.Campos();
     for (TCampo &campo : campos) {
         campo.Nome = campo.Nome.toUpper();
@@ -361,10 +406,10 @@ void TProcessarDados::AbrirDividas(const QString &filtro, const QVariantMap &par
             campo.FormatoExibicao = QStringLiteral(",0.00");
         if (ocultos.contains(campo.Nome))
             campo.Visivel = false;
-        if (campo.Nome == u"FRAPAG")
-            campo.Rotulo = QStringLiteral("Fração Paga");
-        if (campo.Nome == u"VALORATUALCALC")
-            campo.Rotulo = QStringLiteral("Valor Atual");
+        if (rotulos.contains(campo.Nome)) {
+            campo.Rotulo = rotulos.value(campo.Nome);
+            FRotulos.insert(campo.Nome, campo.Rotulo);
+        }
         if (!campo.Nome.startsWith(u'D'))
             continue;
         dicionario.Vincular(QStringLiteral("CAMPO"), campo.Nome);
@@ -374,7 +419,6 @@ void TProcessarDados::AbrirDividas(const QString &filtro, const QVariantMap &par
             FRotulos.insert(campo.Nome, rotulo);
         }
     }
-    FRotulos.insert(QStringLiteral("FRAPAG"), QStringLiteral("Fração Paga"));
     FDividas.Fechar();
     FDividas.RemoverCampos();
     for (const TCampo &campo : std::as_const(campos))

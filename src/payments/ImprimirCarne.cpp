@@ -83,6 +83,42 @@ std::unique_ptr<TConjuntoDados> imprimircarne_Abrir(const QString &sql, const QS
     return dados;
 }
 
+// The guide register row with its taxpayer and the carnê printed.
+const QString imprimircarne_SQLGuiasZOC = QStringLiteral(
+    "select A.C000 as TITULO, A.C001 as CODIGO_CONTRIBUINTE, A.C002 as RECEITA_PRINCIPAL, A.C003 as PROTOCOLO, "
+    "P.NOME_RAZAO as CONTRIBUINTE, C.REFERENCIAL, C.COMPETENCIA, C.TRIBUTO, C.AVISO, C.VENCIMENTO, C.TOTAL, "
+    "C.DESCONTO, C.STATUS "
+    "from ZOC_CADASTRO_GUIAS A "
+    "join ZOC_CARNES C on (C.REFERENCIAL_DADOS = A.REFERENCIAL) "
+    "left join ROJ_PESSOA P on (P.ID_PESSOA = A.C001) "
+    "where A.REFERENCIAL = :IDENT and C.REFERENCIAL = :CARNE");
+
+const QString imprimircarne_SQLMovimentoZOC = QStringLiteral(
+    "select M.QTDE, M.VALOR, Z.CODIGO, Z.DESCRICAO "
+    "from ZOC_MOVIMENTOS M "
+    "join ZOC_CARNES C on (C.REFERENCIAL = M.REFERENCIAL_CARNE) "
+    "left join ZOC_CADASTRO Z on (Z.REFERENCIAL = M.CONTA) "
+    "where C.REFERENCIAL_DADOS = :IDENT and M.REFERENCIAL_CARNE = :CARNE "
+    "order by Z.CODIGO");
+
+const QString imprimircarne_SQLParcelasZOC = QStringLiteral(
+    "select P.PARCELA, P.VENCIMENTO, P.VALOR, P.STATUS "
+    "from ZOC_PARCELAS P "
+    "join ZOC_CARNES C on (C.REFERENCIAL = P.REFERENCIAL_CARNE) "
+    "where C.REFERENCIAL_DADOS = :IDENT and P.REFERENCIAL_CARNE = :CARNE "
+    "order by P.PARCELA");
+
+std::unique_ptr<TConjuntoDados> imprimircarne_AbrirZOC(const QString &nome, const QString &sql, int registro, int carne)
+{
+    auto dados = std::make_unique<TConjuntoDados>(nome);
+    dados->DefinirConexao(AliasPadrao);
+    dados->DefinirSQL(sql);
+    dados->DefinirParametro(QStringLiteral("IDENT"), registro);
+    dados->DefinirParametro(QStringLiteral("CARNE"), carne);
+    dados->Abrir();
+    return dados;
+}
+
 } // namespace
 
 void IImprimirCarne::DefinirModulo(const QString &modulo)
@@ -145,6 +181,30 @@ std::unique_ptr<TConjuntoDados> AbrirDadosAnuaisCarne(const QString &modulo, int
     return imprimircarne_Abrir(
         QStringLiteral("select * from %1 where %2 = :CARNE").arg(NomeSQL(dic.Tabela_Dados), NomeSQL(dic.Campo_Dados_Ref)),
         QStringLiteral("CARNE"), carne);
+}
+
+std::vector<std::unique_ptr<TConjuntoDados>> AbrirConjuntosZOC(const QString &identificacao, int carne)
+{
+    bool ok = false;
+    const int registro = identificacao.trimmed().toInt(&ok);
+    if (!ok)
+        throw EKoltErro(QStringLiteral("A guia \"%1\" não é um número de cadastro.").arg(identificacao.trimmed()));
+    std::vector<std::unique_ptr<TConjuntoDados>> conjuntos;
+    conjuntos.push_back(imprimircarne_AbrirZOC(QStringLiteral("TB_Guias"), imprimircarne_SQLGuiasZOC, registro, carne));
+    conjuntos.push_back(imprimircarne_AbrirZOC(QStringLiteral("TB_Dados"), imprimircarne_SQLGuiasZOC, registro, carne));
+    conjuntos.push_back(
+        imprimircarne_AbrirZOC(QStringLiteral("TB_Movimento"), imprimircarne_SQLMovimentoZOC, registro, carne));
+    conjuntos.push_back(
+        imprimircarne_AbrirZOC(QStringLiteral("TB_Parcelas"), imprimircarne_SQLParcelasZOC, registro, carne));
+    return conjuntos;
+}
+
+QList<TConjuntoDados *> ListaConjuntos(const std::vector<std::unique_ptr<TConjuntoDados>> &conjuntos)
+{
+    QList<TConjuntoDados *> lista;
+    for (const auto &conjunto : conjuntos)
+        lista.append(conjunto.get());
+    return lista;
 }
 
 void RegistrarImpressaoCarne(const QString &modulo, int carne, const QString &auditoriaForm, const QString &via)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QAbstractItemView;
 class TConjuntoDados;
@@ -74,6 +75,15 @@ std::unique_ptr<TConjuntoDados> AbrirCarneImpressao(const QString &modulo, int c
 // The rows of the module's yearly data that belong to the carnê, as
 // "TB_Dados". Throws EKoltErro for a module without yearly data.
 std::unique_ptr<TConjuntoDados> AbrirDadosAnuaisCarne(const QString &modulo, int carne);
+
+// The public prices print a carnê over four named data sets instead:
+// "TB_Guias" and "TB_Dados" (the guide register row identificacao, its
+// taxpayer and the carnê), "TB_Movimento" (the carnê's accounts with their
+// code and description) and "TB_Parcelas" (its instalments). Throws
+// EKoltErro when identificacao is not a register number.
+std::vector<std::unique_ptr<TConjuntoDados>> AbrirConjuntosZOC(const QString &identificacao, int carne);
+// The same as plain pointers, in that order, for the layout print.
+QList<TConjuntoDados *> ListaConjuntos(const std::vector<std::unique_ptr<TConjuntoDados>> &conjuntos);
 
 // The carnê was printed: a carnê at 1 becomes 2 with the audit line
 // auditoriaForm + "Imprimiu carnê" + via + "Referencial Carnê:" + carnê; a

@@ -22,6 +22,7 @@
 #include <QDate>
 
 #include <memory>
+#include <tuple>
 
 namespace tstAcordoExecucao {
 
@@ -204,6 +205,42 @@ TEST_P(AcordoExecucao, EscolhaDosProcessos)
     ASSERT_TRUE(acordo->Confirmar()) << Mensagens().join(u'|').toStdString();
     EXPECT_EQ(acordo->Dividas(), (QList<int>{d1, d2}));
     EXPECT_EQ(acordo->Execucoes(), (QList<int>{p1}));
+}
+
+// Each process shows its court's number and the signed sum of its debts'
+// amendments (reversals left out), which the paid or discounted part counts.
+TEST_P(AcordoExecucao, VaraEAditamentosDosProcessos)
+{
+    const int p1 = Processo(21), p2 = Processo(22);
+    const int d1 = Divida(p1, 100), d2 = Divida(p1, 200);
+    Divida(p2, 300);
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_VARAS (ID_VARA, NR_VARA) values (7701, 3)"), {});
+    FDados->AlterarExecucao(p1, QStringLiteral("ID_VARA"), 7701);
+    int id = 7700;
+    for (const auto &[divida, tipo, estorno, valor] :
+         {std::tuple{d1, 0, "N", 40.0}, std::tuple{d2, 0, "N", 15.0}, std::tuple{d2, 1, "N", 5.0},
+          std::tuple{d1, 0, "S", 1000.0}}) {
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_DETALHE_ADITAMENTOS (ID_ADITAMENTO, REF_LDIVIDA, ESTORNO, "
+                                   "TIPO_LANCAMENTO, VALOR) values (:ID, :D, :E, :T, :V)"),
+                    {{QStringLiteral("ID"), ++id}, {QStringLiteral("D"), divida},
+                     {QStringLiteral("E"), QString::fromLatin1(estorno)}, {QStringLiteral("T"), tipo},
+                     {QStringLiteral("V"), valor}});
+    }
+    auto acordo = Abrir(p1);
+    TConjuntoDados &processos = acordo->Processos();
+    ASSERT_TRUE(processos.Localizar(QStringLiteral("ID_EXECUCAO"), p1));
+    EXPECT_EQ(processos.Valor(QStringLiteral("VARA")).toInt(), 3);
+    EXPECT_DOUBLE_EQ(processos.Valor(QStringLiteral("VL_ADITAMENTOS")).toDouble(), 50.0);
+    EXPECT_DOUBLE_EQ(processos.Valor(QStringLiteral("VL_PAG_DESC")).toDouble(), 50.0);
+    acordo->AbrirDividasProcesso(p1);
+    ASSERT_TRUE(acordo->DividasProcesso().Localizar(QStringLiteral("D000"), d2));
+    EXPECT_DOUBLE_EQ(acordo->DividasProcesso().Valor(QStringLiteral("ADITAMENTO")).toDouble(), 10.0);
+    EXPECT_EQ(processos.Campo(QStringLiteral("VL_ADITAMENTOS")).RotuloExibido(), QStringLiteral("Aditamento"));
+    ASSERT_TRUE(processos.Localizar(QStringLiteral("ID_EXECUCAO"), p2));
+    EXPECT_TRUE(ValorNulo(processos.Valor(QStringLiteral("VARA"))));
+    EXPECT_DOUBLE_EQ(processos.Valor(QStringLiteral("VL_ADITAMENTOS")).toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(processos.Valor(QStringLiteral("VL_PAG_DESC")).toDouble(), 0.0);
 }
 
 // With ACORAPEN "S" the attached processes go together: one of a group of

@@ -8,6 +8,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "Configuracao.h"
 #include "CabecalhoBandas.h"
 #include "CatalogoBanco.h"
 #include "DadosTeste.h"
@@ -35,6 +36,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -166,6 +170,24 @@ TEST_P(JanelaProcessarDados, FecharPelaBarraDeTitulo)
         EXPECT_EQ(Carnes(), resposta == IDialogos::mrSim ? antes + 1 : antes);
         EXPECT_EQ(janela->result(), resposta == IDialogos::mrSim ? QDialog::Accepted : QDialog::Rejected);
     }
+}
+
+// A grid layout that cannot be written says so and the window closes all
+// the same (a folder stands where the layout file goes).
+TEST_P(JanelaProcessarDados, LayoutQueNaoSeGrava)
+{
+    const QString arquivo = QDir(PastaConfiguracoesModulo()).filePath(QStringLiteral("AcorDiv.ini"));
+    QFile::remove(arquivo);
+    ASSERT_TRUE(QDir().mkpath(arquivo));
+    const std::unique_ptr<void, std::function<void(void *)>> limpar(this, [&](void *) { QDir(arquivo).removeRecursively(); });
+    auto janela = std::make_unique<TF_Processar_Dados>(nullptr, FDivida, false, 3, false);
+    janela->show();
+    janela->close();
+    EXPECT_FALSE(janela->isVisible());
+    ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+    EXPECT_EQ(FDialogos.mensagens.last().titulo, QStringLiteral("Validação de Caminho"));
+    EXPECT_EQ(FDialogos.mensagens.last().texto,
+              QStringLiteral("Não foi possível gravar no Diretório:\r") + QFileInfo(arquivo).absolutePath());
 }
 
 // When every debt must go in, the debt grid's band says so in red and

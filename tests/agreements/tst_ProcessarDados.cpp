@@ -231,6 +231,75 @@ TEST_P(ProcessarDados, CandidatosEChecagens)
               (QList<QVariantList>{{outraInscricao, QStringLiteral("Dívida com módulo diferente da primeira dívida selecionada")}}));
 }
 
+// Each candidate carries its signed amendments (a reversal left out), the
+// address of the property (IPTU and BLQ, in the municipality's own city),
+// the debtor's main address for ZOC debts and its delivery address id.
+TEST_P(ProcessarDados, EnderecosEAditamentosDosCandidatos)
+{
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_CLIENTES"), {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into UVE_CLIENTES (NOME, CODIGO_MUNICIPIO) values ('Prefeitura', 4106902)"), {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into DRYX_BAIRROS (B000, B001) values (8801, 'Água Verde')"), {});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into DRYX_LOGRA (REFERENCIAL, L004, L005) values (8801, 'Rua Brasílio Itiberê', 8801)"), {});
+    const int imovel = FDados->Imovel(Inscricao, FDevedor);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update DRYX_IMOVEIS set I002 = 8801, I007 = '12', I008 = 'Ap. 3' where REFERENCIAL = :I"),
+                {{QStringLiteral("I"), imovel}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into BLQ_CADASTRO (REFERENCIAL, REFERENCIAL_IMOVEL, M001) values (8801, :I, :INSC)"),
+                {{QStringLiteral("I"), imovel}, {QStringLiteral("INSC"), Inscricao}});
+    const int iptu = Divida(100);
+    const int blq = Divida(50, 0, QStringLiteral("BLQ"));
+    const auto aditamento = [&](int id, int tipo, const char *estorno, double valor) {
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_DETALHE_ADITAMENTOS (ID_ADITAMENTO, REF_LDIVIDA, ESTORNO, "
+                                   "TIPO_LANCAMENTO, VALOR) values (:ID, :D, :E, :T, :V)"),
+                    {{QStringLiteral("ID"), id}, {QStringLiteral("D"), iptu}, {QStringLiteral("E"), QString::fromLatin1(estorno)},
+                     {QStringLiteral("T"), tipo}, {QStringLiteral("V"), valor}});
+    };
+    aditamento(8801, 0, "N", 30.0);
+    aditamento(8802, 1, "N", 10.0);
+    aditamento(8803, 0, "S", 99.0);
+
+    TProcessarDados assistente(iptu, false, 3, false);
+    TConjuntoDados &dividas = assistente.Dividas();
+    ASSERT_EQ(dividas.Quantidade(), 2);
+    struct TCaso
+    {
+        const char *nome;
+        int divida;
+        double aditamentos;
+    };
+    for (const TCaso &caso : {TCaso{"IPTU", iptu, 20.0}, TCaso{"BLQ", blq, 0.0}}) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(dividas.Localizar(QStringLiteral("D000"), caso.divida));
+        EXPECT_DOUBLE_EQ(dividas.Valor(QStringLiteral("ADITAMENTOS")).toDouble(), caso.aditamentos);
+        EXPECT_EQ(dividas.Valor(QStringLiteral("ENDERECO")).toString(), QStringLiteral("Rua Brasílio Itiberê, 12 Ap. 3"));
+        EXPECT_EQ(dividas.Valor(QStringLiteral("BAIRRO")).toString(), QStringLiteral("Água Verde"));
+        EXPECT_EQ(dividas.Valor(QStringLiteral("CIDADE")).toString(), QStringLiteral("Curitiba"));
+        EXPECT_EQ(dividas.Valor(QStringLiteral("ESTADO")).toString(), QStringLiteral("PR"));
+        EXPECT_TRUE(ValorNulo(dividas.Valor(QStringLiteral("ANTECESSORA"))));
+    }
+    EXPECT_EQ(assistente.RotuloCampo(QStringLiteral("ADITAMENTOS")), QStringLiteral("Aditamentos"));
+
+    // A ZOC debt: the debtor's main address, not the delivery one, whose id
+    // is shown apart.
+    const int principal = FDados->Endereco(FDevedor, 3304557, QStringLiteral("Av. Atlântica"), QStringLiteral("1702"));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update ROJ_ENDERECO set BAIRRO = 'Copacabana', COMPLEMENTO = '' where ID_ENDERECO = :E"),
+                {{QStringLiteral("E"), principal}});
+    const int entrega = FDados->Endereco(FDevedor, 4106902, QStringLiteral("Rua de Entrega"), QStringLiteral("1"));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update ROJ_ENDERECO set PRINCIPAL = 0, ENTREGA = 1 where ID_ENDERECO = :E"),
+                {{QStringLiteral("E"), entrega}});
+    const int zoc = Divida(40, 0, QStringLiteral("ZOC"), QStringLiteral("8890"));
+    TProcessarDados precos(zoc, false, 3, false);
+    ASSERT_EQ(precos.Dividas().Quantidade(), 1);
+    EXPECT_EQ(precos.Dividas().Valor(QStringLiteral("ENDERECO")).toString(), QStringLiteral("Av. Atlântica, 1702"));
+    EXPECT_EQ(precos.Dividas().Valor(QStringLiteral("BAIRRO")).toString(), QStringLiteral("Copacabana"));
+    EXPECT_EQ(precos.Dividas().Valor(QStringLiteral("CIDADE")).toString(), QStringLiteral("Rio de Janeiro"));
+    EXPECT_EQ(precos.Dividas().Valor(QStringLiteral("ESTADO")).toString().trimmed(), QStringLiteral("RJ"));
+    EXPECT_EQ(precos.Dividas().Valor(QStringLiteral("P016")).toInt(), entrega + 90000000);
+}
+
 // Without a formula the preview offers every number of instalments up to
 // the maximum whose instalment reaches the minimum; a discount must stay
 // below the total.
@@ -565,6 +634,13 @@ TEST_P(ProcessarDados, CandidatosDaCadeiaDeEmpresas)
     for (assistente.Dividas().Primeiro(); !assistente.Dividas().Fim(); assistente.Dividas().Proximo())
         listadas.append(assistente.Dividas().Valor(QStringLiteral("D000")).toInt());
     EXPECT_EQ(listadas, dividas.mid(0, 3));
+    // Each row names the business's predecessor and successor.
+    ASSERT_TRUE(assistente.Dividas().Localizar(QStringLiteral("D000"), dividas.at(1)));
+    EXPECT_EQ(assistente.Dividas().Valor(QStringLiteral("ANTECESSORA")).toString().trimmed(), QStringLiteral("E-1"));
+    EXPECT_EQ(assistente.Dividas().Valor(QStringLiteral("SUCESSORA")).toString().trimmed(), QStringLiteral("E-3"));
+    ASSERT_TRUE(assistente.Dividas().Localizar(QStringLiteral("D000"), dividas.at(0)));
+    EXPECT_TRUE(ValorNulo(assistente.Dividas().Valor(QStringLiteral("ANTECESSORA"))));
+    EXPECT_EQ(assistente.Dividas().Valor(QStringLiteral("SUCESSORA")).toString().trimmed(), QStringLiteral("E-2"));
 }
 
 // Twelve refused posts of the carnê row end the save with the general

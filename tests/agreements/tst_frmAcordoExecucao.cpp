@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLocale>
@@ -35,6 +36,7 @@
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace tstFrmAcordoExecucao {
@@ -220,6 +222,23 @@ TEST_P(JanelaAcordoExecucao, FecharPelaBarraDeTitulo)
         EXPECT_EQ(depois > antes, resposta == IDialogos::mrSim) << Mensagens().join(u'|').toStdString();
         EXPECT_EQ(janela->result(), resposta == IDialogos::mrSim ? QDialog::Accepted : QDialog::Rejected);
     }
+}
+
+// A grid layout that cannot be written says so and the window closes all
+// the same (a folder stands where the layout file goes).
+TEST_P(JanelaAcordoExecucao, LayoutQueNaoSeGrava)
+{
+    const QString pasta = QFileInfo(ArquivoLayoutGrades()).absolutePath();
+    const QString arquivo = pasta + QStringLiteral("/AcorExec.ini");
+    QFile::remove(arquivo);
+    ASSERT_TRUE(QDir().mkpath(arquivo));
+    const std::unique_ptr<void, std::function<void(void *)>> limpar(this, [&](void *) { QDir(arquivo).removeRecursively(); });
+    auto janela = Janela(TModoAcordoExecucao::Novo);
+    janela->close();
+    EXPECT_FALSE(janela->isVisible());
+    ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+    EXPECT_EQ(FDialogos.mensagens.last().titulo, QStringLiteral("Salvar Grid"));
+    EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Não foi possível gravar no Diretório:\r\n") + pasta);
 }
 
 // "OK" with no process chosen shows the refusal under its caption and

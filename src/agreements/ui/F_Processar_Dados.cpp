@@ -57,7 +57,7 @@ public:
 // The money columns of the debt grid, summed in its footer.
 const QStringList ColunasDinheiro = {QStringLiteral("D009"), QStringLiteral("D034"), QStringLiteral("D035"),
                                      QStringLiteral("D036"), QStringLiteral("D010"), QStringLiteral("VALORATUALCALC"),
-                                     QStringLiteral("D042")};
+                                     QStringLiteral("D042"), QStringLiteral("ADITAMENTOS")};
 
 QList<TResumoGrade> Somas(const QStringList &campos)
 {
@@ -628,7 +628,14 @@ void TF_Processar_Dados::closeEvent(QCloseEvent *evento)
         Dialogos().Mensagem(QStringLiteral("Validação de Caminho"),
                             QStringLiteral("O Programa não pode criar o Diretório:\r") + pasta, IDialogos::TIcone::Aviso);
     else
-        grdDividas->SalvarLayout(ArquivoLayout(), QStringLiteral("grdDividas"));
+        try {
+            grdDividas->SalvarLayout(ArquivoLayout(), QStringLiteral("grdDividas"));
+        } catch (const EKoltErro &) {
+            // The window closes all the same; only the layout is not kept.
+            Dialogos().Mensagem(QStringLiteral("Validação de Caminho"),
+                                QStringLiteral("Não foi possível gravar no Diretório:\r") + pasta,
+                                IDialogos::TIcone::Aviso);
+        }
     FFechando = true;
     QDialog::closeEvent(evento);
 }

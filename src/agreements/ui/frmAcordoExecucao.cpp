@@ -922,7 +922,13 @@ void TfrmAcordoExecucao::done(int resultado)
         Dialogos().Mensagem(QStringLiteral("Salvar Grid"), QStringLiteral("O Programa não pode criar o Diretório:\r\n") + pasta,
                             IDialogos::TIcone::Aviso);
     else
-        grdExecucao->SalvarLayout(ArquivoLayout(), QStringLiteral("grdExecucao"));
+        try {
+            grdExecucao->SalvarLayout(ArquivoLayout(), QStringLiteral("grdExecucao"));
+        } catch (const EKoltErro &) {
+            // The window closes all the same; only the layout is not kept.
+            Dialogos().Mensagem(QStringLiteral("Salvar Grid"), QStringLiteral("Não foi possível gravar no Diretório:\r\n") + pasta,
+                                IDialogos::TIcone::Aviso);
+        }
     FFechando = true;
     QDialog::done(resultado);
 }

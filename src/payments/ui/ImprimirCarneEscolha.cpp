@@ -6,6 +6,7 @@
 #include "F_Impressao_Carne_Escolha.h"
 #include "F_Imprime_Rel_Gerado.h"
 #include "ImprimirGrade.h"
+#include "Info.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -50,14 +51,32 @@ void TImprimirCarne::ImprimeCarne()
     case TSituacaoImpressaoCarne::PrimeiraVia:
         break;
     }
-    if (ImprimeRel(LayOut, *carne, mdVisualizar))
+    if (ImprimirSobreDados(*carne))
         RegistrarImpressaoCarne(FModulo, Referencial, AuditoriaForm, Msg);
 }
 
 void TImprimirCarne::ImprimeBaseDeDados()
 {
+    if (Info.Modulo == QStringLiteral("ZOC")) {
+        ImprimirZOC();
+        return;
+    }
     std::unique_ptr<TConjuntoDados> dados = AbrirDadosAnuaisCarne(FModulo, Referencial);
     ImprimeRel(LayOut, *dados, mdVisualizar);
+}
+
+bool TImprimirCarne::ImprimirSobreDados(TConjuntoDados &carne)
+{
+    if (Info.Modulo == QStringLiteral("ZOC"))
+        return ImprimirZOC();
+    return ImprimeRel(LayOut, carne, mdVisualizar);
+}
+
+// The public prices print over their four named data sets.
+bool TImprimirCarne::ImprimirZOC()
+{
+    const auto conjuntos = AbrirConjuntosZOC(Identificacao, Referencial);
+    return ImprimeRel(LayOut, ListaConjuntos(conjuntos), mdVisualizar, 0, -1, 1, QString(), 0, 2);
 }
 
 void TImprimirCarne::ImprimirGrade(const QString &cabecalho, int orientacao)

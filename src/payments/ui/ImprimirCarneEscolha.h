@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class TConjuntoDados;
+
 // The carnê printers of the modules (named apart from the payment core's
 // ImprimirCarne.h, whose rules they follow). Imprimir shows the carnê print
 // chooser; the consultation print prints the search grid under the
@@ -28,6 +30,12 @@ protected:
     // The search grid through the grid printing, under the heading.
     // orientacao: -1 the standard print, 0 portrait, 1 landscape.
     void ImprimirGrade(const QString &cabecalho, int orientacao);
+
+private:
+    // The carnê's layout over the carnê row, or over the public prices'
+    // data sets; true when it printed.
+    bool ImprimirSobreDados(TConjuntoDados &carne);
+    bool ImprimirZOC();
 };
 
 class TImprimirCarneIPTU : public TImprimirCarne

@@ -306,6 +306,7 @@ create table DRYX_MOBILIARIO (
   M000 varchar(20) not null,
   M001 integer,
   M002 integer,
+  M004 integer,
   M005 char(1),
   M012 integer,
   M043 timestamp,
@@ -693,6 +694,14 @@ create table PONF_MOVIMENTOS (
   CONTA integer,
   VALOR double precision
 );
+-- The activities of the business register (DRYX_MOBILIARIO.M002) and
+-- their sub-activities (M004).
+create table PONF_ATIVIDADES (
+  REFERENCIAL integer not null,
+  CODIGO varchar(20),
+  DESCRICAO varchar(100),
+  constraint PK_PONF_ATIVIDADES primary key (REFERENCIAL)
+);
 create table PONF_SUB_ATIVIDADES (
   REFERENCIAL integer not null,
   REFERENCIAL_MOB integer,
@@ -727,6 +736,8 @@ create table ZOC_CARNES (
   AVISO integer,
   DT_ENTREGA timestamp,
   TOTAL double precision,
+  VENCIMENTO timestamp,
+  DESCONTO double precision,
   constraint PK_ZOC_CARNES primary key (REFERENCIAL)
 );
 create table ZOC_PARCELAS (
@@ -747,6 +758,7 @@ create unique index ZOC_PARCELAS_UK01 on ZOC_PARCELAS (REFERENCIAL_CARNE, PARCEL
 create table ZOC_MOVIMENTOS (
   REFERENCIAL_CARNE integer,
   CONTA integer,
+  QTDE double precision,
   VALOR double precision
 );
 
@@ -756,6 +768,8 @@ create table ZOC_CADASTRO_GUIAS (
   REFERENCIAL integer not null,
   C000 varchar(60),
   C001 integer,
+  C002 varchar(20),
+  C003 varchar(20),
   C007 char(1),
   constraint PK_ZOC_CADASTRO_GUIAS primary key (REFERENCIAL)
 );
@@ -783,6 +797,16 @@ create table DAV_SEPULTAMENTOS (
   SOLICITANTE varchar(255),
   constraint PK_DAV_SEPULTAMENTOS primary key (ID_SEPULTAMENTO)
 );
+
+-- Cemetery: the register of the deceased whose charges the module keeps
+-- (F001 the identification, F013 the person responsible).
+create table DAVZ_FALECIDOS (
+  REFERENCIAL integer not null,
+  F001 varchar(20),
+  F013 integer,
+  constraint PK_DAVZ_FALECIDOS primary key (REFERENCIAL)
+);
+create index DAVZ_FALECIDOS_IX01 on DAVZ_FALECIDOS (F001);
 
 -- Values of the fiscal units and indexes (SIGLA), each holding from its
 -- VIGENCIA on.

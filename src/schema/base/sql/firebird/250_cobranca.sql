@@ -240,7 +240,8 @@ create table MURV_PARCELAS (
 create unique index MURV_PARCELAS_UK01 on MURV_PARCELAS (REF_CARNE, PARCELA);
 
 -- The carnês, instalments and account movements of the cemetery module,
--- numbered from DAV_CARNES_GN.
+-- numbered from DAV_CARNES_GN (ID_ORIGEM the origin of the carnê: the
+-- service a cemetery carnê charges).
 create table DAV_CARNES (
   REFERENCIAL integer not null,
   REFERENCIAL_DADOS integer,
@@ -254,6 +255,7 @@ create table DAV_CARNES (
   DEVEDOR integer,
   RESPONSAVEL integer,
   DATA_CRIACAO timestamp,
+  ID_ORIGEM integer,
   constraint PK_DAV_CARNES primary key (REFERENCIAL)
 );
 create sequence DAV_CARNES_GN;
