@@ -9,6 +9,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "CatalogoBanco.h"
 #include "CopiaAtualizacao.h"
 #include "Dialeto.h"
 #include "DialogosTeste.h"
