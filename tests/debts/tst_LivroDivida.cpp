@@ -5,6 +5,7 @@
 #include "DialogosTeste.h"
 #include "Excecoes.h"
 #include "LivroDivida.h"
+#include "SentencasPreparadas.h"
 #include "TravaNomeada.h"
 
 #include <gtest/gtest.h>

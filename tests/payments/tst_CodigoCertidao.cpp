@@ -5,6 +5,7 @@
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "Info.h"
+#include "SentencasPreparadas.h"
 
 #include <gtest/gtest.h>
 
