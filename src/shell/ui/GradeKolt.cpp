@@ -132,6 +132,12 @@ protected:
         }
         if (opcao->features.testFlag(QStyleOptionViewItem::HasDisplay))
             opcao->text = FGrade->TextoExibido(indice);
+        // An amount of a model that names no alignment is right-aligned.
+        if (!indice.data(Qt::TextAlignmentRole).isValid()) {
+            const int tipoValor = indice.data(Qt::DisplayRole).typeId();
+            if (tipoValor == QMetaType::Double || tipoValor == QMetaType::Float)
+                opcao->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        }
     }
 
 private:
