@@ -354,6 +354,18 @@ void TProcessarDados::AbrirDividas(const QString &filtro, const QVariantMap &par
                                          QStringLiteral("VALORATUALCALC"), QStringLiteral("D042"), QStringLiteral("D043")};
     static const QStringList ocultos = {QStringLiteral("ID_EXECUCAO"), QStringLiteral("D038"), QStringLiteral("TOTAL"),
                                         QStringLiteral("D054"), QStringLiteral("STATUSPENHORA")};
+    // The captions of the columns the dictionary does not name (computed
+    // columns, and fields a database's dictionary may lack): no raw column
+    // name reaches the clerk.
+    static const QHash<QString, QString> proprios = {
+        {QStringLiteral("FRAPAG"), QStringLiteral("Fração Paga")},
+        {QStringLiteral("VALORATUALCALC"), QStringLiteral("Valor Atual")},
+        {QStringLiteral("TRIBUTO"), QStringLiteral("Tributo")},
+        {QStringLiteral("IDA"), QStringLiteral("Número da Inscrição")},
+        {QStringLiteral("D009"), QStringLiteral("Valor Inicial")},
+        {QStringLiteral("D013"), QStringLiteral("Devedor")},
+        {QStringLiteral("D014"), QStringLiteral("Data da Inscrição")},
+        {QStringLiteral("D043"), QStringLiteral("Inscrição Mestre")}};
     QList<TCampo> campos = FDividas.Campos();
     for (TCampo &campo : campos) {
         campo.Nome = campo.Nome.toUpper();
@@ -361,20 +373,18 @@ void TProcessarDados::AbrirDividas(const QString &filtro, const QVariantMap &par
             campo.FormatoExibicao = QStringLiteral(",0.00");
         if (ocultos.contains(campo.Nome))
             campo.Visivel = false;
-        if (campo.Nome == u"FRAPAG")
-            campo.Rotulo = QStringLiteral("Fração Paga");
-        if (campo.Nome == u"VALORATUALCALC")
-            campo.Rotulo = QStringLiteral("Valor Atual");
-        if (!campo.Nome.startsWith(u'D'))
-            continue;
-        dicionario.Vincular(QStringLiteral("CAMPO"), campo.Nome);
-        const QString rotulo = dicionario.ValorUnico().toString().trimmed();
+        QString rotulo = proprios.value(campo.Nome);
+        if (campo.Nome.startsWith(u'D')) {
+            dicionario.Vincular(QStringLiteral("CAMPO"), campo.Nome);
+            const QString doDicionario = dicionario.ValorUnico().toString().trimmed();
+            if (!doDicionario.isEmpty())
+                rotulo = doDicionario;
+        }
         if (!rotulo.isEmpty()) {
             campo.Rotulo = rotulo;
             FRotulos.insert(campo.Nome, rotulo);
         }
     }
-    FRotulos.insert(QStringLiteral("FRAPAG"), QStringLiteral("Fração Paga"));
     FDividas.Fechar();
     FDividas.RemoverCampos();
     for (const TCampo &campo : std::as_const(campos))
