@@ -20,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QDir>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -948,6 +952,52 @@ TEST_F(Layouts, VisualizacaoNaoExecutaDeNovo)
     EXPECT_TRUE(impressas.at(2).contains(QStringLiteral("Contribuinte 60"))) << impressas.at(2).toStdString();
     janela.resize(1000, 700);
     janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("visualizacao_layout.png")));
+}
+
+// The preview opens at the top of the first page, also after the window is
+// sized again, and going to another page shows that page from its top.
+TEST_F(Layouts, VisualizacaoAbreNoTopoDaPagina)
+{
+    auto dados = lay_Debitos(60);
+    TRelatorioLayout relatorio(lay_Lista());
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(Arquivo(QStringLiteral("topo.pdf")));
+    TfrmVisualizarRelatorio janela(relatorio, impressora);
+    janela.resize(1000, 700);
+    janela.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    auto *vista = janela.Visualizacao->findChild<QGraphicsView *>();
+    ASSERT_NE(vista, nullptr);
+    const auto topos = [vista] {
+        QList<double> t;
+        for (const QGraphicsItem *item : vista->scene()->items()) {
+            if (!item->parentItem())
+                t.append(item->sceneBoundingRect().top());
+        }
+        std::sort(t.begin(), t.end());
+        return t;
+    };
+    const auto visivel = [vista] { return vista->mapToScene(vista->viewport()->rect()).boundingRect(); };
+    ASSERT_EQ(topos().size(), 3);
+    // The page is taller than the view at the page's width.
+    ASSERT_LT(visivel().height(), topos().at(1) - topos().at(0));
+    EXPECT_LE(visivel().top(), topos().at(0));
+    EXPECT_GT(visivel().bottom(), topos().at(0));
+    // The window sized again (maximized, say): the page is fitted to the
+    // new width and still shown from its top.
+    janela.resize(1200, 900);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_LE(visivel().top(), topos().at(0));
+    EXPECT_GT(visivel().bottom(), topos().at(0));
+    janela.IrParaPagina(2);
+    EXPECT_EQ(janela.PaginaAtual(), 2);
+    EXPECT_LE(visivel().top(), topos().at(1));
+    EXPECT_GT(visivel().bottom(), topos().at(1));
+    EXPECT_GT(visivel().top(), topos().at(0)) << "page 2 shown from its top";
 }
 
 // The preview of a layout comes with no print dialog before it: its

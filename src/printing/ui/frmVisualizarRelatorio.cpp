@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,8 +21,11 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,18 +72,20 @@ void TfrmVisualizarRelatorio::Montar(bool miniaturas)
     Visualizacao = new QPrintPreviewWidget(&FImpressora, this);
     connect(Visualizacao, &QPrintPreviewWidget::paintRequested, this, &TfrmVisualizarRelatorio::Desenhar);
     connect(Visualizacao, &QPrintPreviewWidget::previewChanged, this, &TfrmVisualizarRelatorio::PaginaMudou);
+    if (auto *vista = Visualizacao->findChild<QGraphicsView *>())
+        vista->installEventFilter(this);
 
     auto *ferramentas = new QToolBar(this);
     const auto comando = [&](QStyle::StandardPixmap figura, const QString &texto, auto acao) {
         ferramentas->addAction(style()->standardIcon(figura), texto, this, acao);
     };
-    comando(QStyle::SP_MediaSkipBackward, QStringLiteral("Primeira página"), [this] { Visualizacao->setCurrentPage(1); PaginaMudou(); });
+    comando(QStyle::SP_MediaSkipBackward, QStringLiteral("Primeira página"), [this] { IrParaPagina(1); });
     comando(QStyle::SP_MediaSeekBackward, QStringLiteral("Página anterior"),
-            [this] { Visualizacao->setCurrentPage(PaginaAtual() - 1); PaginaMudou(); });
+            [this] { IrParaPagina(PaginaAtual() - 1); });
     comando(QStyle::SP_MediaSeekForward, QStringLiteral("Próxima página"),
-            [this] { Visualizacao->setCurrentPage(PaginaAtual() + 1); PaginaMudou(); });
+            [this] { IrParaPagina(PaginaAtual() + 1); });
     comando(QStyle::SP_MediaSkipForward, QStringLiteral("Última página"),
-            [this] { Visualizacao->setCurrentPage(QuantidadePaginas()); PaginaMudou(); });
+            [this] { IrParaPagina(QuantidadePaginas()); });
     ferramentas->addSeparator();
     ferramentas->addAction(QStringLiteral("Página inteira"), Visualizacao, &QPrintPreviewWidget::fitInView);
     ferramentas->addAction(QStringLiteral("Largura da página"), Visualizacao, &QPrintPreviewWidget::fitToWidth);
@@ -104,10 +112,8 @@ void TfrmVisualizarRelatorio::Montar(bool miniaturas)
     lstMiniaturas->setIconSize(QSize(150, 212));
     lstMiniaturas->setSpacing(4);
     connect(lstMiniaturas, &QListWidget::currentRowChanged, this, [this](int linha) {
-        if (linha >= 0 && linha + 1 != PaginaAtual()) {
-            Visualizacao->setCurrentPage(linha + 1);
-            PaginaMudou();
-        }
+        if (linha >= 0 && linha + 1 != PaginaAtual())
+            IrParaPagina(linha + 1);
     });
     edtPesquisa = new QLineEdit(painelLateral);
     edtPesquisa->setPlaceholderText(QStringLiteral("Texto a pesquisar"));
@@ -169,6 +175,50 @@ void TfrmVisualizarRelatorio::CriarMiniaturas()
         lstMiniaturas->addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(imagens.at(i))), QString::number(i + 1)));
 }
 
+// The preview centres a page it goes to, which at the page's width shows
+// its middle: the view is moved so that the page's top shows first.
+void TfrmVisualizarRelatorio::IrParaPagina(int pagina)
+{
+    Visualizacao->setCurrentPage(pagina);
+    MostrarTopoDaPagina();
+    PaginaMudou();
+}
+
+void TfrmVisualizarRelatorio::MostrarTopoDaPagina()
+{
+    auto *vista = Visualizacao->findChild<QGraphicsView *>();
+    if (!vista || !vista->scene())
+        return;
+    QList<QRectF> paginas;
+    for (const QGraphicsItem *item : vista->scene()->items()) {
+        if (!item->parentItem())
+            paginas.append(item->sceneBoundingRect());
+    }
+    std::sort(paginas.begin(), paginas.end(), [](const QRectF &a, const QRectF &b) { return a.top() < b.top(); });
+    const int indice = PaginaAtual() - 1;
+    if (indice < 0 || indice >= paginas.size())
+        return;
+    const QRectF visivel = vista->mapToScene(vista->viewport()->rect()).boundingRect();
+    const double folga = visivel.height() / 100;
+    vista->centerOn(visivel.center().x(), paginas.at(indice).top() - folga + visivel.height() / 2);
+}
+
+void TfrmVisualizarRelatorio::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    // After the first layout, which fits the page to the width.
+    QTimer::singleShot(0, this, [this] { MostrarTopoDaPagina(); });
+}
+
+// Each resize of the view fits the page to the new width and moves the view
+// down the page: the page's top is shown again once the fitting is done.
+bool TfrmVisualizarRelatorio::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::Resize && objeto == Visualizacao->findChild<QGraphicsView *>())
+        QTimer::singleShot(0, this, [this] { MostrarTopoDaPagina(); });
+    return QDialog::eventFilter(objeto, evento);
+}
+
 int TfrmVisualizarRelatorio::PaginaAtual() const
 {
     return Visualizacao->currentPage();
@@ -195,8 +245,7 @@ bool TfrmVisualizarRelatorio::Pesquisar(const QString &texto)
         const int indice = (PaginaAtual() - 1 + passo) % paginas.size();
         for (const QString &escrito : paginas.at(indice)) {
             if (escrito.contains(texto, Qt::CaseInsensitive)) {
-                Visualizacao->setCurrentPage(indice + 1);
-                PaginaMudou();
+                IrParaPagina(indice + 1);
                 return true;
             }
         }
