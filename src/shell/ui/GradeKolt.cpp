@@ -403,9 +403,9 @@ TGradeKolt::TGradeKolt(QWidget *pai)
     FAlturaLinha = verticalHeader()->defaultSectionSize();
     FAgrupador = new TAgrupamentoGrade(this);
     FAgrupador->DefinirFormatador(TextoCelula);
-    FAgrupador->DefinirTextoExibido([this](int coluna, const QVariant &valor) -> std::optional<QString> {
+    FAgrupador->DefinirTextoExibido([this](int coluna, int linha, const QVariant &valor) -> std::optional<QString> {
         const TEditoresGrade *editores = EditoresDaGrade(*this);
-        return editores ? editores->TextoDaLista(coluna, valor) : std::nullopt;
+        return editores ? editores->TextoDaLista(coluna, linha, valor) : std::nullopt;
     });
     QTableView::setModel(FAgrupador);
     // Rows made again take their heights again (after the view's own
