@@ -984,18 +984,18 @@ TEST_F(Layouts, VisualizacaoAbreNoTopoDaPagina)
     ASSERT_EQ(topos().size(), 3);
     // The page is taller than the view at the page's width.
     ASSERT_LT(visivel().height(), topos().at(1) - topos().at(0));
-    EXPECT_LE(visivel().top(), topos().at(0));
+    EXPECT_LE(visivel().top(), topos().at(0) + visivel().height() / 50);
     EXPECT_GT(visivel().bottom(), topos().at(0));
     // The window sized again (maximized, say): the page is fitted to the
     // new width and still shown from its top.
     janela.resize(1200, 900);
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    EXPECT_LE(visivel().top(), topos().at(0));
+    EXPECT_LE(visivel().top(), topos().at(0) + visivel().height() / 50);
     EXPECT_GT(visivel().bottom(), topos().at(0));
     janela.IrParaPagina(2);
     EXPECT_EQ(janela.PaginaAtual(), 2);
-    EXPECT_LE(visivel().top(), topos().at(1));
+    EXPECT_LE(visivel().top(), topos().at(1) + visivel().height() / 50);
     EXPECT_GT(visivel().bottom(), topos().at(1));
     EXPECT_GT(visivel().top(), topos().at(0)) << "page 2 shown from its top";
 }

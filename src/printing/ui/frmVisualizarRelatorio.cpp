@@ -5,12 +5,10 @@
 #include "EscolhaImpressora.h"
 #include "Excecoes.h"
 #include "Q_Padrao.h"
+#include "TopoPaginaPrevia.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QGraphicsItem>
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,11 +19,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -72,8 +67,7 @@ void TfrmVisualizarRelatorio::Montar(bool miniaturas)
     Visualizacao = new QPrintPreviewWidget(&FImpressora, this);
     connect(Visualizacao, &QPrintPreviewWidget::paintRequested, this, &TfrmVisualizarRelatorio::Desenhar);
     connect(Visualizacao, &QPrintPreviewWidget::previewChanged, this, &TfrmVisualizarRelatorio::PaginaMudou);
-    if (auto *vista = Visualizacao->findChild<QGraphicsView *>())
-        vista->installEventFilter(this);
+    ManterTopoDaPagina(*Visualizacao);
 
     auto *ferramentas = new QToolBar(this);
     const auto comando = [&](QStyle::StandardPixmap figura, const QString &texto, auto acao) {
@@ -175,48 +169,11 @@ void TfrmVisualizarRelatorio::CriarMiniaturas()
         lstMiniaturas->addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(imagens.at(i))), QString::number(i + 1)));
 }
 
-// The preview centres a page it goes to, which at the page's width shows
-// its middle: the view is moved so that the page's top shows first.
 void TfrmVisualizarRelatorio::IrParaPagina(int pagina)
 {
     Visualizacao->setCurrentPage(pagina);
-    MostrarTopoDaPagina();
+    MostrarTopoDaPagina(*Visualizacao);
     PaginaMudou();
-}
-
-void TfrmVisualizarRelatorio::MostrarTopoDaPagina()
-{
-    auto *vista = Visualizacao->findChild<QGraphicsView *>();
-    if (!vista || !vista->scene())
-        return;
-    QList<QRectF> paginas;
-    for (const QGraphicsItem *item : vista->scene()->items()) {
-        if (!item->parentItem())
-            paginas.append(item->sceneBoundingRect());
-    }
-    std::sort(paginas.begin(), paginas.end(), [](const QRectF &a, const QRectF &b) { return a.top() < b.top(); });
-    const int indice = PaginaAtual() - 1;
-    if (indice < 0 || indice >= paginas.size())
-        return;
-    const QRectF visivel = vista->mapToScene(vista->viewport()->rect()).boundingRect();
-    const double folga = visivel.height() / 100;
-    vista->centerOn(visivel.center().x(), paginas.at(indice).top() - folga + visivel.height() / 2);
-}
-
-void TfrmVisualizarRelatorio::showEvent(QShowEvent *evento)
-{
-    QDialog::showEvent(evento);
-    // After the first layout, which fits the page to the width.
-    QTimer::singleShot(0, this, [this] { MostrarTopoDaPagina(); });
-}
-
-// Each resize of the view fits the page to the new width and moves the view
-// down the page: the page's top is shown again once the fitting is done.
-bool TfrmVisualizarRelatorio::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (evento->type() == QEvent::Resize && objeto == Visualizacao->findChild<QGraphicsView *>())
-        QTimer::singleShot(0, this, [this] { MostrarTopoDaPagina(); });
-    return QDialog::eventFilter(objeto, evento);
 }
 
 int TfrmVisualizarRelatorio::PaginaAtual() const

@@ -59,13 +59,8 @@ public:
     QLabel *lblPagina = nullptr;
     QLabel *lblPesquisa = nullptr;
 
-protected:
-    void showEvent(QShowEvent *evento) override;
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
-
 private:
     void Montar(bool miniaturas);
-    void MostrarTopoDaPagina();
     void Desenhar(QPrinter *impressora);
     void CriarMiniaturas();
     void PaginaMudou();

@@ -9,6 +9,7 @@
 #include "FuncoesDatas.h"
 #include "GradeKolt.h"
 #include "Info.h"
+#include "TopoPaginaPrevia.h"
 #include "frmPrintGridConfig.h"
 
 #include <QFileDialog>
@@ -331,7 +332,9 @@ void PrepararPreviaImpressao(QPrintPreviewDialog &previa)
         if (larguraDaPagina)
             larguraDaPagina->trigger();
         pagina->setZoomMode(QPrintPreviewWidget::FitToWidth);
+        MostrarTopoDaPagina(*pagina);
     });
+    ManterTopoDaPagina(*pagina);
 }
 
 QHeaderView *CabecalhoGrade(const QAbstractItemView &grade)
