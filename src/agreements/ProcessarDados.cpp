@@ -389,9 +389,18 @@ void TProcessarDados::AbrirDividas(const QString &filtro, const QVariantMap &par
                                          QStringLiteral("ADITAMENTOS")};
     static const QStringList ocultos = {QStringLiteral("ID_EXECUCAO"), QStringLiteral("D038"), QStringLiteral("TOTAL"),
                                         QStringLiteral("D054"), QStringLiteral("STATUSPENHORA"), QStringLiteral("P016")};
-    static const QHash<QString, QString> rotulos = {
+    // The captions of the columns the dictionary does not name (computed
+    // columns, and fields a database's dictionary may lack): no raw column
+    // name reaches the clerk.
+    static const QHash<QString, QString> proprios = {
         {QStringLiteral("FRAPAG"), QStringLiteral("Fração Paga")},
         {QStringLiteral("VALORATUALCALC"), QStringLiteral("Valor Atual")},
+        {QStringLiteral("TRIBUTO"), QStringLiteral("Tributo")},
+        {QStringLiteral("IDA"), QStringLiteral("Número da Inscrição")},
+        {QStringLiteral("D009"), QStringLiteral("Valor Inicial")},
+        {QStringLiteral("D013"), QStringLiteral("Devedor")},
+        {QStringLiteral("D014"), QStringLiteral("Data da Inscrição")},
+        {QStringLiteral("D043"), QStringLiteral("Inscrição Mestre")},
         {QStringLiteral("ADITAMENTOS"), QStringLiteral("Aditamentos")},
         {QStringLiteral("ENDERECO"), QStringLiteral("Endereço")},
         {QStringLiteral("BAIRRO"), QStringLiteral("Bairro")},
@@ -406,14 +415,13 @@ void TProcessarDados::AbrirDividas(const QString &filtro, const QVariantMap &par
             campo.FormatoExibicao = QStringLiteral(",0.00");
         if (ocultos.contains(campo.Nome))
             campo.Visivel = false;
-        if (rotulos.contains(campo.Nome)) {
-            campo.Rotulo = rotulos.value(campo.Nome);
-            FRotulos.insert(campo.Nome, campo.Rotulo);
+        QString rotulo = proprios.value(campo.Nome);
+        if (campo.Nome.startsWith(u'D')) {
+            dicionario.Vincular(QStringLiteral("CAMPO"), campo.Nome);
+            const QString doDicionario = dicionario.ValorUnico().toString().trimmed();
+            if (!doDicionario.isEmpty())
+                rotulo = doDicionario;
         }
-        if (!campo.Nome.startsWith(u'D'))
-            continue;
-        dicionario.Vincular(QStringLiteral("CAMPO"), campo.Nome);
-        const QString rotulo = dicionario.ValorUnico().toString().trimmed();
         if (!rotulo.isEmpty()) {
             campo.Rotulo = rotulo;
             FRotulos.insert(campo.Nome, rotulo);

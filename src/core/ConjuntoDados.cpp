@@ -332,6 +332,12 @@ void TConjuntoDados::AdicionarCampo(const TCampo &campo)
         throw EKoltErro(QStringLiteral("O campo %1 já existe em %2.").arg(campo.Nome, objectName()));
     ComecarReset();
     FCampos.append(campo);
+    // An amount is read right-aligned, as the columns of a result are,
+    // unless the field names another alignment.
+    TCampo &novo = FCampos.last();
+    const bool fracao = novo.Tipo == QMetaType::Double || novo.Tipo == QMetaType::Float;
+    if (fracao && novo.Alinhamento == (Qt::AlignLeft | Qt::AlignVCenter))
+        novo.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
     TerminarReset();
 }
 

@@ -17,6 +17,7 @@
 #include <QTime>
 #include <QtDebug>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -410,8 +411,18 @@ TResultadoInscricaoLote InscreverCarnesLote(const QList<TLinhaCarneLote> &linhas
                 erroDoLote = erro.Mensagem();
                 throw EAbortado(erro.Mensagem());
             }
+            // The lower bar follows the item: the overdue instalments as
+            // they are gathered, or the item's instalments once inscribed.
+            const bool reunidas = !item.Grupo && opcoes.Modo == ModoInscricaoLote::ParcelasVencidas;
+            const int passos = std::max(1, int(lista.size()));
+            if (parcelas && !reunidas)
+                parcelas->InitProgress(passos, QStringLiteral("Inscrevendo parcelas"), false);
             try {
                 ultimo = inscrever(item, linha, lista);
+                if (parcelas && !reunidas) {
+                    for (int passo = 0; passo < passos; ++passo)
+                        parcelas->UpdateProgress();
+                }
             } catch (const std::exception &erro) {
                 // The item's unit undoes what the carnê wrote.
                 qWarning().noquote() << QStringLiteral("Inscrição em dívida ativa não gravada:") << erro.what();
@@ -449,7 +460,7 @@ TResultadoInscricaoLote InscreverCarnesLote(const QList<TLinhaCarneLote> &linhas
             }
         }
     }
-    if (parcelas && opcoes.Modo == ModoInscricaoLote::ParcelasVencidas)
+    if (parcelas)
         parcelas->EndProgress();
     resultado.Segundos = inicio.secsTo(ServerNow());
     return resultado;

@@ -161,9 +161,22 @@ QString expg_Numero(double numero, int minimo, int maximo, bool agrupar)
     return texto;
 }
 
+// A fraction without a display format is nearly always an amount: it shows
+// two decimals at least ("1.058,30"), more only when it has them (a rate of
+// 1,2345 keeps its digits).
 QString expg_NumeroSemFormato(double numero)
 {
-    return expg_Numero(numero, 0, expg_DecimaisSemFormato(numero), true);
+    const int maximo = expg_DecimaisSemFormato(numero);
+    return expg_Numero(numero, std::min(2, maximo), maximo, true);
+}
+
+// A date-time whose time is midnight is a date held in a timestamp column
+// (a dialect 1 database has no date type): it shows the date alone.
+QString expg_DataHoraSemFormato(const QDateTime &dataHora)
+{
+    if (dataHora.time() == QTime(0, 0))
+        return dataHora.toString(QStringLiteral("dd/MM/yyyy"));
+    return dataHora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
 }
 
 // A number by a display format such as "#,##0.00" or "R$ 0.###".
@@ -219,7 +232,7 @@ QString TextoCelula(const QVariant &valor, const QString &formato)
     case QMetaType::QDate:
         return valor.toDate().toString(formatoDeData ? formato : QStringLiteral("dd/MM/yyyy"));
     case QMetaType::QDateTime:
-        return valor.toDateTime().toString(formatoDeData ? formato : QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        return formatoDeData ? valor.toDateTime().toString(formato) : expg_DataHoraSemFormato(valor.toDateTime());
     case QMetaType::Bool:
         return valor.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
     case QMetaType::Double:

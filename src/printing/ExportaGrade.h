@@ -47,13 +47,15 @@ public:
     using EKoltErro::EKoltErro;
 };
 
-// The text a grid shows for a value: nothing for null, dates as
-// "dd/MM/yyyy", date-times as "dd/MM/yyyy hh:mm:ss", Booleans "Sim"/"Não",
-// numbers with the Brazilian separators ("1.234,5"), everything else as its
-// text. A number follows the field's display format when one is given
-// ("#,##0.00": grouped, two decimals; "0.###": up to three decimals, no
-// grouping; text around the digits is kept, as in "R$ #,##0.00"); without
-// one it shows up to 15 significant digits, so that 0.1 + 0.2 shows "0,3".
+// The text a grid or a printed layout shows for a value: nothing for null,
+// dates as "dd/MM/yyyy", date-times as "dd/MM/yyyy hh:mm:ss" (the date alone
+// at midnight), Booleans "Sim"/"Não", numbers with the Brazilian separators
+// ("1.234,50"), everything else as its text. A number follows the field's
+// display format when one is given ("#,##0.00": grouped, two decimals;
+// "0.###": up to three decimals, no grouping; text around the digits is
+// kept, as in "R$ #,##0.00"). Without one a whole number shows its digits and
+// a fraction shows two decimals at least and up to 15 significant digits, so
+// that 918.2 shows "918,20" and 0.1 + 0.2 shows "0,30".
 // Every number shown goes through RoundDec first, to the decimals shown:
 // 2.675 with two decimals shows "2,68", never the "2,67" of its binary value.
 QString TextoCelula(const QVariant &valor, const QString &formato = QString());

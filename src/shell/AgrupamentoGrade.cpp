@@ -116,10 +116,10 @@ QString TAgrupamentoGrade::TextoValor(const QVariant &valor, int coluna, const Q
     return valor.toString();
 }
 
-QString TAgrupamentoGrade::TextoExibido(const QVariant &valor, int coluna) const
+QString TAgrupamentoGrade::TextoExibido(const QVariant &valor, int coluna, int linhaOrigem) const
 {
     if (FTextoExibido)
-        if (const std::optional<QString> texto = FTextoExibido(coluna, valor))
+        if (const std::optional<QString> texto = FTextoExibido(coluna, linhaOrigem, valor))
             return *texto;
     // A field that shows a text for its code (a status, a subject).
     const auto *dados = qobject_cast<const TConjuntoDados *>(sourceModel());
@@ -264,6 +264,7 @@ void TAgrupamentoGrade::Agrupar(const QList<int> &linhas, int nivel, int pai, co
             novo.Pai = pai;
             novo.Nivel = nivel;
             novo.Valor = valor;
+            novo.PrimeiraLinha = linha;
             novo.Chave = chavePai + agrup_Separador + chave;
             novo.Expandido = FPadraoExpandido != FExcecoesExpansao.contains(novo.Chave);
             grupo = int(FGrupos.size());
@@ -683,7 +684,7 @@ QString TAgrupamentoGrade::TextoGrupo(int grupo) const
     const TGrupo &g = FGrupos.at(grupo);
     const int coluna = FAgrupamento.at(g.Nivel).Coluna;
     return sourceModel()->headerData(coluna, Qt::Horizontal).toString() + QStringLiteral(" : ")
-           + TextoExibido(g.Valor, coluna) + QStringLiteral(" (") + QString::number(g.Quantidade) + u')';
+           + TextoExibido(g.Valor, coluna, g.PrimeiraLinha) + QStringLiteral(" (") + QString::number(g.Quantidade) + u')';
 }
 
 // ---- Summaries

@@ -73,10 +73,12 @@ public:
     // What a column shows in place of its values (a pick list shows the
     // entry's description for the code it holds); no value: the field's
     // own text for it (TCampo::TextoExibicao), else the value's text.
-    using TTextoExibido = std::function<std::optional<QString>(int coluna, const QVariant &valor)>;
+    // linhaOrigem is a model's row holding the value (a list given per row
+    // reads that row's entries), -1 when none is known.
+    using TTextoExibido = std::function<std::optional<QString>(int coluna, int linhaOrigem, const QVariant &valor)>;
     void DefinirTextoExibido(TTextoExibido texto) { FTextoExibido = std::move(texto); }
     // A value's text as its column shows it.
-    QString TextoExibido(const QVariant &valor, int coluna) const;
+    QString TextoExibido(const QVariant &valor, int coluna, int linhaOrigem = -1) const;
 
     // ---- Rows on demand. A data set (TConjuntoDados) that reads its rows a
     // page at a time reads them all before the rows are sorted or grouped
@@ -196,6 +198,7 @@ private:
         QString Chave;          // the values of the group and its parents: where it was expanded
         QList<int> Filhos;      // groups of the next level, in order
         QList<int> Linhas;      // the model's rows (groups of the last level), in order
+        int PrimeiraLinha = -1; // a model's row of the group (its caption's text)
         int Quantidade = 0;     // data rows under the group
         bool Expandido = false;
     };

@@ -42,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -147,6 +148,33 @@ TEST_P(JanelaProcessarDados, PaginaDeParcelas)
 
     janela->grab().save(QDir(PastaImagensTeste()).filePath(
         Postgres() ? QStringLiteral("F_Processar_Dados_parcelas_pg.png") : QStringLiteral("F_Processar_Dados_parcelas.png")));
+}
+
+// No grid of the wizard shows a raw column name on a new database: the
+// columns the dictionary does not name get their own captions.
+TEST_P(JanelaProcessarDados, ColunasComTitulos)
+{
+    auto janela = NaPaginaDeParcelas();
+    const QRegularExpression bruto(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
+    for (TGradeKolt *grade : {janela->grdDividas, janela->dxDBGrid3, janela->dxDBGrid2}) {
+        SCOPED_TRACE(grade->objectName().toStdString());
+        for (int c = 0; c < grade->model()->columnCount(); ++c) {
+            if (grade->isColumnHidden(c))
+                continue;
+            const QString titulo = grade->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_FALSE(titulo == grade->NomeColuna(c) && bruto.match(titulo).hasMatch()) << titulo.toStdString();
+        }
+    }
+    const auto titulo = [&](const char *campo) {
+        const int c = janela->grdDividas->IndiceColuna(QString::fromLatin1(campo));
+        return janela->grdDividas->model()->headerData(c, Qt::Horizontal).toString();
+    };
+    EXPECT_EQ(titulo("D009"), QStringLiteral("Valor Inicial"));
+    EXPECT_EQ(titulo("D013"), QStringLiteral("Devedor"));
+    EXPECT_EQ(titulo("D014"), QStringLiteral("Data da Inscrição"));
+    EXPECT_EQ(titulo("D043"), QStringLiteral("Inscrição Mestre"));
+    EXPECT_EQ(titulo("TRIBUTO"), QStringLiteral("Tributo"));
+    EXPECT_EQ(titulo("D010"), QStringLiteral("Valor Atualizado")) << "the dictionary's caption wins";
 }
 
 // Closing by the title bar after a schedule edit asks whether to save:

@@ -620,14 +620,14 @@ TEST_P(JanelaCadastroDividas, ConsultaImpressa)
     ASSERT_GT(GerarPDFImpressaoGrade(impressoes.at(0), com), 0);
     ASSERT_GT(GerarPDFImpressaoGrade(impressoes.at(1), sem), 0);
     // Read with its columns in place: each debt on its own line, as the
-    // grid shows it.
+    // grid shows it, amounts with two decimals.
     const QString texto = TextoDoPdf(com, true);
     EXPECT_TRUE(texto.contains(QStringLiteral("Dívida Ativas"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Filtro: Inscrição Origem = 83'5%"))) << texto.toStdString();
     const QList<std::pair<int, int>> linhas = {{livre, 10}, {filed, 20}, {livro, 30}};
     for (const auto &[divida, valor] : linhas)
         EXPECT_TRUE(texto.contains(QRegularExpression(
-            QStringLiteral("(^|\\n)\\s*%1\\s+83'5%\\s+IPTU\\s+2024\\s+1\\s+%2\\s").arg(divida).arg(valor))))
+            QStringLiteral("(^|\\n)\\s*%1\\s+83'5%\\s+IPTU\\s+2024\\s+1\\s+%2,00\\s").arg(divida).arg(valor))))
             << divida << texto.toStdString();
     EXPECT_TRUE(TextoDoPdf(sem).contains(QStringLiteral("Dívidas Ativas : Não existe Dívida para este Filtro")))
         << TextoDoPdf(sem).toStdString();

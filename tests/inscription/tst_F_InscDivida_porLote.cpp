@@ -189,16 +189,27 @@ TEST_P(InscDividaPorLote, ExecutaCarnesDoConjunto)
     TProcessoDuranteExecucao processo;
     bool fecharHabilitado = true;
     bool executarHabilitado = true;
+    bool pararHabilitado = false;
     bool fechou = false;
     processo.Durante = [&] {
         fecharHabilitado = janela.BT_Fechar->isEnabled();
         executarHabilitado = janela.BT_Inscrever->isEnabled();
+        pararHabilitado = janela.btParar->isVisible() && janela.btParar->isEnabled();
         fechou = janela.close();
     };
+    // The lower bar reaches its end once per carnê.
+    int parcelasCompletas = 0;
+    QObject::connect(janela.pbParcelas, &QProgressBar::valueChanged, &janela, [&](int valor) {
+        if (valor > 0 && valor == janela.pbParcelas->maximum())
+            ++parcelasCompletas;
+    });
     janela.BT_Inscrever->click();
     EXPECT_EQ(processo.Vezes, 1);
     EXPECT_FALSE(fecharHabilitado);
     EXPECT_FALSE(executarHabilitado);
+    EXPECT_TRUE(pararHabilitado) << "no stop control during the run";
+    EXPECT_FALSE(janela.btParar->isEnabled());
+    EXPECT_EQ(parcelasCompletas, 2);
     EXPECT_FALSE(fechou) << "a janela fechou durante a execução";
     EXPECT_TRUE(janela.isVisible());
 
@@ -231,6 +242,42 @@ TEST_P(InscDividaPorLote, ExecutaCarnesDoConjunto)
     EXPECT_TRUE(janela.BT_Fechar->isEnabled());
     EXPECT_TRUE(janela.bt_salvar->isVisible());
     Retratar(janela, QStringLiteral("F_InscDivida_porLote_log"));
+}
+
+// "Parar" during a run, confirmed, stops it before the next carnê: the
+// carnê under way is inscribed and logged, the next one is not touched.
+TEST_P(InscDividaPorLote, PararEntreCarnes)
+{
+    const int dono = Contar(QStringLiteral("select min(DEVEDOR) from IPTU_CARNES"));
+    const int imovel = Contar(QStringLiteral("select min(REFERENCIAL) from DRYX_IMOVEIS where I001 = %1").arg(dono));
+    Banco().Executar(QStringLiteral("insert into IPTU_DADOS_ANUAIS (REFERENCIAL, REFERENCIAL_IMOVEIS, I000, COMPETENCIA) "
+                                    "values (9001, %1, '01.009.001', '2019')")
+                         .arg(imovel));
+    for (int i = 0; i < 2; ++i) {
+        TCarneTeste c;
+        c.Dados = 9001;
+        c.Competencia = QStringLiteral("2019");
+        c.Status = 3;
+        c.Devedor = dono;
+        Dados->Parcela(QStringLiteral("IPTU"), Dados->Carne(c), 1, QDate(2024, 3, 10), 80.00, 0);
+    }
+    Selecionar(QStringLiteral("IPTU"), [](TF_Filtra_Carne_PorLote &d) {
+        d.CBO_Comp->setCurrentIndex(0);
+        d.cb_parcelas->setCurrentIndex(ModoInscricaoLote::TodasParcelas);
+    });
+    TDialogosTeste dialogos;
+    dialogos.respostas.enqueue(true);   // "Deseja Encerrar o Processamento?"
+    TF_InscDivida_porLote janela;
+    janela.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(janela.TotalEncontrado, 2);
+    const int dividasAntes = Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA"));
+    TProcessoDuranteExecucao processo;
+    processo.Durante = [&] { janela.btParar->click(); };
+    janela.BT_Inscrever->click();
+    EXPECT_EQ(janela.grdLog->model()->rowCount(), 1);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA")), dividasAntes + 1);
+    EXPECT_TRUE(janela.BT_Fechar->isEnabled());
 }
 
 // The register filter narrows the list to the carnês of the registers it

@@ -25,13 +25,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <memory>
 
@@ -142,6 +145,46 @@ protected:
     int Dono = 0;
     TInfo FInfo;
 };
+
+// Escape and the window's close button end the wizard as "Fechar" does,
+// instead of showing the same screen again.
+TEST_P(TelasInscricaoIndividual, EscapeEFecharDaJanelaEncerram)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(QDialog &)> sair;
+    };
+    const Caso casos[] = {
+        {"Escape",
+         [](QDialog &tela) {
+             QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(&tela, &tecla);
+         }},
+        {"botão fechar da janela", [](QDialog &tela) { tela.close(); }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        int aberturas = 0;
+        QTimer vigia;
+        vigia.setInterval(10);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            auto *tela = qobject_cast<TfrmInscIndividualTela01 *>(QApplication::activeModalWidget());
+            if (!tela || tela->property("vista").toBool())
+                return;
+            tela->setProperty("vista", true);
+            // Shown again: the wizard did not end; leave by its button.
+            if (++aberturas > 1)
+                tela->btnFechar->click();
+            else
+                c.sair(*tela);
+        });
+        vigia.start();
+        AbrirInscricaoIndividual();
+        vigia.stop();
+        EXPECT_EQ(aberturas, 1);
+    }
+}
 
 // Screen 1: what is typed goes through the module's mask; found moves on
 // and closes, not found keeps the screen with the module's warning.

@@ -20,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QDir>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -589,9 +593,9 @@ TEST_F(Layouts, ExpressoesPorLinha)
     EXPECT_EQ(textos.filter(QStringLiteral("A ")),
               (QStringList{QStringLiteral("A 1,50"), QStringLiteral("A 2,50"), QStringLiteral("A 3,50"), QStringLiteral("A 8,00"),
                            QStringLiteral("A 10,00"), QStringLiteral("A 12,00")}));
-    EXPECT_EQ(textos.mid(0, 12).filter(QRegularExpression(QStringLiteral("^(isento|\\d+)$"))),
-              (QStringList{QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("300"), QStringLiteral("isento"),
-                           QStringLiteral("500"), QStringLiteral("600")}));
+    EXPECT_EQ(textos.mid(0, 12).filter(QRegularExpression(QStringLiteral("^(isento|\\d+,00)$"))),
+              (QStringList{QStringLiteral("100,00"), QStringLiteral("200,00"), QStringLiteral("300,00"), QStringLiteral("isento"),
+                           QStringLiteral("500,00"), QStringLiteral("600,00")}));
     EXPECT_TRUE(textos.contains(QStringLiteral("Total 21,00")));
 }
 
@@ -617,6 +621,36 @@ TEST_F(Layouts, LinhaDeDoisDetalhesSomaUmaVez)
         const QStringList textos = relatorio.PrepararPaginas().TextosDasPaginas().at(0);
         EXPECT_EQ(textos.filter(QStringLiteral("Total ")), QStringList{QStringLiteral("Total 100,00")}) << vez;
     }
+}
+
+// A certificate's amount and date fields laid out without a mask: every
+// amount prints with two decimals in the Brazilian form and a date held in a
+// timestamp column prints without its midnight time, in the PDF as read.
+TEST_F(Layouts, CamposSemMascaraImprimemDuasCasasEDataSemHora)
+{
+    auto dados = lay_Dados(QStringLiteral("TB_Certidao"), {{QStringLiteral("VALOR"), QMetaType::Double},
+                                                           {QStringLiteral("VENCIMENTO"), QMetaType::QDateTime}});
+    const QList<double> valores = {918.2, 1058.3, 480.6, 2563.7, 1234.0, 0.5, 10987.05};
+    for (int i = 0; i < valores.size(); ++i)
+        lay_Linha(*dados, {valores.at(i), QDateTime(QDate(2021, 1, 20 + i), QTime(0, 0))});
+    TLayoutDocumento layout;
+    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Debito"), 6);
+    detalhe.Componentes.append(lay_Componente(TTipoComponente::Campo, QString(), QRectF(0, 0, 40, 5), QStringLiteral("VENCIMENTO")));
+    detalhe.Componentes.append(lay_Componente(TTipoComponente::Campo, QString(), QRectF(60, 0, 40, 5), QStringLiteral("VALOR")));
+
+    TRelatorioLayout relatorio(layout);
+    relatorio.AdicionarDados(QStringLiteral("TB_Certidao"), dados.get());
+    const QString pdf = Arquivo(QStringLiteral("certidao.pdf"));
+    relatorio.SalvarPDF(pdf);
+    const QString texto = TextoDoPdf(pdf);
+    for (const char *esperado : {"918,20", "1.058,30", "480,60", "2.563,70", "1.234,00", "0,50", "10.987,05",
+                                 "20/01/2021", "26/01/2021"}) {
+        SCOPED_TRACE(esperado);
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(esperado)));
+    }
+    // No amount with one decimal, no midnight time.
+    EXPECT_FALSE(texto.contains(QRegularExpression(QStringLiteral("\\d,\\d(?!\\d)")))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("00:00"))) << texto.toStdString();
 }
 
 // A variable "BARRA=" (any case) gives every barcode of the layout its
@@ -918,6 +952,52 @@ TEST_F(Layouts, VisualizacaoNaoExecutaDeNovo)
     EXPECT_TRUE(impressas.at(2).contains(QStringLiteral("Contribuinte 60"))) << impressas.at(2).toStdString();
     janela.resize(1000, 700);
     janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("visualizacao_layout.png")));
+}
+
+// The preview opens at the top of the first page, also after the window is
+// sized again, and going to another page shows that page from its top.
+TEST_F(Layouts, VisualizacaoAbreNoTopoDaPagina)
+{
+    auto dados = lay_Debitos(60);
+    TRelatorioLayout relatorio(lay_Lista());
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(Arquivo(QStringLiteral("topo.pdf")));
+    TfrmVisualizarRelatorio janela(relatorio, impressora);
+    janela.resize(1000, 700);
+    janela.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    auto *vista = janela.Visualizacao->findChild<QGraphicsView *>();
+    ASSERT_NE(vista, nullptr);
+    const auto topos = [vista] {
+        QList<double> t;
+        for (const QGraphicsItem *item : vista->scene()->items()) {
+            if (!item->parentItem())
+                t.append(item->sceneBoundingRect().top());
+        }
+        std::sort(t.begin(), t.end());
+        return t;
+    };
+    const auto visivel = [vista] { return vista->mapToScene(vista->viewport()->rect()).boundingRect(); };
+    ASSERT_EQ(topos().size(), 3);
+    // The page is taller than the view at the page's width.
+    ASSERT_LT(visivel().height(), topos().at(1) - topos().at(0));
+    EXPECT_LE(visivel().top(), topos().at(0) + visivel().height() / 50);
+    EXPECT_GT(visivel().bottom(), topos().at(0));
+    // The window sized again (maximized, say): the page is fitted to the
+    // new width and still shown from its top.
+    janela.resize(1200, 900);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_LE(visivel().top(), topos().at(0) + visivel().height() / 50);
+    EXPECT_GT(visivel().bottom(), topos().at(0));
+    janela.IrParaPagina(2);
+    EXPECT_EQ(janela.PaginaAtual(), 2);
+    EXPECT_LE(visivel().top(), topos().at(1) + visivel().height() / 50);
+    EXPECT_GT(visivel().bottom(), topos().at(1));
+    EXPECT_GT(visivel().top(), topos().at(0)) << "page 2 shown from its top";
 }
 
 // The preview of a layout comes with no print dialog before it: its

@@ -14,9 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
@@ -619,6 +624,24 @@ TEST(PreviaImpressao, MaximizadaNaLarguraDaPagina)
     auto *pagina = previa.findChild<QPrintPreviewWidget *>();
     ASSERT_NE(pagina, nullptr);
     EXPECT_EQ(pagina->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    // The page shows from its top, also once the window is sized again.
+    auto *vista = pagina->findChild<QGraphicsView *>();
+    ASSERT_NE(vista, nullptr);
+    const auto topoVisivel = [vista] {
+        const QRectF visivel = vista->mapToScene(vista->viewport()->rect()).boundingRect();
+        double topo = 1e9;
+        for (const QGraphicsItem *item : vista->scene()->items()) {
+            if (!item->parentItem())
+                topo = std::min(topo, item->sceneBoundingRect().top());
+        }
+        // The view stops at the scene's edge, a hair below the page's top.
+        return visivel.top() <= topo + visivel.height() / 50 && visivel.bottom() > topo;
+    };
+    EXPECT_TRUE(topoVisivel());
+    previa.resize(1000, 700);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(topoVisivel());
     previa.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("PreviaImpressaoGrade.png")));
     previa.close();
 }

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <utility>
 
 // A schedule of instalments edited inside the grid's cells, as a clerk
@@ -398,58 +399,69 @@ TEST_F(EditoresGrade, ListaPorLinha)
     EXPECT_EQ(grade.TextoExibido(alvo), QStringLiteral("Quitado"));
 }
 
-// A column with a pick list shows its descriptions wherever the grid shows
-// its values: the caption of its group and the printed rows.
+// A column with a pick list, fixed or given per row, shows its
+// descriptions wherever the grid shows its values: the caption of its group
+// and the printed rows.
 TEST_F(EditoresGrade, ListaNoGrupoENaImpressao)
 {
-    EditoresDaGrade(grade)->DefinirListaFixa(QStringLiteral("SITUACAO"), {{1, QStringLiteral("Em aberto")},
-                                                                           {2, QStringLiteral("Pago")}});
-    grade.AgruparPorColuna(QStringLiteral("PARCELA"));
-    grade.AgruparPorColuna(QStringLiteral("SITUACAO"));
-    grade.ExpandirTudo();
-    QStringList grupos;
-    for (int linha = 0; linha < grade.model()->rowCount(); ++linha) {
-        const QModelIndex celula = grade.model()->index(linha, 0);
-        if (celula.data(TAgrupamentoGrade::PapelGrupo).toBool())
-            grupos.append(celula.data(TAgrupamentoGrade::PapelTextoGrupo).toString());
-    }
-    EXPECT_TRUE(grupos.contains(QStringLiteral("Situação : Pago (1)"))) << grupos.join(u'|').toStdString();
-    EXPECT_TRUE(grupos.contains(QStringLiteral("Situação : 4 (1)"))) << "a code out of the list: the code";
+    const QList<TItemLista> itens = {{1, QStringLiteral("Em aberto")}, {2, QStringLiteral("Pago")}};
+    const std::pair<const char *, std::function<void()>> listas[] = {
+        {"lista fixa", [&] { EditoresDaGrade(grade)->DefinirListaFixa(QStringLiteral("SITUACAO"), itens); }},
+        {"lista por linha",
+         [&] { EditoresDaGrade(grade)->DefinirListaPorLinha(QStringLiteral("SITUACAO"), [&](int) { return itens; }); }},
+    };
+    for (const auto &[nome, definir] : listas) {
+        SCOPED_TRACE(nome);
+        grade.DefinirAgrupamento({});
+        definir();
+        grade.AgruparPorColuna(QStringLiteral("PARCELA"));
+        grade.AgruparPorColuna(QStringLiteral("SITUACAO"));
+        grade.ExpandirTudo();
+        QStringList grupos;
+        for (int linha = 0; linha < grade.model()->rowCount(); ++linha) {
+            const QModelIndex celula = grade.model()->index(linha, 0);
+            if (celula.data(TAgrupamentoGrade::PapelGrupo).toBool())
+                grupos.append(celula.data(TAgrupamentoGrade::PapelTextoGrupo).toString());
+        }
+        EXPECT_TRUE(grupos.contains(QStringLiteral("Situação : Pago (1)"))) << grupos.join(u'|').toStdString();
+        EXPECT_TRUE(grupos.contains(QStringLiteral("Situação : 4 (1)"))) << "a code out of the list: the code";
 
-    const QStringList impressosPorSituacao = MontarImpressaoGrade(grade, [&] {
+        const QStringList impressosPorSituacao = MontarImpressaoGrade(grade, [&] {
+            TOpcoesImpressaoGrade opcoes;
+            opcoes.Colunas = ColunasParaImpressao(grade);
+            return opcoes;
+        }()).Linhas.value(1);
+        EXPECT_EQ(impressosPorSituacao.value(0), QStringLiteral("Situação : Em aberto (1)"));
+
+        // Grouped by another column, the data rows print the descriptions.
+        grade.DefinirAgrupamento({});
+        grade.AgruparPorColuna(QStringLiteral("PARCELA"));
+        grade.ExpandirTudo();
         TOpcoesImpressaoGrade opcoes;
         opcoes.Colunas = ColunasParaImpressao(grade);
-        return opcoes;
-    }()).Linhas.value(1);
-    EXPECT_EQ(impressosPorSituacao.value(0), QStringLiteral("Situação : Em aberto (1)"));
+        int situacao = -1;   // its place among the printed columns
+        int impressa = 0;
+        for (const TItemColuna &coluna : std::as_const(opcoes.Colunas)) {
+            if (!coluna.Marcado)
+                continue;
+            if (coluna.Indice == grade.IndiceColuna(QStringLiteral("SITUACAO")))
+                situacao = impressa;
+            ++impressa;
+        }
+        const TImpressaoGrade impressao = MontarImpressaoGrade(grade, opcoes);
+        QStringList impressos;
+        for (int linha = 0; linha < impressao.Linhas.size(); ++linha) {
+            if (impressao.LinhasGrupo.contains(linha))
+                impressos.append(impressao.Linhas.at(linha).value(0));
+            else if (situacao >= 0)
+                impressos.append(impressao.Linhas.at(linha).value(situacao));
+        }
+        EXPECT_EQ(impressos, (QStringList{QStringLiteral("Parcela : 1 (1)"), QStringLiteral("Em aberto"),
+                                          QStringLiteral("Parcela : 2 (1)"), QStringLiteral("Pago"),
+                                          QStringLiteral("Parcela : 3 (1)"), QStringLiteral("3"),
+                                          QStringLiteral("Parcela : 4 (1)"), QStringLiteral("4")}));
 
-    // Grouped by another column, the data rows print the descriptions.
-    grade.DefinirAgrupamento({});
-    grade.AgruparPorColuna(QStringLiteral("PARCELA"));
-    grade.ExpandirTudo();
-    TOpcoesImpressaoGrade opcoes;
-    opcoes.Colunas = ColunasParaImpressao(grade);
-    int situacao = -1;   // its place among the printed columns
-    int impressa = 0;
-    for (const TItemColuna &coluna : std::as_const(opcoes.Colunas)) {
-        if (!coluna.Marcado)
-            continue;
-        if (coluna.Indice == grade.IndiceColuna(QStringLiteral("SITUACAO")))
-            situacao = impressa;
-        ++impressa;
     }
-    const TImpressaoGrade impressao = MontarImpressaoGrade(grade, opcoes);
-    QStringList impressos;
-    for (int linha = 0; linha < impressao.Linhas.size(); ++linha) {
-        if (impressao.LinhasGrupo.contains(linha))
-            impressos.append(impressao.Linhas.at(linha).value(0));
-        else if (situacao >= 0)
-            impressos.append(impressao.Linhas.at(linha).value(situacao));
-    }
-    EXPECT_EQ(impressos, (QStringList{QStringLiteral("Parcela : 1 (1)"), QStringLiteral("Em aberto"),
-                                      QStringLiteral("Parcela : 2 (1)"), QStringLiteral("Pago"),
-                                      QStringLiteral("Parcela : 3 (1)"), QStringLiteral("3"),
-                                      QStringLiteral("Parcela : 4 (1)"), QStringLiteral("4")}));
 }
 
 // What the clerk sees: a row with its editors open, under the build folder.

@@ -433,6 +433,8 @@ TEST_P(GradeDetalhe, ImpressaoComDetalhePreviaECores)
     EXPECT_EQ(grade.TextoPrevia(0), QStringLiteral("Remessa de março"));
     EXPECT_GT(grade.rowHeight(janela.Linha(2)), simples) << "a data row makes room for its preview";
     EXPECT_EQ(grade.rowHeight(janela.Linha(2) + 1), simples) << "a detail's row does not";
+    EXPECT_EQ(grade.rowHeight(janela.Linha(3)), simples) << "nor a lot without a text to preview";
+    EXPECT_GT(grade.rowHeight(janela.Linha(4)), simples);
     QCoreApplication::processEvents();
     gdt_Fotografar(janela, QStringLiteral("grade_detalhe_previa_cores"));
 

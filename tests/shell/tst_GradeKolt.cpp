@@ -219,16 +219,16 @@ TEST_F(GradeKolt, CopiarLinhaOuCelula)
     EXPECT_EQ(TextoCopiarGrade(*janela.Grade), QString());
 
     janela.Grade->selectRow(1);   // Ana
-    EXPECT_EQ(TextoCopiarGrade(*janela.Grade), QStringLiteral("1 | Ana | 1.234,5"));
+    EXPECT_EQ(TextoCopiarGrade(*janela.Grade), QStringLiteral("1 | Ana | 1.234,50"));
     janela.Grade->setColumnHidden(0, true);
-    EXPECT_EQ(TextoCopiarGrade(*janela.Grade), QStringLiteral(" | Ana | 1.234,5"));
+    EXPECT_EQ(TextoCopiarGrade(*janela.Grade), QStringLiteral(" | Ana | 1.234,50"));
     QGuiApplication::clipboard()->clear();
     gradet_Acao(janela.Grade, QStringLiteral("padraoCopiar"))->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral(" | Ana | 1.234,5"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral(" | Ana | 1.234,50"));
 
     janela.Grade->setSelectionBehavior(QAbstractItemView::SelectItems);
     janela.Grade->setCurrentIndex(janela.Grade->model()->index(2, 2));
-    EXPECT_EQ(TextoCopiarGrade(*janela.Grade), QStringLiteral("7"));
+    EXPECT_EQ(TextoCopiarGrade(*janela.Grade), QStringLiteral("7,00"));
 
     // The texts of a field in the selected rows.
     janela.Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -270,8 +270,8 @@ TEST_F(GradeKolt, ExportarPeloMenu)
     gradet_Acao(janela.Grade, QStringLiteral("padraoExportarCSV"))->trigger();
     QFile csv(destino);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_EQ(DeWin1252(csv.readAll()), QStringLiteral("Valor Total;Código;Nome\r\n1.234,5;1;Ana\r\n"
-                                                       "7;2;Bruno\r\n10,5;3;Carla\r\n"));
+    EXPECT_EQ(DeWin1252(csv.readAll()), QStringLiteral("Valor Total;Código;Nome\r\n1.234,50;1;Ana\r\n"
+                                                       "7,00;2;Bruno\r\n10,50;3;Carla\r\n"));
     EXPECT_EQ(pedidos, QStringList{QStringLiteral("nova CSV")});
     EXPECT_EQ(abertos, QStringList{destino});
     ASSERT_EQ(dialogos.mensagens.size(), 1);
@@ -325,7 +325,7 @@ TEST_F(GradeKolt, EstiloDaColunaPorNome)
 
     const QStyleOptionViewItem negrito = gradet_SondaDelegado::Opcao(*janela.Grade, 0, 2);
     EXPECT_TRUE(negrito.font.bold());
-    EXPECT_EQ(negrito.text, QStringLiteral("10,5"));
+    EXPECT_EQ(negrito.text, QStringLiteral("10,50"));
     EXPECT_FALSE(gradet_SondaDelegado::Opcao(*janela.Grade, 0, 1).font.bold());
 
     const QStyleOptionViewItem desmarcado = gradet_SondaDelegado::Opcao(*janela.Grade, 0, 0);
@@ -340,6 +340,49 @@ TEST_F(GradeKolt, EstiloDaColunaPorNome)
     const QStyleOptionViewItem texto = gradet_SondaDelegado::Opcao(*janela.Grade, 1, 0);
     EXPECT_FALSE(texto.features.testFlag(QStyleOptionViewItem::HasCheckIndicator));
     EXPECT_EQ(texto.text, QStringLiteral("1"));
+}
+
+// Amounts show two decimals in the Brazilian form and stand at the right of
+// their cells, over a data set (fields from a result or declared by the
+// window) and over a plain model; a date held with a midnight time shows the
+// date alone, another time stays.
+TEST_F(GradeKolt, ValoresComDuasCasasADireitaEDatasSemHora)
+{
+    gradet_TJanela janela;
+    struct Caso {
+        const char *nome;
+        int linha;
+        int coluna;
+        const char *texto;
+        bool direita;
+    };
+    // Rows in the data set's order: Carla 10.5, Ana 1234.5, Bruno 7.0.
+    const Caso casos[] = {{"fração de um dígito", 0, 2, "10,50", true},
+                          {"milhar", 1, 2, "1.234,50", true},
+                          {"valor inteiro", 2, 2, "7,00", true},
+                          {"código", 0, 0, "3", false},
+                          {"texto", 0, 1, "Carla", false}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QStyleOptionViewItem opcao = gradet_SondaDelegado::Opcao(*janela.Grade, c.linha, c.coluna);
+        EXPECT_EQ(opcao.text, QString::fromUtf8(c.texto));
+        EXPECT_EQ(opcao.displayAlignment.testFlag(Qt::AlignRight), c.direita);
+    }
+
+    QStandardItemModel simples(2, 2);
+    simples.setData(simples.index(0, 0), 2563.7);
+    simples.setData(simples.index(0, 1), QDateTime(QDate(2026, 12, 16), QTime(0, 0)));
+    simples.setData(simples.index(1, 0), 918.2);
+    simples.setData(simples.index(1, 1), QDateTime(QDate(2021, 1, 20), QTime(14, 30)));
+    TGradeKolt grade;
+    grade.setModel(&simples);
+    const QStyleOptionViewItem valor = gradet_SondaDelegado::Opcao(grade, 0, 0);
+    EXPECT_EQ(valor.text, QStringLiteral("2.563,70"));
+    EXPECT_TRUE(valor.displayAlignment.testFlag(Qt::AlignRight));
+    EXPECT_EQ(grade.TextoExibido(grade.model()->index(1, 0)), QStringLiteral("918,20"));
+    EXPECT_EQ(grade.TextoExibido(grade.model()->index(0, 1)), QStringLiteral("16/12/2026"));
+    EXPECT_EQ(grade.TextoExibido(grade.model()->index(1, 1)), QStringLiteral("20/01/2021 14:30:00"));
+    EXPECT_FALSE(gradet_SondaDelegado::Opcao(grade, 0, 1).displayAlignment.testFlag(Qt::AlignRight));
 }
 
 // A click on a title sorts by that column, a second one descending; sorted
@@ -856,7 +899,7 @@ TEST_P(GradeKoltImpressao, CancelarOuImprimirSemUmaColunaNaoMudaAGrade)
     EXPECT_EQ(impressao.Colunas.at(0).Titulo, QStringLiteral("Código"));
     EXPECT_EQ(impressao.Colunas.at(1).Titulo, QStringLiteral("Valor Total"));
     EXPECT_EQ(impressao.Colunas.at(1).Largura, 140);
-    EXPECT_EQ(impressao.Linhas.value(1), (QStringList{QStringLiteral("1"), QStringLiteral("1.234,5")}));
+    EXPECT_EQ(impressao.Linhas.value(1), (QStringList{QStringLiteral("1"), QStringLiteral("1.234,50")}));
     EXPECT_TRUE(impressao.Paisagem);
     EXPECT_EQ(impressao.MargemSuperior, 30000);
     EXPECT_TRUE(impressao.Rodape.Esquerda.endsWith(QStringLiteral("\rFiltro")));

@@ -147,7 +147,7 @@ TF_InscDivida_porLote::TF_InscDivida_porLote(QWidget *pai)
     pgPaginas->addWidget(CriarPaginaMultas());
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pgPaginas);
-    FProgresso = std::make_unique<TcxProgressControl>(pbProgresso);
+    FProgresso = std::make_unique<TcxProgressControl>(pbProgresso, btParar);
     FProgressoParcelas = std::make_unique<TcxProgressControl>(pbParcelas);
     FProgressoMultas = std::make_unique<TcxProgressControl>(pbMultas);
     FFiltroCarnes->SetMode(TConstrutorDeFiltro::moSQL);
@@ -225,8 +225,15 @@ QWidget *TF_InscDivida_porLote::CriarPaginaCarnes()
     for (QProgressBar *barra : {pbProgresso, pbParcelas}) {
         barra->setTextVisible(true);
         barra->setValue(0);
-        layoutLog->addWidget(barra);
     }
+    // The stop button beside the upper bar: enabled while a run goes on.
+    btParar = new QPushButton(QStringLiteral("&Parar"), paginaLog);
+    btParar->setEnabled(false);
+    auto *linhaProgresso = new QHBoxLayout;
+    linhaProgresso->addWidget(pbProgresso, 1);
+    linhaProgresso->addWidget(btParar);
+    layoutLog->addLayout(linhaProgresso);
+    layoutLog->addWidget(pbParcelas);
     grdLog = new TGradeKolt(paginaLog);
     FLog = new TConjuntoDados(QStringLiteral("Log"), this);
     DefinirCamposLog(*FLog);

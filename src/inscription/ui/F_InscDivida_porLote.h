@@ -64,6 +64,7 @@ public:
     TGradeKolt *grdLog = nullptr;
     QProgressBar *pbProgresso = nullptr;
     QProgressBar *pbParcelas = nullptr;
+    QPushButton *btParar = nullptr;   // stops the run between carnês
     QComboBox *cbOpcoes = nullptr;
     QPushButton *BT_Filtrar = nullptr;
     QPushButton *BT_Inscrever = nullptr;

@@ -160,7 +160,10 @@ void AbrirInscricaoIndividual()
             tela = std::make_unique<TfrmInscIndividualTela01>(c, dono);
             break;
         }
-        tela->exec();
+        // Escape and the window's close button leave as "Fechar" does;
+        // every button of the screens accepts.
+        if (tela->exec() == QDialog::Rejected)
+            c.SetAcaoMov(AcaoInscricaoIndividual::Fim);
     });
 }
 

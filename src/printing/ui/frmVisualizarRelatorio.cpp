@@ -5,6 +5,7 @@
 #include "EscolhaImpressora.h"
 #include "Excecoes.h"
 #include "Q_Padrao.h"
+#include "TopoPaginaPrevia.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -66,18 +67,19 @@ void TfrmVisualizarRelatorio::Montar(bool miniaturas)
     Visualizacao = new QPrintPreviewWidget(&FImpressora, this);
     connect(Visualizacao, &QPrintPreviewWidget::paintRequested, this, &TfrmVisualizarRelatorio::Desenhar);
     connect(Visualizacao, &QPrintPreviewWidget::previewChanged, this, &TfrmVisualizarRelatorio::PaginaMudou);
+    ManterTopoDaPagina(*Visualizacao);
 
     auto *ferramentas = new QToolBar(this);
     const auto comando = [&](QStyle::StandardPixmap figura, const QString &texto, auto acao) {
         ferramentas->addAction(style()->standardIcon(figura), texto, this, acao);
     };
-    comando(QStyle::SP_MediaSkipBackward, QStringLiteral("Primeira página"), [this] { Visualizacao->setCurrentPage(1); PaginaMudou(); });
+    comando(QStyle::SP_MediaSkipBackward, QStringLiteral("Primeira página"), [this] { IrParaPagina(1); });
     comando(QStyle::SP_MediaSeekBackward, QStringLiteral("Página anterior"),
-            [this] { Visualizacao->setCurrentPage(PaginaAtual() - 1); PaginaMudou(); });
+            [this] { IrParaPagina(PaginaAtual() - 1); });
     comando(QStyle::SP_MediaSeekForward, QStringLiteral("Próxima página"),
-            [this] { Visualizacao->setCurrentPage(PaginaAtual() + 1); PaginaMudou(); });
+            [this] { IrParaPagina(PaginaAtual() + 1); });
     comando(QStyle::SP_MediaSkipForward, QStringLiteral("Última página"),
-            [this] { Visualizacao->setCurrentPage(QuantidadePaginas()); PaginaMudou(); });
+            [this] { IrParaPagina(QuantidadePaginas()); });
     ferramentas->addSeparator();
     ferramentas->addAction(QStringLiteral("Página inteira"), Visualizacao, &QPrintPreviewWidget::fitInView);
     ferramentas->addAction(QStringLiteral("Largura da página"), Visualizacao, &QPrintPreviewWidget::fitToWidth);
@@ -104,10 +106,8 @@ void TfrmVisualizarRelatorio::Montar(bool miniaturas)
     lstMiniaturas->setIconSize(QSize(150, 212));
     lstMiniaturas->setSpacing(4);
     connect(lstMiniaturas, &QListWidget::currentRowChanged, this, [this](int linha) {
-        if (linha >= 0 && linha + 1 != PaginaAtual()) {
-            Visualizacao->setCurrentPage(linha + 1);
-            PaginaMudou();
-        }
+        if (linha >= 0 && linha + 1 != PaginaAtual())
+            IrParaPagina(linha + 1);
     });
     edtPesquisa = new QLineEdit(painelLateral);
     edtPesquisa->setPlaceholderText(QStringLiteral("Texto a pesquisar"));
@@ -169,6 +169,13 @@ void TfrmVisualizarRelatorio::CriarMiniaturas()
         lstMiniaturas->addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(imagens.at(i))), QString::number(i + 1)));
 }
 
+void TfrmVisualizarRelatorio::IrParaPagina(int pagina)
+{
+    Visualizacao->setCurrentPage(pagina);
+    MostrarTopoDaPagina(*Visualizacao);
+    PaginaMudou();
+}
+
 int TfrmVisualizarRelatorio::PaginaAtual() const
 {
     return Visualizacao->currentPage();
@@ -195,8 +202,7 @@ bool TfrmVisualizarRelatorio::Pesquisar(const QString &texto)
         const int indice = (PaginaAtual() - 1 + passo) % paginas.size();
         for (const QString &escrito : paginas.at(indice)) {
             if (escrito.contains(texto, Qt::CaseInsensitive)) {
-                Visualizacao->setCurrentPage(indice + 1);
-                PaginaMudou();
+                IrParaPagina(indice + 1);
                 return true;
             }
         }

@@ -39,6 +39,8 @@ public:
     bool Pesquisar(const QString &texto);
     int PaginaAtual() const;
     int QuantidadePaginas() const;
+    // Shows that page (from 1) from its top.
+    void IrParaPagina(int pagina);
     // Writes the report into a PDF file; a failure is shown to the clerk.
     void SalvarPDF(const QString &arquivo);
     // Whether the clerk printed the pages from this preview.

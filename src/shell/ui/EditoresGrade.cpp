@@ -508,12 +508,18 @@ std::optional<QString> TEditoresGrade::TextoDaLista(const QModelIndex &indice) c
 
 std::optional<QString> TEditoresGrade::TextoDaLista(int coluna, const QVariant &valor) const
 {
+    return TextoDaLista(coluna, -1, valor);
+}
+
+std::optional<QString> TEditoresGrade::TextoDaLista(int coluna, int linhaOrigem, const QVariant &valor) const
+{
     const TLista *lista = Lista(coluna);
     if (lista == nullptr)
         return std::nullopt;
     if (ValorNulo(valor))
         return QString();
-    for (const TItemLista &item : lista->Itens) {
+    const QList<TItemLista> itens = lista->PorLinha && linhaOrigem >= 0 ? lista->PorLinha(linhaOrigem) : lista->Itens;
+    for (const TItemLista &item : itens) {
         if (edgrade_MesmoCodigo(item.Codigo, valor))
             return item.Descricao;
     }

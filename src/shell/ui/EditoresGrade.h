@@ -91,8 +91,11 @@ public:
     // of its code, the code itself when the list lacks it, empty for a
     // null; nothing for other columns and group rows.
     std::optional<QString> TextoDaLista(const QModelIndex &indice) const;
-    // The same for a value of the column (a group's value, a printed cell).
+    // The same for a value of the column (a group's value, a printed cell);
+    // a list given per row reads the entries of linhaOrigem, a row of the
+    // grid's model (none when it is -1: the code shows).
     std::optional<QString> TextoDaLista(int coluna, const QVariant &valor) const;
+    std::optional<QString> TextoDaLista(int coluna, int linhaOrigem, const QVariant &valor) const;
 
 protected:
     bool editorEvent(QEvent *evento, QAbstractItemModel *modelo, const QStyleOptionViewItem &opcao,

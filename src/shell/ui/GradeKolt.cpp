@@ -132,6 +132,12 @@ protected:
         }
         if (opcao->features.testFlag(QStyleOptionViewItem::HasDisplay))
             opcao->text = FGrade->TextoExibido(indice);
+        // An amount of a model that names no alignment is right-aligned.
+        if (!indice.data(Qt::TextAlignmentRole).isValid()) {
+            const int tipoValor = indice.data(Qt::DisplayRole).typeId();
+            if (tipoValor == QMetaType::Double || tipoValor == QMetaType::Float)
+                opcao->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        }
     }
 
 private:
@@ -250,22 +256,22 @@ QString TGradeKolt::TextoPrevia(int linhaOrigem) const
     return FPrevia(linhaOrigem);
 }
 
-// Data rows are two lines tall while previews show; group and detail rows
-// stay one line.
+// Rows are one line tall; while previews show, a data row with a text to
+// preview is two lines (a row without one gets no blank line).
 void TGradeKolt::AjustarAlturas()
 {
     FLargurasDetalhe.clear();
+    QHeaderView *linhas = verticalHeader();
+    if (linhas->defaultSectionSize() != FAlturaLinha)
+        linhas->setDefaultSectionSize(FAlturaLinha);   // every row takes it
+    if (!FPrevia)
+        return;
     const bool previa = PreviaVisivel();
     const int comPrevia = FAlturaLinha + fontMetrics().height() + 4;
-    QHeaderView *linhas = verticalHeader();
-    const int padrao = previa ? comPrevia : FAlturaLinha;
-    if (linhas->defaultSectionSize() != padrao)
-        linhas->setDefaultSectionSize(padrao);   // every row takes it
-    if (!previa || (!Agrupada() && !TemDetalhe()))
-        return;
     for (int l = 0; l < FAgrupador->rowCount(); ++l) {
-        const bool dados = FAgrupador->TipoLinha(l) == TAgrupamentoGrade::TTipoLinha::Dados;
-        const int altura = previa && dados ? comPrevia : FAlturaLinha;
+        const QModelIndex origem = FAgrupador->mapToSource(FAgrupador->index(l, 0));
+        const bool dados = FAgrupador->TipoLinha(l) == TAgrupamentoGrade::TTipoLinha::Dados && origem.isValid();
+        const int altura = previa && dados && !TextoPrevia(origem.row()).isEmpty() ? comPrevia : FAlturaLinha;
         if (linhas->sectionSize(l) != altura)
             linhas->resizeSection(l, altura);
     }
@@ -397,9 +403,9 @@ TGradeKolt::TGradeKolt(QWidget *pai)
     FAlturaLinha = verticalHeader()->defaultSectionSize();
     FAgrupador = new TAgrupamentoGrade(this);
     FAgrupador->DefinirFormatador(TextoCelula);
-    FAgrupador->DefinirTextoExibido([this](int coluna, const QVariant &valor) -> std::optional<QString> {
+    FAgrupador->DefinirTextoExibido([this](int coluna, int linha, const QVariant &valor) -> std::optional<QString> {
         const TEditoresGrade *editores = EditoresDaGrade(*this);
-        return editores ? editores->TextoDaLista(coluna, valor) : std::nullopt;
+        return editores ? editores->TextoDaLista(coluna, linha, valor) : std::nullopt;
     });
     QTableView::setModel(FAgrupador);
     // Rows made again take their heights again (after the view's own
@@ -408,6 +414,11 @@ TGradeKolt::TGradeKolt(QWidget *pai)
     connect(FAgrupador, &QAbstractItemModel::rowsInserted, this, &TGradeKolt::AjustarAlturas);
     connect(FAgrupador, &QAbstractItemModel::rowsRemoved, this, &TGradeKolt::AjustarAlturas);
     connect(FAgrupador, &QAbstractItemModel::layoutChanged, this, &TGradeKolt::AjustarAlturas);
+    // A row's preview text may come or go with its values.
+    connect(FAgrupador, &QAbstractItemModel::dataChanged, this, [this] {
+        if (FPrevia)
+            AjustarAlturas();
+    });
     // A regrouping or expanding makes the rows again: the current and
     // selected data rows stay current and selected.
     connect(FAgrupador, &QAbstractItemModel::modelAboutToBeReset, this, &TGradeKolt::GuardarPosicao);

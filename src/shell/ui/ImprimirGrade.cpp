@@ -9,6 +9,7 @@
 #include "FuncoesDatas.h"
 #include "GradeKolt.h"
 #include "Info.h"
+#include "TopoPaginaPrevia.h"
 #include "frmPrintGridConfig.h"
 
 #include <QFileDialog>
@@ -175,7 +176,7 @@ void gradeimp_LinhasKolt(const TGradeKolt &grade, const QList<int> &colunas, boo
             valores.append(origem->index(linha.Linha, c).data(Qt::DisplayRole));
             // A pick-list column prints and exports the description it shows.
             if (const TEditoresGrade *editores = EditoresDaGrade(grade))
-                if (const std::optional<QString> descricao = editores->TextoDaLista(c, valores.last()))
+                if (const std::optional<QString> descricao = editores->TextoDaLista(c, linha.Linha, valores.last()))
                     valores.last() = *descricao;
             textos.append(TextoCelula(valores.last(), FormatoExibicaoColuna(*origem, c)));
             const TEstiloCelula estilo = impressao && grade.TemEstilos() ? grade.EstiloCelulaOrigem(linha.Linha, c)
@@ -331,7 +332,9 @@ void PrepararPreviaImpressao(QPrintPreviewDialog &previa)
         if (larguraDaPagina)
             larguraDaPagina->trigger();
         pagina->setZoomMode(QPrintPreviewWidget::FitToWidth);
+        MostrarTopoDaPagina(*pagina);
     });
+    ManterTopoDaPagina(*pagina);
 }
 
 QHeaderView *CabecalhoGrade(const QAbstractItemView &grade)

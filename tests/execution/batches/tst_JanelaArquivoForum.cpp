@@ -112,6 +112,14 @@ TEST_P(JanelaArquivoForum, GradeRodapeCaixasEEnvioQueFalha)
     EXPECT_EQ(janela.LoteEscolhido(), 7);
     EXPECT_EQ(janela.lbTotal->text(), QStringLiteral("Total de registros -> 3"));
     EXPECT_EQ(janela.grDividas->TextoRodape(QStringLiteral("VALOR")), QStringLiteral("1.384,50"));
+    // The clerk sees captions, and neither the keys nor the status code.
+    QStringList titulos;
+    for (int c = 0; c < janela.grDividas->model()->columnCount(); ++c) {
+        if (!janela.grDividas->isColumnHidden(c))
+            titulos.append(janela.grDividas->model()->headerData(c, Qt::Horizontal).toString());
+    }
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Inscrição"), QStringLiteral("Origem"), QStringLiteral("Valor"),
+                                    QStringLiteral("Ano"), QStringLiteral("Devedor Ajuizado")}));
     janela.pnLegenda->setVisible(true);
     Capturar(janela, QStringLiteral("arquivo_forum_envio"));
 

@@ -314,6 +314,24 @@ TEST_F(DesignerJanelaTeste, PaletaInsereNaBandaSelecionadaComNomeNovo)
     EXPECT_EQ(vazio.Edicao().Pilha()->count(), 0);
 }
 
+// A component from the palette goes where the clerk clicked the band (on
+// the grid), not to the band's corner; a band chosen otherwise keeps the
+// corner.
+TEST_F(DesignerJanelaTeste, PaletaInsereOndeABandaFoiClicada)
+{
+    QGraphicsScene *cena = Janela->Cena();
+    const QPointF clique = designt_NaPagina(Layout(), 2, QPointF(130.4, 10.3));
+    designt_Mouse(cena, QEvent::GraphicsSceneMousePress, clique);
+    designt_Mouse(cena, QEvent::GraphicsSceneMouseRelease, clique);
+    EXPECT_EQ(Janela->Edicao().BandaSelecionada(), 2);
+    designt_DaPaleta(*Janela, QStringLiteral("Texto"))->trigger();
+    EXPECT_EQ(Layout().Bandas.at(2).Componentes.last().Caixa.topLeft(), QPointF(130, 10));
+
+    Janela->Edicao().Selecionar(0);
+    designt_DaPaleta(*Janela, QStringLiteral("Texto"))->trigger();
+    EXPECT_EQ(Layout().Bandas.at(0).Componentes.last().Caixa.topLeft(), QPointF(2, 1));
+}
+
 TEST_F(DesignerJanelaTeste, VisualizarMostraOQueOMotorImprime)
 {
     designt_Janelas janelas;

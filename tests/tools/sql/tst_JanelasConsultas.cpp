@@ -208,7 +208,7 @@ TEST_P(JanelasConsultas, MonitorMostraResultadoGraficoEExporta)
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     const QStringList linhas = DeWin1252(arquivo.readAll()).split(QStringLiteral("\r\n"));
     EXPECT_EQ(linhas.at(0), QStringLiteral("Tributo;Valor_Total;Observacao"));
-    EXPECT_EQ(linhas.at(1), QStringLiteral("IPTU;600;segredo"));
+    EXPECT_EQ(linhas.at(1), QStringLiteral("IPTU;600,00;segredo"));
     const QString xlsx = pasta->filePath(QStringLiteral("dividas.xlsx"));
     janela.ExportarTabela(xlsx);
     EXPECT_TRUE(QFile::exists(xlsx));

@@ -70,19 +70,21 @@ TfrmArquivoForum::TfrmArquivoForum(QWidget *pai)
 {
     setObjectName(QStringLiteral("frmArquivoForum"));
     setWindowTitle(Titulo);
-    const QList<std::tuple<QString, QMetaType::Type, QString>> campos = {
-        {QStringLiteral("ID_DIVIDA"), QMetaType::Int, QStringLiteral("ID_DIVIDA")},
-        {QStringLiteral("ID_EXECUCAO"), QMetaType::Int, QStringLiteral("ID_EXECUCAO")},
-        {QStringLiteral("INSCRICAO"), QMetaType::QString, QStringLiteral("Inscrição")},
-        {QStringLiteral("D001"), QMetaType::QString, QStringLiteral("D001")},
-        {QStringLiteral("VALOR"), QMetaType::Double, QStringLiteral("Valor")},
-        {QStringLiteral("ANO"), QMetaType::QString, QStringLiteral("Ano")},
-        {QStringLiteral("DEVEDOR"), QMetaType::QString, QStringLiteral("Devedor Ajuizado")},
-        {QStringLiteral("ID_PESSOA"), QMetaType::Int, QStringLiteral("ID_PESSOA")},
-        {QStringLiteral("ID_LOTE"), QMetaType::Int, QStringLiteral("ID_LOTE")},
-        {QStringLiteral("STATUS"), QMetaType::Int, QStringLiteral("STATUS")}};
-    for (const auto &[nome, tipo, rotulo] : campos) {
-        TCampo campo = NovoCampo(nome, tipo, rotulo);
+    // The keys stay in the list for the actions and the row colours; the
+    // clerk sees the debt's own columns.
+    const QList<std::tuple<QString, QMetaType::Type, QString, bool>> campos = {
+        {QStringLiteral("ID_DIVIDA"), QMetaType::Int, QStringLiteral("Ref. da Dívida"), false},
+        {QStringLiteral("ID_EXECUCAO"), QMetaType::Int, QStringLiteral("Execução Fiscal"), false},
+        {QStringLiteral("INSCRICAO"), QMetaType::QString, QStringLiteral("Inscrição"), true},
+        {QStringLiteral("D001"), QMetaType::QString, QStringLiteral("Origem"), true},
+        {QStringLiteral("VALOR"), QMetaType::Double, QStringLiteral("Valor"), true},
+        {QStringLiteral("ANO"), QMetaType::QString, QStringLiteral("Ano"), true},
+        {QStringLiteral("DEVEDOR"), QMetaType::QString, QStringLiteral("Devedor Ajuizado"), true},
+        {QStringLiteral("ID_PESSOA"), QMetaType::Int, QStringLiteral("Cód. do Devedor"), false},
+        {QStringLiteral("ID_LOTE"), QMetaType::Int, QStringLiteral("Lote"), false},
+        {QStringLiteral("STATUS"), QMetaType::Int, QStringLiteral("Situação"), false}};
+    for (const auto &[nome, tipo, rotulo, visivel] : campos) {
+        TCampo campo = NovoCampo(nome, tipo, rotulo, visivel);
         if (nome == QStringLiteral("VALOR")) {
             campo.FormatoExibicao = QStringLiteral(",0.00");
             campo.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;

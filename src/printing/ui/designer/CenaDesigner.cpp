@@ -4,6 +4,8 @@
 #include "ItensDesigner.h"
 #include "OperacoesDesigner.h"
 
+#include <algorithm>
+
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
@@ -142,7 +144,14 @@ bool TCenaDesigner::InserirComponente(TTipoComponente tipo)
             return false;
         banda = ordem.first();
     }
-    const TComponenteLayout novo = OperacoesDesigner::NovoComponente(layout, tipo, QPointF(2, 1));
+    QPointF lugar(2, 1);
+    if (banda == FBandaClicada) {
+        lugar = FPontoClicado;
+        lugar.setY(std::max(0.0, lugar.y()));
+    }
+    TComponenteLayout novo = OperacoesDesigner::NovoComponente(layout, tipo, lugar);
+    if (banda == FBandaClicada && AlinharGrade)
+        novo.Caixa = OperacoesDesigner::CaixaNaGrade(novo.Caixa, PassoGrade);
     const int indice = layout.Bandas.at(banda).Componentes.size();
     FEdicao.Alterar(QStringLiteral("Inserir %1").arg(novo.Nome),
                     [&](TLayoutDocumento &l) { l.Bandas[banda].Componentes.append(novo); });
@@ -196,6 +205,8 @@ void TCenaDesigner::mousePressEvent(QGraphicsSceneMouseEvent *evento)
             break;
         }
         if (auto *banda = dynamic_cast<TItemBanda *>(item)) {
+            FBandaClicada = banda->Indice();
+            FPontoClicado = NaBanda(FBandaClicada, evento->scenePos());
             FEdicao.Selecionar(banda->Indice());
             return;
         }

@@ -42,7 +42,8 @@ public:
     void Redimensionar(double dl, double da);
     void ExcluirSelecionado();
     // A new component of the kind in the selected band (else the first band
-    // in print order), selected; false when the layout has no band.
+    // in print order), selected; false when the layout has no band. It goes
+    // where the clerk last clicked that band, else to its top left corner.
     bool InserirComponente(TTipoComponente tipo);
     // A field component for the field at the point of the page; false when
     // no band is there.
@@ -72,4 +73,7 @@ private:
     int FAlca = -1;
     QPointF FInicio;
     QRectF FCaixaInicial;
+    // The last click on a band's free area: the band and the point in it.
+    int FBandaClicada = -1;
+    QPointF FPontoClicado;
 };
