@@ -1,22 +1,30 @@
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "AmbienteTeste.h"
 #include "BancoTeste.h"
+#include "CodigoBarras.h"
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
 #include "F_Impressao_Carne_Escolha.h"
 #include "Fabricas.h"
+#include "FuncoesFormulaPagamentos.h"
 #include "ImprimirGuiaQuita.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "JanelasImpressao.h"
 #include "LayoutDocumento.h"
 #include "PaginasPreparadas.h"
+#include "PaginaRelatorio.h"
 #include "RelatoriosEspecificos.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDate>
+#include <QDir>
+#include <QImage>
 #include <QList>
 #include <QPushButton>
 #include <QString>
@@ -187,5 +195,186 @@ TEST_P(ImprimirGuiaQuitaJanela, ListaDeGuiasInvalida)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ImprimirGuiaQuitaJanela, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+// ---- The guide layouts a new database ships with
+
+// The preview, scripted: keeps the pages and prints.
+class imprimirguiat_Paginas : public IJanelasImpressao
+{
+public:
+    bool Visualizar(const TPaginasPreparadas &paginas) override
+    {
+        Paginas.append(paginas);
+        return true;
+    }
+    QList<TPaginasPreparadas> Paginas;
+};
+
+// The dark and light runs of a picture's row, from the first dark pixel to
+// the last.
+QList<int> imprimirguiat_Corridas(const QImage &imagem, int y, int &primeiro, int &ultimo)
+{
+    QList<int> corridas;
+    primeiro = -1;
+    ultimo = -1;
+    bool escuro = false;
+    for (int x = 0; x < imagem.width(); ++x) {
+        const bool agora = qGray(imagem.pixel(x, y)) < 128;
+        if (agora) {
+            if (primeiro < 0)
+                primeiro = x;
+            ultimo = x;
+        }
+        if (primeiro < 0)
+            continue;
+        if (corridas.isEmpty() || agora != escuro) {
+            corridas.append(0);
+            escuro = agora;
+        }
+        ++corridas.last();
+    }
+    while (!corridas.isEmpty() && corridas.size() % 2 == 0)
+        corridas.removeLast();
+    return corridas;
+}
+
+// The digits of interleaved 2 of 5 runs (start, pairs, stop); empty when
+// the runs are not such a code.
+QString imprimirguiat_ITF(const QList<int> &corridas)
+{
+    if (corridas.size() < 4 + 10 + 3 || (corridas.size() - 7) % 10 != 0)
+        return {};
+    static const char *const padroes[10] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
+                                            "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
+    const double limite = 2 * *std::min_element(corridas.begin(), corridas.end());
+    QString digitos;
+    for (qsizetype i = 4; i + 10 <= corridas.size() - 3; i += 10) {
+        QString barras;
+        QString espacos;
+        for (int k = 0; k < 5; ++k) {
+            barras.append(corridas.at(i + 2 * k) > limite ? u'w' : u'n');
+            espacos.append(corridas.at(i + 2 * k + 1) > limite ? u'w' : u'n');
+        }
+        for (const QString &padrao : {barras, espacos}) {
+            int d = 0;
+            while (d < 10 && padrao != QLatin1String(padroes[d]))
+                ++d;
+            if (d == 10)
+                return {};
+            digitos.append(QChar(u'0' + d));
+        }
+    }
+    return digitos;
+}
+
+// The modulo 10 digit of a collection code's digits (weights 2, 1 from the
+// right, the digits of each product added).
+int imprimirguiat_Modulo10(const QString &digitos)
+{
+    int soma = 0;
+    int peso = 2;
+    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
+        const int produto = digitos.at(i).digitValue() * peso;
+        soma += produto / 10 + produto % 10;
+        peso = peso == 2 ? 1 : 2;
+    }
+    return (10 - soma % 10) % 10;
+}
+
+class GuiasBancoNovo : public TesteBanco
+{
+protected:
+    // As the program does at start.
+    static void SetUpTestSuite() { RegistrarFuncoesPagamentos(); }
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        ASSERT_TRUE(TemQApplication());
+        FInfo = Info;
+        Info.Modulo = QStringLiteral("KOLT");
+        TFabrica<IJanelasImpressao>::Registrar([&j = FJanelas] { return std::make_unique<TJanelasImpressaoDe>(j); });
+    }
+    void TearDown() override
+    {
+        TFabrica<IJanelasImpressao>::Remover();
+        Info = FInfo;
+        TesteBanco::TearDown();
+    }
+
+    TInfo FInfo;
+    TDialogosTeste FDialogos;
+    imprimirguiat_Paginas FJanelas;
+};
+
+// A debt guide and an instalment guide print on a new database with the
+// layout it ships: the bars read back are the guide's collection code, with
+// right check digits, the digitable line printed is that code's, and the
+// bars lie inside the 103 mm box of the layout.
+TEST_P(GuiasBancoNovo, GuiaImpressaComOLayoutPadrao)
+{
+    struct Caso { int tipo; int layout; double valor; QString pdf; };
+    const Caso casos[] = {{7, 801, 1058.3, QStringLiteral("guia_divida_banco_novo")},
+                          {8, 802, 480.6, QStringLiteral("guia_parcelas_banco_novo")}};
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.tipo);
+        const QDate vencimento(2026, 12, 30);
+        TDadosTeste dados(AliasPadrao);
+        const int guia = dados.Guia(QStringLiteral("KOLT"), vencimento, caso.valor, 1);
+        dados.DetalheGuia(guia, 0, 990001, QStringLiteral("KOLT"), caso.valor);
+        FJanelas.Paginas.clear();
+        int oferecido = -1;
+        QuandoAbrir<TF_Impressao_Carne_Escolha>([&oferecido](TF_Impressao_Carne_Escolha *janela) {
+            oferecido = janela->Chave().toInt();
+            janela->Btn_Imprimir->click();
+        });
+        ImprimirGuiaQuita(guia, caso.tipo);
+        EXPECT_EQ(oferecido, caso.layout);
+        ASSERT_EQ(FJanelas.Paginas.size(), 1);
+        const TPaginasPreparadas &paginas = FJanelas.Paginas.first();
+        ASSERT_EQ(paginas.Quantidade(), 1);
+
+        const double dpi = 600;
+        const double pixelsPorMm = dpi / 25.4;
+        const QImage imagem = paginas.Imagem(0, dpi);
+        const QDir pasta(PastaImagensTeste());
+        const QString nome = caso.pdf + (Postgres() ? QStringLiteral("_pg") : QStringLiteral("_fb"));
+        imagem.save(pasta.filePath(nome + QStringLiteral(".png")));
+        paginas.SalvarPDF(pasta.filePath(nome + QStringLiteral(".pdf")));
+        QString codigo;
+        int primeiro = -1;
+        int ultimo = -1;
+        for (int y = imagem.height() - 1; y >= 0 && codigo.isEmpty(); --y)
+            codigo = imprimirguiat_ITF(imprimirguiat_Corridas(imagem, y, primeiro, ultimo));
+        ASSERT_EQ(codigo.size(), 44);
+        EXPECT_EQ(codigo, BarraFebraban(0, vencimento, caso.valor, qint64(guia)));
+        EXPECT_EQ(codigo.mid(4, 11).toLongLong(), qRound64(caso.valor * 100));
+        EXPECT_EQ(codigo.at(3).digitValue(), imprimirguiat_Modulo10(codigo.left(3) + codigo.mid(4)));
+        // The box: 103 mm from the page's left margin of 10 mm.
+        EXPECT_GE(primeiro, qRound(10 * pixelsPorMm) - 1);
+        EXPECT_LE(ultimo, qRound(113 * pixelsPorMm) + 1);
+
+        // The line printed: four blocks of eleven digits, each followed by
+        // its digit.
+        QString linha;
+        for (const QString &texto : paginas.TextosDasPaginas().at(0)) {
+            if (texto.count(u' ') == 7)
+                linha = texto;
+        }
+        ASSERT_FALSE(linha.isEmpty()) << paginas.TextosDasPaginas().at(0).join(u'|').toStdString();
+        const QStringList blocos = linha.split(u' ');
+        ASSERT_EQ(blocos.size(), 8);
+        for (int b = 0; b < 4; ++b) {
+            SCOPED_TRACE(b);
+            ASSERT_EQ(blocos.at(2 * b).size(), 11);
+            ASSERT_EQ(blocos.at(2 * b + 1).size(), 1);
+            EXPECT_EQ(blocos.at(2 * b), codigo.mid(11 * b, 11));
+            EXPECT_EQ(blocos.at(2 * b + 1).toInt(), imprimirguiat_Modulo10(blocos.at(2 * b)));
+        }
+        EXPECT_TRUE(paginas.TextosDasPaginas().at(0).contains(vencimento.toString(QStringLiteral("dd/MM/yyyy"))));
+        EXPECT_EQ(linha, LinhaDigitavel(codigo));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, GuiasBancoNovo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace
