@@ -8,6 +8,8 @@
 #include "Excecoes.h"
 #include "F_Impressao_Carne_Escolha.h"
 #include "Fabricas.h"
+#include "GuiaQuitacao.h"
+#include "Parametros.h"
 #include "FuncoesFormulaPagamentos.h"
 #include "ImprimirGuiaQuita.h"
 #include "Info.h"
@@ -207,6 +209,11 @@ public:
         Paginas.append(paginas);
         return true;
     }
+    bool Imprimir(const TPaginasPreparadas &paginas, int, int) override
+    {
+        Paginas.append(paginas);
+        return true;
+    }
     QList<TPaginasPreparadas> Paginas;
 };
 
@@ -281,6 +288,53 @@ int imprimirguiat_Modulo10(const QString &digitos)
     return (10 - soma % 10) % 10;
 }
 
+// A printed guide read back: the bars are the guide's collection code with
+// right check digits, inside the 103 mm box the layout puts at the page's
+// left margin of 10 mm; the digitable line printed is that code's, each
+// block with its digit; the pages are kept under build/ by that name.
+void imprimirguiat_Conferir(const TPaginasPreparadas &paginas, int guia, const QDate &vencimento, double valor,
+                            const QString &nome)
+{
+    const double dpi = 600;
+    const double pixelsPorMm = dpi / 25.4;
+    const QImage imagem = paginas.Imagem(0, dpi);
+    const QDir pasta(PastaImagensTeste());
+    imagem.save(pasta.filePath(nome + QStringLiteral(".png")));
+    paginas.SalvarPDF(pasta.filePath(nome + QStringLiteral(".pdf")));
+    QString codigo;
+    int primeiro = -1;
+    int ultimo = -1;
+    for (int y = imagem.height() - 1; y >= 0 && codigo.isEmpty(); --y)
+        codigo = imprimirguiat_ITF(imprimirguiat_Corridas(imagem, y, primeiro, ultimo));
+    ASSERT_EQ(codigo.size(), 44);
+    EXPECT_EQ(codigo, BarraFebraban(0, vencimento, valor, qint64(guia)));
+    EXPECT_EQ(codigo.mid(4, 11).toLongLong(), qRound64(valor * 100));
+    EXPECT_EQ(codigo.at(3).digitValue(), imprimirguiat_Modulo10(codigo.left(3) + codigo.mid(4)));
+    // The box: 103 mm from the page's left margin of 10 mm.
+    EXPECT_GE(primeiro, qRound(10 * pixelsPorMm) - 1);
+    EXPECT_LE(ultimo, qRound(113 * pixelsPorMm) + 1);
+
+    // The line printed: four blocks of eleven digits, each followed by
+    // its digit.
+    QString linha;
+    for (const QString &texto : paginas.TextosDasPaginas().at(0)) {
+        if (texto.count(u' ') == 7)
+            linha = texto;
+    }
+    ASSERT_FALSE(linha.isEmpty()) << paginas.TextosDasPaginas().at(0).join(u'|').toStdString();
+    const QStringList blocos = linha.split(u' ');
+    ASSERT_EQ(blocos.size(), 8);
+    for (int b = 0; b < 4; ++b) {
+        SCOPED_TRACE(b);
+        ASSERT_EQ(blocos.at(2 * b).size(), 11);
+        ASSERT_EQ(blocos.at(2 * b + 1).size(), 1);
+        EXPECT_EQ(blocos.at(2 * b), codigo.mid(11 * b, 11));
+        EXPECT_EQ(blocos.at(2 * b + 1).toInt(), imprimirguiat_Modulo10(blocos.at(2 * b)));
+    }
+    EXPECT_EQ(linha, LinhaDigitavel(codigo));
+    EXPECT_TRUE(paginas.TextosDasPaginas().at(0).contains(vencimento.toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
 class GuiasBancoNovo : public TesteBanco
 {
 protected:
@@ -333,45 +387,34 @@ TEST_P(GuiasBancoNovo, GuiaImpressaComOLayoutPadrao)
         const TPaginasPreparadas &paginas = FJanelas.Paginas.first();
         ASSERT_EQ(paginas.Quantidade(), 1);
 
-        const double dpi = 600;
-        const double pixelsPorMm = dpi / 25.4;
-        const QImage imagem = paginas.Imagem(0, dpi);
-        const QDir pasta(PastaImagensTeste());
-        const QString nome = caso.pdf + (Postgres() ? QStringLiteral("_pg") : QStringLiteral("_fb"));
-        imagem.save(pasta.filePath(nome + QStringLiteral(".png")));
-        paginas.SalvarPDF(pasta.filePath(nome + QStringLiteral(".pdf")));
-        QString codigo;
-        int primeiro = -1;
-        int ultimo = -1;
-        for (int y = imagem.height() - 1; y >= 0 && codigo.isEmpty(); --y)
-            codigo = imprimirguiat_ITF(imprimirguiat_Corridas(imagem, y, primeiro, ultimo));
-        ASSERT_EQ(codigo.size(), 44);
-        EXPECT_EQ(codigo, BarraFebraban(0, vencimento, caso.valor, qint64(guia)));
-        EXPECT_EQ(codigo.mid(4, 11).toLongLong(), qRound64(caso.valor * 100));
-        EXPECT_EQ(codigo.at(3).digitValue(), imprimirguiat_Modulo10(codigo.left(3) + codigo.mid(4)));
-        // The box: 103 mm from the page's left margin of 10 mm.
-        EXPECT_GE(primeiro, qRound(10 * pixelsPorMm) - 1);
-        EXPECT_LE(ultimo, qRound(113 * pixelsPorMm) + 1);
+        imprimirguiat_Conferir(paginas, guia, vencimento, caso.valor, caso.pdf + (Postgres() ? QStringLiteral("_pg") : QStringLiteral("_fb")));
+    }
+}
 
-        // The line printed: four blocks of eleven digits, each followed by
-        // its digit.
-        QString linha;
-        for (const QString &texto : paginas.TextosDasPaginas().at(0)) {
-            if (texto.count(u' ') == 7)
-                linha = texto;
-        }
-        ASSERT_FALSE(linha.isEmpty()) << paginas.TextosDasPaginas().at(0).join(u'|').toStdString();
-        const QStringList blocos = linha.split(u' ');
-        ASSERT_EQ(blocos.size(), 8);
-        for (int b = 0; b < 4; ++b) {
-            SCOPED_TRACE(b);
-            ASSERT_EQ(blocos.at(2 * b).size(), 11);
-            ASSERT_EQ(blocos.at(2 * b + 1).size(), 1);
-            EXPECT_EQ(blocos.at(2 * b), codigo.mid(11 * b, 11));
-            EXPECT_EQ(blocos.at(2 * b + 1).toInt(), imprimirguiat_Modulo10(blocos.at(2 * b)));
-        }
-        EXPECT_TRUE(paginas.TextosDasPaginas().at(0).contains(vencimento.toString(QStringLiteral("dd/MM/yyyy"))));
-        EXPECT_EQ(linha, LinhaDigitavel(codigo));
+// A batch of guides goes straight to the printer with the debt-guide
+// layout a new database names in LYPDGQDV; each guide reads back whole.
+TEST_P(GuiasBancoNovo, LoteDeGuiasImpressoComOLayoutPadrao)
+{
+    const int layout = ParametroValor(QStringLiteral("LYPDGQDV"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    ASSERT_EQ(layout, 801);
+    const QDate vencimento(2027, 1, 15);
+    const QList<double> valores{2563.7, 918.2, 12.05};
+    TDadosTeste dados(AliasPadrao);
+    QList<int> guias;
+    for (double valor : valores) {
+        guias.append(dados.Guia(QStringLiteral("KOLT"), vencimento, valor, 1));
+        dados.DetalheGuia(guias.last(), 0, 990001 + int(guias.size()), QStringLiteral("KOLT"), valor);
+    }
+    for (int guia : std::as_const(guias))
+        ASSERT_TRUE(ImprimirGuiaQuitaLote(guia, layout, -1));
+    ASSERT_EQ(FJanelas.Paginas.size(), guias.size());
+    for (qsizetype i = 0; i < guias.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(FJanelas.Paginas.at(i).Quantidade(), 1);
+        imprimirguiat_Conferir(FJanelas.Paginas.at(i), guias.at(i), vencimento, valores.at(i),
+                               QStringLiteral("lote_guias_%1_%2").arg(i).arg(Postgres() ? u"pg" : u"fb"));
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select STATUS from ZEQ_LOTE_PARCELAS where REFERENCIAL = %1")
+                                    .arg(guias.at(i))).toInt(), 2);
     }
 }
 

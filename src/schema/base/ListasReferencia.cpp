@@ -64,6 +64,10 @@ const listas_TLista listas_LISTAS[] = {
                              "values (:ID_TP_OCORRENCIA, :DESCRICAO, :ASSUNTO, 1, :CODSIS, 'N')"},
     // The agreement type a new agreement is made with (20: the main carnê
     // is of the initial kind).
+    // The default guide layouts (the layouts.csv rows) of the guide windows
+    // and of the batch guides.
+    {"parametros.csv", "insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, DESCRICAO, TIPO, TAMANHO, DECIMAIS, "
+                       "VALOR, VISIVEL) values (:MODULO, :PARAMETRO, '', :DESCRICAO, 'N', 10, 0, :VALOR, 'S')"},
     {"tipos_acordo.csv", "insert into KOLT_TIPO_CARNE (REFERENCIAL, DESCRICAO, DATA_VALIDADE, USAR_PARAMETROS) "
                          "values (:REFERENCIAL, :DESCRICAO, cast(:DATA_VALIDADE as timestamp), 'N')"},
 };
