@@ -11,10 +11,12 @@
 #include "GuiaQuitacao.h"
 #include "Parametros.h"
 #include "FuncoesFormulaPagamentos.h"
+#include "ImprimirCarne.h"
 #include "ImprimirGuiaQuita.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "JanelasImpressao.h"
+#include "F_Imprime_Rel_Gerado.h"
 #include "LayoutDocumento.h"
 #include "PaginasPreparadas.h"
 #include "PaginaRelatorio.h"
@@ -27,6 +29,7 @@
 #include <QDate>
 #include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QList>
 #include <QPushButton>
 #include <QString>
@@ -415,6 +418,63 @@ TEST_P(GuiasBancoNovo, LoteDeGuiasImpressoComOLayoutPadrao)
                                QStringLiteral("lote_guias_%1_%2").arg(i).arg(Postgres() ? u"pg" : u"fb"));
         EXPECT_EQ(Banco().Valor(QStringLiteral("select STATUS from ZEQ_LOTE_PARCELAS where REFERENCIAL = %1")
                                     .arg(guias.at(i))).toInt(), 2);
+    }
+}
+
+// An agreement carnê prints on a new database with the carnê layout it
+// ships: one collection code per instalment, read back in instalment order,
+// each inside its box and with its line printed.
+TEST_P(GuiasBancoNovo, CarneDeAcordoImpressoComOLayoutPadrao)
+{
+    TDadosTeste dados(AliasPadrao);
+    TCarneTeste carne;
+    carne.Modulo = QStringLiteral("KOLT");
+    carne.TipoCarne = 1;
+    carne.Status = 1;
+    const int acordo = dados.Carne(carne);
+    const QList<double> valores{480.6, 1058.3, 2563.7};
+    QList<int> parcelas;
+    QList<QDate> vencimentos;
+    for (int i = 0; i < valores.size(); ++i) {
+        vencimentos.append(QDate(2027, 1 + i, 10));
+        parcelas.append(dados.Parcela(QStringLiteral("KOLT"), acordo, i + 1, vencimentos.last(), valores.at(i), 0));
+    }
+    // The layout's instalments are read on the report connection.
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const TConexoesRelatorioTeste conexoes(Banco(), pasta.path());
+    const std::unique_ptr<TConjuntoDados> dadosCarne = AbrirCarneImpressao(QStringLiteral("KOLT"), acordo);
+    ASSERT_TRUE(ImprimeRel(803, {dadosCarne.get()}, mdVisualizar, 0, -1, 1, QString(), 0, 2));
+    ASSERT_EQ(FJanelas.Paginas.size(), 1);
+    const TPaginasPreparadas &paginas = FJanelas.Paginas.first();
+    ASSERT_EQ(paginas.Quantidade(), 1);
+    const QString nome = QStringLiteral("carne_acordo_banco_novo_") + (Postgres() ? QStringLiteral("pg") : QStringLiteral("fb"));
+    paginas.SalvarPDF(QDir(PastaImagensTeste()).filePath(nome + QStringLiteral(".pdf")));
+
+    const double dpi = 600;
+    const double pixelsPorMm = dpi / 25.4;
+    const QImage imagem = paginas.Imagem(0, dpi);
+    imagem.save(QDir(PastaImagensTeste()).filePath(nome + QStringLiteral(".png")));
+    QStringList codigos;
+    for (int y = 0; y < imagem.height(); ++y) {
+        int primeiro = -1;
+        int ultimo = -1;
+        const QString codigo = imprimirguiat_ITF(imprimirguiat_Corridas(imagem, y, primeiro, ultimo));
+        if (codigo.isEmpty() || (!codigos.isEmpty() && codigos.last() == codigo))
+            continue;
+        codigos.append(codigo);
+        EXPECT_GE(primeiro, qRound(10 * pixelsPorMm) - 1);
+        EXPECT_LE(ultimo, qRound(113 * pixelsPorMm) + 1);
+    }
+    const QStringList textos = paginas.TextosDasPaginas().at(0);
+    ASSERT_EQ(codigos.size(), valores.size());
+    for (int i = 0; i < valores.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(codigos.at(i), BarraFebraban(0, vencimentos.at(i), valores.at(i), qint64(parcelas.at(i))));
+        EXPECT_EQ(codigos.at(i).at(3).digitValue(),
+                  imprimirguiat_Modulo10(codigos.at(i).left(3) + codigos.at(i).mid(4)));
+        EXPECT_TRUE(textos.contains(LinhaDigitavel(codigos.at(i))));
+        EXPECT_TRUE(textos.contains(vencimentos.at(i).toString(QStringLiteral("dd/MM/yyyy"))));
     }
 }
 
