@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include <algorithm>
+
 TPaginaRelatorio::TPaginaRelatorio(QPainter &pintor, const QSizeF &areaMm, double pixelsPorMm, int numero)
     : FPintor(pintor), FArea(QPointF(0, 0), areaMm), FPixelsPorMm(pixelsPorMm), FNumero(numero)
 {
@@ -257,16 +259,36 @@ QList<double> LargurasITF(const QString &digitos, double razao)
     return larguras;
 }
 
+double ComprimentoITF(const QString &digitos, double larguraFina, double razao)
+{
+    double modulos = 0;
+    for (const double largura : LargurasITF(digitos, razao))
+        modulos += largura;
+    return modulos * larguraFina;
+}
+
+double LarguraFinaITF(const QString &digitos, double larguraCaixa, double larguraFina, double razao)
+{
+    const double comprimento = ComprimentoITF(digitos, 1, razao);
+    if (comprimento <= 0 || comprimento * larguraFina <= larguraCaixa)
+        return larguraFina;
+    return std::max(larguraCaixa / comprimento, std::min(larguraFina, LarguraFinaMinimaITF));
+}
+
 void TPaginaRelatorio::BarrasITF(const QRectF &caixa, const QString &digitos, double larguraFina, double razao)
 {
     const QList<double> larguras = LargurasITF(digitos, razao);
+    const double fina = LarguraFinaITF(digitos, caixa.width(), larguraFina, razao);
+    FPintor.save();
+    FPintor.setClipRect(EmPixels(caixa), Qt::IntersectClip);
     double x = caixa.left();
     for (qsizetype i = 0; i < larguras.size(); ++i) {
-        const double largura = larguras.at(i) * larguraFina;
+        const double largura = larguras.at(i) * fina;
         if (i % 2 == 0)
             FPintor.fillRect(EmPixels(QRectF(x, caixa.top(), largura, caixa.height())), Qt::black);
         x += largura;
     }
+    FPintor.restore();
 }
 
 void TPaginaRelatorio::CaixaMarcar(const QRectF &caixa, bool marcada)

@@ -65,8 +65,9 @@ public:
     void Imagem(const QRectF &caixa, const QImage &imagem, TAjuste ajuste);
     // Interleaved 2 of 5 bars of the digits (an even count; an odd one gets
     // a leading zero), from the box's left, bars as tall as the box.
-    // larguraFina is the narrow bar in millimetres, razao the wide one's
-    // multiple.
+    // larguraFina is the widest narrow bar wanted in millimetres (narrowed
+    // to fit the box, see LarguraFinaITF), razao the wide one's multiple.
+    // Nothing is drawn outside the box.
     void BarrasITF(const QRectF &caixa, const QString &digitos, double larguraFina, double razao);
     // A tick box, crossed when marcada.
     void CaixaMarcar(const QRectF &caixa, bool marcada);
@@ -85,6 +86,18 @@ private:
 // The widths of the interleaved 2 of 5 code of the digits, in narrow units:
 // bar, space, bar, ... from the start pattern to the stop pattern.
 QList<double> LargurasITF(const QString &digitos, double razao);
+
+// The narrowest bar a reader still takes, and the digits of a bank guide's
+// barcode: a barcode box is made for them.
+inline constexpr double LarguraFinaMinimaITF = 0.25;
+inline constexpr int DigitosCodigoBarrasGuia = 44;
+// The length of the code in millimetres at that narrow bar.
+double ComprimentoITF(const QString &digitos, double larguraFina, double razao);
+// The narrow bar the code takes in a box that wide: the one wanted, or a
+// narrower one that makes the code fill the box, never under
+// LarguraFinaMinimaITF (a box too short for that is refused when the layout
+// is designed).
+double LarguraFinaITF(const QString &digitos, double larguraCaixa, double larguraFina, double razao);
 
 // Fonts of the printed pages. "Arial", "Times New Roman" and "Courier New"
 // stand for the metric-compatible Liberation fonts, so a page looks the same

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -218,6 +220,28 @@ QString validacao_NomeComponente(const TComponenteLayout &c, const TBanda &banda
     return QStringLiteral("Componente sem nome da banda %1").arg(banda.Nome);
 }
 
+QString validacao_Milimetros(double medida)
+{
+    return QString::number(medida, 'f', 1).replace(u'.', u',');
+}
+
+// A barcode box must hold a guide's code at the narrowest bar a reader
+// takes; the printed bars are narrowed down to that to fit it.
+QString validacao_CaixaBarras(const TComponenteLayout &c)
+{
+    if (c.Tipo != TTipoComponente::CodigoBarras)
+        return {};
+    const double minimo =
+        ComprimentoITF(QString(DigitosCodigoBarrasGuia, u'0'), std::min(c.LarguraFina, LarguraFinaMinimaITF), c.Razao);
+    if (c.Caixa.width() + 0.005 >= minimo)
+        return {};
+    return QStringLiteral("A caixa do código de barras é curta demais: tem %1 mm de largura e o código de %2 dígitos "
+                          "precisa de %3 mm com a barra fina de %4 mm. Aumente a largura da caixa.")
+        .arg(validacao_Milimetros(c.Caixa.width()))
+        .arg(DigitosCodigoBarrasGuia)
+        .arg(validacao_Milimetros(minimo), QString::number(std::min(c.LarguraFina, LarguraFinaMinimaITF)).replace(u'.', u','));
+}
+
 QString validacao_Banda(const TVerificadorLayout &verificador, const TBandaLayout &banda)
 {
     const TBanda &b = banda.Banda;
@@ -232,6 +256,8 @@ QString validacao_Banda(const TVerificadorLayout &verificador, const TBandaLayou
         return erro;
     for (const TComponenteLayout &c : banda.Componentes) {
         erro = validacao_Em(validacao_NomeComponente(c, b), verificador.ConferirCampo(c));
+        if (erro.isEmpty())
+            erro = validacao_Em(validacao_NomeComponente(c, b), validacao_CaixaBarras(c));
         if (erro.isEmpty() && (c.Tipo == TTipoComponente::Expressao || c.Tipo == TTipoComponente::CodigoBarras))
             erro = validacao_Em(validacao_NomeComponente(c, b), verificador.Compilar(c.Texto));
         if (!erro.isEmpty())

@@ -16,7 +16,11 @@
 #include "DialogosTeste.h"
 #include "Excecoes.h"
 #include "GeradorCertidao.h"
+#include "F_Imprime_Rel_Gerado.h"
+#include "Fabricas.h"
 #include "Info.h"
+#include "JanelasImpressao.h"
+#include "PaginasPreparadas.h"
 
 #include <gtest/gtest.h>
 
@@ -846,6 +850,69 @@ TEST_P(EmissaoCertidaoBanco, CertidoesEmitidasNoPeriodo)
     EXPECT_EQ(dados.Quantidade(), 1);
 }
 
+// ---- The certificate layout a new database ships with
+
+class certidaot_Previa : public IJanelasImpressao
+{
+public:
+    bool Visualizar(const TPaginasPreparadas &paginas) override
+    {
+        Textos = paginas.TextosDasPaginas().value(0);
+        return true;
+    }
+    QStringList Textos;
+};
+
+class CertidaoBancoNovo : public TesteBanco
+{
+};
+
+// The certificate of debts prints on a new database with the layout it
+// ships: the inscription, the taxpayer, the process, each debt with its
+// date and two-decimal amounts, and the total counted once per debt.
+TEST_P(CertidaoBancoNovo, ImprimeComOLayoutPadrao)
+{
+    certidaot_Previa previa;
+    TFabrica<IJanelasImpressao>::Registrar([&previa] { return std::make_unique<TJanelasImpressaoDe>(previa); });
+    TConjuntoDados debitos(QStringLiteral("TB_Debitos"));
+    CamposDebitosCertidao(debitos);
+    TLinhaCertidao linha;
+    linha.Modulo = QStringLiteral("KOLT");
+    linha.Aviso = 77;
+    linha.Parcela = 1;
+    linha.Vencimento = QDate(2021, 1, 20);
+    linha.Valor = 918.2;
+    linha.Total = 1058.3;
+    TLinhaCertidao outra = linha;
+    outra.Parcela = 2;
+    outra.Valor = 480.6;
+    outra.Total = 480.6;
+    CopiarDebitosCertidao({linha, outra}, debitos);
+    TConjuntoDados base(QStringLiteral("TB_Base"));
+    CamposBaseCertidao(base);
+    TBaseCertidao dadosBase;
+    dadosBase.Inscricao = QStringLiteral("IMO1");
+    dadosBase.Nome = QStringLiteral("Maria da Silva");
+    CopiarBaseCertidao(dadosBase, base);
+    TConjuntoDados processo(QStringLiteral("TB_Processo"));
+    processo.AdicionarCampo(NovoCampo(QStringLiteral("PROCESSO"), QMetaType::QString, QString(), false, 20));
+    processo.CriarDados();
+    processo.Adicionar();
+    processo.DefinirValor(QStringLiteral("PROCESSO"), QStringLiteral("345/2026"));
+    processo.Gravar();
+    debitos.Primeiro();
+
+    const bool impresso = ImprimeRel(804, {&debitos, &base, &processo}, mdVisualizar, 0, -1, 1, QString(), 0, 2);
+    TFabrica<IJanelasImpressao>::Remover();
+    ASSERT_TRUE(impresso);
+    for (const QString &texto : {QStringLiteral("CERTIDÃO DE DÉBITOS"), QStringLiteral("IMO1"),
+                                 QStringLiteral("Maria da Silva"), QStringLiteral("345/2026"),
+                                 QStringLiteral("20/01/2021"), QStringLiteral("918,20"), QStringLiteral("1.058,30"),
+                                 QStringLiteral("480,60"), QStringLiteral("Total: 1.538,90")})
+        EXPECT_TRUE(previa.Textos.contains(texto)) << texto.toStdString() << " | " << previa.Textos.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, CertidaoBancoNovo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 INSTANTIATE_TEST_SUITE_P(Servidores, ServicosCertidaoBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 INSTANTIATE_TEST_SUITE_P(Servidores, CertidaoBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 INSTANTIATE_TEST_SUITE_P(Servidores, EmissaoCertidaoBanco, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

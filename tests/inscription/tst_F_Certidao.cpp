@@ -76,6 +76,8 @@ protected:
     void SetUp() override
     {
         TesteJanela::SetUp();
+        // The cases count and number the layouts they write themselves.
+        Banco().Executar(QStringLiteral("delete from UVE_RELATORIOS_ESPECIFICOS"));
         EntrarComo(83, QStringLiteral("ANA"), {QStringLiteral("KOLT_PESQ_CERTI"), QStringLiteral("KOLT_GERE_CERTI")});
         ASSERT_TRUE(CriarCamposContador());
         TDadosTeste dados(AliasPadrao);

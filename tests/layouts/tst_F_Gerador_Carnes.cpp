@@ -59,6 +59,8 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
+        // The cases count and number the layouts they write themselves.
+        Banco().Executar(QStringLiteral("delete from UVE_RELATORIOS_ESPECIFICOS"));
         ASSERT_TRUE(TemQApplication());
         FModulo = Info.Modulo;
         FUsuario = Info.Codigo_Usuario;

@@ -42,6 +42,8 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
+        // The cases count and number the layouts they write themselves.
+        Banco().Executar(QStringLiteral("delete from UVE_RELATORIOS_ESPECIFICOS"));
         ASSERT_TRUE(TemQApplication());
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");

@@ -9,6 +9,7 @@
 #include "F_Processos.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "ProcessoOcorrencia.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,8 @@ protected:
         TesteBanco::SetUp();
         FModulo = Info.Modulo;
         Info.Modulo = QStringLiteral("KOLT");
+        // The dialog offers the test's own type only.
+        Banco().Executar(QStringLiteral("delete from ZEQ_TP_OCORRENCIA"));
         Banco().Executar(QStringLiteral("insert into ZEQ_TP_OCORRENCIA (ID_TP_OCORRENCIA, DS_TP_OCORRENCIA, ASSUNTO, "
                                         "ST_TP_OCORRENCIA, CODSIS, OBRIGATORIO) values (9001, 'BAIXA', 2, 1, 0, 'S')"));
     }
@@ -400,6 +403,54 @@ TEST_P(JanelaProcessos, AnexoHostilNaoEAberto)
     TFabrica<IAberturaArquivo>::Remover();
 }
 
+// On a new database the inscription's mandatory process (system code 124)
+// finds its occurrence type: the dialog offers it, and the process typed is
+// confirmed with that type.
+class ProcessoBancoNovo : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        FModulo = Info.Modulo;
+        Info.Modulo = QStringLiteral("KOLT");
+    }
+    void TearDown() override
+    {
+        Info.Modulo = FModulo;
+        TesteBanco::TearDown();
+    }
+    QString FModulo;
+};
+
+TEST_P(ProcessoBancoNovo, InscricaoConfirmada)
+{
+    TDialogosTeste dialogos;
+    TFabrica<IJanelaProcesso>::Registrar([] { return TF_Processos::CriarJanelaProcesso(); });
+    const int tipo = RetornaTPOcorrencia(124);
+    ASSERT_GT(tipo, 0);
+    QStringList oferecidos;
+    QuandoAbrir<TF_Processos>([&oferecidos](TF_Processos *janela) {
+        for (int i = 0; i < janela->cbTipo->count(); ++i)
+            oferecidos.append(janela->cbTipo->itemText(i));
+        janela->edtProcesso->setText(QStringLiteral("345"));
+        janela->edtAno->setText(QStringLiteral("2026"));
+        janela->btOKClick();
+        if (janela->isVisible()) {
+            ADD_FAILURE() << "a janela ficou aberta";
+            janela->reject();
+        }
+    });
+    const TInfoOcorrencia processo = PegarProcesso(true, 124, QString(), nullptr);
+    TFabrica<IJanelaProcesso>::Remover();
+    EXPECT_EQ(oferecidos, QStringList{QStringLiteral("Inscrição em Dívida Ativa")});
+    EXPECT_TRUE(processo.Confirmado);
+    EXPECT_EQ(processo.TipoOcorrencia, tipo);
+    EXPECT_EQ(processo.Processo, QStringLiteral("345/2026"));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, ProcessoBancoNovo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaProcessos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace

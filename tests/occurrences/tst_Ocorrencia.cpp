@@ -120,24 +120,24 @@ TEST_P(Ocorrencias, EditavelPeloCodigo)
 // protocol parameter refuses, asks, or lets it through.
 TEST_P(Ocorrencias, ChecagemDoProtocolo)
 {
-    Processo(QStringLiteral("0000000123"), QStringLiteral("2020"), 5, 7);
+    Processo(QStringLiteral("0000000123"), QStringLiteral("2020"), 5, 907);
     TDialogosTeste dialogos;
     TOcorrencia o;
-    EXPECT_TRUE(o.Incluir(1, 125, 7, 0, QStringLiteral("123/2020"), QDateTime::currentDateTime(), QString(),
+    EXPECT_TRUE(o.Incluir(1, 125, 907, 0, QStringLiteral("123/2020"), QDateTime::currentDateTime(), QString(),
                           QStringLiteral("KOCD"), true));
     EXPECT_TRUE(dialogos.perguntas.isEmpty());
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
 
     // No parameter: asks, and the answer decides.
     dialogos.respostas.enqueue(false);
-    EXPECT_FALSE(o.Incluir(1, 125, 8, 0, QStringLiteral("123/2020"), QDateTime::currentDateTime(), QString(),
+    EXPECT_FALSE(o.Incluir(1, 125, 908, 0, QStringLiteral("123/2020"), QDateTime::currentDateTime(), QString(),
                            QStringLiteral("KOCD"), true));
     ASSERT_EQ(dialogos.perguntas.size(), 1);
     EXPECT_EQ(dialogos.perguntas[0], QStringLiteral("Esta Ocorrência não possui registro no Protocolo, Prosseguir?"));
     EXPECT_EQ(Linhas(), 1);
 
     Protocolo(QStringLiteral("0"));
-    EXPECT_FALSE(o.Incluir(1, 125, 7, 0, QStringLiteral("124/2020"), QDateTime::currentDateTime(), QString(),
+    EXPECT_FALSE(o.Incluir(1, 125, 907, 0, QStringLiteral("124/2020"), QDateTime::currentDateTime(), QString(),
                            QStringLiteral("KOCD"), true));
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens[0].texto,
@@ -146,7 +146,7 @@ TEST_P(Ocorrencias, ChecagemDoProtocolo)
 
     // The flag off skips the check.
     o.Assunto = false;
-    EXPECT_TRUE(o.Incluir(1, 125, 7, 0, QStringLiteral("124/2020"), QDateTime::currentDateTime(), QString(),
+    EXPECT_TRUE(o.Incluir(1, 125, 907, 0, QStringLiteral("124/2020"), QDateTime::currentDateTime(), QString(),
                           QStringLiteral("KOCD"), true));
     EXPECT_EQ(Linhas(), 2);
 }

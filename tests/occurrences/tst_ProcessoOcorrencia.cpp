@@ -123,6 +123,8 @@ TEST_P(Processos, TipoPeloCodigo)
 // and the audit line naming the origin.
 TEST_P(Processos, GravarProcessoRegistro)
 {
+    // The test's own type serves the code, not the one a new database has.
+    Banco().Executar(QStringLiteral("delete from ZEQ_TP_OCORRENCIA where CODSIS = 125"));
     Banco().Executar(QStringLiteral("insert into ZEQ_TP_OCORRENCIA (ID_TP_OCORRENCIA, DS_TP_OCORRENCIA, ASSUNTO, "
                                     "ST_TP_OCORRENCIA, CODSIS) values (9001, 'TESTE', 2, 0, 125)"));
     TInfoOcorrencia info;

@@ -55,6 +55,8 @@ protected:
     void SetUp() override
     {
         TesteBancoDividas::SetUp();
+        // The cases count and number the layouts they write themselves.
+        Banco().Executar(QStringLiteral("delete from UVE_RELATORIOS_ESPECIFICOS"));
         ASSERT_TRUE(TemQApplication());
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");

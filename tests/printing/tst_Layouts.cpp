@@ -685,6 +685,62 @@ TEST_F(Layouts, BarraPreencheOsCodigosDeBarras)
     }
 }
 
+namespace {
+
+// The first and last dark pixel of a picture's row; -1 when none.
+std::pair<int, int> lay_Escuros(const QImage &imagem, int y)
+{
+    int primeiro = -1;
+    int ultimo = -1;
+    for (int x = 0; x < imagem.width(); ++x) {
+        if (qGray(imagem.pixel(x, y)) < 128) {
+            if (primeiro < 0)
+                primeiro = x;
+            ultimo = x;
+        }
+    }
+    return {primeiro, ultimo};
+}
+
+} // namespace
+
+// A guide's 44 digits keep inside the barcode's box: the narrow bar asked
+// for when the code fits, a narrower one (not under 0.25 mm) that fills the
+// box when it does not; read back whole either way.
+TEST_F(Layouts, BarrasCabemNaCaixa)
+{
+    const QString codigo = QStringLiteral("34191790010104351004791020150008291070026000");
+    auto dados = lay_Dados(QStringLiteral("TB_Dados"), {{QStringLiteral("CODIGO"), QMetaType::QString}});
+    lay_Linha(*dados, {codigo});
+    struct Caso { double largura; double fina; double comprimento; };
+    // 405 narrow units: 133.65 mm at 0.33 mm.
+    const Caso casos[] = {{103, 0.33, 103}, {110, 0.4, 110}, {140, 0.33, 133.65}, {90, 0.33, 90}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.largura);
+        TLayoutDocumento layout;
+        TBandaLayout &guia = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Guia"), 20);
+        TComponenteLayout barras = lay_Componente(TTipoComponente::CodigoBarras, QStringLiteral("TB_Dados->CODIGO"),
+                                                  QRectF(5, 2, c.largura, 13));
+        barras.LarguraFina = c.fina;
+        guia.Componentes.append(barras);
+        TRelatorioLayout relatorio(layout);
+        relatorio.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+        const QImage imagem = relatorio.PrepararPaginas().Imagem(0, 600);
+        const double pixelsPorMm = 600 / 25.4;
+        const int y = qRound((layout.Margens.top() + 2 + 6.5) * pixelsPorMm);
+        const auto [primeiro, ultimo] = lay_Escuros(imagem, y);
+        const double esquerda = (layout.Margens.left() + 5) * pixelsPorMm;
+        EXPECT_NEAR(primeiro, esquerda, 2);
+        EXPECT_LE(ultimo, esquerda + c.largura * pixelsPorMm + 1) << "bars past the box";
+        if (c.largura >= 101.25) {
+            EXPECT_NEAR((ultimo - primeiro) / pixelsPorMm, c.comprimento, 0.3);
+            EXPECT_EQ(lay_LerITF(imagem, y), codigo);
+        }
+    }
+    EXPECT_DOUBLE_EQ(LarguraFinaITF(codigo, 103, 0.33, 3), 103 / 405.0);
+    EXPECT_DOUBLE_EQ(LarguraFinaITF(codigo, 90, 0.33, 3), LarguraFinaMinimaITF);
+}
+
 // What a run leaves: the layout read back writes the same bytes; prepared
 // pages read back render the same pictures and keep their texts; two runs
 // give the same PDF text; a PDF holds text a reader finds.

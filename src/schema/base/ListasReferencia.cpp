@@ -57,7 +57,27 @@ const listas_TLista listas_LISTAS[] = {
     // Descriptive table 1: the kinds of documents lent.
     {"descritivas.csv", "insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) "
                         "values (:ID, :CHAVE, :DESCRICAO, :ATIVA)"},
+    // The occurrence types of the debt side's actions, by system code, so
+    // that the process dialog has a type to offer for each of them.
+    {"tipos_ocorrencia.csv", "insert into ZEQ_TP_OCORRENCIA (ID_TP_OCORRENCIA, DS_TP_OCORRENCIA, ASSUNTO, "
+                             "ST_TP_OCORRENCIA, CODSIS, OBRIGATORIO) "
+                             "values (:ID_TP_OCORRENCIA, :DESCRICAO, :ASSUNTO, 1, :CODSIS, 'N')"},
+    // The agreement type a new agreement is made with (20: the main carnê
+    // is of the initial kind).
+    // The default guide layouts (the layouts.csv rows) of the guide windows
+    // and of the batch guides.
+    {"parametros.csv", "insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, DESCRICAO, TIPO, TAMANHO, DECIMAIS, "
+                       "VALOR, VISIVEL) values (:MODULO, :PARAMETRO, '', :DESCRICAO, 'N', 10, 0, :VALOR, 'S')"},
+    {"tipos_acordo.csv", "insert into KOLT_TIPO_CARNE (REFERENCIAL, DESCRICAO, DATA_VALIDADE, USAR_PARAMETROS) "
+                         "values (:REFERENCIAL, :DESCRICAO, cast(:DATA_VALIDADE as timestamp), 'N')"},
 };
+
+// The printed layouts a new database starts with, each a file of the
+// layouts/ folder in the program's layout format, stored whole in its row.
+const char *const listas_LAYOUTS = "layouts.csv";
+const char *const listas_SQL_LAYOUTS =
+    "insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO, APLICACAO, RELATORIO) "
+    "values (:REFERENCIAL, :MODULO, :TIPO, :DESCRICAO, :APLICACAO, :RELATORIO)";
 
 // The administration module's municipalities are the same, all in use, its
 // own code of a municipality being the IBGE code: copied in one statement,
@@ -133,6 +153,47 @@ void listas_Inserir(const QSqlDatabase &conexao, const QString &pasta, const lis
     }
 }
 
+QByteArray listas_Layout(const QString &pasta, const QString &arquivo)
+{
+    QFile layout(QDir(pasta).filePath(QStringLiteral("layouts/") + arquivo));
+    if (!layout.open(QIODevice::ReadOnly))
+        throw EKoltErro(QStringLiteral("Não foi possível ler o layout %1.").arg(arquivo));
+    return layout.readAll();
+}
+
+void listas_InserirLayouts(const QSqlDatabase &conexao, const QString &pasta)
+{
+    const QString arquivo = QString::fromLatin1(listas_LAYOUTS);
+    const QStringList linhas = listas_Linhas(pasta, arquivo);
+    if (linhas.isEmpty())
+        throw EKoltErro(QStringLiteral("Lista de referência %1 sem cabeçalho.").arg(arquivo));
+    const QStringList campos = linhas.constFirst().split(listas_SEPARADOR);
+    const qsizetype posicaoArquivo = campos.indexOf(QStringLiteral("ARQUIVO"));
+    if (posicaoArquivo < 0)
+        throw EKoltErro(QStringLiteral("Lista de referência %1 sem o campo ARQUIVO.").arg(arquivo));
+    TConsulta insercao(conexao);
+    insercao.Preparar(QString::fromLatin1(listas_SQL_LAYOUTS));
+    for (qsizetype i = 1; i < linhas.size(); ++i) {
+        const QStringList valores = linhas.at(i).split(listas_SEPARADOR);
+        if (valores.size() != campos.size())
+            throw EKoltErro(QStringLiteral("Lista de referência %1, linha %2: %3 campos onde o cabeçalho tem %4.")
+                                .arg(arquivo)
+                                .arg(i + 1)
+                                .arg(valores.size())
+                                .arg(campos.size()));
+        for (const QString &nome : {QStringLiteral("REFERENCIAL"), QStringLiteral("MODULO"), QStringLiteral("TIPO"),
+                                    QStringLiteral("DESCRICAO"), QStringLiteral("APLICACAO")}) {
+            const qsizetype posicao = campos.indexOf(nome);
+            if (posicao < 0)
+                throw EKoltErro(QStringLiteral("Lista de referência %1 sem o campo %2.").arg(arquivo, nome));
+            insercao.Vincular(nome, listas_Valor(valores.at(posicao)));
+        }
+        insercao.Vincular(QStringLiteral("RELATORIO"), listas_Layout(pasta, valores.at(posicaoArquivo)));
+        insercao.Executar();
+    }
+}
+
+
 } // namespace
 
 QString TListasReferencia::Pasta()
@@ -145,6 +206,7 @@ void TListasReferencia::Carregar(const QSqlDatabase &conexao, const QString &pas
     for (const listas_TLista &lista : listas_LISTAS)
         listas_Inserir(conexao, pasta, lista);
     TConsulta(conexao).ExecutarDireto(listas_SQL_MUNICIPIOS_ADMINISTRACAO);
+    listas_InserirLayouts(conexao, pasta);
 }
 
 void TListasReferencia::Resumir(QCryptographicHash &resumo, const QString &pasta)
@@ -154,4 +216,9 @@ void TListasReferencia::Resumir(QCryptographicHash &resumo, const QString &pasta
         resumo.addData(QByteArray(lista.SQL));
         resumo.addData(listas_Linhas(pasta, QString::fromLatin1(lista.Arquivo)).join(QLatin1Char('\n')).toUtf8());
     }
+    resumo.addData(QByteArray(listas_SQL_LAYOUTS));
+    const QStringList layouts = listas_Linhas(pasta, QString::fromLatin1(listas_LAYOUTS));
+    resumo.addData(layouts.join(QLatin1Char('\n')).toUtf8());
+    for (qsizetype i = 1; i < layouts.size(); ++i)
+        resumo.addData(listas_Layout(pasta, layouts.at(i).section(listas_SEPARADOR, -1)));
 }

@@ -10,7 +10,10 @@
 // marital statuses of the person register, the financial institutions with
 // their clearing (COMPE) codes, the catalogue of the tables of the base
 // offered by the table explorer, the kinds of documents lent, and the data
-// dictionary of the debt register.
+// dictionary of the debt register; and what this program needs to work on a
+// new database: the occurrence types of the debt side's actions, one
+// agreement type, and the default guide layouts (files of dados/layouts/ in
+// the program's layout format).
 //
 // Each list is a data file of the folder dados/ beside the scripts, compiled
 // in as a resource: UTF-8, one row per line, fields separated by ";", and a

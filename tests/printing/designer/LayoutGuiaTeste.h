@@ -58,5 +58,6 @@ inline TLayoutDocumento LayoutGuiaTeste()
                                                QStringLiteral("VALOR_EXTENSO(DOBRO) + qryExtra->NOME")));
     sumario.Componentes.append(ComponenteTeste(TTipoComponente::CodigoBarras, QStringLiteral("BARRAS"),
                                                QStringLiteral("DS_TB_Dados->REFERENCIAL")));
+    sumario.Componentes.last().Caixa = QRectF(0, 0, 103, 13);
     return layout;
 }

@@ -114,6 +114,12 @@ TEST(ValidacaoLayout, LayoutInteiro)
         {"banda de conjunto nao entregue",
          [](TLayoutDocumento &l) { l.Bandas[1].Banda.Dados = QStringLiteral("TB_Parcelas"); },
          QStringLiteral("O layout usa o conjunto de dados TB_Parcelas, que não foi entregue à impressão.")},
+        // A guide's 44 digits at the narrowest bar take 101.25 mm.
+        {"caixa de barras curta demais",
+         [](TLayoutDocumento &l) { l.Bandas[2].Componentes[1].Caixa.setWidth(100); },
+         QStringLiteral("Componente BARRAS: A caixa do código de barras é curta demais: tem 100,0 mm de largura e o "
+                        "código de 44 dígitos precisa de 101,3 mm com a barra fina de 0,25 mm. Aumente a largura da "
+                        "caixa.")},
         {"sub-detalhe sem dados",
          [](TLayoutDocumento &l) { l.AdicionarBanda(TTipoBanda::SubDetalhe, QStringLiteral("Itens"), 5); },
          QStringLiteral("A banda Itens do layout não diz de que dados é.")},
