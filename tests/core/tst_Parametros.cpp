@@ -48,9 +48,17 @@ const QString ItensFiltro = QStringLiteral(
 } // namespace
 
 // On the bare base: these tests count and reshape what the base holds
-// before the upgrade steps add their own.
+// before the upgrade steps add their own, from an empty parameter table
+// (a new database names its default guide layouts there).
 class Parametros : public TesteBancoBase
 {
+protected:
+    void SetUp() override
+    {
+        TesteBancoBase::SetUp();
+        if (!HasFatalFailure())
+            Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS"));
+    }
 };
 
 TEST_P(Parametros, LeituraSemLinhaDevolveOPadraoDaChamada)

@@ -127,6 +127,20 @@ QVariant listas_Valor(const QString &campo)
     return campo.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(campo);
 }
 
+// The values of line i, as many as the header names.
+QStringList listas_ValoresDaLinha(const QStringList &linhas, qsizetype i, const QStringList &campos,
+                                  const QString &arquivo)
+{
+    const QStringList valores = linhas.at(i).split(listas_SEPARADOR);
+    if (valores.size() != campos.size())
+        throw EKoltErro(QStringLiteral("Lista de referência %1, linha %2: %3 campos onde o cabeçalho tem %4.")
+                            .arg(arquivo)
+                            .arg(i + 1)
+                            .arg(valores.size())
+                            .arg(campos.size()));
+    return valores;
+}
+
 void listas_Inserir(const QSqlDatabase &conexao, const QString &pasta, const listas_TLista &lista)
 {
     const QString arquivo = QString::fromLatin1(lista.Arquivo);
@@ -140,13 +154,7 @@ void listas_Inserir(const QSqlDatabase &conexao, const QString &pasta, const lis
     TConsulta insercao(conexao);
     insercao.Preparar(sql);
     for (qsizetype i = 1; i < linhas.size(); ++i) {
-        const QStringList valores = linhas.at(i).split(listas_SEPARADOR);
-        if (valores.size() != campos.size())
-            throw EKoltErro(QStringLiteral("Lista de referência %1, linha %2: %3 campos onde o cabeçalho tem %4.")
-                                .arg(arquivo)
-                                .arg(i + 1)
-                                .arg(valores.size())
-                                .arg(campos.size()));
+        const QStringList valores = listas_ValoresDaLinha(linhas, i, campos, arquivo);
         for (auto it = posicoes.cbegin(); it != posicoes.cend(); ++it)
             insercao.Vincular(it.key(), listas_Valor(valores.at(it.value())));
         insercao.Executar();
@@ -174,13 +182,7 @@ void listas_InserirLayouts(const QSqlDatabase &conexao, const QString &pasta)
     TConsulta insercao(conexao);
     insercao.Preparar(QString::fromLatin1(listas_SQL_LAYOUTS));
     for (qsizetype i = 1; i < linhas.size(); ++i) {
-        const QStringList valores = linhas.at(i).split(listas_SEPARADOR);
-        if (valores.size() != campos.size())
-            throw EKoltErro(QStringLiteral("Lista de referência %1, linha %2: %3 campos onde o cabeçalho tem %4.")
-                                .arg(arquivo)
-                                .arg(i + 1)
-                                .arg(valores.size())
-                                .arg(campos.size()));
+        const QStringList valores = listas_ValoresDaLinha(linhas, i, campos, arquivo);
         for (const QString &nome : {QStringLiteral("REFERENCIAL"), QStringLiteral("MODULO"), QStringLiteral("TIPO"),
                                     QStringLiteral("DESCRICAO"), QStringLiteral("APLICACAO")}) {
             const qsizetype posicao = campos.indexOf(nome);

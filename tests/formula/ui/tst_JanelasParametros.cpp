@@ -156,6 +156,7 @@ protected:
     void SetUp() override
     {
         TesteBancoBase::SetUp();
+        Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS"));
         Preparar();
     }
     void TearDown() override
