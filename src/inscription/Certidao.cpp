@@ -12,6 +12,7 @@
 #include "Info.h"
 #include "Parametros.h"
 #include "ServicosCertidao.h"
+#include "TabelasModulo.h"
 #include "ValoresParcela.h"
 
 #include <QDateTime>
@@ -97,6 +98,17 @@ TOrigem Origem(const QString &modulo)
                 QStringLiteral("a.M002")};
     return {QStringLiteral("ZOC_CADASTRO_GUIAS a"), QStringLiteral("b.REFERENCIAL_DADOS = a.REFERENCIAL"),
             QStringLiteral("a.C001")};
+}
+
+// A failure reading the contributions module (not installed here, or its
+// tables of an older version) reaches the clerk as this refusal, telling
+// him to leave the module out of the search.
+[[noreturn]] void FalhaContribuicoes()
+{
+    throw ERecusa(QStringLiteral("Erro ao consultar o módulo BLQ!"),
+                  QStringLiteral("Você está com uma versão desatualizada ou não possui o módulo BLQ. \r\rPor favor, "
+                                 "desmarque a opção Contribuição e Melhorias na parte superior desta janela e tente "
+                                 "novamente."));
 }
 
 bool SoDigitos(const QString &texto)
@@ -392,7 +404,10 @@ bool TPesquisaCertidao::ExisteDivida() const
         modulos.append(QStringLiteral("(D001 = 'IPTU')"));
     if (FOpcoes.PrecoPublico)
         modulos.append(QStringLiteral("(D001 = 'ZOC')"));
-    QString sql = QStringLiteral("select count(1) from KOLT_LDIVIDA where D019 = :INSCRICAO");
+    // The debt register's table and identifying column come from its link
+    // record, as every module's search does.
+    const TDicInfo divida = DicCamposLink(QStringLiteral("KOLT"));
+    QString sql = QStringLiteral("select count(1) from %1 where %2 = :INSCRICAO").arg(divida.Tabela_Dados, divida.Campo_Ident);
     if (!modulos.isEmpty())
         sql += QStringLiteral(" and (") + modulos.join(QStringLiteral(" or ")) + QStringLiteral(")");
     return ValorUnicoSQL(AliasPadrao, sql, {{QStringLiteral("INSCRICAO"), FOpcoes.Inscricao}}).toInt() > 0;
@@ -418,7 +433,14 @@ bool TPesquisaCertidao::ExisteOrigem() const
             sql += QStringLiteral(" and (C007 = 'S')");
         valor = FOpcoes.Inscricao.toLongLong();
     } else if (FOpcoes.Contribuicao) {
-        sql = QStringLiteral("select count(1) from BLQ_CADASTRO where M001 = :V");
+        try {
+            return ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(1) from BLQ_CADASTRO where M001 = :V"),
+                                 {{QStringLiteral("V"), valor}})
+                       .toInt()
+                > 0;
+        } catch (const EBancoDados &) {
+            FalhaContribuicoes();
+        }
     } else {
         return false;
     }
@@ -714,12 +736,18 @@ void TPesquisaCertidao::ParcelasOrigem(const QString &modulo, const QString &cam
                                                     : QStringLiteral("a.C000"),
                  origem.Dono, origem.Dados, modulo, origem.Juncao, ListaNaturezas(), campo, extras);
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
-    consulta.Vincular(QStringLiteral("VALOR"), valor);
-    consulta.Vincular(QStringLiteral("CORTE"), QDateTime(FHoje.addDays(-FParametros.Tolerar), QTime(0, 0)));
-    for (int i = 0; i < tributos.size(); ++i)
-        consulta.Vincular(QStringLiteral("TRIB%1").arg(i), tributos.at(i));
-    consulta.Executar();
+    try {
+        consulta.Preparar(sql);
+        consulta.Vincular(QStringLiteral("VALOR"), valor);
+        consulta.Vincular(QStringLiteral("CORTE"), QDateTime(FHoje.addDays(-FParametros.Tolerar), QTime(0, 0)));
+        for (int i = 0; i < tributos.size(); ++i)
+            consulta.Vincular(QStringLiteral("TRIB%1").arg(i), tributos.at(i));
+        consulta.Executar();
+    } catch (const EBancoDados &) {
+        if (modulo == QStringLiteral("BLQ"))
+            FalhaContribuicoes();
+        throw;
+    }
     while (consulta.Proximo()) {
         TLinhaCertidao l;
         l.RefCarne = consulta.Valor(0).toInt();

@@ -6,6 +6,7 @@
 #include "DM_Geral.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "TabelasModulo.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -59,14 +60,15 @@ int ChaveInscricaoCertidao(int sistema, const QString &inscricao, bool inativas)
         static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,9}$"));
         return digitos.match(valor).hasMatch() ? valor.toInt() : 0;
     }
-    QString sql;
-    if (sistema == 1)
-        sql = QStringLiteral("select max(REFERENCIAL) from DRYX_IMOVEIS where I000 = :V");
-    else if (sistema == 2)
-        sql = inativas ? QStringLiteral("select max(REFERENCIAL) from DRYX_MOBILIARIO where M000 = :V")
-                       : QStringLiteral("select max(REFERENCIAL) from DRYX_MOBILIARIO where M000 = :V and (M005 = 'S')");
-    else
+    // The register, its identifying column and its key come from the
+    // module's link record.
+    if (sistema != 1 && sistema != 2)
         return 0;
+    const TDicInfo dic = DicCamposLink(sistema == 1 ? QStringLiteral("IPTU") : QStringLiteral("PONF"));
+    QString sql = QStringLiteral("select max(%1) from %2 where %3 = :V")
+                      .arg(dic.Campo_Principal_Link, dic.Tabela_Principal, dic.Campo_Ident);
+    if (sistema == 2 && !inativas)
+        sql += QStringLiteral(" and (%1 = 'S')").arg(dic.Ativo);
     return ValorUnicoSQL(AliasPadrao, sql, {{QStringLiteral("V"), valor}}).toInt();
 }
 

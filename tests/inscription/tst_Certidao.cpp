@@ -333,6 +333,57 @@ TEST_P(CertidaoBanco, DividaAbertaDoImovelEDaPessoa)
     EXPECT_EQ(pessoa.Base().Referencial, Dono);
 }
 
+// Without the contributions module's register, a search that includes it
+// stops with the message that tells the clerk to leave it out; without it
+// the same search runs.
+TEST_P(CertidaoBanco, ContribuicoesAusentesRecusadasComOrientacao)
+{
+    Divida(0);
+    if (!Postgres())
+        Banco().Executar(QStringLiteral("drop procedure WEB_CERTIDAO_DEB"));
+    Banco().Executar(QStringLiteral("drop table BLQ_CADASTRO_M"));
+    Banco().Executar(QStringLiteral("drop table BLQ_CADASTRO"));
+    const TParametrosCertidao p = TParametrosCertidao::Ler();
+    const struct
+    {
+        TSistemaCertidao sistema;
+        QString inscricao;
+    } casos[] = {{TSistemaCertidao::Imobiliario, QStringLiteral("IMO-1")},
+                 {TSistemaCertidao::Pessoas, QString::number(Dono)}};
+    for (const auto &caso : casos) {
+        TOpcoesCertidao opcoes = TOpcoesCertidao::DoSistema(caso.sistema, caso.inscricao, p);
+        opcoes.Contribuicao = true;
+        TPesquisaCertidao pesquisa(p);
+        try {
+            pesquisa.Pesquisar(opcoes);
+            ADD_FAILURE() << "pesquisa sem o módulo BLQ aceita: " << caso.inscricao.toStdString();
+        } catch (const ERecusa &e) {
+            EXPECT_EQ(e.Titulo(), QStringLiteral("Erro ao consultar o módulo BLQ!"));
+            EXPECT_TRUE(e.Mensagem().startsWith(
+                QStringLiteral("Você está com uma versão desatualizada ou não possui o módulo BLQ. \r\rPor favor, desmarque a "
+                               "opção Contribuição e Melhorias")));
+        }
+        opcoes.Contribuicao = false;
+        pesquisa.Pesquisar(opcoes);
+        EXPECT_EQ(pesquisa.Tipo(), TipoCertidao::Positiva);
+    }
+    // Only the contributions register holds the inscription: the existence
+    // check itself reads it.
+    TOpcoesCertidao opcoes = TOpcoesCertidao::DoSistema(TSistemaCertidao::Mobiliario, QStringLiteral("SO-BLQ"), p);
+    opcoes.Imobiliario = false;
+    opcoes.Mobiliario = false;
+    opcoes.PrecoPublico = false;
+    opcoes.Contribuicao = true;
+    opcoes.Sistema = TSistemaCertidao::Nenhum;
+    TPesquisaCertidao pesquisa(p);
+    try {
+        pesquisa.Pesquisar(opcoes);
+        ADD_FAILURE() << "registro de contribuições ausente não notado";
+    } catch (const ERecusa &e) {
+        EXPECT_EQ(e.Titulo(), QStringLiteral("Erro ao consultar o módulo BLQ!"));
+    }
+}
+
 TEST_P(CertidaoBanco, AcordosConformeParametros)
 {
     const struct

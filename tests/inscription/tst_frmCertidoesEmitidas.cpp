@@ -60,6 +60,32 @@ TEST_P(JanelaCertidoesEmitidas, PesquisaNoPeriodoTrocado)
     EXPECT_EQ(janela->grdCertidoes->TextoRodape(QStringLiteral("INSCRICAO")), QStringLiteral("2"));
     EXPECT_TRUE(janela->Subtitulo().startsWith(QStringLiteral("Emitidas entre ")));
     Capturar(*janela->window(), QStringLiteral("certidoes_emitidas"));
+    EXPECT_FALSE(janela->lblNenhuma->isVisibleTo(janela));
+}
+
+// Before any search and after one that finds nothing the grid says so;
+// a search that finds rows hides the text.
+TEST_P(JanelaCertidoesEmitidas, GradeVaziaDizQueNadaFoiEncontrado)
+{
+    TPrincipalTeste principal(RegistrarJanelasInscricao, {1000, 640});
+    auto *janela = principal.AbrirPeloMenu<TfrmCertidoesEmitidas>(72);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->lblNenhuma->text(), QStringLiteral("<Nenhuma Certidão Encontrada>"));
+    EXPECT_TRUE(janela->lblNenhuma->isVisibleTo(janela));
+
+    const QDate antes = QDate::currentDate().addYears(-5);
+    MostrarDataNoCampo(janela->dtInicial, antes);
+    MostrarDataNoCampo(janela->dtFinal, antes.addDays(10));
+    janela->btnPesquisar->click();
+    ASSERT_NE(janela->grdCertidoes->model(), nullptr);
+    EXPECT_EQ(janela->grdCertidoes->model()->rowCount(), 0);
+    EXPECT_TRUE(janela->lblNenhuma->isVisibleTo(janela));
+    Capturar(*janela->window(), QStringLiteral("certidoes_emitidas_vazia"));
+
+    MostrarDataNoCampo(janela->dtFinal, QDate::currentDate());
+    janela->btnPesquisar->click();
+    EXPECT_GT(janela->grdCertidoes->model()->rowCount(), 0);
+    EXPECT_FALSE(janela->lblNenhuma->isVisibleTo(janela));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaCertidoesEmitidas, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

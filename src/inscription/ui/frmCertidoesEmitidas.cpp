@@ -48,6 +48,13 @@ TfrmCertidoesEmitidas::TfrmCertidoesEmitidas(QWidget *pai)
     grdCertidoes = new TGradeKolt(this);
     grdCertidoes->setObjectName(QStringLiteral("grdCertidoes"));
     grdCertidoes->horizontalHeader()->setStretchLastSection(true);
+    // Shown across the grid while it lists nothing.
+    lblNenhuma = new QLabel(QStringLiteral("<Nenhuma Certidão Encontrada>"), grdCertidoes->viewport());
+    lblNenhuma->setObjectName(QStringLiteral("lblNenhuma"));
+    lblNenhuma->setTextFormat(Qt::PlainText);
+    lblNenhuma->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *vazio = new QVBoxLayout(grdCertidoes->viewport());
+    vazio->addWidget(lblNenhuma, 0, Qt::AlignCenter);
 
     auto *filtros = new QHBoxLayout;
     filtros->addWidget(new QLabel(QStringLiteral("Data Inicial"), this));
@@ -112,6 +119,7 @@ void TfrmCertidoesEmitidas::btnPesquisarClick()
         grdCertidoes->setColumnHidden(FCertidoes->IndiceCampo(QLatin1String(oculta)), true);
     grdCertidoes->DefinirResumos({{QStringLiteral("INSCRICAO"), TTipoResumo::Contagem, QString(), true, true}});
     FPesquisado = true;
+    lblNenhuma->setVisible(FCertidoes->Quantidade() == 0);
     grdCertidoes->resizeColumnsToContents();
 }
 

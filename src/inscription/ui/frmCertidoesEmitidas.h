@@ -5,6 +5,7 @@
 #include <memory>
 
 class QDateTimeEdit;
+class QLabel;
 class QPushButton;
 class TConjuntoDados;
 class TGradeKolt;
@@ -27,6 +28,7 @@ public:
     QPushButton *btnRecolher = nullptr;
     QPushButton *btnFechar = nullptr;
     TGradeKolt *grdCertidoes = nullptr;
+    QLabel *lblNenhuma = nullptr;  // "<Nenhuma Certidão Encontrada>" while the grid is empty
 
     void btnPesquisarClick();
     void btnImprimirClick();
