@@ -249,7 +249,7 @@ QList<TCampoFiltroCertidao> CamposFiltroInscricoesCertidao(TSistemaCertidao sist
     case TSistemaCertidao::Mobiliario:
         return {{QStringLiteral("a.M000"), QStringLiteral("Inscrição"), u'C', 20},
                 {QStringLiteral("p.NOME_RAZAO"), QStringLiteral("Razão Social"), u'C', 100},
-                {QStringLiteral("p.CD_ESPECIAL"), QStringLiteral("Nome Fantasia"), u'C', 20}};
+                {QStringLiteral("j.FANTASIA"), QStringLiteral("Nome Fantasia"), u'C', 80}};
     case TSistemaCertidao::Pessoas:
         return {{QStringLiteral("a.ID_PESSOA"), QStringLiteral("Código Pessoa"), u'N', 9},
                 {QStringLiteral("a.NOME_RAZAO"), QStringLiteral("Nome"), u'C', 100},
@@ -283,8 +283,11 @@ void ListarInscricoesCertidao(TConjuntoDados &lista, TSistemaCertidao sistema, c
                    {QStringLiteral("CONTRIBUINTE"), QStringLiteral("Contrubuinte")}};
         break;
     case TSistemaCertidao::Mobiliario:
-        sql = QStringLiteral("select a.M000 as CHAVE_BUSCA, p.NOME_RAZAO as RAZAO_SOCIAL, p.CD_ESPECIAL as NOME_FANTASIA, "
-                             "a.REFERENCIAL from DRYX_MOBILIARIO a left join ROJ_PESSOA p on p.ID_PESSOA = a.M001%1 "
+        // The trade name is the holder's, as the certificate's base row
+        // carries it.
+        sql = QStringLiteral("select a.M000 as CHAVE_BUSCA, p.NOME_RAZAO as RAZAO_SOCIAL, j.FANTASIA as NOME_FANTASIA, "
+                             "a.REFERENCIAL from DRYX_MOBILIARIO a left join ROJ_PESSOA p on p.ID_PESSOA = a.M001 "
+                             "left join ROJ_PESSOA_JURIDICA j on j.ID_PESSOA_JURIDICA = p.ID_PESSOA_JURIDICA%1 "
                              "order by a.M000, a.REFERENCIAL")
                   .arg(todas ? filtroTodas : QStringLiteral(" where (a.M000 = :VALOR)"));
         rotulos = {{QStringLiteral("CHAVE_BUSCA"), QStringLiteral("Inscrição")},

@@ -6,6 +6,7 @@
 #include "Certidao.h"
 #include "CertidoesEmitidas.h"
 #include "EmissaoCertidao.h"
+#include "ModelosCertidao.h"
 #include "ValorExtenso.h"
 
 #include "Banco.h"
@@ -542,6 +543,34 @@ TEST_P(CertidaoBanco, LinhaBaseComNomeFantasiaEEndereco)
     PesquisarDebitos(debitos, base, QStringLiteral("DRYX"), QString::number(Dono));
     base.Primeiro();
     EXPECT_TRUE(base.Valor(QStringLiteral("L004")).toString().isEmpty());
+}
+
+// A business's "Nome Fantasia" is its holder's trade name, in the
+// inscription list, in its filter and in the base row alike.
+TEST_P(CertidaoBanco, NomeFantasiaDaEmpresa)
+{
+    TDadosTeste dados(AliasPadrao);
+    Banco().Executar(QStringLiteral("insert into ROJ_PESSOA_JURIDICA (ID_PESSOA_JURIDICA, FANTASIA) values (7, 'Silva Comércio')"));
+    Banco().Executar(QStringLiteral("update ROJ_PESSOA set ID_PESSOA_JURIDICA = 7, CD_ESPECIAL = 'X-99' where ID_PESSOA = %1")
+                         .arg(Dono));
+    dados.Empresa(10, QStringLiteral("MOB-1"), Dono);
+    Banco().Executar(QStringLiteral("update DRYX_MOBILIARIO set M005 = 'S' where REFERENCIAL = 10"));
+
+    TConjuntoDados lista;
+    ListarInscricoesCertidao(lista, TSistemaCertidao::Mobiliario, QStringLiteral("MOB-1"), false, QString());
+    ASSERT_EQ(lista.Quantidade(), 1);
+    lista.Primeiro();
+    EXPECT_EQ(lista.Valor(QStringLiteral("NOME_FANTASIA")).toString().trimmed(), QStringLiteral("Silva Comércio"));
+
+    // The filter composer's field finds it by that name.
+    const auto campos = CamposFiltroInscricoesCertidao(TSistemaCertidao::Mobiliario);
+    ASSERT_EQ(campos.size(), 3);
+    ListarInscricoesCertidao(lista, TSistemaCertidao::Mobiliario, QString(), true,
+                             campos.at(2).Campo + QStringLiteral(" = 'Silva Comércio'"));
+    EXPECT_EQ(lista.Quantidade(), 1);
+
+    const TPesquisaCertidao pesquisa = Pesquisar(TSistemaCertidao::Mobiliario, QStringLiteral("MOB-1"));
+    EXPECT_EQ(pesquisa.Base().NomeFantasia, QStringLiteral("Silva Comércio"));
 }
 
 // The generator's certificate person, as the benchmark measures him: every
