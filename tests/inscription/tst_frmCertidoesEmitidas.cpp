@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
