@@ -62,13 +62,14 @@ int TravarCarne(const TTabelasCarne &tabelas, int refCarne)
 }
 
 // A carnê with a bank reference number or a paid instalment keeps its
-// instalments.
+// instalments. The module code is compared as a longer text than the
+// column holds: the property revisions' code is longer, and finds none.
 void RecusarCarneEmUso(const TTabelasCarne &tabelas, int refCarne)
 {
     TConsulta numero(AliasPadrao);
     numero.Preparar(QStringLiteral("select count(*) from %1 p where p.%2 = :CARNE and exists "
                                    "(select 1 from ZEQ_NUMERO z where z.REF_PARCELA = p.REFERENCIAL "
-                                   "and z.MODULO = :MODULO)")
+                                   "and z.MODULO = cast(:MODULO as varchar(20)))")
                         .arg(tabelas.Parcelas, tabelas.LigacaoCarne));
     numero.Vincular(QStringLiteral("CARNE"), refCarne);
     numero.Vincular(QStringLiteral("MODULO"), tabelas.Modulo);
@@ -85,14 +86,15 @@ void RecusarCarneEmUso(const TTabelasCarne &tabelas, int refCarne)
                                               "nesse carnê."));
 }
 
-// The dates of a named schedule of the module, with its single payment.
+// The dates of a named schedule of the module (of IPTU for the property
+// revisions), with its single payment.
 void DatasDoPlano(const TTabelasCarne &tabelas, const QString &nome, bool ignoraVencidas, TPlano &plano)
 {
     const QDate hoje = ServerToday();
     TConsulta cronograma(AliasPadrao);
     cronograma.Preparar(QStringLiteral("select REFERENCIAL, INICIO, UNICA from UVE_VENCIMENTOS "
                                        "where MODULO = :MODULO and NOME = :NOME order by REFERENCIAL $$rows(1)$$"));
-    cronograma.Vincular(QStringLiteral("MODULO"), tabelas.Modulo);
+    cronograma.Vincular(QStringLiteral("MODULO"), tabelas.ModuloVencimentos());
     cronograma.Vincular(QStringLiteral("NOME"), nome);
     cronograma.Executar();
     if (cronograma.Proximo()) {

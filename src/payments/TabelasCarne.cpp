@@ -5,6 +5,11 @@
 #include "Info.h"
 #include "TabelasModulo.h"
 
+QString TTabelasCarne::ModuloVencimentos() const
+{
+    return Modulo == QLatin1String("IPTU_REVISOES") ? QStringLiteral("IPTU") : Modulo;
+}
+
 bool TTabelasCarne::Murv() const
 {
     return Modulo == QLatin1String("MURV");
@@ -24,6 +29,12 @@ TTabelasCarne TabelasCarne(const QString &modulo)
         tabelas.Parcelas = QStringLiteral("MURV_PARCELAS");
         tabelas.Movimentos = QStringLiteral("MURV_MOVIMENTOS");
         tabelas.LigacaoCarne = QStringLiteral("REF_CARNE");
+        return tabelas;
+    }
+    if (tabelas.Modulo == QLatin1String("IPTU_REVISOES")) {
+        tabelas.Carnes = QStringLiteral("IPTU_REVISOES_CARNES");
+        tabelas.Parcelas = QStringLiteral("IPTU_REVISOES_PARCELAS");
+        tabelas.LigacaoCarne = QStringLiteral("REFERENCIAL_CARNE");
         return tabelas;
     }
     const TDicInfo dic = DicCamposLink(tabelas.Modulo);

@@ -111,14 +111,16 @@ protected:
             QStringLiteral("alter sequence KOLT_PARCELAS_1 restart with %1").arg(dialeto.ReinicioDeSequencia(proximo)));
     }
 
-    // A schedule of module KOLT with a single payment on inicio and the
+    // A schedule of the module with a single payment on inicio and the
     // instalment dates 1, 2, ...
-    static void Plano(int referencial, const QString &nome, const QDate &inicio, const QList<QDate> &datas)
+    static void Plano(int referencial, const QString &nome, const QDate &inicio, const QList<QDate> &datas,
+                      const QString &modulo = QStringLiteral("KOLT"))
     {
         TConsulta plano(AliasPadrao);
         plano.Preparar(QStringLiteral("insert into UVE_VENCIMENTOS (REFERENCIAL, MODULO, NOME, PARCELAS, INICIO, UNICA) "
-                                      "values (:REFERENCIAL, 'KOLT', :NOME, :PARCELAS, :INICIO, 'S')"));
+                                      "values (:REFERENCIAL, :MODULO, :NOME, :PARCELAS, :INICIO, 'S')"));
         plano.Vincular(QStringLiteral("REFERENCIAL"), referencial);
+        plano.Vincular(QStringLiteral("MODULO"), modulo);
         plano.Vincular(QStringLiteral("NOME"), nome);
         plano.Vincular(QStringLiteral("PARCELAS"), int(datas.size()));
         plano.Vincular(QStringLiteral("INICIO"), inicio.startOfDay());
@@ -208,6 +210,42 @@ TEST_P(Parcelamento, TotalEmParcelasMensais)
               Banco().Valor(QStringLiteral("select max(REFERENCIAL) from KOLT_PARCELAS where REFERENCIAL_CARNE <> %1")
                                 .arg(FKolt))
                   .toInt());
+}
+
+// A property revision's carnê is split in its own tables on the schedules
+// of the property module: a schedule of another module, even of the same
+// name, is not theirs.
+TEST_P(Parcelamento, RevisaoUsaPlanosDoIptu)
+{
+    {
+        TTransacao transacao(AliasPadrao);
+        Plano(3, QStringLiteral("Plano IPTU"), QDate(2031, 1, 5), {QDate(2031, 2, 10)});
+        Plano(4, QStringLiteral("Plano IPTU"), QDate(2030, 1, 5), {QDate(2030, 2, 10), QDate(2030, 3, 10)},
+              QStringLiteral("IPTU"));
+        Banco().Executar(QStringLiteral("insert into IPTU_REVISOES_CARNES (REFERENCIAL, TRIBUTO, STATUS) "
+                                        "values (50, '01', 0)"));
+        Banco().Executar(QStringLiteral("insert into IPTU_REVISOES_PARCELAS (REFERENCIAL, REFERENCIAL_CARNE, PARCELA, "
+                                        "VENCIMENTO, VALOR, STATUS) values (900, 50, 1, '2020-01-10', 80.00, 0)"));
+        transacao.Confirmar();
+    }
+    Info.Codigo_Usuario = 7;
+    const QString revisoes = QStringLiteral("IPTU_REVISOES");
+    Parcelar(revisoes, 50, 0, 42, 60.00, QStringLiteral("Plano IPTU"), 0, 0, false, false);
+    EXPECT_EQ(Parcelas(revisoes, 50),
+              QStringList({"0 05/01/2030 0.00 0", "1 10/02/2030 30.00 0", "2 10/03/2030 30.00 0"}));
+    EXPECT_EQ(ColunaCarne(revisoes, 50, QStringLiteral("STATUS")).toInt(), 1);
+    EXPECT_EQ(ColunaCarne(revisoes, 50, QStringLiteral("DEVEDOR")).toInt(), 42);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from IPTU_REVISOES_PARCELAS where REFERENCIAL = 900")).toInt(),
+              0);
+
+    try {
+        Parcelar(revisoes, 50, 0, 42, 60.00, QStringLiteral("Plano 2030"), 0, 0, false, false);
+        ADD_FAILURE() << "um plano de outro módulo foi aceito";
+    } catch (const EKoltErro &erro) {
+        EXPECT_EQ(erro.Mensagem(), QStringLiteral("O Plano \"Plano 2030\" não existe ou não retornou nenhuma data de "
+                                                  "vencimento, favor verificá-lo."));
+    }
+    EXPECT_EQ(Parcelas(revisoes, 50).size(), 3);
 }
 
 // The count the values and dates give, and the single payment only when

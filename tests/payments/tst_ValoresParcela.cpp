@@ -51,6 +51,11 @@ protected:
         iptu.Status = 1;
         const int carneIptu = dados.Carne(iptu);
         FIptu = dados.Parcela(QStringLiteral("IPTU"), carneIptu, 1, QDate(2024, 6, 15), 200.00, 0);
+        // The same instalment in a property revision's carnê.
+        Banco().Executar(QStringLiteral("insert into IPTU_REVISOES_CARNES (REFERENCIAL, TRIBUTO, STATUS) "
+                                        "values (60, '77', 1)"));
+        Banco().Executar(QStringLiteral("insert into IPTU_REVISOES_PARCELAS (REFERENCIAL, REFERENCIAL_CARNE, PARCELA, "
+                                        "VENCIMENTO, VALOR, STATUS) values (61, 60, 1, '2024-06-15', 200.00, 0)"));
 
         // Tribute "79": the fiscal-unit functions inside a rule.
         const int regraUnidades = dados.Regra(QDate(2020, 1, 1));
@@ -109,6 +114,8 @@ TEST_P(ValoresParcela, ValoraPorSistemaEAtraso)
         // before the 17th), 51 real days, 2 months counted whole. The fine
         // of ORDEM 5 follows another ID and is never used.
         {"tributo do carnê e suas variáveis", QStringLiteral("IPTU"), FIptu, QDate(2024, 8, 5),
+         {51251.2, 200, 0, 2, 51049.2}},
+        {"revisão do IPTU pelo tributo do carnê", QStringLiteral("IPTU_REVISOES"), 61, QDate(2024, 8, 5),
          {51251.2, 200, 0, 2, 51049.2}},
         // TXJ: 2 % in force on 01/03/2021; 1 % and 2 % compound to 3.02 and
         // add up to 3.
