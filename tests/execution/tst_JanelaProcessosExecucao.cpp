@@ -18,6 +18,11 @@
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaTeste.h"
+#include "PaginaDividasProcesso.h"
+#include "RodapeGrade.h"
+#include "Configuracao.h"
+#include "LayoutGrade.h"
+#include "MenusProcessosExecucao.h"
 #include "JanelasProcessosExecucao.h"
 #include "ServicosDicionario.h"
 #include "frmProcessosExecucao.h"
@@ -28,7 +33,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -293,6 +300,100 @@ TEST_P(JanelaProcessosExecucao, FecharComEdicaoELayout)
     EXPECT_TRUE(dentro);
     EXPECT_FALSE(QFileInfo::exists(QDir(Info.Caminho).filePath(QStringLiteral("fora"))));
     Info.Usuario = usuario;
+}
+
+// "Cancelar Processo" follows the current process's own debts: a process
+// that lends its debtor from another one in the same forum protocol
+// (status 6) or holds no debt leaves it disabled.
+TEST_P(JanelaProcessosExecucao, CancelarProcessoSegueDividas)
+{
+    EntrarComo(83, QStringLiteral("JOANA"), {QStringLiteral("KOLT_GERE_PROEX"), QStringLiteral("KOLT_GERE_CANPE")});
+    TDadosTeste dados(AliasPadrao);
+    const int semDividas = dados.Execucao(0, QStringLiteral("5000"), 2021);
+    const int desmembrado = dados.Execucao(6, QStringLiteral("5001"), 2021);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set PT_FORUM = 701, PT_FORUM_ANO = 2021 where ID_EXECUCAO = :E"),
+                {{QStringLiteral("E"), desmembrado}});
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1200, 700));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    janela->ckPendentes->setChecked(false);
+    Escolher(janela->cbFiltro, QStringLiteral("Pesquisa Total"));
+    janela->btOk->click();
+    QAction *cancelar = TMenusProcessosExecucao::Item(janela->Menus()->mnIndividuais,
+                                                      QStringLiteral("Cancelar Processo (voltar o débito para Dívida)"));
+    ASSERT_NE(cancelar, nullptr);
+    const QList<std::pair<int, bool>> casos{{processos.at(1), true}, {semDividas, false}, {desmembrado, false},
+                                            {processos.at(2), true}};
+    for (const auto &[id, habilitado] : casos) {
+        ASSERT_TRUE(janela->Processos().Localizar(QStringLiteral("ID_EXECUCAO"), id)) << id;
+        EXPECT_EQ(cancelar->isEnabled(), habilitado) << id;
+    }
+}
+
+// A right click on the rows opens the list's menu, on the titles and the
+// footer the column chooser.
+TEST_P(JanelaProcessosExecucao, MenusDoClique)
+{
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1200, 700));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    TGradeKolt *grade = janela->grdProcessos;
+    EXPECT_EQ(grade->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QStringList linhas;
+    for (QAction *acao : grade->actions())
+        linhas << acao->objectName();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("padraoCopiar")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("padraoSubMenuExportar")));
+    EXPECT_EQ(grade->horizontalHeader()->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(grade->Rodape()->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    // The footer's menu: the columns to show or hide and the moves of the
+    // column under the click.
+    const int coluna = grade->IndiceColuna(QStringLiteral("PROCESSO"));
+    ASSERT_GE(coluna, 0);
+    const int x = grade->horizontalHeader()->sectionViewportPosition(coluna) + 2;
+    std::unique_ptr<QMenu> menu(janela->MenuRodape(x));
+    QAction *processo = menu->findChild<QAction *>(QStringLiteral("padraoColunaPROCESSO"));
+    ASSERT_NE(processo, nullptr);
+    EXPECT_TRUE(processo->isChecked());
+    QAction *direita = menu->findChild<QAction *>(QStringLiteral("padraoMoverDireita"));
+    ASSERT_NE(direita, nullptr);
+    EXPECT_TRUE(direita->isEnabled());
+    processo->setChecked(false);
+    EXPECT_TRUE(grade->isColumnHidden(coluna));
+}
+
+// The debts grid takes the layout kept in "Cadastro.ini" beside the list's.
+TEST_P(JanelaProcessosExecucao, LayoutDaGradeDeDividas)
+{
+    const QString pasta = QFileInfo(ArquivoLayoutGrades()).absolutePath();
+    ASSERT_TRUE(pasta.startsWith(PastaConfiguracoesModulo()));
+    QString coluna;
+    for (int rodada = 0; rodada < 2; ++rodada) {
+        TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1200, 700));
+        TDialogosTeste dialogos;
+        auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+        ASSERT_NE(janela, nullptr);
+        Escolher(janela->cbFiltro, QStringLiteral("Pesquisa Total"));
+        janela->btOk->click();
+        janela->pcExecucao->setCurrentIndex(2);
+        ASSERT_EQ(janela->pcExecucao->currentIndex(), 2);
+        TGradeKolt *dividas = janela->paginaDividas->grdDividas;
+        if (rodada == 0) {
+            for (int c = 0; c < dividas->model()->columnCount() && coluna.isEmpty(); ++c)
+                if (!dividas->isColumnHidden(c) && dividas->NomeColuna(c) != QStringLiteral("D000"))
+                    coluna = dividas->NomeColuna(c);
+            ASSERT_FALSE(coluna.isEmpty());
+            dividas->setColumnHidden(dividas->IndiceColuna(coluna), true);
+            ASSERT_TRUE(QDir().mkpath(pasta));
+            dividas->SalvarLayout(QDir(pasta).filePath(QStringLiteral("Cadastro.ini")), QStringLiteral("Cadastro"));
+        } else {
+            EXPECT_TRUE(dividas->isColumnHidden(dividas->IndiceColuna(coluna))) << coluna.toStdString();
+        }
+        janela->FecharJanela();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaProcessosExecucao, testing::ValuesIn(ServidoresDeTeste()),

@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -367,8 +368,27 @@ void TPaginaDividasProcesso::AtivarDicionario()
     if (!FPaginas->Gerar())
         throw EAbortado(QString());
     FAtivo = true;
+    AplicarLayoutGrade();
     DefinirTextos();
     connect(FDic.GridDataSet(), &TConjuntoDados::RegistroMudou, this, [this] { Botoes(); });
+}
+
+void TPaginaDividasProcesso::CarregarLayoutGrade(const QString &arquivo)
+{
+    FArquivoLayout = arquivo;
+    if (FAtivo)
+        AplicarLayoutGrade();
+}
+
+void TPaginaDividasProcesso::AplicarLayoutGrade()
+{
+    if (FArquivoLayout.isEmpty() || !QFileInfo::exists(FArquivoLayout))
+        return;
+    try {
+        grdDividas->CarregarLayout(FArquivoLayout, QStringLiteral("Cadastro"));
+    } catch (const EKoltErro &) {
+        // A layout that cannot be read leaves the grid as the dictionary made it.
+    }
 }
 
 // The coded columns as the clerk reads them: the status with its

@@ -49,6 +49,9 @@ public:
     void Sair();
     // False, after saying why, while a debt or a detail is in edit.
     bool PodeSair();
+    // The debts grid takes the layout kept in the file when it is built, or
+    // at once when it already is; nothing when the file holds none.
+    void CarregarLayoutGrade(const QString &arquivo);
 
     bool AlteracoesPendentes() const;
     void SalvarAlteracoes();
@@ -116,6 +119,7 @@ private:
     QWidget *MontarAcordos();
     void LigarCiclos();
     void AtivarDicionario();
+    void AplicarLayoutGrade();
     void DefinirTextos();
     void Recarregar();
     void SubPaginaMudou(int indice);
@@ -133,6 +137,7 @@ private:
     std::unique_ptr<TPaginasDicionario> FPaginas;
     TGradeDicionario *FGradeDic = nullptr;
     bool FAtivo = false;
+    QString FArquivoLayout;
     TConjuntoDados FExcluidas;
     TConjuntoDados FDetalhesLista;
     QList<TDetalheDivida> FDetalhes;
