@@ -10,6 +10,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "CadastroDividas.h"
 #include "DM_Geral.h"
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
@@ -394,6 +395,61 @@ TEST_P(JanelaProcessosExecucao, LayoutDaGradeDeDividas)
         }
         janela->FecharJanela();
     }
+}
+
+// The debt's generated pages show the texts of the coded fields while the
+// debt is looked at, and the stored values while it is edited.
+TEST_P(JanelaProcessosExecucao, TextosNasPaginasDaDivida)
+{
+    TDadosTeste dados(AliasPadrao);
+    const QString tabela = QStringLiteral("KOLT_LDivida");
+    dados.SecaoDicionario(tabela, 1, QStringLiteral("Dados da Dívida"));
+    dados.CampoNaSecao(tabela, QStringLiteral("D016"), QStringLiteral("Ajuizamento"), QStringLiteral("C"), 1, 10, 10, 120);
+    dados.CampoNaSecao(tabela, QStringLiteral("D029"), QStringLiteral("Situação"), QStringLiteral("N"), 1, 40, 10, 120);
+    dados.CampoNaSecao(tabela, QStringLiteral("D011"), QStringLiteral("Devedor"), QStringLiteral("N"), 1, 70, 10, 200);
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1200, 700));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    Escolher(janela->cbFiltro, QStringLiteral("Pesquisa Total"));
+    janela->btOk->click();
+    ASSERT_TRUE(janela->Processos().Localizar(QStringLiteral("ID_EXECUCAO"), processos.at(1)));
+    janela->pcExecucao->setCurrentIndex(2);
+    TPaginaDividasProcesso *pagina = janela->paginaDividas;
+    const int divida = pagina->DividaAtual();
+    ASSERT_GT(divida, 0);
+    const int status = ValorUnicoSQL(AliasPadrao, QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = :D"),
+                                     {{QStringLiteral("D"), divida}})
+                           .toInt();
+    const QList<std::pair<const char *, QString>> casos{{"D016", QStringLiteral("Em Execução")},
+                                                        {"D029", TCadastroDividas::TextoStatus(status)},
+                                                        {"D011", QStringLiteral("Carlos Pereira")}};
+    // A number box shows its text in the line edit inside it.
+    const auto caixa = [pagina](const QString &campo) -> QLineEdit * {
+        QWidget *controle = pagina->pcDividas->findChild<QWidget *>(campo);
+        auto *linha = qobject_cast<QLineEdit *>(controle);
+        return linha || !controle ? linha : controle->findChild<QLineEdit *>();
+    };
+    for (const auto &[campo, texto] : casos) {
+        QLineEdit *controle = caixa(QString::fromLatin1(campo));
+        ASSERT_NE(controle, nullptr) << campo;
+        EXPECT_EQ(controle->text(), texto) << campo;
+    }
+    EXPECT_TRUE(caixa(QStringLiteral("D011"))->alignment() & Qt::AlignLeft);
+    Capturar(*principal.Principal.window(), QStringLiteral("frmProcessosExecucao_dividas_textos"));
+
+    ASSERT_TRUE(pagina->btEditar->isEnabled());
+    pagina->btEditar->click();
+    ASSERT_TRUE(pagina->CicloDivida().EmEdicao());
+    EXPECT_EQ(caixa(QStringLiteral("D016"))->text(), QStringLiteral("S"));
+    EXPECT_NE(caixa(QStringLiteral("D011"))->text(), QStringLiteral("Carlos Pereira"));
+    pagina->btCancelar->click();
+    EXPECT_FALSE(pagina->CicloDivida().EmEdicao());
+    EXPECT_EQ(caixa(QStringLiteral("D016"))->text(), QStringLiteral("Em Execução"));
+    EXPECT_EQ(ValorUnicoSQL(AliasPadrao, QStringLiteral("select D016 from KOLT_LDIVIDA where D000 = :D"),
+                            {{QStringLiteral("D"), divida}})
+                  .toString(),
+              QStringLiteral("S"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaProcessosExecucao, testing::ValuesIn(ServidoresDeTeste()),

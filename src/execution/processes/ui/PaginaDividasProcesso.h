@@ -6,9 +6,11 @@
 #include "DicionarioDados.h"
 #include "DividasProcesso.h"
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -121,6 +123,7 @@ private:
     void AtivarDicionario();
     void AplicarLayoutGrade();
     void DefinirTextos();
+    void MostrarTextosNasPaginas();
     void Recarregar();
     void SubPaginaMudou(int indice);
     bool PodeTrocarSubPagina(int destino);
@@ -148,6 +151,8 @@ private:
     int FSubPagina = 0;   // tab index shown
     bool FVoltouAoPrincipal = false;
     QHash<int, QString> FNomes;   // person names of the debts shown
+    // The texts of the coded columns by field, for a row and its plain text.
+    QHash<QString, std::function<QString(int linha, const QString &texto)>> FTextos;
 
     bool FGerencia = false;   // KOLT_GERE_PROEX
     bool FDeduc = false;      // KOLT_GERE_DEDUC
