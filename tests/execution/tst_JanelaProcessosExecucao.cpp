@@ -10,6 +10,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "CadastroDividas.h"
 #include "DM_Geral.h"
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
@@ -18,6 +19,11 @@
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaTeste.h"
+#include "PaginaDividasProcesso.h"
+#include "RodapeGrade.h"
+#include "Configuracao.h"
+#include "LayoutGrade.h"
+#include "MenusProcessosExecucao.h"
 #include "JanelasProcessosExecucao.h"
 #include "ServicosDicionario.h"
 #include "frmProcessosExecucao.h"
@@ -28,7 +34,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -293,6 +301,155 @@ TEST_P(JanelaProcessosExecucao, FecharComEdicaoELayout)
     EXPECT_TRUE(dentro);
     EXPECT_FALSE(QFileInfo::exists(QDir(Info.Caminho).filePath(QStringLiteral("fora"))));
     Info.Usuario = usuario;
+}
+
+// "Cancelar Processo" follows the current process's own debts: a process
+// that lends its debtor from another one in the same forum protocol
+// (status 6) or holds no debt leaves it disabled.
+TEST_P(JanelaProcessosExecucao, CancelarProcessoSegueDividas)
+{
+    EntrarComo(83, QStringLiteral("JOANA"), {QStringLiteral("KOLT_GERE_PROEX"), QStringLiteral("KOLT_GERE_CANPE")});
+    TDadosTeste dados(AliasPadrao);
+    const int semDividas = dados.Execucao(0, QStringLiteral("5000"), 2021);
+    const int desmembrado = dados.Execucao(6, QStringLiteral("5001"), 2021);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set PT_FORUM = 701, PT_FORUM_ANO = 2021 where ID_EXECUCAO = :E"),
+                {{QStringLiteral("E"), desmembrado}});
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1200, 700));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    janela->ckPendentes->setChecked(false);
+    Escolher(janela->cbFiltro, QStringLiteral("Pesquisa Total"));
+    janela->btOk->click();
+    QAction *cancelar = TMenusProcessosExecucao::Item(janela->Menus()->mnIndividuais,
+                                                      QStringLiteral("Cancelar Processo (voltar o débito para Dívida)"));
+    ASSERT_NE(cancelar, nullptr);
+    const QList<std::pair<int, bool>> casos{{processos.at(1), true}, {semDividas, false}, {desmembrado, false},
+                                            {processos.at(2), true}};
+    for (const auto &[id, habilitado] : casos) {
+        ASSERT_TRUE(janela->Processos().Localizar(QStringLiteral("ID_EXECUCAO"), id)) << id;
+        EXPECT_EQ(cancelar->isEnabled(), habilitado) << id;
+    }
+}
+
+// A right click on the rows opens the list's menu, on the titles and the
+// footer the column chooser.
+TEST_P(JanelaProcessosExecucao, MenusDoClique)
+{
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1200, 700));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    TGradeKolt *grade = janela->grdProcessos;
+    EXPECT_EQ(grade->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QStringList linhas;
+    for (QAction *acao : grade->actions())
+        linhas << acao->objectName();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("padraoCopiar")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("padraoSubMenuExportar")));
+    EXPECT_EQ(grade->horizontalHeader()->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(grade->Rodape()->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    // The footer's menu: the columns to show or hide and the moves of the
+    // column under the click.
+    const int coluna = grade->IndiceColuna(QStringLiteral("PROCESSO"));
+    ASSERT_GE(coluna, 0);
+    const int x = grade->horizontalHeader()->sectionViewportPosition(coluna) + 2;
+    std::unique_ptr<QMenu> menu(janela->MenuRodape(x));
+    QAction *processo = menu->findChild<QAction *>(QStringLiteral("padraoColunaPROCESSO"));
+    ASSERT_NE(processo, nullptr);
+    EXPECT_TRUE(processo->isChecked());
+    QAction *direita = menu->findChild<QAction *>(QStringLiteral("padraoMoverDireita"));
+    ASSERT_NE(direita, nullptr);
+    EXPECT_TRUE(direita->isEnabled());
+    processo->setChecked(false);
+    EXPECT_TRUE(grade->isColumnHidden(coluna));
+}
+
+// The debts grid takes the layout kept in "Cadastro.ini" beside the list's.
+TEST_P(JanelaProcessosExecucao, LayoutDaGradeDeDividas)
+{
+    const QString pasta = QFileInfo(ArquivoLayoutGrades()).absolutePath();
+    ASSERT_TRUE(pasta.startsWith(PastaConfiguracoesModulo()));
+    QString coluna;
+    for (int rodada = 0; rodada < 2; ++rodada) {
+        TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1200, 700));
+        TDialogosTeste dialogos;
+        auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+        ASSERT_NE(janela, nullptr);
+        Escolher(janela->cbFiltro, QStringLiteral("Pesquisa Total"));
+        janela->btOk->click();
+        janela->pcExecucao->setCurrentIndex(2);
+        ASSERT_EQ(janela->pcExecucao->currentIndex(), 2);
+        TGradeKolt *dividas = janela->paginaDividas->grdDividas;
+        if (rodada == 0) {
+            for (int c = 0; c < dividas->model()->columnCount() && coluna.isEmpty(); ++c)
+                if (!dividas->isColumnHidden(c) && dividas->NomeColuna(c) != QStringLiteral("D000"))
+                    coluna = dividas->NomeColuna(c);
+            ASSERT_FALSE(coluna.isEmpty());
+            dividas->setColumnHidden(dividas->IndiceColuna(coluna), true);
+            ASSERT_TRUE(QDir().mkpath(pasta));
+            dividas->SalvarLayout(QDir(pasta).filePath(QStringLiteral("Cadastro.ini")), QStringLiteral("Cadastro"));
+        } else {
+            EXPECT_TRUE(dividas->isColumnHidden(dividas->IndiceColuna(coluna))) << coluna.toStdString();
+        }
+        janela->FecharJanela();
+    }
+}
+
+// The debt's generated pages show the texts of the coded fields while the
+// debt is looked at, and the stored values while it is edited.
+TEST_P(JanelaProcessosExecucao, TextosNasPaginasDaDivida)
+{
+    TDadosTeste dados(AliasPadrao);
+    const QString tabela = QStringLiteral("KOLT_LDivida");
+    dados.SecaoDicionario(tabela, 1, QStringLiteral("Dados da Dívida"));
+    dados.CampoNaSecao(tabela, QStringLiteral("D016"), QStringLiteral("Ajuizamento"), QStringLiteral("C"), 1, 10, 10, 120);
+    dados.CampoNaSecao(tabela, QStringLiteral("D029"), QStringLiteral("Situação"), QStringLiteral("N"), 1, 40, 10, 120);
+    dados.CampoNaSecao(tabela, QStringLiteral("D011"), QStringLiteral("Devedor"), QStringLiteral("N"), 1, 70, 10, 200);
+    TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1200, 700));
+    TDialogosTeste dialogos;
+    auto *janela = principal.AbrirPeloMenu<TfrmProcessosExecucao>(38);
+    ASSERT_NE(janela, nullptr);
+    Escolher(janela->cbFiltro, QStringLiteral("Pesquisa Total"));
+    janela->btOk->click();
+    ASSERT_TRUE(janela->Processos().Localizar(QStringLiteral("ID_EXECUCAO"), processos.at(1)));
+    janela->pcExecucao->setCurrentIndex(2);
+    TPaginaDividasProcesso *pagina = janela->paginaDividas;
+    const int divida = pagina->DividaAtual();
+    ASSERT_GT(divida, 0);
+    const int status = ValorUnicoSQL(AliasPadrao, QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = :D"),
+                                     {{QStringLiteral("D"), divida}})
+                           .toInt();
+    const QList<std::pair<const char *, QString>> casos{{"D016", QStringLiteral("Em Execução")},
+                                                        {"D029", TCadastroDividas::TextoStatus(status)},
+                                                        {"D011", QStringLiteral("Carlos Pereira")}};
+    // A number box shows its text in the line edit inside it.
+    const auto caixa = [pagina](const QString &campo) -> QLineEdit * {
+        QWidget *controle = pagina->pcDividas->findChild<QWidget *>(campo);
+        auto *linha = qobject_cast<QLineEdit *>(controle);
+        return linha || !controle ? linha : controle->findChild<QLineEdit *>();
+    };
+    for (const auto &[campo, texto] : casos) {
+        QLineEdit *controle = caixa(QString::fromLatin1(campo));
+        ASSERT_NE(controle, nullptr) << campo;
+        EXPECT_EQ(controle->text(), texto) << campo;
+    }
+    EXPECT_TRUE(caixa(QStringLiteral("D011"))->alignment() & Qt::AlignLeft);
+    Capturar(*principal.Principal.window(), QStringLiteral("frmProcessosExecucao_dividas_textos"));
+
+    ASSERT_TRUE(pagina->btEditar->isEnabled());
+    pagina->btEditar->click();
+    ASSERT_TRUE(pagina->CicloDivida().EmEdicao());
+    EXPECT_EQ(caixa(QStringLiteral("D016"))->text(), QStringLiteral("S"));
+    EXPECT_NE(caixa(QStringLiteral("D011"))->text(), QStringLiteral("Carlos Pereira"));
+    pagina->btCancelar->click();
+    EXPECT_FALSE(pagina->CicloDivida().EmEdicao());
+    EXPECT_EQ(caixa(QStringLiteral("D016"))->text(), QStringLiteral("Em Execução"));
+    EXPECT_EQ(ValorUnicoSQL(AliasPadrao, QStringLiteral("select D016 from KOLT_LDIVIDA where D000 = :D"),
+                            {{QStringLiteral("D"), divida}})
+                  .toString(),
+              QStringLiteral("S"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaProcessosExecucao, testing::ValuesIn(ServidoresDeTeste()),

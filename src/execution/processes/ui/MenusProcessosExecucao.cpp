@@ -8,6 +8,7 @@
 #include "ConjuntoDados.h"
 #include "ControleProgressoJanela.h"
 #include "DesmembramentoProcesso.h"
+#include "DividasProcesso.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "F_Imprime_Rel_Gerado.h"
@@ -115,6 +116,21 @@ void menus_ConferirApensamento(const QString &titulo, bool vazia, const TProcess
         throw ERecusa(titulo, erros.join(QLatin1Char('\n')));
 }
 
+// Whether the process holds a debt: its own, or for a removed process those
+// its history keeps (the debts its page lists).
+bool menus_TemDividas(int idExecucao)
+{
+    if (idExecucao <= 0)
+        return false;
+    try {
+        const QString filtro = TDividasProcesso::FiltroDividas(LerProcessoDividas(idExecucao));
+        return ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from KOLT_LDIVIDA where ") + filtro, {}).toInt()
+               > 0;
+    } catch (const ERecusa &) {
+        return false;   // the process is gone: the list is read again
+    }
+}
+
 QList<int> menus_Ids(TConjuntoDados &dados)
 {
     QList<int> ids;
@@ -161,7 +177,7 @@ void TMenusProcessosExecucao::Atualizar()
     btAcoesIndividuais->setEnabled(ativo);
     btAcoesLote->setEnabled(ativo);
     if (FCancelarProcesso && FCancelarProcesso->property("chave").toBool())
-        FCancelarProcesso->setEnabled(ativo && !Texto("REFDIVIDA").isEmpty());
+        FCancelarProcesso->setEnabled(ativo && menus_TemDividas(FJanela.ProcessoAtual()));
 }
 
 QAction *TMenusProcessosExecucao::Adicionar(QMenu *menu, const QString &texto, const QString &chave,

@@ -18,6 +18,7 @@
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
+#include "LigacaoCampos.h"
 #include "ItensGrade.h"
 #include "PaginasDicionario.h"
 #include "ProcessoOcorrencia.h"
@@ -31,9 +32,11 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
@@ -318,7 +321,10 @@ void TPaginaDividasProcesso::LigarCiclos()
         pcDividas->setCurrentIndex(FSubPagina);
     };
     FCiclo.Passos.Cancelar = [this] { FDic.Cancel(); };
-    FCiclo.Passos.Mudou = [this] { Botoes(); };
+    FCiclo.Passos.Mudou = [this] {
+        Botoes();
+        MostrarTextosNasPaginas();
+    };
 
     FCicloDetalhe.DefinirGerencia(FGerencia && FCadiv);
     FCicloDetalhe.DefinirAcao(TAcaoCadastro::Editar, [this](const TSituacaoCadastro &s) {
@@ -367,8 +373,33 @@ void TPaginaDividasProcesso::AtivarDicionario()
     if (!FPaginas->Gerar())
         throw EAbortado(QString());
     FAtivo = true;
+    AplicarLayoutGrade();
     DefinirTextos();
+    // After the pages' own binding has shown the record.
+    TConjuntoDados *registro = FDic.DataSet();
+    connect(registro, &TConjuntoDados::RegistroMudou, this, [this] { MostrarTextosNasPaginas(); });
+    connect(registro, &QAbstractItemModel::modelReset, this, [this] { MostrarTextosNasPaginas(); });
+    connect(registro, &QAbstractItemModel::dataChanged, this, [this] { MostrarTextosNasPaginas(); });
+    MostrarTextosNasPaginas();
     connect(FDic.GridDataSet(), &TConjuntoDados::RegistroMudou, this, [this] { Botoes(); });
+}
+
+void TPaginaDividasProcesso::CarregarLayoutGrade(const QString &arquivo)
+{
+    FArquivoLayout = arquivo;
+    if (FAtivo)
+        AplicarLayoutGrade();
+}
+
+void TPaginaDividasProcesso::AplicarLayoutGrade()
+{
+    if (FArquivoLayout.isEmpty() || !QFileInfo::exists(FArquivoLayout))
+        return;
+    try {
+        grdDividas->CarregarLayout(FArquivoLayout, QStringLiteral("Cadastro"));
+    } catch (const EKoltErro &) {
+        // A layout that cannot be read leaves the grid as the dictionary made it.
+    }
 }
 
 // The coded columns as the clerk reads them: the status with its
@@ -381,7 +412,12 @@ void TPaginaDividasProcesso::DefinirTextos()
         const int coluna = grade->IndiceCampo(campo);
         return coluna < 0 || !grade->LinhaLida(linha) ? QVariant() : grade->index(linha, coluna).data(Qt::EditRole);
     };
-    grdDividas->DefinirTextoCelula(QStringLiteral("D029"), [valor](int linha, const QString &texto) {
+    // Each text serves the grid's cells and the generated pages' controls.
+    const auto definir = [this](const QString &campo, const std::function<QString(int, const QString &)> &texto) {
+        FTextos.insert(campo, texto);
+        grdDividas->DefinirTextoCelula(campo, texto);
+    };
+    definir(QStringLiteral("D029"), [valor](int linha, const QString &texto) {
         const QVariant status = valor(linha, QStringLiteral("D029"));
         if (status.isNull())
             return texto;
@@ -396,10 +432,10 @@ void TPaginaDividasProcesso::DefinirTextos()
         const QString arrematacao = QStringLiteral(" por Arrematação");
         return texto.endsWith(arrematacao) ? base + arrematacao : base;
     });
-    grdDividas->DefinirTextoCelula(QStringLiteral("D016"), [valor](int linha, const QString &) {
+    definir(QStringLiteral("D016"), [valor](int linha, const QString &) {
         return TCadastroDividas::TextoAjuizamento(valor(linha, QStringLiteral("D016")).toString());
     });
-    grdDividas->DefinirTextoCelula(QStringLiteral("D026"), [valor](int linha, const QString &) {
+    definir(QStringLiteral("D026"), [valor](int linha, const QString &) {
         const QVariant livro = valor(linha, QStringLiteral("D026"));
         if (livro.isNull() || livro.toInt() == -1)
             return QString();
@@ -410,7 +446,7 @@ void TPaginaDividasProcesso::DefinirTextos()
     });
     for (const char *campo : {"D011", "D066", "D067"}) {
         const QString nome = QString::fromLatin1(campo);
-        grdDividas->DefinirTextoCelula(nome, [this, valor, nome](int linha, const QString &) {
+        definir(nome, [this, valor, nome](int linha, const QString &) {
             const QVariant pessoa = valor(linha, nome);
             if (pessoa.isNull())
                 return QString();
@@ -424,6 +460,45 @@ void TPaginaDividasProcesso::DefinirTextos()
                                            .trimmed());
             return achado.value();
         });
+    }
+}
+
+// The generated pages show the same texts while the debt is only looked at
+// (the persons' names left-aligned); in edit the controls hold the stored
+// values again, which is what the clerk may change. Setting a control's
+// text by code does not reach the record.
+void TPaginaDividasProcesso::MostrarTextosNasPaginas()
+{
+    TConjuntoDados *grade = FDic.GridDataSet();
+    if (!FAtivo || !grade || !grade->Ativo() || grade->Vazio())
+        return;
+    const bool editando = FCiclo.EmEdicao();
+    const int linha = grade->Linha();
+    for (auto texto = FTextos.constBegin(); texto != FTextos.constEnd(); ++texto) {
+        // The field's control is a line edit, or a number box around one; a
+        // coded field's code box is sized to its codes, not to their texts.
+        QWidget *controle = pcDividas->findChild<QWidget *>(texto.key());
+        auto *linhaTexto = qobject_cast<QLineEdit *>(controle);
+        if (!linhaTexto && controle)
+            linhaTexto = controle->findChild<QLineEdit *>();
+        const int coluna = grade->IndiceCampo(texto.key());
+        if (!linhaTexto || coluna < 0 || linha < 0)
+            continue;
+        if (!linhaTexto->property("TamanhoOriginal").isValid())
+            linhaTexto->setProperty("TamanhoOriginal", linhaTexto->maxLength());
+        const QModelIndex indice = grade->index(linha, coluna);
+        if (editando) {
+            linhaTexto->setMaxLength(linhaTexto->property("TamanhoOriginal").toInt());
+            TLigacaoCampos::MostrarNoEditor(controle, indice.data(Qt::EditRole));
+            continue;
+        }
+        const QString mostrado = texto.value()(linha, indice.data(Qt::DisplayRole).toString());
+        linhaTexto->setMaxLength(qMax(linhaTexto->property("TamanhoOriginal").toInt(), int(mostrado.size())));
+        linhaTexto->setText(mostrado);
+        linhaTexto->setCursorPosition(0);
+        if (texto.key() == QLatin1String("D011") || texto.key() == QLatin1String("D066")
+            || texto.key() == QLatin1String("D067"))
+            linhaTexto->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
 }
 

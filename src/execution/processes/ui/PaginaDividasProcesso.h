@@ -6,9 +6,11 @@
 #include "DicionarioDados.h"
 #include "DividasProcesso.h"
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -49,6 +51,9 @@ public:
     void Sair();
     // False, after saying why, while a debt or a detail is in edit.
     bool PodeSair();
+    // The debts grid takes the layout kept in the file when it is built, or
+    // at once when it already is; nothing when the file holds none.
+    void CarregarLayoutGrade(const QString &arquivo);
 
     bool AlteracoesPendentes() const;
     void SalvarAlteracoes();
@@ -116,7 +121,9 @@ private:
     QWidget *MontarAcordos();
     void LigarCiclos();
     void AtivarDicionario();
+    void AplicarLayoutGrade();
     void DefinirTextos();
+    void MostrarTextosNasPaginas();
     void Recarregar();
     void SubPaginaMudou(int indice);
     bool PodeTrocarSubPagina(int destino);
@@ -133,6 +140,7 @@ private:
     std::unique_ptr<TPaginasDicionario> FPaginas;
     TGradeDicionario *FGradeDic = nullptr;
     bool FAtivo = false;
+    QString FArquivoLayout;
     TConjuntoDados FExcluidas;
     TConjuntoDados FDetalhesLista;
     QList<TDetalheDivida> FDetalhes;
@@ -143,6 +151,8 @@ private:
     int FSubPagina = 0;   // tab index shown
     bool FVoltouAoPrincipal = false;
     QHash<int, QString> FNomes;   // person names of the debts shown
+    // The texts of the coded columns by field, for a row and its plain text.
+    QHash<QString, std::function<QString(int linha, const QString &texto)>> FTextos;
 
     bool FGerencia = false;   // KOLT_GERE_PROEX
     bool FDeduc = false;      // KOLT_GERE_DEDUC

@@ -19,6 +19,7 @@
 #include "ImagensPadrao.h"
 #include "Info.h"
 #include "LayoutGrade.h"
+#include "MenuGrade.h"
 #include "MenusProcessosExecucao.h"
 #include "ParadaComPergunta.h"
 #include "FuncoesTexto.h"
@@ -28,6 +29,7 @@
 #include "PaginaAcordosProcesso.h"
 #include "PaginaDividasProcesso.h"
 #include "ProcessoExecucao.h"
+#include "RodapeGrade.h"
 #include "SincronizaGrade.h"
 #include "frmCadPessoaContribuinte.h"
 #include "PaginaDespesasProcesso.h"
@@ -45,8 +47,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -59,6 +63,7 @@ namespace frm_processos {
 
 const QString Titulo = QStringLiteral("Processos de Execução Fiscal");
 const QString ArquivoLista = QStringLiteral("ProcExec.ini");
+const QString ArquivoDividas = QStringLiteral("Cadastro.ini");
 enum TPagina { pgProcessos = 0, pgDetalhes = 1, pgDividas = 2 };
 enum TPaginaDoProcesso { pgHistorico = 3, pgDespesas = 4, pgPartes = 5, pgAcordos = 6, pgGuias = 7, pgDocumentos = 8 };
 
@@ -403,6 +408,15 @@ QWidget *TfrmProcessosExecucao::PaginaProcessos()
             estilo.Texto = Qt::darkGreen;
         return estilo;
     });
+    // A right click on the rows opens the list's menu; on the titles (the
+    // grid's own) and on the footer, the column chooser.
+    PadronizaCxGridDBTableView(grdProcessos);
+    QWidget *rodape = grdProcessos->Rodape();
+    rodape->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(rodape, &QWidget::customContextMenuRequested, this, [this, rodape](const QPoint &ponto) {
+        std::unique_ptr<QMenu> menu(MenuRodape(ponto.x()));
+        menu->exec(rodape->mapToGlobal(ponto));
+    });
     btExpandir = new QToolButton(pagina);
     btExpandir->setObjectName(QStringLiteral("btExpandir"));
     btExpandir->setText(QStringLiteral("+"));
@@ -428,6 +442,11 @@ QWidget *TfrmProcessosExecucao::PaginaProcessos()
     btExpandir->setVisible(false);
     btRetrair->setVisible(false);
     return pagina;
+}
+
+QMenu *TfrmProcessosExecucao::MenuRodape(int x)
+{
+    return MenuTitulosGrade(*grdProcessos, grdProcessos->horizontalHeader()->logicalIndexAt(x), this);
 }
 
 QWidget *TfrmProcessosExecucao::PaginaDetalhes()
@@ -1100,6 +1119,7 @@ void TfrmProcessosExecucao::FormShow()
 {
     const QString pasta = QFileInfo(ArquivoLayoutGrades()).absolutePath();
     LoadGridSettings(grdProcessos, QDir(pasta).filePath(ArquivoLista));
+    paginaDividas->CarregarLayoutGrade(QDir(pasta).filePath(ArquivoDividas));
 }
 
 void TfrmProcessosExecucao::FormClose(TCloseAction &acao)

@@ -15,6 +15,7 @@ class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -67,6 +68,9 @@ public:
     // The batch the last quick search by batch number found.
     int LoteBusca() const { return FLoteBusca; }
     TConstrutorDeFiltro &Construtor() { return FConstrutor; }
+    // The menu a right click on the list's footer opens at x: the column
+    // chooser, as on the titles (the caller owns it).
+    QMenu *MenuRodape(int x);
 
     // Quick filter
     QComboBox *cbFiltro = nullptr;
