@@ -13,6 +13,7 @@
 #include "FuncoesDatas.h"
 #include "FuncoesDivida.h"
 #include "FuncoesMatematicas.h"
+#include "FuncoesTexto.h"
 #include "Parametros.h"
 #include "ProcessaAcordo.h"
 
@@ -112,7 +113,7 @@ QList<int> Inteiros(const QString &sql, const TValoresSQL &valores)
 
 QString Dinheiro(double valor)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+    return ValorEmTexto(valor);
 }
 
 // How a grid shows the fields of a data set opened from SQL: caption, money

@@ -13,10 +13,10 @@
 #include "FuncoesDatas.h"
 #include "FuncoesDivida.h"
 #include "FuncoesMatematicas.h"
+#include "FuncoesTexto.h"
 #include "Parametros.h"
 #include "ProcessaAcordo.h"
 
-#include <QLocale>
 
 #include <optional>
 
@@ -31,7 +31,7 @@ const QString Atencao = QStringLiteral("Atenção");
 
 QString Dinheiro(double valor)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+    return ValorEmTexto(valor);
 }
 
 QString Texto(const QString &codigo, const QString &padrao)

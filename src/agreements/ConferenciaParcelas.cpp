@@ -2,9 +2,9 @@
 
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
+#include "FuncoesTexto.h"
 #include "Parcelamento.h"
 
-#include <QLocale>
 
 #include <cmath>
 
@@ -18,11 +18,6 @@ namespace conferenciaParcelas {
 [[noreturn]] void RecusarParcela(int parcela, const QString &texto)
 {
     Recusar(QStringLiteral("Parcela %1: %2").arg(parcela).arg(texto));
-}
-
-QString Dinheiro(double valor)
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
 }
 
 // A finite amount within a carnê's range, in cents.
@@ -75,6 +70,6 @@ double ConferirParcelasAcordo(const QList<TParcelaVencimento> &parcelas, const T
     }
     if (!regras.TotalLivre && soma != Centavos(regras.Total))
         Recusar(QStringLiteral("A soma das parcelas (R$ %1) é diferente do valor do acordo (R$ %2).")
-                    .arg(Dinheiro(double(soma) / 100), Dinheiro(RoundDec(regras.Total, 2))));
+                    .arg(ValorEmTexto(double(soma) / 100), ValorEmTexto(RoundDec(regras.Total, 2))));
     return double(soma) / 100;
 }

@@ -16,6 +16,7 @@
 #include "FuncoesDatas.h"
 #include "FuncoesDivida.h"
 #include "FuncoesMatematicas.h"
+#include "FuncoesTexto.h"
 #include "Info.h"
 #include "MathParser.h"
 #include "Parametros.h"
@@ -24,7 +25,6 @@
 #include "StatusDivida.h"
 #include "Valor.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -59,7 +59,7 @@ public:
 
 QString Dinheiro(double valor)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+    return ValorEmTexto(valor);
 }
 
 // What a debt's active origin instalments add up to, by part (see the

@@ -3,6 +3,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 
+#include <QLocale>
 #include <QStringView>
 
 #include <cxxabi.h>
@@ -617,4 +618,17 @@ QString FindTagEx(int &AOffSet, const QString &ASearch, const QString &ATagName,
     const int inicio = AOffSet;
     return texto_BuscarTag(ASearch, inicio, AOffSet, ATagName, ATagOpen, ATagClose, ACloseSlash,
                            AFixedClose);
+}
+
+// ---- Money as text
+
+QString ValorEmTexto(double valor)
+{
+    static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    return brasil.toString(valor, 'f', 2);
+}
+
+QString TextoDinheiro(double valor)
+{
+    return QStringLiteral("R$ ") + ValorEmTexto(valor);
 }

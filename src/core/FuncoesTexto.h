@@ -29,6 +29,14 @@ QString PegarTexto(const QString &Texto, int Elemento, QChar Separador = Separad
 // Number of fields: 1 plus the number of separators (an empty text has one).
 int PegarTextoCount(const QString &Texto, QChar Separador = SeparadorAutomatico);
 
+// ---- Money as text
+
+// An amount as the clerk reads it, two decimals in the Brazilian form:
+// "1.234,56".
+QString ValorEmTexto(double valor);
+// The same with the currency: "R$ 1.234,56".
+QString TextoDinheiro(double valor);
+
 // ---- Variants and conditions
 
 // Exp1 when Expressao holds, else Exp2 (both already evaluated by the caller).

@@ -12,6 +12,7 @@
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
+#include "FuncoesTexto.h"
 #include "Info.h"
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
@@ -31,7 +32,7 @@ const QString Separador = QStringLiteral("\r\n---------------------------\r\n");
 
 QString Dinheiro(double valor)
 {
-    return QStringLiteral("R$ ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+    return TextoDinheiro(valor);
 }
 
 void ConferirDireito(const QString &titulo)

@@ -12,13 +12,13 @@
 #include "Fabricas.h"
 #include "FuncoesDB.h"
 #include "FuncoesMatematicas.h"
+#include "FuncoesTexto.h"
 #include "Info.h"
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
 #include "StatusDivida.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QPair>
 #include <QSet>
 
@@ -64,7 +64,7 @@ void ConferirDireito()
 
 QString Dinheiro(double valor)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+    return ValorEmTexto(valor);
 }
 
 // DESCONTO and PORCENTAGEM of instalments from their rows in force, with

@@ -2,8 +2,8 @@
 
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
+#include "FuncoesTexto.h"
 
-#include <QLocale>
 
 namespace {
 
@@ -25,7 +25,7 @@ int codbar_Soma(const QString &texto, int pesoMinimo, int pesoMaximo)
 
 QString codbar_Valor(double valor)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+    return ValorEmTexto(valor);
 }
 
 // The value in cents in a field of Largura digits: StrZero's rounding (so

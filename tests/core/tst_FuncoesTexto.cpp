@@ -496,3 +496,11 @@ TEST(FuncoesTextoTags, FindTagExSemFechamento)
     EXPECT_EQ(FindTagEx(offset, QStringLiteral("<a>123"), QStringLiteral("a")), QString());
     EXPECT_EQ(offset, 6);
 }
+
+// Money reads as the clerk writes it, whatever the machine's own locale.
+TEST(FuncoesTextoDinheiro, DuasCasasNaFormaBrasileira)
+{
+    EXPECT_EQ(ValorEmTexto(1234.5), QStringLiteral("1.234,50"));
+    EXPECT_EQ(ValorEmTexto(1000000), QStringLiteral("1.000.000,00"));
+    EXPECT_EQ(TextoDinheiro(918.2), QStringLiteral("R$ 918,20"));
+}

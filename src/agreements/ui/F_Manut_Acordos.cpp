@@ -9,6 +9,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
+#include "FuncoesTexto.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
@@ -27,7 +28,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QToolButton>
 #include <QPushButton>
@@ -53,7 +53,7 @@ double ValorDigitado(const QString &texto)
     return ok ? valor : 0.0;
 }
 
-QString TextoValor(double valor) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2); }
+QString TextoValor(double valor) { return ValorEmTexto(valor); }
 
 QString TextoSituacao(const QVariant &d029)
 {

@@ -8,6 +8,7 @@
 #include "F_Padrao.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
+#include "FuncoesTexto.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ImpressaoGrade.h"
@@ -54,7 +55,7 @@ QList<TResumoGrade> Somas(const QStringList &campos)
 
 QString Dinheiro(double valor)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+    return ValorEmTexto(valor);
 }
 
 // A forecast table: instalments and the instalment value.

@@ -68,7 +68,3 @@ QLineEdit *CampoDigitos(QWidget *pai, int digitos)
     return campo;
 }
 
-QString TextoDinheiro(double valor)
-{
-    return QStringLiteral("R$ ") + itensgrade::Brasil().toString(valor, 'f', 2);
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FuncoesTexto.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QVariantList>
@@ -25,5 +27,3 @@ QDoubleSpinBox *CampoDinheiro(QWidget *pai, double maximo = 999999999.99);
 QDoubleSpinBox *CampoPorcentagem(QWidget *pai, double minimo, double maximo);
 // A field taking at most that many digits and nothing else.
 QLineEdit *CampoDigitos(QWidget *pai, int digitos);
-// Money as the windows write it: "R$ 1.234,56".
-QString TextoDinheiro(double valor);

@@ -5,6 +5,7 @@
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
 #include "Frame_GuiasQuitacao.h"
+#include "FuncoesTexto.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ResponsavelAcordo.h"
@@ -16,7 +17,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -181,7 +181,7 @@ double ValorDigitadoAcordo(const QString &texto)
     return limpo.toDouble();
 }
 
-QString TextoValorAcordo(double valor) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2); }
+QString TextoValorAcordo(double valor) { return ValorEmTexto(valor); }
 
 void DesmarcarEscolhas(std::initializer_list<QRadioButton *> escolhas)
 {

@@ -9,12 +9,12 @@
 #include "Fabricas.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
+#include "FuncoesTexto.h"
 #include "IntermediariaPenhora.h"
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
@@ -35,7 +35,7 @@ void lp_ConferirDireito(const QString &titulo)
 
 QString lp_Moeda(double valor)
 {
-    return QStringLiteral("R$ ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+    return TextoDinheiro(valor);
 }
 
 // Keys bound per statement of the save's checks.

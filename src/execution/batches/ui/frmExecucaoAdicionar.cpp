@@ -9,6 +9,7 @@
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
+#include "FuncoesTexto.h"
 #include "ImagensPadrao.h"
 #include "Info.h"
 #include "LoteExecucao.h"
@@ -47,7 +48,7 @@ double Valor(const QLineEdit *campo)
 
 QString Dinheiro(double valor)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+    return ValorEmTexto(valor);
 }
 
 std::atomic<int> Conexoes{0};

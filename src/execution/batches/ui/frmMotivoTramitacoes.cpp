@@ -5,6 +5,7 @@
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
+#include "FuncoesTexto.h"
 #include "ImagensPadrao.h"
 #include "MotivosTramitacao.h"
 
@@ -46,7 +47,7 @@ QString TextoTipo(const QVariant &valor)
 
 QString Moeda(double valor)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+    return ValorEmTexto(valor);
 }
 
 QComboBox *SimNaoLista(QWidget *pai, const char *nome)

@@ -7,6 +7,7 @@
 #include "Dialogos.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
+#include "FuncoesTexto.h"
 #include "GradeKolt.h"
 #include "GuiasProcesso.h"
 #include "ImagensPadrao.h"
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -116,7 +116,7 @@ TfrmDadosBaixa::TfrmDadosBaixa(double valor, const QDate &data, QWidget *pai)
 {
     setObjectName(QStringLiteral("frmDadosBaixa"));
     setWindowTitle(QStringLiteral("Dados da Baixa"));
-    edValorPago = new QLineEdit(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2), this);
+    edValorPago = new QLineEdit(ValorEmTexto(valor), this);
     edValorPago->setObjectName(QStringLiteral("edValorPago"));
     edValorPago->setAlignment(Qt::AlignRight);
     edDataPagamento = NovoCampoDataVazia(this, QStringLiteral("edDataPagamento"));
