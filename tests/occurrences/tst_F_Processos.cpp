@@ -406,21 +406,10 @@ TEST_P(JanelaProcessos, AnexoHostilNaoEAberto)
 // On a new database the inscription's mandatory process (system code 124)
 // finds its occurrence type: the dialog offers it, and the process typed is
 // confirmed with that type.
+// The test programs run as the module KOLT, and each case's changes to Info
+// are put back after it.
 class ProcessoBancoNovo : public TesteBanco
 {
-protected:
-    void SetUp() override
-    {
-        TesteBanco::SetUp();
-        FModulo = Info.Modulo;
-        Info.Modulo = QStringLiteral("KOLT");
-    }
-    void TearDown() override
-    {
-        Info.Modulo = FModulo;
-        TesteBanco::TearDown();
-    }
-    QString FModulo;
 };
 
 TEST_P(ProcessoBancoNovo, InscricaoConfirmada)
