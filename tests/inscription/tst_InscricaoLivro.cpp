@@ -42,6 +42,8 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
+        // Without the model a new database ships: these cases number their own.
+        Banco().Executar(QStringLiteral("delete from KOLT_MODELO_LIVROS"));
         FInfo = Info;
         Info.Data = DataInscricao;
         Info.UsaRojPessoa = true;

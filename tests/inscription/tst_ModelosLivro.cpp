@@ -43,6 +43,8 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
+        // Without the model a new database ships: these cases number their own.
+        Banco().Executar(QStringLiteral("delete from KOLT_MODELO_LIVROS"));
         Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = 'FOLHAINI'"));
         Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, "
                                         "VALOR) values ('KOLT', 'FOLHAINI', '', 'C', 10, 0, '2')"));

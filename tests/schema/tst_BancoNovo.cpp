@@ -120,6 +120,17 @@ TEST_P(VersoesBancoNovo, AdministracaoPassaNasVerificacoesDasJanelas)
     EXPECT_GE(NumeroVersaoBanco(PegaVersaoModulo(QStringLiteral("UVEZ"), false)), 9023);
 }
 
+// The first debt book can be opened on a new database: one active model
+// prints the landscape printout, with the lines that printout fixes.
+TEST_P(VersoesBancoNovo, TrazModeloDeLivroComLayoutFixo)
+{
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_MODELO_LIVROS")).toInt(), 1);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select MODELO || '/' || LINHAS_PAG || '/' || LINHAS_REG || '/' || STATUS || '/' || "
+                                           "LAYOUT_FIXO || '/' || VALOR_ATUALIZADO from KOLT_MODELO_LIVROS"))
+                  .toString(),
+              QStringLiteral("1/50/1/A/1/S"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, VersoesBancoNovo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace
