@@ -535,7 +535,7 @@ TResultadoInscricaoLote InscreverCarnesLote(const QList<TLinhaCarneLote> &linhas
                 ++resultado.Falhas;
             resultado.Log.append({linha.Referencial, ultimo, linha.Inscricao, TextoResultadoInscricao(ultimo)});
         };
-        lote.Executar(itens.size(), QStringLiteral("Inscrevendo em Dívida"), nome, trabalho);
+        lote.Executar(itens.size(), QStringLiteral("Inscrevendo em Dìvida"), nome, trabalho);
         if (resultado.Cancelado) {
             // The transaction is left unconfirmed: it undoes every debt of the run.
             resultado = TResultadoInscricaoLote();

@@ -155,7 +155,7 @@ void PreencherLogLote(TConjuntoDados &dados, const QList<TLogInscricaoLote> &log
 // error outside the per-debt routine undoes the whole run (Erro); the
 // mandatory process dialog cancelled ends it with nothing written
 // (Cancelado).
-// progresso counts the rows ("Inscrevendo em Dívida", with times);
+// progresso counts the rows ("Inscrevendo em Dìvida", with times);
 // parcelas, when given, counts the overdue instalments gathered for each
 // carnê in mode ParcelasVencidas ("Agrupando parcelas"). Either may be null.
 TResultadoInscricaoLote InscreverCarnesLote(const QList<TLinhaCarneLote> &linhas, const TOpcoesInscricaoLote &opcoes,

@@ -220,6 +220,7 @@ TEST_P(InscDividaPorLote, ExecutaCarnesDoConjunto)
     bool executarHabilitado = true;
     bool imprimirOuSalvarHabilitado = true;
     QString contador;
+    QString textoBarra;
     bool pararHabilitado = false;
     bool fechou = false;
     processo.Durante = [&] {
@@ -227,6 +228,7 @@ TEST_P(InscDividaPorLote, ExecutaCarnesDoConjunto)
         executarHabilitado = janela.BT_Inscrever->isEnabled();
         imprimirOuSalvarHabilitado = janela.btnImprimirGridCarnes->isEnabled() || janela.bt_salvar->isEnabled();
         contador = janela.lbTotal->text();
+        textoBarra = janela.pbProgresso->format();
         pararHabilitado = janela.btParar->isVisible() && janela.btParar->isEnabled();
         Retratar(janela, QStringLiteral("F_InscDivida_porLote_execucao"));
         fechou = janela.close();
@@ -243,6 +245,7 @@ TEST_P(InscDividaPorLote, ExecutaCarnesDoConjunto)
     EXPECT_FALSE(executarHabilitado);
     EXPECT_FALSE(imprimirOuSalvarHabilitado);
     EXPECT_EQ(contador, QStringLiteral("0")) << "the counter follows the rows done";
+    EXPECT_TRUE(textoBarra.startsWith(QStringLiteral("Inscrevendo em Dìvida - "))) << textoBarra.toStdString();
     EXPECT_TRUE(pararHabilitado) << "no stop control during the run";
     EXPECT_FALSE(janela.btParar->isEnabled());
     EXPECT_EQ(parcelasCompletas, 2);
