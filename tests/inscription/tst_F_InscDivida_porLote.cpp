@@ -285,6 +285,7 @@ TEST_P(InscDividaPorLote, ExecutaCarnesDoConjunto)
     // The log keeps its own columns in its own order, whatever layout the
     // list's grid left.
     EXPECT_EQ(janela.grdLog->horizontalHeader()->logicalIndex(0), ColunaGradePorNome(*janela.grdLog, QStringLiteral("ID_CARNE")));
+    QCoreApplication::processEvents();   // the layout without the hidden bars
     Retratar(janela, QStringLiteral("F_InscDivida_porLote_log"));
 
     // "&Salvar" exports the log to a spreadsheet, proposed as XLS, and opens it.
