@@ -149,7 +149,6 @@ TF_InscDivida_porLote::TF_InscDivida_porLote(QWidget *pai)
 
 TF_InscDivida_porLote::~TF_InscDivida_porLote() = default;
 
-
 QWidget *TF_InscDivida_porLote::CriarPaginaCarnes()
 {
     using namespace fInscDividaLote;
