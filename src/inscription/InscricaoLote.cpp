@@ -1,13 +1,16 @@
 #include "InscricaoLote.h"
 
 #include "BancoSQL.h"
+#include "ConjuntoDados.h"
 #include "ControleProgresso.h"
 #include "DM_Geral.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
 #include "FuncoesDatas.h"
 #include "Inscricao.h"
+#include "Parametros.h"
 #include "ProcessoOcorrencia.h"
+#include "ServicosDicionario.h"
 #include "TabelasCarne.h"
 #include "TabelasModulo.h"
 #include "Cronometro.h"
@@ -61,6 +64,20 @@ QString SomaParcelas(const TTabelasCarne &tab, const QString &coluna, bool abert
     return QStringLiteral("(select sum(P.%1) from %2 P where P.%3 = CR.REFERENCIAL and P.PARCELA > 0%4)")
         .arg(coluna, tab.Parcelas, tab.LigacaoCarne,
              abertas ? QStringLiteral(" and P.STATUS in ") + StatusAbertos : QString());
+}
+
+// The sum of the carnê's paid values, over all its instalments.
+QString SomaPaga(const TTabelasCarne &tab)
+{
+    return QStringLiteral("(select sum(P.VLR_PAGO) from %1 P where P.%2 = CR.REFERENCIAL)").arg(tab.Parcelas, tab.LigacaoCarne);
+}
+
+TCampo Moedas(const QString &nome, const QString &rotulo)
+{
+    TCampo campo = NovoCampo(nome, QMetaType::Double, rotulo);
+    campo.FormatoExibicao = QStringLiteral("R$ #,##0.00");
+    campo.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
+    return campo;
 }
 
 struct TItemLote
@@ -210,11 +227,11 @@ TSentencaLote SentencaCarnesLote(const TFiltroCarnesLote &filtro)
             "CR.REFERENCIAL_DADOS, cast(case CR.STATUS when 1 then 'Calculado' when 2 then 'Impresso' "
             "when 3 then 'Entregue' when 4 then 'Com Pagamento' when 5 then 'Com Pagamento(s) Cancelado(s)' "
             "when 6 then 'Cancelado' else '' end as varchar(30)) as STATUS, CR.TIPO_CARNE, %4 as TOTAL, "
-            "%5 as VLR_DEVIDO, (select sum(P.VLR_PAGO) from %6 P where P.%7 = CR.REFERENCIAL) as VLR_PAGO, "
-            "CR.COMPETENCIA, CR.AVISO, CR.TRIBUTO, CR.DEVEDOR, PE.NOME_RAZAO as NOMEDEVEDOR, A.%8 as DEV_ATUAL, "
-            "cast(%9 as varchar(30)) as INSCRICAO ")
+            "%5 as VLR_DEVIDO, %6 as VLR_PAGO, "
+            "CR.COMPETENCIA, CR.AVISO, CR.TRIBUTO, CR.DEVEDOR, PE.NOME_RAZAO as NOMEDEVEDOR, A.%7 as DEV_ATUAL, "
+            "cast(%8 as varchar(30)) as INSCRICAO ")
             .arg(tipo, referencial, parcela, inscricaolote::SomaParcelas(tab, QStringLiteral("VALOR"), false),
-                 inscricaolote::SomaParcelas(tab, QStringLiteral("VALOR"), true), tab.Parcelas, tab.LigacaoCarne,
+                 inscricaolote::SomaParcelas(tab, QStringLiteral("VALOR"), true), inscricaolote::SomaPaga(tab),
                  NomeSQL(dic.Pessoa), ident);
     sql += QStringLiteral("from %1 CR join %2 B on B.%3 = CR.REFERENCIAL_DADOS join %4 A on A.REFERENCIAL = B.%5 "
                           "join ZEQ_TRIBUTOS T on T.TRIBUTO = CR.TRIBUTO "
@@ -311,6 +328,89 @@ QList<TLinhaCarneLote> LerCarnesLote(const QString &conexao, const TSentencaLote
         linhas.append(linha);
     }
     return linhas;
+}
+
+void DefinirCamposCarnesLote(TConjuntoDados &dados)
+{
+    using inscricaolote::Moedas;
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("TIPO"), QMetaType::Int, QStringLiteral("Tipo"), false));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("REFERENCIAL"), QMetaType::Int, QStringLiteral("Referencial")));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("PARCELA"), QMetaType::Int, QStringLiteral("Parcela")));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("REFCARNE"), QMetaType::Int, QStringLiteral("Ref° Carnê")));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("STATUS"), QMetaType::QString, QStringLiteral("Status do Carnê")));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("TIPO_CARNE"), QMetaType::Int, QStringLiteral("Código do Tipo"), false));
+    TCampo tipo = NovoCampo(QStringLiteral("DESC_TIPOCARNE"), QMetaType::QString, QStringLiteral("Tipo do Carnê"));
+    tipo.Calculo = [](const TConjuntoDados &linha) {
+        const QVariant codigo = linha.Valor(QStringLiteral("TIPO_CARNE"));
+        return QVariant(codigo.isNull() ? QString() : BuscarDesTipoCarne(codigo.toInt()));
+    };
+    dados.AdicionarCampo(tipo);
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("INSCRICAO"), QMetaType::QString, QStringLiteral("Inscrição")));
+    dados.AdicionarCampo(Moedas(QStringLiteral("TOTAL"), QStringLiteral("Total")));
+    dados.AdicionarCampo(Moedas(QStringLiteral("VLR_PAGO"), QStringLiteral("Valor Pago")));
+    dados.AdicionarCampo(Moedas(QStringLiteral("VLR_DEVIDO"), QStringLiteral("Valor Devido")));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("COMPETENCIA"), QMetaType::QString, QStringLiteral("Competência")));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("AVISO"), QMetaType::QString, QStringLiteral("Aviso")));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("DEVEDOR"), QMetaType::Int, QStringLiteral("Devedor")));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("TRIBUTO"), QMetaType::QString, QStringLiteral("Tributo")));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("NOMEDEVEDOR"), QMetaType::QString, QStringLiteral("Nome do Devedor")));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("COMPETENCIA_BASE"), QMetaType::QString, QStringLiteral("Ano Base"), false));
+}
+
+void DeclararFiltroCarnesLote(TConstrutorDeFiltro &filtro, const QString &modulo)
+{
+    const TTabelasCarne tab = TabelasCarne(modulo);
+    const QString ident = QStringLiteral("B.") + NomeSQL(DicCamposLink(modulo).Campo_Ident);
+    filtro.LimpaCampos();
+    filtro.AddCampos(QStringLiteral("CR.aviso"), QStringLiteral("Nº de Aviso"), u'C', 6, 0, QString(), QString());
+    filtro.AddCampos(QStringLiteral("CR.Status"), QStringLiteral("Status"), u'N', 4, 0, QString(), QString());
+    filtro.AddCampos(inscricaolote::SomaParcelas(tab, QStringLiteral("VALOR"), true), QStringLiteral("Valor Devido"), u'N',
+                     8, 2, QString(), QString());
+    filtro.AddCampos(inscricaolote::SomaPaga(tab), QStringLiteral("Valor Pago"), u'N', 10, 2, QString(), QString());
+    filtro.AddCampos(QStringLiteral("CR.Devedor"), QStringLiteral("Devedor"), u'N', 10, 0, QString(), QString());
+    filtro.AddCampos(QStringLiteral("CR.Tributo"), QStringLiteral("Tributo"), u'C', 2, 0, QString(), QString());
+    filtro.AddCampos(QStringLiteral("CR.TIPO_CARNE"), QStringLiteral("Tipo de Carnê"), u'N', 4, 0, QString(), QString());
+    if (modulo == QLatin1String("ZOC")) {
+        filtro.AddCampos(QStringLiteral("B.C007"), QStringLiteral("Ativo"), u'C', 1, 0, QStringLiteral("tblAtivo"),
+                         QString());
+        filtro.AddTabela(QStringLiteral("tblAtivo"), QStringLiteral("Sim"), u'C', QStringLiteral("S"));
+        filtro.AddTabela(QStringLiteral("tblAtivo"), QStringLiteral("Não"), u'C', QStringLiteral("N"));
+        filtro.AddCampos(QStringLiteral("B.C000"), QStringLiteral("Histórico"), u'C', 200, 0, QString(), QString());
+    }
+    filtro.AddCampos(ident, QStringLiteral("Inscricao"), u'C', 20, 0, QString(), QString());
+}
+
+TParametrosInscricaoLote TParametrosInscricaoLote::Ler()
+{
+    TParametrosInscricaoLote p;
+    p.Devedor = ParametroValor(QStringLiteral("INSDEVCC"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    p.ProcessoPorLinha =
+        ParametroValor(QStringLiteral("OCINDINS"), QStringLiteral("KOLT"), QStringLiteral("N")).toString() == QLatin1String("S");
+    return p;
+}
+
+void DefinirCamposLogLote(TConjuntoDados &dados)
+{
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("ID_CARNE"), QMetaType::Int, QStringLiteral("Referencial do Carnê")));
+    dados.AdicionarCampo(
+        NovoCampo(QStringLiteral("ID_INSCRICAO_DA"), QMetaType::Int, QStringLiteral("Ref. Dívida / Código Erro")));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("INSCRICAO"), QMetaType::QString, QStringLiteral("Inscrição"), true, 30));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("LOG"), QMetaType::QString, QStringLiteral("Log"), true, 255));
+}
+
+void PreencherLogLote(TConjuntoDados &dados, const QList<TLogInscricaoLote> &log)
+{
+    dados.Esvaziar();
+    for (const TLogInscricaoLote &linha : log) {
+        dados.Adicionar();
+        dados.DefinirValor(QStringLiteral("ID_CARNE"), linha.Carne);
+        dados.DefinirValor(QStringLiteral("ID_INSCRICAO_DA"), linha.Resultado);
+        dados.DefinirValor(QStringLiteral("INSCRICAO"), linha.Inscricao);
+        dados.DefinirValor(QStringLiteral("LOG"), linha.Texto.left(255));
+        dados.Gravar();
+    }
+    if (dados.Quantidade() > 0)
+        dados.Primeiro();
 }
 
 QString TextoResultadoInscricao(int resultado)
@@ -435,7 +535,7 @@ TResultadoInscricaoLote InscreverCarnesLote(const QList<TLinhaCarneLote> &linhas
                 ++resultado.Falhas;
             resultado.Log.append({linha.Referencial, ultimo, linha.Inscricao, TextoResultadoInscricao(ultimo)});
         };
-        lote.Executar(itens.size(), QStringLiteral("Inscrevendo em Dívida"), nome, trabalho);
+        lote.Executar(itens.size(), QStringLiteral("Inscrevendo em Dìvida"), nome, trabalho);
         if (resultado.Cancelado) {
             // The transaction is left unconfirmed: it undoes every debt of the run.
             resultado = TResultadoInscricaoLote();

@@ -8,6 +8,8 @@
 #include <QStringList>
 
 class IControleProgresso;
+class TConjuntoDados;
+class TConstrutorDeFiltro;
 
 // The batch inscription of the overdue carnês of an origin module: which
 // carnês (or single instalments) qualify, and the run that makes each one a
@@ -76,6 +78,31 @@ struct TLinhaCarneLote
 // Reads the rows of the statement.
 QList<TLinhaCarneLote> LerCarnesLote(const QString &conexao, const TSentencaLote &sentenca);
 
+// The fields of the carnê list, in the grid's order: money as
+// "R$ #,##0.00", the carnê kind shown by its name (DESC_TIPOCARNE).
+void DefinirCamposCarnesLote(TConjuntoDados &dados);
+
+// The fields the clerk may filter the carnê list of the module by, each
+// an expression of the list's statement (the instalment sums as the list
+// computes them; the guides' "Ativo" and "Histórico" only for ZOC).
+void DeclararFiltroCarnesLote(TConstrutorDeFiltro &filtro, const QString &modulo);
+
+// The KOLT parameters of a carnê run.
+struct TParametrosInscricaoLote
+{
+    // INSDEVCC: 0 or 1 the clerk chooses the debtor (the carnê's or the
+    // register's offered first); 2 always the carnê's, 3 always the register's.
+    int Devedor = 0;
+    bool ProcessoPorLinha = false;   // OCINDINS "S": the process asked before each debt
+
+    bool DevedorEscolhido() const { return Devedor < 2; }
+    // The debtor of the run (OrigemDevedorInscricao): the clerk's choice
+    // (0 the carnê's, 1 the register's) when it is offered.
+    int OrigemDevedor(int escolha) const { return DevedorEscolhido() ? escolha : Devedor; }
+
+    static TParametrosInscricaoLote Ler();
+};
+
 // The choices of a run.
 struct TOpcoesInscricaoLote
 {
@@ -118,13 +145,17 @@ struct TResultadoInscricaoLote
 // The log text of a per-debt result.
 QString TextoResultadoInscricao(int resultado);
 
+// The fields of the run's log ("L&og"), and the log of a run in them.
+void DefinirCamposLogLote(TConjuntoDados &dados);
+void PreencherLogLote(TConjuntoDados &dados, const QList<TLogInscricaoLote> &log);
+
 // Runs the listed rows in one transaction of the main connection: each
 // carnê, or each group of single instalments, one nested unit, so that a
 // debt refused or failed leaves nothing of itself and the others stay. An
 // error outside the per-debt routine undoes the whole run (Erro); the
 // mandatory process dialog cancelled ends it with nothing written
 // (Cancelado).
-// progresso counts the rows ("Inscrevendo em Dívida", with times);
+// progresso counts the rows ("Inscrevendo em Dìvida", with times);
 // parcelas, when given, counts the overdue instalments gathered for each
 // carnê in mode ParcelasVencidas ("Agrupando parcelas"). Either may be null.
 TResultadoInscricaoLote InscreverCarnesLote(const QList<TLinhaCarneLote> &linhas, const TOpcoesInscricaoLote &opcoes,

@@ -13,8 +13,10 @@
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
 #include "ValoresParcela.h"
+#include "Win1252.h"
 
 #include <QDateTime>
+#include <QSaveFile>
 #include <QTime>
 
 namespace {
@@ -109,19 +111,29 @@ QString TResultadoMultasLote::Mensagem() const
 }
 
 TResultadoMultasLote InscreverMultasLote(const QList<TMultaLote> &multas, int livro, const QDate &dataInscricao,
-                                         const QString &chaveAuditada, IControleProgresso *progresso)
+                                         const QString &chaveAuditada, IControleProgresso *progresso,
+                                         const std::function<void(const QString &linha)> &aoEscrever)
 {
     TResultadoMultasLote resultado;
+    const auto escrever = [&](const QString &linha) {
+        resultado.Memo.append(linha);
+        if (aoEscrever)
+            aoEscrever(linha);
+    };
     resultado.Livro = livro;
     const QDateTime inicio = ServerNow();
     int atual = -1;
     try {
         const TParametrosInscricao parametros = TParametrosInscricao::Ler();
-        resultado.Memo.append(QStringLiteral("Inicializando transação..."));
+        escrever(QStringLiteral("Inicializando transação..."));
         TTransacao transacao(AliasPadrao);
         // The year's numbers under the lock the run holds to its end.
         TNumeracaoInscricao numeracao = TNumeracaoInscricao::Travar();
-        resultado.Memo.append(QStringLiteral("Percorrendo multas selecionadas..."));
+        // The list the run goes over is the caller's copy, apart from the
+        // window's grid: these two steps are the run's own.
+        escrever(QStringLiteral("Desligando controles..."));
+        escrever(QStringLiteral("Posicionando no primeiro registro da tabela..."));
+        escrever(QStringLiteral("Percorrendo multas selecionadas..."));
         TExecucaoLote lote(AliasPadrao, progresso);
         lote.PararNaPrimeiraRecusa(true);
         // The fine's inscription and its audit line join the fine's unit.
@@ -161,7 +173,7 @@ TResultadoMultasLote InscreverMultasLote(const QList<TMultaLote> &multas, int li
         }
         if (fim.Recusados > 0)
             throw EKoltErro(lote.Recusas().constFirst().Motivo);
-        resultado.Memo.append(QStringLiteral("Finalizando transação e concluindo gravações..."));
+        escrever(QStringLiteral("Finalizando transação e concluindo gravações..."));
         transacao.Confirmar();
         resultado.Inscritas = multas.size();
         resultado.Livro = livro;
@@ -169,15 +181,25 @@ TResultadoMultasLote InscreverMultasLote(const QList<TMultaLote> &multas, int li
         resultado.Inscritas = 0;
         resultado.Livro = -1;
         resultado.Erro = erro.Mensagem();
-        resultado.Memo.append(QStringLiteral(" "));
+        escrever(QStringLiteral(" "));
         if (atual >= 0) {
-            resultado.Memo.append(QStringLiteral("Identificação da multas: %1").arg(multas.at(atual).IdMulta));
-            resultado.Memo.append(QStringLiteral("Inscrição de origem (Placa): %1").arg(multas.at(atual).Renavam));
+            escrever(QStringLiteral("Identificação da multas: %1").arg(multas.at(atual).IdMulta));
+            escrever(QStringLiteral("Inscrição de origem (Placa): %1").arg(multas.at(atual).Renavam));
         }
-        resultado.Memo.append(QStringLiteral("Erro: ") + erro.Mensagem());
+        escrever(QStringLiteral("Erro: ") + erro.Mensagem());
     }
     resultado.Segundos = inicio.secsTo(ServerNow());
     return resultado;
+}
+
+void GravarLogMultasLote(const QString &arquivo, const QStringList &linhas)
+{
+    QSaveFile saida(arquivo);
+    QByteArray texto;
+    for (const QString &linha : linhas)
+        texto += ParaWin1252(linha) + "\r\n";
+    if (!saida.open(QIODevice::WriteOnly) || saida.write(texto) != texto.size() || !saida.commit())
+        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
 }
 
 TMultaInscricao MultaParaInscricao(const TMultaLote &multa)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class IControleProgresso;
 
 // The batch inscription of open traffic fines: each listed fine becomes a
@@ -76,5 +78,12 @@ struct TResultadoMultasLote
 // Inscribes the fines in one transaction of the main connection, with an
 // audit line per fine under the access key; the first failure undoes them
 // all and names the fine in the memo. livro -1: friendly collection.
+// Each memo line is also handed to aoEscrever, when given, as it is written.
 TResultadoMultasLote InscreverMultasLote(const QList<TMultaLote> &multas, int livro, const QDate &dataInscricao,
-                                         const QString &chaveAuditada, IControleProgresso *progresso);
+                                         const QString &chaveAuditada, IControleProgresso *progresso,
+                                         const std::function<void(const QString &linha)> &aoEscrever = {});
+
+// Writes the memo of a fines run as a Windows-1252 text file, one line
+// each (CR LF), whole or not at all: a file that cannot be written is
+// refused (EKoltErro) and an existing one is left as it was.
+void GravarLogMultasLote(const QString &arquivo, const QStringList &linhas);

@@ -9,10 +9,13 @@
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
+#include "Excecoes.h"
 #include "F_Filtra_Carne_PorLote.h"
 #include "F_InscDivida_porLote.h"
 #include "Fabricas.h"
+#include "AberturaArquivo.h"
 #include "GradeKolt.h"
+#include "ImprimirGrade.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "ParametroTeste.h"
@@ -21,6 +24,7 @@
 #include "ProcessoOcorrencia.h"
 #include "ServicosDicionario.h"
 #include "Win1252.h"
+#include "frmPrintGridConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +33,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QAction>
 #include <QMenu>
@@ -98,7 +103,10 @@ protected:
     }
     void TearDown() override
     {
-        TF_InscDivida_porLote::MostrarSelecao() = FMostrarSelecao;
+        TFabrica<ISelecaoInscricaoLote>::Remover();
+        TFabrica<IVisualizacaoImpressao>::Remover();
+        TFabrica<IEscolhaArquivoExportacao>::Remover();
+        TFabrica<IAberturaArquivo>::Remover();
         Info = FInfo;
         Dados.reset();
         TesteBancoDividas::TearDown();
@@ -111,13 +119,13 @@ protected:
     // whatever else escolher sets, then "&Filtrar".
     void Selecionar(const QString &modulo, std::function<void(TF_Filtra_Carne_PorLote &)> escolher = {})
     {
-        TF_InscDivida_porLote::MostrarSelecao() = [modulo, escolher](TF_Filtra_Carne_PorLote &dialogo) {
+        TFabrica<ISelecaoInscricaoLote>::RegistrarChamada([modulo, escolher](TF_Filtra_Carne_PorLote &dialogo) {
             dialogo.CB_TipoLancamento->setCurrentText(modulo);
             if (escolher)
                 escolher(dialogo);
             dialogo.BT_Ok->click();
             return dialogo.result() == QDialog::Accepted;
-        };
+        });
     }
     int Contar(const QString &sql) { return Banco().Valor(sql).toInt(); }
     void Retratar(QWidget &janela, const QString &nome)
@@ -125,9 +133,14 @@ protected:
         janela.grab().save(QDir(PastaImagensTeste()).filePath(nome + QStringLiteral(".png")));
     }
 
+    // The value of a field of the grid's row, by the field's name.
+    static QVariant Celula(const TGradeKolt &grade, int linha, const QString &campo)
+    {
+        return grade.model()->index(linha, ColunaGradePorNome(grade, campo)).data(Qt::DisplayRole);
+    }
+
     std::unique_ptr<TDadosTeste> Dados;
     TInfo FInfo;
-    std::function<bool(TF_Filtra_Carne_PorLote &)> FMostrarSelecao = TF_InscDivida_porLote::MostrarSelecao();
 };
 
 // Two overdue IPTU carnês beside the data set's own (which has no open
@@ -149,6 +162,7 @@ TEST_P(InscDividaPorLote, ExecutaCarnesDoConjunto)
         c.Competencia = QStringLiteral("2019");
         c.Status = status;
         c.Devedor = dono;
+        c.TipoCarne = status == 3 ? 16 : 1;
         carnes.append(Dados->Carne(c));
         Dados->Parcela(QStringLiteral("IPTU"), carnes.last(), 1, QDate(2024, 3, 10), 80.00, 0);
     }
@@ -168,7 +182,22 @@ TEST_P(InscDividaPorLote, ExecutaCarnesDoConjunto)
     EXPECT_EQ(janela.lbTotal->text(), QString::number(janela.TotalEncontrado));
     EXPECT_TRUE(janela.BT_Inscrever->isEnabled());
     EXPECT_FALSE(janela.pgcCarnes->isTabVisible(1));
+    // The carnê kind by its name.
+    EXPECT_EQ(Celula(*janela.grdCarnes, 0, QStringLiteral("DESC_TIPOCARNE")).toString(), QStringLiteral("Inicial Retroativo"));
+    EXPECT_EQ(Celula(*janela.grdCarnes, 1, QStringLiteral("DESC_TIPOCARNE")).toString(), QStringLiteral("Inicial"));
     Retratar(janela, QStringLiteral("F_InscDivida_porLote_carnes"));
+
+    // The list printed under the title of the destination and module.
+    QList<TImpressaoGrade> impressoes;
+    TFabrica<IVisualizacaoImpressao>::RegistrarChamada(
+        [&](QWidget *, const TImpressaoGrade &impressao) { impressoes.append(impressao); });
+    QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *configuracao) { configuracao->btnImprimir->click(); });
+    janela.btnImprimirGridCarnes->click();
+    ASSERT_EQ(impressoes.size(), 1);
+    EXPECT_TRUE(impressoes.at(0).Cabecalho.Centro.contains(
+        QStringLiteral("Listagem de Carnês para Envio a Cobrança Amigável em Lote - IPTU")))
+        << impressoes.at(0).Cabecalho.Centro.toStdString();
+    EXPECT_EQ(impressoes.at(0).Linhas.size(), 2);
 
     const int dividasAntes = Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA"));
     // "Cancelar" in the process dialog: nothing written, nothing said, and
@@ -189,12 +218,19 @@ TEST_P(InscDividaPorLote, ExecutaCarnesDoConjunto)
     TProcessoDuranteExecucao processo;
     bool fecharHabilitado = true;
     bool executarHabilitado = true;
+    bool imprimirOuSalvarHabilitado = true;
+    QString contador;
+    QString textoBarra;
     bool pararHabilitado = false;
     bool fechou = false;
     processo.Durante = [&] {
         fecharHabilitado = janela.BT_Fechar->isEnabled();
         executarHabilitado = janela.BT_Inscrever->isEnabled();
+        imprimirOuSalvarHabilitado = janela.btnImprimirGridCarnes->isEnabled() || janela.bt_salvar->isEnabled();
+        contador = janela.lbTotal->text();
+        textoBarra = janela.pbProgresso->format();
         pararHabilitado = janela.btParar->isVisible() && janela.btParar->isEnabled();
+        Retratar(janela, QStringLiteral("F_InscDivida_porLote_execucao"));
         fechou = janela.close();
     };
     // The lower bar reaches its end once per carnê.
@@ -207,6 +243,9 @@ TEST_P(InscDividaPorLote, ExecutaCarnesDoConjunto)
     EXPECT_EQ(processo.Vezes, 1);
     EXPECT_FALSE(fecharHabilitado);
     EXPECT_FALSE(executarHabilitado);
+    EXPECT_FALSE(imprimirOuSalvarHabilitado);
+    EXPECT_EQ(contador, QStringLiteral("0")) << "the counter follows the rows done";
+    EXPECT_TRUE(textoBarra.startsWith(QStringLiteral("Inscrevendo em Dìvida - "))) << textoBarra.toStdString();
     EXPECT_TRUE(pararHabilitado) << "no stop control during the run";
     EXPECT_FALSE(janela.btParar->isEnabled());
     EXPECT_EQ(parcelasCompletas, 2);
@@ -240,8 +279,40 @@ TEST_P(InscDividaPorLote, ExecutaCarnesDoConjunto)
     EXPECT_FALSE(janela.btnVoltar->isEnabled());
     EXPECT_FALSE(janela.btnImprimirGridCarnes->isEnabled());
     EXPECT_TRUE(janela.BT_Fechar->isEnabled());
-    EXPECT_TRUE(janela.bt_salvar->isVisible());
+    EXPECT_TRUE(janela.bt_salvar->isVisible() && janela.bt_salvar->isEnabled());
+    EXPECT_EQ(janela.lbTotal->text(), QStringLiteral("2"));
+    EXPECT_FALSE(janela.btParar->isVisible());
+    // The log keeps its own columns in its own order, whatever layout the
+    // list's grid left.
+    EXPECT_EQ(janela.grdLog->horizontalHeader()->logicalIndex(0), ColunaGradePorNome(*janela.grdLog, QStringLiteral("ID_CARNE")));
+    QCoreApplication::processEvents();   // the layout without the hidden bars
     Retratar(janela, QStringLiteral("F_InscDivida_porLote_log"));
+
+    // "&Salvar" exports the log to a spreadsheet, proposed as XLS, and opens it.
+    const auto pasta = PastaTemporariaTeste(QStringLiteral("log-lote"));
+    const QString planilha = pasta->filePath(QStringLiteral("Consulta.xls"));
+    QString proposta;
+    TFabrica<IEscolhaArquivoExportacao>::RegistrarChamada([&](QWidget *, TTipoGrade, const QString &extensao) {
+        proposta = extensao;
+        return planilha;
+    });
+    QStringList abertos;
+    TFabrica<IAberturaArquivo>::RegistrarChamada([&](const QString &arquivo) {
+        abertos.append(arquivo);
+        return true;
+    });
+    janela.bt_salvar->click();
+    EXPECT_EQ(proposta.toUpper(), QStringLiteral("XLS"));
+    EXPECT_EQ(abertos, QStringList{planilha});
+    QFile exportado(planilha);
+    ASSERT_TRUE(exportado.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = exportado.readAll();
+    const QString texto = QString::fromUtf8(conteudo) + DeWin1252(conteudo);
+    for (const QString &esperado : {QStringLiteral("Ref. Dívida / Código Erro"), QStringLiteral("Carnê OK"),
+                                    QStringLiteral("Carne com status inválido para inscrição na dívida"),
+                                    QString::number(divida)})
+        EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString();
+    EXPECT_EQ(dialogos.mensagens.size(), 2) << dialogos.mensagens.last().texto.toStdString();
 }
 
 // "Parar" during a run, confirmed, stops it before the next carnê: the
@@ -371,19 +442,56 @@ TEST_P(InscDividaPorLote, FiltroDoCadastroEBarraDeParcelas)
     EXPECT_EQ(janela.pbParcelas->value(), 3);
 }
 
-// A selection dialog cancelled closes the window without listing.
-TEST_P(InscDividaPorLote, SelecaoCanceladaFechaAJanela)
+// The selection dialog cancelled, or an opening that fails, closes the
+// window without listing: at its opening and on "&Voltar" after a list.
+TEST_P(InscDividaPorLote, AberturaCanceladaOuFalhaFechaAJanela)
 {
-    TF_InscDivida_porLote::MostrarSelecao() = [](TF_Filtra_Carne_PorLote &) { return false; };
-    auto *janela = new TF_InscDivida_porLote;
-    QPointer<TF_InscDivida_porLote> vigia(janela);
-    janela->setAttribute(Qt::WA_DeleteOnClose);
-    janela->show();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(vigia.isNull() || !vigia->isVisible());
-    delete vigia.data();
+    struct Caso
+    {
+        const char *nome;
+        bool voltar;            // first a list, then "&Voltar"
+        bool falha;             // the opening fails instead of being cancelled
+    };
+    const Caso casos[] = {
+        {"cancelada ao abrir", false, false},
+        {"falha ao abrir", false, true},
+        {"cancelada ao voltar", true, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TDialogosTeste dialogos;
+        const auto abrir = [&c](TF_Filtra_Carne_PorLote &) -> bool {
+            if (c.falha)
+                throw EKoltErro(QStringLiteral("Lista indisponível"));
+            return false;
+        };
+        if (c.voltar)
+            Selecionar(QStringLiteral("IPTU"));
+        else
+            TFabrica<ISelecaoInscricaoLote>::RegistrarChamada(abrir);
+        auto *janela = new TF_InscDivida_porLote;
+        QPointer<TF_InscDivida_porLote> vigia(janela);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        janela->show();
+        QCoreApplication::processEvents();
+        if (c.voltar) {
+            ASSERT_TRUE(janela->isVisible());
+            EXPECT_TRUE(janela->btnVoltar->isEnabled());
+            TFabrica<ISelecaoInscricaoLote>::RegistrarChamada(abrir);
+            janela->btnVoltar->click();
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(vigia.isNull() || !vigia->isVisible());
+        delete vigia.data();
+        if (c.falha) {
+            ASSERT_EQ(dialogos.mensagens.size(), 1);
+            EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("Lista indisponível"));
+        } else {
+            EXPECT_TRUE(dialogos.mensagens.isEmpty());
+        }
+    }
 }
 
 // The fines of the infraction period: the plate under its mask, one run,
@@ -410,16 +518,33 @@ TEST_P(InscDividaPorLote, ExecutaMultas)
     EXPECT_DOUBLE_EQ(multas->index(0, 9).data(Qt::EditRole).toDouble(), 50.63);
     Retratar(janela, QStringLiteral("F_InscDivida_porLote_multas"));
 
+    // With a process asked for every fine, the clerk tries to close the
+    // window while it is up: refused, and the memo already tells the run.
+    Parametro(QStringLiteral("KOLT"), QStringLiteral("INFPD031"), QStringLiteral("S"));
+    TProcessoDuranteExecucao processo;
+    bool fechou = false;
+    QString memoDurante;
+    bool salvarDurante = true;
+    processo.Durante = [&] {
+        memoDurante = janela.mmOcorrencias->toPlainText();
+        salvarDurante = janela.btSalvarLogMultas->isEnabled() || janela.btnImprimirGridMultas->isEnabled();
+        fechou = janela.close();
+    };
     janela.btInscreverMultas->click();
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_TRUE(dialogos.mensagens.first().texto.startsWith(QStringLiteral("1 multa inscrita em dívida\n")))
-        << dialogos.mensagens.first().texto.toStdString();
+    EXPECT_EQ(processo.Vezes, 1);
+    EXPECT_FALSE(fechou);
+    EXPECT_FALSE(salvarDurante);
+    EXPECT_TRUE(memoDurante.endsWith(QStringLiteral("Percorrendo multas selecionadas..."))) << memoDurante.toStdString();
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(dialogos.mensagens.first().texto, TTravaFechamento::Aviso);
+    EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("1 multa inscrita em dívida\n")))
+        << dialogos.mensagens.last().texto.toStdString();
     EXPECT_EQ(Contar(QStringLiteral("select ST_MULTA from WEXL_MULTAS where ID_MULTA = %1").arg(multa)), 4);
     EXPECT_EQ(janela.grdMultas->model()->rowCount(), 0);
     EXPECT_FALSE(janela.btInscreverMultas->isEnabled());
     EXPECT_FALSE(janela.btnImprimirGridMultas->isEnabled());
     EXPECT_TRUE(janela.btnFecharMultas->isEnabled());
-    EXPECT_TRUE(janela.btSalvarLogMultas->isVisible());
+    EXPECT_TRUE(janela.btSalvarLogMultas->isVisible() && janela.btSalvarLogMultas->isEnabled());
     Retratar(janela, QStringLiteral("F_InscDivida_porLote_multas_erros"));
 
     QTemporaryDir pasta;
@@ -427,8 +552,12 @@ TEST_P(InscDividaPorLote, ExecutaMultas)
     janela.SalvarMemo(arquivo);
     QFile lido(arquivo);
     ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
-    const QByteArray bytes = lido.readAll();
-    EXPECT_TRUE(bytes.startsWith(ParaWin1252(QStringLiteral("Inicializando transação...\r\n"))));
+    EXPECT_EQ(lido.readAll(), ParaWin1252(QStringLiteral("Inicializando transação...\r\nDesligando controles...\r\n"
+                                                        "Posicionando no primeiro registro da tabela...\r\n"
+                                                        "Percorrendo multas selecionadas...\r\n"
+                                                        "Finalizando transação e concluindo gravações...\r\n")));
+    // A file that cannot be written is refused; nothing half written.
+    EXPECT_THROW(janela.SalvarMemo(pasta.filePath(QStringLiteral("nao/existe/log.txt"))), EKoltErro);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, InscDividaPorLote, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -12,6 +12,7 @@
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
 #include "ControleProgresso.h"
+#include "ServicosDicionario.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,57 @@ TEST(InscricaoLoteFiltro, FiltroCadastro)
     EXPECT_EQ(FiltroCadastroCarnes(QStringLiteral("cr.referencial_dados = 1"), QStringLiteral("L")),
               QStringLiteral("cr.referencial_dados = 1"));
     EXPECT_TRUE(FiltroCadastroCarnes(QStringLiteral("  "), QStringLiteral("L")).isEmpty());
+}
+
+// The fields the clerk may filter the list by are expressions the list's
+// statement runs, on both servers: the instalment sums as the list shows
+// them (the carnê table has no paid-value column of its own), and every
+// field of every module's composer, ZOC's guide fields included.
+TEST_P(InscricaoLote, CamposDoFiltroDeCarnes)
+{
+    const int devidos200 = Carne({{0, QDate(2024, 3, 10)}, {0, QDate(2024, 4, 10)}});
+    const int pago100 = Carne({{0, QDate(2024, 3, 10)}, {2, QDate(2024, 4, 10)}});
+    Banco().Executar(QStringLiteral("update IPTU_PARCELAS set VLR_PAGO = 100 where REFERENCIAL_CARNE = %1 and STATUS = 2")
+                         .arg(pago100));
+    TConstrutorDeFiltro filtro;
+    DeclararFiltroCarnesLote(filtro, QStringLiteral("IPTU"));
+    const auto expressao = [&filtro](const QString &rotulo) {
+        for (const TCampoFiltro &campo : filtro.Campos())
+            if (campo.DescricaoCampo == rotulo)
+                return campo.NomeCampo;
+        ADD_FAILURE() << rotulo.toStdString();
+        return QString();
+    };
+    struct Caso
+    {
+        const char *campo;
+        const char *condicao;
+        QSet<int> esperados;
+    };
+    const Caso casos[] = {
+        {"Valor Devido", " > 150", {devidos200}},
+        {"Valor Pago", " = 100", {pago100}},
+        {"Inscricao", " = '01.001.001'", {devidos200, pago100}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.campo);
+        TFiltroCarnesLote f = Filtro(ModoInscricaoLote::TodasParcelas);
+        f.Condicao = expressao(QString::fromUtf8(c.campo)) + QLatin1String(c.condicao);
+        EXPECT_EQ(Listados(f), c.esperados);
+    }
+
+    for (const char *modulo : {"IPTU", "PONF", "ZOC", "BLQ", "DAV"}) {
+        TConstrutorDeFiltro doModulo;
+        DeclararFiltroCarnesLote(doModulo, QLatin1String(modulo));
+        const bool zoc = QLatin1String(modulo) == QLatin1String("ZOC");
+        EXPECT_EQ(doModulo.Campos().size(), zoc ? 10 : 8) << modulo;
+        for (const TCampoFiltro &campo : doModulo.Campos()) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(modulo), campo.DescricaoCampo).toStdString());
+            TFiltroCarnesLote f = Filtro(ModoInscricaoLote::TodasParcelas, QLatin1String(modulo));
+            f.Condicao = campo.NomeCampo + QStringLiteral(" is null");
+            EXPECT_NO_THROW(Listados(f));
+        }
+    }
 }
 
 // Services-tax tributes billed by invoice: one row per open instalment,

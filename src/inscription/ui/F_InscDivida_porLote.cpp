@@ -6,6 +6,7 @@
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
 #include "DicionarioDados.h"
+#include "ControleProgresso.h"
 #include "Cronometro.h"
 #include "Dialogos.h"
 #include "DialogosEntrada.h"
@@ -15,17 +16,15 @@
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
 #include "Info.h"
-#include "Parametros.h"
 #include "TabelasModulo.h"
 #include "ServicosDicionario.h"
 #include "TravaFechamento.h"
-#include "Win1252.h"
 #include "cxProgressControl.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,7 +41,6 @@ namespace fInscDividaLote {
 const QString Chaves = QStringLiteral("KOLT_GERE_INSLT;UVE_USERS_SUPER");
 const QString TituloErro = QStringLiteral("Erro");
 const QString TituloLote = QStringLiteral("Inscrição em lote");
-const QString Moeda = QStringLiteral("R$ #,##0.00");
 
 // The first of the keys the clerk holds (the first of all when none).
 QString ChaveAuditada()
@@ -53,44 +51,6 @@ QString ChaveAuditada()
             return chave;
     }
     return chaves.constFirst();
-}
-
-TCampo Moedas(const QString &nome, const QString &rotulo)
-{
-    TCampo campo = NovoCampo(nome, QMetaType::Double, rotulo);
-    campo.FormatoExibicao = Moeda;
-    campo.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
-    return campo;
-}
-
-// The fields of the carnê list, in the grid's order.
-void DefinirCamposCarnes(TConjuntoDados &dados)
-{
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("TIPO"), QMetaType::Int, QStringLiteral("Tipo"), false));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("REFERENCIAL"), QMetaType::Int, QStringLiteral("Referencial")));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("PARCELA"), QMetaType::Int, QStringLiteral("Parcela")));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("REFCARNE"), QMetaType::Int, QStringLiteral("Ref° Carnê")));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("STATUS"), QMetaType::QString, QStringLiteral("Status do Carnê")));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("TIPO_CARNE"), QMetaType::Int, QStringLiteral("Tipo do Carnê")));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("INSCRICAO"), QMetaType::QString, QStringLiteral("Inscrição")));
-    dados.AdicionarCampo(Moedas(QStringLiteral("TOTAL"), QStringLiteral("Total")));
-    dados.AdicionarCampo(Moedas(QStringLiteral("VLR_PAGO"), QStringLiteral("Valor Pago")));
-    dados.AdicionarCampo(Moedas(QStringLiteral("VLR_DEVIDO"), QStringLiteral("Valor Devido")));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("COMPETENCIA"), QMetaType::QString, QStringLiteral("Competência")));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("AVISO"), QMetaType::QString, QStringLiteral("Aviso")));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("DEVEDOR"), QMetaType::Int, QStringLiteral("Devedor")));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("TRIBUTO"), QMetaType::QString, QStringLiteral("Tributo")));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("NOMEDEVEDOR"), QMetaType::QString, QStringLiteral("Nome do Devedor")));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("COMPETENCIA_BASE"), QMetaType::QString, QStringLiteral("Ano Base"), false));
-}
-
-void DefinirCamposLog(TConjuntoDados &dados)
-{
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("ID_CARNE"), QMetaType::Int, QStringLiteral("Referencial do Carnê")));
-    dados.AdicionarCampo(
-        NovoCampo(QStringLiteral("ID_INSCRICAO_DA"), QMetaType::Int, QStringLiteral("Ref. Dívida / Código Erro")));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("INSCRICAO"), QMetaType::QString, QStringLiteral("Inscrição"), true, 30));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("LOG"), QMetaType::QString, QStringLiteral("Log"), true, 255));
 }
 
 void DefinirCamposMultas(TConjuntoDados &dados)
@@ -106,8 +66,9 @@ void DefinirCamposMultas(TConjuntoDados &dados)
         NovoCampo(QStringLiteral("PROPRIETARIO"), QMetaType::QString, QStringLiteral("Proprietário"), true, 60));
     dados.AdicionarCampo(
         NovoCampo(QStringLiteral("ENQUADRAMENTO"), QMetaType::QString, QStringLiteral("Enquadramento"), true, 150));
-    TCampo valor = Moedas(QStringLiteral("VALOR_ATUALIZADO"), QStringLiteral("Valor"));
+    TCampo valor = NovoCampo(QStringLiteral("VALOR_ATUALIZADO"), QMetaType::Double, QStringLiteral("Valor"));
     valor.FormatoExibicao = QStringLiteral(",0.00");
+    valor.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
     dados.AdicionarCampo(valor);
 }
 
@@ -124,6 +85,31 @@ public:
 
 private:
     QLineEdit FEditor;
+};
+
+// The run's progress, with the header's counter following the rows done.
+class TProgressoContado : public IControleProgresso
+{
+public:
+    TProgressoContado(IControleProgresso &barra, QLabel &contador) : FBarra(barra), FContador(contador) {}
+    void InitProgress(int maximo, const QString &texto, bool mostrarTempos) override
+    {
+        FFeitos = 0;
+        FContador.setText(QStringLiteral("0"));
+        FBarra.InitProgress(maximo, texto, mostrarTempos);
+    }
+    void UpdateProgress(const QString &textoComplementar) override
+    {
+        FContador.setText(QString::number(++FFeitos));
+        FBarra.UpdateProgress(textoComplementar);
+    }
+    void EndProgress() override { FBarra.EndProgress(); }
+    bool ParadaSolicitada() const override { return FBarra.ParadaSolicitada(); }
+
+private:
+    IControleProgresso &FBarra;
+    QLabel &FContador;
+    int FFeitos = 0;
 };
 
 QPushButton *Botao(const QString &texto, int imagem, QWidget *pai)
@@ -157,19 +143,11 @@ TF_InscDivida_porLote::TF_InscDivida_porLote(QWidget *pai)
     FFiltroMultas->AddCampos(QStringLiteral("a.placa_veiculo"), QStringLiteral("Placa do Veículo"), u'C', 7, 0, QString(),
                              QStringLiteral("U"));
     FFiltroMultas->AddCampos(QStringLiteral("a.renavam"), QStringLiteral("RENAVAM"), u'C', 11, 0, QString(), QString());
-    FFiltroMultas->AddCampos(QStringLiteral("a.id_pessoa"), QStringLiteral("Código do Proprietário"), u'I', 10, 0,
+    FFiltroMultas->AddCampos(QStringLiteral("a.id_pessoa"), QStringLiteral("Código do Proprietário"), u'N', 10, 0,
                              QString(), QString());
 }
 
 TF_InscDivida_porLote::~TF_InscDivida_porLote() = default;
-
-std::function<bool(TF_Filtra_Carne_PorLote &)> &TF_InscDivida_porLote::MostrarSelecao()
-{
-    static std::function<bool(TF_Filtra_Carne_PorLote &)> mostrar = [](TF_Filtra_Carne_PorLote &dialogo) {
-        return dialogo.exec() == QDialog::Accepted && !dialogo.Abandonar;
-    };
-    return mostrar;
-}
 
 QWidget *TF_InscDivida_porLote::CriarPaginaCarnes()
 {
@@ -214,9 +192,11 @@ QWidget *TF_InscDivida_porLote::CriarPaginaCarnes()
     centro->addLayout(cabecalho);
 
     pgcCarnes = new QTabWidget(pagina);
+    // Each grid keeps its layout under its own name.
     grdCarnes = new TGradeKolt(pgcCarnes);
+    grdCarnes->setObjectName(QStringLiteral("grdCarnes"));
     FCarnes = new TConjuntoDados(QStringLiteral("Carnês"), this);
-    DefinirCamposCarnes(*FCarnes);
+    DefinirCamposCarnesLote(*FCarnes);
     pgcCarnes->addTab(grdCarnes, QStringLiteral("Carnês"));
     auto *paginaLog = new QWidget(pgcCarnes);
     auto *layoutLog = new QVBoxLayout(paginaLog);
@@ -229,14 +209,17 @@ QWidget *TF_InscDivida_porLote::CriarPaginaCarnes()
     // The stop button beside the upper bar: enabled while a run goes on.
     btParar = new QPushButton(QStringLiteral("&Parar"), paginaLog);
     btParar->setEnabled(false);
+    btParar->hide();
     auto *linhaProgresso = new QHBoxLayout;
     linhaProgresso->addWidget(pbProgresso, 1);
     linhaProgresso->addWidget(btParar);
     layoutLog->addLayout(linhaProgresso);
     layoutLog->addWidget(pbParcelas);
     grdLog = new TGradeKolt(paginaLog);
+    grdLog->setObjectName(QStringLiteral("grdLog"));
+    grdLog->horizontalHeader()->setStretchLastSection(true);   // the log's text takes the free width
     FLog = new TConjuntoDados(QStringLiteral("Log"), this);
-    DefinirCamposLog(*FLog);
+    DefinirCamposLogLote(*FLog);
     FLog->CriarDados();
     grdLog->setModel(FLog);
     layoutLog->addWidget(grdLog, 1);
@@ -247,8 +230,8 @@ QWidget *TF_InscDivida_porLote::CriarPaginaCarnes()
 
     connect(BT_Inscrever, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { InscreverCarnes(); }); });
     connect(btnImprimirGridCarnes, &QPushButton::clicked, this,
-            [this] { ExecutarAcao(this, [this] { PrintGrid(*grdCarnes, FTituloImpressao, QString(), true, 30000); }); });
-    connect(btnVoltar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Abrir(); }); });
+            [this] { ExecutarAcao(this, [this] { ImprimirCarnes(); }); });
+    connect(btnVoltar, &QPushButton::clicked, this, [this] { AbrirSelecao(); });
     connect(bt_salvar, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { ExportaCxGrid(*grdLog, true, QStringLiteral("XLS")); }); });
     connect(BT_Fechar, &QPushButton::clicked, this, [this] { close(); });
@@ -286,6 +269,7 @@ QWidget *TF_InscDivida_porLote::CriarPaginaMultas()
     cabecalho->addStretch();
     layoutInscricoes->addLayout(cabecalho);
     grdMultas = new TGradeKolt(inscricoes);
+    grdMultas->setObjectName(QStringLiteral("grdMultas"));
     FMultas = new TConjuntoDados(QStringLiteral("Multas"), this);
     DefinirCamposMultas(*FMultas);
     FMultas->CriarDados();
@@ -327,7 +311,20 @@ void TF_InscDivida_porLote::FormShow()
 {
     TF_Padrao::FormShow();
     // The selection dialog opens once the window stands in its place.
-    QTimer::singleShot(0, this, [this] { ExecutarAcao(this, [this] { Abrir(); }); });
+    QTimer::singleShot(0, this, [this] { AbrirSelecao(); });
+}
+
+// The opening sequence, as the window's show and "&Voltar" run it. Its
+// failure is shown and then closes the window, which has no list to offer.
+void TF_InscDivida_porLote::AbrirSelecao()
+{
+    bool aberta = false;
+    ExecutarAcao(this, [this, &aberta] {
+        Abrir();
+        aberta = true;
+    });
+    if (!aberta)
+        QTimer::singleShot(0, this, [this] { FecharJanela(); });
 }
 
 bool TF_InscDivida_porLote::EmExecucao() const
@@ -341,7 +338,10 @@ void TF_InscDivida_porLote::Abrir()
     FChaveAuditada = ChaveAuditada();
     TF_Filtra_Carne_PorLote dialogo(this);
     dialogo.xTipoLivro = QStringLiteral("D");
-    if (!MostrarSelecao()(dialogo)) {
+    const bool confirmada = TFabrica<ISelecaoInscricaoLote>::Registrada()
+                                ? TFabrica<ISelecaoInscricaoLote>::Criar()->Executar(dialogo)
+                                : dialogo.exec() == QDialog::Accepted;
+    if (!confirmada || dialogo.Abandonar) {
         // Deferred: the window may still be answering its own show.
         QTimer::singleShot(0, this, [this] { FecharJanela(); });
         return;
@@ -354,11 +354,14 @@ void TF_InscDivida_porLote::Abrir()
     lbLivro->setText(amigavel ? QString() : dialogo.DescricaoLivro);
     FTituloImpressao = (amigavel ? QStringLiteral("Listagem de Carnês para Envio a Cobrança Amigável em Lote - ")
                                  : QStringLiteral("Listagem de Carnês para Inscrição de Dívida em Lote - "))
-                       + Modulo + QLatin1Char('\n') + FFiltroCarnes->LinhaApres;
+                       + Modulo;
     dData = dialogo.DataInscricao();
-    const int devedor = ParametroValor(QStringLiteral("INSDEVCC"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
-    cbOpcoes->setVisible(devedor < 2);
-    cbOpcoes->setCurrentIndex(qBound(0, devedor, 1));
+    const TParametrosInscricaoLote parametros = TParametrosInscricaoLote::Ler();
+    cbOpcoes->setVisible(parametros.DevedorEscolhido());
+    cbOpcoes->setCurrentIndex(qBound(0, parametros.Devedor, 1));
+    // A new selection starts without the filters of the last one.
+    FFiltroCarnes->LimpaFiltro();
+    FFiltroMultas->LimpaFiltro();
     FCronometro->Zerar();
     if (Modulo == QLatin1String("WEXL"))
         AbrirMultas(dialogo);
@@ -378,15 +381,9 @@ void TF_InscDivida_porLote::AbrirCarnes(const TF_Filtra_Carne_PorLote &dialogo)
     for (QWidget *w : std::initializer_list<QWidget *>{BT_Filtrar, btnVoltar, BT_Fechar})
         w->setEnabled(true);
     FLog->Esvaziar();
-    FFiltroCarnes->LimpaCampos();
-    FFiltroCarnes->AddCampos(QStringLiteral("CR.aviso"), QStringLiteral("Nº de Aviso"), u'C', 6, 0, QString(), QString());
-    FFiltroCarnes->AddCampos(QStringLiteral("CR.Status"), QStringLiteral("Status"), u'I', 4, 0, QString(), QString());
-    FFiltroCarnes->AddCampos(QStringLiteral("Vlr_Pago"), QStringLiteral("Valor Pago"), u'F', 10, 2, QString(), QString());
-    FFiltroCarnes->AddCampos(QStringLiteral("CR.Devedor"), QStringLiteral("Devedor"), u'I', 10, 0, QString(), QString());
-    FFiltroCarnes->AddCampos(QStringLiteral("CR.Tributo"), QStringLiteral("Tributo"), u'C', 2, 0, QString(), QString());
-    FFiltroCarnes->AddCampos(QStringLiteral("CR.TIPO_CARNE"), QStringLiteral("Tipo de Carnê"), u'I', 4, 0, QString(),
-                             QString());
+    DeclararFiltroCarnesLote(*FFiltroCarnes, Modulo);
     AtivarFiltroCadastro();
+    MostrarFiltroAtivo();
     ListarCarnes();
 }
 
@@ -435,8 +432,22 @@ void TF_InscDivida_porLote::FiltrarCarnes()
     if (!FFiltroCarnes->Executar())
         return;
     FFiltro.Condicao = FFiltroCarnes->Resultado.trimmed();
-    ImgBotao(BT_Filtrar, FFiltro.Condicao.isEmpty() ? 25 : 26);
+    MostrarFiltroAtivo();
     ListarCarnes();
+}
+
+// The filter button's image: 26 while the carnê or the register filter
+// narrows the list, 25 when none does.
+void TF_InscDivida_porLote::MostrarFiltroAtivo()
+{
+    const bool ativo = !FFiltro.Condicao.isEmpty() || !FFiltro.FiltroCadastro.isEmpty();
+    ImgBotao(BT_Filtrar, ativo ? 26 : 25);
+}
+
+// The list as it stands, titled with the filter it was composed with.
+void TF_InscDivida_porLote::ImprimirCarnes()
+{
+    PrintGrid(*grdCarnes, FTituloImpressao + QLatin1Char('\n') + FFiltroCarnes->LinhaApres, QString(), true, 30000);
 }
 
 // The register filter: its condition over the register (A) and its
@@ -453,6 +464,7 @@ void TF_InscDivida_porLote::FiltrarCadastro()
         FCarnes->Fechar();
         FFiltro.FiltroCadastro = filtro;
     }
+    MostrarFiltroAtivo();
     ListarCarnes();
 }
 
@@ -463,7 +475,9 @@ void TF_InscDivida_porLote::InscreverCarnes()
         return;
     TTravaFechamento trava(this);
     FEmExecucao = true;
-    for (QWidget *w : std::initializer_list<QWidget *>{BT_Filtrar, BT_Inscrever, BT_Fechar, btnVoltar})
+    // Nothing that starts another action while the run goes on.
+    for (QWidget *w : std::initializer_list<QWidget *>{BT_Filtrar, BT_Inscrever, BT_Fechar, btnVoltar,
+                                                       btnImprimirGridCarnes, bt_salvar})
         w->setEnabled(false);
     FLog->Esvaziar();
     pgcCarnes->setTabVisible(1, true);
@@ -479,21 +493,27 @@ void TF_InscDivida_porLote::InscreverCarnes()
     opcoes.InicioVencimento = FFiltro.InicioVencimento;
     opcoes.DataInscricao = dData;
     opcoes.Livro = Livro;
-    const int devedor = ParametroValor(QStringLiteral("INSDEVCC"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
-    opcoes.OrigemDevedor = devedor < 2 ? cbOpcoes->currentIndex() : devedor;
-    opcoes.ProcessoPorLinha =
-        ParametroValor(QStringLiteral("OCINDINS"), QStringLiteral("KOLT"), QStringLiteral("N")).toString() == QLatin1String("S");
+    const TParametrosInscricaoLote parametros = TParametrosInscricaoLote::Ler();
+    opcoes.OrigemDevedor = parametros.OrigemDevedor(cbOpcoes->currentIndex());
+    opcoes.ProcessoPorLinha = parametros.ProcessoPorLinha;
 
     TResultadoInscricaoLote resultado;
+    btParar->show();
     try {
         const QList<TLinhaCarneLote> linhas = LerCarnesLote(AliasPadrao, SentencaCarnesLote(FFiltro));
         FCarnes->Fechar();
-        resultado = InscreverCarnesLote(linhas, opcoes, FProgresso.get(), FProgressoParcelas.get());
+        TProgressoContado progresso(*FProgresso, *lbTotal);
+        resultado = InscreverCarnesLote(linhas, opcoes, &progresso, FProgressoParcelas.get());
     } catch (...) {
+        // Not a show: the window leaves its run state before the boundary
+        // shows the error.
         FEmExecucao = false;
+        btParar->hide();
         BT_Fechar->setEnabled(true);
+        bt_salvar->setEnabled(true);
         throw;
     }
+    btParar->hide();
     if (resultado.Cancelado) {
         VoltarAListaDeCarnes();
         return;
@@ -502,10 +522,11 @@ void TF_InscDivida_porLote::InscreverCarnes()
     // The list is closed: only the log, its export and closing stay.
     btnImprimirGridCarnes->setEnabled(false);
     lbTotal->setText(QString::number(resultado.Processados));
-    MostrarLog(resultado.Log);
+    PreencherLogLote(*FLog, resultado.Log);
     pgcCarnes->setTabVisible(1, true);
     FEmExecucao = false;
     BT_Fechar->setEnabled(true);
+    bt_salvar->setEnabled(true);
     if (!resultado.Erro.isEmpty())
         Dialogos().Mensagem(TituloErro, QStringLiteral("Erro ao inscrever dívidas:\r\n") + resultado.Erro,
                             IDialogos::TIcone::Erro);
@@ -522,24 +543,10 @@ void TF_InscDivida_porLote::VoltarAListaDeCarnes()
     pgcCarnes->setCurrentIndex(0);
     pgcCarnes->setTabVisible(1, false);
     bt_salvar->hide();
+    bt_salvar->setEnabled(true);
     for (QWidget *w : std::initializer_list<QWidget *>{BT_Filtrar, BT_Fechar, btnVoltar})
         w->setEnabled(true);
     ListarCarnes();
-}
-
-void TF_InscDivida_porLote::MostrarLog(const QList<TLogInscricaoLote> &log)
-{
-    FLog->Esvaziar();
-    for (const TLogInscricaoLote &linha : log) {
-        FLog->Adicionar();
-        FLog->DefinirValor(QStringLiteral("ID_CARNE"), linha.Carne);
-        FLog->DefinirValor(QStringLiteral("ID_INSCRICAO_DA"), linha.Resultado);
-        FLog->DefinirValor(QStringLiteral("INSCRICAO"), linha.Inscricao);
-        FLog->DefinirValor(QStringLiteral("LOG"), linha.Texto.left(255));
-        FLog->Gravar();
-    }
-    if (FLog->Quantidade() > 0)
-        FLog->Primeiro();
 }
 
 void TF_InscDivida_porLote::AbrirMultas(const TF_Filtra_Carne_PorLote &dialogo)
@@ -552,6 +559,7 @@ void TF_InscDivida_porLote::AbrirMultas(const TF_Filtra_Carne_PorLote &dialogo)
     pgcMultas->setCurrentIndex(0);
     btSalvarLogMultas->hide();
     btFiltrarMultas->setEnabled(true);
+    ImgBotao(btFiltrarMultas, 25);
     mmOcorrencias->clear();
     ListarMultas();
 }
@@ -603,22 +611,35 @@ void TF_InscDivida_porLote::InscreverMultas()
         return;
     TTravaFechamento trava(this);
     FEmExecucao = true;
-    for (QWidget *w : std::initializer_list<QWidget *>{btInscreverMultas, btFiltrarMultas, btnFecharMultas})
-        w->setEnabled(false);
+    // Nothing that starts another action while the run goes on.
+    const auto acoes = {btInscreverMultas, btFiltrarMultas, btnFecharMultas, btnImprimirGridMultas, btSalvarLogMultas};
+    for (QPushButton *botao : acoes)
+        botao->setEnabled(false);
     mmOcorrencias->clear();
     pgcMultas->setTabVisible(1, true);
     pgcMultas->setCurrentIndex(1);
     btSalvarLogMultas->show();
-    const TResultadoMultasLote resultado =
-        InscreverMultasLote(FListaMultas, Livro, dData, FChaveAuditada, FProgressoMultas.get());
+    TResultadoMultasLote resultado;
+    try {
+        // The memo follows the run line by line.
+        resultado = InscreverMultasLote(FListaMultas, Livro, dData, FChaveAuditada, FProgressoMultas.get(),
+                                        [this](const QString &linha) { mmOcorrencias->appendPlainText(linha); });
+    } catch (...) {
+        // Not a show: the window leaves its run state before the boundary
+        // shows the error.
+        FEmExecucao = false;
+        btnFecharMultas->setEnabled(true);
+        btSalvarLogMultas->setEnabled(true);
+        throw;
+    }
     if (resultado.Cancelado) {
         // Nothing was written: the list stays, ready for another try.
         FEmExecucao = false;
         pgcMultas->setTabVisible(1, false);
         pgcMultas->setCurrentIndex(0);
         btSalvarLogMultas->hide();
-        for (QWidget *w : std::initializer_list<QWidget *>{btInscreverMultas, btFiltrarMultas, btnFecharMultas})
-            w->setEnabled(true);
+        for (QPushButton *botao : acoes)
+            botao->setEnabled(true);
         return;
     }
     Livro = resultado.Livro >= 0 ? resultado.Livro : Livro;
@@ -628,6 +649,7 @@ void TF_InscDivida_porLote::InscreverMultas()
     btnImprimirGridMultas->setEnabled(false);
     FEmExecucao = false;
     btnFecharMultas->setEnabled(true);
+    btSalvarLogMultas->setEnabled(true);
     if (!resultado.Erro.isEmpty())
         Dialogos().Mensagem(TituloErro, QStringLiteral("Erro ao inscrever dívidas"), IDialogos::TIcone::Erro);
     else
@@ -636,12 +658,7 @@ void TF_InscDivida_porLote::InscreverMultas()
 
 void TF_InscDivida_porLote::SalvarMemo(const QString &arquivo) const
 {
-    QFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
-    QString texto = mmOcorrencias->toPlainText();
-    texto.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    saida.write(ParaWin1252(texto));
+    GravarLogMultasLote(arquivo, mmOcorrencias->toPlainText().split(QLatin1Char('\n')));
 }
 
 void TF_InscDivida_porLote::SalvarLogMultas()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "F_Padrao.h"
+#include "Fabricas.h"
 #include "InscricaoLote.h"
 #include "MultasLote.h"
 
@@ -9,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -27,6 +27,13 @@ class TcxProgressControl;
 class TF_Filtra_Carne_PorLote;
 class TGradeKolt;
 
+// Shows the batch inscription's selection dialog and waits for it; true
+// when the clerk confirmed it. While none is registered the dialog itself
+// is shown (tests register one that answers it).
+class ISelecaoInscricaoLote : public IChamada<bool(TF_Filtra_Carne_PorLote &dialogo)>
+{
+};
+
 // The batch inscription: after the selection dialog, the overdue carnês of
 // an origin module (or the open traffic fines) that qualify, and the run
 // that makes each one a debt of the register, or sends it to friendly
@@ -39,12 +46,8 @@ public:
     explicit TF_InscDivida_porLote(QWidget *pai = nullptr);
     ~TF_InscDivida_porLote() override;
 
-    // Shows the selection dialog and waits for it; true when the clerk
-    // confirmed it. Tests may replace it to answer the dialog themselves.
-    static std::function<bool(TF_Filtra_Carne_PorLote &)> &MostrarSelecao();
-
-    // The opening: the selection dialog, then the list. A dialog cancelled
-    // closes the window.
+    // The opening: the selection dialog, then the list. A dialog cancelled,
+    // or a list that cannot be built, closes the window.
     void Abrir();
     // Writes the fines page's memo as Windows-1252 text.
     void SalvarMemo(const QString &arquivo) const;
@@ -93,6 +96,7 @@ protected:
     void FormShow() override;
 
 private:
+    void AbrirSelecao();
     QWidget *CriarPaginaCarnes();
     QWidget *CriarPaginaMultas();
     void AbrirCarnes(const TF_Filtra_Carne_PorLote &dialogo);
@@ -102,9 +106,10 @@ private:
     void FiltrarCarnes();
     void FiltrarCadastro();
     void AtivarFiltroCadastro();
+    void MostrarFiltroAtivo();
+    void ImprimirCarnes();
     void FiltrarMultas();
     void VoltarAListaDeCarnes();
-    void MostrarLog(const QList<TLogInscricaoLote> &log);
     void SalvarLogMultas();
     bool EmExecucao() const;
 
@@ -125,6 +130,6 @@ private:
     QDate FInfracaoFinal;
     QList<TMultaLote> FListaMultas;
     QString FChaveAuditada;
-    QString FTituloImpressao;
+    QString FTituloImpressao;   // without the filter's text, added when printing
     bool FEmExecucao = false;
 };

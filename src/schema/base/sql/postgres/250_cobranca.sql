@@ -247,6 +247,7 @@ create table DAV_CARNES (
   REFERENCIAL_DADOS integer,
   TRIBUTO char(2),
   COMPETENCIA varchar(8),
+  COMPETENCIA_BASE varchar(8),
   STATUS integer,
   PAGTO timestamp,
   TIPO_CARNE integer,
