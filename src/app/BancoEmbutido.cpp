@@ -3,9 +3,11 @@
 #include "AlteracoesPrograma.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "Excecoes.h"
 #include "Dialeto.h"
 #include "SentencasPreparadas.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -18,6 +20,7 @@
 namespace {
 
 const QString embutido_Usuario = QStringLiteral("SYSDBA");
+const QString embutido_NomeModelo = QStringLiteral("KOLT_MODELO.FDB");
 
 } // namespace
 
@@ -76,4 +79,38 @@ void TBancoEmbutido::CriarComJanela(const QString &arquivo, const TVersaoModulo 
     janela.close();
     if (falha)
         std::rethrow_exception(falha);
+}
+
+QString TBancoEmbutido::Modelo()
+{
+    const QString modelo = QDir(QCoreApplication::applicationDirPath()).filePath(embutido_NomeModelo);
+    return QFile::exists(modelo) ? modelo : QString();
+}
+
+void TBancoEmbutido::CopiarModelo(const QString &modelo, const QString &arquivo)
+{
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    const QString novo = arquivo + QStringLiteral(".novo");
+    QFile::remove(novo);
+    if (!QFile::copy(modelo, novo)) {
+        QFile::remove(novo);
+        throw EKoltErro(QStringLiteral("Não foi possível criar o banco de dados em %1.")
+                            .arg(QDir::toNativeSeparators(arquivo)));
+    }
+    // The installed model may be read-only; the clerk's database is not.
+    QFile::setPermissions(novo, QFile::ReadOwner | QFile::WriteOwner);
+    if (!QFile::rename(novo, arquivo)) {
+        QFile::remove(novo);
+        throw EKoltErro(QStringLiteral("Não foi possível criar o banco de dados em %1.")
+                            .arg(QDir::toNativeSeparators(arquivo)));
+    }
+}
+
+void TBancoEmbutido::CriarNoPrimeiroInicio(const QString &arquivo, const TVersaoModulo &programa)
+{
+    const QString modelo = Modelo();
+    if (modelo.isEmpty())
+        CriarComJanela(arquivo, programa);
+    else
+        CopiarModelo(modelo, arquivo);
 }

@@ -18,4 +18,14 @@ public:
     // seconds), so that a first start does not look like a program that
     // hangs. The work runs apart from the window, which stays drawn.
     static void CriarComJanela(const QString &arquivo, const TVersaoModulo &programa);
+
+    // The empty database the build makes by the same road, installed beside
+    // the program (empty when there is none).
+    static QString Modelo();
+    // A first start: copies the installed empty database into place, which
+    // takes a moment where the road takes seconds; the start-up upgrade then
+    // runs whatever the copy lacks. Without a model, the road with its window.
+    static void CriarNoPrimeiroInicio(const QString &arquivo, const TVersaoModulo &programa);
+    // Copies Modelo into place; the file appears only when complete.
+    static void CopiarModelo(const QString &modelo, const QString &arquivo);
 };

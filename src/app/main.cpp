@@ -77,7 +77,7 @@ int main(int argc, char *argv[])
     // The data module connects; the main window logs in when first shown
     // and ends the program when the login is refused. The data module goes
     // last: its disconnection closes the user's session row.
-    TDM_Geral dataModule([programa](const QString &arquivo) { TBancoEmbutido::CriarComJanela(arquivo, programa); });
+    TDM_Geral dataModule([programa](const QString &arquivo) { TBancoEmbutido::CriarNoPrimeiroInicio(arquivo, programa); });
     // Opening the embedded file may have put it back as it stood before an
     // upgrade cut short: the clerk is told, whether the start goes on or not.
     const auto avisarRestauracao = [&dataModule] {

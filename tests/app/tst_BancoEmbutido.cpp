@@ -17,7 +17,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressDialog>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -116,6 +119,94 @@ TEST(BancoEmbutido, MesmoBancoQueNumServidorVazio)
         PrepararBancoNovo(tbe_Programa());
         EXPECT_EQ(tbe_Conteudo(), embutido);
     }
+}
+
+// What the empty database the build installs beside the program holds,
+// told apart to the column: tables and their columns with type and size,
+// indexes with their columns, procedures, triggers, generators, the rows of
+// every table and the modules' versions.
+QStringList tbe_Estrutura(const QString &conexao)
+{
+    QStringList estrutura;
+    const auto linhas = [&](const QString &sql) {
+        QSqlQuery consulta(QSqlDatabase::database(conexao));
+        if (!consulta.exec(sql))
+            ADD_FAILURE() << consulta.lastError().text().toStdString();
+        while (consulta.next())
+            estrutura << consulta.value(0).toString().trimmed();
+    };
+    linhas(QStringLiteral(
+        "select trim(rf.RDB$RELATION_NAME) || '.' || trim(rf.RDB$FIELD_NAME) || ' ' || f.RDB$FIELD_TYPE || '/' ||\n"
+        "  coalesce(f.RDB$FIELD_LENGTH, 0) || '/' || coalesce(f.RDB$FIELD_SCALE, 0) || '/' || coalesce(rf.RDB$NULL_FLAG, 0)\n"
+        "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE\n"
+        "where coalesce(rf.RDB$SYSTEM_FLAG, 0) = 0 order by 1"));
+    linhas(QStringLiteral(
+        "select trim(i.RDB$INDEX_NAME) || ' ' || trim(i.RDB$RELATION_NAME) || ' ' || s.RDB$FIELD_POSITION || ' ' ||\n"
+        "  coalesce(trim(s.RDB$FIELD_NAME), '') || ' ' || coalesce(i.RDB$UNIQUE_FLAG, 0)\n"
+        "from RDB$INDICES i left join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = i.RDB$INDEX_NAME\n"
+        "where coalesce(i.RDB$SYSTEM_FLAG, 0) = 0 order by 1"));
+    linhas(QStringLiteral("select 'procedure ' || trim(RDB$PROCEDURE_NAME) from RDB$PROCEDURES "
+                          "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by 1"));
+    linhas(QStringLiteral("select 'trigger ' || trim(RDB$TRIGGER_NAME) from RDB$TRIGGERS "
+                          "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by 1"));
+    linhas(QStringLiteral("select 'generator ' || trim(RDB$GENERATOR_NAME) from RDB$GENERATORS "
+                          "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by 1"));
+    QStringList tabelas;
+    {
+        QSqlQuery consulta(QSqlDatabase::database(conexao));
+        consulta.exec(QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS "
+                                     "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null order by 1"));
+        while (consulta.next())
+            tabelas << consulta.value(0).toString();
+    }
+    for (const QString &tabela : tabelas)
+        linhas(QStringLiteral("select '%1 ' || count(*) from \"%1\"").arg(tabela));
+    linhas(QStringLiteral("select MODULO || '=' || VERSAO from UVE_VERSOES order by MODULO"));
+    return estrutura;
+}
+
+// The empty database the build installs beside the program, which a first
+// start copies, is the road's own result to the column and the row.
+TEST(BancoEmbutido, ModeloInstaladoIgualAoDaEstrada)
+{
+    ASSERT_TRUE(QFile::exists(QStringLiteral(KOLT_MODELO_BANCO)));
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("dados/KOLT.FDB"));
+    TBancoEmbutido::CopiarModelo(QStringLiteral(KOLT_MODELO_BANCO), arquivo);
+    EXPECT_FALSE(QFile::exists(arquivo + QStringLiteral(".novo")));
+    EXPECT_TRUE(QFileInfo(arquivo).isWritable());
+
+    const QString nome = QStringLiteral("kolt_teste_modelo");
+    TParametrosConexao parametros;
+    parametros.Banco = arquivo;
+    parametros.Usuario = QStringLiteral("SYSDBA");
+    QStringList copia;
+    {
+        AbrirConexao(nome, parametros);
+        copia = tbe_Estrutura(nome);
+    }
+    RemoverConexao(nome);
+
+    const TBancoTeste estrada(TServidorTeste::Firebird, nome);
+    EXPECT_EQ(tbe_Estrutura(nome), copia);
+    EXPECT_GT(copia.size(), 1000);
+}
+
+// A model that cannot be copied leaves nothing behind and says where.
+TEST(BancoEmbutido, ModeloQueNaoSeCopiaNaoDeixaArquivo)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("KOLT.FDB"));
+    try {
+        TBancoEmbutido::CopiarModelo(QDir(pasta.path()).filePath(QStringLiteral("nao-existe.FDB")), arquivo);
+        ADD_FAILURE() << "copiou um modelo que não existe";
+    } catch (const EKoltErro &erro) {
+        EXPECT_TRUE(erro.Mensagem().contains(QDir::toNativeSeparators(arquivo))) << erro.Mensagem().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(arquivo));
+    EXPECT_FALSE(QFile::exists(arquivo + QStringLiteral(".novo")));
 }
 
 } // namespace
