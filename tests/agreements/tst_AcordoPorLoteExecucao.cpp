@@ -6,7 +6,7 @@
 #include "Calculo.h"
 #include "CatalogoBanco.h"
 #include "DadosTeste.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "ValoresExecucaoMinimo.h"
@@ -105,7 +105,7 @@ protected:
     std::unique_ptr<TDadosTeste> FDados;
     int FDevedor = 0;
     QDate FDataSessao;
-    TDialogosTeste FDialogos;
+    TDialogosEstritos FDialogos;
     TLimitesAcordoExecucao FLimites;
     TConfigAcordoExecucao FConfig;
 };
