@@ -150,9 +150,13 @@ public:
     // ---- The save, in two steps. First its checks, before the clerk
     // confirms it (the window shows the notice and asks the question): not
     // ready when the clerk declined a question of the checks (below-minimum
-    // instalments, an ill-formed optional process), or in a simulation.
+    // instalments), or in a simulation.
     // A check that fails throws ERecusa with the text to show.
     TConferenciaAcordo ConferirGravacao();
+    // The process typed has no number before its "/" where the module lets
+    // it be left empty: the window asks whether to go on without it (and
+    // clears it) before the checks, which refuse it otherwise.
+    bool ProcessoOpcionalMalPreenchido() const;
     // Then the save of the checked agreement the clerk confirmed: true when
     // it was written (and, outside a redo, committed); CarneGravado is then
     // its carnê. False when he declined to cancel the open payoff guides.

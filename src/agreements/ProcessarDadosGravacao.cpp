@@ -236,6 +236,11 @@ bool TProcessarDados::Salvar(const TConferenciaAcordo &conferencia)
     return true;
 }
 
+bool TProcessarDados::ProcessoOpcionalMalPreenchido() const
+{
+    return FProcessoObrigatorio == 2 && Processo.trimmed().startsWith(u'/');
+}
+
 bool TProcessarDados::ConferirAntesDeGravar(TConferenciaAcordo &conferencia)
 {
     int &parcelas = conferencia.Parcelas;
@@ -319,11 +324,8 @@ bool TProcessarDados::ConferirAntesDeGravar(TConferenciaAcordo &conferencia)
         if (Processo.isEmpty()) {
             confirmacao = QStringLiteral("Confirma acordo com processo não preenchido e parcelamento em ");
         } else {
-            if (!Dialogos().Pergunta(QStringLiteral("Validar Processo"),
-                                     QStringLiteral("O processo não é obrigatório mas não está preenchido corretamente.\r\n"
-                                                    "Deseja continuar sem preencher o processo?")))
-                return false;
-            Processo.clear();
+            // The window offers to go on without it (ProcessoOpcionalMalPreenchido).
+            Recusar(QStringLiteral("Ano do Processo não preeenchido ou inválido!"));
         }
     } else if (FProcessoObrigatorio == 0) {
         Recusar(QStringLiteral("O processo deve ser preenchido!!!"));

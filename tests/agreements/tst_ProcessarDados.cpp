@@ -363,6 +363,9 @@ TEST_P(ProcessarDados, RecusasAntesDeGravar)
                    QStringLiteral("Ano do Processo não preeenchido ou inválido!")},
              TCaso{"sem barra", QStringLiteral("123"), QStringLiteral("12"), 2, false,
                    QStringLiteral("Ano do Processo não preeenchido ou inválido!")},
+             // The window offers to go on without it; kept, it is refused.
+             TCaso{"só o ano", QStringLiteral("/2026"), QStringLiteral("12"), 2, false,
+                   QStringLiteral("Ano do Processo não preeenchido ou inválido!")},
              TCaso{"parcelas demais", QStringLiteral("123/2026"), QStringLiteral("1"), 2, false,
                    QStringLiteral("O número de parcelas não pode ultrapassar o permitido em parâmetro! ( 1 )")},
              TCaso{"primeira no mês seguinte", QStringLiteral("123/2026"), QStringLiteral("12"), 2, true,
@@ -377,6 +380,7 @@ TEST_P(ProcessarDados, RecusasAntesDeGravar)
         const QDate proximoMes = UltimoDiadoMes(hoje).addDays(1);
         if (caso.primeiraNoProximoMes)
             assistente->Vencimentos().CorrigirPrimeiroVencimento(proximoMes);
+        EXPECT_EQ(assistente->ProcessoOpcionalMalPreenchido(), caso.processo.startsWith(u'/')) << caso.nome;
         const auto recusa = Lancado<ERecusa>([&] { Gravar(*assistente); });
         ASSERT_TRUE(recusa.has_value()) << caso.nome;
         EXPECT_EQ(recusa->Mensagem(), caso.mensagem) << caso.nome;

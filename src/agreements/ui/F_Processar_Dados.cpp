@@ -614,6 +614,13 @@ void TF_Processar_Dados::Salvar()
     ExecutarAcao(this, [this] {
         FAssistente->Processo = DBE_Processo->text();
         FAssistente->Termo = DBE_NumTermo->text();
+        if (FAssistente->ProcessoOpcionalMalPreenchido()) {
+            if (!Dialogos().Pergunta(QStringLiteral("Validar Processo"),
+                                     QStringLiteral("O processo não é obrigatório mas não está preenchido corretamente.\r\n"
+                                                    "Deseja continuar sem preencher o processo?")))
+                return;
+            FAssistente->Processo.clear();
+        }
         const TConferenciaAcordo conferencia = FAssistente->ConferirGravacao();
         DBE_Processo->setText(FAssistente->Processo);
         const bool salvo = ConfirmarGravacao(conferencia) && FAssistente->Salvar(conferencia);
