@@ -1,7 +1,7 @@
 #include "SimulacaoAcordo.h"
 
 #include "AjudaAcordo.h"
-#include "Banco.h"
+#include "BancoSQL.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
 
