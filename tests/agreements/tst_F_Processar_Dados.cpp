@@ -13,7 +13,7 @@
 #include "CatalogoBanco.h"
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "F_Processar_Dados.h"
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
@@ -123,7 +123,7 @@ protected:
     QDate FData;
     std::unique_ptr<QTemporaryDir> FPasta;
     int FDivida = 0;
-    TDialogosTeste FDialogos;
+    TDialogosEstritos FDialogos{false};
     TAcessosTeste FAcessos;
 };
 
@@ -375,6 +375,7 @@ TEST_P(JanelaProcessarDados, ProcessoSoComAno)
 TEST_P(JanelaProcessarDados, Simulacao)
 {
     FDialogos.entradas.enqueue(ServerToday());
+    FDialogos.respostas.enqueue(false);   // without the agreements in force
     auto janela = NaPaginaDeParcelas(true);
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Simulação de Acordo"));
     EXPECT_EQ(janela->btnCancelar->text(), QStringLiteral("&Fechar"));
@@ -411,6 +412,7 @@ TEST_P(JanelaProcessarDados, EntradasDeImpressao)
     EXPECT_EQ(entradas[2]->text(), QStringLiteral("Modelo 1 (Todas as Opções)"));
 
     FDialogos.entradas.enqueue(ServerToday());
+    FDialogos.respostas.enqueue(false);   // without the agreements in force
     auto simulacao = NaPaginaDeParcelas(true);
     for (QAction *entrada : simulacao->MenuImpressao->ppmImprimir->actions())
         EXPECT_FALSE(entrada->isEnabled()) << entrada->text().toStdString();
@@ -454,6 +456,7 @@ TEST_P(JanelaProcessarDados, ImpressoesDaPrevisao)
     EXPECT_TRUE(previa.Texto.contains(QStringLiteral("Parcelas")));
 
     FDialogos.entradas.enqueue(ServerToday());
+    FDialogos.respostas.enqueue(false);   // without the agreements in force
     auto simulacao = NaPaginaDeParcelas(true);
     simulacao->MenuImpressao->mniModelo1->trigger();
     EXPECT_TRUE(previa.Texto.contains(QStringLiteral("SIMULAÇÃO DE VALORES PARA O DIA: ")

@@ -12,7 +12,7 @@
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
 #include "GradeKolt.h"
@@ -131,7 +131,7 @@ protected:
     int FDevedor = 0;
     QList<int> FProcessos;
     std::unique_ptr<QTemporaryDir> FPasta;
-    TDialogosTeste FDialogos;
+    TDialogosEstritos FDialogos{false};
     TAcessosTeste FAcessos;
 };
 
