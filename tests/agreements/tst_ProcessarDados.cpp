@@ -27,6 +27,20 @@ namespace {
 
 const QString Inscricao = QStringLiteral("8001");
 
+// Cancels like the real deposits, then refuses; or the connection drops.
+class TDepositoSimulacaoFalha : public TDepositoJudicialMinimo
+{
+public:
+    static inline bool SemConexao = false;
+    void CancelarAcordo(int carne, bool comPagamento, int lote, const QString &tela) override
+    {
+        if (SemConexao)
+            throw EBancoDados(EBancoDados::TTipo::ConexaoPerdida, QStringLiteral("A conexão caiu."), QString(), QString());
+        TDepositoJudicialMinimo::CancelarAcordo(carne, comPagamento, lote, tela);
+        throw EKoltErro(QStringLiteral("Acordo com pendência."));
+    }
+};
+
 class ProcessarDados : public TesteBancoDividas
 {
 protected:
@@ -963,6 +977,35 @@ TEST_P(ProcessarDados, Simulacao)
     EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_LDIVIDA where D012 = :C and D029 = 1"),
                     {{QStringLiteral("C"), acordo.Carne}}).toInt(), 2);
     EXPECT_EQ(Valor(QStringLiteral("select STATUS from KOLT_CARNES where REFERENCIAL = :C"), {{QStringLiteral("C"), acordo.Carne}}).toInt(), 1);
+}
+
+// A simulation whose cancellation of an agreement in force fails gives no
+// wizard and leaves the agreement in force: a refusal names the carnê, a
+// lost connection comes as it is.
+TEST_P(ProcessarDados, SimulacaoComCancelamentoFalho)
+{
+    const int a = Divida(100);
+    const TAcordoTeste acordo = FDados->Acordo({a}, {100}, 1, 1, QDate(2024, 1, 1));
+    const int aberta = Divida(50);
+    TFabrica<IDepositoJudicial>::Registrar([] { return std::make_unique<TDepositoSimulacaoFalha>(); });
+    const auto abrir = [&] { TProcessarDados(aberta, false, 3, TAberturaSimulacao{ServerToday(), true}); };
+
+    TDepositoSimulacaoFalha::SemConexao = false;
+    const auto recusa = Lancado<ERecusa>(abrir);
+    ASSERT_TRUE(recusa.has_value());
+    EXPECT_EQ(recusa->Titulo(), QStringLiteral("Simular Acordo"));
+    EXPECT_TRUE(recusa->Mensagem().contains(QStringLiteral("[%1]").arg(acordo.Carne))) << recusa->Mensagem().toStdString();
+    EXPECT_TRUE(recusa->Mensagem().endsWith(QStringLiteral("Acordo com pendência.")));
+
+    TDepositoSimulacaoFalha::SemConexao = true;
+    const auto perdida = Lancado<EBancoDados>(abrir);
+    ASSERT_TRUE(perdida.has_value());
+    EXPECT_EQ(perdida->Tipo(), EBancoDados::TTipo::ConexaoPerdida);
+
+    EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+    EXPECT_EQ(Valor(QStringLiteral("select STATUS from KOLT_CARNES where REFERENCIAL = :C"), {{QStringLiteral("C"), acordo.Carne}})
+                  .toInt(),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ProcessarDados, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
