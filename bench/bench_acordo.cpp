@@ -103,9 +103,9 @@ void BM_GravaAcordo(benchmark::State &state, const TServidorBac *servidor)
                     acordo.PreviaAcordo();
                     acordo.SetParcelas(acordo.PreviaParcelas());
                     acordo.SetProcesso(QStringLiteral("1/2024"));
-                    gravados += acordo.GravaAcordo(false) ? 1 : 0;
-                    if (gravados == 0)
-                        throw EKoltErro(QStringLiteral("O primeiro acordo não foi gravado: ") + bac_Dialogos.Ultima);
+                    // A failing agreement ends the measure with its error.
+                    acordo.GravaAcordo();
+                    ++gravados;
                 }
                 unidade.Confirmar();
             }

@@ -16,6 +16,7 @@
 #include "FuncoesTexto.h"
 #include "Parametros.h"
 #include "ProcessaAcordo.h"
+#include "SimulacaoAcordo.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -239,12 +240,6 @@ TAcordoExecucao::TAcordoExecucao(const TAbertura &abertura)
     FRegras.ValorParMin = FParametros.ValorParMin;
     FVencimentos = std::make_unique<TVencimentosAcordo>(FTabelaVencimentos, FRegras);
 
-    FLog.AdicionarCampo(NovoCampo(QStringLiteral("ID"), QMetaType::Int, QStringLiteral("ID"), false));
-    FLog.AdicionarCampo(NovoCampo(QStringLiteral("PR_EXECUCAO"), QMetaType::QString,
-                                  QStringLiteral("Processo de Execução"), true, 25));
-    FLog.AdicionarCampo(NovoCampo(QStringLiteral("ID_DIVIDA"), QMetaType::Int, QStringLiteral("Ref. Dívida")));
-    FLog.AdicionarCampo(NovoCampo(QStringLiteral("LOG"), QMetaType::QString, QStringLiteral("Ocorrência"), true, 100));
-    FLog.CriarDados();
 
     FFormulas.DefinirConexao(AliasPadrao);
     FFormulas.DefinirSQL(QStringLiteral(
@@ -297,19 +292,11 @@ void TAcordoExecucao::IniciarSimulacao(bool comAcordosAtivos)
         QStringLiteral("select distinct D012 from KOLT_LDIVIDA where D019 = :INSCRICAO and D001 = :MODULO "
                        "and coalesce(D012, 0) <> 0 and D029 = 1 and D016 = 'S' order by D012"),
         {{QStringLiteral("INSCRICAO"), FAbertura.Inscricao}, {QStringLiteral("MODULO"), FAbertura.Modulo}});
-    for (const int acordo : acordos) {
-        try {
-            TTransacao unidade(AliasPadrao);
-            CancelaAcordo(acordo, QStringLiteral("Simulação de Acordo"), true, -1);
-            unidade.Confirmar();
-        } catch (const EKoltErro &erro) {
-            FTransacaoSimulacao.reset();
-            throw ERecusa(QStringLiteral("Simular Acordo"),
-                          QStringLiteral("Não foi possível realizar a simulação por problemas no acordo de "
-                                         "referencial [%1]: \r\n\r\n%2")
-                              .arg(acordo)
-                              .arg(erro.Mensagem()));
-        }
+    try {
+        CancelarAcordosDaSimulacao(acordos);
+    } catch (...) {
+        FTransacaoSimulacao.reset();
+        throw;
     }
 }
 
@@ -560,7 +547,7 @@ bool TAcordoExecucao::Confirmar()
         Recusar(QStringLiteral("Escolha pelo menos um processo!!!"));
 
     // Seizures and protests, told together.
-    FLog.Esvaziar();
+    FImpedimentos.clear();
     if (!Simulacao()) {
         const std::unique_ptr<IProtesto> protesto = Protesto();
         const std::unique_ptr<IPenhora> penhoras = Penhora();
@@ -574,12 +561,8 @@ bool TAcordoExecucao::Confirmar()
                                        ? processo.Valor(0).toString().trimmed() + QLatin1Char('/') + processo.Valor(1).toString()
                                        : QString::number(execucao);
             auto registrar = [&](int divida, const QString &texto) {
-                FLog.Adicionar();
-                FLog.DefinirValor(QStringLiteral("ID"), q);
-                FLog.DefinirValor(QStringLiteral("PR_EXECUCAO"), numero);
-                FLog.DefinirValor(QStringLiteral("ID_DIVIDA"), divida);
-                FLog.DefinirValor(QStringLiteral("LOG"), texto);
-                FLog.Gravar();
+                const QString item = divida > 0 ? QStringLiteral("%1, dívida %2").arg(numero).arg(divida) : numero;
+                FImpedimentos.append({q, item, texto});
             };
             for (const TRetornoPenhora &penhora : penhoras->DividasEmPenhoraExecucao(execucao))
                 if (!penhora.LiberadaParaAcordo)
@@ -591,13 +574,8 @@ bool TAcordoExecucao::Confirmar()
                 registrar(0, QStringLiteral("Processo contém dívida(s) em protesto."));
         }
     }
-    if (FLog.Quantidade() > 0) {
-        FLog.Primeiro();
-        Dialogos().FormAlertaGrid(FLog, QStringLiteral("Validação do Acordo"),
-                                  QStringLiteral("Os seguintes processos de execução impedem a realização de acordo"),
-                                  QStringLiteral("ID"), {}, QString(), 50);
+    if (!FImpedimentos.isEmpty())
         return false;
-    }
     if (!ChecaFormInfo())
         return false;
 

@@ -2,6 +2,7 @@
 
 #include "CodigosAcordo.h"
 #include "ConjuntoDados.h"
+#include "ExecucaoLote.h"
 #include "ProcessarDadosVencimentos.h"
 
 #include <QDateTime>
@@ -106,9 +107,10 @@ public:
     TAcordoExecucao &operator=(const TAcordoExecucao &) = delete;
 
     // The simulation's start: with comAcordosAtivos the inscription's
-    // active agreements are cancelled inside the simulation's transaction,
-    // each in a unit of its own. A refused cancellation undoes the whole
-    // simulation and is thrown (ERecusa "Simular Acordo") naming the carnê.
+    // active agreements are cancelled inside the simulation's transaction
+    // (CancelarAcordosDaSimulacao). A refused cancellation undoes the whole
+    // simulation and is thrown (ERecusa "Simular Acordo") naming the carnê;
+    // a lost connection undoes it too and is thrown as it came.
     void IniciarSimulacao(bool comAcordosAtivos);
 
     const TAbertura &Abertura() const { return FAbertura; }
@@ -140,7 +142,8 @@ public:
 
     void Selecionar(const QList<int> &execucoes) { FSelecionadas = execucoes; }
     QList<int> Selecionadas() const { return FSelecionadas; }
-    TConjuntoDados &Log() { return FLog; }
+    // The processes that kept the last Confirmar from going on, and why.
+    const QList<TRecusaLote> &Impedimentos() const { return FImpedimentos; }
 
     TConjuntoDados &Formulas() { return FFormulas; }
     bool UsarFormula() const { return FUsarFormula; }
@@ -156,8 +159,8 @@ public:
 
     // The checks of "OK" on the selection page and the calculator's
     // set-up: true when the next page may be shown. A refusal is thrown;
-    // false when the refusal grid was shown, or the clerk chose to pick a
-    // formula first.
+    // false when processes keep the agreement from going on (Impedimentos,
+    // for the window to show), or the clerk chose to pick a formula first.
     bool Confirmar();
     const QList<int> &Dividas() const { return FDividas; }
     const QList<int> &Execucoes() const { return FExecucoes; }
@@ -207,10 +210,15 @@ public:
     // the missing parts).
     bool DefinirResponsavel(int pessoa);
 
-    // The save: true when the agreement was written; false when the clerk
-    // declined a question. Refusals and failures are thrown; nothing is
-    // written then.
-    bool Salvar();
+    // The save's checks, before the clerk confirms it (the window shows
+    // the notice and asks the question). Refusals are thrown; not ready
+    // when the clerk declined a question of the checks (below-minimum
+    // instalments), or in a simulation.
+    TConferenciaAcordo ConferirGravacao();
+    // The save of the checked agreement the clerk confirmed: true when it
+    // was written; false when he declined to cancel the open payoff
+    // guides. Refusals and failures are thrown; nothing is written then.
+    bool Salvar(const TConferenciaAcordo &conferencia);
     int CarneGravado() const { return FCarneGravado; }
 
 private:
@@ -224,7 +232,7 @@ private:
     void PrepararCalculadora();
     void MontarDespesa(int i);
     void CalcularPrevia();
-    bool ConferirAntesDeGravar(QString &modificadas, double &diferencaTotal);
+    bool ConferirAntesDeGravar(TConferenciaAcordo &conferencia);
     void GravaFormAcordo(int divida, int carne);
 
     TAbertura FAbertura;
@@ -236,7 +244,7 @@ private:
     bool FTodasDividas = false;
     TConjuntoDados FProcessos;
     TConjuntoDados FDividasProcesso;
-    TConjuntoDados FLog;
+    QList<TRecusaLote> FImpedimentos;
     TConjuntoDados FFormulas;
     TConjuntoDados FTiposCarne;
     int FTipoCarne = 0;

@@ -41,7 +41,7 @@ QString Texto(const QString &codigo, const QString &padrao)
 
 } // namespace acordoExecucaoGravacao
 
-bool TAcordoExecucao::ConferirAntesDeGravar(QString &modificadas, double &diferencaTotal)
+bool TAcordoExecucao::ConferirAntesDeGravar(TConferenciaAcordo &conferencia)
 {
     using namespace acordoExecucaoGravacao;
     TVencimentosAcordo &v = *FVencimentos;
@@ -62,11 +62,9 @@ bool TAcordoExecucao::ConferirAntesDeGravar(QString &modificadas, double &difere
         const QString original = QString::number(v.SomaOriginais(), 'f', 2);
         if (FRegras.TipoAlteracaoParcela != 2 && atual != original) {
             // A notice on the way: the save goes on.
-            Dialogos().Mensagem(QStringLiteral("Aviso"),
-                                QStringLiteral("Valor Total Atual é diferente do Valor Total Original:\r  Total Atual    : ") +
-                                    atual + QStringLiteral("\r  Total Original : ") + original,
-                                IDialogos::TIcone::Informacao);
-            modificadas = QStringLiteral("Parcelas Modificadas:\r\nParcela | Valor Original | Valor Atual") + linhas;
+            conferencia.Aviso = QStringLiteral("Valor Total Atual é diferente do Valor Total Original:\r  Total Atual    : ") +
+                                atual + QStringLiteral("\r  Total Original : ") + original;
+            conferencia.Modificadas = QStringLiteral("Parcelas Modificadas:\r\nParcela | Valor Original | Valor Atual") + linhas;
         }
         const double ultima = v.Parcelas().last().Valor;
         const bool unica = v.Quantidade() == 1 && ultima > FParametros.ValorAcordMin;
@@ -110,7 +108,7 @@ bool TAcordoExecucao::ConferirAntesDeGravar(QString &modificadas, double &difere
     regras.Total = v.SomaMontada();
     regras.TotalLivre = FRegras.AlteraValor && FRegras.TipoAlteracaoParcela == 1;
     const double soma = ConferirParcelasAcordo(v.Parcelas(), regras);
-    diferencaTotal = regras.TotalLivre ? RoundDec(soma - regras.Total, 2) : 0;
+    conferencia.DiferencaTotal = regras.TotalLivre ? RoundDec(soma - regras.Total, 2) : 0;
     return true;
 }
 
@@ -141,17 +139,15 @@ void TAcordoExecucao::GravaFormAcordo(int divida, int carne)
                 valores);
 }
 
-bool TAcordoExecucao::Salvar()
+TConferenciaAcordo TAcordoExecucao::ConferirGravacao()
 {
-    using namespace acordoExecucaoGravacao;
+    TConferenciaAcordo conferencia;
     if (Simulacao() || !FCalculadora)
-        return false;
+        return conferencia;
     if (!Refazer() && EmTransacao())
         ValidarTransacao();
-    QString modificadas;
-    double diferencaTotal = 0;
-    if (!ConferirAntesDeGravar(modificadas, diferencaTotal))
-        return false;
+    if (!ConferirAntesDeGravar(conferencia))
+        return conferencia;
 
     TProcessaAcordo &c = *FCalculadora;
     c.SetProcesso(Processo);
@@ -161,15 +157,22 @@ bool TAcordoExecucao::Salvar()
         c.SetVencimento(p.Parcela, p.Vencimento);
         c.SetValor(p.Parcela, p.Valor);
     }
-    c.ParcelasModificadas = modificadas;
+    c.ParcelasModificadas = conferencia.Modificadas;
     // The carnê's total is what its instalments add up to (less the
     // expenses the first one carries).
-    c.DefinirDiferencaTotal(diferencaTotal);
+    c.DefinirDiferencaTotal(conferencia.DiferencaTotal);
+    conferencia.Pergunta = c.Mensagem();
+    conferencia.Pronta = true;
+    return conferencia;
+}
 
-    // The clerk confirms the agreement first; only then is asked about the
-    // payoff guides, which go in the agreement's own unit of work.
-    if (!Dialogos().Pergunta(QStringLiteral("Confirmação"), c.Mensagem()))
+bool TAcordoExecucao::Salvar(const TConferenciaAcordo &conferencia)
+{
+    if (!conferencia.Pronta || Simulacao() || !FCalculadora)
         return false;
+    TProcessaAcordo &c = *FCalculadora;
+    // The payoff guides are asked about once the agreement is confirmed;
+    // they go in the agreement's own unit of work.
     bool cancelarGuias = false;
     for (const int divida : std::as_const(FDividas))
         if (ExisteGuiaQuitacao(divida)) {
@@ -186,8 +189,7 @@ bool TAcordoExecucao::Salvar()
         if (cancelarGuias)
             for (const int divida : std::as_const(FDividas))
                 CancelaGuiaDivida(divida);
-        if (!c.GravaAcordo(false))
-            return false;
+        c.GravaAcordo();
         FCarneGravado = c.ReferencialAcordo();
         for (const int divida : std::as_const(FDividas))
             GravaFormAcordo(divida, FCarneGravado);

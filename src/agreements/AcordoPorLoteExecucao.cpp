@@ -229,12 +229,22 @@ public:
             Gravar(*calculadora, dividas, execucoes, id);
         } catch (const EAbortado &) {
             throw;
+        } catch (const EBancoDados &erro) {
+            // A lost connection ends the run; no later agreement could be written.
+            if (erro.Tipo() == EBancoDados::TTipo::ConexaoPerdida)
+                throw;
+            Registrar(id, erro);
         } catch (const EKoltErro &erro) {
-            FResultado->Erros << QStringLiteral("Erro ao fazer acordo, ID Execução: ") + id << erro.Mensagem() << QString();
+            Registrar(id, erro);
         }
     }
 
 private:
+    void Registrar(const QString &id, const EKoltErro &erro)
+    {
+        FResultado->Erros << QStringLiteral("Erro ao fazer acordo, ID Execução: ") + id << erro.Mensagem() << QString();
+    }
+
     std::unique_ptr<TProcessaAcordo> Calculadora()
     {
         // The run's agreements share the reference moment of the formula.
@@ -307,11 +317,7 @@ private:
                     CancelaGuiaDivida(divida);
                     cancelou = true;
                 }
-        if (!c.GravaAcordo(false)) {
-            unidade.Desfazer();
-            FResultado->Erros << QStringLiteral("Erro ao fazer acordo, ID Execução: ") + id << QString();
-            return;
-        }
+        c.GravaAcordo();
         unidade.Confirmar();
         if (cancelou)
             FResultado->Ocorrencias << QStringLiteral("Guias de quitação cancelada. ID Execução: ") + Lista(execucoes);

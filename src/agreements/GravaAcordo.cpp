@@ -8,7 +8,6 @@
 #include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
@@ -70,57 +69,50 @@ void TProcessaAcordo::ParcelarNovo(int carne, int parcelas, const QList<double> 
 }
 
 
-bool TProcessaAcordo::GravaAcordo(bool confirmar)
+QString TProcessaAcordo::PerguntaConfirmacao() const
+{
+    return FMensagem + QString::number(FParcelas) + (FParcelas == 1 ? QStringLiteral(" parcela?") : QStringLiteral(" parcelas?"));
+}
+
+void TProcessaAcordo::GravaAcordo()
 {
     if (FParcelas < 1)
         throw EErroFaixa(QStringLiteral("Escolha o número de parcelas do acordo antes de gravá-lo."));
-    const QString pergunta = FMensagem + QString::number(FParcelas)
-                             + (FParcelas == 1 ? QStringLiteral(" parcela?") : QStringLiteral(" parcelas?"));
-    if (confirmar && !Dialogos().Pergunta(QStringLiteral("Confirmação"), pergunta))
-        return false;
-    try {
-        ConferirParcelas();
-        TTransacao transacao(AliasPadrao);
-        ExigirDividas();
-        // One moment for the whole agreement.
-        const QDateTime agora = ServerNow();
-        FAgora = agora;
-        FReferencialAcordo = gravaAcordo::NovoCarne();
-        // The debts and executions first, the rows other writers contend
-        // for, then the notice number under its lock.
-        const QList<QVariantList> historico = GravarDividas(agora);
-        GravarExecucoes();
-        const QString aviso = ProximoAviso();
-        GravarCarnePrincipal(aviso, agora);
-        GravarHistorico(historico);
-        const QString auditoria = GravarAuditoria();
-        GravaProc(Info.Modulo, FReferencialAcordo, gravaAcordo::motivoAcordo, QString(), agora,
-                  auditoria + QStringLiteral("\r\n") + ParcelasModificadas, true, 0, 0, false, nullptr);
+    ConferirParcelas();
+    TTransacao transacao(AliasPadrao);
+    ExigirDividas();
+    // One moment for the whole agreement.
+    const QDateTime agora = ServerNow();
+    FAgora = agora;
+    FReferencialAcordo = gravaAcordo::NovoCarne();
+    // The debts and executions first, the rows other writers contend
+    // for, then the notice number under its lock.
+    const QList<QVariantList> historico = GravarDividas(agora);
+    GravarExecucoes();
+    const QString aviso = ProximoAviso();
+    GravarCarnePrincipal(aviso, agora);
+    GravarHistorico(historico);
+    const QString auditoria = GravarAuditoria();
+    GravaProc(Info.Modulo, FReferencialAcordo, gravaAcordo::motivoAcordo, QString(), agora,
+              auditoria + QStringLiteral("\r\n") + ParcelasModificadas, true, 0, 0, false, nullptr);
 
-        QList<TConta> movimentos = FContas;
-        const auto despesa = [&](int slot) {
-            if (slot < FDespesas.size())
-                movimentos.append(FDespesas.at(slot));
-        };
-        if (GarePagamento != TFormaPagamento::fpCarne)
-            despesa(1);
-        if (GRUPagamento != TFormaPagamento::fpCarne)
-            despesa(2);
-        if (TramitacoesPagamento != TFormaPagamento::fpCarne)
-            for (int slot = 3; slot < FDespesas.size(); ++slot)
-                despesa(slot);
-        if (HonorariosPagamento != TFormaPagamento::fpCarne)
-            despesa(0);
-        GravarMovimentos(FReferencialAcordo, movimentos, false);
-        GravarComplementares(aviso);
-        transacao.Confirmar();
-        return true;
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("ATENÇÃO"), erro.Mensagem(), IDialogos::TIcone::Aviso);
-    } catch (const std::exception &erro) {
-        Dialogos().Mensagem(QStringLiteral("ATENÇÃO"), QString::fromUtf8(erro.what()), IDialogos::TIcone::Aviso);
-    }
-    return false;
+    QList<TConta> movimentos = FContas;
+    const auto despesa = [&](int slot) {
+        if (slot < FDespesas.size())
+            movimentos.append(FDespesas.at(slot));
+    };
+    if (GarePagamento != TFormaPagamento::fpCarne)
+        despesa(1);
+    if (GRUPagamento != TFormaPagamento::fpCarne)
+        despesa(2);
+    if (TramitacoesPagamento != TFormaPagamento::fpCarne)
+        for (int slot = 3; slot < FDespesas.size(); ++slot)
+            despesa(slot);
+    if (HonorariosPagamento != TFormaPagamento::fpCarne)
+        despesa(0);
+    GravarMovimentos(FReferencialAcordo, movimentos, false);
+    GravarComplementares(aviso);
+    transacao.Confirmar();
 }
 
 void TProcessaAcordo::GravarCarnePrincipal(const QString &aviso, const QDateTime &agora)

@@ -201,10 +201,12 @@ public:
 
     // ---- The writer.
     // Writes the agreement in one unit of work: its own transaction, or a
-    // savepoint inside the caller's. With confirmar it asks first (No:
-    // false, nothing written). An error is shown ("ATENÇÃO") and gives
-    // false, with nothing of this agreement left.
-    bool GravaAcordo(bool confirmar);
+    // savepoint inside the caller's. The caller confirms it first
+    // (PerguntaConfirmacao); an error is thrown, with nothing of this
+    // agreement left.
+    void GravaAcordo();
+    // The question that confirms the agreement of the chosen instalments.
+    QString PerguntaConfirmacao() const;
     int ReferencialAcordo() const { return FReferencialAcordo; }
     // The split of the carnês the writer inserts, for KOLT's tables: a
     // batch that makes one calculator per agreement hands each the same

@@ -12,6 +12,7 @@
 #include "FuncoesDivida.h"
 #include "FuncoesMatematicas.h"
 #include "Parametros.h"
+#include "SimulacaoAcordo.h"
 
 #include <QHash>
 #include <QStringList>
@@ -120,30 +121,24 @@ bool EmProtesto(int divida)
 
 } // namespace processarDados
 
-TProcessarDados::TProcessarDados(int dividaReferencia, bool refazer, int atuaRefaz, bool simulacao)
+TProcessarDados::TProcessarDados(int dividaReferencia, bool refazer, int atuaRefaz,
+                                 const std::optional<TAberturaSimulacao> &simulacao)
     : FRefazer(refazer)
     , FAtuaRefaz(atuaRefaz)
-    , FSimulacao(simulacao)
+    , FSimulacao(simulacao.has_value())
 {
     using namespace processarDados;
     LerReferencia(dividaReferencia);
     LerParametros();
 
-    FLog.AdicionarCampo(NovoCampo(QStringLiteral("IDDIVIDA"), QMetaType::Int, QStringLiteral("Dívida")));
-    FLog.AdicionarCampo(NovoCampo(QStringLiteral("LOG"), QMetaType::QString, QStringLiteral("Motivo"), true, 100));
-    FLog.CriarDados();
     CriarPreviaAcordo(FPrevia);
     FVencimentos = std::make_unique<TVencimentosAcordo>(FTabelaVencimentos, FRegras);
 
     if (FSimulacao) {
-        QDate data = ServerToday();
-        if (!Dialogos().InputDate(QStringLiteral("Data"), QStringLiteral("Seleciona a data da Simulação"), data,
-                                  IDialogos::csPopup))
-            throw EAbortado(QStringLiteral("Simulação cancelada."));
-        FDtHj = QDateTime(data, QTime(0, 0));
-        FRegras.Hoje = data;
+        FDtHj = QDateTime(simulacao->Data, QTime(0, 0));
+        FRegras.Hoje = simulacao->Data;
         FVencimentos->DefinirRegras(FRegras);
-        AbrirSimulacao();
+        AbrirSimulacao(simulacao->ComAcordosAtivos);
     } else {
         FDtHj = ServerNow();
     }
@@ -237,22 +232,23 @@ void TProcessarDados::LerParametros()
     FRegras.ValorParMin = FValorParMin;
 }
 
-void TProcessarDados::AbrirSimulacao()
+void TProcessarDados::AbrirSimulacao(bool comAcordosAtivos)
 {
     // The whole simulation runs in one transaction undone when it ends,
     // whatever the answer: the value update must not stay either.
     FTransacaoSimulacao = std::make_unique<TTransacao>(AliasPadrao);
-    if (!Dialogos().Pergunta(QStringLiteral("Simulação de Acordo"),
-                             QStringLiteral("Deseja simular com as dívidas que estão atualmente em acordo ativo?")))
+    if (!comAcordosAtivos)
         return;
     const QList<int> carnes =
         InteirosSQL(AliasPadrao,
                     QStringLiteral("select distinct D012 from KOLT_LDIVIDA where D019 = :INSCRICAO and D001 = :MODULO "
                                    "and D029 = 1"),
                     {{QStringLiteral("INSCRICAO"), FRef.D019}, {QStringLiteral("MODULO"), FRef.D001}});
+    QList<int> acordos;
     for (const int carne : carnes)
         if (carne > 0)
-            CancelaAcordo(carne, QStringLiteral("Simulação de Acordo"), true, -1);
+            acordos.append(carne);
+    CancelarAcordosDaSimulacao(acordos);
 }
 
 QString TProcessarDados::SituacaoAjuizamento() const
@@ -503,28 +499,18 @@ bool TProcessarDados::ProximoPasso()
                       QStringLiteral("Escolha uma fórmula ou remova a seleção do campo \"Usar Fórmula\"!!!"));
 
     FListadeDividas.clear();
-    FLog.Esvaziar();
+    FImpedimentos.clear();
     QString moduloPrimeira;
     for (const TSelecionada &divida : linhas) {
         FListadeDividas.append(QString::number(divida.Divida));
         const QString recusa = Recusa(divida, moduloPrimeira);
-        if (!recusa.isEmpty()) {
-            FLog.Adicionar();
-            FLog.DefinirValor(QStringLiteral("IDDIVIDA"), divida.Divida);
-            FLog.DefinirValor(QStringLiteral("LOG"), recusa);
-            FLog.Gravar();
-        } else if (moduloPrimeira.isEmpty()) {
+        if (!recusa.isEmpty())
+            FImpedimentos.append({int(FImpedimentos.size()), QString::number(divida.Divida), recusa});
+        else if (moduloPrimeira.isEmpty())
             moduloPrimeira = divida.Modulo;
-        }
     }
-    if (FLog.Quantidade() > 0) {
-        FLog.Primeiro();
-        Dialogos().FormAlertaGrid(FLog, QStringLiteral("Validação do Acordo"),
-                                  QStringLiteral("As seguintes dívidas impedem a realização de acordo"),
-                                  QStringLiteral("IDDIVIDA"), {}, QString(), 50);
-        FLog.Esvaziar();
+    if (!FImpedimentos.isEmpty())
         return false;
-    }
     return CalcularPrevia();
 }
 

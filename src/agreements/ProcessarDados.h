@@ -2,6 +2,7 @@
 
 #include "CarneComFormulaDivida.h"
 #include "ConjuntoDados.h"
+#include "ExecucaoLote.h"
 #include "ProcessarDadosVencimentos.h"
 
 #include <QDateTime>
@@ -16,6 +17,15 @@
 class IAtualizaDivida;
 class TTransacao;
 
+// How a simulation starts, asked by the window before the wizard is made:
+// the date it runs on, and whether the debts of the agreements in force go
+// back into it (their agreements cancelled inside the simulation).
+struct TAberturaSimulacao
+{
+    QDate Data;
+    bool ComAcordosAtivos = false;
+};
+
 // The new-agreement wizard without its window: the debts of the reference
 // debt's inscription (or debtor) that may go into one agreement, their
 // values brought up to date, the checks of the chosen ones, the preview of
@@ -27,15 +37,17 @@ class TTransacao;
 // nested unit inside it and neither commits nor rolls it back); and a
 // simulation, whose whole life runs in a transaction rolled back when it
 // ends, so that nothing it does (cancelled agreements, updated values)
-// stays. Questions go through Dialogos(); refusals are messages, and
-// nothing is written before the save.
+// stays. Questions asked in the middle of an action go through
+// Dialogos(); refusals are thrown, and nothing is written before the save.
 class TProcessarDados
 {
 public:
     // dividaReferencia: D000 of the register's current debt. atuaRefaz:
-    // the update mode (3 for a new agreement and a simulation). A
-    // simulation asks for its date first: refused, EAbortado.
-    TProcessarDados(int dividaReferencia, bool refazer, int atuaRefaz, bool simulacao);
+    // the update mode (3 for a new agreement and a simulation). With
+    // simulacao, a simulation on that date; a refused cancellation of an
+    // agreement in force is thrown (CancelarAcordosDaSimulacao).
+    TProcessarDados(int dividaReferencia, bool refazer, int atuaRefaz,
+                    const std::optional<TAberturaSimulacao> &simulacao = std::nullopt);
     ~TProcessarDados();
     TProcessarDados(const TProcessarDados &) = delete;
     TProcessarDados &operator=(const TProcessarDados &) = delete;
@@ -80,12 +92,13 @@ public:
 
     // Checks the chosen debts and computes the preview; true when the
     // instalment page may be shown. A missing choice (no debt, no formula)
-    // is refused with ERecusa; debts that block the agreement are listed in
-    // the alert grid and give false.
+    // is refused with ERecusa; debts that block the agreement are listed
+    // (Impedimentos, for the window to show) and give false.
     bool ProximoPasso();
+    // The debts that kept the last ProximoPasso from going on, and why.
+    const QList<TRecusaLote> &Impedimentos() const { return FImpedimentos; }
     QStringList ListadeDividas() const { return FListadeDividas; }
     QString ImprimeDividas() const { return FListadeDividas.join(QLatin1Char(',')); }
-    TConjuntoDados &Log() { return FLog; }
 
     // ---- The instalment page.
     TConjuntoDados &Formulas() { return FFormulas; }
@@ -134,11 +147,21 @@ public:
     bool Alterado() const { return FAlterado; }
     void MarcarAlterado() { FAlterado = true; }
 
-    // ---- The save: true when the agreement was written (and, outside a
-    // redo, committed); CarneGravado is then its carnê. False when the
-    // clerk declined one of the questions. A check that fails, or a writing
-    // that failed and was undone, throws ERecusa with the text to show.
-    bool Salvar();
+    // ---- The save, in two steps. First its checks, before the clerk
+    // confirms it (the window shows the notice and asks the question): not
+    // ready when the clerk declined a question of the checks (below-minimum
+    // instalments), or in a simulation.
+    // A check that fails throws ERecusa with the text to show.
+    TConferenciaAcordo ConferirGravacao();
+    // The process typed has no number before its "/" where the module lets
+    // it be left empty: the window asks whether to go on without it (and
+    // clears it) before the checks, which refuse it otherwise.
+    bool ProcessoOpcionalMalPreenchido() const;
+    // Then the save of the checked agreement the clerk confirmed: true when
+    // it was written (and, outside a redo, committed); CarneGravado is then
+    // its carnê. False when he declined to cancel the open payoff guides.
+    // A writing that failed and was undone throws ERecusa.
+    bool Salvar(const TConferenciaAcordo &conferencia);
     int CarneGravado() const { return FCarneGravado; }
 
 private:
@@ -164,7 +187,7 @@ private:
 
     void LerParametros();
     void LerReferencia(int divida);
-    void AbrirSimulacao();
+    void AbrirSimulacao(bool comAcordosAtivos);
     QString Filtro(QVariantMap &parametros) const;
     void AtualizaDividas(const QString &lista);
     void AbrirDividas(const QString &filtro, const QVariantMap &parametros);
@@ -176,7 +199,7 @@ private:
     void LimparFormula();
 
     // The save's steps.
-    bool ConferirAntesDeGravar(int &parcelas, QString &confirmacao, QString &modificadas);
+    bool ConferirAntesDeGravar(TConferenciaAcordo &conferencia);
     // The instalments as they will be written: refused with the fault of
     // the first bad one; where the clerk's edits may change the total, the
     // carnê's total becomes their sum (TotalDoCarne).
@@ -209,7 +232,7 @@ private:
 
     bool FPorDevedor = false;
     TConjuntoDados FDividas;
-    TConjuntoDados FLog;
+    QList<TRecusaLote> FImpedimentos;
     TConjuntoDados FFormulas;
     TConjuntoDados FTiposCarne;
     TConjuntoDados FPrevia;

@@ -193,19 +193,35 @@ QStringList ItensLista(const QString &texto)
 
 // ---- The checks before the writing
 
-bool TProcessarDados::Salvar()
+TConferenciaAcordo TProcessarDados::ConferirGravacao()
 {
-    using namespace processarGravacao;
+    TConferenciaAcordo conferencia;
     if (FSimulacao)
-        return false;
+        return conferencia;
     if (!FRefazer)
         ValidarTransacao();
-    int parcelas = 0;
-    QString confirmacao, modificadas;
-    if (!ConferirAntesDeGravar(parcelas, confirmacao, modificadas))
+    conferencia.Pronta = ConferirAntesDeGravar(conferencia);
+    return conferencia;
+}
+
+bool TProcessarDados::Salvar(const TConferenciaAcordo &conferencia)
+{
+    using namespace processarGravacao;
+    if (FSimulacao || !conferencia.Pronta)
         return false;
+    // Open payoff guides: cancelled inside the agreement's unit of work.
+    FCancelarGuias = false;
+    for (const QString &divida : std::as_const(FListadeDividas))
+        if (ExisteGuiaQuitacao(divida.toInt())) {
+            if (!Dialogos().Pergunta(QStringLiteral("Atenção!!!"),
+                                     QStringLiteral("Esse Processo Cancelará todas as Guias de Quitação Referentes as "
+                                                    "Dívidas Selecionadas\r\nDeseja Continuar?")))
+                return false;
+            FCancelarGuias = true;
+            break;
+        }
     try {
-        Gravar(parcelas, modificadas);
+        Gravar(conferencia.Parcelas, conferencia.Modificadas);
     } catch (const ESemMovimento &) {
         Recusar(QStringLiteral("Erro ao processar acordo, não foi encontrado movimento para um ou mais carnês!"),
                 TituloSalvar);
@@ -220,8 +236,16 @@ bool TProcessarDados::Salvar()
     return true;
 }
 
-bool TProcessarDados::ConferirAntesDeGravar(int &parcelas, QString &confirmacao, QString &modificadas)
+bool TProcessarDados::ProcessoOpcionalMalPreenchido() const
 {
+    return FProcessoObrigatorio == 2 && Processo.trimmed().startsWith(u'/');
+}
+
+bool TProcessarDados::ConferirAntesDeGravar(TConferenciaAcordo &conferencia)
+{
+    int &parcelas = conferencia.Parcelas;
+    QString &confirmacao = conferencia.Pergunta;
+    QString &modificadas = conferencia.Modificadas;
     using namespace processarGravacao;
     const int dias1Par = Parametro(QStringLiteral("DIAS1PAR"), QStringLiteral("0")).toInt();
     TVencimentosAcordo &v = *FVencimentos;
@@ -241,11 +265,8 @@ bool TProcessarDados::ConferirAntesDeGravar(int &parcelas, QString &confirmacao,
         const QString atualTexto = QString::number(v.SomaValores(), 'f', 2);
         const QString originalTexto = QString::number(v.SomaOriginais(), 'f', 2);
         if (FRegras.TipoAlteracaoParcela != 2 && atualTexto != originalTexto) {
-            Dialogos().Mensagem(QStringLiteral("Aviso"),
-                                QStringLiteral("Valor Total Atual é diferente do Valor Total Original:\r  Total Atual    : ") +
-                                    atualTexto + QStringLiteral("\r") + QStringLiteral("  Total Original : ") +
-                                    originalTexto,
-                                IDialogos::TIcone::Informacao);
+            conferencia.Aviso = QStringLiteral("Valor Total Atual é diferente do Valor Total Original:\r  Total Atual    : ") +
+                                atualTexto + QStringLiteral("\r") + QStringLiteral("  Total Original : ") + originalTexto;
             modificadas = QStringLiteral("Parcelas Modificadas:\r\nParcela | Valor Original | Valor Atual") + modificadas;
         } else if (!modificadas.isEmpty()) {
             modificadas = QStringLiteral("Parcelas Modificadas:\r\nParcela | Valor Original | Valor Atual") + modificadas;
@@ -303,11 +324,8 @@ bool TProcessarDados::ConferirAntesDeGravar(int &parcelas, QString &confirmacao,
         if (Processo.isEmpty()) {
             confirmacao = QStringLiteral("Confirma acordo com processo não preenchido e parcelamento em ");
         } else {
-            if (!Dialogos().Pergunta(QStringLiteral("Validar Processo"),
-                                     QStringLiteral("O processo não é obrigatório mas não está preenchido corretamente.\r\n"
-                                                    "Deseja continuar sem preencher o processo?")))
-                return false;
-            Processo.clear();
+            // The window offers to go on without it (ProcessoOpcionalMalPreenchido).
+            Recusar(QStringLiteral("Ano do Processo não preeenchido ou inválido!"));
         }
     } else if (FProcessoObrigatorio == 0) {
         Recusar(QStringLiteral("O processo deve ser preenchido!!!"));
@@ -327,23 +345,7 @@ bool TProcessarDados::ConferirAntesDeGravar(int &parcelas, QString &confirmacao,
     }
     if (parcelas == 0 || v.Quantidade() == 0)
         Recusar(QStringLiteral("Numero de Parcelas Inválidas Para Fazer Acordo!"));
-    const int linhas = v.Quantidade();
-    if (!Dialogos().Pergunta(QStringLiteral("Confirmação"),
-                             confirmacao + QString::number(linhas) +
-                                 (parcelas == 1 ? QStringLiteral(" parcela?") : QStringLiteral(" parcelas?"))))
-        return false;
-
-    // Open payoff guides: cancelled inside the agreement's unit of work.
-    FCancelarGuias = false;
-    for (const QString &divida : std::as_const(FListadeDividas))
-        if (ExisteGuiaQuitacao(divida.toInt())) {
-            if (!Dialogos().Pergunta(QStringLiteral("Atenção!!!"),
-                                     QStringLiteral("Esse Processo Cancelará todas as Guias de Quitação Referentes as "
-                                                    "Dívidas Selecionadas\r\nDeseja Continuar?")))
-                return false;
-            FCancelarGuias = true;
-            break;
-        }
+    confirmacao += QString::number(v.Quantidade()) + (parcelas == 1 ? QStringLiteral(" parcela?") : QStringLiteral(" parcelas?"));
     return true;
 }
 
@@ -398,11 +400,9 @@ int GravarCarne(const TCarneNovo &c, QList<int> &carnes)
                  {QStringLiteral("DESCONTO"), c.Desconto}});
             unidade.Confirmar();
             break;
-        } catch (const EBancoDados &erro) {
+        } catch (const EBancoDados &) {
             if (tentativa >= TentativasCarne)
                 throw;
-            if (tentativa > 1)
-                Dialogos().Mensagem(TituloSalvar, erro.Mensagem(), IDialogos::TIcone::Erro);
         }
     }
     carnes.append(referencial);

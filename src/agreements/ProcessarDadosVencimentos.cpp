@@ -1,7 +1,6 @@
 #include "ProcessarDadosVencimentos.h"
 
 #include "ConjuntoDados.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
@@ -9,6 +8,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <utility>
 
 namespace processarVencimentos {
 
@@ -106,19 +106,24 @@ void TVencimentosAcordo::Recusar(const QString &texto, int parcelaAtual)
     throw ERecusa(processarVencimentos::TituloRecusa, texto);
 }
 
-void TVencimentosAcordo::AlterarVencimento(int parcela, const QDate &data)
+bool TVencimentosAcordo::PedeRetroativo(int parcela, const QDate &data) const
+{
+    return parcela == 1 && data.isValid() && data < FRegras.Hoje && FRegras.Retroativo;
+}
+
+QString TVencimentosAcordo::TomarAviso()
+{
+    return std::exchange(FAviso, QString());
+}
+
+void TVencimentosAcordo::AlterarVencimento(int parcela, const QDate &data, bool retroativoConfirmado)
 {
     using namespace processarVencimentos;
     if (parcela < 1 || parcela > Quantidade() || !data.isValid())
         Recusar(QStringLiteral("Data inválida."), parcela);
     if (parcela == 1) {
-        if (data < FRegras.Hoje) {
-            const bool aceita = FRegras.Retroativo &&
-                                Dialogos().Pergunta(QStringLiteral("ATENÇÃO"),
-                                                    QStringLiteral("Confirma a geração de acordo com data retroativa ?"));
-            if (!aceita)
-                Recusar(QStringLiteral("Esta data não pode ser menor que a data do Acordo."), parcela);
-        }
+        if (data < FRegras.Hoje && !(FRegras.Retroativo && retroativoConfirmado))
+            Recusar(QStringLiteral("Esta data não pode ser menor que a data do Acordo."), parcela);
         if (FRegras.LimiteVencimento.isValid() && data > FRegras.LimiteVencimento)
             Recusar(LimiteSuperior(FRegras.LimiteVencimento), parcela);
         const QDate ultimoDia = UltimoDiadoMes(FRegras.Hoje);
@@ -153,11 +158,9 @@ bool TVencimentosAcordo::AlterarValor(int parcela, double valor)
         return false;
     valor = RoundDec(valor, 2);
     if (valor < FRegras.ValorParMin) {
-        Dialogos().Mensagem(QStringLiteral("Aviso"),
-                            QStringLiteral("O Valor informado não pode ser menor que o valor mínimo:\r  (R$ ") +
-                                QString::number(FRegras.ValorParMin, 'f', 2) + QStringLiteral(")") +
-                                QStringLiteral("\r") + QStringLiteral("O mesmo será aplicado!"),
-                            IDialogos::TIcone::Aviso);
+        FAviso = QStringLiteral("O Valor informado não pode ser menor que o valor mínimo:\r  (R$ ") +
+                 QString::number(FRegras.ValorParMin, 'f', 2) + QStringLiteral(")") + QStringLiteral("\r") +
+                 QStringLiteral("O mesmo será aplicado!");
         valor = FRegras.ValorParMin;
     }
     FAlterouValor = true;

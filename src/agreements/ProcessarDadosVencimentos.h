@@ -12,7 +12,7 @@ class TConjuntoDados;
 // Cod_Formula). The clerk moves due dates and, with the right and the
 // module's parameter, changes values; the rules here keep the dates in
 // order and within their limits and rebalance the values. Refusals are
-// told through Dialogos() and put the old value back. Money to cents.
+// thrown and put the old value back. Money to cents.
 
 // The limits a schedule keeps, read once by the wizard.
 struct TRegrasVencimento
@@ -26,6 +26,21 @@ struct TRegrasVencimento
     bool AlteraValor = false;            // values may be edited (right and ALTVPDIV above 0)
     int TipoAlteracaoParcela = 0;        // 1: later ones follow; 2: later ones share the rest
     double ValorParMin = 0;              // the least instalment (MinParc)
+};
+
+// The checks of an agreement's save, made before the clerk confirms it:
+// the window shows the notice, asks the question and, on Yes, hands this
+// to the save.
+struct TConferenciaAcordo
+{
+    // False: the clerk declined a question of the checks (or there is
+    // nothing to save); nothing to confirm.
+    bool Pronta = false;
+    QString Aviso;       // a notice on the way (the edited total differs); empty: none
+    QString Pergunta;    // the confirmation ("Confirma parcelamento em ...")
+    int Parcelas = 0;
+    QString Modificadas;          // the note of the edited instalments
+    double DiferencaTotal = 0;    // what the edited instalments add to the total
 };
 
 struct TParcelaVencimento
@@ -59,12 +74,20 @@ public:
     // The due date of instalment parcela moved to data: the later
     // instalments then move to monthly dates after it (or the minimum-based
     // split runs again after one). A refusal (ERecusa) says why and leaves
-    // the schedule, and the table, as they were.
-    void AlterarVencimento(int parcela, const QDate &data);
+    // the schedule, and the table, as they were. A first due date before
+    // the agreement's date needs the clerk's right and his confirmation
+    // (retroativoConfirmado, asked by the window when PedeRetroativo).
+    void AlterarVencimento(int parcela, const QDate &data, bool retroativoConfirmado = false);
+    // Moving the first due date there asks the clerk, who holds the right,
+    // to confirm a retroactive agreement.
+    bool PedeRetroativo(int parcela, const QDate &data) const;
     // The value of instalment parcela changed (only when values may be
     // edited, never the last one in mode 2; false otherwise). A value
-    // below the least instalment is raised to it, with a warning.
+    // below the least instalment is raised to it, with a notice for the
+    // window (TomarAviso).
     bool AlterarValor(int parcela, double valor);
+    // The notice of the last change, once; empty when none.
+    QString TomarAviso();
     // The rest of the agreement (totalAcordo less the instalments up to the
     // last edited one, which stay) split in instalments of at least the
     // least value after the last edited one, no more than the schedule has
@@ -106,4 +129,5 @@ private:
     bool FAlterouValor = false;
     int FMaiorParcAlterada = 0;
     double FTotalAcordoRegeneracao = 0;  // the total the minimum-based split last used
+    QString FAviso;
 };

@@ -4,7 +4,6 @@
 #include "BancoSQL.h"
 #include "CancelaAcordoProcesso.h"
 #include "ConjuntoDados.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "ObjAcordo.h"
 
@@ -65,9 +64,10 @@ void TctrCancelamentoAcordo::ConferirSelecao(int opcao, const QString &numero)
         throw ERecusa(ctrcanc_Atencao, QStringLiteral("Número de Inscrição não encontrado, tente novamente."));
 }
 
-void TctrCancelamentoAcordo::CarregarTelas()
+QString TctrCancelamentoAcordo::CarregarTelas()
 {
     FEtapa = ctrcanc_Inicial;
+    FDesfecho.clear();
     FInscricao.clear();
     FResultado = 0;
     FSelecao = 0;
@@ -82,11 +82,12 @@ void TctrCancelamentoAcordo::CarregarTelas()
             break;
         }
     } while (FResultado != 0);
+    return FDesfecho;
 }
 
 void TctrCancelamentoAcordo::Encerrar(const QString &texto)
 {
-    Dialogos().Mensagem(TituloCancelamento, texto, IDialogos::TIcone::Informacao);
+    FDesfecho = texto;
     FResultado = 0;
 }
 

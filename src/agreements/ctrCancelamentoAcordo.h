@@ -60,10 +60,12 @@ public:
 
     explicit TctrCancelamentoAcordo(ITelasCancelamentoAcordo &telas);
 
-    // Runs the steps until a screen is left or a step ends the wizard. A
-    // number screen 2 let through that does not lead anywhere ends it with
-    // ConferirSelecao's refusal.
-    void CarregarTelas();
+    // Runs the steps until a screen is left or a step ends the wizard.
+    // Returns what the window tells the clerk at the end (what the
+    // cancellation did, or that the path has no screen); empty when a
+    // screen was left. A number screen 2 let through that does not lead
+    // anywhere ends it with ConferirSelecao's refusal.
+    QString CarregarTelas();
 
     // The agreement number as typed; EErroConversao beyond 32 bits or for
     // anything but digits.
@@ -98,4 +100,5 @@ private:
     QString FInscricao;
     int FSelecao = 0;
     int FResultado = 0;
+    QString FDesfecho;
 };

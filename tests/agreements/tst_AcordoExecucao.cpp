@@ -9,7 +9,7 @@
 #include "CatalogoBanco.h"
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
@@ -38,6 +38,20 @@ public:
         TDepositoJudicialMinimo::CancelarAcordo(carne, comPagamento, lote, tela);
         if (carne == Recusado)
             throw EKoltErro(QStringLiteral("Acordo com pendência."));
+    }
+};
+
+// Cancels like the real deposits, but the connection drops at the carnê
+// named.
+class TDepositoSemConexao : public TDepositoJudicialMinimo
+{
+public:
+    static inline int Carne = 0;
+    void CancelarAcordo(int carne, bool comPagamento, int lote, const QString &tela) override
+    {
+        if (carne == Carne)
+            throw EBancoDados(EBancoDados::TTipo::ConexaoPerdida, QStringLiteral("A conexão caiu."), QString(), QString());
+        TDepositoJudicialMinimo::CancelarAcordo(carne, comPagamento, lote, tela);
     }
 };
 
@@ -151,6 +165,16 @@ protected:
         return QString();
     }
 
+    // The save as the window runs it: the checks, the clerk's answer to
+    // the agreement's confirmation, then the save. False when nothing was
+    // saved; the checks' notice is kept in FAviso.
+    bool Salvar(TAcordoExecucao &acordo, bool confirmar = true)
+    {
+        const TConferenciaAcordo conferencia = acordo.ConferirGravacao();
+        FAviso = conferencia.Aviso;
+        return conferencia.Pronta && confirmar && acordo.Salvar(conferencia);
+    }
+
     QStringList Mensagens() const
     {
         QStringList textos;
@@ -162,8 +186,9 @@ protected:
     std::unique_ptr<TDadosTeste> FDados;
     int FDevedor = 0;
     QDate FDataSessao;
-    TDialogosTeste FDialogos;
+    TDialogosEstritos FDialogos;
     TAcessosTeste FAcessos;
+    QString FAviso;
 };
 
 // The first fee instalment differentiated only within PARCMAX1; the last
@@ -266,7 +291,8 @@ TEST_P(AcordoExecucao, ApensadosJuntos)
 
 // PRACOIND "N", or a debt in an active seizure, takes every process, never
 // in a simulation; a seized debt not released and a protest without return
-// refuse the agreement in the alert grid; a released one does not.
+// keep the agreement from going on, listed for the window; a released one
+// does not.
 TEST_P(AcordoExecucao, TodosOsProcessosEPenhora)
 {
     const int p1 = Processo(31), p2 = Processo(32);
@@ -300,23 +326,19 @@ TEST_P(AcordoExecucao, TodosOsProcessosEPenhora)
     auto acordo = Abrir(p1);
     EXPECT_TRUE(acordo->TodasDividas());
     EXPECT_FALSE(acordo->Confirmar());
-    ASSERT_EQ(FDialogos.alertas.size(), 1);
     QStringList log;
-    for (acordo->Log().Primeiro(); !acordo->Log().Fim(); acordo->Log().Proximo())
-        log.append(QStringLiteral("%1 %2 %3")
-                       .arg(acordo->Log().Valor(QStringLiteral("PR_EXECUCAO")).toString())
-                       .arg(acordo->Log().Valor(QStringLiteral("ID_DIVIDA")).toInt())
-                       .arg(acordo->Log().Valor(QStringLiteral("LOG")).toString()));
-    EXPECT_EQ(log, (QStringList{QStringLiteral("31/2024 0 Processo contém dívida(s) em protesto."),
-                                QStringLiteral("32/2024 %1 Processo contém dívida em penhora e bloqueada para geração de "
-                                               "acordo. Lote de Penhora: 7/2024")
+    for (const TRecusaLote &impedimento : acordo->Impedimentos())
+        log.append(impedimento.Item + QLatin1Char(' ') + impedimento.Motivo);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("31/2024 Processo contém dívida(s) em protesto."),
+                                QStringLiteral("32/2024, dívida %1 Processo contém dívida em penhora e bloqueada para "
+                                               "geração de acordo. Lote de Penhora: 7/2024")
                                     .arg(penhorada)}));
 
     // Once the protest is back the process is free of it.
     ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PROTESTO_DIVIDA set DT_RETORNO = :D"),
                 {{QStringLiteral("D"), ServerNow()}});
     EXPECT_FALSE(acordo->Confirmar());
-    EXPECT_EQ(acordo->Log().Quantidade(), 1);
+    EXPECT_EQ(acordo->Impedimentos().size(), 1);
 }
 
 // A deposit waiting for its guide refuses its process; a deposit dated
@@ -472,7 +494,7 @@ TEST_P(AcordoExecucao, AbaixoDoMinimoDoAcordo)
     ASSERT_EQ(acordo->Vencimentos().Quantidade(), 1);
     EXPECT_EQ(acordo->Vencimentos().Parcelas().first().Valor, 0.0);
     const int antes = Carnes();
-    EXPECT_EQ(Recusa([&] { acordo->Salvar(); }),
+    EXPECT_EQ(Recusa([&] { Salvar(*acordo); }),
               QStringLiteral("Valor do acordo menor do que Valor mínimo permitido no Parâmetro MinAcord."));
     EXPECT_EQ(Carnes(), antes);
 }
@@ -509,8 +531,7 @@ TEST_P(AcordoExecucao, SalvarGravaAcordo)
     acordo->Selecionar({p1});
     ASSERT_TRUE(acordo->Confirmar());
     AtePaginaDeParcelas(*acordo, 2);
-    FDialogos.respostas.enqueue(true);
-    ASSERT_TRUE(acordo->Salvar()) << Mensagens().join(u'|').toStdString();
+    ASSERT_TRUE(Salvar(*acordo));
     const int carne = acordo->CarneGravado();
     EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_PARCELAS where REFERENCIAL_CARNE = :C"),
                     {{QStringLiteral("C"), carne}}).toInt(), 2);
@@ -524,8 +545,7 @@ TEST_P(AcordoExecucao, SalvarGravaAcordo)
     segundo->Selecionar({p2});
     ASSERT_TRUE(segundo->Confirmar());
     AtePaginaDeParcelas(*segundo, 1);
-    FDialogos.respostas.enqueue(true);
-    ASSERT_TRUE(segundo->Salvar()) << Mensagens().join(u'|').toStdString();
+    ASSERT_TRUE(Salvar(*segundo));
     TConsulta colunas(AliasPadrao);
     colunas.Preparar(QStringLiteral("select FORM_EXEC, FORM_ATUAL_DIV, FORM_AC_EXEC from KOLT_CARNES where REFERENCIAL = :C"));
     colunas.Vincular(QStringLiteral("C"), segundo->CarneGravado());
@@ -551,14 +571,13 @@ TEST_P(AcordoExecucao, SalvarRecusado)
     ASSERT_TRUE(acordo->Confirmar());
     AtePaginaDeParcelas(*acordo, 1);
     const int antes = Carnes();
-    EXPECT_EQ(Recusa([&] { acordo->Salvar(); }), QStringLiteral("O responsável não foi preenchido"));
+    EXPECT_EQ(Recusa([&] { Salvar(*acordo); }), QStringLiteral("O responsável não foi preenchido"));
 
     acordo->Responsavel = FDevedor;
     acordo->NomeResponsavel = QStringLiteral("Executado");
-    FDialogos.respostas.enqueue(true);   // the agreement
-    FDialogos.respostas.enqueue(false);  // the guides
-    EXPECT_FALSE(acordo->Salvar());
-    ASSERT_EQ(FDialogos.perguntas.size(), 2);
+    FDialogos.respostas.enqueue(false);  // the guides, once the agreement is confirmed
+    EXPECT_FALSE(Salvar(*acordo));
+    ASSERT_EQ(FDialogos.perguntas.size(), 1);
     EXPECT_TRUE(FDialogos.perguntas.last().startsWith(QStringLiteral("Esse Processo Cancelará")));
     EXPECT_EQ(Carnes(), antes);
     EXPECT_EQ(Valor(QStringLiteral("select STATUS from ZEQ_LOTE_PARCELAS where REFERENCIAL = :G"),
@@ -566,8 +585,7 @@ TEST_P(AcordoExecucao, SalvarRecusado)
 
     // Yes: the guide cancelled with the agreement written.
     FDialogos.respostas.enqueue(true);
-    FDialogos.respostas.enqueue(true);
-    EXPECT_TRUE(acordo->Salvar()) << Mensagens().join(u'|').toStdString();
+    EXPECT_TRUE(Salvar(*acordo));
     EXPECT_GE(Valor(QStringLiteral("select STATUS from ZEQ_LOTE_PARCELAS where REFERENCIAL = :G"),
                     {{QStringLiteral("G"), guia}}).toInt(), 6);
 }
@@ -608,7 +626,7 @@ TEST_P(AcordoExecucao, PrimeiroVencimentoNoMes)
     const QDate hoje = ServerToday();
     acordo->Vencimentos().CorrigirPrimeiroVencimento(QDate(hoje.year(), hoje.month(), 1).addMonths(1).addDays(4));
     const QDate limite = qMin(hoje.addDays(10), UltimoDiadoMes(hoje));
-    EXPECT_EQ(Recusa([&] { acordo->Salvar(); }),
+    EXPECT_EQ(Recusa([&] { Salvar(*acordo); }),
               QStringLiteral("A data de vencimento da primeira parcela não pode ser maior que ") +
                   limite.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("!"));
     EXPECT_EQ(acordo->Vencimentos().Parcelas().first().Vencimento, limite);
@@ -630,9 +648,8 @@ TEST_P(AcordoExecucao, ValoresEditadosNaNota)
         ASSERT_TRUE(acordo->Confirmar());
         AtePaginaDeParcelas(*acordo, 3);
         ASSERT_TRUE(acordo->Vencimentos().AlterarValor(1, 500));
-        FDialogos.respostas.enqueue(false);   // the agreement's confirmation: nothing written
-        EXPECT_FALSE(acordo->Salvar());
-        const bool avisou = Mensagens().join(u'|').contains(QStringLiteral("Valor Total Atual é diferente"));
+        EXPECT_FALSE(Salvar(*acordo, false));   // the agreement declined: nothing written
+        const bool avisou = FAviso.contains(QStringLiteral("Valor Total Atual é diferente"));
         if (modo == u"1") {
             EXPECT_TRUE(avisou);
             EXPECT_TRUE(acordo->Calculadora().ParcelasModificadas.startsWith(QStringLiteral("Parcelas Modificadas:")));
@@ -662,7 +679,7 @@ TEST_P(AcordoExecucao, ValoresEditadosConferidos)
     ASSERT_TRUE(espalhado->Vencimentos().AlterarValor(1, 1000));
     const int antes = Carnes();
     FDialogos.perguntas.clear();
-    EXPECT_EQ(Recusa([&] { espalhado->Salvar(); }), QStringLiteral("Parcela 2: o valor deve ser maior que zero."));
+    EXPECT_EQ(Recusa([&] { Salvar(*espalhado); }), QStringLiteral("Parcela 2: o valor deve ser maior que zero."));
     EXPECT_TRUE(FDialogos.perguntas.isEmpty());
     EXPECT_EQ(Carnes(), antes);
 
@@ -672,8 +689,7 @@ TEST_P(AcordoExecucao, ValoresEditadosConferidos)
     ASSERT_TRUE(acordo->Confirmar());
     AtePaginaDeParcelas(*acordo, 3);
     ASSERT_TRUE(acordo->Vencimentos().AlterarValor(2, 350));
-    FDialogos.respostas.enqueue(true);
-    ASSERT_TRUE(acordo->Salvar()) << Mensagens().join(u'|').toStdString();
+    ASSERT_TRUE(Salvar(*acordo));
     const int carne = acordo->CarneGravado();
     EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select TOTAL from KOLT_CARNES where REFERENCIAL = :C"), {{QStringLiteral("C"), carne}})
                          .toDouble(),
@@ -700,7 +716,7 @@ TEST_P(AcordoExecucao, SimulacaoNaoGuardaNada)
         ASSERT_EQ(Recusa([&] { simulacao->IniciarSimulacao(true); }), QString());
         EXPECT_EQ(status(a1), 6);
         EXPECT_EQ(status(a2), 6);
-        EXPECT_FALSE(simulacao->Salvar());
+        EXPECT_FALSE(Salvar(*simulacao));
     }
     EXPECT_EQ(status(a1), 1);
     EXPECT_EQ(status(a2), 1);
@@ -713,6 +729,29 @@ TEST_P(AcordoExecucao, SimulacaoNaoGuardaNada)
     EXPECT_FALSE(EmTransacao());
     EXPECT_EQ(status(a1), 1);
     EXPECT_EQ(status(a2), 1);
+}
+
+// A connection lost while the simulation cancels the agreements in force
+// ends it with that error, not as a refusal of the carnê, and nothing of
+// it stays.
+TEST_P(AcordoExecucao, SimulacaoSemConexao)
+{
+    const int p = Processo(99);
+    const int d1 = Divida(p, 100), d2 = Divida(p, 100);
+    const int a1 = FDados->Acordo({d1}, {100}, 1, 1, QDate(2024, 1, 10)).Carne;
+    const int a2 = FDados->Acordo({d2}, {100}, 1, 1, QDate(2024, 1, 10)).Carne;
+    TDepositoSemConexao::Carne = a2;
+    TFabrica<IDepositoJudicial>::Registrar([] { return std::make_unique<TDepositoSemConexao>(); });
+    auto simulacao = Abrir(p, TModoAcordoExecucao::Simulacao);
+    const auto erro = Lancado<EBancoDados>([&] { simulacao->IniciarSimulacao(true); });
+    ASSERT_TRUE(erro.has_value());
+    EXPECT_EQ(erro->Tipo(), EBancoDados::TTipo::ConexaoPerdida);
+    EXPECT_EQ(erro->Mensagem(), QStringLiteral("A conexão caiu."));
+    EXPECT_FALSE(EmTransacao());
+    for (const int carne : {a1, a2})
+        EXPECT_EQ(Valor(QStringLiteral("select STATUS from KOLT_CARNES where REFERENCIAL = :C"), {{QStringLiteral("C"), carne}})
+                      .toInt(),
+                  1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, AcordoExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -6,7 +6,7 @@
 #include "Calculo.h"
 #include "CatalogoBanco.h"
 #include "DadosTeste.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "ValoresExecucaoMinimo.h"
@@ -105,7 +105,7 @@ protected:
     std::unique_ptr<TDadosTeste> FDados;
     int FDevedor = 0;
     QDate FDataSessao;
-    TDialogosTeste FDialogos;
+    TDialogosEstritos FDialogos;
     TLimitesAcordoExecucao FLimites;
     TConfigAcordoExecucao FConfig;
 };
@@ -312,7 +312,8 @@ TEST_P(AcordoPorLoteExecucao, GuiasCanceladasSoComOAcordo)
 
 // An agreement the server refuses halfway (its process's update) leaves
 // nothing of itself, its guide open included, and the run goes on: the
-// processes before and after it keep theirs.
+// processes before and after it keep theirs. The refusal's reason is in
+// the run's log, and no message box stops the run.
 TEST_P(AcordoPorLoteExecucao, AcordoRecusadoNaoDeixaNadaEOLoteSegue)
 {
     const int e1 = FDados->Execucao(0, QStringLiteral("71"), 2020);
@@ -335,7 +336,10 @@ TEST_P(AcordoPorLoteExecucao, AcordoRecusadoNaoDeixaNadaEOLoteSegue)
     ASSERT_EQ(r.Acordos.size(), 2) << r.Erros.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Acordo(dividas.at(0)), r.Acordos.at(0));
     EXPECT_EQ(Acordo(dividas.at(2)), r.Acordos.at(1));
-    EXPECT_TRUE(r.Erros.contains(QStringLiteral("Erro ao fazer acordo, ID Execução: %1").arg(e2)));
+    const qsizetype erro = r.Erros.indexOf(QStringLiteral("Erro ao fazer acordo, ID Execução: %1").arg(e2));
+    ASSERT_GE(erro, 0);
+    EXPECT_FALSE(r.Erros.value(erro + 1).isEmpty());
+    EXPECT_TRUE(FDialogos.mensagens.isEmpty());
     EXPECT_EQ(Acordo(dividas.at(1)), 0);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from KOLT_LDIVIDA where D000 = %1 and D029 = 1")), 0);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from KOLT_CARNES where REFERENCIAL_DADOS = %1")), 0);

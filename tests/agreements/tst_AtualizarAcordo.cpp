@@ -17,7 +17,7 @@
 
 #include <memory>
 
-namespace {
+namespace tstAtualizarAcordo {
 
 const QString Inscricao = QStringLiteral("5501");
 
@@ -172,4 +172,4 @@ TEST_P(AtualizarAcordo, ErroNoMeioDaRodada)
 
 INSTANTIATE_TEST_SUITE_P(Servidores, AtualizarAcordo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
-} // namespace
+} // namespace tstAtualizarAcordo

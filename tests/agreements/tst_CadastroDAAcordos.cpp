@@ -9,7 +9,7 @@
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "DepositoJudicialMinimo.h"
 #include "F_CadastroDA.h"
 #include "FrameAcordosDivida.h"
@@ -72,7 +72,7 @@ protected:
 
     TInfo FInfo;
     std::unique_ptr<QTemporaryDir> FPasta;
-    TDialogosTeste Dialogos;
+    TDialogosEstritos Dialogos{false};
     TAcessosTeste Acessos{{QStringLiteral("KOLT_GERE_CADIV"), QStringLiteral("KOLT_GERE_BPARC"), QStringLiteral("KOLT_GERE_CAACO")}};
     int FDivida = 0, FAcordo = 0;
 };

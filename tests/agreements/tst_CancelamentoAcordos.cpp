@@ -10,7 +10,7 @@
 #include "ControleProgresso.h"
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
@@ -723,7 +723,7 @@ private:
 
 TEST_P(CancelamentoAcordos, AssistentePorNumeroEInscricao)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos;
     const int divida = Divida(QStringLiteral("99.100"));
     const int carne = Acordo({divida}, 3);
     {
@@ -744,12 +744,9 @@ TEST_P(CancelamentoAcordos, AssistentePorNumeroEInscricao)
         telas.opcao = 1;
         telas.numeros << QStringLiteral("99.100");
         telas.resultados << 1 << 1;
-        TctrCancelamentoAcordo(telas).CarregarTelas();
+        EXPECT_EQ(TctrCancelamentoAcordo(telas).CarregarTelas(), TctrCancelamentoAcordo::MetodoNaoImplementado);
         EXPECT_EQ(telas.telas, QList<int>({1, 2}));
-        ASSERT_EQ(dialogos.mensagens.size(), 1);
-        EXPECT_EQ(dialogos.mensagens[0].texto, TctrCancelamentoAcordo::MetodoNaoImplementado);
     }
-    dialogos.mensagens.clear();
     {
         SCOPED_TRACE("acordo inexistente");
         TTelasTeste telas;
@@ -766,10 +763,8 @@ TEST_P(CancelamentoAcordos, AssistentePorNumeroEInscricao)
         telas.numeros << QString::number(carne) << QString::number(carne);
         telas.resultados << 1 << 1 << -1 << 1 << 1;
         telas.cancelarNaTela03 = true;
-        TctrCancelamentoAcordo(telas).CarregarTelas();
+        EXPECT_EQ(TctrCancelamentoAcordo(telas).CarregarTelas(), QStringLiteral("Acordo %1 cancelado com sucesso!").arg(carne));
         EXPECT_EQ(telas.telas, QList<int>({1, 2, 3, 2, 3}));
-        ASSERT_EQ(dialogos.mensagens.size(), 1);
-        EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Acordo %1 cancelado com sucesso!").arg(carne));
         EXPECT_EQ(StatusCarne(carne), 6);
     }
     {
@@ -816,7 +811,8 @@ TEST_P(CancelamentoAcordos, SelecaoDoAssistente)
 // I_RefCarne: its line divides by zero for carnê 42 only.
 TEST_P(CancelamentoAcordos, FormulaDeCancelamentoRecebeOCarne)
 {
-    TDialogosTeste dialogos;
+    // The formula's failure is told by the deposits, outside this logic.
+    TDialogosEstritos dialogos(false);
     const int codigo = Banco().Valor(QStringLiteral("select coalesce(max(CODIGO), 0) + 1 from UVE_FORMULAS_DE_CALCULO")).toInt();
     Banco().Executar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, TABELA, "
                                     "ATIVO) values (%1, 'KOLT', 'Cancelamento', 5, '', 'KOLT_LDivida', 1)")

@@ -10,7 +10,7 @@
 #include "Calculo.h"
 #include "CatalogoBanco.h"
 #include "DadosTeste.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "F_AcordoPorLote.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
@@ -105,7 +105,7 @@ protected:
     QDate FData;
     std::unique_ptr<QTemporaryDir> FPasta;
     int FDivida = 0;
-    TDialogosTeste FDialogos;
+    TDialogosEstritos FDialogos{false};
 };
 
 TEST_P(JanelaAcordoPorLote, ModoDividaAtiva)

@@ -11,7 +11,7 @@
 #include "Calculo.h"
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "F_AtualizarAcordo.h"
 #include "Frame_Layout.h"
 #include "GradeKolt.h"
@@ -102,7 +102,7 @@ protected:
     QList<int> FDividas;
     std::unique_ptr<QTemporaryDir> FPasta;
     QList<TAcordoTeste> FAcordos;
-    TDialogosTeste FDialogos;
+    TDialogosEstritos FDialogos{false};
 };
 
 // "Individual" takes only the current debt's inscription; the end message

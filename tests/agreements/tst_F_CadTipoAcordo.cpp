@@ -11,7 +11,7 @@
 #include "CampoData.h"
 #include "ConjuntoDados.h"
 #include "Despachante.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "DireitosTeste.h"
 #include "F_CadTipoAcordo.h"
 #include "GradeKolt.h"
@@ -81,7 +81,7 @@ TEST_P(JanelaTipoAcordo, ConsultaPeloMenu)
     ConcederChavesTeste(80, {QStringLiteral("KOLT_PESQ_TACOR")});
     TPrincipalTeste principal(RegistrarJanelasAcordos, QSize(900, 600));
 
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     principal.Despachante.AbreModulo(28);
     ASSERT_EQ(principal.Area->subWindowList().size(), 1);
     auto *janela = qobject_cast<TF_CadTipoAcordo *>(principal.Area->subWindowList().first()->widget());
@@ -105,7 +105,7 @@ TEST_P(JanelaTipoAcordo, ConsultaPeloMenu)
 // on type 20 it is off and refused, wherever the list came from.
 TEST_P(JanelaTipoAcordo, EditarNaUltimaLinhaNuncaNoVinte)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     TF_CadTipoAcordo janela;
     janela.show();
     EXPECT_FALSE(janela.btAnterior->isEnabled());
@@ -138,7 +138,7 @@ TEST_P(JanelaTipoAcordo, EditarNaUltimaLinhaNuncaNoVinte)
 // workstation took its code meanwhile.
 TEST_P(JanelaTipoAcordo, NovoTipo)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     TF_CadTipoAcordo janela;
     janela.show();
     janela.btNovo->click();
@@ -195,7 +195,7 @@ TEST_P(JanelaTipoAcordo, NovoTipo)
 // question instead of refusing; "Sim" saves the type.
 TEST_P(JanelaTipoAcordo, SairDoProgramaPergunta)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     TF_CadTipoAcordo janela;
     janela.show();
     ASSERT_TRUE(janela.CicloEditar());

@@ -10,7 +10,7 @@
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
 #include "Despachante.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "DireitosTeste.h"
 #include "F_CadastroDA.h"
 #include "F_Consulta_Proc.h"
@@ -104,7 +104,7 @@ TEST_P(JanelaManutAcordos, FiltroDetalhesERestituicao)
 {
     TPrincipalTeste principal(RegistrarJanelasAcordos, QSize(1000, 650));
 
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     principal.Despachante.AbreModulo(20);
     ASSERT_EQ(principal.Area->subWindowList().size(), 1);
     auto *janela = qobject_cast<TF_Manut_Acordos *>(principal.Area->subWindowList().first()->widget());
@@ -172,7 +172,7 @@ TEST_P(JanelaManutAcordos, FiltroDetalhesERestituicao)
 // posting, as "Cancelar" does.
 TEST_P(JanelaManutAcordos, GravarRecusadoMantemDigitado)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     TF_Manut_Acordos janela;
     janela.resize(1000, 600);
     janela.show();
@@ -243,7 +243,7 @@ TEST_P(JanelaManutAcordos, ComposicaoDevedorUnicaEProcessos)
     Banco().Executar(QStringLiteral("insert into UVE_OCORRENCIAS (REFERENCIAL, REF_ORIGEM, TIPO, DATA, HISTORICO, PROCESSO) "
                                     "values (9001, %1, 'KOPA', '2024-04-02', 'Pedido do contribuinte', '123/2024')").arg(unica));
 
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     TF_Manut_Acordos janela;
     janela.resize(1000, 600);
     janela.show();
@@ -311,7 +311,7 @@ TEST_P(JanelaManutAcordos, ComposicaoDevedorUnicaEProcessos)
 // filter shows instead and no composer opens.
 TEST_P(JanelaManutAcordos, ComposicaoAoAbrir)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     const auto esperar = [] {
         QEventLoop laco;
         QTimer::singleShot(20, &laco, &QEventLoop::quit);

@@ -13,7 +13,7 @@
 #include "CatalogoBanco.h"
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "F_Processar_Dados.h"
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
@@ -123,7 +123,7 @@ protected:
     QDate FData;
     std::unique_ptr<QTemporaryDir> FPasta;
     int FDivida = 0;
-    TDialogosTeste FDialogos;
+    TDialogosEstritos FDialogos{false};
     TAcessosTeste FAcessos;
 };
 
@@ -286,6 +286,30 @@ TEST_P(JanelaProcessarDados, PassoRecusado)
               QStringLiteral("Você deve selecionar uma fórmula de cálculo para proseguir com o acordo."));
 }
 
+// Debts that keep the agreement from going on are listed by the window in
+// the alert window; it stays on the debt page.
+TEST_P(JanelaProcessarDados, DividasQueImpedemOAcordo)
+{
+    const QVariant devedor = ValorUnicoSQL(AliasPadrao, QStringLiteral("select D011 from KOLT_LDIVIDA where D000 = :D"),
+                                           {{QStringLiteral("D"), FDivida}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_PROTESTO (ID_PROTESTO, ID_BANCO, CONTA, TP_LOTE) values (901, 1, '1', 0)"), {});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA, ID_PROTESTO, ID_DIVIDA, ID_PESSOA) "
+                               "values (901, 901, :D, :P)"),
+                {{QStringLiteral("D"), FDivida}, {QStringLiteral("P"), devedor}});
+    TF_Processar_Dados janela(nullptr, FDivida, false, 3, false);
+    janela.show();
+    janela.grdDividas->selectionModel()->select(janela.grdDividas->model()->index(0, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    janela.ProximoPasso();
+    EXPECT_FALSE(janela.PaginaParcelas());
+    ASSERT_EQ(FDialogos.alertas.size(), 1);
+    EXPECT_EQ(FDialogos.alertas.first().titulo, QStringLiteral("Validação do Acordo"));
+    EXPECT_EQ(FDialogos.alertas.first().linhas,
+              (QList<QVariantList>{{QString::number(FDivida), QStringLiteral("Dívida em protesto")}}));
+}
+
 // The debt register opens the wizard through its registered factory: true
 // and the debts taken after a save; false, with no window, when a
 // simulation's date is refused.
@@ -324,10 +348,34 @@ TEST_P(JanelaProcessarDados, ParcelaRecusadaAoSalvar)
     EXPECT_EQ(Carnes(), antes);
 }
 
+// A process with only its year, where the module lets it be left empty:
+// the window asks before the save; "Não" stays with nothing written,
+// "Sim" saves without a process after the agreement's confirmation.
+TEST_P(JanelaProcessarDados, ProcessoSoComAno)
+{
+    auto janela = NaPaginaDeParcelas();
+    janela->DBE_Processo->setText(QStringLiteral("/2026"));
+    const int antes = Carnes();
+    FDialogos.respostas.enqueue(false);
+    janela->Salvar();
+    ASSERT_EQ(FDialogos.perguntas.size(), 1);
+    EXPECT_TRUE(FDialogos.perguntas.first().startsWith(QStringLiteral("O processo não é obrigatório")));
+    EXPECT_EQ(Carnes(), antes);
+
+    FDialogos.respostas.enqueue(true);
+    FDialogos.respostas.enqueue(true);
+    janela->Salvar();
+    ASSERT_EQ(FDialogos.perguntas.size(), 3);
+    EXPECT_TRUE(FDialogos.perguntas.last().startsWith(QStringLiteral("Confirma acordo com processo não preenchido")));
+    EXPECT_EQ(Carnes(), antes + 1);
+    EXPECT_TRUE(janela->DBE_Processo->text().isEmpty());
+}
+
 // A simulation closes with "&Fechar", cannot save and never asks.
 TEST_P(JanelaProcessarDados, Simulacao)
 {
     FDialogos.entradas.enqueue(ServerToday());
+    FDialogos.respostas.enqueue(false);   // without the agreements in force
     auto janela = NaPaginaDeParcelas(true);
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Simulação de Acordo"));
     EXPECT_EQ(janela->btnCancelar->text(), QStringLiteral("&Fechar"));
@@ -364,6 +412,7 @@ TEST_P(JanelaProcessarDados, EntradasDeImpressao)
     EXPECT_EQ(entradas[2]->text(), QStringLiteral("Modelo 1 (Todas as Opções)"));
 
     FDialogos.entradas.enqueue(ServerToday());
+    FDialogos.respostas.enqueue(false);   // without the agreements in force
     auto simulacao = NaPaginaDeParcelas(true);
     for (QAction *entrada : simulacao->MenuImpressao->ppmImprimir->actions())
         EXPECT_FALSE(entrada->isEnabled()) << entrada->text().toStdString();
@@ -407,6 +456,7 @@ TEST_P(JanelaProcessarDados, ImpressoesDaPrevisao)
     EXPECT_TRUE(previa.Texto.contains(QStringLiteral("Parcelas")));
 
     FDialogos.entradas.enqueue(ServerToday());
+    FDialogos.respostas.enqueue(false);   // without the agreements in force
     auto simulacao = NaPaginaDeParcelas(true);
     simulacao->MenuImpressao->mniModelo1->trigger();
     EXPECT_TRUE(previa.Texto.contains(QStringLiteral("SIMULAÇÃO DE VALORES PARA O DIA: ")

@@ -16,7 +16,7 @@
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "Excecoes.h"
 #include "F_CadastroDA.h"
 #include "F_Impressao_Carne_Escolha.h"
@@ -159,7 +159,7 @@ protected:
 
 TEST_P(FrameAcordos, GradeBaixaEEdicao)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     TFrameAcordosDivida aba;
     aba.resize(1100, 520);
     aba.show();
@@ -223,7 +223,7 @@ TEST_P(FrameAcordos, GradeBaixaEEdicao)
 // and a click on "Parcela" sorting by the instalment's reference.
 TEST_P(FrameAcordos, ColunasDaGrade)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     Banco().Executar(QStringLiteral("update KOLT_PARCELAS set STATUS = 4, VLR_PAGO = 100, DATA_PAGTO = '2024-03-05 14:30:00' "
                                     "where REFERENCIAL = %1").arg(FParcelas[1]));
     TFrameAcordosDivida aba;
@@ -266,7 +266,7 @@ TEST_P(FrameAcordos, ColunasDaGrade)
 // columns as the tab declares them.
 TEST_P(FrameAcordos, LayoutDaGradePorUsuario)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     QTemporaryDir pasta;
     Info.Caminho = pasta.path() + QLatin1Char('/');
     Info.Usuario = QStringLiteral("ana");
@@ -297,7 +297,7 @@ TEST_P(FrameAcordos, LayoutDaGradePorUsuario)
 // the action, called anyway, is refused.
 TEST_P(FrameAcordos, BaixaPedeSuaChave)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     FAcessos.reset();
     FAcessos = std::make_unique<TAcessosTeste>(QStringList{QStringLiteral("KOLT_GERE_CADIV")});
     TFrameAcordosDivida aba;
@@ -315,7 +315,7 @@ TEST_P(FrameAcordos, BaixaPedeSuaChave)
 // the cancelled ones, it is reactivated with the same button.
 TEST_P(FrameAcordos, CancelarEReativar)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     TFrameAcordosDivida aba;
     aba.MostrarDivida(FDivida, FCarne);
     int esvaziados = 0;
@@ -349,7 +349,7 @@ TEST_P(FrameAcordos, CancelarEReativar)
 // guides' key, whatever the guide panel itself allows.
 TEST_P(FrameAcordos, CancelarGuiaPedeSuaChave)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     TFrameAcordosDivida aba;
     aba.MostrarDivida(FDivida, FCarne);
     try {
@@ -369,7 +369,7 @@ TEST_P(FrameAcordos, CancelarGuiaPedeSuaChave)
 // it was; saved, the old agreement stays cancelled and the register hears.
 TEST_P(FrameAcordos, RefazerPeloAssistente)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     int statusNoAssistente = -1;
     bool grava = false;
     TFabrica<IAbrirAcordoNovo>::RegistrarChamada([&](QWidget *, int divida, TModoAcordoNovo modo, int, QStringList *dividas) {
@@ -406,7 +406,7 @@ TEST_P(FrameAcordos, RefazerPeloAssistente)
 // and tells the register; a traffic fine is refused before the wizard.
 TEST_P(FrameAcordos, NovoAcordo)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = 0 where D000 = %1").arg(FDivida));
     int aberturas = 0;
     TFabrica<IAbrirAcordoNovo>::RegistrarChamada([&](QWidget *, int divida, TModoAcordoNovo modo, int atualizacao, QStringList *dividas) {
@@ -437,7 +437,7 @@ TEST_P(FrameAcordos, NovoAcordo)
 // the responsible person of the carnê, changed through the picker.
 TEST_P(FrameAcordos, HistoricoEResponsavel)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     Banco().Executar(QStringLiteral("insert into ZEQ_CORRECAO_PARCELA_HIST (IDCORRECAO, IDPARCELA, MODULO, DTCORRECAO, VLPARCELA, VLCORRIGIDO, "
                                     "EXPRESSAO) values (1, %1, 'KOLT', '2024-01-10', 100, 101.5, 'INDICE=1,015;DIAS=30')").arg(FParcelas[0]));
     Banco().Executar(QStringLiteral("insert into ZEQ_CORRECAO_PARCELA_HIST (IDCORRECAO, IDPARCELA, MODULO, DTCORRECAO, VLPARCELA, VLCORRIGIDO, "
@@ -487,7 +487,7 @@ TEST_P(FrameAcordos, HistoricoEResponsavel)
 // report, not built yet, says so instead of printing something else.
 TEST_P(FrameAcordos, ValorDaParcelaEImpressao)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     {
         TFrameAcordosDivida aba;
         aba.MostrarDivida(FDivida, FCarne);
@@ -522,7 +522,7 @@ TEST_P(FrameAcordos, ValorDaParcelaEImpressao)
 // with nothing.
 TEST_P(FrameAcordos, ImprimirConsulta)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     TFabrica<ICriarImprimirCarne>::RegistrarChamada(&NovoImprimirCarne);
     QList<TImpressaoGrade> impressas;
     TFabrica<IVisualizacaoImpressao>::RegistrarChamada(
@@ -580,7 +580,7 @@ TEST_P(FrameAcordos, AtualizacaoAposCancelamento)
                                         "values ('KOLT', 'ATUALIZA', '', 'C', 1, 0, '%1')").arg(QString::fromLatin1(c.atualiza)));
         Banco().Executar(QStringLiteral("update KOLT_CARNES set STATUS = 2 where REFERENCIAL = %1").arg(FCarne));
         Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D012 = %1, D029 = 1 where D000 = %2").arg(FCarne).arg(FDivida));
-        TDialogosTeste dialogos;
+        TDialogosEstritos dialogos{false};
         TFrameAcordosDivida aba;
         aba.MostrarDivida(FDivida, FCarne);
         dialogos.respostas.enqueue(true);

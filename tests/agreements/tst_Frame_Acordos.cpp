@@ -11,7 +11,7 @@
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "F_Impressao_Carne_Escolha.h"
 #include "F_Padrao.h"
 #include "Fabricas.h"
@@ -188,7 +188,7 @@ protected:
 // one instalment brings the execution back to the base debt's status.
 TEST_P(Frame_AcordosHost, ListagemEBaixa)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     THostAcordos host;
     host.show();
     Pesquisar(host);
@@ -276,7 +276,7 @@ TEST_P(Frame_AcordosHost, ListagemEBaixa)
 // execution agreement window leaves the agreement as it was.
 TEST_P(Frame_AcordosHost, CancelamentoERefazer)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     FAcessos = std::make_unique<TAcessosTeste>(QStringList{QStringLiteral("KOLT_GERE_CAACO"), QStringLiteral("KOLT_GERE_ACHONO")});
     THostAcordos host;
     Pesquisar(host);
@@ -321,7 +321,7 @@ TEST_P(Frame_AcordosHost, CancelamentoERefazer)
 // current carnê.
 TEST_P(Frame_AcordosHost, ComposicaoImpressa)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     TPreviaAnotada previa;
     THostAcordos host;
     host.show();
@@ -348,7 +348,7 @@ TEST_P(Frame_AcordosHost, ComposicaoImpressa)
 // "Imprimir" with "Consulta" chosen previews the agreements grid.
 TEST_P(Frame_AcordosHost, ImprimirConsulta)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     TFabrica<ICriarImprimirCarne>::RegistrarChamada(&NovoImprimirCarne);
     QList<TImpressaoGrade> impressas;
     TFabrica<IVisualizacaoImpressao>::RegistrarChamada(
@@ -381,7 +381,7 @@ TEST_P(Frame_AcordosHost, ImprimirConsulta)
 // waiting for its guide; a saved one refreshes the host.
 TEST_P(Frame_AcordosHost, NovoAcordo)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     {
         THostAcordos host(false);
         Pesquisar(host);
@@ -418,7 +418,7 @@ TEST_P(Frame_AcordosHost, NovoAcordo)
 // follow to the same day; with "Não" a date on the next one is refused.
 TEST_P(Frame_AcordosHost, VencimentoPelaTela)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     for (int i = 0; i < 3; ++i)
         Banco().Executar(QStringLiteral("update KOLT_PARCELAS set VENCIMENTO = '%1' where REFERENCIAL = %2")
                              .arg(QDate(2031, 3 + i, 5).toString(QStringLiteral("yyyy-MM-dd")))
@@ -472,7 +472,7 @@ private:
 // main and the complementary carnê and writes its audit line.
 TEST_P(Frame_AcordosHost, TrocaDoResponsavel)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     TDadosTeste dados(AliasPadrao);
     const int novo = dados.Pessoa(QStringLiteral("Responsável Novo"));
     TFabrica<IJanelaSelecaoPessoa>::Registrar([novo] { return std::make_unique<TPickerPessoa>(novo); });

@@ -14,7 +14,7 @@
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
 #include "Despachante.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "DireitosTeste.h"
 #include "F_CancelamentoEmLote.h"
 #include "F_Impressao_Carne_Escolha.h"
@@ -123,7 +123,7 @@ TEST_P(JanelasCancelamento, AbremPeloMenu)
 {
     TAcessosTeste acessos({QStringLiteral("KOLT_GERE_ACOTP"), QStringLiteral("KOLT_GERE_EXCAO")});
     TPrincipalTeste principal(RegistrarJanelasAcordos, QSize(1100, 760));
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
 
     const struct Caso {
         int tag;
@@ -186,7 +186,7 @@ TEST_P(JanelasCancelamento, SimulacaoImprimeNotificacoes)
     janela.cbbCondicao->setCurrentIndex(cpIgual);
     janela.spnNumeroParcela->setValue(4);
     EXPECT_TRUE(janela.Filtro().CriadosAte);
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     for (int i = 0; i < 5; ++i)
         dialogos.respostas.enqueue(true);
     janela.btProcessar->click();
@@ -228,7 +228,7 @@ TEST_P(JanelasCancelamento, TelasDoAssistente)
     Capturar(tela2, QStringLiteral("frmCancelamentoAcordoTela02"));
     {
         // A registration without debts is refused and the screen stays.
-        TDialogosTeste dialogos;
+        TDialogosEstritos dialogos{false};
         tela2.btnProximo->click();
         EXPECT_TRUE(tela2.isVisible());
         ASSERT_EQ(dialogos.mensagens.size(), 1);
@@ -257,7 +257,7 @@ TEST_P(JanelasCancelamento, TelasDoAssistente)
 TEST_P(JanelasCancelamento, RegistroDeLotes)
 {
     TAcessosTeste acessos({QStringLiteral("KOLT_GERE_ACOTP")});
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos{false};
     auto *janela = new TfrmLotesAcordosCancel;
     janela->setAttribute(Qt::WA_DeleteOnClose);
     janela->show();

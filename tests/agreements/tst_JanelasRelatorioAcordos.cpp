@@ -9,7 +9,7 @@
 #include "BancoTeste.h"
 #include "CampoData.h"
 #include "DadosTeste.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "F_REL_01.h"
 #include "Fabricas.h"
 #include "JanelaModalTeste.h"
@@ -82,7 +82,7 @@ protected:
         janela.grab().save(QDir(PastaImagensTeste()).filePath(nome + Sufixo() + QStringLiteral(".png")));
     }
 
-    TDialogosTeste FDialogos;
+    TDialogosEstritos FDialogos{false};
     TPreviaRelatorio FPrevia;
     std::unique_ptr<TDadosTeste> FDados;
 };

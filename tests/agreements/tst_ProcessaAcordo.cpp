@@ -7,7 +7,7 @@
 #include "CatalogoBanco.h"
 #include "FuncoesDB.h"
 #include "DadosTeste.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "Info.h"
@@ -185,7 +185,7 @@ protected:
 
     const QDateTime Hoje{QDate(2030, 1, 31), QTime(10, 0)};
     std::unique_ptr<TDadosTeste> FDados;
-    TDialogosTeste FDialogos;
+    TDialogosEstritos FDialogos;
 };
 
 void ExpectValores(const QList<double> &obtidos, const QList<double> &esperados)
@@ -485,16 +485,14 @@ TEST_P(ProcessaAcordo, EsquemaHonorarios)
     EXPECT_EQ(z->HonorariosParcelas(), 0);
 }
 
-// Declined, nothing is written; the question ends with the count.
-TEST_P(ProcessaAcordo, GravacaoRecusadaNaoGrava)
+// The question that confirms the agreement ends with the count; asking
+// it writes nothing.
+TEST_P(ProcessaAcordo, PerguntaDaGravacao)
 {
     const int antes = Contar(QStringLiteral("select count(*) from KOLT_CARNES"));
     for (const auto &[parcelas, fim] : {std::pair{1, " 1 parcela?"}, std::pair{2, " 2 parcelas?"}}) {
         auto c = AcordoExecucao(TFormaPagamento::fpRateio, parcelas);
-        FDialogos.respostas.enqueue(false);
-        EXPECT_FALSE(c->GravaAcordo(true));
-        ASSERT_FALSE(FDialogos.perguntas.isEmpty());
-        EXPECT_TRUE(FDialogos.perguntas.last().endsWith(QString::fromUtf8(fim))) << FDialogos.perguntas.last().toStdString();
+        EXPECT_TRUE(c->PerguntaConfirmacao().endsWith(QString::fromUtf8(fim))) << c->PerguntaConfirmacao().toStdString();
     }
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES")), antes);
 }
@@ -534,10 +532,7 @@ TEST_P(ProcessaAcordo, GravacaoRecusaParcelasInvalidas)
         c->SetParcelas(3);
         c->SetProcesso(QStringLiteral("1/2030"));
         caso.editar(*c);
-        FDialogos.mensagens.clear();
-        EXPECT_FALSE(c->GravaAcordo(false));
-        ASSERT_EQ(FDialogos.mensagens.size(), 1);
-        EXPECT_EQ(FDialogos.mensagens.first().texto, caso.mensagem);
+        EXPECT_EQ(Recusa([&] { c->GravaAcordo(); }), caso.mensagem);
         EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES")), antes);
         EXPECT_EQ(Contar(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = %1").arg(divida)), 0);
     }
@@ -566,7 +561,7 @@ TEST_P(ProcessaAcordo, ValoresNasBordas)
     c->SetValor(2, c->Valor(2) + 50);
     c->DefinirDiferencaTotal(50);
     const double opcao = c->PreviaValores(2) * 2;
-    ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+    ASSERT_EQ(Recusa([&] { c->GravaAcordo(); }), QString());
     const int k = c->ReferencialAcordo();
     const double total = Banco().Valor(QStringLiteral("select TOTAL from KOLT_CARNES where REFERENCIAL = %1").arg(k)).toDouble();
     const double soma =
@@ -581,7 +576,7 @@ TEST_P(ProcessaAcordo, ValoresNasBordas)
 TEST_P(ProcessaAcordo, DespesasRateadasSoNoCarnePrincipal)
 {
     auto c = AcordoExecucao(TFormaPagamento::fpRateio);
-    ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+    ASSERT_EQ(Recusa([&] { c->GravaAcordo(); }), QString());
     const int k = c->ReferencialAcordo();
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES where CARNE_ANTERIOR = %1").arg(k)), 0);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PARCELAS where REFERENCIAL_CARNE = %1").arg(k)), 2);
@@ -607,7 +602,7 @@ TEST_P(ProcessaAcordo, CarnesComplementaresNumerados)
     c->SetHonorariosParcelas(1);
     c->PreviaGare();
     c->SetGareParcelas(2);
-    ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+    ASSERT_EQ(Recusa([&] { c->GravaAcordo(); }), QString());
     const int k = c->ReferencialAcordo();
     TConsulta carnes(AliasPadrao);
     carnes.Preparar(QStringLiteral("select SUBAVISO, TIPO_CARNE, AVISO, REFERENCIAL from KOLT_CARNES "
@@ -642,7 +637,7 @@ TEST_P(ProcessaAcordo, CarnesComplementaresNumerados)
     z->PreviaGare();
     z->SetGareParcelas(1);
     z->SetProcesso(QStringLiteral("2/2030"));
-    ASSERT_TRUE(z->GravaAcordo(false));
+    ASSERT_EQ(Recusa([&] { z->GravaAcordo(); }), QString());
     EXPECT_EQ(Contar(QStringLiteral("select SUBAVISO from KOLT_CARNES where CARNE_ANTERIOR = %1 and TIPO_CARNE = 8")
                          .arg(z->ReferencialAcordo())),
               1);
@@ -657,7 +652,7 @@ TEST_P(ProcessaAcordo, GareNaPrimeiraParcela)
     c->GarePagamento = TFormaPagamento::fpParcela;
     c->PreviaAcordo();
     c->SetParcelas(2);
-    ASSERT_TRUE(c->GravaAcordo(false));
+    ASSERT_EQ(Recusa([&] { c->GravaAcordo(); }), QString());
     const int k = c->ReferencialAcordo();
     const double total = Banco().Valor(QStringLiteral("select TOTAL from KOLT_CARNES where REFERENCIAL = %1").arg(k)).toDouble();
     const double soma =
@@ -684,7 +679,7 @@ TEST_P(ProcessaAcordo, AuditoriaEApensamento)
     // history keeps each debt's values as it joined the agreement.
     Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D034 = D000 + 0.25, D035 = D000 + 0.5, D036 = D000 + 0.75 "
                                     "where D000 in (%1, %2, %3)").arg(dividas[0]).arg(dividas[1]).arg(dividas[2]));
-    ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+    ASSERT_EQ(Recusa([&] { c->GravaAcordo(); }), QString());
     const int k = c->ReferencialAcordo();
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_ACDIV_HISTORICO where REF_ACORDO = %1").arg(k)), 3);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_ACDIV_HISTORICO h join KOLT_LDIVIDA d on (d.D000 = h.REF_DIVIDA) "
@@ -709,7 +704,7 @@ TEST_P(ProcessaAcordo, AuditoriaEApensamento)
     longa->PreviaAcordo();
     longa->SetParcelas(1);
     longa->SetProcesso(QStringLiteral("4/2030"));
-    ASSERT_TRUE(longa->GravaAcordo(false));
+    ASSERT_EQ(Recusa([&] { longa->GravaAcordo(); }), QString());
     const QString historico = Banco().Valor(QStringLiteral("select HISTORICO from UVE_OCORRENCIAS where MOTIVO = 115 "
                                                            "and REF_ORIGEM = %1").arg(longa->ReferencialAcordo())).toString();
     EXPECT_EQ(historico.indexOf(QStringLiteral("\r\n")), 250) << historico.toStdString();
@@ -730,9 +725,7 @@ TEST_P(ProcessaAcordo, FalhaDentroDaTransacaoDoChamador)
     {
         TTransacao chamador(AliasPadrao);
         Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set SEQUENCIA = 77"));
-        EXPECT_FALSE(c->GravaAcordo(false));
-        ASSERT_FALSE(FDialogos.mensagens.isEmpty());
-        EXPECT_EQ(FDialogos.mensagens.last().titulo, QStringLiteral("ATENÇÃO"));
+        EXPECT_FALSE(Recusa([&] { c->GravaAcordo(); }).isEmpty());
         EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES")), carnesAntes);
         EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA where D012 = %1").arg(proximo)), 0);
         EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PARCELAS where REFERENCIAL_CARNE = %1").arg(proximo)), 0);
@@ -755,11 +748,9 @@ TEST_P(ProcessaAcordo, DividaJaEmOutroAcordo)
     segundo->PreviaAcordo();
     segundo->SetParcelas(1);
     segundo->SetProcesso(QStringLiteral("5/2030"));
-    ASSERT_TRUE(primeiro->GravaAcordo(false));
+    ASSERT_EQ(Recusa([&] { primeiro->GravaAcordo(); }), QString());
     const int carnes = Contar(QStringLiteral("select count(*) from KOLT_CARNES"));
-    EXPECT_FALSE(segundo->GravaAcordo(false));
-    ASSERT_FALSE(FDialogos.mensagens.isEmpty());
-    EXPECT_EQ(FDialogos.mensagens.last().texto,
+    EXPECT_EQ(Recusa([&] { segundo->GravaAcordo(); }),
               QStringLiteral("A dívida %1 já está no acordo %2.").arg(divida).arg(primeiro->ReferencialAcordo()));
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES")), carnes);
 }
@@ -779,9 +770,7 @@ TEST_P(ProcessaAcordo, DividaQuitadaCanceladaOuSuspensaRecusada)
         ExecutarEmOutraConexao(Banco().Parametros(),
                                {QStringLiteral("update KOLT_LDIVIDA set D029 = %1 where D000 = %2").arg(caso.Status).arg(divida)});
         const int carnes = Contar(QStringLiteral("select count(*) from KOLT_CARNES"));
-        EXPECT_FALSE(c->GravaAcordo(false));
-        ASSERT_FALSE(FDialogos.mensagens.isEmpty());
-        EXPECT_EQ(FDialogos.mensagens.last().texto,
+        EXPECT_EQ(Recusa([&] { c->GravaAcordo(); }),
                   QStringLiteral("A dívida %1 mudou de situação (agora: %2).").arg(divida).arg(caso.Situacao));
         EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES")), carnes);
         EXPECT_EQ(Contar(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = %1").arg(divida)), caso.Status);
@@ -800,13 +789,13 @@ TEST_P(ProcessaAcordo, GravacaoTravaADividaEAvisoNovo)
     const int divida = Contar(QStringLiteral("select max(D000) from KOLT_LDIVIDA"));
     {
         TTransacao chamador(AliasPadrao);
-        ASSERT_TRUE(c->GravaAcordo(false));
+        ASSERT_EQ(Recusa([&] { c->GravaAcordo(); }), QString());
         EXPECT_TRUE(OutraConexaoEspera(Banco().Parametros(),
                                        QStringLiteral("update KOLT_LDIVIDA set D013 = D013 where D000 = %1").arg(divida),
                                        [&] { chamador.Confirmar(); }));
     }
     auto outro = AcordoExecucao(TFormaPagamento::fpRateio);
-    ASSERT_TRUE(outro->GravaAcordo(false));
+    ASSERT_EQ(Recusa([&] { outro->GravaAcordo(); }), QString());
     const auto aviso = [&](int carne) {
         return Contar(QStringLiteral("select AVISO from KOLT_CARNES where REFERENCIAL = %1").arg(carne));
     };
@@ -825,7 +814,7 @@ TEST_P(ProcessaAcordo, InterrupcaoDaPrescricao)
     c->PreviaAcordo();
     c->SetParcelas(1);
     c->SetProcesso(QStringLiteral("6/2030"));
-    ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+    ASSERT_EQ(Recusa([&] { c->GravaAcordo(); }), QString());
     const auto d074 = [&](int divida) {
         return Banco().Valor(QStringLiteral("select D074 from KOLT_LDIVIDA where D000 = %1").arg(divida)).toDateTime().date();
     };
@@ -848,7 +837,7 @@ TEST_P(ProcessaAcordo, CarneComplementarDaFormula)
     c->PreviaAcordo();
     c->SetParcelas(2);
     c->SetProcesso(QStringLiteral("7/2030"));
-    ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+    ASSERT_EQ(Recusa([&] { c->GravaAcordo(); }), QString());
     const int k = c->ReferencialAcordo();
     EXPECT_EQ(Movimentos(k), (QList<QPair<int, double>>{{33, 100}}));
     const int comp = Contar(QStringLiteral("select REFERENCIAL from KOLT_CARNES where CARNE_ANTERIOR = %1 and TIPO_CARNE = 2 "
@@ -879,7 +868,7 @@ TEST_P(ProcessaAcordo, AcordoGravadoNaPesquisaDeCarnes)
     c->SetHonorariosParcelas(1);
     c->PreviaGare();
     c->SetGareParcelas(2);
-    ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+    ASSERT_EQ(Recusa([&] { c->GravaAcordo(); }), QString());
     const int k = c->ReferencialAcordo();
     const int divida = Contar(QStringLiteral("select max(D000) from KOLT_LDIVIDA"));
     const int aviso = Contar(QStringLiteral("select AVISO from KOLT_CARNES where REFERENCIAL = %1").arg(k));
@@ -949,7 +938,7 @@ TEST_P(ProcessaAcordo, CarneComplementarPorTipo)
     c->PreviaAcordo();
     c->SetParcelas(2);
     c->SetProcesso(QStringLiteral("8/2030"));
-    ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+    ASSERT_EQ(Recusa([&] { c->GravaAcordo(); }), QString());
     const int k = c->ReferencialAcordo();
     const int comp = Contar(QStringLiteral("select REFERENCIAL from KOLT_CARNES where CARNE_ANTERIOR = %1 and TIPO_CARNE = 9 "
                                            "and SUBAVISO = 1").arg(k));
@@ -1006,13 +995,11 @@ TEST_P(ProcessaAcordo, CarneTipadoPelaFormula)
         c->SetProcesso(QStringLiteral("9/2030"));
         const int carnesAntes = Contar(QStringLiteral("select count(*) from KOLT_CARNES"));
         if (caso.parcelas.isEmpty()) {
-            EXPECT_FALSE(c->GravaAcordo(false));
-            ASSERT_FALSE(FDialogos.mensagens.isEmpty());
-            EXPECT_EQ(FDialogos.mensagens.last().titulo, QStringLiteral("ATENÇÃO"));
+            EXPECT_FALSE(Recusa([&] { c->GravaAcordo(); }).isEmpty());
             EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_CARNES")), carnesAntes);
             continue;
         }
-        ASSERT_TRUE(c->GravaAcordo(false)) << (FDialogos.mensagens.isEmpty() ? "" : FDialogos.mensagens.last().texto.toStdString());
+        ASSERT_EQ(Recusa([&] { c->GravaAcordo(); }), QString());
         const int k = c->ReferencialAcordo();
         const int tipado = Contar(QStringLiteral("select REFERENCIAL from KOLT_CARNES where CARNE_ANTERIOR = %1 and SUBAVISO = 1").arg(k));
         ASSERT_GT(tipado, 0);

@@ -9,11 +9,12 @@
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
 #include "Fabricas.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -25,6 +26,20 @@
 namespace {
 
 const QString Inscricao = QStringLiteral("8001");
+
+// Cancels like the real deposits, then refuses; or the connection drops.
+class TDepositoSimulacaoFalha : public TDepositoJudicialMinimo
+{
+public:
+    static inline bool SemConexao = false;
+    void CancelarAcordo(int carne, bool comPagamento, int lote, const QString &tela) override
+    {
+        if (SemConexao)
+            throw EBancoDados(EBancoDados::TTipo::ConexaoPerdida, QStringLiteral("A conexão caiu."), QString(), QString());
+        TDepositoJudicialMinimo::CancelarAcordo(carne, comPagamento, lote, tela);
+        throw EKoltErro(QStringLiteral("Acordo com pendência."));
+    }
+};
 
 class ProcessarDados : public TesteBancoDividas
 {
@@ -116,7 +131,7 @@ protected:
     // the instalment page reached.
     std::unique_ptr<TProcessarDados> Assistente(int referencia, const QList<int> &escolhidas, bool refazer = false)
     {
-        auto assistente = std::make_unique<TProcessarDados>(referencia, refazer, 3, false);
+        auto assistente = std::make_unique<TProcessarDados>(referencia, refazer, 3);
         assistente->Selecionar(escolhidas);
         EXPECT_TRUE(assistente->ProximoPasso());
         return assistente;
@@ -128,8 +143,27 @@ protected:
         assistente.EscolherPrevia(parcelas - 1);
         if (assistente.Processo.isEmpty())
             assistente.Processo = QStringLiteral("123/2026");
-        FDialogos.respostas.enqueue(true);
-        return assistente.Salvar();
+        return Gravar(assistente);
+    }
+
+    // The save as the window runs it: the checks, the clerk's answer to
+    // the agreement's confirmation, then the save. False when nothing was
+    // saved; the checks' notice and question are kept.
+    bool Gravar(TProcessarDados &assistente, bool confirmar = true)
+    {
+        const TConferenciaAcordo conferencia = assistente.ConferirGravacao();
+        FAviso = conferencia.Aviso;
+        FPergunta = conferencia.Pergunta;
+        return conferencia.Pronta && confirmar && assistente.Salvar(conferencia);
+    }
+
+    // The debts that kept the step from going on, as (debt, reason).
+    static QList<QVariantList> Impedimentos(const TProcessarDados &assistente)
+    {
+        QList<QVariantList> linhas;
+        for (const TRecusaLote &impedimento : assistente.Impedimentos())
+            linhas.append({impedimento.Item.toInt(), impedimento.Motivo});
+        return linhas;
     }
 
     QVariant Valor(const QString &sql, const TValoresSQL &valores = {})
@@ -162,8 +196,10 @@ protected:
     std::unique_ptr<TDadosTeste> FDados;
     int FDevedor = 0;
     QDate FDataSessao;
-    TDialogosTeste FDialogos;
+    TDialogosEstritos FDialogos;
     TAcessosTeste FAcessos;
+    QString FAviso;
+    QString FPergunta;
 };
 
 // Same inscription lists IPTU and BLQ together; a debt of another
@@ -176,7 +212,7 @@ TEST_P(ProcessarDados, CandidatosEChecagens)
     const int outraInscricao = Divida(70, 0, QStringLiteral("IPTU"), QStringLiteral("8002"));
     const int outroModulo = Divida(30, 0, QStringLiteral("ZOC"), QStringLiteral("8003"));
 
-    TProcessarDados assistente(iptu, false, 3, false);
+    TProcessarDados assistente(iptu, false, 3);
     QList<int> listadas;
     for (assistente.Dividas().Primeiro(); !assistente.Dividas().Fim(); assistente.Dividas().Proximo())
         listadas.append(assistente.Dividas().Valor(QStringLiteral("D000")).toInt());
@@ -214,11 +250,7 @@ TEST_P(ProcessarDados, CandidatosEChecagens)
     EXPECT_EQ(assistente.Dividas().Quantidade(), 4);
     assistente.Selecionar({outroModulo, iptu, blq, outraInscricao});
     EXPECT_FALSE(assistente.ProximoPasso());
-    ASSERT_EQ(FDialogos.alertas.size(), 1);
-    const auto &alerta = FDialogos.alertas.first();
-    EXPECT_EQ(alerta.titulo, QStringLiteral("Validação do Acordo"));
-    EXPECT_EQ(alerta.aviso, QStringLiteral("As seguintes dívidas impedem a realização de acordo"));
-    EXPECT_EQ(alerta.linhas,
+    EXPECT_EQ(Impedimentos(assistente),
               (QList<QVariantList>{{iptu, QStringLiteral("Dívida em protesto")},
                                    {blq, QStringLiteral("Dívida em penhora e bloqueada para geração de acordo. ")},
                                    {outraInscricao, QStringLiteral("Dívida possui depósito judicial em aberto")}}));
@@ -227,7 +259,7 @@ TEST_P(ProcessarDados, CandidatosEChecagens)
     assistente.Selecionar({outroModulo, outraInscricao});
     ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_DEPOSITOS_JUDICIAIS set ST_DEPOSITO_JUDICIAL = 1"), {});
     EXPECT_FALSE(assistente.ProximoPasso());
-    EXPECT_EQ(FDialogos.alertas.last().linhas,
+    EXPECT_EQ(Impedimentos(assistente),
               (QList<QVariantList>{{outraInscricao, QStringLiteral("Dívida com módulo diferente da primeira dívida selecionada")}}));
 }
 
@@ -261,7 +293,7 @@ TEST_P(ProcessarDados, EnderecosEAditamentosDosCandidatos)
     aditamento(8802, 1, "N", 10.0);
     aditamento(8803, 0, "S", 99.0);
 
-    TProcessarDados assistente(iptu, false, 3, false);
+    TProcessarDados assistente(iptu, false, 3);
     TConjuntoDados &dividas = assistente.Dividas();
     ASSERT_EQ(dividas.Quantidade(), 2);
     struct TCaso
@@ -291,7 +323,7 @@ TEST_P(ProcessarDados, EnderecosEAditamentosDosCandidatos)
     ExecutarSQL(AliasPadrao, QStringLiteral("update ROJ_ENDERECO set PRINCIPAL = 0, ENTREGA = 1 where ID_ENDERECO = :E"),
                 {{QStringLiteral("E"), entrega}});
     const int zoc = Divida(40, 0, QStringLiteral("ZOC"), QStringLiteral("8890"));
-    TProcessarDados precos(zoc, false, 3, false);
+    TProcessarDados precos(zoc, false, 3);
     ASSERT_EQ(precos.Dividas().Quantidade(), 1);
     EXPECT_EQ(precos.Dividas().Valor(QStringLiteral("ENDERECO")).toString(), QStringLiteral("Av. Atlântica, 1702"));
     EXPECT_EQ(precos.Dividas().Valor(QStringLiteral("BAIRRO")).toString(), QStringLiteral("Copacabana"));
@@ -345,6 +377,9 @@ TEST_P(ProcessarDados, RecusasAntesDeGravar)
                    QStringLiteral("Ano do Processo não preeenchido ou inválido!")},
              TCaso{"sem barra", QStringLiteral("123"), QStringLiteral("12"), 2, false,
                    QStringLiteral("Ano do Processo não preeenchido ou inválido!")},
+             // The window offers to go on without it; kept, it is refused.
+             TCaso{"só o ano", QStringLiteral("/2026"), QStringLiteral("12"), 2, false,
+                   QStringLiteral("Ano do Processo não preeenchido ou inválido!")},
              TCaso{"parcelas demais", QStringLiteral("123/2026"), QStringLiteral("1"), 2, false,
                    QStringLiteral("O número de parcelas não pode ultrapassar o permitido em parâmetro! ( 1 )")},
              TCaso{"primeira no mês seguinte", QStringLiteral("123/2026"), QStringLiteral("12"), 2, true,
@@ -359,8 +394,8 @@ TEST_P(ProcessarDados, RecusasAntesDeGravar)
         const QDate proximoMes = UltimoDiadoMes(hoje).addDays(1);
         if (caso.primeiraNoProximoMes)
             assistente->Vencimentos().CorrigirPrimeiroVencimento(proximoMes);
-        FDialogos.respostas.enqueue(true);
-        const auto recusa = Lancado<ERecusa>([&] { assistente->Salvar(); });
+        EXPECT_EQ(assistente->ProcessoOpcionalMalPreenchido(), caso.processo.startsWith(u'/')) << caso.nome;
+        const auto recusa = Lancado<ERecusa>([&] { Gravar(*assistente); });
         ASSERT_TRUE(recusa.has_value()) << caso.nome;
         EXPECT_EQ(recusa->Mensagem(), caso.mensagem) << caso.nome;
         if (caso.primeiraNoProximoMes) {
@@ -408,7 +443,7 @@ TEST_P(ProcessarDados, ParcelasInvalidasRecusadas)
         caso.editar(assistente->Vencimentos());
         assistente->Processo = QStringLiteral("123/2026");
         FDialogos.perguntas.clear();
-        const auto recusa = Lancado<ERecusa>([&] { assistente->Salvar(); });
+        const auto recusa = Lancado<ERecusa>([&] { Gravar(*assistente); });
         ASSERT_TRUE(recusa.has_value());
         EXPECT_EQ(recusa->Mensagem(), caso.mensagem);
         EXPECT_TRUE(FDialogos.perguntas.isEmpty());
@@ -428,8 +463,7 @@ TEST_P(ProcessarDados, TotalAlteradoEhASomaDasParcelas)
     assistente->EscolherPrevia(2);
     ASSERT_TRUE(assistente->Vencimentos().AlterarValor(2, 400));
     assistente->Processo = QStringLiteral("123/2026");
-    FDialogos.respostas.enqueue(true);
-    ASSERT_TRUE(assistente->Salvar()) << Mensagens().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(Gravar(*assistente));
     const int carne = assistente->CarneGravado();
     EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select TOTAL from KOLT_CARNES where REFERENCIAL = :C"), {{QStringLiteral("C"), carne}})
                          .toDouble(),
@@ -506,7 +540,7 @@ TEST_P(ProcessarDados, GravarComFormula)
     for (const TCaso &caso : {TCaso{QStringLiteral("0"), false}, TCaso{QStringLiteral("I_Valor_Imposto"), true}}) {
         const int formula = Formula({{QStringLiteral("P_TOTAL"), QStringLiteral("I_Valor_Imposto")},
                                      {QStringLiteral("C_IPTUPRIN"), caso.conta}});
-        auto assistente = std::make_unique<TProcessarDados>(divida, false, 3, false);
+        auto assistente = std::make_unique<TProcessarDados>(divida, false, 3);
         assistente->DefinirUsarFormula(true);
         assistente->DefinirFormula(formula);
         assistente->Selecionar({divida});
@@ -541,7 +575,7 @@ TEST_P(ProcessarDados, GravarComFormulaContasDaContribuicao)
     FDados->AlterarDivida(divida, QStringLiteral("D001"), QStringLiteral("BLQ"));
     const int formula = Formula({{QStringLiteral("P_TOTAL"), QStringLiteral("I_Valor_Imposto")},
                                  {QStringLiteral("C_RUSKPRIN"), QStringLiteral("I_Valor_Imposto")}});
-    TProcessarDados assistente(divida, false, 3, false);
+    TProcessarDados assistente(divida, false, 3);
     assistente.DefinirUsarFormula(true);
     assistente.DefinirFormula(formula);
     assistente.Selecionar({divida});
@@ -576,7 +610,7 @@ TEST_P(ProcessarDados, GuiasECodigosDeFormulaNaUnidadeDoAcordo)
                                 {QStringLiteral("C_IPTUPRIN"), QStringLiteral("0")}});
     const int boa = Formula({{QStringLiteral("P_TOTAL"), QStringLiteral("I_Valor_Imposto")},
                              {QStringLiteral("C_IPTUPRIN"), QStringLiteral("I_Valor_Imposto")}});
-    TProcessarDados assistente(divida, false, 3, false);
+    TProcessarDados assistente(divida, false, 3);
     assistente.DefinirUsarFormula(true);
     assistente.DefinirFormula(zerada);
     assistente.Selecionar({divida});
@@ -604,8 +638,12 @@ TEST_P(ProcessarDados, ValorAbaixoDoMinimo)
 {
     Parametro(QStringLiteral("MinParc"), QStringLiteral("2000"));
     const int divida = Divida(1000);
-    TProcessarDados assistente(divida, false, 3, false);
+    TProcessarDados assistente(divida, false, 3);
     assistente.Selecionar({divida});
+    // Unscripted, the question fails the case: the agreement suites refuse
+    // every dialog no case expected.
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(assistente.ProximoPasso()), "pergunta não roteirizada");
+    FDialogos.respostas.enqueue(false);
     EXPECT_FALSE(assistente.ProximoPasso());
     EXPECT_EQ(FDialogos.perguntas.last(), QStringLiteral("Valor Abaixo do Mínimo\rDeseja prosseguir?"));
     FDialogos.respostas.enqueue(true);
@@ -629,7 +667,7 @@ TEST_P(ProcessarDados, CandidatosDaCadeiaDeEmpresas)
         dividas.append(Divida(10, 0, QStringLiteral("IPTU"), inscricao));
         FDados->AlterarDivida(dividas.last(), QStringLiteral("D001"), QStringLiteral("PONF"));
     }
-    TProcessarDados assistente(dividas.at(1), false, 3, false);
+    TProcessarDados assistente(dividas.at(1), false, 3);
     QList<int> listadas;
     for (assistente.Dividas().Primeiro(); !assistente.Dividas().Fim(); assistente.Dividas().Proximo())
         listadas.append(assistente.Dividas().Valor(QStringLiteral("D000")).toInt());
@@ -644,8 +682,8 @@ TEST_P(ProcessarDados, CandidatosDaCadeiaDeEmpresas)
 }
 
 // Twelve refused posts of the carnê row end the save with the general
-// error and nothing written: the first refusal is silent, the next ten are
-// told, the last one ends the save with the general error.
+// error and nothing written: the refusals before the last are retried
+// without a word, the last one ends the save with the general error.
 TEST_P(ProcessarDados, CarneRecusadoDozeVezes)
 {
     const int divida = Divida(300);
@@ -655,10 +693,8 @@ TEST_P(ProcessarDados, CarneRecusadoDozeVezes)
     for (int i = 0; i < 12; ++i)
         FDados->Carne(ocupado);   // the generator's next twelve keys are taken
     const int carnes = CarnesDoModulo();
-    const int mensagens = int(FDialogos.mensagens.size());
     const auto falha = Lancado<ERecusa>([&] { Salvar(*assistente, 1); });
     ASSERT_TRUE(falha.has_value());
-    EXPECT_EQ(FDialogos.mensagens.size() - mensagens, 10);
     EXPECT_EQ(falha->Titulo(), QStringLiteral("Salvar Acordo"));
     EXPECT_TRUE(falha->Mensagem().startsWith(QStringLiteral("Ocorreu um erro ao realizar o acordo!")));
     EXPECT_EQ(CarnesDoModulo(), carnes);
@@ -678,7 +714,7 @@ TEST_P(ProcessarDados, ResponsavelComEnderecoCompleto)
     const int endereco = FDados->Endereco(pessoa, municipio, QStringLiteral("Rua A"), QStringLiteral("10"));
     ExecutarSQL(AliasPadrao, QStringLiteral("update ROJ_ENDERECO set ID_MUNICIPIO = null where ID_ENDERECO = :E"),
                 {{QStringLiteral("E"), endereco}});
-    TProcessarDados assistente(divida, false, 3, false);
+    TProcessarDados assistente(divida, false, 3);
     const auto recusa = Lancado<ERecusa>([&] { assistente.DefinirResponsavel(pessoa); });
     ASSERT_TRUE(recusa.has_value());
     EXPECT_EQ(recusa->Titulo(), QStringLiteral("Validar Endereço do Responsável"));
@@ -718,10 +754,8 @@ TEST_P(ProcessarDados, AtualizacaoDosValores)
     };
 
     for (const bool respostaSimulacao : {false, true}) {
-        FDialogos.entradas.enqueue(ServerToday());
-        FDialogos.respostas.enqueue(respostaSimulacao);
         {
-            TProcessarDados simulacao(naoAjuizada, false, 3, true);
+            TProcessarDados simulacao(naoAjuizada, false, 3, TAberturaSimulacao{ServerToday(), respostaSimulacao});
             EXPECT_EQ(d054(naoAjuizada).toInt(), codigo);
         }
         EXPECT_TRUE(ValorNulo(d054(naoAjuizada))) << respostaSimulacao;
@@ -729,7 +763,7 @@ TEST_P(ProcessarDados, AtualizacaoDosValores)
                                {{QStringLiteral("D"), naoAjuizada}}).toDouble(), 0) << respostaSimulacao;
     }
 
-    TProcessarDados assistente(naoAjuizada, false, 3, false);
+    TProcessarDados assistente(naoAjuizada, false, 3);
     EXPECT_EQ(d054(naoAjuizada).toInt(), codigo);
     EXPECT_TRUE(ValorNulo(d054(ajuizada)));
     EXPECT_EQ(assistente.Dividas().Quantidade(), 2);
@@ -763,7 +797,7 @@ TEST_P(ProcessarDados, CarneComplementarDasContasListadas)
                                  {QStringLiteral("C_IPTUPRIN"), QStringLiteral("I_Valor_Imposto - 100")},
                                  {QStringLiteral("C_COMPX"), QStringLiteral("100")},
                                  {QStringLiteral("I_COMPCONTAS"), QStringLiteral("'C_COMPX'")}});
-    TProcessarDados assistente(divida, false, 3, false);
+    TProcessarDados assistente(divida, false, 3);
     assistente.DefinirUsarFormula(true);
     assistente.DefinirFormula(formula);
     assistente.Selecionar({divida});
@@ -800,7 +834,7 @@ TEST_P(ProcessarDados, ContaComplementarEValoresDaFormula)
                                  {QStringLiteral("C_COMPY"), QStringLiteral("30")},
                                  {QStringLiteral("I_CONTA_COMP"), QStringLiteral("'C_COMPY'")},
                                  {QStringLiteral("I_VALOR_COMP"), QStringLiteral("25")}});
-    TProcessarDados assistente(divida, false, 3, false);
+    TProcessarDados assistente(divida, false, 3);
     assistente.DefinirUsarFormula(true);
     assistente.DefinirFormula(formula);
     assistente.Selecionar({divida});
@@ -846,10 +880,9 @@ TEST_P(ProcessarDados, GravarDepoisDaRegeneracao)
     ASSERT_TRUE(assistente->Vencimentos().AlterarValor(2, 650));
     assistente->Processo = QStringLiteral("5/2026");
     FDialogos.respostas.enqueue(true);   // the minimum-based split
-    EXPECT_FALSE(assistente->Salvar());
+    EXPECT_FALSE(Gravar(*assistente));
     EXPECT_EQ(assistente->Vencimentos().Quantidade(), 3);
-    FDialogos.respostas.enqueue(true);   // the confirmation
-    ASSERT_TRUE(assistente->Salvar()) << Mensagens().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(Gravar(*assistente));
     QList<double> valores;
     TConsulta c(AliasPadrao);
     c.Preparar(QStringLiteral("select VALOR from KOLT_PARCELAS where REFERENCIAL_CARNE = :C and PARCELA > 0 order by PARCELA"));
@@ -874,7 +907,7 @@ TEST_P(ProcessarDados, RefazerDentroDaTransacaoDoChamador)
     const int carnesAntes = CarnesDoModulo();
     {
         TTransacao chamador(AliasPadrao);
-        TProcessarDados assistente(divida, true, 3, false);
+        TProcessarDados assistente(divida, true, 3);
         assistente.DefinirUsarFormula(true);
         assistente.DefinirFormula(zerada);
         assistente.Selecionar({divida});
@@ -923,8 +956,7 @@ TEST_P(ProcessarDados, DuasGravacoesSobreAMesmaDivida)
 }
 
 // A simulation lists the debts of the inscription's active agreements,
-// cannot save, and leaves everything as it was when it ends; a refused
-// date gives no wizard.
+// cannot save, and leaves everything as it was when it ends.
 TEST_P(ProcessarDados, Simulacao)
 {
     const int a = Divida(100);
@@ -932,13 +964,8 @@ TEST_P(ProcessarDados, Simulacao)
     const TAcordoTeste acordo = FDados->Acordo({a, b}, {150, 150}, 1, 1, QDate(2024, 1, 1));
     const int aberta = Divida(50);
 
-    FDialogos.entradas.enqueue(QVariant());
-    EXPECT_THROW(TProcessarDados(aberta, false, 3, true), EAbortado);
-
-    FDialogos.entradas.enqueue(ServerToday().addMonths(2));
-    FDialogos.respostas.enqueue(true);
     {
-        TProcessarDados simulacao(aberta, false, 3, true);
+        TProcessarDados simulacao(aberta, false, 3, TAberturaSimulacao{ServerToday().addMonths(2), true});
         EXPECT_EQ(simulacao.Titulo(), QStringLiteral("Simulação de Acordo"));
         EXPECT_EQ(simulacao.Dividas().Quantidade(), 3);
         simulacao.Selecionar({a, b, aberta});
@@ -950,6 +977,35 @@ TEST_P(ProcessarDados, Simulacao)
     EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_LDIVIDA where D012 = :C and D029 = 1"),
                     {{QStringLiteral("C"), acordo.Carne}}).toInt(), 2);
     EXPECT_EQ(Valor(QStringLiteral("select STATUS from KOLT_CARNES where REFERENCIAL = :C"), {{QStringLiteral("C"), acordo.Carne}}).toInt(), 1);
+}
+
+// A simulation whose cancellation of an agreement in force fails gives no
+// wizard and leaves the agreement in force: a refusal names the carnê, a
+// lost connection comes as it is.
+TEST_P(ProcessarDados, SimulacaoComCancelamentoFalho)
+{
+    const int a = Divida(100);
+    const TAcordoTeste acordo = FDados->Acordo({a}, {100}, 1, 1, QDate(2024, 1, 1));
+    const int aberta = Divida(50);
+    TFabrica<IDepositoJudicial>::Registrar([] { return std::make_unique<TDepositoSimulacaoFalha>(); });
+    const auto abrir = [&] { TProcessarDados(aberta, false, 3, TAberturaSimulacao{ServerToday(), true}); };
+
+    TDepositoSimulacaoFalha::SemConexao = false;
+    const auto recusa = Lancado<ERecusa>(abrir);
+    ASSERT_TRUE(recusa.has_value());
+    EXPECT_EQ(recusa->Titulo(), QStringLiteral("Simular Acordo"));
+    EXPECT_TRUE(recusa->Mensagem().contains(QStringLiteral("[%1]").arg(acordo.Carne))) << recusa->Mensagem().toStdString();
+    EXPECT_TRUE(recusa->Mensagem().endsWith(QStringLiteral("Acordo com pendência.")));
+
+    TDepositoSimulacaoFalha::SemConexao = true;
+    const auto perdida = Lancado<EBancoDados>(abrir);
+    ASSERT_TRUE(perdida.has_value());
+    EXPECT_EQ(perdida->Tipo(), EBancoDados::TTipo::ConexaoPerdida);
+
+    EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+    EXPECT_EQ(Valor(QStringLiteral("select STATUS from KOLT_CARNES where REFERENCIAL = :C"), {{QStringLiteral("C"), acordo.Carne}})
+                  .toInt(),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ProcessarDados, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

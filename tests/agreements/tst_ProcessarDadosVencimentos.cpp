@@ -2,7 +2,7 @@
 
 #include "ConferenciaParcelas.h"
 #include "ConjuntoDados.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "Excecoes.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +72,7 @@ TEST(VencimentosAcordo, MontarDivideOTotal)
 // it; one before the previous instalment is refused and the old date stays.
 TEST(VencimentosAcordo, MoverData)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos;
     TConjuntoDados tabela;
     TVencimentosAcordo v(tabela, Regras());
     v.Montar(6, 600, QDate(2026, 3, 10), {}, 0);
@@ -112,8 +112,6 @@ TEST(VencimentosAcordo, LimitesDaPrimeiraData)
              TCaso{"fim do mês aceito", false, false, true, false, {}, QDate(2026, 3, 31), {}},
              TCaso{"data do acordo", false, false, false, true, {}, QDate(2026, 3, 11), superior + QStringLiteral("10/03/2026.")},
          }) {
-        TDialogosTeste dialogos;
-        dialogos.respostas.enqueue(caso.resposta);
         TConjuntoDados tabela;
         TRegrasVencimento regras = Regras();
         regras.Retroativo = caso.retroativo;
@@ -122,7 +120,9 @@ TEST(VencimentosAcordo, LimitesDaPrimeiraData)
         regras.LimiteVencimento = caso.limite;
         TVencimentosAcordo v(tabela, regras);
         v.Montar(2, 100, Hoje, {}, 0);
-        const auto recusa = Lancado<ERecusa>([&] { v.AlterarVencimento(1, caso.data); });
+        // The window asks only the clerk who holds the right.
+        EXPECT_EQ(v.PedeRetroativo(1, caso.data), caso.retroativo && caso.data < Hoje) << caso.nome;
+        const auto recusa = Lancado<ERecusa>([&] { v.AlterarVencimento(1, caso.data, caso.resposta); });
         EXPECT_EQ(recusa.has_value(), !caso.recusa.isEmpty()) << caso.nome;
         EXPECT_EQ(v.Parcelas().first().Vencimento, caso.recusa.isEmpty() ? caso.data : Hoje) << caso.nome;
         if (recusa) {
@@ -136,7 +136,7 @@ TEST(VencimentosAcordo, LimitesDaPrimeiraData)
 // last one; a value below the least instalment is raised to it.
 TEST(VencimentosAcordo, AlterarValor)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos;
     TConjuntoDados tabela;
     TRegrasVencimento regras = Regras();
     regras.AlteraValor = true;
@@ -160,9 +160,8 @@ TEST(VencimentosAcordo, AlterarValor)
     EXPECT_EQ(Valores(v), (QList<double>{250, 300, 300, 300}));
     EXPECT_TRUE(v.AlterarValor(3, 20));
     EXPECT_EQ(Valores(v), (QList<double>{250, 300, 50, 50}));
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
-    EXPECT_TRUE(dialogos.mensagens.first().texto.startsWith(
-        QStringLiteral("O Valor informado não pode ser menor que o valor mínimo:\r  (R$ 50.00)")));
+    EXPECT_TRUE(v.TomarAviso().startsWith(QStringLiteral("O Valor informado não pode ser menor que o valor mínimo:\r  (R$ 50.00)")));
+    EXPECT_TRUE(v.TomarAviso().isEmpty());
 
     regras.AlteraValor = false;
     v.DefinirRegras(regras);
@@ -203,7 +202,7 @@ TEST(VencimentosAcordo, RegenerarPeloMinimo)
 // what the cents of the others leave.
 TEST(VencimentosAcordo, RestoEspalhadoEmCentavos)
 {
-    TDialogosTeste dialogos;
+    TDialogosEstritos dialogos;
     TConjuntoDados tabela;
     TRegrasVencimento regras = Regras();
     regras.AlteraValor = true;

@@ -12,7 +12,7 @@
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
 #include "GradeKolt.h"
@@ -131,7 +131,7 @@ protected:
     int FDevedor = 0;
     QList<int> FProcessos;
     std::unique_ptr<QTemporaryDir> FPasta;
-    TDialogosTeste FDialogos;
+    TDialogosEstritos FDialogos{false};
     TAcessosTeste FAcessos;
 };
 
@@ -161,6 +161,8 @@ TEST_P(JanelaAcordoExecucao, NovoAcordoPelasTresPaginas)
     FDialogos.respostas.enqueue(true);
     janela->Salvar();
     EXPECT_EQ(janela->result(), int(QDialog::Accepted)) << Mensagens().join(u'|').toStdString();
+    ASSERT_EQ(FDialogos.perguntas.size(), 1);
+    EXPECT_TRUE(FDialogos.perguntas.first().startsWith(QStringLiteral("Confirma"))) << FDialogos.perguntas.first().toStdString();
     const int carne = janela->Acordo().CarneGravado();
     EXPECT_GT(carne, 0);
     EXPECT_EQ(ValorUnicoSQL(AliasPadrao, QStringLiteral("select ID_CARNE from KOLT_EXECUCAO where ID_EXECUCAO = :E"),
@@ -168,6 +170,30 @@ TEST_P(JanelaAcordoExecucao, NovoAcordoPelasTresPaginas)
                   .toInt(),
               carne);
     EXPECT_TRUE(QFileInfo::exists(QFileInfo(ArquivoLayoutGrades()).absolutePath() + QStringLiteral("/AcorExec.ini")));
+}
+
+// A process with a debt under protest keeps the agreement from going on:
+// the window lists it in the alert window and stays on the process page.
+TEST_P(JanelaAcordoExecucao, ProcessoEmProtestoListado)
+{
+    const int divida = ValorUnicoSQL(AliasPadrao, QStringLiteral("select min(D000) from KOLT_LDIVIDA where ID_EXECUCAO = :E"),
+                                     {{QStringLiteral("E"), FProcessos.first()}})
+                           .toInt();
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_PROTESTO (ID_PROTESTO, ID_BANCO, CONTA, TP_LOTE) values (902, 1, '1', 0)"), {});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA, ID_PROTESTO, ID_DIVIDA, ID_PESSOA) "
+                               "values (902, 902, :D, :P)"),
+                {{QStringLiteral("D"), divida}, {QStringLiteral("P"), FDevedor}});
+    auto janela = Janela(TModoAcordoExecucao::Novo);
+    janela->grdExecucao->selectionModel()->select(janela->grdExecucao->model()->index(0, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    janela->Ok();
+    EXPECT_EQ(janela->Pagina(), 0);
+    ASSERT_EQ(FDialogos.alertas.size(), 1);
+    EXPECT_EQ(FDialogos.alertas.first().titulo, QStringLiteral("Validação do Acordo"));
+    EXPECT_EQ(FDialogos.alertas.first().linhas,
+              (QList<QVariantList>{{QStringLiteral("300/2024"), QStringLiteral("Processo contém dívida(s) em protesto.")}}));
 }
 
 // Spread mode: the first of three instalments typed as 300,00 in its cell

@@ -6,7 +6,7 @@
 #include "Calculo.h"
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
-#include "DialogosTeste.h"
+#include "DialogosEstritos.h"
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
@@ -137,7 +137,7 @@ protected:
     int FDevedor = 0;
     int FProcesso = 0;
     std::unique_ptr<QTemporaryDir> FPasta;
-    TDialogosTeste FDialogos;
+    TDialogosEstritos FDialogos{false};
     TAcessosTeste FAcessos;
 };
 

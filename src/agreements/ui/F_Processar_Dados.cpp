@@ -7,11 +7,13 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "F_Padrao.h"
+#include "FuncoesDatas.h"
 #include "Fabricas.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
 #include "MenuPrevisaoDivida.h"
+#include "PerguntasAcordo.h"
 #include "PegarPessoa.h"
 #include "ProcessarDados.h"
 #include "ResumoGrade.h"
@@ -87,11 +89,29 @@ QStringList CamposDaBanda(const TConjuntoDados &dados)
     return campos;
 }
 
+// A simulation's date and whether it brings back the agreements in force,
+// asked before the wizard is made; a cancelled date gives up (EAbortado).
+std::optional<TAberturaSimulacao> AberturaSimulacao(bool simulacao)
+{
+    if (!simulacao)
+        return std::nullopt;
+    TAberturaSimulacao abertura;
+    abertura.Data = ServerToday();
+    if (!Dialogos().InputDate(QStringLiteral("Data"), QStringLiteral("Seleciona a data da Simulação"), abertura.Data,
+                              IDialogos::csPopup))
+        throw EAbortado(QStringLiteral("Simulação cancelada."));
+    abertura.ComAcordosAtivos =
+        Dialogos().Pergunta(QStringLiteral("Simulação de Acordo"),
+                            QStringLiteral("Deseja simular com as dívidas que estão atualmente em acordo ativo?"));
+    return abertura;
+}
+
 } // namespace fProcessarDados
 
 TF_Processar_Dados::TF_Processar_Dados(QWidget *dono, int divida, bool refazer, int atuaRefaz, bool simulacao)
     : QDialog(dono)
-    , FAssistente(std::make_unique<TProcessarDados>(divida, refazer, atuaRefaz, simulacao))
+    , FAssistente(std::make_unique<TProcessarDados>(divida, refazer, atuaRefaz,
+                                                    fProcessarDados::AberturaSimulacao(simulacao)))
 {
     setObjectName(QStringLiteral("TF_Processar_Dados"));
     setWindowTitle(FAssistente->Titulo());
@@ -278,6 +298,8 @@ void TF_Processar_Dados::ProximoPasso()
             const auto marcarFormula = qScopeGuard([this] { cbx_Formulas->setChecked(FAssistente->UsarFormula()); });
             if (FAssistente->ProximoPasso())
                 MostrarParcelas();
+            else
+                MostrarImpedimentos(FAssistente->Impedimentos());
         },
         QString(), IDialogos::TIcone::Aviso);
 }
@@ -524,10 +546,10 @@ void TF_Processar_Dados::VencimentoEditado(int linha)
         const TParcelaVencimento antes = v.Parcelas().at(linha);
         FAplicando = true;
         if (data != antes.Vencimento) {
-            v.AlterarVencimento(antes.Parcela, data);
+            AlterarVencimentoPerguntando(v, antes.Parcela, data);
             FAssistente->MarcarAlterado();
         } else if (valor != antes.Valor) {
-            if (v.AlterarValor(antes.Parcela, valor))
+            if (AlterarValorAvisando(v, antes.Parcela, valor))
                 FAssistente->MarcarAlterado();
             else
                 v.Mostrar();
@@ -592,8 +614,16 @@ void TF_Processar_Dados::Salvar()
     ExecutarAcao(this, [this] {
         FAssistente->Processo = DBE_Processo->text();
         FAssistente->Termo = DBE_NumTermo->text();
-        const bool salvo = FAssistente->Salvar();
+        if (FAssistente->ProcessoOpcionalMalPreenchido()) {
+            if (!Dialogos().Pergunta(QStringLiteral("Validar Processo"),
+                                     QStringLiteral("O processo não é obrigatório mas não está preenchido corretamente.\r\n"
+                                                    "Deseja continuar sem preencher o processo?")))
+                return;
+            FAssistente->Processo.clear();
+        }
+        const TConferenciaAcordo conferencia = FAssistente->ConferirGravacao();
         DBE_Processo->setText(FAssistente->Processo);
+        const bool salvo = ConfirmarGravacao(conferencia) && FAssistente->Salvar(conferencia);
         if (salvo) {
             FFechando = true;
             accept();

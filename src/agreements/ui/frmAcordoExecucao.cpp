@@ -15,6 +15,7 @@
 #include "LayoutGrade.h"
 #include "MenuPrevisaoExecucao.h"
 #include "PegarPessoa.h"
+#include "PerguntasAcordo.h"
 #include "ProcessaAcordo.h"
 #include "ResumoGrade.h"
 
@@ -477,6 +478,7 @@ void TfrmAcordoExecucao::Ok()
             throw;
         }
         MostrarFormula();
+        MostrarImpedimentos(FAcordo->Impedimentos());
         if (!seguir)
             return;
         if (FAcordo->Abertura().Acordo == TAcordo::acExecucao) {
@@ -830,9 +832,9 @@ void TfrmAcordoExecucao::VencimentoEditado(int linha)
         const TParcelaVencimento antes = v.Parcelas().at(linha);
         FAplicando = true;
         if (data != antes.Vencimento) {
-            v.AlterarVencimento(antes.Parcela, data);
+            AlterarVencimentoPerguntando(v, antes.Parcela, data);
             FAlterado = true;
-        } else if (valor != antes.Valor && !v.AlterarValor(antes.Parcela, valor))
+        } else if (valor != antes.Valor && !AlterarValorAvisando(v, antes.Parcela, valor))
             v.Mostrar();
         else if (valor != antes.Valor)
             FAlterado = true;
@@ -881,7 +883,10 @@ void TfrmAcordoExecucao::Salvar()
     ExecutarAcao(this, [this] {
         FAcordo->Processo = edProcesso->text();
         FAcordo->Termo = edTermo->text();
-        if (FAcordo->Salvar()) {
+        const TConferenciaAcordo conferencia = FAcordo->ConferirGravacao();
+        if (!ConfirmarGravacao(conferencia))
+            return;
+        if (FAcordo->Salvar(conferencia)) {
             FFechando = true;
             accept();
         }

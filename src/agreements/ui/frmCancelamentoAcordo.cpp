@@ -276,7 +276,9 @@ void AbrirCancelamentoAcordos()
     ExecutarAcao(QApplication::activeWindow(), [] {
         TTelasCancelamentoAcordoQt telas(QApplication::activeWindow());
         TctrCancelamentoAcordo controlador(telas);
-        controlador.CarregarTelas();
+        const QString desfecho = controlador.CarregarTelas();
+        if (!desfecho.isEmpty())
+            Dialogos().Mensagem(TctrCancelamentoAcordo::TituloCancelamento, desfecho, IDialogos::TIcone::Informacao);
     }, TctrCancelamentoAcordo::TituloCancelamento);
 }
 
