@@ -388,6 +388,31 @@ TEST_P(ManutCarne, GrupoComFalhas)
     EXPECT_EQ(Status(), (QList<int>{11, 4}));
 }
 
+// A group posting whose process cannot be written for one instalment
+// refuses that instalment whole (its posting undone) and lists it with the
+// reason; the others are posted with their process.
+TEST_P(ManutCarne, BaixaGrupoComProcessoQueFalha)
+{
+    const QList<int> refs = Carne(4, {{1, 0}, {2, 0}});
+    Parametro(QStringLiteral("PROCESSO"), QStringLiteral("2"));
+    TJanelaProcessoManut janela;
+    janela.respostas.enqueue(manutt_Aceito(QStringLiteral("15")));
+    Banco().Executar(QStringLiteral("alter table UVE_OCORRENCIAS add constraint CK_MANUT_TESTE check (REF_ORIGEM <> %1)")
+                         .arg(refs[1]));
+    FManut->Referenciais = {QString::number(refs[0]), QString::number(refs[1])};
+    FManut->DefinirValorPago(10);
+    FManut->DefinirDataPagamento(QDate(2024, 5, 15));
+    const bool feito = FManut->BaixarGrupo();
+    Banco().Executar(QStringLiteral("alter table UVE_OCORRENCIAS drop constraint CK_MANUT_TESTE"));
+    EXPECT_TRUE(feito);
+    EXPECT_EQ(FManut->LogGrupo, QStringList{QString::number(refs[1])});
+    ASSERT_EQ(FManut->RecusasGrupo.size(), 1);
+    EXPECT_FALSE(FManut->RecusasGrupo.first().Motivo.isEmpty());
+    EXPECT_EQ(Status(), (QList<int>{4, 0}));
+    EXPECT_EQ(Ocorrencias(refs[0]), 1);
+    EXPECT_EQ(Ocorrencias(refs[1]), 0);
+}
+
 // A group is one unit of work: an instalment whose change raises an error
 // leaves every instalment of the group as it was.
 TEST_P(ManutCarne, GrupoComErroDesfazTudo)
