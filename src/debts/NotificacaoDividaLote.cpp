@@ -776,14 +776,15 @@ TResultadoGeracao TNotificacaoDividaLote::Gerar(int lote, bool reprocessar, cons
     FGeracao->Inicio = ServerNow();
     FGeracao->Relogio.start();
 
-    FExecucao = std::make_unique<TExecucaoLote>(AliasPadrao, progresso);
+    FFalhas.clear();
+    TExecucaoLote execucao(AliasPadrao, progresso);
     // Groups are confirmed in chunks: a confirmation per group made a run
     // wait on the disk for each notice. A group that fails is still undone
     // alone (its chunk runs again group by group).
-    FExecucao->ConfirmarACada(notiflote::GruposPorConfirmacao);
+    execucao.ConfirmarACada(notiflote::GruposPorConfirmacao);
     // The audit line of each debt joins its group's unit.
     const TAuditoriaSemPontoSalvamento auditoria;
-    const TResultadoLote fim = FExecucao->Executar(grupos.size(), QStringLiteral("Gerando notificações"), nome, [&](int i) {
+    const TResultadoLote fim = execucao.Executar(grupos.size(), QStringLiteral("Gerando notificações"), nome, [&](int i) {
         try {
             GerarGrupo(dados, grupos, i);
         } catch (...) {
@@ -794,19 +795,25 @@ TResultadoGeracao TNotificacaoDividaLote::Gerar(int lote, bool reprocessar, cons
         }
     });
 
-    // A failed group left nothing of itself but the mark on its items.
-    for (const TRecusaLote &recusa : FExecucao->Recusas()) {
-        const TGrupoNotificacao &g = grupos.at(recusa.Indice);
-        TTransacao unidade(AliasPadrao);
-        const QString campo = notiflote::CampoGrupoItem(dados.Grupo);
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update KOLT_NOTIFICACAO_LOTE_ITEM set ST_LOTE_ITEM = 4 where ID_LOTE = :LOTE and "
-                                   "coalesce(ST_LOTE_ITEM, 0) not in (2, 3) and ")
-                        + (dados.Grupo == 2 ? QStringLiteral("trim(INSCRICAO_ORIGEM) = trim(:VALOR)")
-                                            : campo.mid(3) + QStringLiteral(" = :VALOR")),
-                    {{QStringLiteral("LOTE"), lote}, {QStringLiteral("VALOR"), notiflote::ValorDoGrupo(dados.Grupo, g)}});
-        unidade.Confirmar();
-    }
+    // A failed group left nothing of itself but the mark on its items, put
+    // by a second run: a group whose mark fails is listed again with why.
+    FFalhas = execucao.Recusas();
+    const QList<TRecusaLote> falhas = FFalhas;
+    TExecucaoLote marcacao(AliasPadrao, progresso);
+    marcacao.Executar(
+        int(falhas.size()), QStringLiteral("Marcando dívidas com erro"),
+        [&](int i) { return falhas.at(i).Item; },
+        [&](int i) {
+            const TGrupoNotificacao &g = grupos.at(falhas.at(i).Indice);
+            const QString campo = notiflote::CampoGrupoItem(dados.Grupo);
+            ExecutarSQL(AliasPadrao,
+                        QStringLiteral("update KOLT_NOTIFICACAO_LOTE_ITEM set ST_LOTE_ITEM = 4 where ID_LOTE = :LOTE and "
+                                       "coalesce(ST_LOTE_ITEM, 0) not in (2, 3) and ")
+                            + (dados.Grupo == 2 ? QStringLiteral("trim(INSCRICAO_ORIGEM) = trim(:VALOR)")
+                                                : campo.mid(3) + QStringLiteral(" = :VALOR")),
+                        {{QStringLiteral("LOTE"), lote}, {QStringLiteral("VALOR"), notiflote::ValorDoGrupo(dados.Grupo, g)}});
+        });
+    FFalhas.append(marcacao.Recusas());
     FGeracao.reset();
 
     TResultadoGeracao resultado;
@@ -942,18 +949,6 @@ void TNotificacaoDividaLote::EncerrarSePuder(const TLoteNotificacao &lote, bool 
                 {{QStringLiteral("AGORA"), ServerNow()}, {QStringLiteral("LOTE"), lote.Id}});
     unidade.Confirmar();
     resultado.Encerrado = true;
-}
-
-const QList<TRecusaLote> &TNotificacaoDividaLote::Falhas() const
-{
-    static const QList<TRecusaLote> nenhuma;
-    return FExecucao ? FExecucao->Recusas() : nenhuma;
-}
-
-void TNotificacaoDividaLote::MostrarFalhas() const
-{
-    if (FExecucao)
-        FExecucao->MostrarRecusas(QStringLiteral("Dívidas sem notificação gerada por erro"));
 }
 
 // ---- Printing

@@ -179,9 +179,9 @@ public:
     TResultadoGeracao Gerar(int lote, bool reprocessar, const QString &filtro, int limite,
                             IControleProgresso *progresso);
     // The failed groups of the last run: the debt and the first 250
-    // characters of the message.
-    const QList<TRecusaLote> &Falhas() const;
-    void MostrarFalhas() const;
+    // characters of the message; then any whose failure mark could not be
+    // written, with why.
+    const QList<TRecusaLote> &Falhas() const { return FFalhas; }
 
     // ---- Printing
     // The batch's notices (by generation date) and their stored documents.
@@ -222,6 +222,6 @@ private:
     void EncerrarSePuder(const TLoteNotificacao &lote, bool comFiltro, TResultadoGeracao &resultado);
 
     TRenderizador FRenderizador;
-    std::unique_ptr<TExecucaoLote> FExecucao;
+    QList<TRecusaLote> FFalhas;   // of the last run
     std::unique_ptr<TGeracao> FGeracao;   // the run under way
 };
