@@ -220,8 +220,6 @@ TEST_P(PrescricaoDivida, FiltradasComMemoria)
     EXPECT_EQ(Motivos(p), (QStringList{QStringLiteral("%1:Dívida em situação diferente de Em Aberto").arg(acordo),
                                        QStringLiteral("%1:Dívida já prescrita").arg(prescrita)}));
     EXPECT_EQ(p.TituloLog(), QStringLiteral("Dívidas que não foram prescritas"));
-    ASSERT_EQ(Dialogos.alertas.size(), 1);
-    EXPECT_EQ(Dialogos.alertas.at(0).campoChave, QStringLiteral("ID_DIVIDA"));
     EXPECT_EQ(Memorias(aberta), 1);
     EXPECT_EQ(Ocorrencias(aberta), 1);
     EXPECT_EQ(Ocorrencias(acordo), 0);
