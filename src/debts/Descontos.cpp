@@ -6,7 +6,6 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CalculoDesconto.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
 #include "Fabricas.h"
@@ -530,10 +529,6 @@ QList<int> TDescontos::DividasZeradas(const QList<int> &dividas)
 bool TDescontos::CancelarZeradas(const QList<int> &zeradas)
 {
     if (zeradas.isEmpty())
-        return false;
-    if (!Dialogos().Pergunta(QStringLiteral("Cancelar Dívidas Zeradas"),
-                             QStringLiteral("Após o processo de desconto, algumas dívidas tiveram seu valor zerado\r\n"
-                                            "Deseja cancelar as dívidas com valor zerado?")))
         return false;
     const QString tituloCancelado = QStringLiteral("Cancelamento de Dívidas Zeradas");
     const QString cancelado = QStringLiteral("Processo de Cancelamento de Dívidas Zeradas Cancelado pelo Usuário");

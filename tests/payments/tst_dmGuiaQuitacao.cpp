@@ -141,9 +141,7 @@ TEST_P(GuiaQuitacaoDivida, FalhasFicamNoLog)
         << guias.Log().at(0).toStdString();
     EXPECT_EQ(guias.Log().at(1), QStringLiteral("Erro ao atualizar dívidas: sem fórmula"));
     EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from ZEQ_LOTE_PARCELAS")), guiasAntes + 1);
-    ASSERT_EQ(FDialogos.alertas.size(), 1);
-    EXPECT_EQ(FDialogos.alertas.first().titulo, QStringLiteral("Erros ao gerar guia"));
-    EXPECT_EQ(FDialogos.alertas.first().linhas.size(), 2);
+    EXPECT_TRUE(FDialogos.alertas.isEmpty());
 }
 
 // A formula not set in the parameters is chosen by the clerk; a cancelled
