@@ -126,6 +126,15 @@ void DevolverMemoriaLivre()
 #endif
 }
 
+// "ID_DIVIDA = a or ID_DIVIDA = b ..." over the debts.
+QString CondicaoDividas(const QList<int> &dividas)
+{
+    QStringList ids;
+    for (int divida : dividas)
+        ids.append(QString::number(divida));
+    return AgruparListaComOR(ids, QStringLiteral("ID_DIVIDA"));
+}
+
 } // namespace notiflote
 
 // ---- Batches
@@ -1061,48 +1070,42 @@ void TNotificacaoDividaLote::ImprimirComposto(const QList<int> &notificacoes,
 
 // ---- Individual notices
 
-bool TNotificacaoDividaLote::NotificarDividas(const QList<int> &dividas,
-                                              const std::function<void(const QByteArray &pdf)> &mostrar,
-                                              IControleProgresso *progresso)
+QList<TLoteNotificacao> TNotificacaoDividaLote::LotesParaNotificacaoIndividual()
 {
-    const QString titulo = QStringLiteral("Notificação Individual");
-    if (dividas.isEmpty())
-        return false;
     const QList<TLoteNotificacao> lotes = LotesIndividuais();
     if (lotes.isEmpty())
-        throw ERecusa(titulo, QStringLiteral("Não há lote de notificação individual criado!\r\nÉ necessário cadastrar um em "
-                                             "Supervisão > Notificações de Dívida"));
-    int escolhido = 0;
-    if (lotes.size() > 1) {
-        QStringList nomes;
-        for (const TLoteNotificacao &lote : lotes)
-            nomes.append(QStringLiteral("%1/%2 - %3").arg(lote.Ano).arg(lote.Numero).arg(lote.Descricao));
-        escolhido = Dialogos().Escolher(titulo, QStringLiteral("Selecione o lote de notificação desejado"), nomes);
-        if (escolhido < 0)
-            throw ERecusa(titulo, QStringLiteral("Lote de notificação individual não selecionado!"));
-    }
-    const TLoteNotificacao &lote = lotes.at(escolhido);
-    QStringList ids;
-    for (int divida : dividas)
-        ids.append(QString::number(divida));
-    const QString dividasSQL = AgruparListaComOR(ids, QStringLiteral("ID_DIVIDA"));
+        throw ERecusa(TituloIndividual,
+                      QStringLiteral("Não há lote de notificação individual criado!\r\nÉ necessário cadastrar um em "
+                                     "Supervisão > Notificações de Dívida"));
+    return lotes;
+}
 
-    // Debts notified in this batch before are notified again only when
-    // the clerk says so; their earlier items go.
+QString TNotificacaoDividaLote::PerguntaRegerar(int lote, const QList<int> &dividas)
+{
+    if (dividas.isEmpty())
+        return QString();
     const QList<int> notificadas = InteirosSQL(
         AliasPadrao,
         QStringLiteral("select distinct ID_DIVIDA from KOLT_NOTIFICACAO_LOTE_ITEM where ID_LOTE = :LOTE and ST_LOTE_ITEM = 1 "
                        "and (")
-            + dividasSQL + QLatin1Char(')'),
-        {{QStringLiteral("LOTE"), lote.Id}});
-    if (!notificadas.isEmpty()) {
-        const QString texto = (dividas.size() == 1 ? QStringLiteral("A dívida já tem notificação gerada no lote selecionado!")
-                                                   : QStringLiteral("Há dívidas no filtro que já tiveram notificação gerada "
-                                                                    "no lote selecionado!"))
-                              + QStringLiteral("\r\nDeseja continuar e gerar novamente notificação para essas dívidas?");
-        if (!Dialogos().Pergunta(QStringLiteral("Regerar Notificação"), texto))
-            return false;
-    }
+            + notiflote::CondicaoDividas(dividas) + QLatin1Char(')'),
+        {{QStringLiteral("LOTE"), lote}});
+    if (notificadas.isEmpty())
+        return QString();
+    return (dividas.size() == 1 ? QStringLiteral("A dívida já tem notificação gerada no lote selecionado!")
+                                : QStringLiteral("Há dívidas no filtro que já tiveram notificação gerada "
+                                                 "no lote selecionado!"))
+           + QStringLiteral("\r\nDeseja continuar e gerar novamente notificação para essas dívidas?");
+}
+
+bool TNotificacaoDividaLote::NotificarDividas(const QList<int> &dividas, const TLoteNotificacao &lote,
+                                              const std::function<void(const QByteArray &pdf)> &mostrar,
+                                              IControleProgresso *progresso)
+{
+    if (dividas.isEmpty())
+        return false;
+    const QString dividasSQL = notiflote::CondicaoDividas(dividas);
+    // Earlier items of these debts go (the window asked, PerguntaRegerar).
     {
         TTransacao unidade(AliasPadrao);
         ExecutarSQL(AliasPadrao,

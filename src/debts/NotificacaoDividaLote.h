@@ -207,13 +207,19 @@ public:
                                  int segmento = Segmento);
 
     // ---- Individual notices
-    // Notifies the debts at once through an individual batch, without the
-    // window: the batch is the only individual one or the one the clerk
-    // picks; debts with notices in it already are notified again only when
-    // the clerk says so. The debts are added, their notices generated and
-    // printed (mostrar). False when the clerk stopped; refusals as ERecusa.
-    bool NotificarDividas(const QList<int> &dividas, const std::function<void(const QByteArray &pdf)> &mostrar,
-                          IControleProgresso *progresso);
+    // The window picks the batch (the only individual one, or the one the
+    // clerk chooses) and asks PerguntaRegerar, then calls NotificarDividas.
+    static inline const QString TituloIndividual = QStringLiteral("Notificação Individual");
+    // The individual batches; ERecusa when there is none.
+    static QList<TLoteNotificacao> LotesParaNotificacaoIndividual();
+    // The question asked before debts with notices in the batch already are
+    // notified again; empty when none has.
+    static QString PerguntaRegerar(int lote, const QList<int> &dividas);
+    // Notifies the debts at once through the individual batch: their earlier
+    // items in it go, the debts are added, their notices generated and
+    // printed (mostrar). False when there is no debt or the run stopped.
+    bool NotificarDividas(const QList<int> &dividas, const TLoteNotificacao &lote,
+                          const std::function<void(const QByteArray &pdf)> &mostrar, IControleProgresso *progresso);
 
 private:
     struct TGeracao;
