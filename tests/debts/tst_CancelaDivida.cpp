@@ -54,6 +54,7 @@ protected:
     void SetUp() override
     {
         TesteBancoDividas::SetUp();
+        dialogos.Estrito = true;   // the logic shows nothing it was not asked to
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;

@@ -28,6 +28,7 @@ protected:
     void SetUp() override
     {
         TesteBancoDividas::SetUp();
+        Dialogos.Estrito = true;   // the logic shows nothing it was not asked to
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
@@ -328,6 +329,7 @@ TEST_P(PrescricaoDivida, ProtocoloRecusaOProcesso)
     const int primeira = Divida();
     const int segunda = Divida();
     Banco().Executar(QStringLiteral("update UVE_PARAMETROS set VALOR = '0' where MODULO = 'VASK' and PARAMETRO = 'ZEQEPROT'"));
+    Dialogos.mensagensPermitidas = 1;   // the occurrence's own notice of the protocol
     TPrescricaoDivida p;
     EXPECT_FALSE(p.Declarar(Linhas({primeira, segunda}), true, data, processo));
     for (int d : {primeira, segunda}) {

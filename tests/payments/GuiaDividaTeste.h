@@ -78,6 +78,7 @@ protected:
     void SetUp() override
     {
         TesteBancoDividas::SetUp();
+        FDialogos.Estrito = true;   // the logic shows nothing it was not asked to
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;

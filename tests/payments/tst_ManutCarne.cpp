@@ -2,6 +2,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DadosTeste.h"
+#include "DialogosTeste.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "Info.h"
@@ -59,6 +60,7 @@ protected:
     void SetUp() override
     {
         TesteBancoDividas::SetUp();
+        FDialogos.Estrito = true;   // the logic shows nothing it was not asked to
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
@@ -133,6 +135,7 @@ protected:
     std::unique_ptr<TManutParcela> FManut;
     int FCarne = 0;
     TInfo FInfo;
+    TDialogosTeste FDialogos;
 };
 
 // The edit (0) and posting (1) checks: the carnê replaced, amnestied or in
@@ -350,7 +353,9 @@ TEST_P(ManutCarne, ProcessoPorParametro)
     EXPECT_TRUE(janela.pedidos.last().Obrigatorio);
     EXPECT_EQ(janela.pedidos.last().Assunto, 103);
 
-    // The protocol refuses the process: nothing is written.
+    // The protocol refuses the process (the occurrence says so itself):
+    // nothing is written.
+    FDialogos.mensagensPermitidas = 1;
     Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'VASK' and PARAMETRO = 'ZEQEPROT'"));
     Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, "
                                     "VALOR) values ('VASK', 'ZEQEPROT', '', 'I', 1, 0, '0')"));

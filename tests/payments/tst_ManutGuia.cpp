@@ -62,6 +62,7 @@ protected:
     void SetUp() override
     {
         TesteBancoDividas::SetUp();
+        FDialogos.Estrito = true;   // the logic shows nothing it was not asked to
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
@@ -430,6 +431,7 @@ TEST_P(ManutGuia, FalhaDesfazAAcaoInteira)
     const TGuiaTeste guia = Guia(1, 2, {0, 0});
     const int irma = OutraGuia(1, {guia.Parcelas[0]});
     const TGuiaTeste paga = Guia(1, 2, {0});
+    FDialogos.respostas.enqueue(false);   // no record in the protocol: the process is not kept
     ASSERT_TRUE(Acao(paga.Guia, TAcaoGuia::agBaixaManual));
     FDialogos.mensagens.clear();
     RecusarAuditoria(QStringLiteral("Baixa Manual da Guia Ref. %1 ").arg(guia.Guia));
@@ -443,6 +445,7 @@ TEST_P(ManutGuia, FalhaDesfazAAcaoInteira)
     EXPECT_EQ(Ocorrencias(guia.Parcelas, 100), 0);
 
     RecusarAuditoria(QStringLiteral("Cancelamento do Pagamento da Guia Ref. %1 ").arg(paga.Guia));
+    FDialogos.respostas.enqueue(false);
     EXPECT_THROW(Acao(paga.Guia, TAcaoGuia::agCancelamentoPagamento), EKoltErro);
     EXPECT_EQ(StatusGuia(paga.Guia), 10);
     EXPECT_EQ(StatusParcelas(paga.Parcelas), (QList<int>{4}));
