@@ -388,13 +388,17 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
     // discount is given whole or not at all: a refused debt, a stop or a
     // lost connection undoes the unit. The rows' keys are planned before
     // the run, so that a chunk run again writes the same rows.
-    QHash<int, QList<TSaldoParcela>> saldosDaDivida;
-    for (const TSaldoParcela &saldo : saldos)
-        saldosDaDivida[saldo.Divida].append(saldo);
+    // Saldos lists the instalments debt after debt, in the list's order.
+    QList<QList<TSaldoParcela>> saldosDoItem;
     QList<int> primeiroId;
+    qsizetype proximo = 0;
     for (const int divida : dividas) {
+        QList<TSaldoParcela> daDivida;
+        while (proximo < saldos.size() && saldos.at(proximo).Divida == divida)
+            daDivida.append(saldos.at(proximo++));
         primeiroId.append(id);
-        id += int(saldosDaDivida.value(divida).size());
+        id += int(daDivida.size());
+        saldosDoItem.append(daDivida);
     }
     const int idPrimeiro = primeiroId.isEmpty() ? id : primeiroId.first();
     const QString processo = novo.ProcessoNumero + u'/' + novo.ProcessoAno;
@@ -444,7 +448,7 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
             GravaProc(descontos::Modulo, divida, descontos::MotivoDesconto, processo, novo.Lancamento, novo.Obs, true,
                       tipoOcorrencia, 0, false, nullptr);
             int idLinha = primeiroId.at(indice);
-            for (const TSaldoParcela &saldo : saldosDaDivida.value(divida))
+            for (const TSaldoParcela &saldo : saldosDoItem.at(indice))
                 inserir(idLinha++, saldo);
         });
     QStringList auditorias;
