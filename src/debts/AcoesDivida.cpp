@@ -196,6 +196,8 @@ void TdmAcoesDivida::IniciarLog()
 {
     FLog.clear();
     FTituloLog.clear();
+    FTituloAviso.clear();
+    FAviso.clear();
 }
 
 void TdmAcoesDivida::Registrar(int divida, const QString &motivo)
@@ -203,24 +205,26 @@ void TdmAcoesDivida::Registrar(int divida, const QString &motivo)
     FLog.append({divida, motivo});
 }
 
-bool TdmAcoesDivida::MostrarLog(const QString &titulo, int quantidade)
+void TdmAcoesDivida::Avisar(const QString &titulo, const QString &texto)
+{
+    FTituloAviso = titulo;
+    FAviso = texto;
+}
+
+bool TdmAcoesDivida::FecharLog(const QString &titulo, int quantidade)
 {
     if (FLog.isEmpty())
         return true;
     FTituloLog = titulo;
-    TConjuntoDados dados(QStringLiteral("cdsLog"));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("ID"), QMetaType::Int, QStringLiteral("ID")));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("LOG"), QMetaType::QString, QStringLiteral("Motivo"), true, 200));
-    dados.CriarDados();
-    for (const TLinhaLogAcao &linha : std::as_const(FLog)) {
-        dados.Adicionar();
-        dados.DefinirValor(QStringLiteral("ID"), linha.Divida);
-        dados.DefinirValor(QStringLiteral("LOG"), linha.Motivo);
-        dados.Gravar();
-    }
-    dados.Primeiro();
-    Dialogos().FormAlertaGrid(dados, titulo, QString(), QStringLiteral("ID"), {}, QString(), 0);
     return FLog.size() != quantidade;
+}
+
+QList<TRecusaLote> RecusasDoLog(const QList<TLinhaLogAcao> &log)
+{
+    QList<TRecusaLote> recusas;
+    for (const TLinhaLogAcao &linha : log)
+        recusas.append({-1, QString::number(linha.Divida), linha.Motivo});
+    return recusas;
 }
 
 // ---- Checks
@@ -360,18 +364,16 @@ bool TdmAcoesDivida::CancelarDividas(const QList<TDividaAcao> &ADividas, bool AL
         Registrar(dividas.at(alterada.key()).Divida, alterada.value());
 
     if (ALote) {
-        Dialogos().Mensagem(
-            titulo,
-            QStringLiteral("Processo concluído com sucesso!\rTotal de dívidas canceladas: %1\rTotal de dívidas "
-                           "ignoradas: %2\r\rDívidas com stauts \"Em Ajuizamento\", \"Em Execução\" ou já "
-                           "\"Canceladas\" não foram canceladas neste processo!")
-                .arg(canceladas.size())
-                .arg(dividas.size() - canceladas.size()),
-            IDialogos::TIcone::Informacao);
+        Avisar(titulo,
+               QStringLiteral("Processo concluído com sucesso!\rTotal de dívidas canceladas: %1\rTotal de dívidas "
+                              "ignoradas: %2\r\rDívidas com stauts \"Em Ajuizamento\", \"Em Execução\" ou já "
+                              "\"Canceladas\" não foram canceladas neste processo!")
+                   .arg(canceladas.size())
+                   .arg(dividas.size() - canceladas.size()));
     } else if (!canceladas.isEmpty()) {
-        Dialogos().Mensagem(titulo, QStringLiteral("Divida cancelada com sucesso!"), IDialogos::TIcone::Informacao);
+        Avisar(titulo, QStringLiteral("Divida cancelada com sucesso!"));
     }
-    return MostrarLog(QStringLiteral("Dívidas não canceladas"), dividas.size());
+    return FecharLog(QStringLiteral("Dívidas não canceladas"), dividas.size());
 }
 
 // ---- Suspend
@@ -462,7 +464,7 @@ bool TdmAcoesDivida::SuspenderDividas(const QList<TDividaAcao> &ADividas, bool A
         });
     for (const TRecusaLote &recusa : execucao.Recusas())
         Registrar(dividas.at(recusa.Indice).Divida, recusa.Motivo);
-    return MostrarLog(QStringLiteral("Dívidas não suspensas"), dividas.size());
+    return FecharLog(QStringLiteral("Dívidas não suspensas"), dividas.size());
 }
 
 // ---- Reactivate
@@ -549,7 +551,7 @@ bool TdmAcoesDivida::ReativarDividas(const QList<TDividaAcao> &ADividas, bool AL
         Registrar(dividas.at(execucao.Recusas().first().Indice).Divida,
                   QStringLiteral("Erro desconhecido ao reativar dívida"));
     }
-    return MostrarLog(QStringLiteral("Dívidas não reativadas"), dividas.size());
+    return FecharLog(QStringLiteral("Dívidas não reativadas"), dividas.size());
 }
 
 // ---- Return to the origin module
@@ -664,7 +666,7 @@ bool TdmAcoesDivida::RetornarAoModuloOrigem(const QList<TDividaAcao> &ADividas, 
             Registrar(dividas.at(motivos.key()).Divida, motivo);
     for (const TRecusaLote &recusa : execucao.Recusas())
         Registrar(dividas.at(recusa.Indice).Divida, QStringLiteral("Erro ao voltar dívida ao módulo de origem"));
-    return MostrarLog(QStringLiteral("Dívidas não retornadas"), dividas.size());
+    return FecharLog(QStringLiteral("Dívidas não retornadas"), dividas.size());
 }
 
 bool TdmAcoesDivida::ExcluirDivida(int AIDDivida, const QString &AInscricao, const QString &AModulo)
@@ -881,8 +883,7 @@ bool TdmAcoesDivida::RecalcularFracaoPaga(const QList<TDividaAcao> &ADividas, bo
         Registrar(ADividas.at(recusa.Indice).Divida, recusa.Motivo);
     if (resultado.Interrompido && execucao.Recusas().isEmpty())
         throw EAbortado(QStringLiteral("Recálculo de fração paga interrompido."));
-    MostrarLog(QStringLiteral("Dívidas sem fração recalculada"), ADividas.size());
-    Dialogos().Mensagem(QStringLiteral("Recálculo de Fração Paga em Lote"), QStringLiteral("Processo concluído"),
-                        IDialogos::TIcone::Informacao);
+    FecharLog(QStringLiteral("Dívidas sem fração recalculada"), ADividas.size());
+    Avisar(QStringLiteral("Recálculo de Fração Paga em Lote"), QStringLiteral("Processo concluído"));
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExecucaoLote.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -32,6 +34,9 @@ struct TLinhaLogAcao
     int Divida = 0;
     QString Motivo;
 };
+
+// The refused debts as the batch refusals the window lists.
+QList<TRecusaLote> RecusasDoLog(const QList<TLinhaLogAcao> &log);
 
 // What the window answered before a cancellation: the confirmation and the
 // agreement and suspension questions (IDialogos::TResultado; mrNenhum when
@@ -135,17 +140,23 @@ public:
     // Some instalment of the KOLT carnê is paid (4, 5, 6 or 12).
     bool ExistemParcelasPagas(int RefCarne);
 
-    // The refused debts of the last action, and the title they were shown under.
+    // The refused debts of the last action, and the title the window
+    // shows them under (RecusasDoLog).
     const QList<TLinhaLogAcao> &Log() const { return FLog; }
     const QString &TituloLog() const { return FTituloLog; }
+    // The notice the window shows once the last action ended (its title
+    // and text); empty when it has none.
+    const QString &TituloAviso() const { return FTituloAviso; }
+    const QString &Aviso() const { return FAviso; }
 
 private:
     bool RetornarAoModuloOrigem(const QList<TDividaAcao> &ADividas, bool ALote, bool AConfirmado);
     void IniciarLog();
     void Registrar(int divida, const QString &motivo);
-    // Shows the refused debts; true when the action changed something
-    // (the log rows differ from the debts).
-    bool MostrarLog(const QString &titulo, int quantidade);
+    void Avisar(const QString &titulo, const QString &texto);
+    // Names the refused debts' title; true when the action changed
+    // something (the log rows differ from the debts).
+    bool FecharLog(const QString &titulo, int quantidade);
     // VOLTMODO "S": a debt whose agreement has nothing paid may return.
     static bool RetornoPermiteAcordo();
     QStringList MotivosRetorno(const TDividaAcao &divida, bool lote, bool permiteAcordo);
@@ -153,4 +164,6 @@ private:
     IControleProgresso *FProgresso;
     QList<TLinhaLogAcao> FLog;
     QString FTituloLog;
+    QString FTituloAviso;
+    QString FAviso;
 };

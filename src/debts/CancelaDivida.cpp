@@ -168,7 +168,7 @@ int TCancelaDivida::RemoverPorEstagio(bool emExecucao)
 TResultadoCancelaDivida TCancelaDivida::Cancelar(TEstagioCancela estagio, bool cancelarEmExecucao,
                                                  IControleProgresso *progresso)
 {
-    FExecucao = std::make_unique<TExecucaoLote>(AliasPadrao, progresso);
+    FRecusas.clear();
     TResultadoCancelaDivida resultado;
     if (FLista.isEmpty())
         return resultado;
@@ -192,7 +192,7 @@ TResultadoCancelaDivida TCancelaDivida::Cancelar(TEstagioCancela estagio, bool c
     const QList<TDividaCancelar> dividas = FLista;
     const TInfoOcorrencia processoDaDivida = ProcessoComTipo(processo, MotivoDivida);
     QList<int> execucoes;   // the executions met, in order
-    TExecucaoLote &execucao = *FExecucao;
+    TExecucaoLote execucao(AliasPadrao, progresso);
     // Each debt stands or falls alone; the run confirms them in chunks, so
     // that the disk is not waited on once per debt. The units of the
     // cancellation, the batch row, the occurrence and the audit lines join
@@ -231,19 +231,26 @@ TResultadoCancelaDivida TCancelaDivida::Cancelar(TEstagioCancela estagio, bool c
             execucoes.append(divida.Execucao);
     }
 
+    FRecusas = execucao.Recusas();
+
     // The executions the run left cancelled get the process as well; their
-    // status is read once all their debts were handled.
-    if (parametro != 1 && estagio != TEstagioCancela::CobrancaAmigavel && gravaOcorrencia) {
-        for (int id : std::as_const(execucoes)) {
-            TTransacao unidade(AliasPadrao);
-            const int status = ValorUnicoSQL(AliasPadrao,
-                                             QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = :ID"),
-                                             {{QStringLiteral("ID"), id}})
-                                   .toInt();
-            if (status == cancdiv::ExecucaoCancelada)
-                cancdiv::Ocorrencia(id, MotivoExecucao, processo);
-            unidade.Confirmar();
-        }
+    // status is read once all their debts were handled. Each execution is
+    // an item of a second run, refused alone and listed with the debts.
+    if (parametro != 1 && estagio != TEstagioCancela::CobrancaAmigavel && gravaOcorrencia && !execucoes.isEmpty()) {
+        TExecucaoLote porExecucao(AliasPadrao, progresso);
+        porExecucao.Executar(
+            int(execucoes.size()), QStringLiteral("Gravando processo das execuções"),
+            [&](int i) { return QStringLiteral("Execução %1").arg(execucoes.at(i)); },
+            [&](int i) {
+                const int id = execucoes.at(i);
+                const int status = ValorUnicoSQL(AliasPadrao,
+                                                 QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = :ID"),
+                                                 {{QStringLiteral("ID"), id}})
+                                       .toInt();
+                if (status == cancdiv::ExecucaoCancelada)
+                    cancdiv::Ocorrencia(id, MotivoExecucao, processo);
+            });
+        FRecusas.append(porExecucao.Recusas());
     }
     FLista.clear();
     return resultado;
@@ -274,16 +281,4 @@ QString TCancelaDivida::SqlDividasDoLote()
         "left join KOLT_EXECUCAO E on E.ID_EXECUCAO = D.ID_EXECUCAO "
         "where L.ID_LOTE = :LOTE and L.ID_OPERACAO = 12 "
         "order by D.D000");
-}
-
-const QList<TRecusaLote> &TCancelaDivida::Recusas() const
-{
-    static const QList<TRecusaLote> nenhuma;
-    return FExecucao ? FExecucao->Recusas() : nenhuma;
-}
-
-void TCancelaDivida::MostrarRecusas(const QString &titulo) const
-{
-    if (FExecucao)
-        FExecucao->MostrarRecusas(titulo);
 }

@@ -5,8 +5,6 @@
 #include <QList>
 #include <QString>
 
-#include <memory>
-
 class IControleProgresso;
 struct TInfoOcorrencia;
 
@@ -105,10 +103,8 @@ public:
     // says; a mandatory dialog left gives ERecusa.
     TResultadoCancelaDivida Cancelar(TEstagioCancela estagio, bool cancelarEmExecucao,
                                      IControleProgresso *progresso);
-    // The refusals of the last run.
-    const QList<TRecusaLote> &Recusas() const;
-    // Shows them in the alert window under the title; nothing when none.
-    void MostrarRecusas(const QString &titulo) const;
+    // The refusals of the last run: its debts, then its executions.
+    const QList<TRecusaLote> &Recusas() const { return FRecusas; }
 
     // ---- Batches
     static QList<TLoteCancelamentoDivida> Lotes();
@@ -118,5 +114,5 @@ public:
 
 private:
     QList<TDividaCancelar> FLista;
-    std::unique_ptr<TExecucaoLote> FExecucao;   // the last run
+    QList<TRecusaLote> FRecusas;   // of the last run
 };

@@ -6,7 +6,6 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "DepositoJudicial.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "FuncoesDB.h"
@@ -131,16 +130,11 @@ QString TDeducoes::TextoProcesso(int divida, const TNovaDeducao &nova)
         .arg(deducoes::Dinheiro(nova.Valor), nova.Vencimento.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
-void TDeducoes::ExecutarFormula(int divida, const QString &titulo)
+bool TDeducoes::ExecutarFormula(int divida, const QString &titulo)
 {
     const int formula = ParametroValor(QStringLiteral("FORMDED"), deducoes::Modulo, QStringLiteral("0")).toInt();
-    if (formula <= 0) {
-        Dialogos().Mensagem(QStringLiteral("Processando Fórmula"),
-                            QStringLiteral("Fórmula para processamento da dedução não cadastrada em Parâmetros!\r"
-                                           "Cálculo não efetuado."),
-                            IDialogos::TIcone::Aviso);
-        return;
-    }
+    if (formula <= 0)
+        return false;
     try {
         TTransacao unidade(AliasPadrao);
         deducoes::Atualizar(divida, formula, QDateTime(ServerToday(), QTime(0, 0)));
@@ -150,9 +144,10 @@ void TDeducoes::ExecutarFormula(int divida, const QString &titulo)
     } catch (const EKoltErro &erro) {
         throw ERecusa(titulo, QStringLiteral("Erro ao processar o cálculo da dedução.\r\n") + erro.Mensagem());
     }
+    return true;
 }
 
-int TDeducoes::Deduzir(int divida, const TNovaDeducao &nova, const TInfoOcorrencia &processo)
+TDeducaoGravada TDeducoes::Deduzir(int divida, const TNovaDeducao &nova, const TInfoOcorrencia &processo)
 {
     const QString titulo = QStringLiteral("Confirmar Dedução");
     deducoes::ConferirDireito(titulo);
@@ -179,7 +174,7 @@ int TDeducoes::Deduzir(int divida, const TNovaDeducao &nova, const TInfoOcorrenc
                  {QStringLiteral("PROCESSO"), nova.Processo.trimmed().left(10)},
                  {QStringLiteral("DATA"), QDateTime(nova.Data.isValid() ? nova.Data : ServerToday(), QTime(0, 0))},
                  {QStringLiteral("USUARIO"), Info.Codigo_Usuario}});
-    ExecutarFormula(divida, titulo);
+    const bool calculada = ExecutarFormula(divida, titulo);
     const QString inscricao =
         ValorUnicoSQL(AliasPadrao, QStringLiteral("select D017 from KOLT_LDIVIDA where D000 = :DIVIDA"),
                       {{QStringLiteral("DIVIDA"), divida}})
@@ -193,10 +188,10 @@ int TDeducoes::Deduzir(int divida, const TNovaDeducao &nova, const TInfoOcorrenc
     ocorrencia.CodSis = Motivo;
     GravarProcesso(deducoes::Modulo, divida, ocorrencia, QString(), false);
     unidade.Confirmar();
-    return id;
+    return {id, calculada};
 }
 
-void TDeducoes::Cancelar(int idDeducao)
+bool TDeducoes::Cancelar(int idDeducao)
 {
     const QString titulo = QStringLiteral("Cancelar Dedução");
     deducoes::ConferirDireito(titulo);
@@ -210,8 +205,9 @@ void TDeducoes::Cancelar(int idDeducao)
     cancela.Preparar(QStringLiteral("update KOLT_DEDUCOES set CANCELADO = 'S' where ID_DEDUCAO = :ID"));
     cancela.Vincular(QStringLiteral("ID"), idDeducao);
     cancela.ExecutarUmaLinha();
-    ExecutarFormula(linha->at(0).toInt(), titulo);
+    const bool calculada = ExecutarFormula(linha->at(0).toInt(), titulo);
     unidade.Confirmar();
+    return calculada;
 }
 
 QList<TDeducaoCredito> TDeducoes::ListarCredito(int divida, bool inativas)

@@ -53,6 +53,13 @@ struct TDeducaoCredito
     bool Ativa = false;
 };
 
+// A deduction written: its key, and whether the formula ran.
+struct TDeducaoGravada
+{
+    int Id = 0;
+    bool Calculada = false;
+};
+
 class TDeducoes
 {
 public:
@@ -67,15 +74,21 @@ public:
     static void Conferir(const TNovaDeducao &nova);
     // The text the process dialog starts with.
     static QString TextoProcesso(int divida, const TNovaDeducao &nova);
+    // What the window tells the clerk when the formula did not run.
+    static inline const QString TituloSemFormula = QStringLiteral("Processando Fórmula");
+    static inline const QString AvisoSemFormula =
+        QStringLiteral("Fórmula para processamento da dedução não cadastrada em Parâmetros!\rCálculo não efetuado.");
+
     // Writes the deduction, runs the formula, audits it and records the
-    // process the clerk gave. Returns the key.
-    static int Deduzir(int divida, const TNovaDeducao &nova, const TInfoOcorrencia &processo);
-    // Cancels a deduction in force and runs the formula again.
-    static void Cancelar(int idDeducao);
-    // The module's deduction formula over the debt: with FORMDED 0 or less
-    // the clerk is warned and nothing runs. Joins the caller's unit; a
-    // failing formula is raised as ERecusa under the title.
-    static void ExecutarFormula(int divida, const QString &titulo);
+    // process the clerk gave.
+    static TDeducaoGravada Deduzir(int divida, const TNovaDeducao &nova, const TInfoOcorrencia &processo);
+    // Cancels a deduction in force and runs the formula again; false when
+    // the formula did not run.
+    static bool Cancelar(int idDeducao);
+    // The module's deduction formula over the debt: false, and nothing
+    // runs, with FORMDED 0 or less. Joins the caller's unit; a failing
+    // formula is raised as ERecusa under the title.
+    static bool ExecutarFormula(int divida, const QString &titulo);
 
     static QList<TDeducaoCredito> ListarCredito(int divida, bool inativas);
     // The debt's value (D010) at the date, by the module's debt formula

@@ -6,9 +6,8 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CalculoDesconto.h"
-#include "ControleProgresso.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
+#include "ExecucaoLote.h"
 #include "Fabricas.h"
 #include "FuncoesDB.h"
 #include "FuncoesMatematicas.h"
@@ -31,6 +30,8 @@ const QString Chave = QStringLiteral("KOLT_GERE_BDESC");
 constexpr int MotivoDesconto = 208;
 constexpr int MotivoEstorno = 209;
 constexpr int MotivoCancelamento = 120;
+// Items joined in one nested unit, without a savepoint each.
+constexpr int ItensPorBloco = 200;
 
 // The eight stored amounts of an instalment, nulls as 0.
 const QString SomaDetalhe = QStringLiteral(
@@ -38,22 +39,21 @@ const QString SomaDetalhe = QStringLiteral(
     "+ coalesce(d.VALOR_IMPOSTO, 0) + coalesce(d.VALOR_TAXA, 0) + coalesce(d.MULTA, 0) "
     "+ coalesce(d.JUROS, 0) + coalesce(d.CORRECAO, 0)");
 
-void Progresso(IControleProgresso *progresso, int maximo, const QString &texto)
+// Runs the items on the batch unit inside the caller's unit, for an
+// action done whole or not at all: the first refused item ends the run and
+// its message is thrown, a stop gives up (EAbortado), a lost connection
+// passes through; the caller's unit then undoes everything.
+void ExecutarInteiro(const QString &titulo, int quantidade, const QString &texto, IControleProgresso *progresso,
+                     const TExecucaoLote::TNomeItem &nome, const TExecucaoLote::TTrabalhoItem &trabalho)
 {
-    if (progresso != nullptr)
-        progresso->InitProgress(maximo, texto, false);
-}
-
-void Passo(IControleProgresso *progresso)
-{
-    if (progresso != nullptr)
-        progresso->UpdateProgress();
-}
-
-void Fim(IControleProgresso *progresso)
-{
-    if (progresso != nullptr)
-        progresso->EndProgress();
+    TExecucaoLote lote(AliasPadrao, progresso);
+    lote.ConfirmarACada(ItensPorBloco);
+    lote.PararNaPrimeiraRecusa(true);
+    const TResultadoLote resultado = lote.Executar(quantidade, texto, nome, trabalho);
+    if (!lote.Recusas().isEmpty())
+        throw ERecusa(titulo, lote.Recusas().first().Motivo);
+    if (resultado.Interrompido)
+        throw EAbortado(QStringLiteral("Processamento cancelado."));
 }
 
 void ConferirDireito()
@@ -384,17 +384,26 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
             fator = valor / Saldo(dividas);
     }
 
-    descontos::Progresso(progresso, dividas.size(), QStringLiteral("Criando ocorrência na dívida"));
+    // Each debt is an item of the batch: its occurrence and its rows. The
+    // discount is given whole or not at all: a refused debt, a stop or a
+    // lost connection undoes the unit. The rows' keys are planned before
+    // the run, so that a chunk run again writes the same rows.
+    // Saldos lists the instalments debt after debt, in the list's order.
+    QList<QList<TSaldoParcela>> saldosDoItem;
+    QList<int> primeiroId;
+    qsizetype proximo = 0;
+    for (const int divida : dividas) {
+        QList<TSaldoParcela> daDivida;
+        while (proximo < saldos.size() && saldos.at(proximo).Divida == divida)
+            daDivida.append(saldos.at(proximo++));
+        primeiroId.append(id);
+        id += int(daDivida.size());
+        saldosDoItem.append(daDivida);
+    }
+    const int idPrimeiro = primeiroId.isEmpty() ? id : primeiroId.first();
     const QString processo = novo.ProcessoNumero + u'/' + novo.ProcessoAno;
     // The occurrence type of the motive, read once for every debt.
     const int tipoOcorrencia = RetornaTPOcorrencia(descontos::MotivoDesconto);
-    for (const int divida : dividas) {
-        GravaProc(descontos::Modulo, divida, descontos::MotivoDesconto, processo, novo.Lancamento, novo.Obs, true,
-                  tipoOcorrencia, 0, false, nullptr);
-        descontos::Passo(progresso);
-    }
-
-    descontos::Progresso(progresso, saldos.size(), QStringLiteral("Criando descontos"));
     // The note is sent once, with the first row; every other row copies it
     // inside the server (on Firebird a text blob sent per row costs several
     // times the row itself).
@@ -411,12 +420,10 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
         "cast(:LANCAMENTO as timestamp), cast(:USUARIO as integer), 'N', cast(:NUMERO as varchar(6)), "
         "cast(:ANO as varchar(4)), cast(:VALOR as double precision), cast(:PORCENTAGEM as double precision), x.OBS "
         "from KOLT_DETALHE_DESCONTO x where x.ID_DESCONTO = :PRIMEIRO"));
-    const int idPrimeiro = id;
-    QStringList auditorias;
-    for (const TSaldoParcela &saldo : saldos) {
+    const auto inserir = [&](int idLinha, const TSaldoParcela &saldo) {
         const double valorLinha = porcentagem ? 0 : somenteParcelas ? valor : RoundDec(saldo.Saldo * fator, 2);
-        TConsulta &insere = id == idPrimeiro ? primeira : copia;
-        insere.Vincular(QStringLiteral("ID"), id);
+        TConsulta &insere = idLinha == idPrimeiro ? primeira : copia;
+        insere.Vincular(QStringLiteral("ID"), idLinha);
         insere.Vincular(QStringLiteral("DIVIDA"), saldo.Divida);
         insere.Vincular(QStringLiteral("PARCELA"), saldo.RefParcela);
         insere.Vincular(QStringLiteral("LANCAMENTO"), novo.Lancamento);
@@ -425,24 +432,34 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
         insere.Vincular(QStringLiteral("ANO"), novo.ProcessoAno.left(4));
         insere.Vincular(QStringLiteral("VALOR"), valorLinha);
         insere.Vincular(QStringLiteral("PORCENTAGEM"), porcentagem ? novo.Porcentagem : 0.0);
-        if (id == idPrimeiro) {
+        if (idLinha == idPrimeiro) {
             insere.Vincular(QStringLiteral("OBS"), novo.Obs);
             insere.Executar();
         } else {
             insere.Vincular(QStringLiteral("PRIMEIRO"), idPrimeiro);
             insere.ExecutarUmaLinha();
         }
-        auditorias.append(QStringLiteral("Inseriu o desconto número %1 - Cadastro de Descontos").arg(id));
-        ++id;
-        descontos::Passo(progresso);
-    }
+    };
+    descontos::ExecutarInteiro(
+        QStringLiteral("Novo Desconto"), int(dividas.size()), QStringLiteral("Criando descontos"), progresso,
+        [&](int indice) { return QStringLiteral("Dívida %1").arg(dividas.at(indice)); },
+        [&](int indice) {
+            const int divida = dividas.at(indice);
+            GravaProc(descontos::Modulo, divida, descontos::MotivoDesconto, processo, novo.Lancamento, novo.Obs, true,
+                      tipoOcorrencia, 0, false, nullptr);
+            int idLinha = primeiroId.at(indice);
+            for (const TSaldoParcela &saldo : saldosDoItem.at(indice))
+                inserir(idLinha++, saldo);
+        });
+    QStringList auditorias;
+    for (int idLinha = idPrimeiro; idLinha < id; ++idLinha)
+        auditorias.append(QStringLiteral("Inseriu o desconto número %1 - Cadastro de Descontos").arg(idLinha));
     // The discount rows of these debts are written only under the key lock
     // drawn above, so their totals need no further lock.
     descontos::TTotaisDividas totais;
     totais.Gravar(saldos);
     TAuditoria auditoria;
     auditoria.AuditarVarios(descontos::Chave, auditorias);
-    descontos::Fim(progresso);
     unidade.Confirmar();
 }
 
@@ -457,25 +474,25 @@ void TDescontos::Estornar(const QList<TLinhaDesconto> &linhas, const TInfoOcorre
     estorna.Preparar(QStringLiteral("update KOLT_DETALHE_DESCONTO set ESTORNO = 'S' "
                                     "where ID_DESCONTO = :ID and ESTORNO = 'N'"));
     TAuditoria auditoria;
-    descontos::Progresso(progresso, linhas.size(), QStringLiteral("Estornando descontos"));
-    int dividaAtual = 0;
-    for (const TLinhaDesconto &linha : linhas) {
-        if (linha.Divida != dividaAtual) {
-            dividaAtual = linha.Divida;
-            GravaProc(descontos::Modulo, linha.Divida, descontos::MotivoEstorno, processo.Processo, processo.Data,
-                      processo.Historico, true, processo.TipoOcorrencia, processo.IdOcorrencia, false, nullptr);
-        }
-        estorna.Vincular(QStringLiteral("ID"), linha.Id);
-        estorna.Executar();
-        if (estorna.LinhasAfetadas() != 1)
-            throw ERecusa(QStringLiteral("Estornar Descontos"),
-                          QStringLiteral("O desconto %1 já foi estornado.").arg(linha.Id));
-        AtualizarTotais(linha.Divida, linha.RefParcela);
-        auditoria.AuditarAcesso(descontos::Chave,
-                                QStringLiteral("Estornou o desconto de id [%1] - Cadastro de Descontos").arg(linha.Id));
-        descontos::Passo(progresso);
-    }
-    descontos::Fim(progresso);
+    // Each row is an item of the batch, the process written with the first
+    // row of each debt; the reversal is whole or not at all.
+    descontos::ExecutarInteiro(
+        QStringLiteral("Estornar Descontos"), int(linhas.size()), QStringLiteral("Estornando descontos"), progresso,
+        [&](int indice) { return QStringLiteral("Desconto %1").arg(linhas.at(indice).Id); },
+        [&](int indice) {
+            const TLinhaDesconto &linha = linhas.at(indice);
+            if (indice == 0 || linhas.at(indice - 1).Divida != linha.Divida)
+                GravaProc(descontos::Modulo, linha.Divida, descontos::MotivoEstorno, processo.Processo, processo.Data,
+                          processo.Historico, true, processo.TipoOcorrencia, processo.IdOcorrencia, false, nullptr);
+            estorna.Vincular(QStringLiteral("ID"), linha.Id);
+            estorna.Executar();
+            if (estorna.LinhasAfetadas() != 1)
+                throw ERecusa(QStringLiteral("Estornar Descontos"),
+                              QStringLiteral("O desconto %1 já foi estornado.").arg(linha.Id));
+            AtualizarTotais(linha.Divida, linha.RefParcela);
+            auditoria.AuditarAcesso(
+                descontos::Chave, QStringLiteral("Estornou o desconto de id [%1] - Cadastro de Descontos").arg(linha.Id));
+        });
     unidade.Confirmar();
 }
 
@@ -516,10 +533,6 @@ QList<int> TDescontos::DividasZeradas(const QList<int> &dividas)
 bool TDescontos::CancelarZeradas(const QList<int> &zeradas)
 {
     if (zeradas.isEmpty())
-        return false;
-    if (!Dialogos().Pergunta(QStringLiteral("Cancelar Dívidas Zeradas"),
-                             QStringLiteral("Após o processo de desconto, algumas dívidas tiveram seu valor zerado\r\n"
-                                            "Deseja cancelar as dívidas com valor zerado?")))
         return false;
     const QString tituloCancelado = QStringLiteral("Cancelamento de Dívidas Zeradas");
     const QString cancelado = QStringLiteral("Processo de Cancelamento de Dívidas Zeradas Cancelado pelo Usuário");

@@ -117,8 +117,14 @@ public:
     static bool AtualizarDividas(const QList<int> &dividas);
     // The debts of the list that are open and worth nothing.
     static QList<int> DividasZeradas(const QList<int> &dividas);
-    // Offers the cancellation of the zeroed debts: asks the clerk, then the
-    // process (motive 120, mandatory when PROC_DAT is 0), and cancels them
-    // all in one unit. False when nothing was cancelled.
+    // The question the window asks before it offers the cancellation of
+    // the zeroed debts.
+    static inline const QString TituloCancelarZeradas = QStringLiteral("Cancelar Dívidas Zeradas");
+    static inline const QString PerguntaCancelarZeradas =
+        QStringLiteral("Após o processo de desconto, algumas dívidas tiveram seu valor zerado\r\n"
+                       "Deseja cancelar as dívidas com valor zerado?");
+    // Cancels the zeroed debts the clerk agreed to cancel: asks the process
+    // (motive 120, mandatory when PROC_DAT is 0) and cancels them all in one
+    // unit. False when there is none.
     static bool CancelarZeradas(const QList<int> &zeradas);
 };

@@ -126,6 +126,15 @@ void DevolverMemoriaLivre()
 #endif
 }
 
+// "ID_DIVIDA = a or ID_DIVIDA = b ..." over the debts.
+QString CondicaoDividas(const QList<int> &dividas)
+{
+    QStringList ids;
+    for (int divida : dividas)
+        ids.append(QString::number(divida));
+    return AgruparListaComOR(ids, QStringLiteral("ID_DIVIDA"));
+}
+
 } // namespace notiflote
 
 // ---- Batches
@@ -776,14 +785,15 @@ TResultadoGeracao TNotificacaoDividaLote::Gerar(int lote, bool reprocessar, cons
     FGeracao->Inicio = ServerNow();
     FGeracao->Relogio.start();
 
-    FExecucao = std::make_unique<TExecucaoLote>(AliasPadrao, progresso);
+    FFalhas.clear();
+    TExecucaoLote execucao(AliasPadrao, progresso);
     // Groups are confirmed in chunks: a confirmation per group made a run
     // wait on the disk for each notice. A group that fails is still undone
     // alone (its chunk runs again group by group).
-    FExecucao->ConfirmarACada(notiflote::GruposPorConfirmacao);
+    execucao.ConfirmarACada(notiflote::GruposPorConfirmacao);
     // The audit line of each debt joins its group's unit.
     const TAuditoriaSemPontoSalvamento auditoria;
-    const TResultadoLote fim = FExecucao->Executar(grupos.size(), QStringLiteral("Gerando notificações"), nome, [&](int i) {
+    const TResultadoLote fim = execucao.Executar(grupos.size(), QStringLiteral("Gerando notificações"), nome, [&](int i) {
         try {
             GerarGrupo(dados, grupos, i);
         } catch (...) {
@@ -794,19 +804,25 @@ TResultadoGeracao TNotificacaoDividaLote::Gerar(int lote, bool reprocessar, cons
         }
     });
 
-    // A failed group left nothing of itself but the mark on its items.
-    for (const TRecusaLote &recusa : FExecucao->Recusas()) {
-        const TGrupoNotificacao &g = grupos.at(recusa.Indice);
-        TTransacao unidade(AliasPadrao);
-        const QString campo = notiflote::CampoGrupoItem(dados.Grupo);
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update KOLT_NOTIFICACAO_LOTE_ITEM set ST_LOTE_ITEM = 4 where ID_LOTE = :LOTE and "
-                                   "coalesce(ST_LOTE_ITEM, 0) not in (2, 3) and ")
-                        + (dados.Grupo == 2 ? QStringLiteral("trim(INSCRICAO_ORIGEM) = trim(:VALOR)")
-                                            : campo.mid(3) + QStringLiteral(" = :VALOR")),
-                    {{QStringLiteral("LOTE"), lote}, {QStringLiteral("VALOR"), notiflote::ValorDoGrupo(dados.Grupo, g)}});
-        unidade.Confirmar();
-    }
+    // A failed group left nothing of itself but the mark on its items, put
+    // by a second run: a group whose mark fails is listed again with why.
+    FFalhas = execucao.Recusas();
+    const QList<TRecusaLote> falhas = FFalhas;
+    TExecucaoLote marcacao(AliasPadrao, progresso);
+    marcacao.Executar(
+        int(falhas.size()), QStringLiteral("Marcando dívidas com erro"),
+        [&](int i) { return falhas.at(i).Item; },
+        [&](int i) {
+            const TGrupoNotificacao &g = grupos.at(falhas.at(i).Indice);
+            const QString campo = notiflote::CampoGrupoItem(dados.Grupo);
+            ExecutarSQL(AliasPadrao,
+                        QStringLiteral("update KOLT_NOTIFICACAO_LOTE_ITEM set ST_LOTE_ITEM = 4 where ID_LOTE = :LOTE and "
+                                       "coalesce(ST_LOTE_ITEM, 0) not in (2, 3) and ")
+                            + (dados.Grupo == 2 ? QStringLiteral("trim(INSCRICAO_ORIGEM) = trim(:VALOR)")
+                                                : campo.mid(3) + QStringLiteral(" = :VALOR")),
+                        {{QStringLiteral("LOTE"), lote}, {QStringLiteral("VALOR"), notiflote::ValorDoGrupo(dados.Grupo, g)}});
+        });
+    FFalhas.append(marcacao.Recusas());
     FGeracao.reset();
 
     TResultadoGeracao resultado;
@@ -944,18 +960,6 @@ void TNotificacaoDividaLote::EncerrarSePuder(const TLoteNotificacao &lote, bool 
     resultado.Encerrado = true;
 }
 
-const QList<TRecusaLote> &TNotificacaoDividaLote::Falhas() const
-{
-    static const QList<TRecusaLote> nenhuma;
-    return FExecucao ? FExecucao->Recusas() : nenhuma;
-}
-
-void TNotificacaoDividaLote::MostrarFalhas() const
-{
-    if (FExecucao)
-        FExecucao->MostrarRecusas(QStringLiteral("Dívidas sem notificação gerada por erro"));
-}
-
 // ---- Printing
 
 QList<TDividaNotificada> TNotificacaoDividaLote::DividasDaNotificacao(int notificacao)
@@ -1066,48 +1070,42 @@ void TNotificacaoDividaLote::ImprimirComposto(const QList<int> &notificacoes,
 
 // ---- Individual notices
 
-bool TNotificacaoDividaLote::NotificarDividas(const QList<int> &dividas,
-                                              const std::function<void(const QByteArray &pdf)> &mostrar,
-                                              IControleProgresso *progresso)
+QList<TLoteNotificacao> TNotificacaoDividaLote::LotesParaNotificacaoIndividual()
 {
-    const QString titulo = QStringLiteral("Notificação Individual");
-    if (dividas.isEmpty())
-        return false;
     const QList<TLoteNotificacao> lotes = LotesIndividuais();
     if (lotes.isEmpty())
-        throw ERecusa(titulo, QStringLiteral("Não há lote de notificação individual criado!\r\nÉ necessário cadastrar um em "
-                                             "Supervisão > Notificações de Dívida"));
-    int escolhido = 0;
-    if (lotes.size() > 1) {
-        QStringList nomes;
-        for (const TLoteNotificacao &lote : lotes)
-            nomes.append(QStringLiteral("%1/%2 - %3").arg(lote.Ano).arg(lote.Numero).arg(lote.Descricao));
-        escolhido = Dialogos().Escolher(titulo, QStringLiteral("Selecione o lote de notificação desejado"), nomes);
-        if (escolhido < 0)
-            throw ERecusa(titulo, QStringLiteral("Lote de notificação individual não selecionado!"));
-    }
-    const TLoteNotificacao &lote = lotes.at(escolhido);
-    QStringList ids;
-    for (int divida : dividas)
-        ids.append(QString::number(divida));
-    const QString dividasSQL = AgruparListaComOR(ids, QStringLiteral("ID_DIVIDA"));
+        throw ERecusa(TituloIndividual,
+                      QStringLiteral("Não há lote de notificação individual criado!\r\nÉ necessário cadastrar um em "
+                                     "Supervisão > Notificações de Dívida"));
+    return lotes;
+}
 
-    // Debts notified in this batch before are notified again only when
-    // the clerk says so; their earlier items go.
+QString TNotificacaoDividaLote::PerguntaRegerar(int lote, const QList<int> &dividas)
+{
+    if (dividas.isEmpty())
+        return QString();
     const QList<int> notificadas = InteirosSQL(
         AliasPadrao,
         QStringLiteral("select distinct ID_DIVIDA from KOLT_NOTIFICACAO_LOTE_ITEM where ID_LOTE = :LOTE and ST_LOTE_ITEM = 1 "
                        "and (")
-            + dividasSQL + QLatin1Char(')'),
-        {{QStringLiteral("LOTE"), lote.Id}});
-    if (!notificadas.isEmpty()) {
-        const QString texto = (dividas.size() == 1 ? QStringLiteral("A dívida já tem notificação gerada no lote selecionado!")
-                                                   : QStringLiteral("Há dívidas no filtro que já tiveram notificação gerada "
-                                                                    "no lote selecionado!"))
-                              + QStringLiteral("\r\nDeseja continuar e gerar novamente notificação para essas dívidas?");
-        if (!Dialogos().Pergunta(QStringLiteral("Regerar Notificação"), texto))
-            return false;
-    }
+            + notiflote::CondicaoDividas(dividas) + QLatin1Char(')'),
+        {{QStringLiteral("LOTE"), lote}});
+    if (notificadas.isEmpty())
+        return QString();
+    return (dividas.size() == 1 ? QStringLiteral("A dívida já tem notificação gerada no lote selecionado!")
+                                : QStringLiteral("Há dívidas no filtro que já tiveram notificação gerada "
+                                                 "no lote selecionado!"))
+           + QStringLiteral("\r\nDeseja continuar e gerar novamente notificação para essas dívidas?");
+}
+
+bool TNotificacaoDividaLote::NotificarDividas(const QList<int> &dividas, const TLoteNotificacao &lote,
+                                              const std::function<void(const QByteArray &pdf)> &mostrar,
+                                              IControleProgresso *progresso)
+{
+    if (dividas.isEmpty())
+        return false;
+    const QString dividasSQL = notiflote::CondicaoDividas(dividas);
+    // Earlier items of these debts go (the window asked, PerguntaRegerar).
     {
         TTransacao unidade(AliasPadrao);
         ExecutarSQL(AliasPadrao,

@@ -179,9 +179,9 @@ public:
     TResultadoGeracao Gerar(int lote, bool reprocessar, const QString &filtro, int limite,
                             IControleProgresso *progresso);
     // The failed groups of the last run: the debt and the first 250
-    // characters of the message.
-    const QList<TRecusaLote> &Falhas() const;
-    void MostrarFalhas() const;
+    // characters of the message; then any whose failure mark could not be
+    // written, with why.
+    const QList<TRecusaLote> &Falhas() const { return FFalhas; }
 
     // ---- Printing
     // The batch's notices (by generation date) and their stored documents.
@@ -207,13 +207,19 @@ public:
                                  int segmento = Segmento);
 
     // ---- Individual notices
-    // Notifies the debts at once through an individual batch, without the
-    // window: the batch is the only individual one or the one the clerk
-    // picks; debts with notices in it already are notified again only when
-    // the clerk says so. The debts are added, their notices generated and
-    // printed (mostrar). False when the clerk stopped; refusals as ERecusa.
-    bool NotificarDividas(const QList<int> &dividas, const std::function<void(const QByteArray &pdf)> &mostrar,
-                          IControleProgresso *progresso);
+    // The window picks the batch (the only individual one, or the one the
+    // clerk chooses) and asks PerguntaRegerar, then calls NotificarDividas.
+    static inline const QString TituloIndividual = QStringLiteral("Notificação Individual");
+    // The individual batches; ERecusa when there is none.
+    static QList<TLoteNotificacao> LotesParaNotificacaoIndividual();
+    // The question asked before debts with notices in the batch already are
+    // notified again; empty when none has.
+    static QString PerguntaRegerar(int lote, const QList<int> &dividas);
+    // Notifies the debts at once through the individual batch: their earlier
+    // items in it go, the debts are added, their notices generated and
+    // printed (mostrar). False when there is no debt or the run stopped.
+    bool NotificarDividas(const QList<int> &dividas, const TLoteNotificacao &lote,
+                          const std::function<void(const QByteArray &pdf)> &mostrar, IControleProgresso *progresso);
 
 private:
     struct TGeracao;
@@ -222,6 +228,6 @@ private:
     void EncerrarSePuder(const TLoteNotificacao &lote, bool comFiltro, TResultadoGeracao &resultado);
 
     TRenderizador FRenderizador;
-    std::unique_ptr<TExecucaoLote> FExecucao;
+    QList<TRecusaLote> FFalhas;   // of the last run
     std::unique_ptr<TGeracao> FGeracao;   // the run under way
 };

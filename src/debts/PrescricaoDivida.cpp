@@ -4,8 +4,6 @@
 #include "BancoSQL.h"
 #include "CadastroDividas.h"
 #include "CadastroPadrao.h"
-#include "ConjuntoDados.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
 #include "FuncoesDatas.h"
@@ -130,23 +128,10 @@ TPrescricaoDivida::TPrescricaoDivida(IControleProgresso *progresso)
 {
 }
 
-void TPrescricaoDivida::Mostrar(const QString &titulo)
+void TPrescricaoDivida::FecharLog(const QString &titulo)
 {
-    if (FLog.isEmpty())
-        return;
-    FTituloLog = titulo;
-    TConjuntoDados dados(QStringLiteral("cdsLog"));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("ID_DIVIDA"), QMetaType::Int, QStringLiteral("Ref. da Dívida")));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("LOG"), QMetaType::QString, QStringLiteral("LOG"), true, 255));
-    dados.CriarDados();
-    for (const TLinhaLogAcao &linha : std::as_const(FLog)) {
-        dados.Adicionar();
-        dados.DefinirValor(QStringLiteral("ID_DIVIDA"), linha.Divida);
-        dados.DefinirValor(QStringLiteral("LOG"), linha.Motivo.left(255));
-        dados.Gravar();
-    }
-    dados.Primeiro();
-    Dialogos().FormAlertaGrid(dados, titulo, QString(), QStringLiteral("ID_DIVIDA"), {}, QString(), 0);
+    if (!FLog.isEmpty())
+        FTituloLog = titulo;
 }
 
 // The debts of a walk are confirmed in chunks, and a chunk with a failing
@@ -233,7 +218,7 @@ bool TPrescricaoDivida::Declarar(const QList<TDividaAcao> &dividas, bool lote, c
         });
     for (const TRecusaLote &recusa : execucao.Recusas())
         FLog.append({alvo.at(recusa.Indice).Divida, recusa.Motivo});
-    Mostrar(lote ? QStringLiteral("Dívidas que não foram prescritas") : QStringLiteral("Dívida não foi prescrita"));
+    FecharLog(lote ? QStringLiteral("Dívidas que não foram prescritas") : QStringLiteral("Dívida não foi prescrita"));
     return feitas > 0;
 }
 
@@ -267,7 +252,7 @@ bool TPrescricaoDivida::Remover(const QList<TDividaAcao> &dividas, bool lote, co
         });
     for (const TRecusaLote &recusa : execucao.Recusas())
         FLog.append({alvo.at(recusa.Indice).Divida, recusa.Motivo});
-    Mostrar(lote ? QStringLiteral("Dívidas que não tiveram prescrição removida")
+    FecharLog(lote ? QStringLiteral("Dívidas que não tiveram prescrição removida")
                  : QStringLiteral("Dívida não teve prescrição removida"));
     return feitas > 0;
 }
@@ -337,7 +322,7 @@ bool TPrescricaoDivida::PrescreverECancelar(const QList<TDividaAcao> &dividas, b
                                   : QStringLiteral("Problema ao Prescrever e Cancelar a Dívida");
     for (const TRecusaLote &recusa : execucao.Recusas())
         FLog.append({alvo.at(recusa.Indice).Divida, problema});
-    Mostrar(lote ? QStringLiteral("Dívidas não prescritas") : QStringLiteral("Dívida não foi prescrita e cancelada"));
+    FecharLog(lote ? QStringLiteral("Dívidas não prescritas") : QStringLiteral("Dívida não foi prescrita e cancelada"));
     return feitas > 0;
 }
 

@@ -54,7 +54,8 @@ public:
     const QString &TituloLog() const { return FTituloLog; }
 
 private:
-    void Mostrar(const QString &titulo);
+    // Names the refused debts' title, for the window that lists them.
+    void FecharLog(const QString &titulo);
     void Ocorrencia(int divida, const TInfoOcorrencia &processo);
     void Concluir(TTransacao &unidade, int divida, const QString &motivo, int &feitas);
 

@@ -3,7 +3,6 @@
 #include "AtualizadorDivida.h"
 #include "BancoSQL.h"
 #include "ControleProgresso.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
 #include "Fabricas.h"
@@ -179,12 +178,13 @@ bool TGuiaQuitacaoLote::Gerar(IControleProgresso *progresso)
 
 // ---- Phase 1: protests and updates
 
+// The stale debts are updated a slice at a time, each slice an item of the
+// batch: a slice the updater refuses is listed and the next goes on; a lost
+// connection ends the run, the slice under way undone.
 void TGuiaQuitacaoLote::AtualizarDividas(IControleProgresso *progresso)
 {
     FBloqueios.clear();
-    if (progresso)
-        progresso->InitProgress(int(FDividas.size()),
-                                QStringLiteral("Atualizando Dívidas - Total de Dívidas: %1").arg(FDividas.size()), true);
+    FRecusasAtualizacao.clear();
     const QDate hoje = ServerToday();
     const std::unique_ptr<IProtesto> protesto = Protesto();
     QList<int> pendentes;
@@ -193,43 +193,38 @@ void TGuiaQuitacaoLote::AtualizarDividas(IControleProgresso *progresso)
             FBloqueios.append({divida.Grupo, divida.RefDivida, QStringLiteral("Dívida em protesto")});
         if (divida.DataAtualizacao.date() != hoje)
             pendentes.append(divida.RefDivida);
-        if (pendentes.size() >= TamanhoLoteAtualizacao) {
-            AtualizarLista(pendentes);
-            pendentes.clear();
-        }
-        if (progresso)
-            progresso->UpdateProgress();
     }
-    if (!pendentes.isEmpty())
-        AtualizarLista(pendentes);
-    if (progresso)
-        progresso->EndProgress();
+    const QString atualizar = guialote_Parametro(QStringLiteral("ATUA_DAT"), Info.Modulo, QStringLiteral("1"));
+    if (atualizar != QLatin1String("1") && !pendentes.isEmpty()) {
+        QList<QList<int>> fatias;
+        for (qsizetype inicio = 0; inicio < pendentes.size(); inicio += TamanhoLoteAtualizacao)
+            fatias.append(pendentes.mid(inicio, TamanhoLoteAtualizacao));
+        TExecucaoLote lote(AliasPadrao, progresso);
+        lote.Executar(
+            int(fatias.size()), QStringLiteral("Atualizando Dívidas - Total de Dívidas: %1").arg(FDividas.size()),
+            [&](int indice) {
+                return QStringLiteral("Dívidas %1 a %2").arg(fatias.at(indice).first()).arg(fatias.at(indice).last());
+            },
+            [&](int indice) { AtualizarLista(fatias.at(indice), atualizar == QLatin1String("0")); });
+        FRecusasAtualizacao = lote.Recusas();
+    }
     Ler();
 }
 
-// An update that fails is told and the batch goes on with the stored values.
-void TGuiaQuitacaoLote::AtualizarLista(const QList<int> &dividas)
+// Runs inside the slice's unit of the batch.
+void TGuiaQuitacaoLote::AtualizarLista(const QList<int> &dividas, bool obrigatorio)
 {
-    const QString atualizar = guialote_Parametro(QStringLiteral("ATUA_DAT"), Info.Modulo, QStringLiteral("1"));
-    if (atualizar == QLatin1String("1"))
-        return;
     if (!FAtualizador) {
         FAtualizador = TFabrica<IAtualizaDivida>::Criar();
         FAtualizador->SetExibeForm(false);
         FAtualizador->SetFormulaPadrao(guialote_Parametro(QStringLiteral("FORMGUIE"), Info.Modulo, QStringLiteral("-1")).toInt());
     }
-    try {
-        TTransacao transacao(AliasPadrao);
-        FAtualizador->SetConcatenacaoD000(JuntarReferencias(dividas));
-        FAtualizador->SetCalculoObrigatorio(atualizar == QLatin1String("0"));
-        FAtualizador->Preparar(QDateTime(DataGeracao, QTime(0, 0)));
-        FAtualizador->Calcular();
-        if (FAtualizador->FormulaUsada() != IAtualizaDivida::SemFormula)
-            GravarFormulaAtualizacao(dividas, FAtualizador->FormulaUsada());
-        transacao.Confirmar();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Atenção!"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    FAtualizador->SetConcatenacaoD000(JuntarReferencias(dividas));
+    FAtualizador->SetCalculoObrigatorio(obrigatorio);
+    FAtualizador->Preparar(QDateTime(DataGeracao, QTime(0, 0)));
+    FAtualizador->Calcular();
+    if (FAtualizador->FormulaUsada() != IAtualizaDivida::SemFormula)
+        GravarFormulaAtualizacao(dividas, FAtualizador->FormulaUsada());
 }
 
 // ---- Phase 2: one guide per group

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Banco.h"
+#include "ExecucaoLote.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -91,9 +92,13 @@ public:
     const QList<TDividaLote> &Dividas() const { return FDividas; }
 
     // Brings stale debts up to date and writes one guide per group. False
-    // when there is no debt. The outcome is in Bloqueios() and Erros().
+    // when there is no debt. The outcome is in Bloqueios(), Erros() and
+    // RecusasAtualizacao(). A lost connection ends it with the error.
     bool Gerar(IControleProgresso *progresso);
     const QList<TOcorrenciaLote> &Bloqueios() const { return FBloqueios; }
+    // The slices of debts whose update was refused (their guides are made
+    // with the values stored).
+    const QList<TRecusaLote> &RecusasAtualizacao() const { return FRecusasAtualizacao; }
     const QList<TOcorrenciaLote> &Erros() const { return FErros; }
     // The guides made by the last Gerar, in order.
     const QList<int> &Guias() const { return FGuias; }
@@ -114,7 +119,7 @@ public:
 private:
     void NumerarGrupos();
     void AtualizarDividas(IControleProgresso *progresso);
-    void AtualizarLista(const QList<int> &dividas);
+    void AtualizarLista(const QList<int> &dividas, bool obrigatorio);
     void GerarGuias(IControleProgresso *progresso);
     void GerarGuiaDoGrupo(int inicio, int fim);
     QString Errar(int grupo, int divida, const QString &mensagem);
@@ -128,6 +133,7 @@ private:
     QList<TDividaLote> FDividas;
     QList<TOcorrenciaLote> FBloqueios;
     QList<TOcorrenciaLote> FErros;
+    QList<TRecusaLote> FRecusasAtualizacao;
     QList<int> FGuias;
     QMap<int, int> FGuiasPorGrupo;               // group -> guide
     QMap<int, TOcorrenciaLote> FErrosPorGrupo;

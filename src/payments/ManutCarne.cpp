@@ -7,6 +7,7 @@
 #include "ConjuntoDados.h"
 #include "Constantes.h"
 #include "Dialeto.h"
+#include "ExecucaoLote.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
 #include "ImprimirCarne.h"
@@ -527,6 +528,10 @@ bool TManutParcela::PassoBaixa(bool exigirDireito)
                               : QStringLiteral("Alteração da data de pagamento da parcela "));
         passo.Confirmar();
         return true;
+    } catch (const EBancoDados &erro) {
+        if (erro.Tipo() == EBancoDados::TTipo::ConexaoPerdida)
+            throw;
+        return false;
     } catch (const EKoltErro &) {
         return false;
     }
@@ -652,9 +657,13 @@ bool TManutParcela::Baixar()
     return feito;
 }
 
+// Each instalment is an item of a batch inside the group's unit: posted
+// with its process, or refused whole (posting and process undone) and
+// listed in LogGrupo and RecusasGrupo; a lost connection ends the group.
 bool TManutParcela::BaixarGrupo()
 {
     LogGrupo.clear();
+    RecusasGrupo.clear();
     const QStringList referencias = Referenciais;
     Referenciais.clear();
     const TDecisaoProcesso decisao = PerguntarProcesso(manut_MotivoBaixa);
@@ -662,21 +671,22 @@ bool TManutParcela::BaixarGrupo()
         return false;
     TTransacao unidade(AliasPadrao);
     bool primeira = true;
-    for (const QString &referencia : referencias) {
-        Referencial = referencia.toInt();
-        if (!PassoBaixa(true)) {
-            LogGrupo.append(referencia);
-            continue;
-        }
-        try {
-            TTransacao registro(AliasPadrao);
-            GravarProcessoParcela(decisao, primeira);
-            registro.Confirmar();
-        } catch (const EKoltErro &) {
-            // The instalment stays posted without its process.
-        }
-        primeira = false;
-    }
+    TExecucaoLote lote(AliasPadrao, nullptr);
+    lote.Executar(
+        int(referencias.size()), QString(), [&](int indice) { return referencias.at(indice); },
+        [&](int indice) {
+            Referencial = referencias.at(indice).toInt();
+            if (!PassoBaixa(true))
+                throw ERecusa(QStringLiteral("Baixa"),
+                              QStringLiteral("A parcela de referencial %1 não pôde ser baixada.").arg(Referencial));
+            if (!GravarProcessoParcela(decisao, primeira))
+                throw ERecusa(QStringLiteral("Baixa"),
+                              QStringLiteral("Processo não gravado para a parcela de referencial %1.").arg(Referencial));
+            primeira = false;
+        });
+    RecusasGrupo = lote.Recusas();
+    for (const TRecusaLote &recusa : std::as_const(RecusasGrupo))
+        LogGrupo.append(recusa.Item);
     AtualizarCarne();
     // The court costs follow the carnê of the last instalment, an
     // agreement carnê when the group is of this program's module.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Excecoes.h"
+#include "ExecucaoLote.h"
 #include "OcorrenciaLoop.h"
 #include "TabelasModulo.h"
 
@@ -181,6 +182,7 @@ public:
     QString AuditoriaForm;        // put in front of every audit line
     QStringList Referenciais;     // the instalments of a group operation
     QStringList LogGrupo;         // those a group operation failed to change
+    QList<TRecusaLote> RecusasGrupo;   // those a group posting refused, and why
 
     QString Modulo() const { return FModulo; }
     void DefinirModulo(const QString &modulo) { FModulo = ModuloCarne(modulo); }

@@ -5,7 +5,6 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Constantes.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "GuiasQuitacaoParcela.h"
 #include "Info.h"
@@ -14,7 +13,6 @@
 #include "StatusCarne.h"
 #include "TabelasModulo.h"
 
-#include <QDebug>
 #include <QSet>
 #include <QVariant>
 
@@ -47,11 +45,6 @@ bool manutguia_Em(int status, std::initializer_list<int> codigos)
             return true;
     }
     return false;
-}
-
-void manutguia_Informar(const QString &titulo, const QString &texto)
-{
-    Dialogos().Mensagem(titulo, texto, IDialogos::TIcone::Informacao);
 }
 
 // The instalments a guide pays: its details' origins in the module's
@@ -102,19 +95,37 @@ void TManutGuia::Limpar()
     FCampoIdent.clear();
     FComProcesso = false;
     FParcelas.clear();
+    FAvisos.clear();
 }
 
-bool TManutGuia::Acao(TAcaoGuia AAcao)
+TResultadoAcaoGuia TManutGuia::Acao(TAcaoGuia AAcao)
 {
     struct TLimpeza
     {
         TManutGuia *guia;
         ~TLimpeza() { guia->Limpar(); }
     } limpeza{this};
-    return Executar(AAcao);
+    TResultadoAcaoGuia resultado = Executar(AAcao);
+    resultado.Avisos = FAvisos;
+    return resultado;
 }
 
-bool TManutGuia::Executar(TAcaoGuia AAcao)
+QString TManutGuia::Confirmacao(TAcaoGuia AAcao) const
+{
+    const QString numero = QString::number(Referencial);
+    switch (AAcao) {
+    case TAcaoGuia::agCancelaGuia:
+        return QStringLiteral("Deseja Cancelar a %1 Ref. %2?").arg(NomeGuia(), numero);
+    case TAcaoGuia::agReativaGuia:
+        return QStringLiteral("Deseja Reativar a %1 Ref. %2?").arg(NomeGuia(), numero);
+    case TAcaoGuia::agBaixaManual:
+    case TAcaoGuia::agCancelamentoPagamento:
+        break;
+    }
+    return QString();
+}
+
+TResultadoAcaoGuia TManutGuia::Executar(TAcaoGuia AAcao)
 {
     const QString invalido = QStringLiteral("Referencial %1 inválido").arg(Referencial);
     if (Referencial == -1)
@@ -127,66 +138,44 @@ bool TManutGuia::Executar(TAcaoGuia AAcao)
     LerStatusCarnes();
     LerStatusParcelas();
     if (AAcao == TAcaoGuia::agBaixaManual && (ValorPago < 0 || !DataPagamento.isValid()))
-        return false;
+        return {};
     const QString recusa = Validar(AAcao);
     if (!recusa.isEmpty())
-        throw ERecusa(QStringLiteral("Erro"), recusa);
+        throw ERecusa(QStringLiteral("Erro"), FAvisos.isEmpty() ? recusa
+                                                                : recusa + QStringLiteral("\n\n") + FAvisos.join(QStringLiteral("\n\n")));
     LerIdentificacao();
 
     // Everything the action writes, the process records first; a failure
-    // undoes it all. The clerk is told only that the action was not done
-    // (the posting and the payment cancellation say nothing); the log keeps
-    // why.
+    // undoes it all and reaches the caller.
     const auto gravar = [&](const std::function<void()> &escrita) {
-        try {
-            GravarProcessoParcelas();
-            escrita();
-            transacao.Confirmar();
-            return true;
-        } catch (const EKoltErro &erro) {
-            qWarning().noquote() << "Guia" << Referencial << "não alterada:" << erro.Mensagem();
-            return false;
-        }
+        GravarProcessoParcelas();
+        escrita();
+        transacao.Confirmar();
     };
-    const QString numero = QString::number(Referencial);
+    const TResultadoAcaoGuia naoFeita{false, QStringLiteral("Informação"), manutguia_Cancelado, {}};
     switch (AAcao) {
     case TAcaoGuia::agBaixaManual:
         if (!PerguntarProcesso(100, Historico(QStringLiteral("BAIXA MANUAL DA GUIA: "))))
-            return false;
-        if (!gravar([this] { BaixaManual(); }))
-            return false;
-        manutguia_Informar(QStringLiteral("Baixar Guia"), QStringLiteral("Baixa concluída com sucesso!"));
-        return true;
+            return {};
+        gravar([this] { BaixaManual(); });
+        return {true, QStringLiteral("Baixar Guia"), QStringLiteral("Baixa concluída com sucesso!"), {}};
     case TAcaoGuia::agCancelamentoPagamento:
         if (!PerguntarProcesso(106, Historico(QStringLiteral("CANCELAMENTO DO PAGAMENTO DA GUIA: "))))
-            return false;
-        if (!gravar([this] { CancelamentoPagamento(); }))
-            return false;
-        manutguia_Informar(QStringLiteral("Informação"),
-                           QStringLiteral("Cancelamento do Pagamento concluido com sucesso"));
-        return true;
+            return {};
+        gravar([this] { CancelamentoPagamento(); });
+        return {true, QStringLiteral("Informação"), QStringLiteral("Cancelamento do Pagamento concluido com sucesso"), {}};
     case TAcaoGuia::agCancelaGuia:
-        if (!Dialogos().Pergunta(QStringLiteral("Atenção"),
-                                 QStringLiteral("Deseja Cancelar a %1 Ref. %2?").arg(NomeGuia(), numero))
-            || !PerguntarProcesso(110, Historico(QStringLiteral("CANCELAMENTO DA GUIA: ")))
-            || !gravar([this] { CancelaGuia(); })) {
-            manutguia_Informar(QStringLiteral("Informação"), manutguia_Cancelado);
-            return false;
-        }
-        manutguia_Informar(QStringLiteral("Informação"), QStringLiteral("Cancelamento concluído com sucesso"));
-        return true;
+        if (!PerguntarProcesso(110, Historico(QStringLiteral("CANCELAMENTO DA GUIA: "))))
+            return naoFeita;
+        gravar([this] { CancelaGuia(); });
+        return {true, QStringLiteral("Informação"), QStringLiteral("Cancelamento concluído com sucesso"), {}};
     case TAcaoGuia::agReativaGuia:
-        if (!Dialogos().Pergunta(QStringLiteral("Atenção"),
-                                 QStringLiteral("Deseja Reativar a %1 Ref. %2?").arg(NomeGuia(), numero))
-            || !PerguntarProcesso(111, Historico(QStringLiteral("REATIVAÇÃO DA GUIA: ")))
-            || !gravar([this] { ReativaGuia(); })) {
-            manutguia_Informar(QStringLiteral("Informação"), manutguia_Cancelado);
-            return false;
-        }
-        manutguia_Informar(QStringLiteral("Informação"), QStringLiteral("Reativação concluida com sucesso"));
-        return true;
+        if (!PerguntarProcesso(111, Historico(QStringLiteral("REATIVAÇÃO DA GUIA: "))))
+            return naoFeita;
+        gravar([this] { ReativaGuia(); });
+        return {true, QStringLiteral("Informação"), QStringLiteral("Reativação concluida com sucesso"), {}};
     }
-    return false;
+    return {};
 }
 
 // ---- Reading the guide
@@ -236,12 +225,10 @@ void TManutGuia::LerStatusCarnes()
     for (const TParcelaGuia &parcela : FParcelas) {
         if (parcela.StatusCarne == FStatusCarne)
             continue;
-        Dialogos().Mensagem(QStringLiteral("Atenção"),
-                            QStringLiteral("Carnê: %1 com Situação inválida[%2]\n\n"
-                                           "Para prosseguir é necessário que todos os Carnês estejam com a mesma "
-                                           "situação")
-                                .arg(QString::number(parcela.Carne), manutguia_TextoCarne(parcela.StatusCarne)),
-                            IDialogos::TIcone::Aviso);
+        FAvisos.append(QStringLiteral("Carnê: %1 com Situação inválida[%2]\n\n"
+                                      "Para prosseguir é necessário que todos os Carnês estejam com a mesma "
+                                      "situação")
+                           .arg(QString::number(parcela.Carne), manutguia_TextoCarne(parcela.StatusCarne)));
         FStatusCarne = -1;
         return;
     }
@@ -258,12 +245,10 @@ void TManutGuia::LerStatusParcelas()
         if (parcela.Status == FStatusParcela)
             continue;
         const QString nome = parcela.Parcela == 0 ? QStringLiteral("Única") : QString::number(parcela.Parcela);
-        Dialogos().Mensagem(QStringLiteral("Atenção"),
-                            QStringLiteral("Parcela %1 Carnê: %2 com Situação inválida[%3]\n\n"
-                                           "Para prosseguir é necessário que todas as parcelas estejam com a "
-                                           "mesma situação")
-                                .arg(nome, QString::number(parcela.Carne), manutguia_TextoParcela(parcela.Status)),
-                            IDialogos::TIcone::Aviso);
+        FAvisos.append(QStringLiteral("Parcela %1 Carnê: %2 com Situação inválida[%3]\n\n"
+                                      "Para prosseguir é necessário que todas as parcelas estejam com a "
+                                      "mesma situação")
+                           .arg(nome, QString::number(parcela.Carne), manutguia_TextoParcela(parcela.Status)));
         FStatusParcela = -1;
         return;
     }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The maintenance actions on one payment guide: its manual posting, the
 // cancellation of its payment, its cancellation and its reactivation. Each
@@ -17,9 +18,21 @@
 // An action is one unit of work on AliasPadrao, with the guide row locked
 // from the first read: a failure after the checks undoes everything the
 // action wrote (the process records, the posting, the sister guides) and
-// makes the result false.
+// reaches the caller.
 
 enum class TAcaoGuia { agBaixaManual = 0, agCancelamentoPagamento = 1, agCancelaGuia = 2, agReativaGuia = 3 };
+
+// How an action ended, for the window to tell: whether it was done, the
+// notice (title and text; none for a posting or a payment cancellation
+// left without its process) and the warnings met on the way (carnês or
+// instalments in different statuses), to be shown under "Atenção".
+struct TResultadoAcaoGuia
+{
+    bool Feito = false;
+    QString Titulo;
+    QString Texto;
+    QStringList Avisos;
+};
 
 class TManutGuia
 {
@@ -38,14 +51,18 @@ public:
     bool MobiliarioNovo = false;
     int IDMobiliario = 0;
 
+    // The question the window asks before it runs the action (the
+    // cancellation and the reactivation of the guide Referencial, named
+    // after TipoGuia); empty for the actions asked nothing.
+    QString Confirmacao(TAcaoGuia AAcao) const;
+
     // Runs the action on the guide Referencial with the values set before
     // the call; they are cleared afterwards whatever happened. A check that
     // refuses the action throws ERecusa (title "Erro") before anything is
-    // written. False when the action did not go on: no value or date for a
-    // posting, the process or the confirmation refused, or a failure while
-    // writing (undone). Carnês or instalments in different statuses are
-    // shown under "Atenção" before the checks.
-    bool Acao(TAcaoGuia AAcao);
+    // written, the warnings met appended to its message; a failure while
+    // writing is undone and thrown. Not done when the action did not go
+    // on: no value or date for a posting, or the process refused.
+    TResultadoAcaoGuia Acao(TAcaoGuia AAcao);
 
 private:
     // An instalment the guide pays, in the order of the guide's details.
@@ -59,7 +76,7 @@ private:
     };
 
     void Limpar();
-    bool Executar(TAcaoGuia AAcao);
+    TResultadoAcaoGuia Executar(TAcaoGuia AAcao);
     void LerGuia();
     void LerStatusCarnes();
     void LerStatusParcelas();
@@ -96,5 +113,6 @@ private:
     int FStatusCarne = -1;
     bool FComProcesso = false; // a process was asked and confirmed
     QList<TParcelaGuia> FParcelas;
+    QStringList FAvisos;       // statuses that differ, as read
     TOcorrenciaLoop FOcorrencia;
 };

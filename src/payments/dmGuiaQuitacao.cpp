@@ -2,8 +2,6 @@
 
 #include "AtualizadorDivida.h"
 #include "BancoSQL.h"
-#include "ConjuntoDados.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "FuncoesMatematicas.h"
@@ -163,19 +161,4 @@ void TdmGuiaQuitacao::FinalizarCalculo()
     FormRecDivida.reset();
     FormRecExecucao.reset();
     FLeitor.reset();
-    if (FLog.isEmpty())
-        return;
-    TConjuntoDados log(QStringLiteral("cdsLog"));
-    log.AdicionarCampo(NovoCampo(QStringLiteral("ID"), QMetaType::Int, QStringLiteral("ID")));
-    log.AdicionarCampo(NovoCampo(QStringLiteral("LOG"), QMetaType::QString, QStringLiteral("Ocorrência"), true, 255));
-    log.CriarDados();
-    for (int i = 0; i < FLog.size(); ++i) {
-        log.Adicionar();
-        log.DefinirValor(QStringLiteral("ID"), i + 1);
-        log.DefinirValor(QStringLiteral("LOG"), FLog.at(i));
-        log.Gravar();
-    }
-    log.Primeiro();
-    Dialogos().FormAlertaGrid(log, QStringLiteral("Erros ao gerar guia"), QString(), QStringLiteral("ID"), {}, QString(),
-                              50);
 }

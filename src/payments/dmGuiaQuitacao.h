@@ -25,7 +25,8 @@ class IAtualizaDivida;
 //         guias.DividasGuia(divida);
 //         const int guia = guias.CalcularGuia();   // -1: no guide
 //     }
-//     guias.FinalizarCalculo();          // shows what went wrong
+//     guias.FinalizarCalculo();
+//     // the window lists guias.Log(): what went wrong
 //
 // Nothing escapes CalcularGuia: every failure is kept in Log() and the
 // guide is then not made.
@@ -53,7 +54,7 @@ public:
     // Updates and values the debts of the list, runs the guide formula and
     // writes the guide: its number, or -1 when it could not be made.
     int CalcularGuia();
-    // Closes the formulas and shows the collected messages.
+    // Closes the formulas; the messages stay in Log() for the window.
     void FinalizarCalculo();
 
     // The messages collected since IniciarCalculo, in order.

@@ -59,6 +59,7 @@ protected:
         Info.Codigo_Usuario = 31;
         Info.Data = QDate(2024, 6, 3);   // the session's date, "today" of the operations
         FDialogos = std::make_unique<TDialogosTeste>();
+        FDialogos->Estrito = true;   // the logic shows nothing it was not asked to
         FAcessos = std::make_unique<TAcessosTeste>(
             QStringList{QStringLiteral("KOLT_GERE_CADIV"), QStringLiteral("KOLT_GERE_BDESA"), QStringLiteral("KOLT_GERE_BDESC"),
                         QStringLiteral("KOLT_GERE_BADIT"), QStringLiteral("KOLT_GERE_REPAOR"), QStringLiteral("KOLT_GERE_DEDUC")});

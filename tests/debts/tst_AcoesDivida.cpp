@@ -60,6 +60,7 @@ protected:
     void SetUp() override
     {
         TesteBancoDividas::SetUp();
+        dialogos.Estrito = true;   // the logic shows nothing it was not asked to
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
@@ -214,9 +215,9 @@ TEST_P(AcoesDivida, CancelamentoEmLoteSegueAsRespostas)
         EXPECT_EQ(Ocorrencias(suspensa, 120), caso.esperadoSuspensa == 4 ? 1 : 0);
         EXPECT_TRUE(acoes.Log().isEmpty());
     }
-    ASSERT_FALSE(dialogos.mensagens.isEmpty());
-    EXPECT_TRUE(dialogos.mensagens.last().texto.contains(QStringLiteral("Total de dívidas canceladas: 2\r"
-                                                                        "Total de dívidas ignoradas: 1")));
+    EXPECT_EQ(acoes.TituloAviso(), QStringLiteral("Cancelar Dívida"));
+    EXPECT_TRUE(acoes.Aviso().contains(QStringLiteral("Total de dívidas canceladas: 2\r"
+                                                      "Total de dívidas ignoradas: 1")));
 }
 
 // No to the confirmation, and a compulsory process left without OK: the
@@ -257,9 +258,7 @@ TEST_P(AcoesDivida, CancelamentoQueFalhaDeixaDividaEAcordoInteiros)
     ASSERT_EQ(acoes.Log().size(), 1);
     EXPECT_EQ(acoes.Log().first().Divida, emAcordo);
     EXPECT_EQ(acoes.Log().first().Motivo, QStringLiteral("Acordo inválido"));
-    ASSERT_EQ(dialogos.alertas.size(), 1);
-    EXPECT_EQ(dialogos.alertas.first().titulo, QStringLiteral("Dívidas não canceladas"));
-    EXPECT_EQ(dialogos.alertas.first().campoChave, QStringLiteral("ID"));
+    EXPECT_EQ(acoes.TituloLog(), QStringLiteral("Dívidas não canceladas"));
 }
 
 // ---- Return to the origin module

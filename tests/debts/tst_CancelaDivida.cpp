@@ -54,6 +54,7 @@ protected:
     void SetUp() override
     {
         TesteBancoDividas::SetUp();
+        dialogos.Estrito = true;   // the logic shows nothing it was not asked to
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
@@ -282,6 +283,28 @@ TEST_P(CancelaDivida, ExecucaoCanceladaPeloLoteRecebeOProcesso)
     EXPECT_EQ(resultado.Canceladas, QList<int>{ajuizada});
     EXPECT_EQ(Inteiro(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(execucao)), 4);
     EXPECT_EQ(Ocorrencias(execucao, 132), 1);
+}
+
+// An execution whose process cannot be written is listed with the run's
+// refusals; the next execution still gets its process and the debts stay
+// cancelled.
+TEST_P(CancelaDivida, ExecucaoSemProcessoEListadaEAsOutrasSeguem)
+{
+    Parametro(QStringLiteral("PROCESSO"), QStringLiteral("0"));
+    const int primeira = TDadosTeste(AliasPadrao).Execucao(0, QStringLiteral("81"), 2024);
+    const int segunda = TDadosTeste(AliasPadrao).Execucao(0, QStringLiteral("82"), 2024);
+    const int a = Divida(0, QStringLiteral("S"), primeira);
+    const int b = Divida(0, QStringLiteral("S"), segunda);
+    RecusarOcorrencias(primeira, 132);
+    TCancelaDivida cancela;
+    cancela.Adicionar({Linha(a), Linha(b)});
+    const TResultadoCancelaDivida resultado = cancela.Cancelar(TEstagioCancela::EmExecucao, true, nullptr);
+    EXPECT_EQ(resultado.Canceladas, (QList<int>{a, b}));
+    EXPECT_EQ(Status(a), 4);
+    EXPECT_EQ(Ocorrencias(primeira, 132), 0);
+    EXPECT_EQ(Ocorrencias(segunda, 132), 1);
+    ASSERT_EQ(cancela.Recusas().size(), 1);
+    EXPECT_EQ(cancela.Recusas().first().Item, QStringLiteral("Execução %1").arg(primeira));
 }
 
 // ---- Batch cancellation

@@ -78,11 +78,11 @@ TEST_P(Deducoes, SimplesSemFormula)
 {
     Parametro(QStringLiteral("FORMDED"), QStringLiteral("0"));
     const TInscricaoTeste d = Divida({{80.00, 20.00}});
-    const int id = TDeducoes::Deduzir(d.Divida, Nova(40), Processo());
+    const TDeducaoGravada gravada = TDeducoes::Deduzir(d.Divida, Nova(40), Processo());
+    const int id = gravada.Id;
     EXPECT_TRUE(Banco().Valor(QStringLiteral("select ID_PARCELA from KOLT_DEDUCOES where ID_DEDUCAO = %1").arg(id)).isNull());
-    ASSERT_FALSE(Dialogo().mensagens.isEmpty());
-    EXPECT_EQ(Dialogo().mensagens.last().texto,
-              QStringLiteral("Fórmula para processamento da dedução não cadastrada em Parâmetros!\rCálculo não efetuado."));
+    EXPECT_FALSE(gravada.Calculada);
+    EXPECT_TRUE(Dialogo().mensagens.isEmpty());
     EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REF_ORIGEM = %1 and MOTIVO = 217").arg(d.Divida)), 1);
 
     TDeducoes::Cancelar(id);

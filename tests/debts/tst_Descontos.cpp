@@ -214,7 +214,7 @@ TEST_P(Descontos, FalhaNaTerceiraLinhaDesfazTudo)
 }
 
 // ATUADIVI 1 updates nothing; only open zeroed debts are offered, and the
-// offer cancels them with the process given.
+// offer (the window asked) cancels them with the process given.
 TEST_P(Descontos, DividasZeradas)
 {
     Parametro(QStringLiteral("ATUADIVI"), QStringLiteral("1"));
@@ -229,11 +229,9 @@ TEST_P(Descontos, DividasZeradas)
     const QList<int> zeradas = TDescontos::DividasZeradas({aberta.Divida, acordo.Divida});
     EXPECT_EQ(zeradas, QList<int>{aberta.Divida});
 
-    Dialogo().respostas.enqueue(true);
     EXPECT_THROW(TDescontos::CancelarZeradas(zeradas), ERecusa);   // the process was not given
     EXPECT_EQ(Inteiro(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = %1").arg(aberta.Divida)), 0);
 
-    Dialogo().respostas.enqueue(true);
     Processo().Aceitar();
     EXPECT_TRUE(TDescontos::CancelarZeradas(zeradas));
     EXPECT_EQ(Inteiro(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = %1").arg(aberta.Divida)), 4);

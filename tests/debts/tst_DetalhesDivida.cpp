@@ -47,6 +47,7 @@ TEST_P(DetalhesDivida, DesativarEReativar)
 
     // The last ones: the debt is cancelled (motive 120).
     Processo().Aceitar(2);
+    Dialogo().mensagensPermitidas = 1;   // why the cancellation's process is asked
     TEfeitoStatusDetalhe efeito = TEfeitoStatusDetalhe::Nenhum;
     EXPECT_TRUE(TDetalhesDivida::AlterarStatus(d.Divida, {d.Parcelas[1], d.Parcelas[2]}, true, false, &efeito));
     EXPECT_EQ(efeito, TEfeitoStatusDetalhe::DividaCancelada);
@@ -68,6 +69,7 @@ TEST_P(DetalhesDivida, UltimoSemProcessoDeCancelamento)
 {
     const TInscricaoTeste d = Divida({{80.00, 20.00}});
     Processo().Aceitar();   // the deactivation's, not the cancellation's
+    Dialogo().mensagensPermitidas = 1;   // why the cancellation's process is asked
     EXPECT_THROW(TDetalhesDivida::AlterarStatus(d.Divida, {d.Parcelas[0]}, true, false), ERecusa);
     EXPECT_EQ(Status(d.Divida), 0);
     EXPECT_EQ(TDetalhesDivida::Listar(d.Divida, false).size(), 1);

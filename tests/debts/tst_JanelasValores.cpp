@@ -42,6 +42,11 @@ namespace {
 class JanelasValores : public TesteValoresDivida
 {
 protected:
+    void SetUp() override
+    {
+        TesteValoresDivida::SetUp();
+        Dialogo().Estrito = false;   // the windows show their notices
+    }
     void Foto(QWidget &janela, const QString &nome)
     {
         janela.show();

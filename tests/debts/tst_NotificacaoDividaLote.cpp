@@ -28,6 +28,7 @@ protected:
     void SetUp() override
     {
         TesteBancoDividas::SetUp();
+        dialogos.Estrito = true;   // the logic shows nothing it was not asked to
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
@@ -474,21 +475,17 @@ TEST_P(NotificacaoDividaLote, ImpressaoCompostaPorSegmento)
 }
 
 // Individual notices: without an individual batch the clerk is told where
-// to make one; with it the debts are notified and printed at once, and a
-// second time only when the clerk says so.
+// to make one; with it the debts are notified and printed at once; a
+// second time the window has a question to ask first.
 TEST_P(NotificacaoDividaLote, NotificacaoIndividual)
 {
     const int divida = Divida(TDadosTeste(AliasPadrao).Pessoa(QStringLiteral("FABIO")), QStringLiteral("NOTI-1"));
     TNotificacaoDividaLote notificacao;
     QList<int> paginas;
     const auto mostrar = [&](const QByteArray &pdf) { paginas.append(ContarPaginasPDF(pdf)); };
-    try {
-        notificacao.NotificarDividas({divida}, mostrar, nullptr);
-        ADD_FAILURE() << "sem recusa";
-    } catch (const ERecusa &recusa) {
-        EXPECT_EQ(recusa.Mensagem(), QStringLiteral("Não há lote de notificação individual criado!\r\nÉ necessário "
-                                                    "cadastrar um em Supervisão > Notificações de Dívida"));
-    }
+    EXPECT_EQ(Recusa([] { TNotificacaoDividaLote::LotesParaNotificacaoIndividual(); }),
+              QStringLiteral("Não há lote de notificação individual criado!\r\nÉ necessário "
+                             "cadastrar um em Supervisão > Notificações de Dívida"));
     TLoteNotificacao lote = TNotificacaoDividaLote::NovoLote();
     lote.Descricao = QStringLiteral("Individual");
     lote.Grupo = 0;
@@ -497,18 +494,18 @@ TEST_P(NotificacaoDividaLote, NotificacaoIndividual)
     TNotificacaoDividaLote::SalvarLote(lote);
     EXPECT_EQ(lote.Status, 3);
     EXPECT_EQ(lote.Etapa, 3);
+    ASSERT_EQ(TNotificacaoDividaLote::LotesParaNotificacaoIndividual().size(), 1);
 
-    EXPECT_TRUE(notificacao.NotificarDividas({divida}, mostrar, nullptr));
+    EXPECT_TRUE(TNotificacaoDividaLote::PerguntaRegerar(lote.Id, {divida}).isEmpty());
+    EXPECT_TRUE(notificacao.NotificarDividas({divida}, lote, mostrar, nullptr));
     EXPECT_EQ(paginas, QList<int>{1});
     EXPECT_EQ(Notificacoes(lote.Id), 1);
     EXPECT_EQ(TNotificacaoDividaLote::LerLote(lote.Id).Status, 3);
 
-    dialogos.respostas.enqueue(false);
-    EXPECT_FALSE(notificacao.NotificarDividas({divida}, mostrar, nullptr));
-    EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("A dívida já tem notificação gerada no lote selecionado!\r\n"
-                                                         "Deseja continuar e gerar novamente notificação para essas dívidas?"));
-    dialogos.respostas.enqueue(true);
-    EXPECT_TRUE(notificacao.NotificarDividas({divida}, mostrar, nullptr));
+    EXPECT_EQ(TNotificacaoDividaLote::PerguntaRegerar(lote.Id, {divida}),
+              QStringLiteral("A dívida já tem notificação gerada no lote selecionado!\r\n"
+                             "Deseja continuar e gerar novamente notificação para essas dívidas?"));
+    EXPECT_TRUE(notificacao.NotificarDividas({divida}, lote, mostrar, nullptr));
     EXPECT_EQ(paginas.size(), 2);
     EXPECT_EQ(Notificacoes(lote.Id), 1);
 }

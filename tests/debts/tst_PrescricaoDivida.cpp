@@ -28,6 +28,7 @@ protected:
     void SetUp() override
     {
         TesteBancoDividas::SetUp();
+        Dialogos.Estrito = true;   // the logic shows nothing it was not asked to
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
@@ -220,8 +221,6 @@ TEST_P(PrescricaoDivida, FiltradasComMemoria)
     EXPECT_EQ(Motivos(p), (QStringList{QStringLiteral("%1:Dívida em situação diferente de Em Aberto").arg(acordo),
                                        QStringLiteral("%1:Dívida já prescrita").arg(prescrita)}));
     EXPECT_EQ(p.TituloLog(), QStringLiteral("Dívidas que não foram prescritas"));
-    ASSERT_EQ(Dialogos.alertas.size(), 1);
-    EXPECT_EQ(Dialogos.alertas.at(0).campoChave, QStringLiteral("ID_DIVIDA"));
     EXPECT_EQ(Memorias(aberta), 1);
     EXPECT_EQ(Ocorrencias(aberta), 1);
     EXPECT_EQ(Ocorrencias(acordo), 0);
@@ -330,6 +329,7 @@ TEST_P(PrescricaoDivida, ProtocoloRecusaOProcesso)
     const int primeira = Divida();
     const int segunda = Divida();
     Banco().Executar(QStringLiteral("update UVE_PARAMETROS set VALOR = '0' where MODULO = 'VASK' and PARAMETRO = 'ZEQEPROT'"));
+    Dialogos.mensagensPermitidas = 1;   // the occurrence's own notice of the protocol
     TPrescricaoDivida p;
     EXPECT_FALSE(p.Declarar(Linhas({primeira, segunda}), true, data, processo));
     for (int d : {primeira, segunda}) {

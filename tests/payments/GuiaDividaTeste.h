@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // What the payment-guide tests of debts share: a debt updater that keeps
@@ -28,6 +29,9 @@ public:
         QStringList Listas;          // one per Calcular, as given
         QList<QDateTime> Datas;      // the reference date of each Preparar
         QString Falha;               // not empty: Calcular throws it
+        // Run by Calcular with the list, before the failure (writes rows,
+        // drops the connection).
+        std::function<void(const QString &)> Trabalho;
         int FormulaUsada = SemFormula;
         int FormulaPadrao = 0;
         bool Obrigatorio = false;
@@ -55,6 +59,8 @@ public:
     void Calcular() override
     {
         Estado().Listas.append(FLista);
+        if (Estado().Trabalho)
+            Estado().Trabalho(FLista);
         if (!Estado().Falha.isEmpty())
             throw EKoltErro(Estado().Falha);
     }
@@ -72,6 +78,7 @@ protected:
     void SetUp() override
     {
         TesteBancoDividas::SetUp();
+        FDialogos.Estrito = true;   // the logic shows nothing it was not asked to
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;

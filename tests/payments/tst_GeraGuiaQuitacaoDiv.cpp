@@ -68,6 +68,7 @@ TEST_P(GeraGuiaQuitacaoDiv, RecusasEBloqueios)
     // No formula in the parameters and the choice cancelled: no movement.
     Parametro(QStringLiteral("KOLT"), QStringLiteral("FORMDIVA"), QStringLiteral("-1"));
     FormulaContas(1, 100);
+    FDialogos.escolhas.enqueue(-1);   // the clerk cancels the formula choice
     EXPECT_EQ(Recusa([&] { geracao.Gerar({a}, hoje, 0); }),
               QStringLiteral("Erro ao gerar guia, não foi encontrado nenhum movimento para a guia de quitação!"));
 

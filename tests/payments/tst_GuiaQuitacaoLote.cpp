@@ -184,6 +184,47 @@ TEST_P(GuiaQuitacaoLote, SemDividasOuSemAtualizacao)
     EXPECT_TRUE(lote->Erros().isEmpty());
 }
 
+// The updates run a slice at a time on the batch unit: a slice the updater
+// refuses is listed (no dialog) and the guides are made with the stored
+// values; a connection lost in the middle of a slice's update ends the run
+// with the error, the slice's writes undone and no guide made.
+TEST_P(GuiaQuitacaoLote, AtualizacaoRecusadaOuConexaoPerdida)
+{
+    Parametro(QStringLiteral("KOLT"), QStringLiteral("ATUA_DAT"), QStringLiteral("0"));
+    Parametro(QStringLiteral("KOLT"), QStringLiteral("FORMDIVA"), QString::number(FormulaContas(1, 100)));
+    Parametro(QStringLiteral("KOLT"), QStringLiteral("FORMEXEA"), QString::number(FormulaContas(4, 200)));
+    const int primeira = DividaLote(QStringLiteral("IPTU"), QStringLiteral("93.1"), 10);
+    const int segunda = DividaLote(QStringLiteral("IPTU"), QStringLiteral("93.2"), 20);
+
+    TAtualizadorGuiaTeste::Estado().Falha = QStringLiteral("Fórmula de atualização sem resultado.");
+    {
+        auto lote = Lote();
+        ASSERT_TRUE(lote->Gerar(nullptr));
+        ASSERT_EQ(lote->RecusasAtualizacao().size(), 1);
+        EXPECT_EQ(lote->RecusasAtualizacao().first().Motivo, QStringLiteral("Fórmula de atualização sem resultado."));
+        EXPECT_GT(GuiaDaDivida(primeira), 0);
+        EXPECT_GT(GuiaDaDivida(segunda), 0);
+    }
+    Banco().Executar(QStringLiteral("delete from ZEQ_LOTE_PARCELAS_MOV"));
+    Banco().Executar(QStringLiteral("delete from ZEQ_LOTE_PARCELAS_DET"));
+    Banco().Executar(QStringLiteral("delete from ZEQ_LOTE_PARCELAS"));
+
+    TAtualizadorGuiaTeste::Estado().Falha.clear();
+    TAtualizadorGuiaTeste::Estado().Trabalho = [this](const QString &lista) {
+        Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D010 = 999 where D000 in (%1)").arg(lista));
+        throw EBancoDados(EBancoDados::TTipo::ConexaoPerdida, QStringLiteral("A conexão caiu."), QString(), QString());
+    };
+    auto lote = Lote();
+    const auto erro = Lancado<EBancoDados>([&] { lote->Gerar(nullptr); });
+    ASSERT_TRUE(erro.has_value());
+    EXPECT_EQ(erro->Tipo(), EBancoDados::TTipo::ConexaoPerdida);
+    EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_LDIVIDA where D010 = 999")), 0);
+    EXPECT_EQ(GuiaDaDivida(primeira), 0);
+    EXPECT_EQ(GuiaDaDivida(segunda), 0);
+    EXPECT_TRUE(FDialogos.mensagens.isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, GuiaQuitacaoLote, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DadosTeste.h"
+#include "DialogosTeste.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "Info.h"
@@ -59,6 +60,7 @@ protected:
     void SetUp() override
     {
         TesteBancoDividas::SetUp();
+        FDialogos.Estrito = true;   // the logic shows nothing it was not asked to
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
@@ -133,6 +135,7 @@ protected:
     std::unique_ptr<TManutParcela> FManut;
     int FCarne = 0;
     TInfo FInfo;
+    TDialogosTeste FDialogos;
 };
 
 // The edit (0) and posting (1) checks: the carnê replaced, amnestied or in
@@ -350,7 +353,9 @@ TEST_P(ManutCarne, ProcessoPorParametro)
     EXPECT_TRUE(janela.pedidos.last().Obrigatorio);
     EXPECT_EQ(janela.pedidos.last().Assunto, 103);
 
-    // The protocol refuses the process: nothing is written.
+    // The protocol refuses the process (the occurrence says so itself):
+    // nothing is written.
+    FDialogos.mensagensPermitidas = 1;
     Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'VASK' and PARAMETRO = 'ZEQEPROT'"));
     Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, "
                                     "VALOR) values ('VASK', 'ZEQEPROT', '', 'I', 1, 0, '0')"));
@@ -386,6 +391,31 @@ TEST_P(ManutCarne, GrupoComFalhas)
     EXPECT_TRUE(FManut->BaixarGrupo());
     EXPECT_EQ(FManut->LogGrupo, QStringList{QString::number(emDivida[0])});
     EXPECT_EQ(Status(), (QList<int>{11, 4}));
+}
+
+// A group posting whose process cannot be written for one instalment
+// refuses that instalment whole (its posting undone) and lists it with the
+// reason; the others are posted with their process.
+TEST_P(ManutCarne, BaixaGrupoComProcessoQueFalha)
+{
+    const QList<int> refs = Carne(4, {{1, 0}, {2, 0}});
+    Parametro(QStringLiteral("PROCESSO"), QStringLiteral("2"));
+    TJanelaProcessoManut janela;
+    janela.respostas.enqueue(manutt_Aceito(QStringLiteral("15")));
+    Banco().Executar(QStringLiteral("alter table UVE_OCORRENCIAS add constraint CK_MANUT_TESTE check (REF_ORIGEM <> %1)")
+                         .arg(refs[1]));
+    FManut->Referenciais = {QString::number(refs[0]), QString::number(refs[1])};
+    FManut->DefinirValorPago(10);
+    FManut->DefinirDataPagamento(QDate(2024, 5, 15));
+    const bool feito = FManut->BaixarGrupo();
+    Banco().Executar(QStringLiteral("alter table UVE_OCORRENCIAS drop constraint CK_MANUT_TESTE"));
+    EXPECT_TRUE(feito);
+    EXPECT_EQ(FManut->LogGrupo, QStringList{QString::number(refs[1])});
+    ASSERT_EQ(FManut->RecusasGrupo.size(), 1);
+    EXPECT_FALSE(FManut->RecusasGrupo.first().Motivo.isEmpty());
+    EXPECT_EQ(Status(), (QList<int>{4, 0}));
+    EXPECT_EQ(Ocorrencias(refs[0]), 1);
+    EXPECT_EQ(Ocorrencias(refs[1]), 0);
 }
 
 // A group is one unit of work: an instalment whose change raises an error

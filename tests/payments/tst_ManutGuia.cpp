@@ -62,6 +62,7 @@ protected:
     void SetUp() override
     {
         TesteBancoDividas::SetUp();
+        FDialogos.Estrito = true;   // the logic shows nothing it was not asked to
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
@@ -124,8 +125,11 @@ protected:
         manut.BaixaPosDivida = baixaPosDivida;
         manut.ValorPago = valor;
         manut.DataPagamento = QDate(2024, 6, 20);
-        return manut.Acao(acao);
+        FUltimo = manut.Acao(acao);
+        return FUltimo.Feito;
     }
+    // How the last Acao ended.
+    TResultadoAcaoGuia FUltimo;
 
     int Inteiro(const QString &sql) { return Banco().Valor(sql).toInt(); }
     int StatusGuia(int guia)
@@ -203,6 +207,7 @@ TEST_P(ManutGuia, BaixaManualRecusada)
         {"guia cancelada", 6, 2, {0}, false, QStringLiteral("Guia com situação inválida para a baixa: Cancelado")},
         {"parcelas em situacoes diferentes", 1, 2, {0, 4}, true, manutguiat_Convergentes},
     };
+    QString ultima;
     for (const TCasoRecusaBaixa &caso : casos) {
         SCOPED_TRACE(caso.nome);
         const TGuiaTeste guia = Guia(caso.statusGuia, caso.statusCarne, caso.parcelas);
@@ -210,15 +215,14 @@ TEST_P(ManutGuia, BaixaManualRecusada)
             Lancado<ERecusa>([&] { Acao(guia.Guia, TAcaoGuia::agBaixaManual, caso.baixaPosDivida); });
         ASSERT_TRUE(recusa.has_value());
         EXPECT_EQ(recusa->Titulo(), QStringLiteral("Erro"));
-        EXPECT_EQ(recusa->Mensagem(), caso.mensagem);
+        EXPECT_TRUE(recusa->Mensagem().startsWith(caso.mensagem)) << recusa->Mensagem().toStdString();
         EXPECT_EQ(StatusGuia(guia.Guia), caso.statusGuia);
         EXPECT_EQ(StatusParcelas(guia.Parcelas), caso.parcelas);
+        ultima = recusa->Mensagem();
     }
-    // The instalments that differ were named under "Atenção" first.
-    ASSERT_FALSE(FDialogos.mensagens.isEmpty());
-    EXPECT_EQ(FDialogos.mensagens.last().titulo, QStringLiteral("Atenção"));
-    EXPECT_TRUE(FDialogos.mensagens.last().texto.startsWith(QStringLiteral("Parcela 2 Carnê: ")));
-    EXPECT_TRUE(FDialogos.mensagens.last().texto.contains(QStringLiteral("[Baixa Manual]")));
+    // The instalments that differ are named in the refusal, after it.
+    EXPECT_TRUE(ultima.contains(QStringLiteral("\n\nParcela 2 Carnê: ")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("[Baixa Manual]")));
 }
 
 // A guide that is not there, and a call without value: refused or not
@@ -232,7 +236,7 @@ TEST_P(ManutGuia, GuiaInvalidaEBaixaSemValor)
     TManutGuia manut;
     manut.Referencial = guia.Guia;
     manut.DataPagamento = QDate(2024, 6, 20);
-    EXPECT_FALSE(manut.Acao(TAcaoGuia::agBaixaManual));
+    EXPECT_FALSE(manut.Acao(TAcaoGuia::agBaixaManual).Feito);
     EXPECT_TRUE(FDialogos.mensagens.isEmpty());
     EXPECT_EQ(StatusGuia(guia.Guia), 1);
     EXPECT_EQ(manut.Referencial, -1);
@@ -267,9 +271,8 @@ TEST_P(ManutGuia, BaixaManualCancelaGuiasIrmas)
     EXPECT_EQ(StatusGuia(outroModulo), 1);
     EXPECT_EQ(StatusGuia(outroCarne), 1);
     EXPECT_EQ(Auditorias(QStringLiteral("Baixa Manual da Guia Ref. %1 | I000 77.1").arg(guia.Guia)), 1);
-    ASSERT_EQ(FDialogos.mensagens.size(), 1);
-    EXPECT_EQ(FDialogos.mensagens[0].titulo, QStringLiteral("Baixar Guia"));
-    EXPECT_EQ(FDialogos.mensagens[0].texto, QStringLiteral("Baixa concluída com sucesso!"));
+    EXPECT_EQ(FUltimo.Titulo, QStringLiteral("Baixar Guia"));
+    EXPECT_EQ(FUltimo.Texto, QStringLiteral("Baixa concluída com sucesso!"));
 }
 
 // Instalments in the debt register are posted after inscription (12), with
@@ -350,7 +353,7 @@ TEST_P(ManutGuia, CancelamentoDoPagamento)
                                  .arg(guia.Guia)
                                  .arg(FImoveis)),
                   1);
-        EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Cancelamento do Pagamento concluido com sucesso"));
+        EXPECT_EQ(FUltimo.Texto, QStringLiteral("Cancelamento do Pagamento concluido com sucesso"));
     }
 }
 
@@ -428,13 +431,13 @@ TEST_P(ManutGuia, FalhaDesfazAAcaoInteira)
     const TGuiaTeste guia = Guia(1, 2, {0, 0});
     const int irma = OutraGuia(1, {guia.Parcelas[0]});
     const TGuiaTeste paga = Guia(1, 2, {0});
+    FDialogos.respostas.enqueue(false);   // no record in the protocol: the process is not kept
     ASSERT_TRUE(Acao(paga.Guia, TAcaoGuia::agBaixaManual));
     FDialogos.mensagens.clear();
     RecusarAuditoria(QStringLiteral("Baixa Manual da Guia Ref. %1 ").arg(guia.Guia));
     FDialogos.respostas.enqueue(true);   // no record in the protocol: go on
 
-    EXPECT_FALSE(Acao(guia.Guia, TAcaoGuia::agBaixaManual));
-    EXPECT_TRUE(FDialogos.mensagens.isEmpty());
+    EXPECT_THROW(Acao(guia.Guia, TAcaoGuia::agBaixaManual), EKoltErro);
     EXPECT_EQ(StatusGuia(guia.Guia), 1);
     EXPECT_EQ(StatusParcelas(guia.Parcelas), (QList<int>{0, 0}));
     EXPECT_EQ(StatusCarne(guia.Carne), 2);
@@ -442,34 +445,42 @@ TEST_P(ManutGuia, FalhaDesfazAAcaoInteira)
     EXPECT_EQ(Ocorrencias(guia.Parcelas, 100), 0);
 
     RecusarAuditoria(QStringLiteral("Cancelamento do Pagamento da Guia Ref. %1 ").arg(paga.Guia));
-    EXPECT_FALSE(Acao(paga.Guia, TAcaoGuia::agCancelamentoPagamento));
-    EXPECT_TRUE(FDialogos.mensagens.isEmpty());
+    FDialogos.respostas.enqueue(false);
+    EXPECT_THROW(Acao(paga.Guia, TAcaoGuia::agCancelamentoPagamento), EKoltErro);
     EXPECT_EQ(StatusGuia(paga.Guia), 10);
     EXPECT_EQ(StatusParcelas(paga.Parcelas), (QList<int>{4}));
 }
 
 // ---- Cancellation and reactivation
 
-// An open guide is cancelled once the clerk confirms; a paid one, also
-// partly paid, is refused, since its reactivation would let it be paid
-// again.
+// An open guide is cancelled (the window asked first, with the question
+// the logic words); a paid one, also partly paid, is refused, since its
+// reactivation would let it be paid again. A process left cancelled
+// leaves the guide and says so.
 TEST_P(ManutGuia, CancelamentoDaGuia)
 {
     const TGuiaTeste aberta = Guia(2, 2, {0});
-    EXPECT_FALSE(Acao(aberta.Guia, TAcaoGuia::agCancelaGuia));
-    EXPECT_EQ(FDialogos.perguntas.last(), QStringLiteral("Deseja Cancelar a Guia Ref. %1?").arg(aberta.Guia));
-    EXPECT_EQ(FDialogos.mensagens.last().texto, manutguiat_Cancelado);
-    EXPECT_EQ(StatusGuia(aberta.Guia), 2);
+    TManutGuia manut;
+    manut.Referencial = aberta.Guia;
+    EXPECT_EQ(manut.Confirmacao(TAcaoGuia::agCancelaGuia), QStringLiteral("Deseja Cancelar a Guia Ref. %1?").arg(aberta.Guia));
+    EXPECT_EQ(manut.Confirmacao(TAcaoGuia::agReativaGuia), QStringLiteral("Deseja Reativar a Guia Ref. %1?").arg(aberta.Guia));
+    EXPECT_TRUE(manut.Confirmacao(TAcaoGuia::agBaixaManual).isEmpty());
+    {
+        Processo(QStringLiteral("0"));
+        TJanelaProcessoGuia janela;
+        EXPECT_FALSE(Acao(aberta.Guia, TAcaoGuia::agCancelaGuia));
+        EXPECT_EQ(FUltimo.Texto, manutguiat_Cancelado);
+        EXPECT_EQ(StatusGuia(aberta.Guia), 2);
+        Processo(QStringLiteral("1"));
+    }
 
-    FDialogos.respostas.enqueue(true);
     EXPECT_TRUE(Acao(aberta.Guia, TAcaoGuia::agCancelaGuia));
     EXPECT_EQ(StatusGuia(aberta.Guia), 6);
-    EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Cancelamento concluído com sucesso"));
+    EXPECT_EQ(FUltimo.Texto, QStringLiteral("Cancelamento concluído com sucesso"));
     EXPECT_EQ(Auditorias(QStringLiteral("Cancelamento da Guia Ref. %1 | I000 77.1").arg(aberta.Guia)), 1);
 
     const TGuiaTeste parcial = Guia(1, 2, {0, 0});
     ASSERT_TRUE(Acao(parcial.Guia, TAcaoGuia::agBaixaManual, false, 5.00));
-    FDialogos.respostas.enqueue(true);
     EXPECT_EQ(Recusa([&] { Acao(parcial.Guia, TAcaoGuia::agCancelaGuia); }),
               QStringLiteral("Guia com situação inválida para o Cancelamento: Quitado"));
     EXPECT_EQ(StatusGuia(parcial.Guia), 10);
@@ -491,7 +502,6 @@ TEST_P(ManutGuia, ProcessoDoCancelamentoNasParcelas)
         resposta.Ano = QStringLiteral("2024");
         resposta.Data = QDateTime(QDate(2024, 6, 20), QTime(0, 0));
         janela.respostas.enqueue(resposta);
-        FDialogos.respostas.enqueue(true);   // the confirmation of the action
         FDialogos.respostas.enqueue(true);   // no record in the protocol: go on
         EXPECT_TRUE(Acao(guia.Guia, acao));
         EXPECT_EQ(janela.pedidos.last().Assunto, motivo);
@@ -524,16 +534,13 @@ TEST_P(ManutGuia, Reativacao)
         QString mensagem = caso.mensagem;
         if (caso.outraPaga)
             mensagem += QString::number(OutraGuia(10, {guia.Parcelas[1]}));
-        FDialogos.respostas.enqueue(true);
         if (mensagem.isEmpty()) {
             EXPECT_TRUE(Acao(guia.Guia, TAcaoGuia::agReativaGuia));
             EXPECT_EQ(StatusGuia(guia.Guia), 2);
-            EXPECT_EQ(FDialogos.perguntas.last(), QStringLiteral("Deseja Reativar a Guia Ref. %1?").arg(guia.Guia));
-            EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Reativação concluida com sucesso"));
+            EXPECT_EQ(FUltimo.Texto, QStringLiteral("Reativação concluida com sucesso"));
         } else {
             EXPECT_EQ(Recusa([&] { Acao(guia.Guia, TAcaoGuia::agReativaGuia); }), mensagem);
             EXPECT_EQ(StatusGuia(guia.Guia), caso.statusGuia);
-            FDialogos.respostas.clear();
         }
     }
 }

@@ -141,9 +141,7 @@ TEST_P(GuiaQuitacaoDivida, FalhasFicamNoLog)
         << guias.Log().at(0).toStdString();
     EXPECT_EQ(guias.Log().at(1), QStringLiteral("Erro ao atualizar dívidas: sem fórmula"));
     EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from ZEQ_LOTE_PARCELAS")), guiasAntes + 1);
-    ASSERT_EQ(FDialogos.alertas.size(), 1);
-    EXPECT_EQ(FDialogos.alertas.first().titulo, QStringLiteral("Erros ao gerar guia"));
-    EXPECT_EQ(FDialogos.alertas.first().linhas.size(), 2);
+    EXPECT_TRUE(FDialogos.alertas.isEmpty());
 }
 
 // A formula not set in the parameters is chosen by the clerk; a cancelled
@@ -155,7 +153,8 @@ TEST_P(GuiaQuitacaoDivida, FormulaEscolhidaOuAusente)
     Parametro(QStringLiteral("KOLT"), QStringLiteral("FORMDIVA"), QStringLiteral("0"));
     {
         TdmGuiaQuitacao guias;
-        EXPECT_FALSE(guias.IniciarCalculo());   // the script cancels the choice
+        FDialogos.escolhas.enqueue(-1);
+        EXPECT_FALSE(guias.IniciarCalculo());   // the clerk cancels the choice
         EXPECT_EQ(guias.CalcularGuia(), -1);
     }
     FDialogos.escolhas.enqueue(0);
@@ -165,6 +164,7 @@ TEST_P(GuiaQuitacaoDivida, FormulaEscolhidaOuAusente)
     TdmGuiaQuitacao guias;
     guias.DataGuia = QDate(2031, 5, 20);
     ASSERT_TRUE(guias.IniciarCalculo());
+    FDialogos.mensagensPermitidas = 1;   // the formula engine names the failing line
     guias.DividasGuia(Divida(QStringLiteral("10.6"), {{30, 10}}, QStringLiteral("IPTU"), QStringLiteral("S")));
     EXPECT_EQ(guias.CalcularGuia(), -1);
     ASSERT_EQ(guias.Log().size(), 1);

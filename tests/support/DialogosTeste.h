@@ -12,12 +12,19 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <optional>
 
 // Dialogs for tests: every message box is recorded; questions, text entries
 // and choices are answered from scripts filled by the test (an empty script
 // answers "no", cancels and chooses nothing). Installed while it lives.
+//
+// Strict (Estrito), as the suites of logic that must show nothing set it: a
+// dialog the test did not script fails the test (a question or an entry
+// with its script empty, a message box beyond mensagensPermitidas, an
+// alert or a text window).
 class TDialogosTeste : public IDialogos
 {
 public:
@@ -67,6 +74,9 @@ public:
     };
     QList<TTextoVisualizado> textosVisualizados;
 
+    bool Estrito = false;
+    int mensagensPermitidas = 0;       // message boxes a strict test expects
+
     TDialogosTeste() { InstalarDialogos(this); }
     ~TDialogosTeste() override { InstalarDialogos(nullptr); }
 
@@ -75,25 +85,33 @@ public:
 
     void Mensagem(const QString &titulo, const QString &texto, TIcone icone) override
     {
+        if (Estrito && mensagensPermitidas-- <= 0)
+            NaoRoteirizado("Mensagem", titulo + QStringLiteral(": ") + texto);
         mensagens.append({titulo, texto, icone});
     }
     bool Pergunta(const QString &, const QString &texto) override
     {
+        if (respostas.isEmpty())
+            NaoRoteirizado("Pergunta", texto);
         perguntas.append(texto);
         return !respostas.isEmpty() && respostas.dequeue();
     }
-    bool EntrarTexto(const QString &, const QString &, QString &texto) override
+    bool EntrarTexto(const QString &, const QString &rotulo, QString &texto) override
     {
-        if (textos.isEmpty())
+        if (textos.isEmpty()) {
+            NaoRoteirizado("EntrarTexto", rotulo);
             return false;
+        }
         QString resposta = textos.dequeue();
         if (resposta.isNull())
             return false;
         texto = resposta;
         return true;
     }
-    int Escolher(const QString &, const QString &, const QStringList &) override
+    int Escolher(const QString &, const QString &rotulo, const QStringList &) override
     {
+        if (escolhas.isEmpty())
+            NaoRoteirizado("Escolher", rotulo);
         return escolhas.isEmpty() ? -1 : escolhas.dequeue();
     }
     // An empty script takes the first item, as the dialog offers it.
@@ -147,12 +165,16 @@ public:
                      int ATimer) override
     {
         mensagensBotoes.append({ACaption, AText, ADlgType, AButtons, ATimer, {}});
+        if (botoes.isEmpty())
+            NaoRoteirizado("MessageTimer", AText);
         return ProximoBotao();
     }
     int CustomMessage(const QString &AText, const QString &ACaption, TTipoMensagem ADlgType, int AButtons,
                       const QStringList &AButtonCaptions) override
     {
         mensagensBotoes.append({ACaption, AText, ADlgType, AButtons, 0, AButtonCaptions});
+        if (botoes.isEmpty())
+            NaoRoteirizado("CustomMessage", AText);
         return ProximoBotao();
     }
 
@@ -160,6 +182,7 @@ public:
                         const QString &ACampoChave, const QList<int> &Agrupamento, const QString &ATituloRel,
                         int AAlturaAviso) override
     {
+        NaoRoteirizado("FormAlertaGrid", ATitulo);
         TAlerta alerta{ATitulo, AAviso, ACampoChave, Agrupamento, ATituloRel, AAlturaAviso, {}};
         for (int linha = 0; linha < ADataSet.rowCount(); ++linha) {
             QVariantList valores;
@@ -173,11 +196,22 @@ public:
 
     void VisualizarTexto(const QString &titulo, const QStringList &linhas) override
     {
+        NaoRoteirizado("VisualizarTexto", titulo);
         textosVisualizados.append({titulo, linhas});
     }
 
 private:
-    QVariant ProximaEntrada() { return entradas.isEmpty() ? QVariant() : entradas.dequeue(); }
+    void NaoRoteirizado(const char *dialogo, const QString &texto) const
+    {
+        if (Estrito)
+            ADD_FAILURE() << "Diálogo não roteirizado (" << dialogo << "): " << texto.toStdString();
+    }
+    QVariant ProximaEntrada()
+    {
+        if (entradas.isEmpty())
+            NaoRoteirizado("Input", QString());
+        return entradas.isEmpty() ? QVariant() : entradas.dequeue();
+    }
     int ProximoBotao() { return botoes.isEmpty() ? mrCancelar : botoes.dequeue(); }
 };
 

@@ -9,6 +9,7 @@
 #include "DicionarioDados.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "ExecucaoLote.h"
 #include "GradeDicionario.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
@@ -487,7 +488,7 @@ void TF_CancelaDivida::btnCancelarDividaClick()
         throw;
     }
     pbProgresso->setVisible(false);
-    FCancela.MostrarRecusas(QStringLiteral("Dívidas não canceladas"));
+    MostrarRecusasLote(FCancela.Recusas(), QStringLiteral("Dívidas não canceladas"));
     if (Dialogos().Pergunta(QStringLiteral("Imprimir Cancelamentos"),
                             QStringLiteral("Cancelamento das dívidas concluído com sucesso!\r\nDeseja imprimir a lista "
                                            "de dívidas canceladas?"))) {

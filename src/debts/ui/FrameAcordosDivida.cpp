@@ -21,6 +21,7 @@
 #include "ControlaGridCarnesGrade.h"
 #include "DetalhesBaixa.h"
 #include "Dialogos.h"
+#include "ExecucaoLote.h"
 #include "Excecoes.h"
 #include "F_DetalhesBaixa.h"
 #include "FuncoesDB.h"
@@ -810,8 +811,10 @@ void TFrameAcordosDivida::GravarManutencao()
     } else if (postando) {
         if (Dialogos().Pergunta(QStringLiteral("Atenção!!!"), QStringLiteral("Confirma a baixa de %1 parcelas?").arg(total))) {
             manut.LogGrupo.clear();
-            if (manut.BaixarGrupo())
+            if (manut.BaixarGrupo()) {
                 Informar(MensagemGrupo(total, int(manut.LogGrupo.size()), true));
+                MostrarRecusasLote(manut.RecusasGrupo, QStringLiteral("Erro na baixa de parcelas"));
+            }
         }
     } else if (escolhido && !rbValorParcela->isChecked()) {
         const int tipo = rbRestituicao->isChecked() ? 3 : rbAnular->isChecked() ? 0 : rbCancelarPagto->isChecked() ? 1 : 4;

@@ -6,6 +6,7 @@
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "ExecucaoLote.h"
 #include "F_CadastroDA.h"
 #include "F_Transf_Debito.h"
 #include "Fabricas.h"
@@ -102,6 +103,15 @@ private:
     QDialog FJanela;
     std::unique_ptr<TcxProgressControl> FControle;
 };
+
+// What the debt action tells once it ended: its notice, then the debts it
+// refused.
+void RelatarAcao(const TdmAcoesDivida &acoes)
+{
+    if (!acoes.Aviso().isEmpty())
+        Dialogos().Mensagem(acoes.TituloAviso(), acoes.Aviso(), IDialogos::TIcone::Informacao);
+    MostrarRecusasLote(RecusasDoLog(acoes.Log()), acoes.TituloLog());
+}
 
 } // namespace menu_acoes
 
@@ -296,7 +306,9 @@ void TMenuAcoesDivida::Cancelar(bool lote)
                                             lote ? QStringLiteral("Confirma o cancelamento de dividas suspensas?")
                                                  : QStringLiteral("Dívida está suspensa, confirma o cancelamento?"));
     TdmAcoesDivida acoes;
-    if (acoes.CancelarDividas(lote ? Todas() : QList<TDividaAcao>{atual}, lote, emExecucao, respostas))
+    const bool mudou = acoes.CancelarDividas(lote ? Todas() : QList<TDividaAcao>{atual}, lote, emExecucao, respostas);
+    RelatarAcao(acoes);
+    if (mudou)
         Reler();
 }
 
@@ -315,7 +327,9 @@ void TMenuAcoesDivida::Reativar(bool lote)
                                  : QStringLiteral("Deseja realmente reativar a dívida selecionada?"));
     const int tipo = confirmado && TdmAcoesDivida::EscolheTipoReativacao() ? TfrmEscolherTPReativacao::Escolher(&FJanela)
                                                                            : -1;
-    if (acoes.ReativarDividas(lote ? Todas() : QList<TDividaAcao>{atual}, lote, emExecucao, confirmado, tipo))
+    const bool mudou = acoes.ReativarDividas(lote ? Todas() : QList<TDividaAcao>{atual}, lote, emExecucao, confirmado, tipo);
+    RelatarAcao(acoes);
+    if (mudou)
         Reler();
 }
 
@@ -345,7 +359,9 @@ void TMenuAcoesDivida::Suspender(bool lote)
     const QString chave = Acessos().Conferir(QStringLiteral("KOLT_GERE_CADIV")) ? QStringLiteral("KOLT_GERE_CADIV")
                                                                                  : QStringLiteral("KOLT_PESQ_CADIV");
     TdmAcoesDivida acoes;
-    if (acoes.SuspenderDividas(lote ? Todas() : QList<TDividaAcao>{atual}, lote, chave, emExecucao, respostas))
+    const bool mudou = acoes.SuspenderDividas(lote ? Todas() : QList<TDividaAcao>{atual}, lote, chave, emExecucao, respostas);
+    RelatarAcao(acoes);
+    if (mudou)
         Reler();
 }
 
@@ -361,7 +377,9 @@ void TMenuAcoesDivida::VoltarOrigem(bool lote)
         lote ? QStringLiteral("Voltar Dívidas à Origem") : QStringLiteral("Voltar Dívida à Origem"),
         lote ? QStringLiteral("Deseja realmente voltar as dívidas do filtro para o módulo de origem?")
              : QStringLiteral("Deseja realmente voltar a dívida selecionada ao módulo de origem?"));
-    if (acoes.VoltarAoModuloOrigem(lote ? Todas() : QList<TDividaAcao>{atual}, lote, confirmado))
+    const bool mudou = acoes.VoltarAoModuloOrigem(lote ? Todas() : QList<TDividaAcao>{atual}, lote, confirmado);
+    RelatarAcao(acoes);
+    if (mudou)
         Reler();
 }
 
@@ -383,6 +401,7 @@ void TMenuAcoesDivida::Quitar(bool reverter)
                                                     QStringLiteral("Confirma a quitação dessa divida?"));
         mudou = acoes.QuitarPorProcesso(dividas, leilao, confirmado);
     }
+    RelatarAcao(acoes);
     if (mudou)
         Reler();
 }
@@ -392,7 +411,9 @@ void TMenuAcoesDivida::RecalcularFracao(bool lote)
     TdmAcoesDivida acoes;
     const TDividaAcao atual = Atual();
     const QList<TDividaAcao> dividas = lote ? Todas() : (atual.Divida > 0 ? QList<TDividaAcao>{atual} : QList<TDividaAcao>{});
-    if (acoes.RecalcularFracaoPaga(dividas, lote))
+    const bool mudou = acoes.RecalcularFracaoPaga(dividas, lote);
+    RelatarAcao(acoes);
+    if (mudou)
         Reler();
 }
 
@@ -542,7 +563,9 @@ void TMenuAcoesDivida::Prescrever(TAcaoDivida acao)
             return;
         std::unique_ptr<TProgressoFiltro> progresso = lote ? std::make_unique<TProgressoFiltro>(&FJanela) : nullptr;
         TPrescricaoDivida prescricao(progresso ? progresso->Controle() : nullptr);
-        if (prescricao.Remover(lote ? Todas() : QList<TDividaAcao>{atual}, lote, processo))
+        const bool mudou = prescricao.Remover(lote ? Todas() : QList<TDividaAcao>{atual}, lote, processo);
+        MostrarRecusasLote(RecusasDoLog(prescricao.Log()), prescricao.TituloLog());
+        if (mudou)
             Reler();
         return;
     }
@@ -595,6 +618,7 @@ void TMenuAcoesDivida::Prescrever(TAcaoDivida acao)
     const bool mudou = cancelar ? prescricao.PrescreverECancelar(dividas, lote, cancelarAcordos,
                                                                   FParametros.AlteraDividaEmExecucao, data, processo)
                                 : prescricao.Declarar(dividas, lote, data, processo);
+    MostrarRecusasLote(RecusasDoLog(prescricao.Log()), prescricao.TituloLog());
     if (mudou || cancelar)
         Reler();
 }

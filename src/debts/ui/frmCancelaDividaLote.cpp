@@ -3,6 +3,7 @@
 #include "CancelaDividaLote.h"
 #include "DicionarioDados.h"
 #include "Dialogos.h"
+#include "ExecucaoLote.h"
 #include "cxProgressControl.h"
 
 namespace {
@@ -53,7 +54,7 @@ void TfrmCancelaDividaLote::Executar()
     if (!resultado.NaoCanceladas.isEmpty()) {
         Dialogos().Mensagem(QStringLiteral("Erro"), TCancelaDividaLote::AvisoNaoCanceladas(resultado.NaoCanceladas),
                             IDialogos::TIcone::Erro);
-        lote.MostrarRecusas(QStringLiteral("Dívidas não canceladas"));
+        MostrarRecusasLote(lote.Recusas(), QStringLiteral("Dívidas não canceladas"));
     }
     Dicionario().Refresh();
 }

@@ -7,6 +7,7 @@
 #include "ControleProgressoJanela.h"
 #include "DicionarioDados.h"
 #include "Dialogos.h"
+#include "ExecucaoLote.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
@@ -249,7 +250,7 @@ void TfrmCancelaExecucaoLote::Executar()
                             QStringLiteral("Processos concluído com ") + QString::number(resultado.Erros)
                                 + QStringLiteral(" erro(s)"),
                             IDialogos::TIcone::Aviso);
-    lote.MostrarRecusas(debitos ? QStringLiteral("Processos não cancelados") : QStringLiteral("Processos com erro"));
+    MostrarRecusasLote(lote.Recusas(), debitos ? QStringLiteral("Processos não cancelados") : QStringLiteral("Processos com erro"));
     Carregar();
 }
 

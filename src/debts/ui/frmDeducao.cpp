@@ -251,8 +251,10 @@ bool TfrmDeducao::btnConfirmarClick()
             TInfoOcorrencia processo = PegarProcesso(true, TDeducoes::Motivo, TDeducoes::TextoProcesso(FDivida, nova), nullptr);
             if (!processo.Confirmado)
                 return;
-            TDeducoes::Deduzir(FDivida, nova, processo);
+            const bool calculada = TDeducoes::Deduzir(FDivida, nova, processo).Calculada;
             FAlterou = true;
+            if (!calculada)
+                Dialogos().Mensagem(TDeducoes::TituloSemFormula, TDeducoes::AvisoSemFormula, IDialogos::TIcone::Aviso);
             feito = true;
             paginas->setCurrentIndex(frmdeducao::PaginaLista);
         },
@@ -288,8 +290,10 @@ void TfrmDeducao::btnCancelarDeducaoClick()
     if (!Dialogos().Pergunta(QStringLiteral("Cancelar Dedução"),
                              QStringLiteral("Deseja realmente cancelar a dedução selecionada?")))
         return;
-    TDeducoes::Cancelar(FLinhas[linha].Id);
+    const bool calculada = TDeducoes::Cancelar(FLinhas[linha].Id);
     FAlterou = true;
+    if (!calculada)
+        Dialogos().Mensagem(TDeducoes::TituloSemFormula, TDeducoes::AvisoSemFormula, IDialogos::TIcone::Aviso);
     Recarregar();
 }
 

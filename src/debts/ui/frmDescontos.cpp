@@ -379,8 +379,12 @@ void TfrmDescontos::AtualizarDividas()
     ExecutarAcao(
         this,
         [&dividas] {
-            if (TDescontos::AtualizarDividas(dividas))
-                TDescontos::CancelarZeradas(TDescontos::DividasZeradas(dividas));
+            if (!TDescontos::AtualizarDividas(dividas))
+                return;
+            const QList<int> zeradas = TDescontos::DividasZeradas(dividas);
+            if (!zeradas.isEmpty()
+                && Dialogos().Pergunta(TDescontos::TituloCancelarZeradas, TDescontos::PerguntaCancelarZeradas))
+                TDescontos::CancelarZeradas(zeradas);
         },
         QStringLiteral("Erro ao Atualizar Dívidas"));
     ExecutarAcao(this, [this] { Recarregar(); });

@@ -7,6 +7,7 @@
 #include "ControleProgresso.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "ExecucaoLote.h"
 #include "GradeKolt.h"
 #include "ItensGrade.h"
 #include "JanelasImpressao.h"
@@ -389,9 +390,26 @@ QWidget *TfrmNotificacaoDividaLote::PaginaImpressao()
 bool TfrmNotificacaoDividaLote::NotificarDividas(const QList<int> &dividas, QWidget *pai)
 {
     Q_UNUSED(pai);
+    if (dividas.isEmpty())
+        return false;
+    const QString titulo = TNotificacaoDividaLote::TituloIndividual;
+    const QList<TLoteNotificacao> lotes = TNotificacaoDividaLote::LotesParaNotificacaoIndividual();
+    int escolhido = 0;
+    if (lotes.size() > 1) {
+        QStringList nomes;
+        for (const TLoteNotificacao &lote : lotes)
+            nomes.append(QStringLiteral("%1/%2 - %3").arg(lote.Ano).arg(lote.Numero).arg(lote.Descricao));
+        escolhido = Dialogos().Escolher(titulo, QStringLiteral("Selecione o lote de notificação desejado"), nomes);
+        if (escolhido < 0)
+            throw ERecusa(titulo, QStringLiteral("Lote de notificação individual não selecionado!"));
+    }
+    const TLoteNotificacao &lote = lotes.at(escolhido);
+    const QString pergunta = TNotificacaoDividaLote::PerguntaRegerar(lote.Id, dividas);
+    if (!pergunta.isEmpty() && !Dialogos().Pergunta(QStringLiteral("Regerar Notificação"), pergunta))
+        return false;
     TNotificacaoDividaLote notificacao;
     return notificacao.NotificarDividas(
-        dividas, [](const QByteArray &pdf) { TfrmVisualizarPDF::Visualizar(pdf); }, nullptr);
+        dividas, lote, [](const QByteArray &pdf) { TfrmVisualizarPDF::Visualizar(pdf); }, nullptr);
 }
 
 void TfrmNotificacaoDividaLote::CarregarModelos()
@@ -805,7 +823,7 @@ void TfrmNotificacaoDividaLote::btnGerarClick()
         && Dialogos().Pergunta(TNotificacaoDividaLote::TituloLote,
                                QStringLiteral("Há dívidas sem notificação gerada por erro.\rDeseja visualizar as dívidas "
                                               "cuja notificação\rnão foi gerada por motivo de erro?")))
-        geracao.MostrarFalhas();
+        MostrarRecusasLote(geracao.Falhas(), QStringLiteral("Dívidas sem notificação gerada por erro"));
     if (resultado.NenhumaGerada)
         Dialogos().Mensagem(TNotificacaoDividaLote::TituloLote,
                             QStringLiteral("Nenhuma notificação de dívida foi \rgerada com a configuração selecionada!"),

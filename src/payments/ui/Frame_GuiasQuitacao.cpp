@@ -477,7 +477,11 @@ void TFrame_GuiasQuitacao::btnBaixarClick()
         manutencao.TipoGuia = tipo;
         manutencao.ValorPago = baixa->first;
         manutencao.DataPagamento = baixa->second;
-        manutencao.Acao(TAcaoGuia::agBaixaManual);
+        const TResultadoAcaoGuia resultado = manutencao.Acao(TAcaoGuia::agBaixaManual);
+        for (const QString &aviso : resultado.Avisos)
+            Dialogos().Mensagem(QStringLiteral("Atenção"), aviso, IDialogos::TIcone::Aviso);
+        if (!resultado.Texto.isEmpty())
+            Dialogos().Mensagem(resultado.Titulo, resultado.Texto, IDialogos::TIcone::Informacao);
     });
     ExecutarAcao(this, [&] { AbrirGuias(numero); });
 }

@@ -3,6 +3,7 @@
 #include "AcaoJanela.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
+#include "ExecucaoLote.h"
 #include "GradeKolt.h"
 #include "GuiaQuitacao.h"
 #include "GuiaQuitacaoLote.h"
@@ -259,6 +260,7 @@ void TfrmGuiaQuitacaoLote::btnProcessarClick()
     lblMensagem->setVisible(false);
     Mostrar();
     if (gerado) {
+        MostrarRecusasLote(FLote->RecusasAtualizacao(), QStringLiteral("Falha na Atualização de Dívidas"));
         if (!FLote->Erros().isEmpty())
             frmlote_Mostrar(FLote->Erros(), QStringLiteral("Falha na Geração de Guia"));
         if (FLote->Bloqueios().isEmpty())

@@ -106,6 +106,7 @@ protected:
         if (!TemQApplication())
             GTEST_SKIP() << "sem QApplication";
         TesteGuiaDivida::SetUp();
+        FDialogos.Estrito = false;   // the windows show their notices
     }
     int DividaMarcada(const QString &origem, const QString &inscricao, double valor)
     {
