@@ -44,6 +44,8 @@ protected:
     void SetUp() override
     {
         TesteJanela::SetUp();
+        // Without the model a new database ships: these cases number their own.
+        Banco().Executar(QStringLiteral("delete from KOLT_MODELO_LIVROS"));
         EntrarComo(81, QStringLiteral("JOANA"), {QStringLiteral("KOLT_GERE_LIVRO"), QStringLiteral("KOLT_GERE_MODLI")});
         Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = 'FOLHAINI'"));
         Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, "

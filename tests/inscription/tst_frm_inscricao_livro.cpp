@@ -53,6 +53,8 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(TemQApplication());
+        // Without the model a new database ships: these cases number their own.
+        Banco().Executar(QStringLiteral("delete from KOLT_MODELO_LIVROS"));
         FInfo = Info;
         Info.Data = Hoje;   // the server's date at login
         Info.UsaRojPessoa = true;
