@@ -11,10 +11,12 @@
 // of all debts with their details, and the bare update of D010, D025,
 // D034-D036. Each starts from its own copy of the generated database, so
 // that none pays for the record versions another left.
-// The debt updater (TAtualizaDivida) runs beside them over the list of all
-// the debts, every one open for it (the generator leaves some in agreements
-// and executions), with the same formula completed with the outputs the
-// updater requires, in one unit of work.
+// The debt updater (TAtualizaDivida, the path of the agreement wizards,
+// guides, notices and batches: the same engine with the updater's rules,
+// the list read in slices, in one unit of work) runs beside them over the
+// list of all the debts, every one open for it (the generator leaves some
+// in agreements and executions), with the same formula completed with the
+// outputs the updater requires.
 // The target debts are read into their data set before the clock starts, as
 // the run screen reads them before the run.
 //   ninja -C build/rel kolt_bench_processamento_divida && build/rel/bench/kolt_bench_processamento_divida

@@ -2,12 +2,11 @@
 
 #include "AtualizadorDivida.h"
 #include "Calculo.h"
+#include "ProcessamentoDivida.h"
 #include "VetorFormulas.h"
 
 #include <QDateTime>
 #include <QList>
-#include <QPair>
-#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -15,30 +14,16 @@
 
 class TConjuntoDados;
 class TCalculoDesconto;
-class TConsulta;
-class TParcelasDivida;
-class TParcelasFatiaDivida;
-struct TParcelaDivida;
 
-// The debt updater (AtualizadorDivida.h): the debts of the list that are
-// open (D029 = 0) and not under a protest still waiting for its return,
-// those not filed in court first; per debt its active instalments as
-// TParcelasDivida reads them (the amended balance split in whole currency
-// units); per instalment the formula's inputs set, its outputs reset, the
-// formula run and its rounded outputs written; per debt the sums and the
-// total after the paid fraction. The inscription and book values of an
-// instalment are set once and frozen afterwards.
+// The debt updater (AtualizadorDivida.h), a face on the one debt update
+// engine (TProcessamentoDivida, with the updater's rules, in one unit of
+// work): the debts of the list that are open (D029 = 0) and not under a
+// protest still waiting for its return, those not filed in court first;
+// the choice of the module's update formula, the reference date, the
+// audit line and the refused debts shown after the run when ExibeForm.
 //
-// A debt is written only while it is still as the run read it (open, with
-// the paid fraction and the total read): one that another clerk changed in
-// between keeps that clerk's values, instalments included, and is refused.
-//
-// The debt list reaches SQL only as bound integers: the debts are read a
-// slice of the list at a time, in the same unit of work, with statements
-// prepared once (a list of literals would make a new statement per slice,
-// and a whole list in one text would pass the size a statement may have).
-// The active instalments of a slice are read by one statement too, not one
-// per debt.
+// The debt list reaches SQL only as bound integers, a slice of the list at
+// a time (TProcessamentoDivida::DividasPorLeitura).
 class TAtualizaDivida final : public IAtualizaDivida
 {
 public:
@@ -71,13 +56,10 @@ public:
     void CalcularD010() override;
     double AtualizaDescontoDetalhe(int refDivida, int refParcela) override;
 
-    // References per reading of the debts, bound to one statement
-    // prepared once.
-    static constexpr int DividasPorLeitura = 100;
+    // References per reading of the debts.
+    static constexpr int DividasPorLeitura = TProcessamentoDivida::DividasPorLeitura;
 
 private:
-    struct TSomas;
-
     // A slice of the list: its references, or every debt when no list was
     // set.
     struct TFatia {
@@ -85,23 +67,16 @@ private:
         QList<int> Dividas;
     };
     QList<TFatia> Fatias() const;
+    static QString Condicao(const TFatia &fatia);
     void AbrirDividas(const TFatia &fatia);
-    int ContarDividas(const QList<TFatia> &fatias) const;
+    QList<int> Selecionar() const;
     // Sets Formula from the default or the clerk's choice; false when the
     // clerk cancelled.
     bool EscolherFormula();
     [[noreturn]] void LancarSemFormula();
     // Frees the prepared formula and stops the engine, when started.
     void Encerrar();
-
-    void ProcessarDividas(const QList<TFatia> &fatias);
-    void LerDescontos(const TFatia &fatia);
-    void AtualizarDivida();
-    void DefinirEntradas(int refDivida, const QString &modulo, const TParcelaDivida &parcela);
-    void GravarParcela(int refDivida, int refParcela, const TSomas &saidas);
-    // False, nothing written, when the debt is no longer as the run read
-    // it (another clerk's change is kept).
-    bool GravarDivida(int refDivida, const TSomas &somas, double fracaoPaga, double totalLido);
+    void Processar();
 
     QList<int> FDividas;
     bool FListaDefinida = false;
@@ -123,16 +98,6 @@ private:
 
     std::unique_ptr<TConjuntoDados> FQuDivida;
     TFormulaRec FFormulaRec;
-    QList<TSaidaZerada> FSaidasZeradas;
-    // Per run: the instalments' readers (a slice at a time for a list,
-    // debt by debt without one), the two writes, the instalments of the
-    // slice that have discounts.
-    std::unique_ptr<TParcelasDivida> FParcelas;
-    std::unique_ptr<TParcelasFatiaDivida> FParcelasFatia;
-    std::unique_ptr<TConsulta> FScriptDetalhes;
-    std::unique_ptr<TConsulta> FScriptDivida;
     std::unique_ptr<TCalculoDesconto> FDesconto;
-    QSet<QPair<int, int>> FComDesconto;
     QList<TRecusaLote> FRecusas;
-    int FPosicao = -1;   // of the debt under way in the run, from 0
 };

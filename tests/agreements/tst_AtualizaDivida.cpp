@@ -265,7 +265,7 @@ TEST_P(AtualizaDivida, SoDividasAbertasSemProtestoPendente)
     }
     EXPECT_EQ(progresso.Maximo, abertas.size() - 1);
     EXPECT_EQ(progresso.Textos.size(), abertas.size() - 1);
-    EXPECT_TRUE(progresso.Textos.first().startsWith(QStringLiteral("Referencial da Dívida: ")));
+    EXPECT_TRUE(progresso.Textos.first().startsWith(QStringLiteral(" - ")));
     EXPECT_TRUE(progresso.Terminou);
 }
 

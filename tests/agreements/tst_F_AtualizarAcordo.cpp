@@ -11,6 +11,7 @@
 #include "Calculo.h"
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
+#include "DepuradorFormula.h"
 #include "DialogosEstritos.h"
 #include "F_AtualizarAcordo.h"
 #include "Frame_Layout.h"
@@ -188,16 +189,16 @@ TEST_P(JanelaAtualizarAcordo, PassoAPasso)
         bool fotografado = false;
         QTimer clerk;
         QObject::connect(&clerk, &QTimer::timeout, &janela, [&] {
-            if (!janela.DebugRunning)
+            if (!janela.Depurador->Rodando())
                 return;
-            if (janela.ResultadosDebug().Quantidade() == 0 && janela.Controle == 0 && janela.LinhasDebug().Quantidade() > 0
+            if (janela.Depurador->Resultados().Quantidade() == 0 && janela.Depurador->Controle() == 0 && janela.Depurador->Linhas().Quantidade() > 0
                 && !janela.property("contado").toBool()) {
                 ++passos;
                 janela.setProperty("contado", true);
             }
             botao->click();
-            if (janela.ResultadosDebug().Quantidade() > 0) {
-                TConjuntoDados &r = janela.ResultadosDebug();
+            if (janela.Depurador->Resultados().Quantidade() > 0) {
+                TConjuntoDados &r = janela.Depurador->Resultados();
                 r.Primeiro();
                 resultados.append(r.Valor(QStringLiteral("Resultado")).toString() + QLatin1Char('=')
                                   + r.Valor(QStringLiteral("Valor")).toString());
@@ -207,7 +208,7 @@ TEST_P(JanelaAtualizarAcordo, PassoAPasso)
                         Postgres() ? QStringLiteral("F_AtualizarAcordo_debug_pg.png") : QStringLiteral("F_AtualizarAcordo_debug.png")));
                 }
             }
-            if (!janela.DebugRunning)
+            if (!janela.Depurador->Rodando())
                 janela.setProperty("contado", false);
         });
         clerk.start(5);
@@ -216,7 +217,7 @@ TEST_P(JanelaAtualizarAcordo, PassoAPasso)
         EXPECT_EQ(Valores(), caso.Valores);
         EXPECT_EQ(passos, caso.Passos);
         EXPECT_EQ(janela.ckAcompanhamento->isChecked(), caso.AindaAcompanha);
-        EXPECT_FALSE(janela.DebugRunning);
+        EXPECT_FALSE(janela.Depurador->Rodando());
         EXPECT_EQ(janela.pcPaginas->currentWidget(), janela.tsCadastro);
         if (QLatin1String(caso.Botao) == QLatin1String("btLinha")) {
             ASSERT_FALSE(resultados.isEmpty());
@@ -241,8 +242,8 @@ TEST_P(JanelaAtualizarAcordo, ErroNaLinhaPassoAPasso)
     janela.ckAcompanhamento->setChecked(true);
     QTimer clerk;
     QObject::connect(&clerk, &QTimer::timeout, &janela, [&] {
-        if (janela.DebugRunning)
-            janela.btLinha->click();
+        if (janela.Depurador->Rodando())
+            janela.Depurador->btLinha->click();
     });
     clerk.start(5);
     janela.btProcessar->click();
@@ -254,7 +255,7 @@ TEST_P(JanelaAtualizarAcordo, ErroNaLinhaPassoAPasso)
         << FDialogos.mensagens.last().texto.toStdString();
     for (const auto &m : std::as_const(FDialogos.mensagens))
         EXPECT_FALSE(m.texto.startsWith(QStringLiteral("Processo concluído")));
-    EXPECT_FALSE(janela.DebugRunning);
+    EXPECT_FALSE(janela.Depurador->Rodando());
 }
 
 // "&Modelos" lists the layouts of the agreement update over the debts.

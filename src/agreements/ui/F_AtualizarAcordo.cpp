@@ -8,11 +8,10 @@
 #include "BancoSQL.h"
 #include "Calculo.h"
 #include "ConjuntoDados.h"
-#include "ControlesCadastroFormula.h"
 #include "Dialogos.h"
 #include "DicionarioDados.h"
 #include "Excecoes.h"
-#include "F_DebugEvaluate.h"
+#include "DepuradorFormula.h"
 #include "F_Impressao_Carne_Escolha.h"
 #include "F_Processo.h"
 #include "Frame_Layout.h"
@@ -28,16 +27,14 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
-#include <QSplitter>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTime>
-#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace fAtualizarAcordo {
 
@@ -46,12 +43,6 @@ const QString Titulo = QStringLiteral("Atualizar Acordo");
 const QString FiltroAcordo = QStringLiteral("D029 = 1");
 // The layouts of the agreement update print over the debts.
 constexpr int DocumentoAtualizacao = 4;
-
-// The value a stepped line shows: an array is "[VETOR]".
-QString TextoPasso(const TValor &valor)
-{
-    return valor.EhVetor() ? QStringLiteral("[VETOR]") : TF_DebugEvaluate::TextoValor(valor);
-}
 
 QPushButton *Botao(const QString &texto, const char *nome, int imagem, QWidget *pai)
 {
@@ -162,7 +153,8 @@ void TF_AtualizarAcordo::MontarJanela()
     Frame_Layout1->setObjectName(QStringLiteral("Frame_Layout1"));
     tsModelos = Frame_Layout1;
     pcPaginas->addTab(Frame_Layout1, QStringLiteral("&Modelos"));
-    tsDebug = MontarDebug();
+    Depurador = MontarDebug();
+    tsDebug = Depurador;
     tsDebug->hide();
     layout->addWidget(pcPaginas, 1);
 
@@ -200,89 +192,13 @@ void TF_AtualizarAcordo::MontarJanela()
     connect(pcPaginas, &QTabWidget::currentChanged, this, [this] { ExecutarAcao(this, [this] { PaginaMudou(); }, Titulo); });
 }
 
-QWidget *TF_AtualizarAcordo::MontarDebug()
+// The run screen's debugger; a line that fails while stepped ends the run.
+TDepuradorFormula *TF_AtualizarAcordo::MontarDebug()
 {
-    using namespace fAtualizarAcordo;
-    auto *pagina = new QWidget(pcPaginas);
-    pagina->setObjectName(QStringLiteral("tsDebug"));
-    auto *layout = new QVBoxLayout(pagina);
-
-    FLinhasDebug = std::make_unique<TConjuntoDados>(QStringLiteral("RxMemoryData2"));
-    FLinhasDebug->AdicionarCampo(NovoCampo(QStringLiteral("Linha"), QMetaType::Int, QStringLiteral("Linha")));
-    FLinhasDebug->AdicionarCampo(NovoCampo(QStringLiteral("Resultado"), QMetaType::QString, QStringLiteral("Resultado"), true, 15));
-    FLinhasDebug->AdicionarCampo(NovoCampo(QStringLiteral("Expressao"), QMetaType::QString, QStringLiteral("Expressão"), true, 255));
-    FLinhasDebug->CriarDados();
-    FResultadosDebug = std::make_unique<TConjuntoDados>(QStringLiteral("RxMemoryData1"));
-    FResultadosDebug->AdicionarCampo(NovoCampo(QStringLiteral("Resultado"), QMetaType::QString, QStringLiteral("Resultado"), true, 15));
-    FResultadosDebug->AdicionarCampo(NovoCampo(QStringLiteral("Expressao"), QMetaType::QString, QStringLiteral("Expressão"), true, 255));
-    FResultadosDebug->AdicionarCampo(NovoCampo(QStringLiteral("Valor"), QMetaType::QString, QStringLiteral("Valor"), true, 50));
-    FResultadosDebug->CriarDados();
-
-    auto *divisao = new QSplitter(Qt::Horizontal, pagina);
-    auto *painelFormula = new QWidget(divisao);
-    auto *colunaFormula = new QVBoxLayout(painelFormula);
-    colunaFormula->setContentsMargins(0, 0, 0, 0);
-    colunaFormula->addWidget(new QLabel(QStringLiteral("Fórmula"), painelFormula));
-    grdLinhas = GradeCadastroFormula("grdLinhas", FLinhasDebug.get(), painelFormula);
-    colunaFormula->addWidget(grdLinhas, 1);
-    auto *resultado = new QWidget(divisao);
-    auto *colunaResultado = new QVBoxLayout(resultado);
-    colunaResultado->setContentsMargins(0, 0, 0, 0);
-    colunaResultado->addWidget(new QLabel(QStringLiteral("Resultado"), resultado));
-    grdResultados = GradeCadastroFormula("grdResultados", FResultadosDebug.get(), resultado);
-    colunaResultado->addWidget(grdResultados, 1);
-    divisao->addWidget(painelFormula);
-    divisao->addWidget(resultado);
-    for (TGradeKolt *grade : {grdLinhas, grdResultados})
-        grade->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(divisao, 1);
-
-    auto *controles = new QHBoxLayout;
-    auto *lbIntervalo = new QLabel(QStringLiteral("Intervalo da animação"), pagina);
-    edIntervalo = new QSpinBox(pagina);
-    edIntervalo->setRange(1, 3600000);
-    edIntervalo->setValue(200);
-    edIntervalo->setGroupSeparatorShown(true);
-    lbIntervalo->setBuddy(edIntervalo);
-    btAvaliar = new QPushButton(QStringLiteral("Avaliar"), pagina);
-    btMonitorar = new QPushButton(QStringLiteral("&Monitorar"), pagina);
-    btRegistro = new QPushButton(QStringLiteral("&Registro"), pagina);
-    btLinha = new QPushButton(QStringLiteral("&Linha"), pagina);
-    btContinuar = new QPushButton(QStringLiteral("C&ontinuar"), pagina);
-    btCancelarDebug = new QPushButton(QStringLiteral("&Cancelar"), pagina);
-    controles->addWidget(lbIntervalo);
-    controles->addWidget(edIntervalo);
-    controles->addStretch();
-    btAvaliar->setObjectName(QStringLiteral("btAvaliar"));
-    btMonitorar->setObjectName(QStringLiteral("btMonitorar"));
-    btRegistro->setObjectName(QStringLiteral("btRegistro"));
-    btLinha->setObjectName(QStringLiteral("btLinha"));
-    btContinuar->setObjectName(QStringLiteral("btContinuar"));
-    btCancelarDebug->setObjectName(QStringLiteral("btCancelarDebug"));
-    for (QPushButton *botao : {btAvaliar, btMonitorar, btRegistro, btLinha, btContinuar, btCancelarDebug}) {
-        botao->setAutoDefault(false);
-        controles->addWidget(botao);
-    }
-    layout->addLayout(controles);
-
-    FAnimacao = new QTimer(this);
-    connect(FAnimacao, &QTimer::timeout, this, [this] {
-        // The animation runs on across instalments until the clerk stops
-        // following the run or cancels it.
-        if (!ckAcompanhamento->isChecked() || ParadaSolicitada()) {
-            FAnimacao->stop();
-            return;
-        }
-        if (DebugRunning)
-            ExecutarAcao(this, [this] { Linha(); }, Titulo);
-    });
-    connect(btAvaliar, &QPushButton::clicked, this, &TF_AtualizarAcordo::btAvaliarClick);
-    connect(btMonitorar, &QPushButton::clicked, this, &TF_AtualizarAcordo::btMonitorarClick);
-    connect(btLinha, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btLinhaClick(); }, Titulo); });
-    connect(btRegistro, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btRegistroClick(); }, Titulo); });
-    connect(btContinuar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btContinuarClick(); }, Titulo); });
-    connect(btCancelarDebug, &QPushButton::clicked, this, &TF_AtualizarAcordo::btCancelarDebugClick);
-    return pagina;
+    TDepuradorFormula::TLigacoes ligacoes = TDepuradorFormula::LigacoesDoProcesso(
+        fAtualizarAcordo::Titulo, ckAcompanhamento, Processo, [this] { MostrarPagina(tsDebug); });
+    ligacoes.FalhaEncerra = true;
+    return new TDepuradorFormula(std::move(ligacoes), pcPaginas);
 }
 
 void TF_AtualizarAcordo::MostrarPagina(QWidget *pagina)
@@ -394,7 +310,6 @@ void TF_AtualizarAcordo::Processar()
 int TF_AtualizarAcordo::Executar(TFormulaRec &formula, const QStringList &inscricoes)
 {
     TTravaFechamento trava(this);
-    DebugRunning = false;
     TF_Processo processo(this);
     Processo = &processo;
     TAtualizarAcordo atualizar(formula, this, [this](TFormulaRec &f, TErroExecucao &erro) { Avaliar(f, erro); });
@@ -412,8 +327,7 @@ int TF_AtualizarAcordo::Executar(TFormulaRec &formula, const QStringList &inscri
         processo.exec();
     }
     Processo = nullptr;
-    FAnimacao->stop();
-    CloseDebug();
+    Depurador->Encerrar();
     MostrarPagina(tsCadastro);
     if (processo.Falha)
         std::rethrow_exception(processo.Falha);
@@ -452,136 +366,5 @@ void TF_AtualizarAcordo::Avaliar(TFormulaRec &formula, TErroExecucao &erro)
         CalcularFormulaTela(formula, erro);
         return;
     }
-    erro.Limpar();
-    Controle = 0;
-    CreateDebug(formula);
-    while (DebugRunning && !ParadaSolicitada())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (!FErroDebug.Vazio())
-        erro = FErroDebug;
-    else if (FDepuracao)
-        erro = FDepuracao->Erro();
-    CloseDebug();
-}
-
-void TF_AtualizarAcordo::CreateDebug(TFormulaRec &formula)
-{
-    DebugRunning = true;
-    FErroDebug.Limpar();
-    MostrarPagina(tsDebug);
-    FDepuracao = std::make_unique<TDepuracaoFormula>(formula);
-    {
-        TControlesDesabilitados parados(*FLinhasDebug);
-        FLinhasDebug->Esvaziar();
-        FResultadosDebug->Esvaziar();
-        for (int j = 0; j < formula.Lista_Re.size(); ++j) {
-            FLinhasDebug->Adicionar();
-            FLinhasDebug->DefinirValor(QStringLiteral("Linha"), j);
-            FLinhasDebug->DefinirValor(QStringLiteral("Resultado"), formula.Lista_Re.at(j));
-            FLinhasDebug->DefinirValor(QStringLiteral("Expressao"), formula.Lista_St.value(j));
-            FLinhasDebug->Gravar();
-        }
-        FLinhasDebug->Primeiro();
-    }
-    grdLinhas->selectRow(0);
-    delete Avaliador;
-    Avaliador = new TF_DebugEvaluate(*formula.Parser, this);
-}
-
-void TF_AtualizarAcordo::CloseDebug()
-{
-    delete Avaliador;
-    DebugRunning = false;
-    FDepuracao.reset();
-}
-
-bool TF_AtualizarAcordo::Animando() const
-{
-    return FAnimacao->isActive();
-}
-
-void TF_AtualizarAcordo::Linha()
-{
-    if (!DebugRunning || !FDepuracao || FLinhasDebug->Quantidade() == 0)
-        return;
-    if (FDepuracao->Terminou()) {
-        Controle = 2;
-        DebugRunning = false;
-        return;
-    }
-    const TDepuracaoFormula::TPasso passo = FDepuracao->ProximaLinha();
-    if (!passo.Excecao.isEmpty()) {
-        // A failing line ends the run as "&Cancelar" does; the run reports
-        // the line with its error.
-        FAnimacao->stop();
-        FErroDebug.Mensagem = passo.Excecao;
-        FErroDebug.Linha = passo.Resultado + QStringLiteral(" = ") + passo.Expressao;
-        if (Processo)
-            Processo->terminou = true;
-        DebugRunning = false;
-        return;
-    }
-    FResultadosDebug->Adicionar();
-    FResultadosDebug->DefinirValor(QStringLiteral("Resultado"), passo.Resultado);
-    FResultadosDebug->DefinirValor(QStringLiteral("Expressao"), passo.Expressao.left(255));
-    FResultadosDebug->DefinirValor(QStringLiteral("Valor"), fAtualizarAcordo::TextoPasso(passo.Valor).left(50));
-    FResultadosDebug->Gravar();
-    const int linha = qMin(FDepuracao->LinhaNo(), FLinhasDebug->Quantidade() - 1);
-    if (linha >= 0) {
-        FLinhasDebug->IrPara(linha);
-        grdLinhas->selectRow(linha);
-    }
-}
-
-void TF_AtualizarAcordo::btLinhaClick()
-{
-    FAnimacao->stop();
-    Linha();
-}
-
-void TF_AtualizarAcordo::btMonitorarClick()
-{
-    if (!DebugRunning)
-        return;
-    FAnimacao->start(edIntervalo->value());
-}
-
-void TF_AtualizarAcordo::btRegistroClick()
-{
-    FAnimacao->stop();
-    if (!DebugRunning || !FDepuracao)
-        return;
-    FDepuracao->ExecutarRestante();
-    Controle = 1;
-    DebugRunning = false;
-}
-
-void TF_AtualizarAcordo::btContinuarClick()
-{
-    FAnimacao->stop();
-    if (!DebugRunning || !FDepuracao)
-        return;
-    FDepuracao->ExecutarRestante();
-    ckAcompanhamento->setChecked(false);
-    if (Processo)
-        Processo->raise();
-    DebugRunning = false;
-}
-
-void TF_AtualizarAcordo::btCancelarDebugClick()
-{
-    FAnimacao->stop();
-    if (!DebugRunning)
-        return;
-    if (Processo)
-        Processo->terminou = true;
-    DebugRunning = false;
-}
-
-void TF_AtualizarAcordo::btAvaliarClick()
-{
-    if (!Avaliador)
-        return;
-    Avaliador->show();
-    Avaliador->raise();
+    Depurador->Avaliar(formula, erro);
 }

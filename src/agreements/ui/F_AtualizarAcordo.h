@@ -13,13 +13,11 @@
 class QCheckBox;
 class QComboBox;
 class QPushButton;
-class QSpinBox;
 class QTabWidget;
-class QTimer;
 class QWidget;
 class TConjuntoDados;
 class TDicionario_Dados;
-class TF_DebugEvaluate;
+class TDepuradorFormula;
 class TF_Processo;
 class TFrame_Layout;
 class TGradeDicionario;
@@ -57,42 +55,17 @@ public:
     QPushButton *btImprimir = nullptr;
     QPushButton *btProcessar = nullptr;
     QPushButton *btFechar = nullptr;
-    // The "Debug" page.
-    TGradeKolt *grdLinhas = nullptr;
-    TGradeKolt *grdResultados = nullptr;
-    QSpinBox *edIntervalo = nullptr;
-    QPushButton *btAvaliar = nullptr;
-    QPushButton *btMonitorar = nullptr;
-    QPushButton *btRegistro = nullptr;
-    QPushButton *btLinha = nullptr;
-    QPushButton *btContinuar = nullptr;
-    QPushButton *btCancelarDebug = nullptr;
-
-    // How the last stepping pass ended: 0 open, 1 "&Registro", 2 every
-    // line stepped.
-    int Controle = 0;
-    // A stepping pass is open: one instalment followed line by line.
-    bool DebugRunning = false;
+    // The "Debug" page (tsDebug): the formula run screen's debugger.
+    TDepuradorFormula *Depurador = nullptr;
     QPointer<TF_Processo> Processo;
-    QPointer<TF_DebugEvaluate> Avaliador;
 
     int Formula() const { return FFormula; }
     TConjuntoDados *Dividas() const;
-    TConjuntoDados &LinhasDebug() const { return *FLinhasDebug; }
-    TConjuntoDados &ResultadosDebug() const { return *FResultadosDebug; }
-    bool Animando() const;
     bool Processando() const { return FLoteUnico.EmExecucao(); }
 
     void btFiltrarClick();
     void btImprimirClick();
     void btProcessarClick();
-    // The stepping pass.
-    void btLinhaClick();
-    void btMonitorarClick();
-    void btRegistroClick();
-    void btContinuarClick();
-    void btCancelarDebugClick();
-    void btAvaliarClick();
 
     // ---- IControleProgresso: the progress window of the run
     void InitProgress(int maximo, const QString &texto, bool mostrarTempos) override;
@@ -102,7 +75,7 @@ public:
 
 private:
     void MontarJanela();
-    QWidget *MontarDebug();
+    TDepuradorFormula *MontarDebug();
     void AbrirOcorrencias();
     void PaginaMudou();
     void MostrarPagina(QWidget *pagina);
@@ -110,19 +83,10 @@ private:
     int Executar(TFormulaRec &formula, const QStringList &inscricoes);
     // One evaluation of the formula for the instalment whose inputs are set.
     void Avaliar(TFormulaRec &formula, TErroExecucao &erro);
-    void CreateDebug(TFormulaRec &formula);
-    void CloseDebug();
-    // One line of the stepping pass.
-    void Linha();
 
     std::unique_ptr<TDicionario_Dados> FDicionario;
     std::unique_ptr<TGradeDicionario> FGradeDicionario;
     std::unique_ptr<TConjuntoDados> FOcorrencias;
-    std::unique_ptr<TConjuntoDados> FLinhasDebug;
-    std::unique_ptr<TConjuntoDados> FResultadosDebug;
-    std::unique_ptr<TDepuracaoFormula> FDepuracao;
-    TErroExecucao FErroDebug;   // the line that failed in the stepping pass
-    QTimer *FAnimacao = nullptr;
     TLoteUnico FLoteUnico;
     int FFormula = 0;
     QString FNomeFormula;

@@ -9,13 +9,12 @@
 #include "Dialogos.h"
 #include "DicionarioDados.h"
 #include "Excecoes.h"
-#include "F_DebugEvaluate.h"
+#include "DepuradorFormula.h"
 #include "F_Processo.h"
 #include "FuncoesDatas.h"
 #include "GradeDicionario.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
-#include "ImprimirGrade.h"
 #include "ImpressaoEscolhida.h"
 #include "Info.h"
 #include "RegrasProcessamento.h"
@@ -30,13 +29,9 @@
 #include <QElapsedTimer>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -48,14 +43,6 @@ namespace {
 const QString fproc_Titulo = QStringLiteral("Processar Fórmulas");
 // Where an item of the collection points keeps its sub-dictionary's table.
 constexpr int fproc_PapelTabela = Qt::UserRole + 1;
-
-// The value a debugger row shows: an array is "[VETOR]", a null "Null".
-QString fproc_TextoPasso(const TValor &valor)
-{
-    if (valor.EhVetor())
-        return QStringLiteral("[VETOR]");
-    return TF_DebugEvaluate::TextoValor(valor);
-}
 
 // CalculoInicia while a run lasts: the library and the catalogue stay
 // open whatever way the run ends.
@@ -100,7 +87,6 @@ TF_ProcFormulas::TF_ProcFormulas(QWidget *pai) : TF_Padrao(fproc_Titulo, pai)
 
 TF_ProcFormulas::~TF_ProcFormulas()
 {
-    CloseDebug();
     FDicionario->Deactivate();
     VetorFormulas_Destruir();
 }
@@ -163,7 +149,8 @@ void TF_ProcFormulas::MontarJanela()
     pcPaginas->addTab(tsOcorrencias, QStringLiteral("Ocorrência&s da Crítica"));
 
     // The debugger's page is a tab only once a run is followed.
-    tsDebug = MontarDebug();
+    Depurador = MontarDebug();
+    tsDebug = Depurador;
     tsDebug->hide();
     layout->addWidget(pcPaginas, 1);
 
@@ -219,80 +206,13 @@ void TF_ProcFormulas::MontarJanela()
     });
 }
 
-QWidget *TF_ProcFormulas::MontarDebug()
+// The debugger of the run, followed ("Acompanhamento") evaluation by
+// evaluation.
+TDepuradorFormula *TF_ProcFormulas::MontarDebug()
 {
-    auto *pagina = new QWidget(pcPaginas);
-    auto *layout = new QVBoxLayout(pagina);
-
-    FLinhasDebug = std::make_unique<TConjuntoDados>(QStringLiteral("RxMemoryData2"));
-    FLinhasDebug->AdicionarCampo(NovoCampo(QStringLiteral("Linha"), QMetaType::Int, QStringLiteral("Linha")));
-    FLinhasDebug->AdicionarCampo(NovoCampo(QStringLiteral("Resultado"), QMetaType::QString, QStringLiteral("Resultado"), true, 15));
-    FLinhasDebug->AdicionarCampo(NovoCampo(QStringLiteral("Expressao"), QMetaType::QString, QStringLiteral("Expressão"), true, 255));
-    FLinhasDebug->CriarDados();
-    FResultadosDebug = std::make_unique<TConjuntoDados>(QStringLiteral("RxMemoryData1"));
-    FResultadosDebug->AdicionarCampo(NovoCampo(QStringLiteral("Resultado"), QMetaType::QString, QStringLiteral("Resultado"), true, 15));
-    FResultadosDebug->AdicionarCampo(NovoCampo(QStringLiteral("Expressao"), QMetaType::QString, QStringLiteral("Expressão"), true, 255));
-    FResultadosDebug->AdicionarCampo(NovoCampo(QStringLiteral("Valor"), QMetaType::QString, QStringLiteral("Valor"), true, 50));
-    FResultadosDebug->CriarDados();
-
-    auto *divisao = new QSplitter(Qt::Horizontal, pagina);
-    grdLinhas = GradeCadastroFormula("grdLinhas", FLinhasDebug.get(), divisao);
-    grdResultados = GradeCadastroFormula("grdResultados", FResultadosDebug.get(), divisao);
-    divisao->addWidget(grdLinhas);
-    divisao->addWidget(grdResultados);
-    for (TGradeKolt *grade : {grdLinhas, grdResultados})
-        grade->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(divisao, 1);
-
-    auto *controles = new QHBoxLayout;
-    auto *lbIntervalo = new QLabel(QStringLiteral("Intervalo da animação"), pagina);
-    edIntervalo = new QSpinBox(pagina);
-    edIntervalo->setRange(100, 60000);
-    edIntervalo->setValue(200);
-    edIntervalo->setSuffix(QStringLiteral(" ms"));
-    lbIntervalo->setBuddy(edIntervalo);
-    btAnimar = new QPushButton(QStringLiteral("&Animar"), pagina);
-    btRegistro = new QPushButton(QStringLiteral("&Registro"), pagina);
-    btLinha = new QPushButton(QStringLiteral("&Linha"), pagina);
-    btContinuar = new QPushButton(QStringLiteral("C&ontinuar"), pagina);
-    btCancelarDebug = new QPushButton(QStringLiteral("&Cancelar"), pagina);
-    btOpcoes = new QPushButton(QStringLiteral("Opções"), pagina);
-    auto *menu = new QMenu(btOpcoes);
-    connect(menu->addAction(QStringLiteral("Avaliar")), &QAction::triggered, this, &TF_ProcFormulas::AvaliarClick);
-    connect(menu->addAction(QStringLiteral("Imprimir")), &QAction::triggered, this,
-            [this] { ExecutarAcao(this, [this] { ImprimirDebug(); }, fproc_Titulo); });
-    connect(menu->addAction(QStringLiteral("Exportar")), &QAction::triggered, this,
-            [this] { ExecutarAcao(this, [this] { ExportarDebug(); }, fproc_Titulo); });
-    btOpcoes->setMenu(menu);
-    controles->addWidget(lbIntervalo);
-    controles->addWidget(edIntervalo);
-    controles->addStretch();
-    for (QPushButton *botao : {btAnimar, btRegistro, btLinha, btContinuar, btCancelarDebug, btOpcoes}) {
-        botao->setAutoDefault(false);
-        controles->addWidget(botao);
-    }
-    layout->addLayout(controles);
-
-    FAnimacao = new QTimer(this);
-    connect(FAnimacao, &QTimer::timeout, this, [this] {
-        // The animation runs on across evaluations until the clerk stops
-        // following the run or cancels it.
-        if (!ckAcompanhamento->isChecked() || ParadaSolicitada()) {
-            FAnimacao->stop();
-            return;
-        }
-        if (DebugRunning)
-            ExecutarAcao(this, [this] { Linha(); }, fproc_Titulo);
-    });
-    connect(btAnimar, &QPushButton::clicked, this, &TF_ProcFormulas::btAnimarClick);
-    connect(btLinha, &QPushButton::clicked, this,
-            [this] { ExecutarAcao(this, [this] { btLinhaClick(); }, fproc_Titulo); });
-    connect(btRegistro, &QPushButton::clicked, this,
-            [this] { ExecutarAcao(this, [this] { btRegistroClick(); }, fproc_Titulo); });
-    connect(btContinuar, &QPushButton::clicked, this,
-            [this] { ExecutarAcao(this, [this] { btContinuarClick(); }, fproc_Titulo); });
-    connect(btCancelarDebug, &QPushButton::clicked, this, &TF_ProcFormulas::btCancelarDebugClick);
-    return pagina;
+    return new TDepuradorFormula(TDepuradorFormula::LigacoesDoProcesso(fproc_Titulo, ckAcompanhamento, Processo,
+                                                                       [this] { MostrarPagina(tsDebug); }),
+                                 pcPaginas);
 }
 
 void TF_ProcFormulas::PreencherTipos()
@@ -580,7 +500,6 @@ void TF_ProcFormulas::Processar()
 
 void TF_ProcFormulas::Executar(TFormulaRec &formula, bool individual)
 {
-    DebugRunning = false;
     if (ckAcompanhamento->isChecked())
         MostrarPagina(tsDebug);
     TF_Processo processo(this);
@@ -604,8 +523,7 @@ void TF_ProcFormulas::Executar(TFormulaRec &formula, bool individual)
         processo.exec();
     }
     Processo = nullptr;
-    FAnimacao->stop();
-    CloseDebug();
+    Depurador->Encerrar();
     if (processo.Falha)
         std::rethrow_exception(processo.Falha);
 }
@@ -652,147 +570,7 @@ void TF_ProcFormulas::Avaliar(TFormulaRec &formula, TErroExecucao &erro)
         CalcularFormulaTela(formula, erro);
         return;
     }
-    erro.Limpar();
-    Controle = 0;
-    CreateDebug(formula);
-    while (DebugRunning && !ParadaSolicitada())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (FDepuracao)
-        erro = FDepuracao->Erro();
-    CloseDebug();
-}
-
-// ---- The debugger
-
-void TF_ProcFormulas::CreateDebug(TFormulaRec &formula)
-{
-    DebugRunning = true;
-    MostrarPagina(tsDebug);
-    FFormulaDepurada = &formula;
-    FDepuracao = std::make_unique<TDepuracaoFormula>(formula);
-    {
-        TControlesDesabilitados parados(*FLinhasDebug);
-        FLinhasDebug->Esvaziar();
-        FResultadosDebug->Esvaziar();
-        for (int j = 0; j < formula.Lista_Re.size(); ++j) {
-            FLinhasDebug->Adicionar();
-            FLinhasDebug->DefinirValor(QStringLiteral("Linha"), j);
-            FLinhasDebug->DefinirValor(QStringLiteral("Resultado"), formula.Lista_Re.at(j));
-            FLinhasDebug->DefinirValor(QStringLiteral("Expressao"), formula.Lista_St.value(j));
-            FLinhasDebug->Gravar();
-        }
-        FLinhasDebug->Primeiro();
-    }
-    grdLinhas->selectRow(0);
-    delete Avaliador;
-    Avaliador = new TF_DebugEvaluate(*formula.Parser, this);
-}
-
-void TF_ProcFormulas::CloseDebug()
-{
-    delete Avaliador;
-    DebugRunning = false;
-    FDepuracao.reset();
-    FFormulaDepurada = nullptr;
-}
-
-void TF_ProcFormulas::ExecutarRestante()
-{
-    if (FDepuracao)
-        FDepuracao->ExecutarRestante();
-}
-
-bool TF_ProcFormulas::Animando() const
-{
-    return FAnimacao->isActive();
-}
-
-void TF_ProcFormulas::Linha()
-{
-    if (!DebugRunning || !FDepuracao)
-        return;
-    if (FDepuracao->Terminou()) {
-        Controle = 2;
-        DebugRunning = false;
-        return;
-    }
-    const TDepuracaoFormula::TPasso passo = FDepuracao->ProximaLinha();
-    if (!passo.Excecao.isEmpty()) {
-        FAnimacao->stop();
-        Dialogos().Mensagem(fproc_Titulo, passo.Excecao, IDialogos::TIcone::Erro);
-    }
-    FResultadosDebug->Adicionar();
-    FResultadosDebug->DefinirValor(QStringLiteral("Resultado"), passo.Resultado);
-    FResultadosDebug->DefinirValor(QStringLiteral("Expressao"), passo.Expressao.left(255));
-    FResultadosDebug->DefinirValor(QStringLiteral("Valor"),
-                                   passo.Excecao.isEmpty() ? fproc_TextoPasso(passo.Valor).left(50) : QString());
-    FResultadosDebug->Gravar();
-    const int linha = qMin(FDepuracao->LinhaNo(), FLinhasDebug->Quantidade() - 1);
-    if (linha >= 0) {
-        FLinhasDebug->IrPara(linha);
-        grdLinhas->selectRow(linha);
-    }
-}
-
-void TF_ProcFormulas::btLinhaClick()
-{
-    FAnimacao->stop();
-    Linha();
-}
-
-void TF_ProcFormulas::btAnimarClick()
-{
-    FAnimacao->start(edIntervalo->value());
-}
-
-void TF_ProcFormulas::btRegistroClick()
-{
-    FAnimacao->stop();
-    ExecutarRestante();
-    Controle = 1;
-    DebugRunning = false;
-}
-
-void TF_ProcFormulas::btContinuarClick()
-{
-    FAnimacao->stop();
-    ExecutarRestante();
-    ckAcompanhamento->setChecked(false);
-    if (Processo)
-        Processo->raise();
-    DebugRunning = false;
-}
-
-void TF_ProcFormulas::btCancelarDebugClick()
-{
-    FAnimacao->stop();
-    if (Processo)
-        Processo->terminou = true;
-    DebugRunning = false;
-}
-
-void TF_ProcFormulas::AvaliarClick()
-{
-    if (!Avaliador)
-        return;
-    Avaliador->show();
-    Avaliador->raise();
-}
-
-void TF_ProcFormulas::ImprimirDebug()
-{
-    if (DebugRunning && FDepuracao
-        && Dialogos().Pergunta(QStringLiteral("Aviso"),
-                               QStringLiteral("Finalizar o cálculo do registro antes da Impressão?"))) {
-        while (DebugRunning && FDepuracao && !FDepuracao->Terminou())
-            Linha();
-    }
-    PrintGrid(*grdResultados, QStringLiteral("Consulta ") + Info.Modulo, QString(), true, 0);
-}
-
-void TF_ProcFormulas::ExportarDebug()
-{
-    ExportaGride(*grdResultados, false, QStringLiteral("XLS"));
+    Depurador->Avaliar(formula, erro);
 }
 
 // ---- Printing the records of the last run

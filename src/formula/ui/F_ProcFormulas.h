@@ -19,13 +19,11 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 class QTabWidget;
-class QTimer;
 class QWidget;
 class TConjuntoDados;
 class TDicionario_Dados;
-class TF_DebugEvaluate;
+class TDepuradorFormula;
 class TF_Processo;
 class TGradeDicionario;
 class TGradeKolt;
@@ -67,16 +65,8 @@ public:
     TGradeKolt *grdDados = nullptr;
     QPlainTextEdit *mmErros = nullptr;
     TGradeKolt *grdOcorrencias = nullptr;
-    // The debugger page.
-    TGradeKolt *grdLinhas = nullptr;
-    TGradeKolt *grdResultados = nullptr;
-    QSpinBox *edIntervalo = nullptr;
-    QPushButton *btAnimar = nullptr;
-    QPushButton *btRegistro = nullptr;
-    QPushButton *btLinha = nullptr;
-    QPushButton *btContinuar = nullptr;
-    QPushButton *btCancelarDebug = nullptr;
-    QPushButton *btOpcoes = nullptr;
+    // The debugger page (tsDebug).
+    TDepuradorFormula *Depurador = nullptr;
 
     // ---- State
     QList<int> Lista_Ti;           // kind codes, parallel to cbTipo
@@ -85,18 +75,13 @@ public:
     QString AuditoriaForm;
     QStringList Log;
     int Passos = 0;
-    int Controle = 0;              // how the debugger of an evaluation ended: 0 open, 1 "Registro", 2 all lines
-    bool DebugRunning = false;
     QPointer<TF_Processo> Processo;
-    QPointer<TF_DebugEvaluate> Avaliador;
 
     // The data sets (for tests and the print).
     TConjuntoDados &Formulas() const { return *FFormulas; }
     TConjuntoDados *Dados() const { return FDados.get(); }
     TConjuntoDados *Grade() const;
     TDicionario_Dados &Dicionario() const { return *FDicionario; }
-    TConjuntoDados &LinhasDebug() const { return *FLinhasDebug; }
-    TConjuntoDados &ResultadosDebug() const { return *FResultadosDebug; }
 
     // ---- Actions
     void SetarTabela();
@@ -107,18 +92,6 @@ public:
     void btProcessarClick();
     void btImprimirClick();
     void Recarregar();
-
-    // ---- The debugger
-    void Linha();             // one display step
-    void btLinhaClick();
-    void btAnimarClick();
-    void btRegistroClick();
-    void btContinuarClick();
-    void btCancelarDebugClick();
-    void AvaliarClick();
-    void ImprimirDebug();
-    void ExportarDebug();
-    bool Animando() const;
 
     // A run is under way.
     bool Processando() const { return FLoteUnico.EmExecucao(); }
@@ -137,7 +110,7 @@ protected:
 
 private:
     void MontarJanela();
-    QWidget *MontarDebug();
+    TDepuradorFormula *MontarDebug();
     void PreencherTipos();
     void AbrirFormulas(int tipo);
     int TipoAtual() const;
@@ -152,22 +125,12 @@ private:
     void Executar(TFormulaRec &formula, bool individual);
     void Terminar(qint64 milissegundos);
 
-    // The debugger of one evaluation.
-    void CreateDebug(TFormulaRec &formula);
-    void CloseDebug();
-    void ExecutarRestante();
-
     std::unique_ptr<TConjuntoDados> FFormulas;
     std::unique_ptr<TConjuntoDados> FPontos;
     std::unique_ptr<TConjuntoDados> FOcorrencias;
     std::unique_ptr<TConjuntoDados> FDados;
-    std::unique_ptr<TConjuntoDados> FLinhasDebug;
-    std::unique_ptr<TConjuntoDados> FResultadosDebug;
     std::unique_ptr<TDicionario_Dados> FDicionario;
     std::unique_ptr<TGradeDicionario> FGradeDicionario;
-    std::unique_ptr<TDepuracaoFormula> FDepuracao;
-    TFormulaRec *FFormulaDepurada = nullptr;
-    QTimer *FAnimacao = nullptr;
     QString OldTable;
     QString Tipo_Arqu;
     int FTipoAberto = -1;

@@ -10,6 +10,7 @@
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
 #include "DM_Geral.h"
+#include "DepuradorFormula.h"
 #include "DialogosTeste.h"
 #include "DicionarioDados.h"
 #include "ExecucaoLote.h"
@@ -410,36 +411,36 @@ TEST_P(ProcFormulasDividas, DepuradorPassoAPassoAvaliarECancelar)
     QTimer roteiro;
     roteiro.setInterval(5);
     QObject::connect(&roteiro, &QTimer::timeout, [&] {
-        if (!janela.DebugRunning)
+        if (!janela.Depurador->Rodando())
             return;
         ++avaliacoes;
         if (avaliacoes == 1) {
             for (int i = 0; i < 3; ++i)
-                janela.btLinha->click();
-            linhaDepoisDoSalto = janela.LinhasDebug().Valor(QStringLiteral("Resultado")).toString();
-            for (int i = 0; i < janela.ResultadosDebug().Quantidade(); ++i) {
-                janela.ResultadosDebug().IrPara(i);
-                valores.append(janela.ResultadosDebug().Valor(QStringLiteral("Valor")).toString());
+                janela.Depurador->btLinha->click();
+            linhaDepoisDoSalto = janela.Depurador->Linhas().Valor(QStringLiteral("Resultado")).toString();
+            for (int i = 0; i < janela.Depurador->Resultados().Quantidade(); ++i) {
+                janela.Depurador->Resultados().IrPara(i);
+                valores.append(janela.Depurador->Resultados().Valor(QStringLiteral("Valor")).toString());
             }
-            janela.AvaliarClick();
-            janela.Avaliador->edExpressao->setText(QStringLiteral("T_A * 3"));
-            janela.Avaliador->btAvaliar->click();
-            avaliado = janela.Avaliador->edResultado->text();
-            janela.Avaliador->edExpressao->setText(QStringLiteral("P_MULTA"));
-            janela.Avaliador->edNovoValor->setText(QStringLiteral("7"));
-            janela.Avaliador->btModificar->click();
-            modificado = janela.Avaliador->edResultado->text();
+            janela.Depurador->MostrarAvaliador();
+            janela.Depurador->Avaliador()->edExpressao->setText(QStringLiteral("T_A * 3"));
+            janela.Depurador->Avaliador()->btAvaliar->click();
+            avaliado = janela.Depurador->Avaliador()->edResultado->text();
+            janela.Depurador->Avaliador()->edExpressao->setText(QStringLiteral("P_MULTA"));
+            janela.Depurador->Avaliador()->edNovoValor->setText(QStringLiteral("7"));
+            janela.Depurador->Avaliador()->btModificar->click();
+            modificado = janela.Depurador->Avaliador()->edResultado->text();
             janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_ProcFormulas_Debug.png")));
-            janela.Avaliador->grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_DebugEvaluate.png")));
+            janela.Depurador->Avaliador()->grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_DebugEvaluate.png")));
             // "Imprimir" finishes the evaluation first when asked to.
             dialogos.respostas.enqueue(true);
             QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *configuracao) { configuracao->btnImprimir->click(); });
-            janela.ImprimirDebug();
-            passosImpressos = janela.ResultadosDebug().Quantidade();
-            janela.btRegistro->click();
-            controle = janela.Controle;
+            janela.Depurador->Imprimir();
+            passosImpressos = janela.Depurador->Resultados().Quantidade();
+            janela.Depurador->btRegistro->click();
+            controle = janela.Depurador->Controle();
         } else {
-            janela.btCancelarDebug->click();
+            janela.Depurador->btCancelarDebug->click();
         }
     });
     roteiro.start();
@@ -465,7 +466,7 @@ TEST_P(ProcFormulasDividas, DepuradorPassoAPassoAvaliarECancelar)
     EXPECT_DOUBLE_EQ(Total(1), 108.0);
     EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Processo concluído para 1 registros em ")))
         << dialogos.mensagens.last().texto.toStdString();
-    EXPECT_FALSE(janela.DebugRunning);
+    EXPECT_FALSE(janela.Depurador->Rodando());
 }
 
 // While the clerk follows a run in the debugger the window stays live: a
@@ -486,7 +487,7 @@ TEST_P(ProcFormulasDividas, SegundoProcessamentoRecusadoDuranteOPrimeiro)
     QTimer roteiro;
     roteiro.setInterval(5);
     QObject::connect(&roteiro, &QTimer::timeout, [&] {
-        if (!janela.DebugRunning)
+        if (!janela.Depurador->Rodando())
             return;
         if (++avaliacoes == 1) {
             habilitadoDurante = janela.btProcessar->isEnabled();
@@ -495,7 +496,7 @@ TEST_P(ProcFormulasDividas, SegundoProcessamentoRecusadoDuranteOPrimeiro)
             // A click that got through before the button was disabled.
             emit janela.btProcessar->clicked();
         }
-        janela.btRegistro->click();
+        janela.Depurador->btRegistro->click();
     });
     roteiro.start();
     janela.btProcessar->click();
@@ -523,20 +524,20 @@ TEST_P(ProcFormulasDividas, AnimacaoSegueParaAProximaAvaliacao)
     TF_ProcFormulas janela;
     Abrir(janela, QStringLiteral("A.D001 = '2020'"));
     janela.ckAcompanhamento->setChecked(true);
-    janela.edIntervalo->setValue(100);
+    janela.Depurador->edIntervalo->setValue(100);
     int cliques = 0;
     QElapsedTimer relogio;
     QTimer roteiro;
     roteiro.setInterval(5);
     QObject::connect(&roteiro, &QTimer::timeout, [&] {
-        if (!janela.DebugRunning)
+        if (!janela.Depurador->Rodando())
             return;
         if (cliques == 0) {
             ++cliques;
             relogio.start();
-            janela.btAnimar->click();
+            janela.Depurador->btAnimar->click();
         } else if (relogio.elapsed() > 20000) {
-            janela.btCancelarDebug->click();   // never reached when the animation works
+            janela.Depurador->btCancelarDebug->click();   // never reached when the animation works
         }
     });
     roteiro.start();
@@ -545,7 +546,7 @@ TEST_P(ProcFormulasDividas, AnimacaoSegueParaAProximaAvaliacao)
     EXPECT_EQ(cliques, 1);
     EXPECT_DOUBLE_EQ(Total(1), 101.0);
     EXPECT_DOUBLE_EQ(Total(4), 101.0);
-    EXPECT_FALSE(janela.Animando());
+    EXPECT_FALSE(janela.Depurador->Animando());
     EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Processo concluído para 2 registros em ")))
         << dialogos.mensagens.last().texto.toStdString();
 }
