@@ -61,7 +61,9 @@ TEST(AcaoJanela, CadaFalhaTerminaComoOProgramaDecide)
         SCOPED_TRACE(caso.nome);
         TDialogosTeste dialogos;
         TLogCapturado log;
-        ExecutarAcao(&janela, caso.lancar);
+        const bool concluiu = ExecutarAcao(&janela, caso.lancar);
+        // only an action that ran to its end lets its caller go on
+        EXPECT_EQ(concluiu, QByteArray(caso.nome) == "sem falha");
         ASSERT_EQ(dialogos.mensagens.size(), caso.mostra ? 1 : 0);
         if (caso.mostra) {
             const auto &mensagem = dialogos.mensagens.first();

@@ -1,5 +1,6 @@
 #include "F_Cad_Grupos.h"
 
+#include "AcaoJanela.h"
 #include "Dialogos.h"
 #include "ImagensPadrao.h"
 
@@ -78,16 +79,14 @@ void TF_Cad_Grupos::btnConfirmarClick()
 {
     FvoGrupo.SetNome_Grupo(edtNomeGrupo->text());
     FvoGrupo.SetDescricao(edtDescricaoGrupo->text());
-    try {
+    const bool gravado = ExecutarAcao(this, [this] {
         if (FIDGrupo != 0)
             FFactory.UpdateGrupo(FIDGrupo, FvoGrupo);
         else
             FFactory.AddGrupo(FvoGrupo);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-        return;
-    }
-    accept();
+    });
+    if (gravado)
+        accept();
 }
 
 #include "moc_F_Cad_Grupos.cpp"

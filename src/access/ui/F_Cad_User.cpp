@@ -336,6 +336,7 @@ void TF_Cad_User::btnConfirmarClick()
     try {
         ExigirSenhaPreenchida(nova);
     } catch (const ESenhaVazia &) {
+        // Worded for this window, with the focus on the field to mend.
         Recusar(QStringLiteral("A senha não pode ficar em branco."), edtNovaSenha);
         return;
     }
@@ -349,18 +350,18 @@ void TF_Cad_User::btnConfirmarClick()
         Recusar(QStringLiteral("A senha nova não pode ser a mesma senha antiga."), edtNovaSenha);
         return;
     }
-    try {
+    bool gravado = false;
+    ExecutarAcao(this, [&] {
         if (FAcao == acTrocarSenha && edtSenhaAntiga->isEnabled()
             && !FFactory.CheckPassword(FIDUsuario, edtSenhaAntiga->text())) {
             Recusar(QStringLiteral("Senha atual não confere."), edtSenhaAntiga, true);
             return;
         }
         Gravar();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-        return;
-    }
-    accept();
+        gravado = true;
+    });
+    if (gravado)
+        accept();
 }
 
 // Everything in one transaction: a failure leaves the database as it was.

@@ -1,5 +1,6 @@
 #include "F_Login.h"
 
+#include "AcaoJanela.h"
 #include "ConfAcessos.h"
 #include "DM_Geral.h"
 #include "Dialogos.h"
@@ -95,6 +96,28 @@ QLabel *login_Rotulo(QWidget *pai, const char *nome, const QString &texto, const
     rotulo->setObjectName(QLatin1String(nome));
     rotulo->setGeometry(posicao);
     return rotulo;
+}
+
+// Runs a step of the login inside the window's error boundary, under
+// "Login" (a database that cannot be opened or read: another try may do).
+// A request to end the program is no error: it shows its own notice, when
+// it has one, and the answer is true.
+bool login_Encerrou(const QWidget *janela, const std::function<void()> &passo)
+{
+    bool encerrou = false;
+    ExecutarAcao(
+        janela,
+        [&] {
+            try {
+                passo();
+            } catch (const EEncerrarPrograma &erro) {
+                encerrou = true;
+                if (erro.Avisar())
+                    Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), erro.Icone());
+            }
+        },
+        QStringLiteral("Login"));
+    return encerrou;
 }
 
 } // namespace
@@ -241,25 +264,16 @@ void TF_Login::showEvent(QShowEvent *evento)
 bool TF_Login::LogonAutomatico()
 {
     TServicoLogin::TLogonAutomatico tipo = TServicoLogin::TLogonAutomatico::Nenhum;
-    try {
-        tipo = FServico.LogonAutomatico();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Login"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    if (!ExecutarAcao(this, [&] { tipo = FServico.LogonAutomatico(); }, QStringLiteral("Login")))
         return false;
-    }
     if (tipo == TServicoLogin::TLogonAutomatico::Nenhum)
         return false;
 
     TServicoLogin::TResultado resultado = TServicoLogin::TResultado::Encerrar;
-    try {
+    login_Encerrou(this, [&] {
         resultado = tipo == TServicoLogin::TLogonAutomatico::Dominio ? FServico.AutoLogon_Dominio()
                                                                       : FServico.AutoLogon();
-    } catch (const EEncerrarPrograma &erro) {
-        if (erro.Avisar())
-            Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), erro.Icone());
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Login"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    });
     Terminar(resultado);
     return true;
 }
@@ -275,16 +289,10 @@ bool TF_Login::Executar(TConfAcessos &confAcessos)
 void TF_Login::btOkClick()
 {
     TServicoLogin::TResultado resultado = TServicoLogin::TResultado::Permanecer;
-    try {
-        resultado = FServico.Entrar(cmbDominio->currentText(), edtUsuario->text(), edtSenha->text());
-    } catch (const EEncerrarPrograma &erro) {
-        if (erro.Avisar())
-            Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), erro.Icone());
+    if (login_Encerrou(this, [&] {
+            resultado = FServico.Entrar(cmbDominio->currentText(), edtUsuario->text(), edtSenha->text());
+        }))
         resultado = TServicoLogin::TResultado::Encerrar;
-    } catch (const EKoltErro &erro) {
-        // The database could not be opened or read: another try may do.
-        Dialogos().Mensagem(QStringLiteral("Login"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
     Terminar(resultado);
 }
 

@@ -269,12 +269,10 @@ void TF_AtualizarAcordo::Processar()
                 {{QStringLiteral("F"), FFormula}});
 
     TFormulaPreparada formula(FFormula);
-    try {
-        TAtualizarAcordo::ConferirSaidas(formula.Rec);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Atenção!!!"), erro.Mensagem(), IDialogos::TIcone::Aviso);
+    if (!ExecutarAcao(
+            this, [&] { TAtualizarAcordo::ConferirSaidas(formula.Rec); }, QStringLiteral("Atenção!!!"),
+            IDialogos::TIcone::Aviso))
         return;
-    }
     QStringList inscricoes;
     if (ckIndividual->isChecked()) {
         inscricoes.append(dividas->Valor(QStringLiteral("D019")).toString().trimmed());

@@ -658,14 +658,19 @@ void TF_Processar_Dados::closeEvent(QCloseEvent *evento)
         Dialogos().Mensagem(QStringLiteral("Validação de Caminho"),
                             QStringLiteral("O Programa não pode criar o Diretório:\r") + pasta, IDialogos::TIcone::Aviso);
     else
-        try {
-            grdDividas->SalvarLayout(ArquivoLayout(), QStringLiteral("grdDividas"));
-        } catch (const EKoltErro &) {
-            // The window closes all the same; only the layout is not kept.
-            Dialogos().Mensagem(QStringLiteral("Validação de Caminho"),
-                                QStringLiteral("Não foi possível gravar no Diretório:\r") + pasta,
-                                IDialogos::TIcone::Aviso);
-        }
+        // The window closes all the same; only the layout is not kept.
+        ExecutarAcao(
+            this,
+            [&] {
+                try {
+                    grdDividas->SalvarLayout(ArquivoLayout(), QStringLiteral("grdDividas"));
+                } catch (const EKoltErro &) {
+                    // The clerk is told which folder could not be written.
+                    throw ERecusa(QStringLiteral("Validação de Caminho"),
+                                  QStringLiteral("Não foi possível gravar no Diretório:\r") + pasta);
+                }
+            },
+            QString(), IDialogos::TIcone::Aviso);
     FFechando = true;
     QDialog::closeEvent(evento);
 }

@@ -928,13 +928,19 @@ void TfrmAcordoExecucao::done(int resultado)
         Dialogos().Mensagem(QStringLiteral("Salvar Grid"), QStringLiteral("O Programa não pode criar o Diretório:\r\n") + pasta,
                             IDialogos::TIcone::Aviso);
     else
-        try {
-            grdExecucao->SalvarLayout(ArquivoLayout(), QStringLiteral("grdExecucao"));
-        } catch (const EKoltErro &) {
-            // The window closes all the same; only the layout is not kept.
-            Dialogos().Mensagem(QStringLiteral("Salvar Grid"), QStringLiteral("Não foi possível gravar no Diretório:\r\n") + pasta,
-                                IDialogos::TIcone::Aviso);
-        }
+        // The window closes all the same; only the layout is not kept.
+        ExecutarAcao(
+            this,
+            [&] {
+                try {
+                    grdExecucao->SalvarLayout(ArquivoLayout(), QStringLiteral("grdExecucao"));
+                } catch (const EKoltErro &) {
+                    // The clerk is told which folder could not be written.
+                    throw ERecusa(QStringLiteral("Salvar Grid"),
+                                  QStringLiteral("Não foi possível gravar no Diretório:\r\n") + pasta);
+                }
+            },
+            QString(), IDialogos::TIcone::Aviso);
     FFechando = true;
     QDialog::done(resultado);
 }

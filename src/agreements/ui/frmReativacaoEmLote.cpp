@@ -207,17 +207,19 @@ void TfrmReativacaoEmLote::BT_AcordoClick()
             Botoes();
         };
         TReativacaoEmLote run(FProgresso.get());
-        try {
-            run.Executar(dividas);
-        } catch (const EKoltErro &erro) {
-            restaurar();
-            Dialogos().Mensagem(QStringLiteral("Erro"),
-                                QStringLiteral("Ocorreu um erro interno.\rAs Reativações selecionadas não foram feitas!!!")
-                                    + QStringLiteral("\r") + erro.Mensagem(),
-                                IDialogos::TIcone::Erro);
-            return;
-        }
+        const bool feito = ExecutarAcao(this, [&] {
+            try {
+                run.Executar(dividas);
+            } catch (const EKoltErro &erro) {
+                // The clerk is told that none of the selection was reactivated.
+                throw ERecusa(QStringLiteral("Erro"),
+                              QStringLiteral("Ocorreu um erro interno.\rAs Reativações selecionadas não foram feitas!!!")
+                                  + QStringLiteral("\r") + erro.Mensagem());
+            }
+        });
         restaurar();
+        if (!feito)
+            return;
         if (run.Recusas().isEmpty()) {
             Dialogos().Mensagem(freat_TituloFim, QStringLiteral("Todos os acordos selecionados foram Reativados!!!"),
                                 IDialogos::TIcone::Informacao);

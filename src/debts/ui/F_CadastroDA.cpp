@@ -429,19 +429,17 @@ void TF_CadastroDA::Abrir()
 {
     Gerencia = Acessos().Conferir(TCadastroDividas::ChaveGerencia);
     FPaginas = std::make_unique<TPaginasDicionario>(FCad.Dic(), *PageControl1);
-    try {
-        FAtivo = FCad.Ativar();
-        if (!FAtivo)
-            return;
-        FGrade = new TGradeDicionario(FCad.Dic(), *dxDBGrid, objectName());
-        FGrade->Montar();
-        SincronizarGradeConjunto(dxDBGrid, FCad.Dic().GridDataSet());
-        FPaginas->GerenciarSubDicionarios = Gerencia;
-        FAtivo = FPaginas->Gerar();
-    } catch (const EKoltErro &erro) {
+    if (!ExecutarAcao(this, [this] {
+            FAtivo = FCad.Ativar();
+            if (!FAtivo)
+                return;
+            FGrade = new TGradeDicionario(FCad.Dic(), *dxDBGrid, objectName());
+            FGrade->Montar();
+            SincronizarGradeConjunto(dxDBGrid, FCad.Dic().GridDataSet());
+            FPaginas->GerenciarSubDicionarios = Gerencia;
+            FAtivo = FPaginas->Gerar();
+        }))
         FAtivo = false;
-        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
     if (!FAtivo)
         return;
     CriarAbas();
@@ -745,12 +743,7 @@ void TF_CadastroDA::Btn_ConfFiltroClick()
         dxDBGrid->ExpandirTudo();
         if (pedido.Item == TItemFiltroRapido::PesquisaTotal)
             return;
-        try {
-            FCad.AtualizarAposFiltro();
-        } catch (const EAbortado &) {
-        } catch (const EKoltErro &erro) {
-            Dialogos().Mensagem(QStringLiteral("Atenção!!!"), erro.Mensagem(), IDialogos::TIcone::Aviso);
-        }
+        ExecutarAcao(this, [&] { FCad.AtualizarAposFiltro(); }, QStringLiteral("Atenção!!!"), IDialogos::TIcone::Aviso);
         const QString naoEncontrado = FCad.MensagemNaoEncontrado();
         if (!naoEncontrado.isEmpty())
             Dialogos().Mensagem(QStringLiteral("Aviso"), naoEncontrado, IDialogos::TIcone::Informacao);

@@ -1,5 +1,6 @@
 #include "F_Filtro.h"
 
+#include "AcaoJanela.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
@@ -174,12 +175,10 @@ public:
                 valor = texto->text();
             } else {
                 // A refused list leaves the row as it was.
-                try {
-                    valor = ItensDaLista(texto->text(), tipo == TTipoValorFiltro::Numero);
-                } catch (const EKoltErro &e) {
-                    Dialogos().Mensagem(QStringLiteral("Filtro"), e.Mensagem(), IDialogos::TIcone::Aviso);
+                if (!ExecutarAcao(
+                        nullptr, [&] { valor = ItensDaLista(texto->text(), tipo == TTipoValorFiltro::Numero); },
+                        QStringLiteral("Filtro"), IDialogos::TIcone::Aviso))
                     return;
-                }
             }
         }
         modelo->setData(indice, valor);
@@ -580,13 +579,11 @@ void TF_Filtro::AdicionarItem()
 {
     const TTipoValorFiltro tipo = FFiltro->Declaracoes().TipoValor(FConstrutor.GetCampo(CampoAtual()));
     QString item;
-    try {
-        item = ItemDaLista(edItem->text(), tipo == TTipoValorFiltro::Numero);
-    } catch (const EKoltErro &e) {
-        // The entry stays for the clerk to correct.
-        Dialogos().Mensagem(QStringLiteral("Filtro"), e.Mensagem(), IDialogos::TIcone::Aviso);
+    // A refused entry stays for the clerk to correct.
+    if (!ExecutarAcao(
+            this, [&] { item = ItemDaLista(edItem->text(), tipo == TTipoValorFiltro::Numero); },
+            QStringLiteral("Filtro"), IDialogos::TIcone::Aviso))
         return;
-    }
     if (!item.isEmpty())
         lstItens->addItem(item);
     edItem->clear();
@@ -596,11 +593,9 @@ void TF_Filtro::AdicionarItem()
 void TF_Filtro::ColarItens()
 {
     const TTipoValorFiltro tipo = FFiltro->Declaracoes().TipoValor(FConstrutor.GetCampo(CampoAtual()));
-    try {
-        lstItens->addItems(ItensDaLista(QApplication::clipboard()->text(), tipo == TTipoValorFiltro::Numero));
-    } catch (const EKoltErro &e) {
-        Dialogos().Mensagem(QStringLiteral("Filtro"), e.Mensagem(), IDialogos::TIcone::Aviso);
-    }
+    ExecutarAcao(
+        this, [&] { lstItens->addItems(ItensDaLista(QApplication::clipboard()->text(), tipo == TTipoValorFiltro::Numero)); },
+        QStringLiteral("Filtro"), IDialogos::TIcone::Aviso);
 }
 
 // ---- Rows
@@ -609,12 +604,13 @@ void TF_Filtro::btAdicionarClick()
 {
     if (FVisaoTexto || CampoAtual() == 0)
         return;
-    try {
-        FFiltro->AdicionarCondicao(CampoAtual(), cbCondicao->currentIndex(), ValorDigitado(), rbOU->isChecked());
-    } catch (const EKoltErro &e) {
-        Dialogos().Mensagem(QStringLiteral("Filtro"), e.Mensagem(), IDialogos::TIcone::Aviso);
+    if (!ExecutarAcao(
+            this,
+            [this] {
+                FFiltro->AdicionarCondicao(CampoAtual(), cbCondicao->currentIndex(), ValorDigitado(), rbOU->isChecked());
+            },
+            QStringLiteral("Filtro"), IDialogos::TIcone::Aviso))
         return;
-    }
     const int campo = CampoAtual();
     CampoEscolhido();
     cbCampos->setCurrentIndex(cbCampos->findData(campo));
@@ -757,11 +753,7 @@ void TF_Filtro::btSalvarClick()
     filtro.LinhaSQL = SQLAtual();
     filtro.LinhaSTR = FFiltro->LinhaSTR();
     filtro.LinhaApres = FVisaoTexto ? ApresentacaoAtual() : FFiltro->ParaXML();
-    try {
-        FiltrosSalvos::Gravar(filtro);
-    } catch (const EKoltErro &e) {
-        Dialogos().Mensagem(titulo, e.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    ExecutarAcao(this, [&] { FiltrosSalvos::Gravar(filtro); }, titulo);
 }
 
 void TF_Filtro::LerFiltros()
@@ -850,12 +842,8 @@ void TF_Filtro::CarregarFiltro(int linha)
         mmApresentacao->setPlainText(filtro.LinhaApres);
         DefinirVisao(true);
     } else {
-        try {
-            FFiltro->CarregarXML(filtro.LinhaApres);
-        } catch (const EKoltErro &e) {
-            Dialogos().Mensagem(titulo, e.Mensagem(), IDialogos::TIcone::Erro);
+        if (!ExecutarAcao(this, [&] { FFiltro->CarregarXML(filtro.LinhaApres); }, titulo))
             return;
-        }
         FFiltro->DefinirLinhaSTR(filtro.LinhaSTR);
         FLinhaSQLTexto.clear();
         mmApresentacao->setPlainText(FFiltro->Apresentacao());
@@ -874,11 +862,7 @@ void TF_Filtro::ExportarFiltro(int linha, const QString &arquivoEscolhido)
                             IDialogos::TIcone::Aviso);
         return;
     }
-    try {
-        FiltrosSalvos::Exportar(FSalvos[linha], arquivoEscolhido);
-    } catch (const EKoltErro &e) {
-        Dialogos().Mensagem(titulo, e.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    ExecutarAcao(this, [&] { FiltrosSalvos::Exportar(FSalvos[linha], arquivoEscolhido); }, titulo);
 }
 
 void TF_Filtro::ExcluirFiltro(int linha)
@@ -887,11 +871,9 @@ void TF_Filtro::ExcluirFiltro(int linha)
         return;
     if (!Dialogos().Pergunta(QStringLiteral("Excluir Filtro"), QStringLiteral("Deseja excluir o filtro selecionado?")))
         return;
-    try {
-        FiltrosSalvos::Excluir(FSalvos[linha].Referencial, FSalvos[linha].Usuario);
-    } catch (const EKoltErro &e) {
-        Dialogos().Mensagem(QStringLiteral("Excluir Filtro"), e.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    ExecutarAcao(
+        this, [&] { FiltrosSalvos::Excluir(FSalvos[linha].Referencial, FSalvos[linha].Usuario); },
+        QStringLiteral("Excluir Filtro"));
     LerFiltros();
 }
 
@@ -907,7 +889,7 @@ void TF_Filtro::btCriarCopiaClick()
     if (!Dialogos().Pergunta(titulo,
                              QStringLiteral("Deseja realmente criar uma cópia do filtro selecionado para outros usuários?")))
         return;
-    try {
+    ExecutarAcao(this, [&] {
         TConjuntoDados candidatos;
         FiltrosSalvos::AbrirUsuariosParaCopia(candidatos, Info.Modulo, Info.Codigo_Usuario);
         const QVariant escolhidos
@@ -919,9 +901,7 @@ void TF_Filtro::btCriarCopiaClick()
         for (const QVariant &usuario : escolhidos.toList())
             usuarios.append(usuario.toInt());
         FiltrosSalvos::CopiarParaUsuarios(FSalvos[linha].Referencial, Info.Codigo_Usuario, usuarios);
-    } catch (const EKoltErro &e) {
-        Dialogos().Mensagem(titulo, e.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, titulo);
 }
 
 void TF_Filtro::btImportarClick()
@@ -935,13 +915,11 @@ void TF_Filtro::btImportarClick()
         return;
     }
     FPastaImportacao = QFileInfo(arquivo).absolutePath();
-    try {
+    ExecutarAcao(this, [&] {
         const FiltrosSalvos::TResultadoImportacao resultado = FiltrosSalvos::Importar(arquivo, Info.Codigo_Usuario);
         for (int i = 0; i < resultado.Recusados; ++i)
             Dialogos().Mensagem(titulo, QStringLiteral("Dados do Filtro Modificados."), IDialogos::TIcone::Erro);
-    } catch (const EKoltErro &e) {
-        Dialogos().Mensagem(titulo, e.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, titulo);
     LerFiltros();
 }
 

@@ -441,6 +441,8 @@ void TF_Macro::GravarRegistro(TOperacao operacao)
     try {
         GravarMacro(operacao);
     } catch (const EMacroInvalida &erro) {
+        // A refused macro is a warning under its own caption (the cycle's
+        // boundary shows errors); the cycle then stays in edit, quietly.
         Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), IDialogos::TIcone::Aviso);
         throw EAbortado(erro.Mensagem());
     }

@@ -248,18 +248,18 @@ void TF_SubDic::CriarMenus()
 TF_SubDic *TF_SubDic::CriaSubDic(const QString &Table, qint64 ParentKey, QWidget *Owner, bool Manage)
 {
     std::unique_ptr<TF_SubDic> janela;
-    try {
-        janela = std::make_unique<TF_SubDic>(Owner);
-        if (!janela->PreparaSubDic(Table, ParentKey, Owner, Manage))
-            return nullptr;
-    } catch (const EAbortado &) {
+    bool preparado = false;
+    // A broken sub-dictionary (its table missing, say) leaves the parent
+    // window usable without it.
+    ExecutarAcao(
+        nullptr,
+        [&] {
+            janela = std::make_unique<TF_SubDic>(Owner);
+            preparado = janela->PreparaSubDic(Table, ParentKey, Owner, Manage);
+        },
+        Table);
+    if (!preparado)
         return nullptr;
-    } catch (const EKoltErro &erro) {
-        // A broken sub-dictionary (its table missing, say) leaves the parent
-        // window usable without it.
-        Dialogos().Mensagem(Table, erro.Mensagem(), IDialogos::TIcone::Erro);
-        return nullptr;
-    }
     janela->show();
     return janela.release();
 }

@@ -1,5 +1,6 @@
 #include "PaginasDicionario.h"
 
+#include "AcaoJanela.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CampoData.h"
@@ -640,13 +641,17 @@ void TPaginasDicionario::CampoAlterado(const QString &campo)
     if (FValidando || !registro || !r || r->Tipo() >= tcCalculado || r->Validacao.trimmed().isEmpty())
         return;
     FValidando = true;
-    try {
-        ValidateDicField(*registro, campo, r->Validacao);
-    } catch (const EAbortado &) {
-        registro->DefinirValor(campo, registro->ValorOriginal(campo));
-    } catch (const EKoltErro &e) {
-        Dialogos().Mensagem(QStringLiteral("Erro"), e.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    ExecutarAcao(
+        nullptr,
+        [&] {
+            try {
+                ValidateDicField(*registro, campo, r->Validacao);
+            } catch (const EAbortado &) {
+                // The refused value goes back to what the field held.
+                registro->DefinirValor(campo, registro->ValorOriginal(campo));
+            }
+        },
+        QStringLiteral("Erro"));
     FValidando = false;
     FDicionario.RefreshLookups();
 }

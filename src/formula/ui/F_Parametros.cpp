@@ -268,12 +268,8 @@ void TF_Parametros::AbrirLista()
     filtro.SysAdmin = Info.SysAdmin;
     filtro.Pesquisa = edtPesquisa->text();
     filtro.Tags = TagsMarcadas();
-    try {
-        Lista->Abrir(filtro);
-    } catch (const EKoltErro &erro) {
+    if (!ExecutarAcao(this, [&] { Lista->Abrir(filtro); }, fparam_Titulo))
         Lista->Fechar();
-        Dialogos().Mensagem(fparam_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
     for (const QString &erro : Lista->Erros())
         Dialogos().Mensagem(fparam_Titulo, erro, IDialogos::TIcone::Erro);
     if (Lista->TextoDetalhado())
@@ -355,14 +351,16 @@ void TF_Parametros::btnEditarClick()
     if (linha < 0 || !GERE_Acesso)
         return;
     const TLinhaParametro atual = Lista->Linha(linha);
-    try {
-        TF_ParamManut editor(atual, MathParser1, this);
-        if (editor.exec() != QDialog::Accepted)
-            return;
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(fparam_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
+    bool alterado = false;
+    ExecutarAcao(
+        this,
+        [&] {
+            TF_ParamManut editor(atual, MathParser1, this);
+            alterado = editor.exec() == QDialog::Accepted;
+        },
+        fparam_Titulo);
+    if (!alterado)
         return;
-    }
     AbrirLista();
     IrParaParametro(atual.Parametro);
     const int nova = Lista->LinhaDoParametro(atual.Parametro);
@@ -401,16 +399,18 @@ void TF_Parametros::btnRemoverTagClick()
                                                                   "(Obs: a tag será removida SOMENTE deste módulo).")
                                                        .arg(tag)))
         return;
-    try {
-        TConsulta consulta(AliasPadrao);
-        consulta.Preparar(QStringLiteral("delete from UVE_PARAMETROS_TAG where MODULO = :MODULO and TAG = :TAG"));
-        consulta.Vincular(QStringLiteral("MODULO"), Info.Modulo);
-        consulta.Vincular(QStringLiteral("TAG"), tag);
-        consulta.Executar();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(fparam_TituloRemocao, erro.Mensagem(), IDialogos::TIcone::Erro);
+    const bool removida = ExecutarAcao(
+        this,
+        [&] {
+            TConsulta consulta(AliasPadrao);
+            consulta.Preparar(QStringLiteral("delete from UVE_PARAMETROS_TAG where MODULO = :MODULO and TAG = :TAG"));
+            consulta.Vincular(QStringLiteral("MODULO"), Info.Modulo);
+            consulta.Vincular(QStringLiteral("TAG"), tag);
+            consulta.Executar();
+        },
+        fparam_TituloRemocao);
+    if (!removida)
         return;
-    }
     PreencheTags();
     AbrirLista();
 }

@@ -594,11 +594,19 @@ void TF_Variaveis::btFiltrarClick()
         return;
     }
     FFiltro = FConstrutor->Resultado;
-    try {
-        Abrir();
-    } catch (const EKoltErro &) {
-        Dialogos().Mensagem(QStringLiteral("Atenção!!!"), QStringLiteral("Construção do Filtro Inválido! "),
-                            IDialogos::TIcone::Aviso);
+    const bool aberta = ExecutarAcao(
+        this,
+        [this] {
+            try {
+                Abrir();
+            } catch (const EKoltErro &) {
+                // Any failure to read the list is the composed filter's.
+                throw ERecusa(QStringLiteral("Atenção!!!"), QStringLiteral("Construção do Filtro Inválido! "));
+            }
+        },
+        QString(), IDialogos::TIcone::Aviso);
+    if (!aberta) {
+        // The filter is dropped and the whole list shown.
         FFiltro = QStringLiteral("0=0");
         ImgBotao(btFiltrar, 25);
         Abrir();

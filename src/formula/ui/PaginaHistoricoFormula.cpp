@@ -209,13 +209,15 @@ void TPaginaHistoricoFormula::IrParaVersao(int indice)
 void TPaginaHistoricoFormula::MostrarVersao()
 {
     const TVersaoFormula *versao = VersaoAtual();
-    try {
-        MostrarLinhasVersao(versao ? LinhasDoPacote(versao->Formula) : QList<TItemFormula>(), FCodigo,
-                            *FDadosLinhas);
-    } catch (const EKoltErro &erro) {
+    const bool mostrada = ExecutarAcao(
+        this,
+        [&] {
+            MostrarLinhasVersao(versao ? LinhasDoPacote(versao->Formula) : QList<TItemFormula>(), FCodigo,
+                                *FDadosLinhas);
+        },
+        histf_Titulo);
+    if (!mostrada)
         FDadosLinhas->CriarDados();
-        Dialogos().Mensagem(histf_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
     grdLinhas->resizeColumnsToContents();
     if (FDadosLinhas->Quantidade() > 0)
         grdLinhas->IrParaLinhaOrigem(0);

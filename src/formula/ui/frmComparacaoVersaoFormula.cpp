@@ -292,12 +292,10 @@ void TfrmComparacaoVersaoFormula::btCompararClick()
         Dialogos().Mensagem(compf_Atencao, recusa, IDialogos::TIcone::Aviso);
         return;
     }
-    try {
-        MontarComparacao(LinhasDoPacote(esquerda->Formula), LinhasDoPacote(direita->Formula), *FDados);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(compf_Atencao, erro.Mensagem(), IDialogos::TIcone::Erro);
+    if (!ExecutarAcao(
+            this, [&] { MontarComparacao(LinhasDoPacote(esquerda->Formula), LinhasDoPacote(direita->Formula), *FDados); },
+            compf_Atencao))
         return;
-    }
     const QString tituloEsquerda = QStringLiteral("Versão: ") + cbEsquerda->currentText();
     const QString tituloDireita = QStringLiteral("Versão: ") + cbDireita->currentText();
     QList<TBandaGrade> bandas = grdComparacao->Bandas();

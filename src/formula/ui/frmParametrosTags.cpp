@@ -1,5 +1,6 @@
 #include "frmParametrosTags.h"
 
+#include "AcaoJanela.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "ImagensPadrao.h"
@@ -189,12 +190,8 @@ void TfrmParametrosTags::btnConfirmarClick()
             ignoradas.append(t.Tag);
         }
     }
-    try {
-        FEdicao.Confirmar(ignoradas);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
+    if (!ExecutarAcao(this, [&] { FEdicao.Confirmar(ignoradas); }))
         return;
-    }
     FOK = true;
     accept();
 }

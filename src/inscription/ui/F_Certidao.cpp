@@ -165,9 +165,12 @@ TF_Certidao *TF_Certidao::Criar(QWidget *dono)
             ExigirVersaoUVECertidao();
         parametros = TParametrosCertidao::Ler();
     } catch (const ERecusa &recusa) {
+        // The window is not built: told here (a refusal as a warning), the
+        // opener then stays quiet.
         Dialogos().Mensagem(recusa.Titulo(), recusa.Mensagem(), IDialogos::TIcone::Aviso);
         throw EAbortado(recusa.Mensagem());
     } catch (const EKoltErro &erro) {
+        // As above: told under the window's caption, the opener quiet.
         Dialogos().Mensagem(fcert_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
         throw EAbortado(erro.Mensagem());
     }
@@ -1146,12 +1149,8 @@ int TF_Certidao::ImprimirCertidao(const QString &AInscricao, const QString &AMod
     if (sistema == TSistemaCertidao::Nenhum || AInscricao.trimmed().isEmpty())
         return -1;
     TParametrosCertidao parametros;
-    try {
-        parametros = TParametrosCertidao::Ler();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(fcert_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
+    if (!ExecutarAcao(nullptr, [&] { parametros = TParametrosCertidao::Ler(); }, fcert_Titulo))
         return -1;
-    }
     TF_Certidao janela(parametros, nullptr);
     janela.FSemPreview = true;
     janela.pgCertidao->setTabVisible(janela.pgCertidao->indexOf(janela.tsSistema), false);

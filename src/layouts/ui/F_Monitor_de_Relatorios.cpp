@@ -117,11 +117,17 @@ void TF_Monitor_de_Relatorios::BT_ImprimirClick()
     if (!FMonitor || FMonitor->Vazio())
         return;
     const QString subTitulo = PedirSubTitulo();
-    try {
-        FMonitor->Imprimir(subTitulo);
-    } catch (const EAbortado &) {
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Atenção!!!"), QStringLiteral("Erro no Gerado ") + erro.Mensagem(),
-                            IDialogos::TIcone::Erro);
-    }
+    ExecutarAcao(
+        this,
+        [&] {
+            try {
+                FMonitor->Imprimir(subTitulo);
+            } catch (const EAbortado &) {
+                throw;
+            } catch (const EKoltErro &erro) {
+                // The clerk is told the failure is the generator's.
+                throw EKoltErro(QStringLiteral("Erro no Gerado ") + erro.Mensagem());
+            }
+        },
+        QStringLiteral("Atenção!!!"));
 }

@@ -1,7 +1,9 @@
 #include "frmGeradorRelatorios.h"
 
+#include "AcaoJanela.h"
 #include "Criptografia.h"
 #include "Dialogos.h"
+#include "Excecoes.h"
 #include "Executavel.h"
 #include "Info.h"
 #include "LinhaComandoGerador.h"
@@ -24,6 +26,8 @@ TfrmGeradorRelatorios::TfrmGeradorRelatorios(QWidget *pai)
     try {
         ExigirVersaoGerador();
     } catch (const EVersaoGerador &erro) {
+        // The window is not built: told here as information, the opener
+        // then stays quiet.
         Dialogos().Mensagem(QStringLiteral("Validação de Versão"), erro.Mensagem(), IDialogos::TIcone::Informacao);
         throw EAbortado(erro.Mensagem());
     }
@@ -81,23 +85,24 @@ void TfrmGeradorRelatorios::IniciarGerador()
     FAbrirExe = new TExecutavel(this, QFileInfo(caminho).fileName(), QStringLiteral("vorovar%1").arg(handle), this);
     connect(FAbrirExe, &TExecutavel::DepoisExecutar, this, &TfrmGeradorRelatorios::DepoisExecutar);
     connect(FAbrirExe, &TExecutavel::ErroExecutar, this, &TfrmGeradorRelatorios::ErroExecutar);
-    try {
-        Gerencia = GerenciaGerador(Info.Usuario);
-        ExigirExecutavelGerador(caminho);
-        const TChamadaGerador chamada = ChamadaGeradorPrograma(qint64(handle), Gerencia, IDRelatorio);
-        // The generator reads the same key file, wherever this program
-        // found it.
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("KOLT_CHAVE_SEGREDOS"), ArquivoChaveSegredos());
-        FAbrirExe->Abrir(caminho, ArgumentosProcessoGerador(chamada), EntradaPadraoGerador(chamada, ChaveSegredos()),
-                         ambiente);
-    } catch (const EExecutavelGerador &erro) {
-        Dialogos().Mensagem(QStringLiteral("Validação"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    const bool aberto = ExecutarAcao(this, [&] {
+        try {
+            Gerencia = GerenciaGerador(Info.Usuario);
+            ExigirExecutavelGerador(caminho);
+            const TChamadaGerador chamada = ChamadaGeradorPrograma(qint64(handle), Gerencia, IDRelatorio);
+            // The generator reads the same key file, wherever this program
+            // found it.
+            QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+            ambiente.insert(QStringLiteral("KOLT_CHAVE_SEGREDOS"), ArquivoChaveSegredos());
+            FAbrirExe->Abrir(caminho, ArgumentosProcessoGerador(chamada), EntradaPadraoGerador(chamada, ChaveSegredos()),
+                             ambiente);
+        } catch (const EExecutavelGerador &erro) {
+            // A generator that is not there is a validation of its own.
+            throw ERecusa(QStringLiteral("Validação"), erro.Mensagem());
+        }
+    }, fgr_Titulo);
+    if (!aberto)
         FecharJanela();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(fgr_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-        FecharJanela();
-    }
 }
 
 void TfrmGeradorRelatorios::DepoisExecutar(QObject *)

@@ -1,6 +1,7 @@
 #include "F_Processos.h"
 
 #include "AberturaArquivo.h"
+#include "AcaoJanela.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
@@ -374,15 +375,17 @@ void TF_Processos::btNovaOcorrenciaClick()
 void TF_Processos::btSalvarOcorrenciaClick()
 {
     const int tipo = cbTipo->currentData().toInt();
-    try {
-        const int chave = InsereOcorrenciaBanco(edtOcorrencia->text(), tipo, 1);
-        edtOcorrencia->clear();
-        PegaOcorrencia(tipo);
-        cbOcorrencia->setCurrentIndex(cbOcorrencia->findData(chave));
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Atenção!!!"), erro.Mensagem(), IDialogos::TIcone::Aviso);
+    const bool inserida = ExecutarAcao(
+        this,
+        [&] {
+            const int chave = InsereOcorrenciaBanco(edtOcorrencia->text(), tipo, 1);
+            edtOcorrencia->clear();
+            PegaOcorrencia(tipo);
+            cbOcorrencia->setCurrentIndex(cbOcorrencia->findData(chave));
+        },
+        QStringLiteral("Atenção!!!"), IDialogos::TIcone::Aviso);
+    if (!inserida)
         return;
-    }
     btCancelarOcorrenciaClick();
 }
 
@@ -474,13 +477,19 @@ void TF_Processos::AbrirCopia(const std::function<QString()> &copiar)
 {
     const QString titulo = QStringLiteral("Abrir Documento");
     QString copia;
-    try {
-        copia = copiar();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(titulo, QStringLiteral("Não foi possível realizar a leitura do documento.\n") + erro.Mensagem(),
-                            IDialogos::TIcone::Aviso);
+    const bool lida = ExecutarAcao(
+        this,
+        [&] {
+            try {
+                copia = copiar();
+            } catch (const EKoltErro &erro) {
+                // The clerk is told it was the reading that failed.
+                throw EKoltErro(QStringLiteral("Não foi possível realizar a leitura do documento.\n") + erro.Mensagem());
+            }
+        },
+        titulo, IDialogos::TIcone::Aviso);
+    if (!lida)
         return;
-    }
     if (!AbrirArquivoNoDesktop(copia))
         Dialogos().Mensagem(titulo, QStringLiteral("Não foi encontrado aplicativo associado para abrir o documento!"),
                             IDialogos::TIcone::Aviso);

@@ -54,17 +54,12 @@ QWidget *frameoco_Legenda(TEstadoProcesso estado, const QString &texto, QWidget 
     return linha;
 }
 
-void frameoco_Erro(const QString &titulo, const QString &texto)
-{
-    Dialogos().Mensagem(titulo, texto, IDialogos::TIcone::Erro);
-}
-
 // Shows an action's refusal under its caption; true when it was refused.
 bool frameoco_Recusado(const QString &titulo, const QString &recusa)
 {
     if (recusa.isEmpty())
         return false;
-    frameoco_Erro(titulo, recusa);
+    Dialogos().Mensagem(titulo, recusa, IDialogos::TIcone::Erro);
     return true;
 }
 
@@ -364,7 +359,8 @@ void TFrame_Ocorrencias::IrParaUltima()
 bool TFrame_Ocorrencias::DepoisDoDialogo(bool gravou)
 {
     if (!gravou) {
-        frameoco_Erro(QStringLiteral("Salvar Ocorrência"), QStringLiteral("Ocorreu um erro ao salvar a ocorrência!"));
+        Dialogos().Mensagem(QStringLiteral("Salvar Ocorrência"), QStringLiteral("Ocorreu um erro ao salvar a ocorrência!"),
+                            IDialogos::TIcone::Erro);
         return false;
     }
     bool recarregada = false;

@@ -196,12 +196,10 @@ void TfrmConsultaProcessoDetalhes::Limpar()
 void TfrmConsultaProcessoDetalhes::Pesquisar()
 {
     TNumeroProcesso numero;
-    try {
-        numero = LerNumeroProcesso(edProcesso->text());
-    } catch (const EProcessoInvalido &erro) {
-        Dialogos().Mensagem(consj_TituloPesquisa, erro.Mensagem(), IDialogos::TIcone::Aviso);
+    if (!ExecutarAcao(
+            this, [&] { numero = LerNumeroProcesso(edProcesso->text()); }, consj_TituloPesquisa,
+            IDialogos::TIcone::Aviso))
         return;
-    }
     Limpar();
     const auto processo = PesquisarProcessoProtocolo(numero);
     if (!processo) {

@@ -726,13 +726,19 @@ void TfrmDocumentosDigitalizados::AbrirClick()
     if (!FDocumentos.Documento())
         return;
     QString caminho;
-    try {
-        caminho = FDocumentos.ArquivoParaAbrir();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(titulo, QStringLiteral("Não foi possível realizar a leitura do documento.\n") + erro.Mensagem(),
-                            IDialogos::TIcone::Erro);
+    const bool lido = ExecutarAcao(
+        this,
+        [&] {
+            try {
+                caminho = FDocumentos.ArquivoParaAbrir();
+            } catch (const EKoltErro &erro) {
+                // The clerk is told it was the reading that failed.
+                throw EKoltErro(QStringLiteral("Não foi possível realizar a leitura do documento.\n") + erro.Mensagem());
+            }
+        },
+        titulo);
+    if (!lido)
         return;
-    }
     if (!AbrirArquivoNoDesktop(caminho))
         Dialogos().Mensagem(titulo, QStringLiteral("Não foi encontrado aplicativo associado para abrir o documento!"),
                             IDialogos::TIcone::Aviso);

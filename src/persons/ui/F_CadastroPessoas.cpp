@@ -261,21 +261,19 @@ void TF_CadastroPessoas::Abrir()
     FPaginas = std::make_unique<TPaginasDicionario>(FCad.Dic(), *PageControl1);
     FPaginas->SelecionarEndereco = [this](int atual) { return SelecionarEndereco(atual); };
     Gerencia = Acessos().Conferir(TCadastroPessoas::DireitosGerencia);
-    try {
-        FAtivo = FCad.Ativar();
-        if (!FAtivo)
-            return;
-        FGrade = new TGradeDicionario(FCad.Dic(), *dxDBGrid, objectName());
-        FGrade->Montar();
-        dxDBGrid->DefinirCorLinha(
-            [this](int linha) { return FCad.LinhaAtiva(linha) ? QColor() : TCadastroPessoas::CorInativo; });
-        SincronizarGradeConjunto(dxDBGrid, FCad.Dic().GridDataSet());
-        FPaginas->GerenciarSubDicionarios = Gerencia;
-        FAtivo = FPaginas->Gerar();
-    } catch (const EKoltErro &erro) {
+    if (!ExecutarAcao(this, [this] {
+            FAtivo = FCad.Ativar();
+            if (!FAtivo)
+                return;
+            FGrade = new TGradeDicionario(FCad.Dic(), *dxDBGrid, objectName());
+            FGrade->Montar();
+            dxDBGrid->DefinirCorLinha(
+                [this](int linha) { return FCad.LinhaAtiva(linha) ? QColor() : TCadastroPessoas::CorInativo; });
+            SincronizarGradeConjunto(dxDBGrid, FCad.Dic().GridDataSet());
+            FPaginas->GerenciarSubDicionarios = Gerencia;
+            FAtivo = FPaginas->Gerar();
+        }))
         FAtivo = false;
-        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
     if (!FAtivo)
         return;
     connect(FCad.Dic().DataSet(), &TConjuntoDados::RegistroMudou, this, &TF_CadastroPessoas::RegistroMudou);

@@ -1,5 +1,6 @@
 #include "F_Seleciona_Pessoa.h"
 
+#include "AcaoJanela.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -130,31 +131,33 @@ void TF_Seleciona_Pessoa::Localizar()
     }
     FLinhas.clear();
     MostrarLinhas(QString());
-    try {
-        TConjuntoDados consulta;
-        consulta.DefinirConexao(AliasPadrao);
-        DefinirConsultaPessoas(consulta, busca.Condicao);
-        consulta.Abrir();
-        for (consulta.Primeiro(); !consulta.Fim(); consulta.Proximo()) {
-            TLinhaPessoa linha;
-            linha.Codigo = consulta.Valor(QStringLiteral("CODIGO")).toInt();
-            linha.Nome = consulta.Valor(QStringLiteral("NOME")).toString();
-            bool numero = false;
-            const int tipo = consulta.Valor(QStringLiteral("TIPO")).toString().trimmed().toInt(&numero);
-            linha.Tipo = numero ? QString::number(tipo) : QStringLiteral("0");
-            const TDocumentoPessoa documento =
-                DocumentoPrincipal(consulta.Valor(QStringLiteral("NUM_CNPJ")).toString(),
-                                   consulta.Valor(QStringLiteral("NUM_CPF")).toString(),
-                                   consulta.Valor(QStringLiteral("NUM_RG")).toString());
-            linha.TipoDoc = documento.Tipo;
-            linha.Documento = documento.Numero;
-            FUltimoRef = std::max(FUltimoRef, linha.Codigo);
-            FLinhas.append(linha);
-        }
-    } catch (const EKoltErro &erro) {
+    const bool lidas = ExecutarAcao(
+        this,
+        [&] {
+            TConjuntoDados consulta;
+            consulta.DefinirConexao(AliasPadrao);
+            DefinirConsultaPessoas(consulta, busca.Condicao);
+            consulta.Abrir();
+            for (consulta.Primeiro(); !consulta.Fim(); consulta.Proximo()) {
+                TLinhaPessoa linha;
+                linha.Codigo = consulta.Valor(QStringLiteral("CODIGO")).toInt();
+                linha.Nome = consulta.Valor(QStringLiteral("NOME")).toString();
+                bool numero = false;
+                const int tipo = consulta.Valor(QStringLiteral("TIPO")).toString().trimmed().toInt(&numero);
+                linha.Tipo = numero ? QString::number(tipo) : QStringLiteral("0");
+                const TDocumentoPessoa documento =
+                    DocumentoPrincipal(consulta.Valor(QStringLiteral("NUM_CNPJ")).toString(),
+                                       consulta.Valor(QStringLiteral("NUM_CPF")).toString(),
+                                       consulta.Valor(QStringLiteral("NUM_RG")).toString());
+                linha.TipoDoc = documento.Tipo;
+                linha.Documento = documento.Numero;
+                FUltimoRef = std::max(FUltimoRef, linha.Codigo);
+                FLinhas.append(linha);
+            }
+        },
+        QStringLiteral("Erro"));
+    if (!lidas)
         FLinhas.clear();
-        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
     MostrarLinhas(FPedido.Incremental && FPedido.FiltraResultados ? edValor->text().toUpper() : QString());
     if (FPessoas->Quantidade() > 0)
         Grade->setFocus();

@@ -6,6 +6,7 @@
 #include "ConjuntoDados.h"
 #include "Contribuinte.h"
 #include "Dialogos.h"
+#include "Excecoes.h"
 #include "FuncoesTexto.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
@@ -303,12 +304,17 @@ void TfrmCadPessoaContribuinte::btnFiltrarClick()
         btnPesquisarClick();
         return;
     }
-    try {
-        Pesquisar(QString(), condicao, QString());
-    } catch (const std::exception &) {
-        Dialogos().Mensagem(QStringLiteral("Atenção"), QStringLiteral("Construção de Filtro Inválido! "),
-                            IDialogos::TIcone::Aviso);
-    }
+    ExecutarAcao(
+        this,
+        [&] {
+            try {
+                Pesquisar(QString(), condicao, QString());
+            } catch (const std::exception &) {
+                // Any failure of the filtered search is the filter's.
+                throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("Construção de Filtro Inválido! "));
+            }
+        },
+        QString(), IDialogos::TIcone::Aviso);
 }
 
 void TfrmCadPessoaContribuinte::PrepFiltroCadContrib()

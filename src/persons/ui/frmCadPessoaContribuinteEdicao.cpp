@@ -580,6 +580,8 @@ void TfrmCadPessoaContribuinte::btnSalvarClick()
     try {
         falha = GravarContribuinte(gravacao);
     } catch (const EKoltErro &erro) {
+        // Told here under the save's own caption, like the refusal below;
+        // the cycle then stays in edit quietly.
         Dialogos().Mensagem(QStringLiteral("Erro!!!"), erro.Mensagem(), IDialogos::TIcone::Erro);
         throw EAbortado(erro.Mensagem());
     }

@@ -130,23 +130,29 @@ void TfrmMemoriaPessoa::Abrir(const QString &filtro)
 
 void TfrmMemoriaPessoa::btnFiltrarClick()
 {
-    try {
-        if (!FFiltroConfigurado) {
-            frmmem_ConfigurarFiltro(FConstrutor, AliasPadrao);
-            FFiltroConfigurado = true;
-        }
-        if (!FConstrutor.Executar())
-            return;
-        FMemoria->Fechar();
-        DefinirMemoriaPessoa(*FMemoria, FIdPessoa, FConstrutor.LinhaRetornoSQL.trimmed());
-        FMemoria->Abrir();
-        FFiltro = FConstrutor.LinhaRetornoSQL.trimmed();
-    } catch (const EKoltErro &) {
-        Dialogos().Mensagem(QStringLiteral("Atenção"), QStringLiteral("Construção de Filtro Inválido! "),
-                            IDialogos::TIcone::Aviso);
-        // The list comes back with the condition that held before.
+    const bool filtrada = ExecutarAcao(
+        this,
+        [this] {
+            try {
+                if (!FFiltroConfigurado) {
+                    frmmem_ConfigurarFiltro(FConstrutor, AliasPadrao);
+                    FFiltroConfigurado = true;
+                }
+                if (!FConstrutor.Executar())
+                    return;
+                FMemoria->Fechar();
+                DefinirMemoriaPessoa(*FMemoria, FIdPessoa, FConstrutor.LinhaRetornoSQL.trimmed());
+                FMemoria->Abrir();
+                FFiltro = FConstrutor.LinhaRetornoSQL.trimmed();
+            } catch (const EKoltErro &) {
+                // Any failure here is the composed filter's.
+                throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("Construção de Filtro Inválido! "));
+            }
+        },
+        QString(), IDialogos::TIcone::Aviso);
+    // The list comes back with the condition that held before.
+    if (!filtrada)
         Abrir(FFiltro);
-    }
 }
 
 void TfrmMemoriaPessoa::btnImprimirClick()

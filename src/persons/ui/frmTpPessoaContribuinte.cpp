@@ -1,5 +1,6 @@
 #include "frmTpPessoaContribuinte.h"
 
+#include "AcaoJanela.h"
 #include "CheckDoc.h"
 #include "ContribuintePEspecial.h"
 #include "Dialogos.h"
@@ -175,7 +176,7 @@ void TfrmTpPessoaContribuinte::rgpTpContribuinteClick()
 
 void TfrmTpPessoaContribuinte::btnConfirmarClick()
 {
-    try {
+    ExecutarAcao(this, [this] {
         const TVerificacaoTipo verificacao =
             VerificarTipoContribuinte(vTpContribuinte, vAcao, vIdPessoaMigracao, Documento());
         idPessoa = verificacao.IdPessoa;
@@ -193,9 +194,7 @@ void TfrmTpPessoaContribuinte::btnConfirmarClick()
             return;
         }
         accept();
-    } catch (const std::exception &erro) {
-        TraduzirErro(erro);
-    }
+    });
 }
 
 void TfrmTpPessoaContribuinte::btnCancelarClick()

@@ -156,6 +156,8 @@ TfrmUnificacaoPessoas::TfrmUnificacaoPessoas(QWidget *pai)
     try {
         TAssistenteUnificacao::VerificarVersaoAdministracao();
     } catch (const EKoltErro &erro) {
+        // The window is not built: told here as a warning, the opener then
+        // stays quiet.
         Dialogos().Mensagem(QStringLiteral("Atenção"), erro.Mensagem(), IDialogos::TIcone::Aviso);
         throw EAbortado(erro.Mensagem());
     }

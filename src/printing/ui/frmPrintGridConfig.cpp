@@ -1,5 +1,6 @@
 #include "frmPrintGridConfig.h"
 
+#include "AcaoJanela.h"
 #include "Dialogos.h"
 #include "ImagensPadrao.h"
 
@@ -275,11 +276,7 @@ template <typename TAcao> void TfrmPrintGridConfig::ComConfiguracoes(TAcao acao)
 {
     TConfiguracoesImpressaoGrade configuracoes(
         FormParent, ArquivoConfiguracoes.isEmpty() ? ArquivoConfiguracoesImpressao() : ArquivoConfiguracoes);
-    try {
-        acao(configuracoes);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(windowTitle(), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    ExecutarAcao(this, [&] { acao(configuracoes); });
 }
 
 void TfrmPrintGridConfig::mniSalvarClick()

@@ -1,5 +1,6 @@
 #include "frmVisualizarPDF.h"
 
+#include "AcaoJanela.h"
 #include "Dialogos.h"
 #include "DocumentoPDF.h"
 #include "EscolhaImpressora.h"
@@ -397,7 +398,7 @@ void TfrmVisualizarPDF::Imprimir(bool comDialogo)
     QPainter pintor;
     if (!pintor.begin(&impressora))
         return;
-    try {
+    const bool impresso = ExecutarAcao(this, [&] {
         for (int inicio = 0; inicio < QuantidadePaginas(); inicio += vispdf_PaginasPorImpressao) {
             QList<int> lote;
             for (int pagina = inicio; pagina < qMin(QuantidadePaginas(), inicio + vispdf_PaginasPorImpressao); ++pagina)
@@ -410,9 +411,9 @@ void TfrmVisualizarPDF::Imprimir(bool comDialogo)
                 pintor.drawImage(QRect(QPoint(0, 0), tamanho.toSize()), desenhos.value(pagina));
             }
         }
-    } catch (const EKoltErro &erro) {
+    }, QStringLiteral("Imprimir"));
+    if (!impresso) {
         impressora.abort();
-        Dialogos().Mensagem(QStringLiteral("Imprimir"), erro.Mensagem(), IDialogos::TIcone::Erro);
         return;
     }
     pintor.end();
@@ -460,12 +461,8 @@ bool TfrmVisualizarPDF::Pesquisar()
         return false;
     }
     const int inicio = rbPaginaAtual->isChecked() ? PaginaAtual() - 1 : 0;
-    try {
-        FUltimaPagina = ProximaPaginaCom(inicio);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Pesquisar"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    if (!ExecutarAcao(this, [&] { FUltimaPagina = ProximaPaginaCom(inicio); }, QStringLiteral("Pesquisar")))
         return false;
-    }
     if (FUltimaPagina < 0) {
         Dialogos().Mensagem(QStringLiteral("Pesquisar"), QStringLiteral("Termo não encontrado!"),
                             IDialogos::TIcone::Informacao);
@@ -480,12 +477,8 @@ void TfrmVisualizarPDF::ProximaOcorrencia()
     if (FUltimaPagina < 0)
         return;
     int proxima = -1;
-    try {
-        proxima = ProximaPaginaCom(FUltimaPagina + 1);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Pesquisar"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    if (!ExecutarAcao(this, [&] { proxima = ProximaPaginaCom(FUltimaPagina + 1); }, QStringLiteral("Pesquisar")))
         return;
-    }
     if (proxima < 0) {
         Pesquisar();
         return;

@@ -1,5 +1,6 @@
 #include "frmVisualizarRelatorio.h"
 
+#include "AcaoJanela.h"
 #include "ArquivoIni.h"
 #include "Dialogos.h"
 #include "EscolhaImpressora.h"
@@ -27,22 +28,17 @@ namespace {
 // Resolution of the page thumbnails.
 constexpr double visualizar_DpiMiniaturas = 18;
 
-void visualizar_MostrarErro(const EKoltErro &erro)
-{
-    Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
-}
+// The preview's actions run inside the window's error boundary, under "Erro".
+const QString visualizar_TituloErro = QStringLiteral("Erro");
 
 } // namespace
 
 TfrmVisualizarRelatorio::TfrmVisualizarRelatorio(TRelatorioBandas &relatorio, QPrinter &impressora, QWidget *pai)
     : QDialog(pai, Qt::Window), FImpressora(impressora)
 {
-    try {
-        FPaginas = relatorio.PrepararPaginas();
-    } catch (const EKoltErro &erro) {
-        visualizar_MostrarErro(erro);
+    // A report that cannot be prepared opens empty, at its page settings.
+    if (!ExecutarAcao(this, [&] { FPaginas = relatorio.PrepararPaginas(); }, visualizar_TituloErro))
         FPaginas.Pagina = relatorio.Pagina;
-    }
     Montar(relatorio.MostrarMiniaturas());
 }
 
@@ -154,11 +150,7 @@ void TfrmVisualizarRelatorio::Desenhar(QPrinter *impressora)
 {
     if (FPaginas.Quantidade() == 0)
         return;
-    try {
-        FPaginas.Imprimir(*impressora);
-    } catch (const EKoltErro &erro) {
-        visualizar_MostrarErro(erro);
-    }
+    ExecutarAcao(this, [&] { FPaginas.Imprimir(*impressora); }, visualizar_TituloErro);
 }
 
 void TfrmVisualizarRelatorio::CriarMiniaturas()
@@ -217,11 +209,7 @@ void TfrmVisualizarRelatorio::PesquisarClick()
 
 void TfrmVisualizarRelatorio::SalvarPDF(const QString &arquivo)
 {
-    try {
-        FPaginas.SalvarPDF(arquivo);
-    } catch (const EKoltErro &erro) {
-        visualizar_MostrarErro(erro);
-    }
+    ExecutarAcao(this, [&] { FPaginas.SalvarPDF(arquivo); }, visualizar_TituloErro);
 }
 
 void TfrmVisualizarRelatorio::SalvarPDFClick()
@@ -246,12 +234,13 @@ void TfrmVisualizarRelatorio::ImprimirClick()
         // The dialog may have put another printer, at its own resolution.
         FImpressora.setResolution(FPaginas.Resolucao());
     }
-    try {
-        FPaginas.Imprimir(FImpressora);
-        FImpresso = true;
-    } catch (const EKoltErro &erro) {
-        visualizar_MostrarErro(erro);
-    }
+    ExecutarAcao(
+        this,
+        [this] {
+            FPaginas.Imprimir(FImpressora);
+            FImpresso = true;
+        },
+        visualizar_TituloErro);
 }
 
 bool CreatePreview(const TFabricaRelatorio &fabrica, const QString &titulo, bool imprimir)

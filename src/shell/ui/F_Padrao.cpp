@@ -412,26 +412,29 @@ void TF_Padrao::DoClose(TCloseAction &acao)
     for (TConjuntoDados *dados : findChildren<TConjuntoDados *>()) {
         if (!dados->Ativo())
             continue;
-        try {
-            dados->Fechar();
-        } catch (const EKoltErro &) {
-            Dialogos().Mensagem(QStringLiteral("Erro !!!"),
-                                QStringLiteral("Não foi possivel desativar a tabela [") + dados->objectName()
-                                    + QStringLiteral("]."),
-                                IDialogos::TIcone::Erro);
-        }
+        ExecutarAcao(this, [dados] {
+            try {
+                dados->Fechar();
+            } catch (const EKoltErro &) {
+                // The clerk is told which table stayed open.
+                throw ERecusa(QStringLiteral("Erro !!!"), QStringLiteral("Não foi possivel desativar a tabela [")
+                                                              + dados->objectName() + QStringLiteral("]."));
+            }
+        });
     }
 
     if (AutoSaveGridSettings && !AutoSaveGridError) {
-        try {
-            SaveGridSettings();
-        } catch (const EKoltErro &erro) {
-            AutoSaveGridError = true;
-            Dialogos().Mensagem(QStringLiteral("Erro!"),
-                                QStringLiteral("Erro [") + erro.Mensagem()
-                                    + QStringLiteral("].\n\rVerifique acesso de gravação na pasta informada..."),
-                                IDialogos::TIcone::Erro);
-        }
+        // A folder that cannot be written is told once: the next windows
+        // no longer try.
+        AutoSaveGridError = !ExecutarAcao(this, [this] {
+            try {
+                SaveGridSettings();
+            } catch (const EKoltErro &erro) {
+                throw ERecusa(QStringLiteral("Erro!"),
+                              QStringLiteral("Erro [") + erro.Mensagem()
+                                  + QStringLiteral("].\n\rVerifique acesso de gravação na pasta informada..."));
+            }
+        });
     }
 
     AuditarSaida();

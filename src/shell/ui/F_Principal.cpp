@@ -1,6 +1,7 @@
 #include "F_Principal.h"
 
 #include "AboutBox.h"
+#include "AcaoJanela.h"
 #include "Auditoria.h"
 #include "BancoSQL.h"
 #include "ConfAcessos.h"
@@ -51,6 +52,28 @@ void principalChamar(const std::function<void()> &passo)
 {
     if (passo)
         passo();
+}
+
+// Runs a step of the main window inside its error boundary. A request to
+// end the program is not an error to show: it ends the program, after its
+// own notice when it has one.
+bool principalExecutar(const QWidget *janela, const std::function<void()> &passo, const QString &titulo = QString())
+{
+    bool encerrou = false;
+    const bool concluiu = ExecutarAcao(
+        janela,
+        [&] {
+            try {
+                passo();
+            } catch (const EEncerrarPrograma &erro) {
+                encerrou = true;
+                if (erro.Avisar())
+                    Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), erro.Icone());
+                QCoreApplication::exit(1);
+            }
+        },
+        titulo);
+    return concluiu && !encerrou;
 }
 
 bool principalParametroSim(const QString &parametro, const QString &modulo)
@@ -353,15 +376,20 @@ void TF_Principal::SaveSpeedBar()
         return;
     }
     const QString arquivo = ArquivoIniUsuario();
-    try {
-        GravarLayoutBarra(arquivo, FFormBarra->Layout());
-    } catch (const EKoltErro &) {
-        Dialogos().Mensagem(QStringLiteral("Atenção!!!"),
-                            QStringLiteral("Não foi possível gravar o arquivo \r") + arquivo
-                                + QStringLiteral("no diretório, logo não foi possível gravar a configuração da barra de "
-                                                 "ferramentas."),
-                            IDialogos::TIcone::Aviso);
-    }
+    ExecutarAcao(
+        this,
+        [&] {
+            try {
+                GravarLayoutBarra(arquivo, FFormBarra->Layout());
+            } catch (const EKoltErro &) {
+                // The clerk is told which file could not be written.
+                throw ERecusa(QStringLiteral("Atenção!!!"),
+                              QStringLiteral("Não foi possível gravar o arquivo \r") + arquivo
+                                  + QStringLiteral("no diretório, logo não foi possível gravar a configuração da barra "
+                                                   "de ferramentas."));
+            }
+        },
+        QString(), IDialogos::TIcone::Aviso);
 }
 
 // The user's own bar, or the default one when the user has none or it is
@@ -411,22 +439,22 @@ void TF_Principal::showEvent(QShowEvent *evento)
     QTimer::singleShot(0, this, [this] { IniciarSessao(); });
 }
 
+// A session that cannot start ends the program, the clerk told why.
 void TF_Principal::IniciarSessao()
 {
-    try {
-        if (!FormShow()) {
-            QCoreApplication::exit(0);
-            return;
-        }
-        FormPaint2();
-    } catch (const EEncerrarPrograma &erro) {
-        if (erro.Avisar())
-            Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), erro.Icone());
+    bool logado = false;
+    const bool concluiu = principalExecutar(
+        this,
+        [&] {
+            logado = FormShow();
+            if (logado)
+                FormPaint2();
+        },
+        QStringLiteral("Tessaly"));
+    if (!concluiu)
         QCoreApplication::exit(1);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Tessaly"), erro.Mensagem(), IDialogos::TIcone::Erro);
-        QCoreApplication::exit(1);
-    }
+    else if (!logado)
+        QCoreApplication::exit(0);
 }
 
 bool TF_Principal::FormShow()
@@ -436,6 +464,8 @@ bool TF_Principal::FormShow()
         if (!ConfAcessos1().Login())
             return false;
     } catch (const ERecusa &recusa) {
+        // A refused login ends the program quietly after its notice; any
+        // other failure ends it as an error.
         Dialogos().Mensagem(recusa.Titulo(), recusa.Mensagem(), IDialogos::TIcone::Aviso);
         return false;
     }
@@ -595,15 +625,7 @@ void TF_Principal::AgendarPintura()
     // The paint itself must not open dialogs: the rules run right after it.
     QTimer::singleShot(0, this, [this] {
         FPinturaAgendada = false;
-        try {
-            FormPaint2();
-        } catch (const EEncerrarPrograma &erro) {
-            if (erro.Avisar())
-                Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), erro.Icone());
-            QCoreApplication::exit(1);
-        } catch (const EKoltErro &erro) {
-            TraduzirErro(erro);
-        }
+        principalExecutar(this, [this] { FormPaint2(); });
     });
 }
 
@@ -641,17 +663,7 @@ void TF_Principal::Executar(const std::function<void()> &comando)
 {
     if (!comando)
         return;
-    try {
-        comando();
-    } catch (const EAbortado &) {
-        // silent stop
-    } catch (const EEncerrarPrograma &erro) {
-        if (erro.Avisar())
-            Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), erro.Icone());
-        QCoreApplication::exit(1);
-    } catch (const EKoltErro &erro) {
-        TraduzirErro(erro);
-    }
+    principalExecutar(this, comando);
 }
 
 void TF_Principal::Verificar1Click()
@@ -857,13 +869,8 @@ void TF_Principal::closeEvent(QCloseEvent *evento)
         evento->ignore();
         return;
     }
-    if (DM_Geral && DM_Geral->Auditor()) {
-        try {
-            DM_Geral->Auditor()->Auditar(QStringLiteral("Saiu do Sistema"));
-        } catch (const EKoltErro &erro) {
-            TraduzirErro(erro);
-        }
-    }
+    if (DM_Geral && DM_Geral->Auditor())
+        ExecutarAcao(this, [] { DM_Geral->Auditor()->Auditar(QStringLiteral("Saiu do Sistema")); });
     evento->accept();
 }
 

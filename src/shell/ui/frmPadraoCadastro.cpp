@@ -400,13 +400,17 @@ void TfrmPadraoCadastro::FormClose(TCloseAction &acao)
                             IDialogos::TIcone::Aviso);
         return;
     }
-    try {
-        dxDBGrid1->SalvarLayout(ArquivoLayout(), windowTitle());
-    } catch (const EKoltErro &) {
-        Dialogos().Mensagem(QStringLiteral("Atenção!!!"),
-                            QStringLiteral("Não foi possível gravar no Diretório:\r") + pasta,
-                            IDialogos::TIcone::Aviso);
-    }
+    ExecutarAcao(
+        this,
+        [&] {
+            try {
+                dxDBGrid1->SalvarLayout(ArquivoLayout(), windowTitle());
+            } catch (const EKoltErro &) {
+                // The clerk is told which folder could not be written.
+                throw ERecusa(QStringLiteral("Atenção!!!"), QStringLiteral("Não foi possível gravar no Diretório:\r") + pasta);
+            }
+        },
+        QString(), IDialogos::TIcone::Aviso);
 }
 
 // The list fields with a Tag above 0, offered to the filter composer with

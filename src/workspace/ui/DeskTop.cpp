@@ -1,5 +1,6 @@
 #include "DeskTop.h"
 
+#include "AcaoJanela.h"
 #include "AtalhosDesktop.h"
 #include "Despachante.h"
 #include "Excecoes.h"
@@ -78,13 +79,8 @@ void TBotaoAtalho::mouseReleaseEvent(QMouseEvent *evento)
         return;
     }
     // No movement: a click.
-    if (Despachante()) {
-        try {
-            Despachante()->AbreModulo(this);
-        } catch (const EKoltErro &erro) {
-            TraduzirErro(erro);
-        }
-    }
+    if (Despachante())
+        ExecutarAcao(this, [this] { Despachante()->AbreModulo(this); });
 }
 
 // ---- The manager

@@ -262,11 +262,7 @@ void TfrmConfigAviso::AcessoAlterado(int linha)
         return;
     const int usuario = gradeUsuarios->item(linha, 0)->text().toInt();
     const bool acesso = gradeUsuarios->item(linha, 2)->checkState() == Qt::Checked;
-    try {
-        DefinirAcessoAviso(Info.Modulo, aviso->Id, usuario, acesso);
-    } catch (const EKoltErro &erro) {
-        TraduzirErro(erro);
-    }
+    ExecutarAcao(this, [&] { DefinirAcessoAviso(Info.Modulo, aviso->Id, usuario, acesso); });
 }
 
 // ---- Buttons
@@ -348,20 +344,19 @@ void TfrmConfigAviso::BT_ExcluirClick()
 void TfrmConfigAviso::Excluir()
 {
     const TAviso *aviso = Atual();
-    try {
-        ExcluirAviso(Info.Modulo, aviso->Id);
-    } catch (const EBancoDados &erro) {
-        if (erro.Tipo() == EBancoDados::TTipo::Referenciado)
-            Dialogos().Mensagem(QStringLiteral("Erro"),
-                                QStringLiteral("Não é possível excluir este registro, pois o mesmo está sendo utilizado "
-                                               "pela tabela ")
-                                    + cfa_TabelaQueUsa(erro.TextoServidor()) + QStringLiteral("\r\r") + erro.Mensagem(),
-                                IDialogos::TIcone::Erro);
-        else
-            TraduzirErro(EKoltErro(QStringLiteral("Erro: TfrmConfigAviso->BT_ExcluirClick\r\r") + erro.Mensagem()));
-    } catch (const EKoltErro &erro) {
-        TraduzirErro(EKoltErro(QStringLiteral("Erro: TfrmConfigAviso->BT_ExcluirClick\r\r") + erro.Mensagem()));
-    }
+    ExecutarAcao(this, [aviso] {
+        try {
+            ExcluirAviso(Info.Modulo, aviso->Id);
+        } catch (const EBancoDados &erro) {
+            // A notice still in use: the clerk is told by which table.
+            if (erro.Tipo() != EBancoDados::TTipo::Referenciado)
+                throw;
+            throw ERecusa(QStringLiteral("Erro"),
+                          QStringLiteral("Não é possível excluir este registro, pois o mesmo está sendo utilizado "
+                                         "pela tabela ")
+                              + cfa_TabelaQueUsa(erro.TextoServidor()) + QStringLiteral("\r\r") + erro.Mensagem());
+        }
+    });
     CarregarAvisos(0);
 }
 

@@ -1,5 +1,6 @@
 #include "frmDeskTopConig.h"
 
+#include "AcaoJanela.h"
 #include "AtalhosDesktop.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
@@ -117,12 +118,10 @@ void TfrmDeskTopConig::DescricaoEditada(int linha)
     if (FCarregando || linha < 0 || linha >= FAtalhos.size())
         return;
     const QString texto = dxDBGrid2->item(linha, 0)->text().trimmed().left(30);
-    try {
+    ExecutarAcao(this, [&] {
         RenomearAtalho(Info.Modulo, Info.Codigo_Usuario, FAtalhos[linha].Tag, texto);
         FAtalhos[linha].Descricao = texto;
-    } catch (const EKoltErro &erro) {
-        TraduzirErro(erro);
-    }
+    });
 }
 
 void TfrmDeskTopConig::RemoverClick()
@@ -130,11 +129,7 @@ void TfrmDeskTopConig::RemoverClick()
     const int linha = Atual();
     if (linha < 0)
         return;
-    try {
-        RemoverAtalho(Info.Modulo, Info.Codigo_Usuario, FAtalhos[linha].Tag);
-    } catch (const EKoltErro &erro) {
-        TraduzirErro(erro);
-    }
+    ExecutarAcao(this, [&] { RemoverAtalho(Info.Modulo, Info.Codigo_Usuario, FAtalhos[linha].Tag); });
     Carregar();
 }
 
@@ -153,12 +148,10 @@ void TfrmDeskTopConig::DefinirImagem(const QString &arquivo)
     const int linha = Atual();
     if (linha < 0)
         return;
-    try {
+    ExecutarAcao(this, [&] {
         DefinirImagemAtalho(Info.Modulo, Info.Codigo_Usuario, FAtalhos[linha].Tag, arquivo);
         FAtalhos[linha].Imagem = arquivo;
-    } catch (const EKoltErro &erro) {
-        TraduzirErro(erro);
-    }
+    });
     MostrarImagem();
 }
 

@@ -778,6 +778,8 @@ void TfrmPeticaoLote::AplicarFiltro()
     try {
         FFiltro = FiltroRapidoLotes(TFiltroRapidoLote(cbFiltro->currentIndex()), edFiltro->text());
     } catch (const ERecusa &) {
+        // Worded and told here, back on the field: the callers (the button,
+        // the display of a new lot) go on with the lots they have.
         Dialogos().Mensagem(QStringLiteral("Filtro Inválido"), QStringLiteral("Filtro Inválido"), IDialogos::TIcone::Aviso);
         edFiltro->setFocus();
         return;

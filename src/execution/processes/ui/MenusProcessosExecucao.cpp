@@ -450,12 +450,8 @@ void TMenusProcessosExecucao::GerarGuia()
             throw ERecusa(titulo,
                           QStringLiteral("Não há dívidas no processo de execução selecionado para a geração de guia!"));
         const TCondicaoGuiaProcesso condicao = CondicaoGuiaProcesso(Texto("INSCRICAO"), Texto("MODULO"));
-        try {
-            AtualizarDividasCondicaoGuia(condicao);
-        } catch (const EKoltErro &erro) {
-            // A failed update leaves the debts as they were; the guide window still opens.
-            Dialogos().Mensagem(QStringLiteral("Atenção!!!"), erro.Mensagem(), IDialogos::TIcone::Erro);
-        }
+        // A failed update leaves the debts as they were; the guide window still opens.
+        ExecutarAcao(&FJanela, [&] { AtualizarDividasCondicaoGuia(condicao); }, QStringLiteral("Atenção!!!"));
         TfrmGeraGuiaQuitacaoExec::GerarGuiaQuitacao(condicao);
     });
 }

@@ -41,12 +41,10 @@ std::optional<double> LerValor(const QString &texto)
 
 std::optional<QList<TMotivoOcorrencia>> Motivos()
 {
-    try {
-        return MotivosOcorrenciaAtivos();
-    } catch (const ERecusa &recusa) {
-        Dialogos().Mensagem(recusa.Titulo(), recusa.Mensagem(), IDialogos::TIcone::Informacao);
+    QList<TMotivoOcorrencia> motivos;
+    if (!ExecutarAcao(nullptr, [&] { motivos = MotivosOcorrenciaAtivos(); }, QString(), IDialogos::TIcone::Informacao))
         return std::nullopt;
-    }
+    return motivos;
 }
 
 } // namespace frmOcorrencias

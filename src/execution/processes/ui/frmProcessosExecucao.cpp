@@ -735,13 +735,18 @@ void TfrmProcessosExecucao::Filtrar()
     const TSubSelecao anterior = FSubSelecao;
     if (!condicao.isEmpty()) {
         FSubSelecao = SubSelecaoComposta(condicao);
-        try {
-            AbrirLista();
-        } catch (const EBancoDados &) {
+        const bool aberta = ExecutarAcao(this, [this] {
+            try {
+                AbrirLista();
+            } catch (const EBancoDados &) {
+                // A condition the server refuses is the composed filter's.
+                throw ERecusa(QStringLiteral("Filtro de Execuções"), QStringLiteral("Construção de Filtro Inválido."));
+            }
+        });
+        if (!aberta) {
+            // The list comes back with the selection that held before.
             FSubSelecao = anterior;
             AbrirLista();
-            Dialogos().Mensagem(QStringLiteral("Filtro de Execuções"), QStringLiteral("Construção de Filtro Inválido."),
-                                IDialogos::TIcone::Erro);
             return;
         }
     } else {

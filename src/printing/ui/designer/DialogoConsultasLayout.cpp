@@ -1,5 +1,6 @@
 #include "DialogoConsultasLayout.h"
 
+#include "AcaoJanela.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "ExecutorSQL.h"
@@ -209,11 +210,10 @@ bool TdlgConsultasLayout::Testar()
         return false;
     const QString sql = FConsultas.at(FAtual).SQL;
     TResultadoSQL resultado;
-    try {
-        resultado = ValidacaoLayout::TestarConsulta(sql, Amostras(), FConexao, dlgcons_LinhasTeste);
-    } catch (const EKoltErro &erro) {
+    if (!ExecutarAcao(
+            this, [&] { resultado = ValidacaoLayout::TestarConsulta(sql, Amostras(), FConexao, dlgcons_LinhasTeste); },
+            QStringLiteral("Testar Consulta"))) {
         lbResultado->setText(QStringLiteral("A consulta não foi executada."));
-        Dialogos().Mensagem(QStringLiteral("Testar Consulta"), erro.Mensagem(), IDialogos::TIcone::Erro);
         return false;
     }
     FTestes[FAtual] = {sql, resultado.Colunas};

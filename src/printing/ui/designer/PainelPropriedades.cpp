@@ -1,5 +1,6 @@
 #include "PainelPropriedades.h"
 
+#include "AcaoJanela.h"
 #include "Dialogos.h"
 #include "EdicaoLayout.h"
 #include "FuncoesArquivos.h"
@@ -202,13 +203,15 @@ void TPainelPropriedades::EscolherImagem()
 bool TPainelPropriedades::CarregarImagem(const QString &arquivo)
 {
     QImage imagem;
-    try {
-        // A picture ends inside the layout: a layout file's limit holds it.
-        imagem = QImage::fromData(LerArquivoExterno(arquivo, TamanhoMaximoLayout, QStringLiteral("imagens de layout")));
-    } catch (const EArquivoRecusado &erro) {
-        Dialogos().Mensagem(QStringLiteral("Propriedades"), erro.Mensagem(), IDialogos::TIcone::Aviso);
+    // A picture ends inside the layout: a layout file's limit holds it.
+    if (!ExecutarAcao(
+            this,
+            [&] {
+                imagem = QImage::fromData(
+                    LerArquivoExterno(arquivo, TamanhoMaximoLayout, QStringLiteral("imagens de layout")));
+            },
+            QStringLiteral("Propriedades"), IDialogos::TIcone::Aviso))
         return false;
-    }
     if (imagem.isNull()) {
         Dialogos().Mensagem(QStringLiteral("Propriedades"),
                             QStringLiteral("O arquivo %1 não é uma imagem que o sistema leia.").arg(arquivo),

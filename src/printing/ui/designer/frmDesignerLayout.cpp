@@ -1,5 +1,6 @@
 #include "frmDesignerLayout.h"
 
+#include "AcaoJanela.h"
 #include "CenaDesigner.h"
 #include "Dialogos.h"
 #include "DialogosDesigner.h"
@@ -228,11 +229,12 @@ void TfrmDesignerLayout::reject()
 
 void TfrmDesignerLayout::VisualizarClick()
 {
-    try {
-        const TPaginasPreparadas paginas = OperacoesDesigner::PrepararPrevia(FEdicao->Layout(), FConjuntos);
-        if (JanelasImpressao()->Visualizar(paginas))
-            FImpresso = true;
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Visualizar"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    ExecutarAcao(
+        this,
+        [this] {
+            const TPaginasPreparadas paginas = OperacoesDesigner::PrepararPrevia(FEdicao->Layout(), FConjuntos);
+            if (JanelasImpressao()->Visualizar(paginas))
+                FImpresso = true;
+        },
+        QStringLiteral("Visualizar"));
 }

@@ -268,19 +268,20 @@ void TF_ListaTelef::btnImprimirClick()
     }
     TConjuntoDados *lista = Dados->Lista;
     const TControlesDesabilitados desabilitados(*lista);
-    try {
-        lista->Primeiro();
-        AuditarAcessoNoPrograma(QStringLiteral("UVE_PESQ_RAMAIS"), QStringLiteral("Relatório Lista Telefônica"));
-        CreatePreview(
-            [lista] {
-                auto relatorio = std::make_unique<TQReport1_ListaL>();
-                relatorio->DataSet = lista;
-                return std::unique_ptr<TRelatorioPadrao>(relatorio.release());
-            },
-            listaf_Titulo);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(listaf_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    ExecutarAcao(
+        this,
+        [lista] {
+            lista->Primeiro();
+            AuditarAcessoNoPrograma(QStringLiteral("UVE_PESQ_RAMAIS"), QStringLiteral("Relatório Lista Telefônica"));
+            CreatePreview(
+                [lista] {
+                    auto relatorio = std::make_unique<TQReport1_ListaL>();
+                    relatorio->DataSet = lista;
+                    return std::unique_ptr<TRelatorioPadrao>(relatorio.release());
+                },
+                listaf_Titulo);
+        },
+        listaf_Titulo);
     lista->Primeiro();
 }
 

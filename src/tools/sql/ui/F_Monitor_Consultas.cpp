@@ -313,25 +313,28 @@ void TF_Monitor_Consultas::PrepararResultado()
     QryResultado->Fechar();
     lblPreview->hide();
     GridResultado->DefinirResumos({});
-    try {
-        PrepararConsultaMonitor(*QryResultado, FConexao, sentenca);
-        const QStringList faltam = ParametrosSemValor(*QryResultado);
-        if (!faltam.isEmpty()) {
-            TConjuntoDados lista(QStringLiteral("Parametros"));
-            CriarListaParametros(lista);
-            PreencherListaParametros(lista, faltam);
-            if (TfrmEditorParametros::Parametros(lista))
-                AtribuirParametros(lista, *QryResultado);
-        }
-        AbrirResultadoMonitor(*QryResultado, FCampos, Info.Codigo_Usuario);
-    } catch (const EBancoDados &) {
-        Dialogos().Mensagem(QStringLiteral("ERRO"), QStringLiteral("Erro ao executar linha SQL"), IDialogos::TIcone::Erro);
-        FMudandoAba = true;
-        PageControl1->setCurrentIndex(abaSelecionar);
-        FMudandoAba = false;
-        return;
-    } catch (const ESQLNaoPermitido &erro) {
-        Dialogos().Mensagem(QStringLiteral("ERRO"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    const bool aberta = ExecutarAcao(
+        this,
+        [&] {
+            try {
+                PrepararConsultaMonitor(*QryResultado, FConexao, sentenca);
+                const QStringList faltam = ParametrosSemValor(*QryResultado);
+                if (!faltam.isEmpty()) {
+                    TConjuntoDados lista(QStringLiteral("Parametros"));
+                    CriarListaParametros(lista);
+                    PreencherListaParametros(lista, faltam);
+                    if (TfrmEditorParametros::Parametros(lista))
+                        AtribuirParametros(lista, *QryResultado);
+                }
+                AbrirResultadoMonitor(*QryResultado, FCampos, Info.Codigo_Usuario);
+            } catch (const EBancoDados &) {
+                // The server's text is not the clerk's: the statement failed.
+                throw ERecusa(QStringLiteral("ERRO"), QStringLiteral("Erro ao executar linha SQL"));
+            }
+        },
+        QStringLiteral("ERRO"));
+    if (!aberta) {
+        // Back to the list of statements.
         FMudandoAba = true;
         PageControl1->setCurrentIndex(abaSelecionar);
         FMudandoAba = false;

@@ -382,12 +382,18 @@ void TF_SQL::AtualizarCamposChave()
     cbCampoChave->clear();
     cbCampoChave->addItem(QString());
     if (!mmSQL->toPlainText().trimmed().isEmpty()) {
-        try {
-            for (const TColunaResultado &coluna : ColunasDaSentenca(FConexao, mmSQL->toPlainText()))
-                cbCampoChave->addItem(coluna.Nome);
-        } catch (const EKoltErro &) {
-            Dialogos().Mensagem(QStringLiteral("Aviso"), QStringLiteral("Sentença SQL inválida !"), IDialogos::TIcone::Aviso);
-        }
+        ExecutarAcao(
+            this,
+            [this] {
+                try {
+                    for (const TColunaResultado &coluna : ColunasDaSentenca(FConexao, mmSQL->toPlainText()))
+                        cbCampoChave->addItem(coluna.Nome);
+                } catch (const EKoltErro &) {
+                    // Any failure to read the columns means the statement is wrong.
+                    throw ERecusa(QStringLiteral("Aviso"), QStringLiteral("Sentença SQL inválida !"));
+                }
+            },
+            QString(), IDialogos::TIcone::Aviso);
     }
     const int achado = cbCampoChave->findText(atual);
     cbCampoChave->setCurrentIndex(achado > 0 ? achado : 0);
@@ -464,12 +470,9 @@ void TF_SQL::MostrarUsuarios()
 void TF_SQL::SalvarUsuarios(const QList<TUsuarioPermitido> &usuarios)
 {
     const QString pacote = PacoteUsuarios(usuarios);
-    try {
-        GravarUsuariosSentenca(AliasPadrao, FAtual.Referencial, pacote);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    if (!ExecutarAcao(
+            this, [&] { GravarUsuariosSentenca(AliasPadrao, FAtual.Referencial, pacote); }, QStringLiteral("Erro")))
         return;
-    }
     FAtual.XmlUsuarios = pacote;
     for (TSentencaSQL &s : FSentencas)
         if (s.Referencial == FAtual.Referencial)
@@ -509,12 +512,14 @@ void TF_SQL::BT_RemoverClick()
 
 void TF_SQL::SincronizarCampos()
 {
-    try {
-        SincronizarConfigCampos(AliasPadrao, FAtual.Referencial, FAtual.Relatorio);
-    } catch (const EKoltErro &) {
-        Dialogos().Mensagem(QStringLiteral("Erro"), QStringLiteral("Não foi possível completar a operação. Erro."),
-                            IDialogos::TIcone::Erro);
-    }
+    ExecutarAcao(this, [this] {
+        try {
+            SincronizarConfigCampos(AliasPadrao, FAtual.Referencial, FAtual.Relatorio);
+        } catch (const EKoltErro &) {
+            // The clerk gets the window's own wording of any failure.
+            throw ERecusa(QStringLiteral("Erro"), QStringLiteral("Não foi possível completar a operação. Erro."));
+        }
+    });
     FCampos = LerConfigCampos(AliasPadrao, FAtual.Referencial);
     MostrarCampos();
 }
@@ -578,17 +583,10 @@ void TF_SQL::GravarLinhaCampo(int linha)
     campo.Preview = tbCampos->item(linha, ccDestacar)->data(Qt::EditRole).toInt();
     campo.Grafico = static_cast<QComboBox *>(tbCampos->cellWidget(linha, ccGrafico))->currentText().left(1).trimmed();
     campo.Mascara = tbCampos->item(linha, ccMascara)->text();
-    try {
-        GravarConfigCampo(AliasPadrao, campo, FAtual.Relatorio);
+    if (ExecutarAcao(this, [&] { GravarConfigCampo(AliasPadrao, campo, FAtual.Relatorio); }, QStringLiteral("Erro")))
         FCampos[linha] = campo;
-    } catch (const ERecusa &recusa) {
-        // The row goes back to what is stored.
-        Dialogos().Mensagem(recusa.Titulo(), recusa.Mensagem(), IDialogos::TIcone::Aviso);
-        MostrarCampos();
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
-        MostrarCampos();
-    }
+    else
+        MostrarCampos();   // the row goes back to what is stored
 }
 
 void TF_SQL::ExcluirLinhaCampo(int linha)
@@ -597,12 +595,10 @@ void TF_SQL::ExcluirLinhaCampo(int linha)
         return;
     if (!Dialogos().Pergunta(QStringLiteral("Confirmação"), QStringLiteral("Excluir registro?")))
         return;
-    try {
-        ExcluirConfigCampo(AliasPadrao, FAtual.Referencial, FCampos.at(linha).Campo);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    if (!ExecutarAcao(
+            this, [&] { ExcluirConfigCampo(AliasPadrao, FAtual.Referencial, FCampos.at(linha).Campo); },
+            QStringLiteral("Erro")))
         return;
-    }
     FCampos.removeAt(linha);
     MostrarCampos();
 }

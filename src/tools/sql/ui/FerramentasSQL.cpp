@@ -1,5 +1,6 @@
 #include "FerramentasSQL.h"
 
+#include "AcaoJanela.h"
 #include "ConjuntoDados.h"
 #include "Despachante.h"
 #include "Dialogos.h"
@@ -22,12 +23,10 @@ void RegistrarFerramentasSQL()
 void AbrirConsoleSQL(const QString &nomeJanela, const QList<QPair<QString, TConjuntoDados *>> &dados)
 {
     std::unique_ptr<TfrmShowSQL> console;
-    try {
-        console = std::make_unique<TfrmShowSQL>(QApplication::activeWindow());
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    if (!ExecutarAcao(
+            nullptr, [&] { console = std::make_unique<TfrmShowSQL>(QApplication::activeWindow()); },
+            QStringLiteral("Erro")))
         return;
-    }
     console->SetFormName(nomeJanela);
     for (const auto &[nome, conjunto] : dados)
         console->AddDataSet(conjunto, nome);

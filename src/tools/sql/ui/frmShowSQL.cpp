@@ -1,10 +1,12 @@
 #include "frmShowSQL.h"
 
+#include "AcaoJanela.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
 #include "Dialeto.h"
 #include "Dialogos.h"
+#include "Excecoes.h"
 #include "FuncoesArquivos.h"
 #include "GradeKolt.h"
 #include "ImprimirGrade.h"
@@ -117,11 +119,21 @@ QString shsql_TipoColuna(const QString &letra)
     return QStringLiteral("Texto");
 }
 
-void shsql_MostrarErro(const EKoltErro &erro)
+// Runs an action of the console inside the window's error boundary, under
+// the title "Erro". The console's clerk writes the SQL himself: a database
+// error reaches him as the server's own text, not the program's wording.
+bool shsql_Executar(const QWidget *janela, const std::function<void()> &acao)
 {
-    const auto *banco = dynamic_cast<const EBancoDados *>(&erro);
-    Dialogos().Mensagem(QStringLiteral("Erro"), banco ? banco->TextoServidor() : erro.Mensagem(),
-                        IDialogos::TIcone::Erro);
+    return ExecutarAcao(
+        janela,
+        [&] {
+            try {
+                acao();
+            } catch (const EBancoDados &erro) {
+                throw EKoltErro(erro.TextoServidor().isEmpty() ? erro.Mensagem() : erro.TextoServidor());
+            }
+        },
+        QStringLiteral("Erro"));
 }
 
 } // namespace
@@ -198,11 +210,7 @@ void TfrmShowSQL::CriarBarra()
     actHTML = PanelPadrao->addAction(QStringLiteral("HTML"), this, [this] { Exportar(QStringLiteral("html")); });
     actTexto = PanelPadrao->addAction(QStringLiteral("Texto"), this, [this] { Exportar(QStringLiteral("txt")); });
     actImprimir = PanelPadrao->addAction(QStringLiteral("Imprimir"), this, [this] {
-        try {
-            PrintGrid(*SQLGrid, QStringLiteral("Relatório avançado"), QString(), true, 30000);
-        } catch (const EKoltErro &erro) {
-            shsql_MostrarErro(erro);
-        }
+        shsql_Executar(this, [this] { PrintGrid(*SQLGrid, QStringLiteral("Relatório avançado"), QString(), true, 30000); });
     });
     PanelPadrao->addSeparator();
     actCommit = PanelPadrao->addAction(QStringLiteral("Commit"), this, &TfrmShowSQL::Commit);
@@ -476,12 +484,10 @@ void TfrmShowSQL::AbrirArquivo()
     if (arquivo.isEmpty())
         return;
     QByteArray conteudo;
-    try {
-        conteudo = LerArquivoExterno(arquivo, shsql_TamanhoMaximoScript, QStringLiteral("scripts SQL"));
-    } catch (const EArquivoRecusado &erro) {
-        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    if (!ExecutarAcao(
+            this, [&] { conteudo = LerArquivoExterno(arquivo, shsql_TamanhoMaximoScript, QStringLiteral("scripts SQL")); },
+            QStringLiteral("Erro")))
         return;
-    }
     editor->setPlainText(DeWin1252(conteudo));
     pgcMainSQL->setTabText(pgcMainSQL->currentIndex(), QFileInfo(arquivo).fileName());
 }
@@ -507,52 +513,34 @@ void TfrmShowSQL::Executar()
     QPlainTextEdit *editor = EditorAtual();
     if (editor == nullptr || editor->toPlainText().trimmed().isEmpty())
         return;
-    try {
+    shsql_Executar(this, [&] {
         const TResultadoSQL resultado = FConsole.Executar(editor->toPlainText(), editor->property("NumeroEditor").toInt());
         SQLGrid->setVisible(resultado.TemResultado);
         if (resultado.TemResultado) {
             CarregarResultado(*cdsResultado, resultado);
             SQLGrid->resizeColumnsToContents();
         }
-    } catch (const EAbortado &) {
-    } catch (const ERecusa &recusa) {
-        Dialogos().Mensagem(recusa.Titulo(), recusa.Mensagem(), IDialogos::TIcone::Aviso);
-    } catch (const EKoltErro &erro) {
-        shsql_MostrarErro(erro);
-    }
+    });
 }
 
 // ---- Transaction switch
 
 void TfrmShowSQL::AlternarTransacao(bool ligar)
 {
-    if (ligar && !FConsole.ComTransacao()) {
-        try {
-            FConsole.AbrirTransacao();
-        } catch (const EKoltErro &erro) {
-            shsql_MostrarErro(erro);
-        }
-    }
+    if (ligar && !FConsole.ComTransacao())
+        shsql_Executar(this, [this] { FConsole.AbrirTransacao(); });
     AtualizarBotoesTransacao();
 }
 
 void TfrmShowSQL::Commit()
 {
-    try {
-        FConsole.Commit();
-    } catch (const EKoltErro &erro) {
-        shsql_MostrarErro(erro);
-    }
+    shsql_Executar(this, [this] { FConsole.Commit(); });
     AtualizarBotoesTransacao();
 }
 
 void TfrmShowSQL::Rollback()
 {
-    try {
-        FConsole.Rollback();
-    } catch (const EKoltErro &erro) {
-        shsql_MostrarErro(erro);
-    }
+    shsql_Executar(this, [this] { FConsole.Rollback(); });
     AtualizarBotoesTransacao();
 }
 
@@ -570,14 +558,12 @@ void TfrmShowSQL::done(int resultado)
 {
     // No transaction outlives the console: it would keep every module
     // window from opening.
-    try {
+    shsql_Executar(this, [this] {
         if (FConsole.ComTransacao())
             FConsole.Encerrar(Dialogos().Pergunta(
                 QStringLiteral("Transação Pendente"),
                 QStringLiteral("Há transação pendente com o banco de dados.\nDeseja gravar as alterações (Commit)?")));
-    } catch (const EKoltErro &erro) {
-        shsql_MostrarErro(erro);
-    }
+    });
     QDialog::done(resultado);
 }
 
@@ -592,11 +578,7 @@ void TfrmShowSQL::keyPressEvent(QKeyEvent *evento)
 
 void TfrmShowSQL::Exportar(const QString &extensao)
 {
-    try {
-        ExportaGride(*SQLGrid, true, extensao);
-    } catch (const EKoltErro &erro) {
-        shsql_MostrarErro(erro);
-    }
+    shsql_Executar(this, [&] { ExportaGride(*SQLGrid, true, extensao); });
 }
 
 // ---- Tables and session variables
@@ -604,7 +586,7 @@ void TfrmShowSQL::Exportar(const QString &extensao)
 void TfrmShowSQL::CarregarTabelas()
 {
     trvTabelas->clear();
-    try {
+    shsql_Executar(this, [this] {
         QStringList tabelas;
         const QString filtro = edtTabela->text().trimmed();
         if (filtro.isEmpty()) {
@@ -624,9 +606,7 @@ void TfrmShowSQL::CarregarTabelas()
             auto *item = new QTreeWidgetItem(trvTabelas, {tabela});
             item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         }
-    } catch (const EKoltErro &erro) {
-        shsql_MostrarErro(erro);
-    }
+    });
 }
 
 void TfrmShowSQL::ExpandirColunas(QTreeWidgetItem *tabela)
@@ -634,12 +614,8 @@ void TfrmShowSQL::ExpandirColunas(QTreeWidgetItem *tabela)
     if (tabela->parent() != nullptr || tabela->childCount() > 0)
         return;
     QStringList colunas;
-    try {
-        dbFieldList(AliasPadrao, tabela->text(0), colunas);
-    } catch (const EKoltErro &erro) {
-        shsql_MostrarErro(erro);
+    if (!shsql_Executar(this, [&] { dbFieldList(AliasPadrao, tabela->text(0), colunas); }))
         return;
-    }
     for (const QString &coluna : colunas) {
         const QStringList partes = coluna.split(u';');
         new QTreeWidgetItem(tabela, {partes.value(0), shsql_TipoColuna(partes.value(1))});
@@ -660,7 +636,7 @@ void TfrmShowSQL::ColarVariavel(int linha)
 
 void TfrmShowSQL::CarregarHistorico()
 {
-    try {
+    shsql_Executar(this, [this] {
         cdsHistorico->Fechar();
         cdsHistorico->DefinirParametro(QStringLiteral("modulo"), Info.Modulo);
         cdsHistorico->Abrir();
@@ -668,9 +644,7 @@ void TfrmShowSQL::CarregarHistorico()
             grdHistorico->setColumnHidden(grdHistorico->IndiceColuna(QLatin1String(oculta)), true);
         grdHistorico->resizeColumnsToContents();
         MostrarLinhaHistorico();
-    } catch (const EKoltErro &erro) {
-        shsql_MostrarErro(erro);
-    }
+    });
 }
 
 void TfrmShowSQL::MostrarLinhaHistorico()

@@ -17,7 +17,9 @@ class QWidget;
 //     written to the log with its own text, which the clerk does not see.
 // Windows do not write their own catch-and-show; a window catches only to
 // do something else than show (undo a change, pick another path).
-void ExecutarAcao(const QWidget *janela, const std::function<void()> &acao, const QString &titulo = QString(),
+// Returns true when the action ran to its end, false when it failed (shown
+// or abandoned), for the caller that stops there.
+bool ExecutarAcao(const QWidget *janela, const std::function<void()> &acao, const QString &titulo = QString(),
                   IDialogos::TIcone icone = IDialogos::TIcone::Erro);
 
 // The text shown for a failure that is not one of the program's errors.

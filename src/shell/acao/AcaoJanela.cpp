@@ -26,11 +26,12 @@ void acaoj_Inesperado(const QString &titulo, const QString &texto)
 
 } // namespace
 
-void ExecutarAcao(const QWidget *janela, const std::function<void()> &acao, const QString &titulo,
+bool ExecutarAcao(const QWidget *janela, const std::function<void()> &acao, const QString &titulo,
                   IDialogos::TIcone icone)
 {
     try {
         acao();
+        return true;
     } catch (const EAbortado &) {
         // abandoned on purpose: nothing to show
     } catch (const ERecusa &recusa) {
@@ -42,4 +43,5 @@ void ExecutarAcao(const QWidget *janela, const std::function<void()> &acao, cons
     } catch (...) {
         acaoj_Inesperado(acaoj_Titulo(janela, titulo), QStringLiteral("exceção de tipo desconhecido"));
     }
+    return false;
 }
