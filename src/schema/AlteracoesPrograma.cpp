@@ -60,9 +60,14 @@ void alteracoes_SemearModeloLivro()
 
 } // namespace
 
+void ConstruirBancoNovoDoPrograma(const TVersaoModulo &programa, const TRegistroAlteracoes &registro)
+{
+    TAtualizadorBanco(programa, registro).ConstruirBancoNovo();
+    alteracoes_SemearModeloLivro();
+}
+
 void PrepararBancoNovo(const TVersaoModulo &programa, const TRegistroAlteracoes &registro)
 {
     TBaseSchema::Criar(QSqlDatabase::database(AliasPadrao, false));
-    TAtualizadorBanco(programa, registro).ConstruirBancoNovo();
-    alteracoes_SemearModeloLivro();
+    ConstruirBancoNovoDoPrograma(programa, registro);
 }

@@ -32,3 +32,8 @@ void AtualizarBancoDoPrograma(const TVersaoModulo &programa);
 // steps, asking nothing and showing nothing. History rows carry no session
 // (-1). A failure reaches the caller, which discards the database.
 void PrepararBancoNovo(const TVersaoModulo &programa, const TRegistroAlteracoes &registro = RegistroAlteracoes());
+// The same on a database that already holds the base schema: the upgrade
+// steps, then what a new database ships that needs the steps' columns. Run
+// again after a cut, it finishes what the cut left.
+void ConstruirBancoNovoDoPrograma(const TVersaoModulo &programa,
+                                  const TRegistroAlteracoes &registro = RegistroAlteracoes());

@@ -166,7 +166,7 @@ protected:
         Info.Modulo = FModulo;
     }
     // The new-database road from the base at 9.099, as the program runs it.
-    void Estrada() { TAtualizadorBanco({9, 182}, FRegistro).ConstruirBancoNovo(); }
+    void Estrada() { ConstruirBancoNovoDoPrograma({9, 182}, FRegistro); }
 
     TRegistroAlteracoes FRegistro;
     QString FModulo;
