@@ -8,6 +8,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
+#include "FuncoesMatematicas.h"
 #include "FuncoesTexto.h"
 #include "ProcessamentoDivida.h"
 #include "RegrasProcessamento.h"
