@@ -1,5 +1,7 @@
 #include "F_Geren_Acessos.h"
 
+#include "AcaoJanela.h"
+
 #include "AcoesAcessos.h"
 #include "Auditoria.h"
 #include "ConfAcessos.h"
@@ -41,6 +43,9 @@
 TF_Geren_Acessos *F_Geren_Acessos = nullptr;
 
 namespace {
+
+// The title of the window and of the messages of its actions.
+const QString gac_Titulo = QStringLiteral("Gerenciamento de Acessos");
 
 // Icon numbers of the tree nodes.
 enum : int {
@@ -179,7 +184,7 @@ QWidget *gac_Painel(QWidget *pai, QLabel *&nome, QLabel *&descricao)
 // ---- Creation
 
 TF_Geren_Acessos::TF_Geren_Acessos(QWidget *dono)
-    : TF_Padrao(QStringLiteral("Gerenciamento de Acessos"), dono)
+    : TF_Padrao(gac_Titulo, dono)
 {
     F_Geren_Acessos = this;
     setObjectName(QStringLiteral("F_Geren_Acessos"));
@@ -504,7 +509,7 @@ QTreeWidget *TF_Geren_Acessos::ArvoreAtiva() const
 
 void TF_Geren_Acessos::CarregarLista(int aba)
 {
-    try {
+    ExecutarAcao(this, [&] {
         const QString pesquisa = edtPesquisar->text();
         if (aba == abaGrupos)
             CarregarArvore(trlGrupos, ArvoreGrupos(FEscopo, pesquisa), aba);
@@ -512,9 +517,7 @@ void TF_Geren_Acessos::CarregarLista(int aba)
             CarregarArvore(trlUsuarios, ArvoreUsuarios(FEscopo, pesquisa, chkExibirInativos->isChecked()), aba);
         else
             CarregarArvore(trlModulos, ArvoreModulos(FEscopo, pesquisa), aba);
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
 }
 
 void TF_Geren_Acessos::CarregarArvore(QTreeWidget *arvore, const QList<TLinhaArvore> &linhas, int aba)
@@ -627,7 +630,7 @@ void TF_Geren_Acessos::MostrarDireitos(TTitularDireitos titular, int codigo, con
 void TF_Geren_Acessos::Navegar(QTreeWidgetItem *atual)
 {
     linha = nullptr;
-    try {
+    ExecutarAcao(this, [&] {
         if (!atual) {
             MostrarVazio(false, false, false);
         } else if (atual->treeWidget() == trlGrupos) {
@@ -639,9 +642,7 @@ void TF_Geren_Acessos::Navegar(QTreeWidgetItem *atual)
             mniGridAcessos->setEnabled(false);
             NavegarModulos(atual);
         }
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
     ValidaAcesso();
 }
 
@@ -816,12 +817,13 @@ bool TF_Geren_Acessos::GravarAcessos()
     const QModelIndex atual = FFiltroDireitos->mapToSource(grdAcessos->currentIndex());
     if (atual.isValid())
         Indice = FDireitos->Linhas().at(atual.row()).IdAcesso;
-    try {
+    bool salvos = false;
+    ExecutarAcao(this, [&] {
         FDireitos->SalvarAcessos(FEscopo);
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
+        salvos = true;
+    }, gac_Titulo);
+    if (!salvos)
         return false;
-    }
     DefinirModoEdicao(false);
     return true;
 }
@@ -891,27 +893,23 @@ void TF_Geren_Acessos::AoMudarPesquisaAcessos(const QString &texto)
 
 void TF_Geren_Acessos::btnExportarClick()
 {
-    try {
+    ExecutarAcao(this, [&] {
         const QString arquivo = ExportaCxGrid(*grdAcessos, true, QStringLiteral("XLS"));
         if (arquivo.isEmpty())
             return;
         TAuditoria().AuditarAcesso(QStringLiteral("UVE_USERS_SUPER"),
                                    QStringLiteral("Exportou os acessos (") + lblTituloAcesso1->text() + QStringLiteral(", ") +
                                        lblTituloAcesso2->text() + QStringLiteral("); Criou arquivo ") + arquivo);
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
 }
 
 void TF_Geren_Acessos::mniGridAcessosClick()
 {
-    try {
+    ExecutarAcao(this, [&] {
         PrintCxGrid(*grdAcessos,
                     QStringLiteral("Lista de acessos\n") + lblTituloAcesso1->text() + u'\n' + lblTituloAcesso2->text(),
                     FFiltroDireitos->Pesquisa(), true, 40000, 0);
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
 }
 
 // ---- Groups and users of the pop-up menus
@@ -956,11 +954,9 @@ void TF_Geren_Acessos::mniExcluirGrupoClick()
     if (!Dialogos().Pergunta(QStringLiteral("Excluir grupo"),
                              QStringLiteral("Deseja realmente excluir o grupo ") + gac_Nome(grupo) + u'?'))
         return;
-    try {
+    ExecutarAcao(this, [&] {
         TAcoesAcessos(FEscopo).ExcluirGrupo(gac_Id(grupo));
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
     CarregarLista(abaGrupos);
 }
 
@@ -988,11 +984,9 @@ void TF_Geren_Acessos::mniReativarUsuarioClick(int tag)
     if (!Dialogos().Pergunta(verbo + QStringLiteral(" Usuário"),
                              QStringLiteral("Deseja realmente %1 o usuário %2?").arg(verbo.toLower(), login)))
         return;
-    try {
+    ExecutarAcao(this, [&] {
         TAcoesAcessos(FEscopo).MudarEstadoUsuario(FUsuarioMenu, acao);
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
     CarregarLista(abaUsuarios);
 }
 
@@ -1097,13 +1091,11 @@ void TF_Geren_Acessos::btnAddModuloGrupoClick()
                                                 "Deseja realmente adicionar o(s) módulo(s) selecionado(s) ao grupo?")))
         return;
     TAcoesAcessos acoes(FEscopo);
-    try {
+    ExecutarAcao(this, [&] {
         for (const TLinhaPagina &l : linhas)
             if (acoes.AdicionarModuloGrupo(gac_Id(gac_Raiz(linha)), l.Chave))
                 AddItem(trlGrupos, linha, 1, l.Descricao, l.Chave, 0, gac_IconeModulo);
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
     ReabrirPaginas();
     btnAddModuloGrupo->setEnabled(grdModulosDisponiveisGrupo->model()->rowCount() > 0);
 }
@@ -1117,13 +1109,11 @@ void TF_Geren_Acessos::btnRemModuloGrupoClick()
                                                 "Deseja realmente remover o(s) módulo(s) selecionado(s) do grupo?")))
         return;
     TAcoesAcessos acoes(FEscopo);
-    try {
+    ExecutarAcao(this, [&] {
         for (const TLinhaPagina &l : linhas)
             if (acoes.RemoverModuloGrupo(gac_Id(gac_Raiz(linha)), l.Chave))
                 RemoveChildNodeByName(linha, l.Chave);
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
     ReabrirPaginas();
     btnRemModuloGrupo->setEnabled(grdModulosGrupo->model()->rowCount() > 0);
 }
@@ -1136,14 +1126,12 @@ void TF_Geren_Acessos::btnAddUsuarioGrupoClick()
                                  QStringLiteral("Deseja realmente adicionar o(s) usuário(s) selecionado(s) ao grupo?")))
         return;
     TAcoesAcessos acoes(FEscopo);
-    try {
+    ExecutarAcao(this, [&] {
         for (const TLinhaPagina &l : linhas) {
             acoes.AdicionarUsuarioGrupo(gac_Id(gac_Raiz(linha)), l.Oculta.toInt());
             AddItem(trlGrupos, linha, 0, l.Descricao, l.Chave, l.Oculta.toInt(), gac_IconeUsuario);
         }
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
     ReabrirPaginas();
 }
 
@@ -1155,14 +1143,12 @@ void TF_Geren_Acessos::btnRemUsuarioGrupoClick()
                                  QStringLiteral("Deseja realmente remover o(s) usuário(s) selecionado(s) do grupo?")))
         return;
     TAcoesAcessos acoes(FEscopo);
-    try {
+    ExecutarAcao(this, [&] {
         for (const TLinhaPagina &l : linhas) {
             acoes.RemoverUsuarioGrupo(gac_Id(gac_Raiz(linha)), l.Oculta.toInt());
             RemoveChildNodeByName(linha, l.Chave);
         }
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
     ReabrirPaginas();
 }
 
@@ -1174,14 +1160,12 @@ void TF_Geren_Acessos::btnAddModuloUsuarioClick()
                                  QStringLiteral("Deseja realmente adicionar o(s) módulo(s) selecionado(s) ao usuário?")))
         return;
     TAcoesAcessos acoes(FEscopo);
-    try {
+    ExecutarAcao(this, [&] {
         for (const TLinhaPagina &l : linhas) {
             acoes.AdicionarModuloUsuario(gac_Id(gac_Raiz(linha)), l.Chave);
             AddItem(trlUsuarios, linha, 1, l.Descricao, l.Chave, 0, gac_IconeModulo);
         }
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
     ReabrirPaginas();
 }
 
@@ -1193,14 +1177,12 @@ void TF_Geren_Acessos::btnRemModuloUsuarioClick()
                                  QStringLiteral("Deseja realmente remover o(s) módulo(s) selecionado(s) do usuário?")))
         return;
     TAcoesAcessos acoes(FEscopo);
-    try {
+    ExecutarAcao(this, [&] {
         for (const TLinhaPagina &l : linhas) {
             acoes.RemoverModuloUsuario(gac_Id(gac_Raiz(linha)), l.Chave);
             RemoveChildNodeByName(linha, l.Chave);
         }
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
     ReabrirPaginas();
 }
 
@@ -1212,7 +1194,7 @@ void TF_Geren_Acessos::mniTodosAcessosClick(bool detalhado, int tag)
     const int aba = pgcModosAcesso->currentIndex();
     QTreeWidgetItem *no = FocusedItem(ArvoreAtiva());
     const QString titulo = QStringLiteral("Imprimir Acessos");
-    try {
+    ExecutarAcao(this, [&] {
         if (aba == abaGrupos) {
             if (!no)
                 return Dialogos().Mensagem(titulo, QStringLiteral("Selecione um grupo!"), IDialogos::TIcone::Aviso);
@@ -1227,18 +1209,14 @@ void TF_Geren_Acessos::mniTodosAcessosClick(bool detalhado, int tag)
                 return Dialogos().Mensagem(titulo, QStringLiteral("Selecione um módulo!"), IDialogos::TIcone::Aviso);
             ImprimirAcessoModulo(gac_Nome(no), gac_Descricao(no), detalhado, opcao);
         }
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
 }
 
 void TF_Geren_Acessos::mniUltimosAcessosClick()
 {
-    try {
+    ExecutarAcao(this, [&] {
         TfrmVisualizarAcessos::Visualizar(pgcModosAcesso->currentIndex() == abaModulos, chkExibirInativos->isChecked());
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
 }
 
 void TF_Geren_Acessos::mniUsuarioPorAcessoClick()
@@ -1246,18 +1224,9 @@ void TF_Geren_Acessos::mniUsuarioPorAcessoClick()
     QStringList posicoes;
     for (const QModelIndex &i : grdAcessos->selectionModel()->selectedRows())
         posicoes.append(QString::number(FDireitos->Linhas().at(FFiltroDireitos->mapToSource(i).row()).IdAcesso));
-    try {
+    ExecutarAcao(this, [&] {
         ImprimirUsuariosPorAcesso(posicoes.join(QStringLiteral(", ")), FModuloSelecionado);
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
-}
-
-void TF_Geren_Acessos::MostrarErro(const EKoltErro &erro)
-{
-    if (dynamic_cast<const EAbortado *>(&erro))
-        return;
-    Dialogos().Mensagem(QStringLiteral("Gerenciamento de Acessos"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }, gac_Titulo);
 }
 
 void RegistrarGerenciadorAcessos()

@@ -211,7 +211,6 @@ private:
     void PreencherModulos(QTableView *grade, const QList<TModuloPagina> &modulos);
     void PreencherUsuarios(QTableView *grade, const QList<TUsuarioPagina> &usuarios);
     void AoMudarPesquisaAcessos(const QString &texto);
-    void MostrarErro(const EKoltErro &erro);
 
     TEscopoAcessos FEscopo;
     QWidget *FEsquerda = nullptr;   // the trees and the search box

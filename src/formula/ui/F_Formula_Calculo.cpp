@@ -423,12 +423,13 @@ void TF_Formula_Calculo::FormClose(TCloseAction &acao)
                              QStringLiteral("As linhas da fórmula foram alteradas\r\nDeseja salvar as alterações "
                                             "feitas antes de fechar a tela?")))
         return;
-    try {
+    bool salvas = false;
+    ExecutarAcao(this, [&] {
         FLinhas.Salvar(FormulaAtual() ? FormulaAtual()->Nome : QString());
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(formcalc_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
+        salvas = true;
+    }, formcalc_Titulo);
+    if (!salvas)
         acao = caNone;
-    }
 }
 
 // ---- Formula list and header
@@ -604,15 +605,13 @@ void TF_Formula_Calculo::btSalvarClick()
     }
     cabecalho.TipoCarne = cbTipoCarne->currentIndex() >= 0 ? cbTipoCarne->currentData() : QVariant();
     cabecalho.DtValidade = chkValidade->isChecked() ? edtValidade->date().startOfDay() : QDateTime();
-    try {
+    bool gravado = false;
+    ExecutarAcao(this, [&] {
         FormulasCalculo::Gravar(cabecalho, novo, ChaveDeAcesso);
-    } catch (const ELinhaFormula &erro) {
-        Mostrar(erro);
+        gravado = true;
+    }, formcalc_Titulo);
+    if (!gravado)
         return;
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(formcalc_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-        return;
-    }
     FCabecalho = TEstado::Navegando;
     AbrirLista(cabecalho.Codigo);
 }
@@ -688,12 +687,13 @@ void TF_Formula_Calculo::ExportarFormula(const QString &arquivo)
     const TCabecalhoFormula *atual = FormulaAtual();
     if (atual == nullptr || !Acessos().Conferir(ChaveDeAcesso))
         return;
-    try {
+    bool exportada = false;
+    ExecutarAcao(this, [&] {
         ExportarArquivoFormula(*atual, FLinhas.Linhas(), Info.Modulo, arquivo);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Exportação"), erro.Mensagem(), IDialogos::TIcone::Erro);
+        exportada = true;
+    }, QStringLiteral("Exportação"));
+    if (!exportada)
         return;
-    }
     Dialogos().Mensagem(QStringLiteral("Exportação"), QStringLiteral("Exportação concluída. Arquivo: ") + arquivo,
                         IDialogos::TIcone::Informacao);
 }
@@ -723,15 +723,8 @@ void TF_Formula_Calculo::ImportarFormula(const QString &arquivo)
     const TCabecalhoFormula *atual = FormulaAtual();
     const int anterior = atual ? atual->Codigo : 0;
     int codigo = 0;
-    try {
-        codigo = ImportarArquivoFormula(arquivo);
-    } catch (const ELinhaFormula &erro) {
-        Mostrar(erro);
-    } catch (const ERecusa &recusa) {
-        Dialogos().Mensagem(recusa.Titulo(), recusa.Mensagem(), IDialogos::TIcone::Aviso);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Importar Fórmula"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    ExecutarAcao(this, [&] { codigo = ImportarArquivoFormula(arquivo); }, QStringLiteral("Importar Fórmula"),
+                 IDialogos::TIcone::Aviso);
     AbrirLista(anterior);
     if (codigo > 0)
         Dialogos().Mensagem(QStringLiteral("Importação"), QStringLiteral("Importação Concluída"),
@@ -847,11 +840,6 @@ void TF_Formula_Calculo::AtualizarBotoes()
     }
 }
 
-void TF_Formula_Calculo::Mostrar(const ELinhaFormula &erro)
-{
-    Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), IDialogos::TIcone::Aviso);
-}
-
 // ---- Lines
 
 int TF_Formula_Calculo::LinhaAtual() const
@@ -917,15 +905,16 @@ bool TF_Formula_Calculo::GravarLinha()
     }
     const QString expressao = mmExpressao->toPlainText().left(255);
     int indice = -1;
-    try {
+    bool aceita = false;
+    ExecutarAcao(this, [&] {
         const QString resultado = FVerificador.VerificarLinha(edtResultado->text(), expressao, FLinhas,
                                                               FLinha == TEstado::Editando ? FLinhaEditada : -1);
         indice = FLinha == TEstado::Editando ? FLinhas.Alterar(FLinhaEditada, passo, resultado, expressao)
                                              : FLinhas.Incluir(passo, resultado, expressao);
-    } catch (const ELinhaFormula &erro) {
-        Mostrar(erro);
+        aceita = true;
+    }, formcalc_Titulo, IDialogos::TIcone::Aviso);
+    if (!aceita)
         return false;
-    }
     FLinha = TEstado::Navegando;
     IrParaLinha(indice);
     AtualizarVarTree();
@@ -955,11 +944,7 @@ void TF_Formula_Calculo::btCopiarLinhaClick()
     const int linha = LinhaAtual();
     if (linha < 0)
         return;
-    try {
-        IrParaLinha(FLinhas.Copiar(linha));
-    } catch (const ELinhaFormula &erro) {
-        Mostrar(erro);
-    }
+    ExecutarAcao(this, [&] { IrParaLinha(FLinhas.Copiar(linha)); }, formcalc_Titulo, IDialogos::TIcone::Aviso);
     AtualizarVarTree();
 }
 
@@ -983,6 +968,8 @@ void TF_Formula_Calculo::btSalvarLinhasClick()
     try {
         FLinhas.Salvar(FormulaAtual() ? FormulaAtual()->Nome : QString());
     } catch (const EKoltErro &erro) {
+        // Caught here, not by the boundary: the message says whether the
+        // lines were written and only their version failed.
         if (FLinhas.EmEdicao()) {
             // The lines stay changed: nothing was written.
             Dialogos().Mensagem(formcalc_Titulo, QStringLiteral("Não foi possível gravar as linhas da fórmula.\n")
@@ -1242,25 +1229,23 @@ void TF_Formula_Calculo::grdLinhasMenu(const QPoint &ponto)
 
 void TF_Formula_Calculo::IrPara(const QString &texto)
 {
-    try {
+    ExecutarAcao(this, [&] {
         const int indice = IrParaPasso(FLinhas, texto);
         if (indice >= 0)
             IrParaLinha(indice);
-    } catch (const ELinhaFormula &erro) {
-        Mostrar(erro);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Ir para"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Ir para"));
 }
 
 bool TF_Formula_Calculo::Localizar(const QString &texto, const TBuscaFormula::TOpcoes &opcoes)
 {
     int linha = std::max(LinhaAtual(), 0);
-    try {
+    bool achou = false;
+    ExecutarAcao(this, [&] {
         FBusca.Proximo(FLinhas, linha, texto, opcoes);
-    } catch (const ELinhaFormula &erro) {
+        achou = true;
+    }, formcalc_Titulo, IDialogos::TIcone::Aviso);
+    if (!achou) {
         grdLinhas->viewport()->update();
-        Mostrar(erro);
         return false;
     }
     IrParaLinha(linha);
@@ -1290,11 +1275,8 @@ void TF_Formula_Calculo::SubstituirTudo(const QString &texto, const QString &nov
 {
     const int linha = LinhaAtual();
     TBuscaFormula::TTrocas trocas;
-    try {
-        trocas = TBuscaFormula::SubstituirTudo(FLinhas, FVerificador, texto, novo);
-    } catch (const ELinhaFormula &erro) {
-        Mostrar(erro);
-    }
+    ExecutarAcao(this, [&] { trocas = TBuscaFormula::SubstituirTudo(FLinhas, FVerificador, texto, novo); },
+                 formcalc_Titulo, IDialogos::TIcone::Aviso);
     IrParaLinha(linha);
     AtualizarVarTree();
     Dialogos().Mensagem(QStringLiteral("Substituição"), TBuscaFormula::TextoTrocas(trocas),
@@ -1344,12 +1326,13 @@ void TF_Formula_Calculo::DialogoBusca(bool substituir)
     connect(trocar, &QPushButton::clicked, &dialogo, [=, this] {
         if (!FBusca.Atual().Valido())
             return;
-        try {
+        bool trocou = false;
+        ExecutarAcao(this, [&] {
             IrParaLinha(FBusca.Substituir(FLinhas, FVerificador, novo->text(), opcoes()));
-        } catch (const ELinhaFormula &erro) {
-            Mostrar(erro);
+            trocou = true;
+        }, formcalc_Titulo, IDialogos::TIcone::Aviso);
+        if (!trocou)
             return;
-        }
         AtualizarVarTree();
         Localizar(texto->text(), opcoes());
     });
@@ -1384,6 +1367,8 @@ void TF_Formula_Calculo::SaveFonts(const QFont &fonte)
         ini.Gravar(secao, QStringLiteral("Estilo"), QString::number(estilo));
         ini.Salvar();
     } catch (const EKoltErro &) {
+        // Caught here, not by the boundary: the clerk is told the folder the
+        // font settings could not be written to, in place of the file error.
         Dialogos().Mensagem(QStringLiteral("Salvar Fonte"),
                             QStringLiteral("Não foi possível gravar no Diretório:\r") + pasta
                                 + QStringLiteral(", logo não foi possível gravar a configuração da fonte."),

@@ -141,7 +141,6 @@ private:
     void MostrarCabecalho();
     void AtualizarBotoes();
     void AbrirEdicaoLinha(TEstado estado);
-    void Mostrar(const ELinhaFormula &erro);
     void grdLinhasMenu(const QPoint &ponto);
     void DialogoBusca(bool substituir);
     void MarcarAche();
