@@ -971,6 +971,7 @@ void TF_Certidao::ModeloMudou()
 void TF_Certidao::LigarCicloModelos()
 {
     TituloAcoes = QStringLiteral("Atenção");
+    IconeAcoes = IDialogos::TIcone::Aviso;
     TituloExclusao = QStringLiteral("Atenção!!!");
     PerguntaExclusao = QStringLiteral("Confirma Exclusão do Relatório?");
     Ciclo().DefinirGerencia(FGerencia);
