@@ -46,6 +46,10 @@ namespace {
 
 // The title of the window and of the messages of its actions.
 const QString gac_Titulo = QStringLiteral("Gerenciamento de Acessos");
+// The window's own save and cancel of the rights, each after its question.
+const QString gac_SalvarAcessos = QStringLiteral("SalvarAcessos");
+const QString gac_CancelarAcessos = QStringLiteral("CancelarAcessos");
+const QString gac_Exportar = QStringLiteral("Exportar");
 
 // Icon numbers of the tree nodes.
 enum : int {
@@ -184,7 +188,7 @@ QWidget *gac_Painel(QWidget *pai, QLabel *&nome, QLabel *&descricao)
 // ---- Creation
 
 TF_Geren_Acessos::TF_Geren_Acessos(QWidget *dono)
-    : TF_Padrao(gac_Titulo, dono)
+    : TfrmCicloCadastro(gac_Titulo, dono)
 {
     F_Geren_Acessos = this;
     setObjectName(QStringLiteral("F_Geren_Acessos"));
@@ -197,7 +201,6 @@ TF_Geren_Acessos::TF_Geren_Acessos(QWidget *dono)
     FDireitos = new TModeloDireitos(this);
     FFiltroDireitos = new TFiltroDireitos(this);
     FFiltroDireitos->setSourceModel(FDireitos);
-    connect(FDireitos, &TModeloDireitos::AcessoAlterado, this, [this] { emEdicao = true; });
 
     auto *raiz = new QVBoxLayout(this);
     auto *divisor = new QSplitter(Qt::Horizontal, this);
@@ -258,14 +261,14 @@ TF_Geren_Acessos::TF_Geren_Acessos(QWidget *dono)
             CarregarLista(pgcModosAcesso->currentIndex());
     });
 
-    connect(btnEditar, &QPushButton::clicked, this, &TF_Geren_Acessos::btnEditarClick);
     connect(grdAcessos, &QTableView::doubleClicked, this, [this] {
-        if (btnEditar->isEnabled() && !emEdicao)
+        if (btnEditar->isEnabled() && !Ciclo().EmEdicao())
             btnEditarClick();
     });
     connect(btnSalvar, &QPushButton::clicked, this, &TF_Geren_Acessos::btnSalvarClick);
     connect(btnCancelar, &QPushButton::clicked, this, &TF_Geren_Acessos::btnCancelarClick);
     connect(btnExportar, &QPushButton::clicked, this, &TF_Geren_Acessos::btnExportarClick);
+    LigarCiclo();
     connect(grpAcessosLote, &QButtonGroup::idClicked, this, &TF_Geren_Acessos::rdgAcessosLoteClick);
     connect(edtPesquisaAcessos, &QLineEdit::textChanged, this, &TF_Geren_Acessos::AoMudarPesquisaAcessos);
     connect(btnAddModuloGrupo, &QPushButton::clicked, this, &TF_Geren_Acessos::btnAddModuloGrupoClick);
@@ -355,8 +358,6 @@ QWidget *TF_Geren_Acessos::CriarPaginaAcessos()
     btnEditar = new QPushButton(QStringLiteral("E&ditar"), pagina);
     btnSalvar = new QPushButton(QStringLiteral("&Salvar"), pagina);
     btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), pagina);
-    btnSalvar->setEnabled(false);
-    btnCancelar->setEnabled(false);
     barra->addWidget(btnExportar);
     barra->addStretch(1);
     barra->addWidget(btnEditar);
@@ -476,7 +477,7 @@ void TF_Geren_Acessos::MudaIcones()
 
 void TF_Geren_Acessos::FormShow()
 {
-    TF_Padrao::FormShow();
+    TfrmCicloCadastro::FormShow();
     const int aba = FEscopo.AcessoTotal ? abaGrupos : abaModulos;
     FAbaAtual = aba;
     IniciarPage(aba);
@@ -485,7 +486,7 @@ void TF_Geren_Acessos::FormShow()
 
 void TF_Geren_Acessos::FormClose(TCloseAction &acao)
 {
-    TF_Padrao::FormClose(acao);
+    TfrmCicloCadastro::FormClose(acao);
     Info.RefreshPrincipal = true;
 }
 
@@ -620,7 +621,6 @@ void TF_Geren_Acessos::MostrarDireitos(TTitularDireitos titular, int codigo, con
     lblTituloAcesso2->setText(titulo2);
     edtPesquisaAcessos->clear();
     FDireitos->Carregar(titular, codigo, modulo);
-    emEdicao = false;
     pgcAcessos->setCurrentWidget(tabAcessos);
     if (FFiltroDireitos->rowCount() > 0)
         grdAcessos->setCurrentIndex(FFiltroDireitos->index(0, TModeloDireitos::colCodigo));
@@ -738,7 +738,7 @@ bool TF_Geren_Acessos::ValidarGrupo() const
 
 bool TF_Geren_Acessos::PodeMudarAba(int nova) const
 {
-    if (emEdicao)
+    if (Ciclo().EmEdicao())
         return false;
     if (FEscopo.AcessoTotal)
         return true;
@@ -771,17 +771,30 @@ void TF_Geren_Acessos::ValidaAcesso()
 
 // ---- The rights grid
 
-void TF_Geren_Acessos::DefinirModoEdicao(bool editar)
+// Editar takes the standard click; "Salvar" and "Cancelar" ask the
+// window's questions before the cycle's save or cancel.
+void TF_Geren_Acessos::LigarCiclo()
 {
-    emEdicao = editar;
+    TituloAcoes = gac_Titulo;
+    Ciclo().DefinirGerencia(true);
+    Ciclo().DefinirListaVazia(false);
+    Ciclo().DefinirAcao(gac_SalvarAcessos, [](const TSituacaoCadastro &s) { return s.EmEdicao(); });
+    Ciclo().DefinirAcao(gac_CancelarAcessos, [](const TSituacaoCadastro &s) { return s.EmEdicao(); });
+    LigarBotao(btnEditar, TAcaoCadastro::Editar);
+    LigarBotao(btnSalvar, gac_SalvarAcessos);
+    LigarBotao(btnCancelar, gac_CancelarAcessos);
+    Ciclo().DefinirAcao(gac_Exportar, [](const TSituacaoCadastro &s) { return s.Navegando(); });
+    LigarBotao(btnExportar, gac_Exportar);
+    AtualizarBotoes();
+}
+
+void TF_Geren_Acessos::EstadoMudou()
+{
+    const bool editar = Ciclo().EmEdicao();
     FDireitos->DefinirEdicao(editar);
-    btnSalvar->setEnabled(editar);
-    btnCancelar->setEnabled(editar);
     rdgAcessosLote->setVisible(editar);
     FEsquerda->setVisible(!editar);
     pnlBotoes->setVisible(!editar);
-    btnEditar->setEnabled(!editar);
-    btnExportar->setEnabled(!editar);
     grdAcessos->setEditTriggers(editar ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
 }
 
@@ -797,9 +810,13 @@ void TF_Geren_Acessos::IrParaIndice()
 
 void TF_Geren_Acessos::btnEditarClick()
 {
+    CicloEditar();
+}
+
+void TF_Geren_Acessos::IniciarEdicao()
+{
     const QModelIndex atual = FFiltroDireitos->mapToSource(grdAcessos->currentIndex());
     Indice = atual.isValid() ? FDireitos->Linhas().at(atual.row()).IdAcesso : 0;
-    DefinirModoEdicao(true);
 }
 
 void TF_Geren_Acessos::PostarCelula()
@@ -817,22 +834,19 @@ bool TF_Geren_Acessos::GravarAcessos()
     const QModelIndex atual = FFiltroDireitos->mapToSource(grdAcessos->currentIndex());
     if (atual.isValid())
         Indice = FDireitos->Linhas().at(atual.row()).IdAcesso;
-    bool salvos = false;
-    ExecutarAcao(this, [&] {
-        FDireitos->SalvarAcessos(FEscopo);
-        salvos = true;
-    }, gac_Titulo);
-    if (!salvos)
-        return false;
-    DefinirModoEdicao(false);
-    return true;
+    return CicloSalvar();
+}
+
+void TF_Geren_Acessos::GravarRegistro(TOperacao)
+{
+    FDireitos->SalvarAcessos(FEscopo);
 }
 
 void TF_Geren_Acessos::btnSalvarClick()
 {
     btnSalvar->setFocus();
     PostarCelula();
-    if (!emEdicao)
+    if (!Ciclo().EmEdicao())
         return;
     if (!Dialogos().Pergunta(QStringLiteral("Salvar acessos"), QStringLiteral("Salvar as alterações?")))
         return;
@@ -846,7 +860,7 @@ void TF_Geren_Acessos::btnSalvarClick()
 void TF_Geren_Acessos::btnCancelarClick()
 {
     if (Dialogos().Pergunta(QStringLiteral("Cancelar edição de acessos"), QStringLiteral("Deseja cancelar as alterações?")))
-        DescartarAlteracoes();
+        CicloCancelar();
     IrParaIndice();
 }
 
@@ -857,9 +871,9 @@ void TF_Geren_Acessos::SalvarAlteracoes()
     GravarAcessos();
 }
 
-void TF_Geren_Acessos::DescartarAlteracoes()
+// The rights as stored, read again.
+void TF_Geren_Acessos::EdicaoCancelada()
 {
-    DefinirModoEdicao(false);
     Navegar(ArvoreAtiva()->currentItem());
 }
 
