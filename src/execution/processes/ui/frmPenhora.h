@@ -109,8 +109,6 @@ public:
                                  QWidget *pai = nullptr);
 
 protected:
-    // A composition holding processes is asked about before the window closes.
-    bool AlteracoesPendentes() const override { return Ciclo().EmEdicao() && !Composicao.Vazia(); }
     void IniciarInsercao() override;
     void GravarRegistro(TOperacao operacao) override;
     void RegistroGravado() override;
