@@ -24,8 +24,7 @@ bool linhasf_Iguais(const TItemFormula &a, const TItemFormula &b)
 } // namespace
 
 ELinhaFormula::ELinhaFormula(QString titulo, QString mensagem)
-    : EKoltErro(std::move(mensagem))
-    , FTitulo(std::move(titulo))
+    : ERecusa(std::move(titulo), std::move(mensagem))
 {
 }
 

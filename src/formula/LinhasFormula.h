@@ -28,15 +28,12 @@ struct TItemFormula
 };
 
 // A line or a change of lines the editor refuses: the message for the
-// clerk and the caption of its box.
-class ELinhaFormula : public EKoltErro
+// clerk and the caption of its box (a refusal: the error boundary shows it
+// under that caption).
+class ELinhaFormula : public ERecusa
 {
 public:
     ELinhaFormula(QString titulo, QString mensagem);
-    const QString &Titulo() const { return FTitulo; }
-
-private:
-    QString FTitulo;
 };
 
 // Writes a version of a formula's lines each time they are written. The

@@ -56,6 +56,19 @@ QString CamposObrigatoriosDocumento(const QString &descricao, bool temArquivo)
            + faltam.join(QStringLiteral(",\n"));
 }
 
+// The rights and the row to edit are the panel's own checks (with their
+// messages), asked before the cycle's actions.
+TDocumentosFrame::TDocumentosFrame()
+{
+    FCiclo.DefinirGerencia(true);
+    FCiclo.DefinirListaVazia(false);
+    FCiclo.Passos.Gravar = [this](TOperacao) { Gravar(); };
+    FCiclo.Passos.Gravado = [this] {
+        FEdicao = {};
+        Recarregar(FIdGravado);
+    };
+}
+
 void TDocumentosFrame::Abrir(const QString &formulario, const QString &tabela, qint64 registro, bool gerencia,
                              bool pesquisa, const QString &auditar)
 {
@@ -65,7 +78,7 @@ void TDocumentosFrame::Abrir(const QString &formulario, const QString &tabela, q
     FRegistro = registro;
     FGerencia = gerencia;
     FPesquisa = pesquisa;
-    FEmEdicao = false;
+    FCiclo.Cancelar();
     FEdicao = {};
     Recarregar();
 }
@@ -84,7 +97,7 @@ void TDocumentosFrame::Recarregar(qint64 manterId)
 
 void TDocumentosFrame::Posicionar(int linha)
 {
-    if (FEmEdicao || linha < 0 || linha >= FLista.size())
+    if (FCiclo.EmEdicao() || linha < 0 || linha >= FLista.size())
         return;
     FLinha = linha;
 }
@@ -129,7 +142,7 @@ void TDocumentosFrame::Novo()
     Conferir(TAcaoDocumento::Novo);
     Auditar(QStringLiteral("Incluir novo Documento Digitalizado"));
     FEdicao = {};
-    FEmEdicao = true;
+    FCiclo.Novo();
 }
 
 void TDocumentosFrame::Editar()
@@ -146,7 +159,7 @@ void TDocumentosFrame::Editar()
     edicao.TemArquivo = !edicao.Conteudo.isEmpty();
     Auditar(QStringLiteral("Editar o Documento Digitalizado ") + documento.Descricao);
     FEdicao = edicao;
-    FEmEdicao = true;
+    FCiclo.Editar();
 }
 
 void TDocumentosFrame::DefinirDescricao(const QString &descricao)
@@ -164,6 +177,11 @@ void TDocumentosFrame::CarregarArquivo(const QString &caminho)
 }
 
 void TDocumentosFrame::Salvar()
+{
+    FCiclo.Salvar();
+}
+
+void TDocumentosFrame::Gravar()
 {
     const QString faltam = CamposObrigatoriosDocumento(FEdicao.Descricao, FEdicao.TemArquivo);
     if (!faltam.isEmpty())
@@ -190,21 +208,18 @@ void TDocumentosFrame::Salvar()
         altera.ExecutarUmaLinha();
     }
     transacao.Confirmar();
-
-    FEmEdicao = false;
-    FEdicao = {};
-    Recarregar(id);
+    FIdGravado = id;
 }
 
 void TDocumentosFrame::Cancelar()
 {
-    if (!FEmEdicao)
+    if (!FCiclo.EmEdicao())
         return;
     if (FEdicao.Id == 0)
         Auditar(QStringLiteral("Cancelou a inclusão do novo Documento Digitalizado"));
     else
         Auditar(QStringLiteral("Cancelou as alterações do Documento Digitalizado ") + FEdicao.Descricao.trimmed());
-    FEmEdicao = false;
+    FCiclo.Cancelar();
     FEdicao = {};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CicloCadastro.h"
 #include "DocumentosDigitalizados.h"
 
 #include <QByteArray>
@@ -51,6 +52,8 @@ struct TDocumentoEmEdicao
 class TDocumentosFrame
 {
 public:
+    TDocumentosFrame();
+
     // The panel is bound to a record. formulario: caption of the window
     // holding the panel (it names the window in the audit lines); auditar:
     // the caller's text added to each line ("Processo 12/2024"), or empty.
@@ -81,9 +84,11 @@ public:
     // "Visualizar" asks), else the refusal the preview shows.
     QString RecusaVisualizacao() const;
 
-    // ---- The edit cycle
-    bool EmEdicao() const { return FEmEdicao; }
-    bool Incluindo() const { return FEmEdicao && FEdicao.Id == 0; }
+    // ---- The edit cycle (the shell's record cycle: inserting a new
+    // document, editing the current one, or browsing the list)
+    bool EmEdicao() const { return FCiclo.EmEdicao(); }
+    bool Incluindo() const { return FCiclo.Inserindo(); }
+    const TCicloCadastro &Ciclo() const { return FCiclo; }
     const TDocumentoEmEdicao &Edicao() const { return FEdicao; }
 
     // "Novo" and "Editar": check the right (and a row to edit), write the
@@ -114,6 +119,8 @@ public:
 private:
     void Auditar(const QString &texto);
     void Conferir(TAcaoDocumento acao) const;
+    // The cycle's save step: the write and its audit line in one unit.
+    void Gravar();
 
     QString FTabela;
     qint64 FRegistro = 0;
@@ -127,6 +134,7 @@ private:
     qint64 FIdConteudo = 0;
     QByteArray FConteudo;
 
-    bool FEmEdicao = false;
+    TCicloCadastro FCiclo;
     TDocumentoEmEdicao FEdicao;
+    qint64 FIdGravado = 0;
 };

@@ -1,6 +1,7 @@
 #include "CicloCadastro.h"
 
 #include "ConjuntoDados.h"
+#include "Dialogos.h"
 
 #include <QStringList>
 
@@ -167,4 +168,12 @@ bool TCicloCadastro::Excluir()
 void TCicloCadastro::GravarCom(TCadastroPadrao &cadastro, TConjuntoDados &edicao)
 {
     Passos.Gravar = [&cadastro, &edicao](TOperacao operacao) { cadastro.Gravar(edicao, operacao); };
+}
+
+int PerguntarAlteracoesNaoSalvas(const QString &titulo)
+{
+    return Dialogos().MessageTimer(
+        QStringLiteral("Existem alterações não salvas em ") + titulo + QStringLiteral(". Deseja salvá-las?"),
+        QStringLiteral("Confirmação"), IDialogos::TTipoMensagem::Confirmacao,
+        IDialogos::btnSim | IDialogos::btnNao | IDialogos::btnCancelar, 0);
 }

@@ -155,3 +155,8 @@ private:
     TEstadoCadastro FEstadoAnterior = TEstadoCadastro::Navegando;
     QList<QPair<QString, TRegraAcao>> FAcoes;
 };
+
+// The question before a window or dialog closes with edits not saved:
+// "Existem alterações não salvas em <titulo>. Deseja salvá-las?", Sim / Não /
+// Cancelar. Answers IDialogos::mrSim, mrNao or mrCancelar.
+int PerguntarAlteracoesNaoSalvas(const QString &titulo);

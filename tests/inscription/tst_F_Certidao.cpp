@@ -484,6 +484,39 @@ TEST_P(JanelaCertidao, ModelosSoComDireitoDeGerenciar)
     EXPECT_FALSE(janela->acGerarCodigo->isEnabled());
 }
 
+// A layout typed and not saved is asked about before the window closes:
+// "Cancelar" keeps the window and the edit, "Sim" saves it and closes.
+TEST_P(JanelaCertidao, ModeloEditadoPerguntaAoFechar)
+{
+    Layout(1, QStringLiteral("Certidão"));
+    TPrincipalTeste principal(RegistrarJanelasInscricao, {1100, 760});
+    auto *janela = principal.AbrirPeloMenu<TF_Certidao>(22);
+    ASSERT_NE(janela, nullptr);
+    janela->pgCertidao->setCurrentWidget(janela->tsModelos);
+    janela->btnEditarDescricao->click();
+    ASSERT_TRUE(janela->EditandoModelo());
+    EXPECT_FALSE(janela->btnOpcoes->isEnabled());
+    EXPECT_FALSE(janela->btnExcluir->isVisible());
+    janela->edDescricao->setText(QStringLiteral("Certidão nova"));
+
+    FDialogos.botoes.enqueue(IDialogos::mrCancelar);
+    janela->btnFechar->click();
+    ASSERT_EQ(FDialogos.mensagensBotoes.size(), 1);
+    EXPECT_EQ(FDialogos.mensagensBotoes.last().texto,
+              QStringLiteral("Existem alterações não salvas em Certidão de Débito. Deseja salvá-las?"));
+    ASSERT_EQ(principal.Area->subWindowList().size(), 1);
+    EXPECT_TRUE(janela->EditandoModelo());
+
+    FDialogos.botoes.enqueue(IDialogos::mrSim);
+    principal.Area->subWindowList().last()->close();
+    EXPECT_EQ(FDialogos.mensagensBotoes.size(), 2);
+    EXPECT_TRUE(principal.Area->subWindowList().isEmpty());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select DESCRICAO from UVE_RELATORIOS_ESPECIFICOS where REFERENCIAL = 1"))
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("Certidão nova"));
+}
+
 TEST_P(JanelaCertidao, CodigoDeControle)
 {
     // Letters and digits, shown in upper case; 16 characters are refused.

@@ -146,3 +146,29 @@ TEST(JanelaEditParam, NovoSalvarEValidar)
     EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja realmente excluir o parâmetro Dt?"));
     EXPECT_EQ(janela.Resultado().size(), 2);
 }
+
+// A row typed and not saved is asked about before the editor closes:
+// "Cancelar" keeps it in edit, "Não" drops it and closes.
+TEST(JanelaEditParam, FecharComLinhaDigitadaPergunta)
+{
+    TDialogosTeste dialogos;
+    TF_EditParam janela({{QString(), QStringLiteral("<Sem Variável>")}});
+    janela.Carregar({QStringLiteral("UserPar1=Dt;Data;;D;10;0;")});
+    janela.show();
+    janela.lstParametros->setCurrentRow(0);
+    janela.BT_EditarClick();
+    janela.edDescricao->setText(QStringLiteral("Outra"));
+    dialogos.botoes.enqueue(IDialogos::mrCancelar);
+    janela.close();
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
+    EXPECT_EQ(dialogos.mensagensBotoes[0].texto,
+              QStringLiteral("Existem alterações não salvas em Editor de Parâmetros. Deseja salvá-las?"));
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_TRUE(janela.Editando());
+    EXPECT_EQ(janela.edDescricao->text(), QStringLiteral("Outra"));
+    dialogos.botoes.enqueue(IDialogos::mrNao);
+    janela.close();
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_FALSE(janela.Editando());
+    EXPECT_EQ(janela.Resultado(), QStringList{QStringLiteral("UserPar1=Dt;Data;;D;10;0;")});
+}

@@ -1,5 +1,7 @@
 #include "F_Geren_Acessos.h"
 
+#include "AcaoJanela.h"
+
 #include "AcoesAcessos.h"
 #include "Auditoria.h"
 #include "ConfAcessos.h"
@@ -41,6 +43,13 @@
 TF_Geren_Acessos *F_Geren_Acessos = nullptr;
 
 namespace {
+
+// The title of the window and of the messages of its actions.
+const QString gac_Titulo = QStringLiteral("Gerenciamento de Acessos");
+// The window's own save and cancel of the rights, each after its question.
+const QString gac_SalvarAcessos = QStringLiteral("SalvarAcessos");
+const QString gac_CancelarAcessos = QStringLiteral("CancelarAcessos");
+const QString gac_Exportar = QStringLiteral("Exportar");
 
 // Icon numbers of the tree nodes.
 enum : int {
@@ -179,7 +188,7 @@ QWidget *gac_Painel(QWidget *pai, QLabel *&nome, QLabel *&descricao)
 // ---- Creation
 
 TF_Geren_Acessos::TF_Geren_Acessos(QWidget *dono)
-    : TF_Padrao(QStringLiteral("Gerenciamento de Acessos"), dono)
+    : TfrmCicloCadastro(gac_Titulo, dono)
 {
     F_Geren_Acessos = this;
     setObjectName(QStringLiteral("F_Geren_Acessos"));
@@ -192,7 +201,6 @@ TF_Geren_Acessos::TF_Geren_Acessos(QWidget *dono)
     FDireitos = new TModeloDireitos(this);
     FFiltroDireitos = new TFiltroDireitos(this);
     FFiltroDireitos->setSourceModel(FDireitos);
-    connect(FDireitos, &TModeloDireitos::AcessoAlterado, this, [this] { emEdicao = true; });
 
     auto *raiz = new QVBoxLayout(this);
     auto *divisor = new QSplitter(Qt::Horizontal, this);
@@ -253,14 +261,14 @@ TF_Geren_Acessos::TF_Geren_Acessos(QWidget *dono)
             CarregarLista(pgcModosAcesso->currentIndex());
     });
 
-    connect(btnEditar, &QPushButton::clicked, this, &TF_Geren_Acessos::btnEditarClick);
     connect(grdAcessos, &QTableView::doubleClicked, this, [this] {
-        if (btnEditar->isEnabled() && !emEdicao)
+        if (btnEditar->isEnabled() && !Ciclo().EmEdicao())
             btnEditarClick();
     });
     connect(btnSalvar, &QPushButton::clicked, this, &TF_Geren_Acessos::btnSalvarClick);
     connect(btnCancelar, &QPushButton::clicked, this, &TF_Geren_Acessos::btnCancelarClick);
     connect(btnExportar, &QPushButton::clicked, this, &TF_Geren_Acessos::btnExportarClick);
+    LigarCiclo();
     connect(grpAcessosLote, &QButtonGroup::idClicked, this, &TF_Geren_Acessos::rdgAcessosLoteClick);
     connect(edtPesquisaAcessos, &QLineEdit::textChanged, this, &TF_Geren_Acessos::AoMudarPesquisaAcessos);
     connect(btnAddModuloGrupo, &QPushButton::clicked, this, &TF_Geren_Acessos::btnAddModuloGrupoClick);
@@ -350,8 +358,6 @@ QWidget *TF_Geren_Acessos::CriarPaginaAcessos()
     btnEditar = new QPushButton(QStringLiteral("E&ditar"), pagina);
     btnSalvar = new QPushButton(QStringLiteral("&Salvar"), pagina);
     btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), pagina);
-    btnSalvar->setEnabled(false);
-    btnCancelar->setEnabled(false);
     barra->addWidget(btnExportar);
     barra->addStretch(1);
     barra->addWidget(btnEditar);
@@ -471,7 +477,7 @@ void TF_Geren_Acessos::MudaIcones()
 
 void TF_Geren_Acessos::FormShow()
 {
-    TF_Padrao::FormShow();
+    TfrmCicloCadastro::FormShow();
     const int aba = FEscopo.AcessoTotal ? abaGrupos : abaModulos;
     FAbaAtual = aba;
     IniciarPage(aba);
@@ -480,7 +486,7 @@ void TF_Geren_Acessos::FormShow()
 
 void TF_Geren_Acessos::FormClose(TCloseAction &acao)
 {
-    TF_Padrao::FormClose(acao);
+    TfrmCicloCadastro::FormClose(acao);
     Info.RefreshPrincipal = true;
 }
 
@@ -504,7 +510,7 @@ QTreeWidget *TF_Geren_Acessos::ArvoreAtiva() const
 
 void TF_Geren_Acessos::CarregarLista(int aba)
 {
-    try {
+    ExecutarAcao(this, [&] {
         const QString pesquisa = edtPesquisar->text();
         if (aba == abaGrupos)
             CarregarArvore(trlGrupos, ArvoreGrupos(FEscopo, pesquisa), aba);
@@ -512,9 +518,7 @@ void TF_Geren_Acessos::CarregarLista(int aba)
             CarregarArvore(trlUsuarios, ArvoreUsuarios(FEscopo, pesquisa, chkExibirInativos->isChecked()), aba);
         else
             CarregarArvore(trlModulos, ArvoreModulos(FEscopo, pesquisa), aba);
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
 }
 
 void TF_Geren_Acessos::CarregarArvore(QTreeWidget *arvore, const QList<TLinhaArvore> &linhas, int aba)
@@ -617,7 +621,6 @@ void TF_Geren_Acessos::MostrarDireitos(TTitularDireitos titular, int codigo, con
     lblTituloAcesso2->setText(titulo2);
     edtPesquisaAcessos->clear();
     FDireitos->Carregar(titular, codigo, modulo);
-    emEdicao = false;
     pgcAcessos->setCurrentWidget(tabAcessos);
     if (FFiltroDireitos->rowCount() > 0)
         grdAcessos->setCurrentIndex(FFiltroDireitos->index(0, TModeloDireitos::colCodigo));
@@ -627,7 +630,7 @@ void TF_Geren_Acessos::MostrarDireitos(TTitularDireitos titular, int codigo, con
 void TF_Geren_Acessos::Navegar(QTreeWidgetItem *atual)
 {
     linha = nullptr;
-    try {
+    ExecutarAcao(this, [&] {
         if (!atual) {
             MostrarVazio(false, false, false);
         } else if (atual->treeWidget() == trlGrupos) {
@@ -639,9 +642,7 @@ void TF_Geren_Acessos::Navegar(QTreeWidgetItem *atual)
             mniGridAcessos->setEnabled(false);
             NavegarModulos(atual);
         }
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
     ValidaAcesso();
 }
 
@@ -737,7 +738,7 @@ bool TF_Geren_Acessos::ValidarGrupo() const
 
 bool TF_Geren_Acessos::PodeMudarAba(int nova) const
 {
-    if (emEdicao)
+    if (Ciclo().EmEdicao())
         return false;
     if (FEscopo.AcessoTotal)
         return true;
@@ -770,17 +771,30 @@ void TF_Geren_Acessos::ValidaAcesso()
 
 // ---- The rights grid
 
-void TF_Geren_Acessos::DefinirModoEdicao(bool editar)
+// Editar takes the standard click; "Salvar" and "Cancelar" ask the
+// window's questions before the cycle's save or cancel.
+void TF_Geren_Acessos::LigarCiclo()
 {
-    emEdicao = editar;
+    TituloAcoes = gac_Titulo;
+    Ciclo().DefinirGerencia(true);
+    Ciclo().DefinirListaVazia(false);
+    Ciclo().DefinirAcao(gac_SalvarAcessos, [](const TSituacaoCadastro &s) { return s.EmEdicao(); });
+    Ciclo().DefinirAcao(gac_CancelarAcessos, [](const TSituacaoCadastro &s) { return s.EmEdicao(); });
+    LigarBotao(btnEditar, TAcaoCadastro::Editar);
+    LigarBotao(btnSalvar, gac_SalvarAcessos);
+    LigarBotao(btnCancelar, gac_CancelarAcessos);
+    Ciclo().DefinirAcao(gac_Exportar, [](const TSituacaoCadastro &s) { return s.Navegando(); });
+    LigarBotao(btnExportar, gac_Exportar);
+    AtualizarBotoes();
+}
+
+void TF_Geren_Acessos::EstadoMudou()
+{
+    const bool editar = Ciclo().EmEdicao();
     FDireitos->DefinirEdicao(editar);
-    btnSalvar->setEnabled(editar);
-    btnCancelar->setEnabled(editar);
     rdgAcessosLote->setVisible(editar);
     FEsquerda->setVisible(!editar);
     pnlBotoes->setVisible(!editar);
-    btnEditar->setEnabled(!editar);
-    btnExportar->setEnabled(!editar);
     grdAcessos->setEditTriggers(editar ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
 }
 
@@ -796,9 +810,13 @@ void TF_Geren_Acessos::IrParaIndice()
 
 void TF_Geren_Acessos::btnEditarClick()
 {
+    CicloEditar();
+}
+
+void TF_Geren_Acessos::IniciarEdicao()
+{
     const QModelIndex atual = FFiltroDireitos->mapToSource(grdAcessos->currentIndex());
     Indice = atual.isValid() ? FDireitos->Linhas().at(atual.row()).IdAcesso : 0;
-    DefinirModoEdicao(true);
 }
 
 void TF_Geren_Acessos::PostarCelula()
@@ -816,21 +834,19 @@ bool TF_Geren_Acessos::GravarAcessos()
     const QModelIndex atual = FFiltroDireitos->mapToSource(grdAcessos->currentIndex());
     if (atual.isValid())
         Indice = FDireitos->Linhas().at(atual.row()).IdAcesso;
-    try {
-        FDireitos->SalvarAcessos(FEscopo);
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-        return false;
-    }
-    DefinirModoEdicao(false);
-    return true;
+    return CicloSalvar();
+}
+
+void TF_Geren_Acessos::GravarRegistro(TOperacao)
+{
+    FDireitos->SalvarAcessos(FEscopo);
 }
 
 void TF_Geren_Acessos::btnSalvarClick()
 {
     btnSalvar->setFocus();
     PostarCelula();
-    if (!emEdicao)
+    if (!Ciclo().EmEdicao())
         return;
     if (!Dialogos().Pergunta(QStringLiteral("Salvar acessos"), QStringLiteral("Salvar as alterações?")))
         return;
@@ -844,7 +860,7 @@ void TF_Geren_Acessos::btnSalvarClick()
 void TF_Geren_Acessos::btnCancelarClick()
 {
     if (Dialogos().Pergunta(QStringLiteral("Cancelar edição de acessos"), QStringLiteral("Deseja cancelar as alterações?")))
-        DescartarAlteracoes();
+        CicloCancelar();
     IrParaIndice();
 }
 
@@ -855,9 +871,9 @@ void TF_Geren_Acessos::SalvarAlteracoes()
     GravarAcessos();
 }
 
-void TF_Geren_Acessos::DescartarAlteracoes()
+// The rights as stored, read again.
+void TF_Geren_Acessos::EdicaoCancelada()
 {
-    DefinirModoEdicao(false);
     Navegar(ArvoreAtiva()->currentItem());
 }
 
@@ -891,27 +907,23 @@ void TF_Geren_Acessos::AoMudarPesquisaAcessos(const QString &texto)
 
 void TF_Geren_Acessos::btnExportarClick()
 {
-    try {
+    ExecutarAcao(this, [&] {
         const QString arquivo = ExportaCxGrid(*grdAcessos, true, QStringLiteral("XLS"));
         if (arquivo.isEmpty())
             return;
         TAuditoria().AuditarAcesso(QStringLiteral("UVE_USERS_SUPER"),
                                    QStringLiteral("Exportou os acessos (") + lblTituloAcesso1->text() + QStringLiteral(", ") +
                                        lblTituloAcesso2->text() + QStringLiteral("); Criou arquivo ") + arquivo);
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
 }
 
 void TF_Geren_Acessos::mniGridAcessosClick()
 {
-    try {
+    ExecutarAcao(this, [&] {
         PrintCxGrid(*grdAcessos,
                     QStringLiteral("Lista de acessos\n") + lblTituloAcesso1->text() + u'\n' + lblTituloAcesso2->text(),
                     FFiltroDireitos->Pesquisa(), true, 40000, 0);
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
 }
 
 // ---- Groups and users of the pop-up menus
@@ -956,11 +968,9 @@ void TF_Geren_Acessos::mniExcluirGrupoClick()
     if (!Dialogos().Pergunta(QStringLiteral("Excluir grupo"),
                              QStringLiteral("Deseja realmente excluir o grupo ") + gac_Nome(grupo) + u'?'))
         return;
-    try {
+    ExecutarAcao(this, [&] {
         TAcoesAcessos(FEscopo).ExcluirGrupo(gac_Id(grupo));
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
     CarregarLista(abaGrupos);
 }
 
@@ -988,11 +998,9 @@ void TF_Geren_Acessos::mniReativarUsuarioClick(int tag)
     if (!Dialogos().Pergunta(verbo + QStringLiteral(" Usuário"),
                              QStringLiteral("Deseja realmente %1 o usuário %2?").arg(verbo.toLower(), login)))
         return;
-    try {
+    ExecutarAcao(this, [&] {
         TAcoesAcessos(FEscopo).MudarEstadoUsuario(FUsuarioMenu, acao);
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
     CarregarLista(abaUsuarios);
 }
 
@@ -1097,13 +1105,11 @@ void TF_Geren_Acessos::btnAddModuloGrupoClick()
                                                 "Deseja realmente adicionar o(s) módulo(s) selecionado(s) ao grupo?")))
         return;
     TAcoesAcessos acoes(FEscopo);
-    try {
+    ExecutarAcao(this, [&] {
         for (const TLinhaPagina &l : linhas)
             if (acoes.AdicionarModuloGrupo(gac_Id(gac_Raiz(linha)), l.Chave))
                 AddItem(trlGrupos, linha, 1, l.Descricao, l.Chave, 0, gac_IconeModulo);
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
     ReabrirPaginas();
     btnAddModuloGrupo->setEnabled(grdModulosDisponiveisGrupo->model()->rowCount() > 0);
 }
@@ -1117,13 +1123,11 @@ void TF_Geren_Acessos::btnRemModuloGrupoClick()
                                                 "Deseja realmente remover o(s) módulo(s) selecionado(s) do grupo?")))
         return;
     TAcoesAcessos acoes(FEscopo);
-    try {
+    ExecutarAcao(this, [&] {
         for (const TLinhaPagina &l : linhas)
             if (acoes.RemoverModuloGrupo(gac_Id(gac_Raiz(linha)), l.Chave))
                 RemoveChildNodeByName(linha, l.Chave);
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
     ReabrirPaginas();
     btnRemModuloGrupo->setEnabled(grdModulosGrupo->model()->rowCount() > 0);
 }
@@ -1136,14 +1140,12 @@ void TF_Geren_Acessos::btnAddUsuarioGrupoClick()
                                  QStringLiteral("Deseja realmente adicionar o(s) usuário(s) selecionado(s) ao grupo?")))
         return;
     TAcoesAcessos acoes(FEscopo);
-    try {
+    ExecutarAcao(this, [&] {
         for (const TLinhaPagina &l : linhas) {
             acoes.AdicionarUsuarioGrupo(gac_Id(gac_Raiz(linha)), l.Oculta.toInt());
             AddItem(trlGrupos, linha, 0, l.Descricao, l.Chave, l.Oculta.toInt(), gac_IconeUsuario);
         }
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
     ReabrirPaginas();
 }
 
@@ -1155,14 +1157,12 @@ void TF_Geren_Acessos::btnRemUsuarioGrupoClick()
                                  QStringLiteral("Deseja realmente remover o(s) usuário(s) selecionado(s) do grupo?")))
         return;
     TAcoesAcessos acoes(FEscopo);
-    try {
+    ExecutarAcao(this, [&] {
         for (const TLinhaPagina &l : linhas) {
             acoes.RemoverUsuarioGrupo(gac_Id(gac_Raiz(linha)), l.Oculta.toInt());
             RemoveChildNodeByName(linha, l.Chave);
         }
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
     ReabrirPaginas();
 }
 
@@ -1174,14 +1174,12 @@ void TF_Geren_Acessos::btnAddModuloUsuarioClick()
                                  QStringLiteral("Deseja realmente adicionar o(s) módulo(s) selecionado(s) ao usuário?")))
         return;
     TAcoesAcessos acoes(FEscopo);
-    try {
+    ExecutarAcao(this, [&] {
         for (const TLinhaPagina &l : linhas) {
             acoes.AdicionarModuloUsuario(gac_Id(gac_Raiz(linha)), l.Chave);
             AddItem(trlUsuarios, linha, 1, l.Descricao, l.Chave, 0, gac_IconeModulo);
         }
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
     ReabrirPaginas();
 }
 
@@ -1193,14 +1191,12 @@ void TF_Geren_Acessos::btnRemModuloUsuarioClick()
                                  QStringLiteral("Deseja realmente remover o(s) módulo(s) selecionado(s) do usuário?")))
         return;
     TAcoesAcessos acoes(FEscopo);
-    try {
+    ExecutarAcao(this, [&] {
         for (const TLinhaPagina &l : linhas) {
             acoes.RemoverModuloUsuario(gac_Id(gac_Raiz(linha)), l.Chave);
             RemoveChildNodeByName(linha, l.Chave);
         }
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
     ReabrirPaginas();
 }
 
@@ -1212,7 +1208,7 @@ void TF_Geren_Acessos::mniTodosAcessosClick(bool detalhado, int tag)
     const int aba = pgcModosAcesso->currentIndex();
     QTreeWidgetItem *no = FocusedItem(ArvoreAtiva());
     const QString titulo = QStringLiteral("Imprimir Acessos");
-    try {
+    ExecutarAcao(this, [&] {
         if (aba == abaGrupos) {
             if (!no)
                 return Dialogos().Mensagem(titulo, QStringLiteral("Selecione um grupo!"), IDialogos::TIcone::Aviso);
@@ -1227,18 +1223,14 @@ void TF_Geren_Acessos::mniTodosAcessosClick(bool detalhado, int tag)
                 return Dialogos().Mensagem(titulo, QStringLiteral("Selecione um módulo!"), IDialogos::TIcone::Aviso);
             ImprimirAcessoModulo(gac_Nome(no), gac_Descricao(no), detalhado, opcao);
         }
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
 }
 
 void TF_Geren_Acessos::mniUltimosAcessosClick()
 {
-    try {
+    ExecutarAcao(this, [&] {
         TfrmVisualizarAcessos::Visualizar(pgcModosAcesso->currentIndex() == abaModulos, chkExibirInativos->isChecked());
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
+    }, gac_Titulo);
 }
 
 void TF_Geren_Acessos::mniUsuarioPorAcessoClick()
@@ -1246,18 +1238,9 @@ void TF_Geren_Acessos::mniUsuarioPorAcessoClick()
     QStringList posicoes;
     for (const QModelIndex &i : grdAcessos->selectionModel()->selectedRows())
         posicoes.append(QString::number(FDireitos->Linhas().at(FFiltroDireitos->mapToSource(i).row()).IdAcesso));
-    try {
+    ExecutarAcao(this, [&] {
         ImprimirUsuariosPorAcesso(posicoes.join(QStringLiteral(", ")), FModuloSelecionado);
-    } catch (const EKoltErro &erro) {
-        MostrarErro(erro);
-    }
-}
-
-void TF_Geren_Acessos::MostrarErro(const EKoltErro &erro)
-{
-    if (dynamic_cast<const EAbortado *>(&erro))
-        return;
-    Dialogos().Mensagem(QStringLiteral("Gerenciamento de Acessos"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }, gac_Titulo);
 }
 
 void RegistrarGerenciadorAcessos()

@@ -3,7 +3,7 @@
 #include "AcoesAcessos.h"
 #include "ArvoreAcessos.h"
 #include "DireitosGrade.h"
-#include "F_Padrao.h"
+#include "frmCicloCadastro.h"
 
 #include <QList>
 #include <QString>
@@ -34,7 +34,7 @@ class QWidget;
 //
 // A suite supervisor (UVE_USERS_SUPER) sees everything; anyone else only
 // the modules he supervises, starting on the modules tab.
-class TF_Geren_Acessos : public TF_Padrao
+class TF_Geren_Acessos : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -56,7 +56,7 @@ public:
     static int IconeDoNo(const QTreeWidgetItem *no);
 
     bool AcessoTotal() const { return FEscopo.AcessoTotal; }
-    bool EmEdicao() const { return emEdicao; }
+    bool EmEdicao() const { return Ciclo().EmEdicao(); }
     const QString &ModuloSelecionado() const { return FModuloSelecionado; }
     TModeloDireitos *Direitos() const { return FDireitos; }
 
@@ -172,9 +172,13 @@ protected:
     void FormShow() override;
     void FormClose(TCloseAction &acao) override;
     // Rights being changed are saved or dropped before the window closes.
-    bool AlteracoesPendentes() const override { return emEdicao; }
     void SalvarAlteracoes() override;
-    void DescartarAlteracoes() override;
+    // The rights grid is the window's record cycle: Editar opens the
+    // grid, Salvar writes the rights, Cancelar reads them again.
+    void IniciarEdicao() override;
+    void GravarRegistro(TOperacao operacao) override;
+    void EdicaoCancelada() override;
+    void EstadoMudou() override;
 
 private:
     void CriarEsquerda(QWidget *esquerda);
@@ -202,7 +206,7 @@ private:
     bool PodeMudarAba(int nova) const;
     bool ValidarGrupo() const;
     void ValidaAcesso();
-    void DefinirModoEdicao(bool editar);
+    void LigarCiclo();
     void IrParaIndice();
     void ReabrirPaginas();
 
@@ -211,13 +215,11 @@ private:
     void PreencherModulos(QTableView *grade, const QList<TModuloPagina> &modulos);
     void PreencherUsuarios(QTableView *grade, const QList<TUsuarioPagina> &usuarios);
     void AoMudarPesquisaAcessos(const QString &texto);
-    void MostrarErro(const EKoltErro &erro);
 
     TEscopoAcessos FEscopo;
     QWidget *FEsquerda = nullptr;   // the trees and the search box
     TModeloDireitos *FDireitos = nullptr;
     TFiltroDireitos *FFiltroDireitos = nullptr;
-    bool emEdicao = false;
     // Posts the value still in the grid's cell editor.
     void PostarCelula();
     // Writes the rights in edit; false when refused (the clerk was told why).

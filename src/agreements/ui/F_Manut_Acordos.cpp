@@ -41,6 +41,8 @@
 namespace fManutAcordos {
 
 const QString Titulo = QStringLiteral("Manutenção de Acordos");
+// "Gravar": the window's questions, then the cycle's save.
+const QString AcaoGravar = QStringLiteral("Gravar");
 
 // "1.234,56", "1234,56" and "1234.56" are all the same value.
 double ValorDigitado(const QString &texto)
@@ -127,7 +129,7 @@ QPushButton *Botao(QWidget *pai, QHBoxLayout *linha, const QString &texto, int i
 using namespace fManutAcordos;
 
 TF_Manut_Acordos::TF_Manut_Acordos(QWidget *pai)
-    : TF_Padrao(Titulo, pai)
+    : TfrmCicloCadastro(Titulo, pai)
     , FAcordos(std::make_unique<TConjuntoDados>(QStringLiteral("qryAcordos")))
     , FParcelas(std::make_unique<TConjuntoDados>(QStringLiteral("qryParcelas")))
 {
@@ -179,12 +181,12 @@ TF_Manut_Acordos::TF_Manut_Acordos(QWidget *pai)
 
     // Pages do not change while an edit is pending nor with an empty list.
     connect(pgcAcordos, &QTabWidget::currentChanged, this, [this](int pagina) {
-        if (pagina == 1 && (FCiclo.EmEdicao() || FAcordos->Quantidade() == 0)) {
+        if (pagina == 1 && (Ciclo().EmEdicao() || FAcordos->Quantidade() == 0)) {
             const QSignalBlocker bloqueio(pgcAcordos);
-            pgcAcordos->setCurrentIndex(FCiclo.EmEdicao() ? 1 : 0);
+            pgcAcordos->setCurrentIndex(Ciclo().EmEdicao() ? 1 : 0);
             return;
         }
-        if (pagina == 0 && FCiclo.EmEdicao()) {
+        if (pagina == 0 && Ciclo().EmEdicao()) {
             const QSignalBlocker bloqueio(pgcAcordos);
             pgcAcordos->setCurrentIndex(1);
             return;
@@ -343,7 +345,7 @@ void TF_Manut_Acordos::MontarDetalhes(QWidget *pagina)
     connect(mniConsultarProcesso, &QAction::triggered, this, [this] { ExecutarAcao(this, [this] { ConsultarProcesso(); }); });
     // Leaving the payment date: the single payment paid late takes its full value.
     connect(edtDataPagto, &QDateTimeEdit::editingFinished, this, [this] {
-        if (!FCiclo.Inserindo())
+        if (!Ciclo().Inserindo())
             return;
         const double valor = ValorParcela(QStringLiteral("VALOR")).toDouble();
         const double pago = ValorPagoAposData(ValorParcela(QStringLiteral("PARCELA")).toInt(), valor, ValorDigitado(edtValor->text()),
@@ -366,10 +368,7 @@ void TF_Manut_Acordos::MontarDetalhes(QWidget *pagina)
             qMin(grdParcelas->model()->rowCount() - 1, grdParcelas->currentIndex().row() + 1), 0));
         Botoes();
     });
-    connect(btnBaixa, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Baixa(); }); });
-    connect(btnEditar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Editar(); }); });
     connect(btnGravar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Gravar(); }); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Cancelar(); }); });
     connect(btnImprimir, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Imprimir(); }); });
     connect(btnFechar, &QPushButton::clicked, this, [this] { FecharJanela(); });
 }
@@ -502,20 +501,33 @@ QVariant TF_Manut_Acordos::ValorParcela(const QString &campo) const
     return FParcelas->Valor(campo);
 }
 
-// The window's steps and rules on its record cycle.
+// The window's steps and rules on its record cycle; its buttons are bound
+// to the cycle's actions ("Gravar" asks the window's questions before the
+// cycle's save).
 void TF_Manut_Acordos::LigarCiclo()
 {
-    DefinirAcoesManutAcordos(FCiclo, [this] { return Contexto(); });
-    FCiclo.DefinirGerencia(FGerencia);
-    FCiclo.Passos.Inserir = [this] { IniciarBaixa(); };
-    FCiclo.Passos.Editar = [this] { IniciarEdicao(); };
-    FCiclo.Passos.Gravar = [this](TOperacao) { GravarParcela(); };
-    FCiclo.Passos.Gravado = [this] {
-        LimparEdicao();
-        AbrirParcelas();
-    };
-    FCiclo.Passos.Cancelar = [this] { LimparEdicao(); };
-    FCiclo.Passos.Mudou = [this] { Botoes(); };
+    using A = TAcaoManutAcordos;
+    DefinirAcoesManutAcordos(Ciclo(), [this] { return Contexto(); });
+    Ciclo().DefinirAcao(AcaoGravar, [this](const TSituacaoCadastro &s) {
+        return Ciclo().Habilitada(TAcaoCadastro::Salvar, s);
+    });
+    Ciclo().DefinirGerencia(FGerencia);
+    LigarBotao(btnAnterior, A::Anterior);
+    LigarBotao(btnProximo, A::Proximo);
+    LigarBotao(btnBaixa, TAcaoCadastro::Novo);
+    LigarBotao(btnEditar, TAcaoCadastro::Editar);
+    LigarBotao(btnGravar, AcaoGravar, TVisivel::EmEdicao);
+    LigarBotao(btnCancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
+    LigarBotao(btnFechar, TAcaoCadastro::Fechar);
+    LigarBotao(btnImprimir, TAcaoCadastro::Imprimir);
+    LigarBotao(btnProcessos, A::Processos);
+    LigarBotao(mniIncluirProcesso, A::IncluirProcesso);
+    LigarBotao(mniConsultarProcesso, A::ConsultarProcesso);
+}
+
+void TF_Manut_Acordos::SalvarAlteracoes()
+{
+    ExecutarAcao(this, [this] { Gravar(); });
 }
 
 TContextoManutAcordos TF_Manut_Acordos::Contexto() const
@@ -541,10 +553,10 @@ TAlteracaoStatusAcordo TF_Manut_Acordos::Escolha() const
 void TF_Manut_Acordos::Baixa()
 {
     if (ParcelaAtual() >= 0)
-        FCiclo.Novo();
+        Ciclo().Novo();
 }
 
-void TF_Manut_Acordos::IniciarBaixa()
+void TF_Manut_Acordos::IniciarInsercao()
 {
     VerificarBaixaAcordo(ParcelaAtual());
     edtValor->setText(TextoValor(ValorParcela(QStringLiteral("VALOR")).toDouble()));
@@ -555,16 +567,17 @@ void TF_Manut_Acordos::IniciarBaixa()
 
 void TF_Manut_Acordos::Editar()
 {
+    if (ParcelaAtual() >= 0)
+        Ciclo().Editar();
+}
+
+// A carnê gone meanwhile refuses the edit (the cycle stays browsing).
+void TF_Manut_Acordos::IniciarEdicao()
+{
     if (FCarne < 0 || !ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from KOLT_CARNES where REFERENCIAL = :CARNE"),
                                      {{QStringLiteral("CARNE"), FCarne}})
                            .toInt())
         throw EKoltErro(QStringLiteral("Não existem Carnê a ser alterado."));
-    if (ParcelaAtual() >= 0)
-        FCiclo.Editar();
-}
-
-void TF_Manut_Acordos::IniciarEdicao()
-{
     VerificarAlteracaoAcordo(ParcelaAtual());
     const int status = ValorParcela(QStringLiteral("STATUS")).toInt();
     const bool paga = status == 4 || status == 5;
@@ -589,40 +602,40 @@ void TF_Manut_Acordos::EscolhaMudou()
 // Part's "Cancelar" answers to its two questions drop it.
 void TF_Manut_Acordos::Gravar()
 {
-    if (!FCiclo.EmEdicao())
+    if (!Ciclo().EmEdicao())
         return;
     if (!ConfirmarDatasDigitadas(this))
         return;
-    const bool postando = FCiclo.Inserindo();
+    const bool postando = Ciclo().Inserindo();
     if (postando) {
         const double valor = ValorDigitado(edtValor->text());
         if (valor > 0 && valor < ValorParcela(QStringLiteral("VALOR")).toDouble()
             && !Dialogos().Pergunta(QStringLiteral("Atenção"),
                                     QStringLiteral("Valor pago é menor que o valor previsto!\r\nConfirma a baixa ?"))) {
-            FCiclo.Cancelar();
+            Ciclo().Cancelar();
             return;
         }
     } else {
         if (Escolha() == TAlteracaoStatusAcordo::Nenhuma)
             throw EKoltErro(QStringLiteral("Deve-se selecionar o status a ser alterado."));
         if (!Dialogos().Pergunta(QStringLiteral("Confirmação"), QStringLiteral("Confirma Alteração do Status da Parcela ?"))) {
-            FCiclo.Cancelar();
+            Ciclo().Cancelar();
             return;
         }
     }
-    if (FCiclo.Salvar() && !postando)
+    if (Ciclo().Salvar() && !postando)
         Dialogos().Mensagem(QStringLiteral("Atenção!!!"), QStringLiteral("Alteração efetuada com sucesso !"),
                             IDialogos::TIcone::Informacao);
 }
 
 // The cycle's write. A process asked for and not given stops the save
 // quietly, with what was typed kept.
-void TF_Manut_Acordos::GravarParcela()
+void TF_Manut_Acordos::GravarRegistro(TOperacao)
 {
     const int parcela = ParcelaAtual();
     const double valor = ValorDigitado(edtValor->text());
     bool gravou = false;
-    if (FCiclo.Inserindo()) {
+    if (Ciclo().Inserindo()) {
         gravou = BaixaManualAcordo(parcela, valor, DataDoCampo(edtDataPagto));
     } else {
         const QDate vencimento = edtVencimento->isEnabled() ? DataDoCampo(edtVencimento) : QDate();
@@ -632,7 +645,18 @@ void TF_Manut_Acordos::GravarParcela()
         throw EAbortado(QStringLiteral("Processo não informado: a parcela não foi alterada."));
 }
 
-void TF_Manut_Acordos::Cancelar() { FCiclo.Cancelar(); }
+void TF_Manut_Acordos::Cancelar() { Ciclo().Cancelar(); }
+
+void TF_Manut_Acordos::RegistroGravado()
+{
+    LimparEdicao();
+    AbrirParcelas();
+}
+
+void TF_Manut_Acordos::EdicaoCancelada()
+{
+    LimparEdicao();
+}
 
 // What was typed for the ended operation goes with it; "Incluir" waits for
 // the list to move.
@@ -650,20 +674,18 @@ void TF_Manut_Acordos::LimparEdicao()
     }
 }
 
-// The buttons and the edit's fields from the cycle's rules.
 void TF_Manut_Acordos::Botoes()
 {
-    FCiclo.DefinirListaVazia(!FParcelas->Ativo() || FParcelas->Quantidade() == 0);
-    const auto pode = [this](const QString &acao) { return FCiclo.Habilitada(acao); };
+    Ciclo().DefinirListaVazia(!FParcelas->Ativo() || FParcelas->Quantidade() == 0);
+    AtualizarBotoes();
+}
+
+// The list and the edit's fields from the cycle's rules (the bound buttons
+// are drawn by the base).
+void TF_Manut_Acordos::EstadoMudou()
+{
+    const auto pode = [this](const QString &acao) { return Ciclo().Habilitada(acao); };
     using A = TAcaoManutAcordos;
-    btnAnterior->setEnabled(pode(A::Anterior));
-    btnProximo->setEnabled(pode(A::Proximo));
-    btnBaixa->setEnabled(pode(TAcaoCadastro::Novo));
-    btnEditar->setEnabled(pode(TAcaoCadastro::Editar));
-    btnGravar->setVisible(pode(TAcaoCadastro::Salvar));
-    btnCancelar->setVisible(pode(TAcaoCadastro::Cancelar));
-    btnFechar->setEnabled(pode(TAcaoCadastro::Fechar));
-    btnImprimir->setEnabled(pode(TAcaoCadastro::Imprimir));
     grdParcelas->setEnabled(pode(TAcaoCadastro::Lista));
     edtValor->setEnabled(pode(TAcaoCadastro::Detalhes));
     edtValor->setReadOnly(!pode(A::Valor));
@@ -674,9 +696,6 @@ void TF_Manut_Acordos::Botoes()
     rbRestituicao->setEnabled(pode(A::Restituicao));
     rbAnulada->setEnabled(pode(A::Anulada));
     rbCancelado->setEnabled(pode(A::PagamentoCancelado));
-    btnProcessos->setEnabled(pode(A::Processos));
-    mniIncluirProcesso->setEnabled(pode(A::IncluirProcesso));
-    mniConsultarProcesso->setEnabled(pode(A::ConsultarProcesso));
 }
 
 void TF_Manut_Acordos::Composicao()
@@ -697,14 +716,14 @@ void TF_Manut_Acordos::MostrarFiltroComposto()
 
 void TF_Manut_Acordos::FormShow()
 {
-    TF_Padrao::FormShow();
+    TfrmCicloCadastro::FormShow();
     if (FRapido)
         QTimer::singleShot(0, this, [this] { ExecutarAcao(this, [this] { ComposicaoInicial(); }); });
 }
 
 void TF_Manut_Acordos::resizeEvent(QResizeEvent *evento)
 {
-    TF_Padrao::resizeEvent(evento);
+    TfrmCicloCadastro::resizeEvent(evento);
     AjustarGrades();
 }
 

@@ -2,8 +2,7 @@
 
 #include "Banco.h"
 #include "BotoesManutAcordos.h"
-#include "CicloCadastro.h"
-#include "F_Padrao.h"
+#include "frmCicloCadastro.h"
 #include "ManutAcordos.h"
 
 #include <memory>
@@ -35,7 +34,7 @@ class TGradeKolt;
 // BotoesManutAcordos.h. A posting or status change being typed is an
 // unsaved edit: closing the window, all windows, the user or the program
 // asks the question. A refused save leaves what was typed in place.
-class TF_Manut_Acordos : public TF_Padrao
+class TF_Manut_Acordos : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -92,7 +91,6 @@ public:
 
     TConjuntoDados &Acordos() const { return *FAcordos; }
     TConjuntoDados &Parcelas() const { return *FParcelas; }
-    const TCicloCadastro &Ciclo() const { return FCiclo; }
 
     // The clerk's actions, as the buttons run them.
     void Filtrar();
@@ -118,9 +116,16 @@ protected:
     void FormShow() override;
     // The grids' last column takes the width left over.
     void resizeEvent(QResizeEvent *evento) override;
-    bool AlteracoesPendentes() const override { return FCiclo.AlteracoesPendentes(); }
-    void SalvarAlteracoes() override { Gravar(); }
-    void DescartarAlteracoes() override { Cancelar(); }
+    // Saving before the window closes asks the window's questions first.
+    void SalvarAlteracoes() override;
+    // The cycle's steps: open the posting or the status change, write it,
+    // drop what was typed.
+    void IniciarInsercao() override;
+    void IniciarEdicao() override;
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
+    void EstadoMudou() override;
 
 private:
     QWidget *MontarFiltro(QWidget *pai);
@@ -135,12 +140,9 @@ private:
     TAlteracaoStatusAcordo Escolha() const;
     void LigarCiclo();
     TContextoManutAcordos Contexto() const;
-    // The cycle's steps: open the posting or the status change, write it,
-    // drop what was typed.
-    void IniciarBaixa();
-    void IniciarEdicao();
-    void GravarParcela();
     void LimparEdicao();
+    // The list or the row moved: the list's rows given to the cycle, the
+    // buttons drawn.
     void Botoes();
     void Imprimir();
     void AjustarGrades();
@@ -148,7 +150,6 @@ private:
     std::unique_ptr<TConjuntoDados> FAcordos;
     std::unique_ptr<TConjuntoDados> FParcelas;
     bool FGerencia = false;
-    TCicloCadastro FCiclo;
     int FCarne = -1;
     int FProcesso = 0;        // PROCESSO: 0 always, 1 never, 2 optional
     bool FRapido = true;      // FILTRAP other than "N": the composer is offered

@@ -204,7 +204,8 @@ TFrameDetalhesDivida::TFrameDetalhesDivida(QWidget *pai)
         ConferirSelecao();
         AtualizarBotoes();
     });
-    DefinirEdicao(false);
+    LigarCiclo();
+    DesenharEdicao();
 }
 
 TFrameDetalhesDivida::~TFrameDetalhesDivida() = default;
@@ -222,7 +223,8 @@ void TFrameDetalhesDivida::MostrarDivida(int divida)
             lbBanda->setText(TDetalhesDivida::LegendaAtualizacao(FDivida.Atualizacao));
             Recarregar();
         });
-    DefinirEdicao(false);
+    FCiclo.Cancelar();
+    DesenharEdicao();
 }
 
 void TFrameDetalhesDivida::Recarregar()
@@ -253,7 +255,7 @@ void TFrameDetalhesDivida::AtualizarBotoes()
 {
     const bool cadiv = Acessos().Conferir(QStringLiteral("KOLT_GERE_CADIV"));
     const bool temLinhas = !FDetalhes.isEmpty();
-    const bool pode = PodeAlterar() && !FEdicao;
+    const bool pode = PodeAlterar() && FCiclo.Navegando();
     btnNovo->setEnabled(pode && cadiv && FDivida.Status == 0);
     btnEditar->setEnabled(btnNovo->isEnabled() && temLinhas);
     const int linha = grdDetalhes->LinhaAtualOrigem();
@@ -263,14 +265,70 @@ void TFrameDetalhesDivida::AtualizarBotoes()
                              && FDivida.Status == 0);
     btnDescontos->setEnabled(pode && temLinhas && cadiv && Acessos().Conferir(QStringLiteral("KOLT_GERE_BDESC")));
     btnAditamentos->setEnabled(pode && temLinhas && cadiv && Acessos().Conferir(QStringLiteral("KOLT_GERE_BADIT")));
-    btnImprimir->setEnabled(!FEdicao && temLinhas);
-    btnAcoes->setEnabled(!FEdicao && FDivida.Divida > 0);
+    btnImprimir->setEnabled(FCiclo.Navegando() && temLinhas);
+    btnAcoes->setEnabled(FCiclo.Navegando() && FDivida.Divida > 0);
 }
 
-void TFrameDetalhesDivida::DefinirEdicao(bool edicao, bool novo)
+// "Novo" adds a detail (insert), "Editar" corrects the current one (edit),
+// "Salvar" writes it, "Cancelar" drops it.
+void TFrameDetalhesDivida::LigarCiclo()
 {
-    FEdicao = edicao;
-    FNovo = novo;
+    FCiclo.DefinirGerencia(true);
+    FCiclo.DefinirListaVazia(false);
+    FCiclo.Passos.Inserir = [this] {
+        edRefParcela->clear();
+        edParcela->setValue(0);
+        MostrarDataNoCampo(edVencimento, QDate());
+        for (QDoubleSpinBox *c : {edImposto, edTaxa, edMulta, edJuros, edCorrecao, edDesconto})
+            c->setValue(0);
+        DesenharEdicao();
+        btnPegarParcela->setFocus();
+    };
+    FCiclo.Passos.Editar = [this] {
+        const TDetalheDivida &d = FDetalhes[grdDetalhes->LinhaAtualOrigem()];
+        edRefParcela->setText(QString::number(d.RefParcela));
+        edParcela->setValue(d.Parcela);
+        MostrarDataNoCampo(edVencimento, d.Vencimento);
+        edImposto->setValue(d.Imposto);
+        edTaxa->setValue(d.Taxa);
+        edMulta->setValue(d.Multa);
+        edJuros->setValue(d.Juros);
+        edCorrecao->setValue(d.Correcao);
+        edDesconto->setValue(d.DescontoGravado);
+        DesenharEdicao();
+        edParcela->setFocus();
+    };
+    FCiclo.Passos.Gravar = [this](TOperacao operacao) {
+        if (!ConfirmarDatasDigitadas(this))
+            throw EAbortado(QStringLiteral("Data digitada não confirmada."));
+        TEdicaoDetalhe e;
+        e.Divida = FDivida.Divida;
+        e.RefParcela = edRefParcela->text().toInt();
+        e.Parcela = edParcela->value();
+        e.Vencimento = DataDoCampo(edVencimento);
+        e.Imposto = edImposto->value();
+        e.Taxa = edTaxa->value();
+        e.Multa = edMulta->value();
+        e.Juros = edJuros->value();
+        e.Correcao = edCorrecao->value();
+        e.Desconto = edDesconto->value();
+        TDetalhesDivida::Salvar(e, operacao == opInserir);
+    };
+    FCiclo.Passos.Gravado = [this] {
+        Recarregar();
+        emit DividaAlterada(FDivida.Divida);
+    };
+    FCiclo.Passos.Cancelar = [this] {
+        edRefParcela->clear();
+        edDesconto->setValue(0);
+    };
+    FCiclo.Passos.Mudou = [this] { DesenharEdicao(); };
+}
+
+void TFrameDetalhesDivida::DesenharEdicao()
+{
+    const bool edicao = FCiclo.EmEdicao();
+    const bool novo = FCiclo.Inserindo();
     paginas->setCurrentIndex(edicao ? framedetalhes::PaginaEntrada : framedetalhes::PaginaLista);
     btnSalvar->setVisible(edicao);
     btnCancelar->setVisible(edicao);
@@ -311,13 +369,7 @@ void TFrameDetalhesDivida::ConferirSelecao()
 
 void TFrameDetalhesDivida::btnNovoClick()
 {
-    edRefParcela->clear();
-    edParcela->setValue(0);
-    MostrarDataNoCampo(edVencimento, QDate());
-    for (QDoubleSpinBox *c : {edImposto, edTaxa, edMulta, edJuros, edCorrecao, edDesconto})
-        c->setValue(0);
-    DefinirEdicao(true, true);
-    btnPegarParcela->setFocus();
+    FCiclo.Novo();
 }
 
 void TFrameDetalhesDivida::btnEditarClick()
@@ -327,18 +379,7 @@ void TFrameDetalhesDivida::btnEditarClick()
     const int linha = grdDetalhes->LinhaAtualOrigem();
     if (linha < 0 || linha >= FDetalhes.size())
         return;
-    const TDetalheDivida &d = FDetalhes[linha];
-    edRefParcela->setText(QString::number(d.RefParcela));
-    edParcela->setValue(d.Parcela);
-    MostrarDataNoCampo(edVencimento, d.Vencimento);
-    edImposto->setValue(d.Imposto);
-    edTaxa->setValue(d.Taxa);
-    edMulta->setValue(d.Multa);
-    edJuros->setValue(d.Juros);
-    edCorrecao->setValue(d.Correcao);
-    edDesconto->setValue(d.DescontoGravado);
-    DefinirEdicao(true, false);
-    edParcela->setFocus();
+    FCiclo.Editar();
 }
 
 void TFrameDetalhesDivida::PegarParcela()
@@ -357,40 +398,19 @@ void TFrameDetalhesDivida::PegarParcela()
 
 bool TFrameDetalhesDivida::btnSalvarClick()
 {
-    if (!ConfirmarDatasDigitadas(this))
-        return false;
     bool salvo = false;
-    ExecutarAcao(this, [this, &salvo] {
-        TEdicaoDetalhe e;
-        e.Divida = FDivida.Divida;
-        e.RefParcela = edRefParcela->text().toInt();
-        e.Parcela = edParcela->value();
-        e.Vencimento = DataDoCampo(edVencimento);
-        e.Imposto = edImposto->value();
-        e.Taxa = edTaxa->value();
-        e.Multa = edMulta->value();
-        e.Juros = edJuros->value();
-        e.Correcao = edCorrecao->value();
-        e.Desconto = edDesconto->value();
-        TDetalhesDivida::Salvar(e, FNovo);
-        salvo = true;
-        DefinirEdicao(false);
-        Recarregar();
-        emit DividaAlterada(FDivida.Divida);
-    });
+    ExecutarAcao(this, [this, &salvo] { salvo = FCiclo.Salvar(); });
     return salvo;
 }
 
 void TFrameDetalhesDivida::btnCancelarClick()
 {
-    edRefParcela->clear();
-    edDesconto->setValue(0);
-    DefinirEdicao(false);
+    FCiclo.Cancelar();
 }
 
 bool TFrameDetalhesDivida::ConfirmarAlteracoesPendentes()
 {
-    if (!FEdicao)
+    if (!FCiclo.EmEdicao())
         return true;
     const int resposta = PerguntarAlteracoesNaoSalvas(QStringLiteral("Detalhes da Dívida"));
     if (resposta == IDialogos::mrCancelar)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CicloCadastro.h"
 #include "DetalhesDivida.h"
 
 #include <QList>
@@ -38,7 +39,7 @@ public:
     void MostrarDivida(int divida);
     int Divida() const { return FDivida.Divida; }
     // A detail is being typed (the register refuses to change tabs then).
-    bool EmEdicao() const { return FEdicao; }
+    bool EmEdicao() const { return FCiclo.EmEdicao(); }
     // The question before the register closes with a detail being typed:
     // true when it may close (saved, dropped or nothing pending).
     bool ConfirmarAlteracoesPendentes();
@@ -93,7 +94,9 @@ signals:
 private:
     void Recarregar();
     void AtualizarBotoes();
-    void DefinirEdicao(bool edicao, bool novo = false);
+    // The entry page, buttons and fields from the cycle's state.
+    void DesenharEdicao();
+    void LigarCiclo();
     void ConferirSelecao();
     bool PodeAlterar() const;
 
@@ -101,6 +104,6 @@ private:
     TParametrosDetalhes FParametros;
     QList<TDetalheDivida> FDetalhes;
     std::unique_ptr<TConjuntoDados> FLista;
-    bool FEdicao = false;
-    bool FNovo = false;
+    // A detail added (inserting) or corrected (editing) on the record cycle.
+    TCicloCadastro FCiclo;
 };

@@ -147,11 +147,12 @@ TfrmDeducao::TfrmDeducao(const QString &inscOrigem, int inscDivida, int referenc
         return linha >= 0 && linha < FLinhas.size() && FLinhas[linha].Cancelada ? QColor(220, 215, 186) : QColor();
     });
 
+    LigarCiclo();
     connect(btnNova, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnNovaClick(); }); });
     connect(btnLocalizarParcela, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { btnLocalizarParcelaClick(); }); });
     connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
-    connect(btnVoltar, &QPushButton::clicked, this, [this] { paginas->setCurrentIndex(frmdeducao::PaginaLista); });
+    connect(btnVoltar, &QPushButton::clicked, this, [this] { FCiclo.Cancelar(); });
     connect(btnCancelarDeducao, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { btnCancelarDeducaoClick(); }, QStringLiteral("Cancelar Dedução")); });
     connect(btnImprimir, &QPushButton::clicked, this, [this] {
@@ -177,7 +178,7 @@ TfrmDeducao::~TfrmDeducao() = default;
 
 bool TfrmDeducao::EmEdicao() const
 {
-    return paginas->currentIndex() == frmdeducao::PaginaEntrada;
+    return FCiclo.EmEdicao();
 }
 
 void TfrmDeducao::Recarregar()
@@ -209,17 +210,57 @@ void TfrmDeducao::AtualizarBotoes()
 
 void TfrmDeducao::btnNovaClick()
 {
-    cbModulo->setCurrentIndex(0);
-    edRefParcela->clear();
-    edInscricao->setText(FInscOrigem);
-    edParcela->setValue(0);
-    MostrarDataNoCampo(edVencimento, QDate());
-    edValor->setValue(0);
-    edProcesso->clear();
-    MostrarDataNoCampo(edData, ServerToday());
-    edData->setEnabled(FEditarData);
-    paginas->setCurrentIndex(frmdeducao::PaginaEntrada);
-    cbModulo->setFocus();
+    FCiclo.Novo();
+}
+
+// The entry page is the cycle's insert: "Nova" opens it, "Confirmar" writes
+// the deduction and goes back to the list, "Voltar" goes back without it.
+void TfrmDeducao::LigarCiclo()
+{
+    FCiclo.DefinirGerencia(true);
+    FCiclo.Passos.Inserir = [this] {
+        cbModulo->setCurrentIndex(0);
+        edRefParcela->clear();
+        edInscricao->setText(FInscOrigem);
+        edParcela->setValue(0);
+        MostrarDataNoCampo(edVencimento, QDate());
+        edValor->setValue(0);
+        edProcesso->clear();
+        MostrarDataNoCampo(edData, ServerToday());
+        edData->setEnabled(FEditarData);
+        paginas->setCurrentIndex(frmdeducao::PaginaEntrada);
+        cbModulo->setFocus();
+    };
+    FCiclo.Passos.Gravar = [this](TOperacao) {
+        TNovaDeducao nova;
+        nova.Modulo = cbModulo->currentText();
+        nova.RefParcela = edRefParcela->text().toInt();
+        nova.InscricaoOrigem = edInscricao->text();
+        nova.Parcela = edParcela->value();
+        nova.Vencimento = DataDoCampo(edVencimento);
+        nova.Valor = edValor->value();
+        nova.Processo = edProcesso->text();
+        nova.Data = DataDoCampo(edData);
+        try {
+            TDeducoes::Conferir(nova);
+        } catch (const ERecusa &) {
+            // The clerk goes to the field refused, then the boundary shows why.
+            (!nova.Vencimento.isValid() ? static_cast<QWidget *>(edVencimento)
+             : nova.Valor <= 0          ? static_cast<QWidget *>(edValor)
+                                        : static_cast<QWidget *>(edProcesso))
+                ->setFocus();
+            throw;
+        }
+        TInfoOcorrencia processo = PegarProcesso(true, TDeducoes::Motivo, TDeducoes::TextoProcesso(FDivida, nova), nullptr);
+        if (!processo.Confirmado)
+            throw EAbortado(QStringLiteral("Processo não informado: a dedução não foi feita."));
+        const bool calculada = TDeducoes::Deduzir(FDivida, nova, processo).Calculada;
+        FAlterou = true;
+        if (!calculada)
+            Dialogos().Mensagem(TDeducoes::TituloSemFormula, TDeducoes::AvisoSemFormula, IDialogos::TIcone::Aviso);
+    };
+    FCiclo.Passos.Gravado = [this] { paginas->setCurrentIndex(frmdeducao::PaginaLista); };
+    FCiclo.Passos.Cancelar = [this] { paginas->setCurrentIndex(frmdeducao::PaginaLista); };
 }
 
 bool TfrmDeducao::btnConfirmarClick()
@@ -227,38 +268,7 @@ bool TfrmDeducao::btnConfirmarClick()
     if (!ConfirmarDatasDigitadas(this))
         return false;
     bool feito = false;
-    ExecutarAcao(
-        this,
-        [this, &feito] {
-            TNovaDeducao nova;
-            nova.Modulo = cbModulo->currentText();
-            nova.RefParcela = edRefParcela->text().toInt();
-            nova.InscricaoOrigem = edInscricao->text();
-            nova.Parcela = edParcela->value();
-            nova.Vencimento = DataDoCampo(edVencimento);
-            nova.Valor = edValor->value();
-            nova.Processo = edProcesso->text();
-            nova.Data = DataDoCampo(edData);
-            try {
-                TDeducoes::Conferir(nova);
-            } catch (const ERecusa &) {
-                (!nova.Vencimento.isValid() ? static_cast<QWidget *>(edVencimento)
-                 : nova.Valor <= 0          ? static_cast<QWidget *>(edValor)
-                                            : static_cast<QWidget *>(edProcesso))
-                    ->setFocus();
-                throw;
-            }
-            TInfoOcorrencia processo = PegarProcesso(true, TDeducoes::Motivo, TDeducoes::TextoProcesso(FDivida, nova), nullptr);
-            if (!processo.Confirmado)
-                return;
-            const bool calculada = TDeducoes::Deduzir(FDivida, nova, processo).Calculada;
-            FAlterou = true;
-            if (!calculada)
-                Dialogos().Mensagem(TDeducoes::TituloSemFormula, TDeducoes::AvisoSemFormula, IDialogos::TIcone::Aviso);
-            feito = true;
-            paginas->setCurrentIndex(frmdeducao::PaginaLista);
-        },
-        QStringLiteral("Confirmar Dedução"));
+    ExecutarAcao(this, [this, &feito] { feito = FCiclo.Salvar(); }, QStringLiteral("Confirmar Dedução"));
     ExecutarAcao(this, [this] { Recarregar(); });
     return feito;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CicloCadastro.h"
 #include "Deducoes.h"
 
 #include <QDialog>
@@ -68,6 +69,7 @@ protected:
 
 private:
     void Recarregar();
+    void LigarCiclo();
     void AtualizarBotoes();
     void OcultarOrigem();
 
@@ -77,6 +79,8 @@ private:
     bool FGerencia;
     bool FEditarData = false;
     bool FAlterou = false;
+    // A new deduction is typed on the cycle (its entry page while inserting).
+    TCicloCadastro FCiclo;
     QList<TDeducao> FLinhas;
     std::unique_ptr<TConjuntoDados> FLista;
 };

@@ -103,11 +103,12 @@ TfrmDeducaoDivida::TfrmDeducaoDivida(int divida, QWidget *pai)
     l.CriarDados();
     grdDeducoes->setModel(&l);
 
+    LigarCiclo();
     connect(btnNovo, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnNovoClick(); }); });
     connect(btnCalcular, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { btnCalcularClick(); }, QStringLiteral("Calcular")); });
     connect(btnSalvar, &QPushButton::clicked, this, [this] { btnSalvarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { paginas->setCurrentIndex(frmdeducaodiv::PaginaLista); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { FCiclo.Cancelar(); });
     connect(btnInativar, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { btnInativarClick(); }, QStringLiteral("Inativar Dedução")); });
     connect(btnFechar, &QPushButton::clicked, this, &TfrmDeducaoDivida::reject);
@@ -127,9 +128,37 @@ TfrmDeducaoDivida::TfrmDeducaoDivida(int divida, QWidget *pai)
 
 TfrmDeducaoDivida::~TfrmDeducaoDivida() = default;
 
+// A deduction being typed holds a value: the entry page with nothing typed
+// closes without a question.
 bool TfrmDeducaoDivida::EmEdicao() const
 {
-    return paginas->currentIndex() == frmdeducaodiv::PaginaEntrada && edValor->value() > 0;
+    return FCiclo.EmEdicao() && edValor->value() > 0;
+}
+
+// The entry page is the cycle's insert: Novo opens it, Salvar writes the
+// deduction and goes back to the list, Cancelar goes back without it.
+void TfrmDeducaoDivida::LigarCiclo()
+{
+    FCiclo.DefinirGerencia(true);
+    FCiclo.Passos.Inserir = [this] {
+        MostrarDataNoCampo(edData, ServerToday());
+        Zerar();
+        paginas->setCurrentIndex(frmdeducaodiv::PaginaEntrada);
+    };
+    FCiclo.Passos.Gravar = [this](TOperacao) {
+        if (edValor->value() <= 0)
+            throw ERecusa(QStringLiteral("Salvar Dedução"), QStringLiteral("Valor da dedução deve estar preenchido!"));
+        const TInfoOcorrencia processo = PegarProcesso(true, TDeducoes::Motivo, QString(), nullptr);
+        if (!processo.Confirmado)
+            throw ERecusa(QStringLiteral("Salvar Dedução"), QStringLiteral("Preenchimento do processo é obrigatório!"));
+        TDeducoes::DeduzirCredito(FDivida, DataDoCampo(edData), edValor->value(), processo);
+        FAlterou = true;
+    };
+    FCiclo.Passos.Gravado = [this] {
+        paginas->setCurrentIndex(frmdeducaodiv::PaginaLista);
+        Recarregar();
+    };
+    FCiclo.Passos.Cancelar = [this] { paginas->setCurrentIndex(frmdeducaodiv::PaginaLista); };
 }
 
 void TfrmDeducaoDivida::Recarregar()
@@ -155,9 +184,7 @@ void TfrmDeducaoDivida::Zerar()
 
 void TfrmDeducaoDivida::btnNovoClick()
 {
-    MostrarDataNoCampo(edData, ServerToday());
-    Zerar();
-    paginas->setCurrentIndex(frmdeducaodiv::PaginaEntrada);
+    FCiclo.Novo();
 }
 
 void TfrmDeducaoDivida::btnCalcularClick()
@@ -178,21 +205,7 @@ void TfrmDeducaoDivida::btnCalcularClick()
 bool TfrmDeducaoDivida::btnSalvarClick()
 {
     bool salvo = false;
-    ExecutarAcao(
-        this,
-        [this, &salvo] {
-            if (edValor->value() <= 0)
-                throw ERecusa(QStringLiteral("Salvar Dedução"), QStringLiteral("Valor da dedução deve estar preenchido!"));
-            const TInfoOcorrencia processo = PegarProcesso(true, TDeducoes::Motivo, QString(), nullptr);
-            if (!processo.Confirmado)
-                throw ERecusa(QStringLiteral("Salvar Dedução"), QStringLiteral("Preenchimento do processo é obrigatório!"));
-            TDeducoes::DeduzirCredito(FDivida, DataDoCampo(edData), edValor->value(), processo);
-            FAlterou = true;
-            salvo = true;
-            paginas->setCurrentIndex(frmdeducaodiv::PaginaLista);
-            Recarregar();
-        },
-        QStringLiteral("Salvar Dedução"));
+    ExecutarAcao(this, [this, &salvo] { salvo = FCiclo.Salvar(); }, QStringLiteral("Salvar Dedução"));
     return salvo;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CicloCadastro.h"
 #include "Deducoes.h"
 
 #include <QDialog>
@@ -18,7 +19,8 @@ class TGradeKolt;
 
 // "Dedução por Uso de Crédito": the debt brought to a chosen date, and an
 // amount up to its value then booked as paid fraction; the list of these
-// deductions and their inactivation.
+// deductions and their inactivation. A new deduction is typed on the
+// window's record cycle (its entry page while inserting).
 class TfrmDeducaoDivida : public QDialog
 {
     Q_OBJECT
@@ -58,9 +60,11 @@ protected:
 private:
     void Recarregar();
     void Zerar();
+    void LigarCiclo();
 
     int FDivida;
     bool FAlterou = false;
+    TCicloCadastro FCiclo;
     QList<TDeducaoCredito> FLinhas;
     std::unique_ptr<TConjuntoDados> FLista;
 };

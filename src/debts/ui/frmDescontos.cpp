@@ -158,7 +158,7 @@ TfrmDescontos::TfrmDescontos(bool execucao, bool usarPercentual, const QList<int
     connect(chkEstornados, &QCheckBox::toggled, this, [this] { ExecutarAcao(this, [this] { Recarregar(); }); });
     connect(rbValor, &QRadioButton::toggled, this, [this] { TrocarTipo(); });
     connect(pcDescontos, &QTabWidget::currentChanged, this, [this](int aba) {
-        if (aba == frmdescontos::AbaDetalhes && !FEdicao)
+        if (aba == frmdescontos::AbaDetalhes && !FCiclo.EmEdicao())
             MostrarDescontoAtual();
         if (aba == frmdescontos::AbaDescontos)
             ExecutarAcao(this, [this] { Recarregar(); });
@@ -166,7 +166,8 @@ TfrmDescontos::TfrmDescontos(bool execucao, bool usarPercentual, const QList<int
 
     MontarDividas();
     ExecutarAcao(this, [this] { Recarregar(); });
-    DefinirEdicao(false);
+    LigarCiclo();
+    DesenharEdicao();
 }
 
 TfrmDescontos::~TfrmDescontos() = default;
@@ -263,9 +264,51 @@ void TfrmDescontos::Recarregar()
     lbSaldo->setText(TextoDinheiro(saldo));
 }
 
-void TfrmDescontos::DefinirEdicao(bool edicao)
+// "Novo" opens the cycle's insert on the details tab, "Salvar" applies the
+// discount, "Cancelar" drops it.
+void TfrmDescontos::LigarCiclo()
 {
-    FEdicao = edicao;
+    FCiclo.DefinirGerencia(true);
+    FCiclo.Passos.Inserir = [this] {
+        rbValor->setChecked(true);
+        edValor->setMaximum(FVlMaximo);
+        edValor->setValue(0);
+        edPorcentagem->setValue(0);
+        edData->setDateTime(ServerNow());
+        edProcesso->clear();
+        edAno->clear();
+        mmObs->clear();
+        pcDescontos->setCurrentIndex(frmdescontos::AbaDetalhes);
+        edValor->setFocus();
+    };
+    FCiclo.Passos.Gravar = [this](TOperacao) {
+        TNovoDesconto novo;
+        novo.ProcessoNumero = edProcesso->text().trimmed();
+        novo.ProcessoAno = edAno->text().trimmed();
+        novo.Lancamento = edData->dateTime();
+        novo.Obs = mmObs->toPlainText();
+        if (rbValor->isChecked()) {
+            if (edValor->value() <= 0)
+                throw ERecusa(QStringLiteral("Preenchimento Obrigatório"),
+                              QStringLiteral("Necessário o preenchimento do campo Valor!"));
+            novo.Valor = edValor->value();
+        } else {
+            if (edPorcentagem->value() <= 0)
+                throw ERecusa(QStringLiteral("Preenchimento Obrigatório"),
+                              QStringLiteral("Necessário o preenchimento do campo Porcentagem!"));
+            novo.Porcentagem = edPorcentagem->value();
+        }
+        TDescontos::Aplicar(DividasSelecionadas(), FParcelas, novo, FProgresso.get());
+        FAlterou = true;
+    };
+    FCiclo.Passos.Gravado = [this] { pcDescontos->setCurrentIndex(frmdescontos::AbaDividas); };
+    FCiclo.Passos.Cancelar = [this] { pcDescontos->setCurrentIndex(frmdescontos::AbaDescontos); };
+    FCiclo.Passos.Mudou = [this] { DesenharEdicao(); };
+}
+
+void TfrmDescontos::DesenharEdicao()
+{
+    const bool edicao = FCiclo.EmEdicao();
     btnNovo->setVisible(!edicao);
     btnEstornar->setVisible(!edicao);
     btnImprimir->setVisible(!edicao);
@@ -283,9 +326,9 @@ void TfrmDescontos::DefinirEdicao(bool edicao)
 void TfrmDescontos::TrocarTipo()
 {
     const bool valor = rbValor->isChecked();
-    edValor->setEnabled(FEdicao && valor);
-    edPorcentagem->setEnabled(FEdicao && !valor);
-    if (!FEdicao)
+    edValor->setEnabled(FCiclo.EmEdicao() && valor);
+    edPorcentagem->setEnabled(FCiclo.EmEdicao() && !valor);
+    if (!FCiclo.EmEdicao())
         return;
     if (valor)
         edPorcentagem->setValue(0);
@@ -318,45 +361,13 @@ void TfrmDescontos::btnNovoClick()
     if (!Dialogos().Pergunta(QStringLiteral("Novo Desconto"), aviso + QStringLiteral("\rDeseja realmente continuar?")))
         return;
     Recarregar();
-    rbValor->setChecked(true);
-    DefinirEdicao(true);
-    edValor->setMaximum(FVlMaximo);
-    edValor->setValue(0);
-    edPorcentagem->setValue(0);
-    edData->setDateTime(ServerNow());
-    edProcesso->clear();
-    edAno->clear();
-    mmObs->clear();
-    pcDescontos->setCurrentIndex(frmdescontos::AbaDetalhes);
-    edValor->setFocus();
+    FCiclo.Novo();
 }
 
 bool TfrmDescontos::Salvar()
 {
     bool salvo = false;
-    ExecutarAcao(this, [this, &salvo] {
-        TNovoDesconto novo;
-        novo.ProcessoNumero = edProcesso->text().trimmed();
-        novo.ProcessoAno = edAno->text().trimmed();
-        novo.Lancamento = edData->dateTime();
-        novo.Obs = mmObs->toPlainText();
-        if (rbValor->isChecked()) {
-            if (edValor->value() <= 0)
-                throw ERecusa(QStringLiteral("Preenchimento Obrigatório"),
-                              QStringLiteral("Necessário o preenchimento do campo Valor!"));
-            novo.Valor = edValor->value();
-        } else {
-            if (edPorcentagem->value() <= 0)
-                throw ERecusa(QStringLiteral("Preenchimento Obrigatório"),
-                              QStringLiteral("Necessário o preenchimento do campo Porcentagem!"));
-            novo.Porcentagem = edPorcentagem->value();
-        }
-        TDescontos::Aplicar(DividasSelecionadas(), FParcelas, novo, FProgresso.get());
-        FAlterou = true;
-        salvo = true;
-        DefinirEdicao(false);
-        pcDescontos->setCurrentIndex(frmdescontos::AbaDividas);
-    });
+    ExecutarAcao(this, [this, &salvo] { salvo = FCiclo.Salvar(); });
     if (salvo)
         AtualizarDividas();
     return salvo;
@@ -369,8 +380,7 @@ void TfrmDescontos::btnSalvarClick()
 
 void TfrmDescontos::btnCancelarClick()
 {
-    DefinirEdicao(false);
-    pcDescontos->setCurrentIndex(frmdescontos::AbaDescontos);
+    FCiclo.Cancelar();
 }
 
 void TfrmDescontos::AtualizarDividas()
@@ -445,14 +455,14 @@ void TfrmDescontos::btnImprimirClick()
 
 void TfrmDescontos::reject()
 {
-    if (FEdicao) {
+    if (FCiclo.EmEdicao()) {
         const int resposta = PerguntarAlteracoesNaoSalvas(windowTitle());
         if (resposta == IDialogos::mrCancelar)
             return;
         if (resposta == IDialogos::mrSim && !Salvar())
             return;
         if (resposta == IDialogos::mrNao)
-            DefinirEdicao(false);
+            FCiclo.Cancelar();
     }
     QDialog::reject();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CicloCadastro.h"
 #include "Descontos.h"
 
 #include <QDialog>
@@ -39,7 +40,7 @@ public:
     static bool Descontar(bool AExecucao, bool AUsarPercentual, const QList<int> &AListaParcelas,
                           const QList<int> &AListaDividas, QWidget *pai = nullptr);
 
-    bool EmEdicao() const { return FEdicao; }
+    bool EmEdicao() const { return FCiclo.EmEdicao(); }
     bool Alterou() const { return FAlterou; }
     double VlMaximo() const { return FVlMaximo; }
     QList<int> DividasSelecionadas() const;
@@ -84,7 +85,9 @@ private:
     void MontarDividas();
     void Recarregar();
     void AtualizarDividas();
-    void DefinirEdicao(bool edicao);
+    // The buttons, tabs and fields from the cycle's state.
+    void DesenharEdicao();
+    void LigarCiclo();
     void TrocarTipo();
     void MostrarDescontoAtual();
     void MarcarTodas(bool marcar);
@@ -94,7 +97,8 @@ private:
     bool FUsarPercentual;
     QList<int> FParcelas;
     QList<int> FDividas;
-    bool FEdicao = false;
+    // A new discount is typed on the record cycle (inserting).
+    TCicloCadastro FCiclo;
     bool FAlterou = false;
     double FVlMaximo = 0;
     QList<TLinhaDesconto> FLinhas;

@@ -162,10 +162,7 @@ TfrmDetalheAditamento::TfrmDetalheAditamento(int refDivida, int refParcela, int 
 
     connect(btnNovo, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnNovoClick(); }); });
     connect(btnSalvar, &QPushButton::clicked, this, [this] { btnSalvarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] {
-        DefinirEdicao(false);
-        pcAditamentos->setCurrentIndex(frmdetadit::AbaLista);
-    });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { FCiclo.Cancelar(); });
     connect(btnEstorno, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { btnEstornoClick(); }, QStringLiteral("Estornar Aditamento")); });
     connect(btnImprimir, &QPushButton::clicked, this, [this] {
@@ -181,7 +178,7 @@ TfrmDetalheAditamento::TfrmDetalheAditamento(int refDivida, int refParcela, int 
     connect(grdAditamentos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { AtualizarBotoes(); });
     connect(pcAditamentos, &QTabWidget::currentChanged, this, [this](int aba) {
         // Leaving the entry while a row is typed is refused.
-        if (FEdicao && aba != frmdetadit::AbaDetalhes) {
+        if (FCiclo.EmEdicao() && aba != frmdetadit::AbaDetalhes) {
             pcAditamentos->setCurrentIndex(frmdetadit::AbaDetalhes);
             Dialogos().Mensagem(QStringLiteral("Salvar Aditamento"),
                                 QStringLiteral("Deve-se gravar as alterações antes de continuar."), IDialogos::TIcone::Aviso);
@@ -194,7 +191,8 @@ TfrmDetalheAditamento::TfrmDetalheAditamento(int refDivida, int refParcela, int 
             cbConta->addItem(QStringLiteral("%1 - %2").arg(conta).arg(descricao.trimmed()), conta);
         Recarregar();
     });
-    DefinirEdicao(false);
+    LigarCiclo();
+    DesenharEdicao();
 }
 
 TfrmDetalheAditamento::~TfrmDetalheAditamento() = default;
@@ -227,9 +225,49 @@ void TfrmDetalheAditamento::AtualizarBotoes()
     btnImprimir->setEnabled(!FLinhas.isEmpty());
 }
 
-void TfrmDetalheAditamento::DefinirEdicao(bool edicao)
+// "Novo" opens the cycle's insert on the entry tab, "Salvar" writes the
+// amendment and goes back to the list, "Cancelar" drops it.
+void TfrmDetalheAditamento::LigarCiclo()
 {
-    FEdicao = edicao;
+    FCiclo.DefinirGerencia(true);
+    FCiclo.Passos.Inserir = [this] {
+        pcAditamentos->setCurrentIndex(frmdetadit::AbaDetalhes);
+        cbTipo->setCurrentIndex(aditamento::Acrescimo);
+        cbForma->setCurrentIndex(aditamento::Rateio);
+        rbValor->setChecked(true);
+        edValor->setValue(0);
+        edPorcentagem->setValue(0);
+        edProcesso->clear();
+        edAno->clear();
+        mmObs->clear();
+        edProcesso->setFocus();
+    };
+    FCiclo.Passos.Gravar = [this](TOperacao) {
+        TNovoAditamento novo;
+        novo.Tipo = cbTipo->currentIndex();
+        novo.Forma = cbForma->currentIndex();
+        novo.Conta = novo.Forma == aditamento::Taxa ? cbConta->currentData().toInt() : 0;
+        novo.ProcessoNumero = edProcesso->text();
+        novo.ProcessoAno = edAno->text();
+        if (rbValor->isChecked())
+            novo.Valor = edValor->value();
+        else
+            novo.Porcentagem = edPorcentagem->value();
+        novo.Obs = mmObs->toPlainText();
+        TAditamentos::Aditar(FDivida, FRefParcela, FPrincipal, novo);
+        FAlterou = true;
+    };
+    FCiclo.Passos.Gravado = [this] {
+        pcAditamentos->setCurrentIndex(frmdetadit::AbaLista);
+        Recarregar();
+    };
+    FCiclo.Passos.Cancelar = [this] { pcAditamentos->setCurrentIndex(frmdetadit::AbaLista); };
+    FCiclo.Passos.Mudou = [this] { DesenharEdicao(); };
+}
+
+void TfrmDetalheAditamento::DesenharEdicao()
+{
+    const bool edicao = FCiclo.EmEdicao();
     for (QWidget *w : std::initializer_list<QWidget *>{btnNovo, btnEstorno, btnImprimir, btnFechar})
         w->setVisible(!edicao);
     btnSalvar->setVisible(edicao);
@@ -249,7 +287,7 @@ void TfrmDetalheAditamento::TrocarForma()
     const bool taxa = cbForma->currentIndex() == aditamento::Taxa;
     cbConta->setVisible(taxa);
     lbConta->setVisible(taxa);
-    if (FEdicao)
+    if (FCiclo.EmEdicao())
         cbConta->setCurrentIndex(0);
     lbLembrete->setText(LembreteFormaAditamento(cbForma->currentIndex()));
 }
@@ -257,9 +295,9 @@ void TfrmDetalheAditamento::TrocarForma()
 void TfrmDetalheAditamento::TrocarTipoValor()
 {
     const bool valor = rbValor->isChecked();
-    edValor->setEnabled(FEdicao && valor);
-    edPorcentagem->setEnabled(FEdicao && !valor);
-    if (FEdicao) {
+    edValor->setEnabled(FCiclo.EmEdicao() && valor);
+    edPorcentagem->setEnabled(FCiclo.EmEdicao() && !valor);
+    if (FCiclo.EmEdicao()) {
         edValor->setValue(0);
         edPorcentagem->setValue(0);
     }
@@ -267,41 +305,13 @@ void TfrmDetalheAditamento::TrocarTipoValor()
 
 void TfrmDetalheAditamento::btnNovoClick()
 {
-    pcAditamentos->setCurrentIndex(frmdetadit::AbaDetalhes);
-    DefinirEdicao(true);
-    cbTipo->setCurrentIndex(aditamento::Acrescimo);
-    cbForma->setCurrentIndex(aditamento::Rateio);
-    rbValor->setChecked(true);
-    edValor->setValue(0);
-    edPorcentagem->setValue(0);
-    edProcesso->clear();
-    edAno->clear();
-    mmObs->clear();
-    edProcesso->setFocus();
+    FCiclo.Novo();
 }
 
 bool TfrmDetalheAditamento::btnSalvarClick()
 {
     bool salvo = false;
-    ExecutarAcao(this, [this, &salvo] {
-        TNovoAditamento novo;
-        novo.Tipo = cbTipo->currentIndex();
-        novo.Forma = cbForma->currentIndex();
-        novo.Conta = novo.Forma == aditamento::Taxa ? cbConta->currentData().toInt() : 0;
-        novo.ProcessoNumero = edProcesso->text();
-        novo.ProcessoAno = edAno->text();
-        if (rbValor->isChecked())
-            novo.Valor = edValor->value();
-        else
-            novo.Porcentagem = edPorcentagem->value();
-        novo.Obs = mmObs->toPlainText();
-        TAditamentos::Aditar(FDivida, FRefParcela, FPrincipal, novo);
-        FAlterou = true;
-        salvo = true;
-        DefinirEdicao(false);
-        pcAditamentos->setCurrentIndex(frmdetadit::AbaLista);
-        Recarregar();
-    });
+    ExecutarAcao(this, [this, &salvo] { salvo = FCiclo.Salvar(); });
     return salvo;
 }
 
@@ -320,7 +330,7 @@ void TfrmDetalheAditamento::btnEstornoClick()
 
 void TfrmDetalheAditamento::reject()
 {
-    if (FEdicao) {
+    if (FCiclo.EmEdicao()) {
         const int resposta = PerguntarAlteracoesNaoSalvas(windowTitle());
         if (resposta == IDialogos::mrCancelar)
             return;

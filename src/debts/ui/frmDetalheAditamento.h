@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Aditamentos.h"
+#include "CicloCadastro.h"
 
 #include <QDialog>
 #include <QList>
@@ -39,7 +40,7 @@ public:
                             const QString &AModuloOrigem, QWidget *pai = nullptr);
 
     bool Alterou() const { return FAlterou; }
-    bool EmEdicao() const { return FEdicao; }
+    bool EmEdicao() const { return FCiclo.EmEdicao(); }
     bool Gerencia() const { return FGerencia; }
 
     QTabWidget *pcAditamentos = nullptr;
@@ -78,7 +79,9 @@ protected:
 
 private:
     void Recarregar();
-    void DefinirEdicao(bool edicao);
+    // The buttons and fields from the cycle's state.
+    void DesenharEdicao();
+    void LigarCiclo();
     void TrocarForma();
     void TrocarTipoValor();
     void AtualizarBotoes();
@@ -89,7 +92,8 @@ private:
     double FPrincipal;
     bool FGerencia;
     QString FModulo;
-    bool FEdicao = false;
+    // A new amendment is typed on the record cycle (inserting).
+    TCicloCadastro FCiclo;
     bool FAlterou = false;
     QList<TAditamento> FLinhas;
     std::unique_ptr<TConjuntoDados> FLista;

@@ -59,6 +59,11 @@ const QStringList formcalc_ChavesDeAcessos = {
 };
 
 const QString formcalc_Titulo = QStringLiteral("Construtor de Fórmulas");
+// The header's actions, each after the window's own checks.
+const QString formcalc_Novo = QStringLiteral("NovaFormula");
+const QString formcalc_Editar = QStringLiteral("EditarFormula");
+const QString formcalc_Excluir = QStringLiteral("ExcluirFormula");
+const QString formcalc_Copiar = QStringLiteral("CopiarFormula");
 
 QString formcalc_Chave(const QString &modulo)
 {
@@ -131,7 +136,7 @@ QPushButton *formcalc_Botao(const QString &texto, QWidget *pai, const QString &d
 } // namespace
 
 TF_Formula_Calculo::TF_Formula_Calculo(QWidget *pai)
-    : TF_Padrao(QStringLiteral("Construtor de Fórmulas de Cálculo"), pai)
+    : TfrmCicloCadastro(QStringLiteral("Construtor de Fórmulas de Cálculo"), pai)
 {
     setObjectName(QStringLiteral("F_Formula_Calculo"));
     CriarControles();
@@ -313,11 +318,10 @@ void TF_Formula_Calculo::CriarControles()
     layout->addLayout(barra);
     layout->addWidget(divisor, 1);
 
+    LigarCiclo();
     connect(btNovo, &QPushButton::clicked, this, &TF_Formula_Calculo::btNovoClick);
     connect(btEditar, &QPushButton::clicked, this, &TF_Formula_Calculo::btEditarClick);
     connect(btExcluir, &QPushButton::clicked, this, &TF_Formula_Calculo::btExcluirClick);
-    connect(btSalvar, &QPushButton::clicked, this, &TF_Formula_Calculo::btSalvarClick);
-    connect(btCancelar, &QPushButton::clicked, this, &TF_Formula_Calculo::btCancelarClick);
     connect(btAnterior, &QPushButton::clicked, this, [this] { SelecionarFormula(FAtual - 1); });
     connect(btProximo, &QPushButton::clicked, this, [this] { SelecionarFormula(FAtual + 1); });
     connect(btImprimir, &QPushButton::clicked, this, &TF_Formula_Calculo::btImprimirClick);
@@ -394,7 +398,7 @@ void TF_Formula_Calculo::CriarControles()
 
 void TF_Formula_Calculo::FormShow()
 {
-    TF_Padrao::FormShow();
+    TfrmCicloCadastro::FormShow();
     if (ChaveDeAcesso.isEmpty()) {
         Dialogos().Mensagem(formcalc_Titulo,
                             QStringLiteral("Este formulário ainda não foi preparado para trabalhar com o módulo ")
@@ -423,12 +427,13 @@ void TF_Formula_Calculo::FormClose(TCloseAction &acao)
                              QStringLiteral("As linhas da fórmula foram alteradas\r\nDeseja salvar as alterações "
                                             "feitas antes de fechar a tela?")))
         return;
-    try {
+    bool salvas = false;
+    ExecutarAcao(this, [&] {
         FLinhas.Salvar(FormulaAtual() ? FormulaAtual()->Nome : QString());
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(formcalc_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
+        salvas = true;
+    }, formcalc_Titulo);
+    if (!salvas)
         acao = caNone;
-    }
 }
 
 // ---- Formula list and header
@@ -467,7 +472,7 @@ const TCabecalhoFormula *TF_Formula_Calculo::FormulaAtual() const
 
 bool TF_Formula_Calculo::SelecionarFormula(int linha)
 {
-    if (linha < 0 || linha >= FFormulas.size() || linha == FAtual || FCabecalho != TEstado::Navegando)
+    if (linha < 0 || linha >= FFormulas.size() || linha == FAtual || Ciclo().EmEdicao())
         return false;
     if (FLinhas.EmEdicao()
         && !Dialogos().Pergunta(QStringLiteral("Em Edição"),
@@ -540,12 +545,12 @@ void TF_Formula_Calculo::HabilitarCarne(int tipo)
 {
     const bool temCarne = ParametroFormula(tipo, QStringLiteral("TEMCARNE")) != QStringLiteral("N");
     cbTipoCarne->setProperty("TemCarne", temCarne);
-    cbTipoCarne->setEnabled(FCabecalho != TEstado::Navegando && temCarne);
+    cbTipoCarne->setEnabled(Ciclo().EmEdicao() && temCarne);
 }
 
 void TF_Formula_Calculo::cbTipoChanged()
 {
-    if (FCabecalho != TEstado::Incluindo)
+    if (!Ciclo().Inserindo())
         return;
     const int tipo = cbTipo->currentData().toInt();
     PreencherTabelas(tipo);
@@ -564,13 +569,16 @@ void TF_Formula_Calculo::btNovoClick()
     }
     if (!Acessos().Conferir(ChaveDeAcesso))
         return;
-    FCabecalho = TEstado::Incluindo;
+    CicloNovo();
+}
+
+void TF_Formula_Calculo::IniciarInsercao()
+{
     pgEsquerda->setCurrentIndex(0);
     edtNome->clear();
     cbTipo->setCurrentIndex(-1);
     cbTipoCarne->setCurrentIndex(-1);
     chkValidade->setChecked(false);
-    AtualizarBotoes();
     edtNome->setFocus();
 }
 
@@ -585,16 +593,22 @@ void TF_Formula_Calculo::btEditarClick()
     }
     if (FormulaAtual() == nullptr || !Acessos().Conferir(ChaveDeAcesso))
         return;
-    FCabecalho = TEstado::Editando;
-    AtualizarBotoes();
+    CicloEditar();
+}
+
+void TF_Formula_Calculo::IniciarEdicao()
+{
     edtNome->setFocus();
 }
 
 void TF_Formula_Calculo::btSalvarClick()
 {
-    if (FCabecalho == TEstado::Navegando)
-        return;
-    const bool novo = FCabecalho == TEstado::Incluindo;
+    CicloSalvar();
+}
+
+void TF_Formula_Calculo::GravarRegistro(TOperacao operacao)
+{
+    const bool novo = operacao == opInserir;
     TCabecalhoFormula cabecalho = novo ? TCabecalhoFormula() : *FormulaAtual();
     cabecalho.Modulo = Info.Modulo;
     cabecalho.Nome = edtNome->text();
@@ -604,24 +618,23 @@ void TF_Formula_Calculo::btSalvarClick()
     }
     cabecalho.TipoCarne = cbTipoCarne->currentIndex() >= 0 ? cbTipoCarne->currentData() : QVariant();
     cabecalho.DtValidade = chkValidade->isChecked() ? edtValidade->date().startOfDay() : QDateTime();
-    try {
-        FormulasCalculo::Gravar(cabecalho, novo, ChaveDeAcesso);
-    } catch (const ELinhaFormula &erro) {
-        Mostrar(erro);
-        return;
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(formcalc_Titulo, erro.Mensagem(), IDialogos::TIcone::Erro);
-        return;
-    }
-    FCabecalho = TEstado::Navegando;
-    AbrirLista(cabecalho.Codigo);
+    FormulasCalculo::Gravar(cabecalho, novo, ChaveDeAcesso);
+    FCodigoGravado = cabecalho.Codigo;
+}
+
+void TF_Formula_Calculo::RegistroGravado()
+{
+    AbrirLista(FCodigoGravado);
 }
 
 void TF_Formula_Calculo::btCancelarClick()
 {
-    FCabecalho = TEstado::Navegando;
+    CicloCancelar();
+}
+
+void TF_Formula_Calculo::EdicaoCancelada()
+{
     MostrarCabecalho();
-    AtualizarBotoes();
 }
 
 void TF_Formula_Calculo::btExcluirClick()
@@ -688,12 +701,13 @@ void TF_Formula_Calculo::ExportarFormula(const QString &arquivo)
     const TCabecalhoFormula *atual = FormulaAtual();
     if (atual == nullptr || !Acessos().Conferir(ChaveDeAcesso))
         return;
-    try {
+    bool exportada = false;
+    ExecutarAcao(this, [&] {
         ExportarArquivoFormula(*atual, FLinhas.Linhas(), Info.Modulo, arquivo);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Exportação"), erro.Mensagem(), IDialogos::TIcone::Erro);
+        exportada = true;
+    }, QStringLiteral("Exportação"));
+    if (!exportada)
         return;
-    }
     Dialogos().Mensagem(QStringLiteral("Exportação"), QStringLiteral("Exportação concluída. Arquivo: ") + arquivo,
                         IDialogos::TIcone::Informacao);
 }
@@ -723,15 +737,8 @@ void TF_Formula_Calculo::ImportarFormula(const QString &arquivo)
     const TCabecalhoFormula *atual = FormulaAtual();
     const int anterior = atual ? atual->Codigo : 0;
     int codigo = 0;
-    try {
-        codigo = ImportarArquivoFormula(arquivo);
-    } catch (const ELinhaFormula &erro) {
-        Mostrar(erro);
-    } catch (const ERecusa &recusa) {
-        Dialogos().Mensagem(recusa.Titulo(), recusa.Mensagem(), IDialogos::TIcone::Aviso);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Importar Fórmula"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    ExecutarAcao(this, [&] { codigo = ImportarArquivoFormula(arquivo); }, QStringLiteral("Importar Fórmula"),
+                 IDialogos::TIcone::Aviso);
     AbrirLista(anterior);
     if (codigo > 0)
         Dialogos().Mensagem(QStringLiteral("Importação"), QStringLiteral("Importação Concluída"),
@@ -784,33 +791,57 @@ void TF_Formula_Calculo::CarregarTributos()
     preencher(lstDaFormula, FormulasCalculo::TributosDaFormula(Info.Modulo, atual->Codigo));
 }
 
-void TF_Formula_Calculo::AtualizarBotoes()
+// The header's buttons are bound to the cycle in LigarCiclo, with the
+// rules of the formula's key and of the current formula.
+void TF_Formula_Calculo::LigarCiclo()
 {
-    const bool navegando = FCabecalho == TEstado::Navegando;
+    TituloAcoes = formcalc_Titulo;
+    const auto chave = [this] { return Acessos().Conferir(ChaveDeAcesso); };
+    const auto formula = [this] { return FormulaAtual() != nullptr; };
+    // The header is edited only once the formula has a kind.
+    const auto editavel = [this] { return FormulaAtual() != nullptr && FormulaAtual()->Tipo > 0; };
+    Ciclo().DefinirGerencia(true);
+    Ciclo().DefinirListaVazia(false);
+    Ciclo().DefinirAcao(formcalc_Novo, [chave](const TSituacaoCadastro &s) { return s.Navegando() && chave(); });
+    Ciclo().DefinirAcao(formcalc_Editar,
+                        [chave, editavel](const TSituacaoCadastro &s) { return s.Navegando() && chave() && editavel(); });
+    Ciclo().DefinirAcao(formcalc_Excluir,
+                        [chave, formula](const TSituacaoCadastro &s) { return s.Navegando() && chave() && formula(); });
+    Ciclo().DefinirAcao(formcalc_Copiar,
+                        [chave, formula](const TSituacaoCadastro &s) { return s.Navegando() && chave() && formula(); });
+    Ciclo().DefinirAcao(TAcaoCadastro::Imprimir, [formula](const TSituacaoCadastro &s) { return s.Navegando() && formula(); });
+    LigarBotao(btNovo, formcalc_Novo, TVisivel::Navegando);
+    LigarBotao(btEditar, formcalc_Editar, TVisivel::Navegando);
+    LigarBotao(btExcluir, formcalc_Excluir, TVisivel::Navegando);
+    LigarBotao(btCopiar, formcalc_Copiar, TVisivel::Navegando);
+    LigarBotao(btImprimir, TAcaoCadastro::Imprimir, TVisivel::Navegando);
+    LigarBotao(btFechar, TAcaoCadastro::Fechar, TVisivel::Navegando);
+    LigarBotao(btSalvar, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
+    LigarBotao(btCancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
+}
+
+// What the cycle's rules do not draw: the moves, the links, the lines and
+// the header's fields.
+void TF_Formula_Calculo::EstadoMudou()
+{
+    const bool navegando = Ciclo().Navegando();
     const bool chave = Acessos().Conferir(ChaveDeAcesso);
     const TCabecalhoFormula *atual = FormulaAtual();
     const bool formula = atual != nullptr;
     // Lines are edited only once the formula has a kind.
     const bool editavel = formula && atual->Tipo > 0;
-    for (QPushButton *b : {btNovo, btEditar, btExcluir, btAnterior, btProximo, btImprimir, btFechar, btCopiar})
+    for (QPushButton *b : {btAnterior, btProximo})
         b->setVisible(navegando);
-    btSalvar->setVisible(!navegando);
-    btCancelar->setVisible(!navegando);
-    btNovo->setEnabled(chave);
-    btEditar->setEnabled(chave && editavel);
-    btExcluir->setEnabled(chave && formula);
-    btCopiar->setEnabled(chave && formula);
     btExportar->setEnabled(chave && formula && navegando);
     btImportar->setEnabled(chave && navegando);
-    btImprimir->setEnabled(formula);
     btAnterior->setEnabled(formula && FAtual > 0 && pgEsquerda->currentIndex() == 0);
     btProximo->setEnabled(formula && FAtual + 1 < FFormulas.size() && pgEsquerda->currentIndex() == 0);
     btVincular->setEnabled(chave && navegando && formula);
     btDesvincular->setEnabled(chave && navegando && formula);
     lstFormulas->setEnabled(navegando);
     edtNome->setEnabled(!navegando);
-    cbTipo->setEnabled(FCabecalho == TEstado::Incluindo);
-    cbTabela->setEnabled(FCabecalho == TEstado::Incluindo);
+    cbTipo->setEnabled(Ciclo().Inserindo());
+    cbTabela->setEnabled(Ciclo().Inserindo());
     cbTipoCarne->setEnabled(!navegando && cbTipoCarne->property("TemCarne").toBool());
     chkValidade->setEnabled(!navegando);
     edtValidade->setEnabled(!navegando && chkValidade->isChecked());
@@ -845,11 +876,6 @@ void TF_Formula_Calculo::AtualizarBotoes()
         edtResultado->clear();
         mmExpressao->clear();
     }
-}
-
-void TF_Formula_Calculo::Mostrar(const ELinhaFormula &erro)
-{
-    Dialogos().Mensagem(erro.Titulo(), erro.Mensagem(), IDialogos::TIcone::Aviso);
 }
 
 // ---- Lines
@@ -917,15 +943,16 @@ bool TF_Formula_Calculo::GravarLinha()
     }
     const QString expressao = mmExpressao->toPlainText().left(255);
     int indice = -1;
-    try {
+    bool aceita = false;
+    ExecutarAcao(this, [&] {
         const QString resultado = FVerificador.VerificarLinha(edtResultado->text(), expressao, FLinhas,
                                                               FLinha == TEstado::Editando ? FLinhaEditada : -1);
         indice = FLinha == TEstado::Editando ? FLinhas.Alterar(FLinhaEditada, passo, resultado, expressao)
                                              : FLinhas.Incluir(passo, resultado, expressao);
-    } catch (const ELinhaFormula &erro) {
-        Mostrar(erro);
+        aceita = true;
+    }, formcalc_Titulo, IDialogos::TIcone::Aviso);
+    if (!aceita)
         return false;
-    }
     FLinha = TEstado::Navegando;
     IrParaLinha(indice);
     AtualizarVarTree();
@@ -955,11 +982,7 @@ void TF_Formula_Calculo::btCopiarLinhaClick()
     const int linha = LinhaAtual();
     if (linha < 0)
         return;
-    try {
-        IrParaLinha(FLinhas.Copiar(linha));
-    } catch (const ELinhaFormula &erro) {
-        Mostrar(erro);
-    }
+    ExecutarAcao(this, [&] { IrParaLinha(FLinhas.Copiar(linha)); }, formcalc_Titulo, IDialogos::TIcone::Aviso);
     AtualizarVarTree();
 }
 
@@ -983,6 +1006,8 @@ void TF_Formula_Calculo::btSalvarLinhasClick()
     try {
         FLinhas.Salvar(FormulaAtual() ? FormulaAtual()->Nome : QString());
     } catch (const EKoltErro &erro) {
+        // Caught here, not by the boundary: the message says whether the
+        // lines were written and only their version failed.
         if (FLinhas.EmEdicao()) {
             // The lines stay changed: nothing was written.
             Dialogos().Mensagem(formcalc_Titulo, QStringLiteral("Não foi possível gravar as linhas da fórmula.\n")
@@ -1242,25 +1267,23 @@ void TF_Formula_Calculo::grdLinhasMenu(const QPoint &ponto)
 
 void TF_Formula_Calculo::IrPara(const QString &texto)
 {
-    try {
+    ExecutarAcao(this, [&] {
         const int indice = IrParaPasso(FLinhas, texto);
         if (indice >= 0)
             IrParaLinha(indice);
-    } catch (const ELinhaFormula &erro) {
-        Mostrar(erro);
-    } catch (const EKoltErro &erro) {
-        Dialogos().Mensagem(QStringLiteral("Ir para"), erro.Mensagem(), IDialogos::TIcone::Erro);
-    }
+    }, QStringLiteral("Ir para"));
 }
 
 bool TF_Formula_Calculo::Localizar(const QString &texto, const TBuscaFormula::TOpcoes &opcoes)
 {
     int linha = std::max(LinhaAtual(), 0);
-    try {
+    bool achou = false;
+    ExecutarAcao(this, [&] {
         FBusca.Proximo(FLinhas, linha, texto, opcoes);
-    } catch (const ELinhaFormula &erro) {
+        achou = true;
+    }, formcalc_Titulo, IDialogos::TIcone::Aviso);
+    if (!achou) {
         grdLinhas->viewport()->update();
-        Mostrar(erro);
         return false;
     }
     IrParaLinha(linha);
@@ -1290,11 +1313,8 @@ void TF_Formula_Calculo::SubstituirTudo(const QString &texto, const QString &nov
 {
     const int linha = LinhaAtual();
     TBuscaFormula::TTrocas trocas;
-    try {
-        trocas = TBuscaFormula::SubstituirTudo(FLinhas, FVerificador, texto, novo);
-    } catch (const ELinhaFormula &erro) {
-        Mostrar(erro);
-    }
+    ExecutarAcao(this, [&] { trocas = TBuscaFormula::SubstituirTudo(FLinhas, FVerificador, texto, novo); },
+                 formcalc_Titulo, IDialogos::TIcone::Aviso);
     IrParaLinha(linha);
     AtualizarVarTree();
     Dialogos().Mensagem(QStringLiteral("Substituição"), TBuscaFormula::TextoTrocas(trocas),
@@ -1344,12 +1364,13 @@ void TF_Formula_Calculo::DialogoBusca(bool substituir)
     connect(trocar, &QPushButton::clicked, &dialogo, [=, this] {
         if (!FBusca.Atual().Valido())
             return;
-        try {
+        bool trocou = false;
+        ExecutarAcao(this, [&] {
             IrParaLinha(FBusca.Substituir(FLinhas, FVerificador, novo->text(), opcoes()));
-        } catch (const ELinhaFormula &erro) {
-            Mostrar(erro);
+            trocou = true;
+        }, formcalc_Titulo, IDialogos::TIcone::Aviso);
+        if (!trocou)
             return;
-        }
         AtualizarVarTree();
         Localizar(texto->text(), opcoes());
     });
@@ -1384,6 +1405,8 @@ void TF_Formula_Calculo::SaveFonts(const QFont &fonte)
         ini.Gravar(secao, QStringLiteral("Estilo"), QString::number(estilo));
         ini.Salvar();
     } catch (const EKoltErro &) {
+        // Caught here, not by the boundary: the clerk is told the folder the
+        // font settings could not be written to, in place of the file error.
         Dialogos().Mensagem(QStringLiteral("Salvar Fonte"),
                             QStringLiteral("Não foi possível gravar no Diretório:\r") + pasta
                                 + QStringLiteral(", logo não foi possível gravar a configuração da fonte."),

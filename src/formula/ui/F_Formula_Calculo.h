@@ -1,10 +1,10 @@
 #pragma once
 
 #include "BuscaFormula.h"
-#include "F_Padrao.h"
 #include "FormulasCalculo.h"
 #include "LinhasFormula.h"
 #include "VerificadorFormula.h"
+#include "frmCicloCadastro.h"
 
 #include <QHash>
 #include <QList>
@@ -27,7 +27,7 @@ class TPaginaHistoricoFormula;
 // "Construtor de Fórmulas de Cálculo": the module's calculation formulas,
 // their headers, tributes and lines. Lines are changed in memory, each
 // one checked as it is posted, and written only by "Sal&var".
-class TF_Formula_Calculo : public TF_Padrao
+class TF_Formula_Calculo : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -123,11 +123,15 @@ protected:
     void FormShow() override;
     // Changed lines are offered to be saved here, in the window's words.
     void FormClose(TCloseAction &acao) override;
-    // A header being typed (a new formula or an edited one) is saved or
-    // dropped before the window closes.
-    bool AlteracoesPendentes() const override { return FCabecalho != TEstado::Navegando; }
-    void SalvarAlteracoes() override { btSalvarClick(); }
-    void DescartarAlteracoes() override { btCancelarClick(); }
+    // The formula's header (a new formula or an edited one) is the window's
+    // record cycle: a header being typed is saved or dropped before the
+    // window closes.
+    void IniciarInsercao() override;
+    void IniciarEdicao() override;
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
+    void EstadoMudou() override;
 
 private:
     enum class TEstado { Navegando, Incluindo, Editando };
@@ -139,9 +143,8 @@ private:
     void PreencherTabelas(int tipo);
     void HabilitarCarne(int tipo);
     void MostrarCabecalho();
-    void AtualizarBotoes();
+    void LigarCiclo();
     void AbrirEdicaoLinha(TEstado estado);
-    void Mostrar(const ELinhaFormula &erro);
     void grdLinhasMenu(const QPoint &ponto);
     void DialogoBusca(bool substituir);
     void MarcarAche();
@@ -153,7 +156,7 @@ private:
     TBuscaFormula FBusca;
     QList<TCabecalhoFormula> FFormulas;
     int FAtual = -1;
-    TEstado FCabecalho = TEstado::Navegando;
+    int FCodigoGravado = 0;   // the header the list goes to after a save
     TEstado FLinha = TEstado::Navegando;
     int FLinhaEditada = -1;
     int FPassoInsercao = 0;

@@ -91,7 +91,7 @@ void fcert_Selecionar(QComboBox *combo, int valor)
 } // namespace
 
 TF_Certidao::TF_Certidao(const TParametrosCertidao &parametros, QWidget *pai)
-    : TF_Padrao(fcert_Titulo, pai)
+    : TfrmCicloCadastro(fcert_Titulo, pai)
     , FParametros(parametros)
     , FPesquisa(std::make_unique<TPesquisaCertidao>(parametros))
     , FInscricoes(std::make_unique<TConjuntoDados>(QStringLiteral("qryInscricoes")))
@@ -106,7 +106,6 @@ TF_Certidao::TF_Certidao(const TParametrosCertidao &parametros, QWidget *pai)
     setObjectName(QStringLiteral("F_Certidao"));
     setWindowTitle(fcert_Titulo);
     FGerencia = ConfAcessos1().ConferirChave(fcert_ChaveGerencia);
-    PrepararCicloModelos();
     CamposDebitosCertidao(*FDebitos);
     CamposBaseCertidao(*FBase);
     CamposDebitosCertidao(*FLacunas);
@@ -416,15 +415,7 @@ QWidget *TF_Certidao::CriarAbaModelos()
     auto acao = [this](void (TF_Certidao::*metodo)()) {
         return [this, metodo] { ExecutarAcao(this, [this, metodo] { (this->*metodo)(); }, QStringLiteral("Atenção")); };
     };
-    connect(btnNovo, &QPushButton::clicked, this, acao(&TF_Certidao::NovoModeloClick));
-    connect(btnEditarDescricao, &QPushButton::clicked, this, acao(&TF_Certidao::EditarDescricaoClick));
-    connect(btnSalvar, &QPushButton::clicked, this, [this] {
-        ExecutarAcao(this, [this] { SalvarModeloClick(); }, QStringLiteral("Atenção"), IDialogos::TIcone::Aviso);
-        if (FCicloModelos.EmEdicao())
-            edDescricao->setFocus();
-    });
-    connect(btnCancelar, &QPushButton::clicked, this, acao(&TF_Certidao::CancelarModeloClick));
-    connect(btnExcluir, &QPushButton::clicked, this, acao(&TF_Certidao::ExcluirModeloClick));
+    LigarCicloModelos();
     connect(btnEditarLayout, &QPushButton::clicked, this, acao(&TF_Certidao::EditarLayoutClick));
     connect(btnVisualizar, &QPushButton::clicked, this, acao(&TF_Certidao::VisualizarModeloClick));
     connect(btnParam, &QPushButton::clicked, this, acao(&TF_Certidao::ParamClick));
@@ -495,7 +486,7 @@ void TF_Certidao::CriarBotoes()
 
 void TF_Certidao::FormShow()
 {
-    TF_Padrao::FormShow();
+    TfrmCicloCadastro::FormShow();
     cbSistema->setCurrentIndex(0);
     edInscricao->setFocus();
 }
@@ -969,7 +960,8 @@ void TF_Certidao::CarregarModelos(int referencial)
 
 void TF_Certidao::ModeloMudou()
 {
-    if (FCicloModelos.EmEdicao())
+    Ciclo().DefinirListaVazia(!FModelos->Ativo() || FModelos->Quantidade() == 0);
+    if (Ciclo().EmEdicao())
         return;
     const TParametrosLayout p = LerParametrosLayout(FModelos->Valor(QStringLiteral("PARAMETROS")).toString());
     edDescricao->setText(FModelos->Valor(QStringLiteral("DESCRICAO")).toString().trimmed());
@@ -977,93 +969,110 @@ void TF_Certidao::ModeloMudou()
     fcert_Selecionar(cbTipoImpressao, p.FiltroRel);
     fcert_Selecionar(cbTipoNumeracao, qMax(p.TipoRel, 0));
     fcert_Selecionar(cbModulo, p.Modulo);
-    EstadoModelos();
 }
 
-void TF_Certidao::PrepararCicloModelos()
+void TF_Certidao::LigarCicloModelos()
 {
-    FCicloModelos.DefinirGerencia(FGerencia);
-    FCicloModelos.Passos.Inserir = [this] {
-        FModelo = TLayoutCertidao();
-        edDescricao->clear();
-        mmAplicacao->clear();
-        cbTipoImpressao->setCurrentIndex(0);
-        cbTipoNumeracao->setCurrentIndex(0);
-        cbModulo->setCurrentIndex(0);
-        edDescricao->setFocus();
-    };
-    FCicloModelos.Passos.Editar = [this] {
-        FModelo = LerLayoutCertidao(ModeloAtual());
-        edDescricao->setFocus();
-    };
-    FCicloModelos.Passos.Gravar = [this](TOperacao) {
-        FModelo.Descricao = edDescricao->text();
-        FModelo.Aplicacao = mmAplicacao->toPlainText();
-        FModelo.FiltroRel = cbTipoImpressao->currentData().toInt();
-        FModelo.TipoRel = cbTipoNumeracao->currentData().toInt();
-        FModelo.Modulo = cbModulo->currentData().toInt();
-        FModeloGravado = ModelosCertidao::Salvar(FModelo);
-    };
-    FCicloModelos.Passos.Gravado = [this] { CarregarModelos(FModeloGravado); };
-    FCicloModelos.Passos.Cancelar = [this] { ModeloMudou(); };
-    FCicloModelos.Passos.ConfirmarExclusao = [] {
-        return Dialogos().Pergunta(QStringLiteral("Atenção!!!"), QStringLiteral("Confirma Exclusão do Relatório?"));
-    };
-    FCicloModelos.Passos.Excluir = [this] {
-        ModelosCertidao::Excluir(ModeloAtual());
-        CarregarModelos(0);
-    };
-    FCicloModelos.Passos.Mudou = [this] {
-        if (btnNovo)
-            EstadoModelos();
-    };
+    TituloAcoes = QStringLiteral("Atenção");
+    IconeAcoes = IDialogos::TIcone::Aviso;
+    TituloExclusao = QStringLiteral("Atenção!!!");
+    PerguntaExclusao = QStringLiteral("Confirma Exclusão do Relatório?");
+    Ciclo().DefinirGerencia(FGerencia);
+    // The options menu copies, imports and switches layouts: not while one
+    // is typed.
+    Ciclo().DefinirAcao(QStringLiteral("Opcoes"), [](const TSituacaoCadastro &s) { return s.Navegando(); });
+    LigarBotao(btnOpcoes, QStringLiteral("Opcoes"));
+    LigarBotao(btnNovo, TAcaoCadastro::Novo);
+    LigarBotao(btnEditarDescricao, TAcaoCadastro::Editar);
+    // The designer stores the layout at once, under the rule of an edit.
+    Ciclo().DefinirAcao(QStringLiteral("EditarLayout"), [this](const TSituacaoCadastro &s) {
+        return Ciclo().Habilitada(TAcaoCadastro::Editar, s);
+    });
+    LigarBotao(btnEditarLayout, QStringLiteral("EditarLayout"));
+    LigarBotao(btnExcluir, TAcaoCadastro::Excluir, TVisivel::Navegando);
+    LigarBotao(btnVisualizar, TAcaoCadastro::Imprimir, TVisivel::Navegando);
+    LigarBotao(btnSalvar, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
+    LigarBotao(btnCancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
+    // A refused save leaves the clerk on the description.
+    connect(btnSalvar, &QPushButton::clicked, this, [this] {
+        if (Ciclo().EmEdicao())
+            edDescricao->setFocus();
+    });
+    LigarCamposEdicao({edDescricao, mmAplicacao, cbTipoImpressao, cbTipoNumeracao, cbModulo, btnParam}, false);
+    AtualizarBotoes();
 }
 
-void TF_Certidao::EstadoModelos()
+void TF_Certidao::IniciarInsercao()
 {
-    const bool editando = FCicloModelos.EmEdicao();
-    FCicloModelos.DefinirListaVazia(!FModelos->Ativo() || FModelos->Quantidade() == 0);
-    btnOpcoes->setEnabled(!editando);
-    btnNovo->setEnabled(FCicloModelos.Habilitada(TAcaoCadastro::Novo));
-    btnEditarDescricao->setEnabled(FCicloModelos.Habilitada(TAcaoCadastro::Editar));
-    btnEditarLayout->setEnabled(FCicloModelos.Habilitada(TAcaoCadastro::Editar));
-    btnExcluir->setVisible(!editando);
-    btnExcluir->setEnabled(FCicloModelos.Habilitada(TAcaoCadastro::Excluir));
-    btnVisualizar->setVisible(!editando);
-    btnVisualizar->setEnabled(FCicloModelos.Habilitada(TAcaoCadastro::Imprimir));
-    grdModelos->setEnabled(FCicloModelos.Habilitada(TAcaoCadastro::Lista));
-    for (QWidget *w : std::initializer_list<QWidget *>{edDescricao, mmAplicacao, cbTipoImpressao, cbTipoNumeracao,
-                                                       cbModulo, btnParam})
-        w->setEnabled(FCicloModelos.Habilitada(TAcaoCadastro::Detalhes));
-    btnSalvar->setVisible(editando);
-    btnCancelar->setVisible(editando);
+    FModelo = TLayoutCertidao();
+    edDescricao->clear();
+    mmAplicacao->clear();
+    cbTipoImpressao->setCurrentIndex(0);
+    cbTipoNumeracao->setCurrentIndex(0);
+    cbModulo->setCurrentIndex(0);
+    edDescricao->setFocus();
+}
+
+void TF_Certidao::IniciarEdicao()
+{
+    FModelo = LerLayoutCertidao(ModeloAtual());
+    edDescricao->setFocus();
+}
+
+void TF_Certidao::GravarRegistro(TOperacao)
+{
+    FModelo.Descricao = edDescricao->text();
+    FModelo.Aplicacao = mmAplicacao->toPlainText();
+    FModelo.FiltroRel = cbTipoImpressao->currentData().toInt();
+    FModelo.TipoRel = cbTipoNumeracao->currentData().toInt();
+    FModelo.Modulo = cbModulo->currentData().toInt();
+    FModeloGravado = ModelosCertidao::Salvar(FModelo);
+}
+
+void TF_Certidao::RegistroGravado()
+{
+    CarregarModelos(FModeloGravado);
+}
+
+void TF_Certidao::EdicaoCancelada()
+{
+    ModeloMudou();
+}
+
+void TF_Certidao::ExcluirRegistro()
+{
+    ModelosCertidao::Excluir(ModeloAtual());
+    CarregarModelos(0);
+}
+
+void TF_Certidao::EstadoMudou()
+{
+    grdModelos->setEnabled(Ciclo().Habilitada(TAcaoCadastro::Lista));
 }
 
 void TF_Certidao::NovoModeloClick()
 {
-    FCicloModelos.Novo();
+    CicloNovo();
 }
 
 void TF_Certidao::EditarDescricaoClick()
 {
-    if (ModeloAtual() != 0)
-        FCicloModelos.Editar();
+    CicloEditar();
 }
 
 void TF_Certidao::SalvarModeloClick()
 {
-    FCicloModelos.Salvar();
+    CicloSalvar();
 }
 
 void TF_Certidao::CancelarModeloClick()
 {
-    FCicloModelos.Cancelar();
+    CicloCancelar();
 }
 
 void TF_Certidao::ExcluirModeloClick()
 {
-    if (ModeloAtual() != 0)
-        FCicloModelos.Excluir();
+    CicloExcluir();
 }
 
 void TF_Certidao::ImprimirModelo(int modo)
@@ -1091,7 +1100,7 @@ void TF_Certidao::VisualizarModeloClick()
 
 void TF_Certidao::ParamClick()
 {
-    if (!FCicloModelos.EmEdicao())
+    if (!Ciclo().EmEdicao())
         return;
     const QStringList userPar = EditParams(FModelo.Parametros, ModuloLayoutsCertidao());
     QStringList outras;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Certidao.h"
-#include "CicloCadastro.h"
-#include "F_Padrao.h"
+#include "frmCicloCadastro.h"
 #include "ModelosCertidao.h"
 
 #include <QString>
@@ -30,8 +29,10 @@ class TGradeKolt;
 // certificate they give, "Certidões &Emitidas" the certificates emitted for
 // the inscription and "&Modelos" the layouts that print them. The search
 // and its rules are TPesquisaCertidao's; printing records the certificate
-// (RegistrarCertidao) and stores its PDF on the emitted row.
-class TF_Certidao : public TF_Padrao
+// (RegistrarCertidao) and stores its PDF on the emitted row. The layouts
+// tab is the window's record cycle: a layout typed and not saved is asked
+// about before the window closes.
+class TF_Certidao : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -150,10 +151,18 @@ public:
     TConjuntoDados &Debitos() const { return *FDebitos; }
     TConjuntoDados &Modelos() const { return *FModelos; }
     TConjuntoDados &Emitidas() const { return *FEmitidas; }
-    bool EditandoModelo() const { return FCicloModelos.EmEdicao(); }
+    bool EditandoModelo() const { return Ciclo().EmEdicao(); }
 
 protected:
     void FormShow() override;
+    // The layouts tab's steps of the cycle.
+    void IniciarInsercao() override;
+    void IniciarEdicao() override;
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
+    void ExcluirRegistro() override;
+    void EstadoMudou() override;
 
 private:
     void CriarSuperior();
@@ -177,8 +186,7 @@ private:
     // "&Modelos"
     void CarregarModelos(int referencial);
     void ModeloMudou();
-    void EstadoModelos();
-    void PrepararCicloModelos();
+    void LigarCicloModelos();
     int ModeloAtual() const;
     void ImprimirModelo(int modo);
     QList<TConjuntoDados *> ConjuntosImpressao() const;
@@ -196,8 +204,6 @@ private:
     std::unique_ptr<TConjuntoDados> FModelos;
     TLayoutCertidao FModelo;
     QString FCondicaoTodas;     // the composer's condition of "Carregar todas as Inscrições"
-    // The record cycle of the layouts tab.
-    TCicloCadastro FCicloModelos;
     int FModeloGravado = 0;
     bool FPesquisado = false;
     bool FGerencia = false;

@@ -373,11 +373,38 @@ bool TFrame_Ocorrencias::DepoisDoDialogo(bool gravou)
     return recarregada;
 }
 
+// The process dialog writes the occurrence (or is left); while it is open
+// the panel's cycle is inserting or editing.
+bool TFrame_Ocorrencias::EscreverNoDialogo(bool nova, const std::function<bool()> &dialogo)
+{
+    // The list's refusals, asked before, are the rights of the panel.
+    FCiclo.DefinirGerencia(true);
+    FCiclo.DefinirListaVazia(FLista.Vazia());
+    if (!(nova ? FCiclo.Novo() : FCiclo.Editar()))
+        return false;
+    bool gravou = false;
+    try {
+        gravou = dialogo();
+    } catch (...) {
+        // Not shown here: the panel only leaves the edit, the error goes on.
+        FCiclo.Cancelar();
+        throw;
+    }
+    if (gravou)
+        FCiclo.Salvar();
+    else
+        FCiclo.Cancelar();
+    return DepoisDoDialogo(gravou);
+}
+
 void TFrame_Ocorrencias::Bt_IncOcoClick()
 {
     if (frameoco_Recusado(QStringLiteral("Inserir Ocorrência"), FLista.RecusaNovo()))
         return;
-    if (DepoisDoDialogo(TF_Processos::NovaOcorrencia(FLista.FReferencial, FLista.Tipo, FLista.AuditoriaForm)))
+    const bool escrita = EscreverNoDialogo(true, [this] {
+        return TF_Processos::NovaOcorrencia(FLista.FReferencial, FLista.Tipo, FLista.AuditoriaForm);
+    });
+    if (escrita)
         MostrarProcesso(TEstadoProcesso::Valido);
 }
 
@@ -386,9 +413,11 @@ void TFrame_Ocorrencias::Bt_AltOcoClick()
     if (frameoco_Recusado(QStringLiteral("Editar Ocorrência"), FLista.RecusaEdicao()))
         return;
     const TConjuntoDados &linha = FLista.Ocorrencias();
-    DepoisDoDialogo(TF_Processos::EditarOcorrencia(FLista.FReferencial, linha.Valor(QStringLiteral("REFERENCIAL")).toInt(),
-                                                   linha.Valor(QStringLiteral("MOTIVO")).toInt(), FLista.Tipo,
-                                                   FLista.AuditoriaForm, linha.Valor(QStringLiteral("EDITAVEL")).toInt()));
+    EscreverNoDialogo(false, [this, &linha] {
+        return TF_Processos::EditarOcorrencia(FLista.FReferencial, linha.Valor(QStringLiteral("REFERENCIAL")).toInt(),
+                                              linha.Valor(QStringLiteral("MOTIVO")).toInt(), FLista.Tipo,
+                                              FLista.AuditoriaForm, linha.Valor(QStringLiteral("EDITAVEL")).toInt());
+    });
 }
 
 void TFrame_Ocorrencias::btnInativarOcoClick()

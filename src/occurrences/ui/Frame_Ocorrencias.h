@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CicloCadastro.h"
 #include "ListaOcorrencias.h"
 
 #include <QColor>
@@ -38,9 +39,11 @@ public:
     // reach the owning window.
     void FrameOn(const QString &ATipo, int Referencial, bool AManutenir);
 
-    // The panel is never left editing; the execution window reads this
-    // before it lets the clerk change tabs.
-    bool ManutOcorrencia() const { return FManutOcorrencia; }
+    // An occurrence is being written: the panel's cycle is inserting or
+    // editing while the process dialog is open. The execution window reads
+    // this before it lets the clerk change tabs.
+    bool ManutOcorrencia() const { return FCiclo.EmEdicao(); }
+    const TCicloCadastro &Ciclo() const { return FCiclo; }
 
     TListaOcorrencias &Lista() { return FLista; }
 
@@ -98,9 +101,11 @@ private:
     void Botoes();
     void IrParaUltima();
     bool DepoisDoDialogo(bool gravou);
+    bool EscreverNoDialogo(bool nova, const std::function<bool()> &dialogo);
     void AbaMudou(int indice);
 
     TListaOcorrencias FLista;
-    bool FManutOcorrencia = false;
+    // Browsing, or an occurrence being written in the process dialog.
+    TCicloCadastro FCiclo;
     bool FPreenchendo = false;
 };

@@ -76,7 +76,7 @@ TF_Relatorio_Opcoes::TOpcao TF_Relatorio_Opcoes::Opcao() const
 }
 
 TF_Gerador::TF_Gerador(QWidget *pai)
-    : TF_Padrao(QStringLiteral("Manutenção de Carnês Gerados"), pai), FLayouts(Info.Modulo), FBase(QStringLiteral("TB_Dados"))
+    : TfrmCicloCadastro(QStringLiteral("Manutenção de Carnês Gerados"), pai), FLayouts(Info.Modulo), FBase(QStringLiteral("TB_Dados"))
 {
     setObjectName(QStringLiteral("F_Gerador"));
     AutoSaveGridSettings = false;
@@ -140,13 +140,8 @@ TF_Gerador::TF_Gerador(QWidget *pai)
     FBase.DefinirConexao(AliasPadrao);
 
     connect(&FLayouts.Lista(), &TConjuntoDados::RegistroMudou, this, &TF_Gerador::LayoutMudou);
-    connect(pgcGerador, &QTabWidget::currentChanged, this, [this] { Botoes(); });
-    connect(btnNovo, &QPushButton::clicked, this, &TF_Gerador::btnNovoClick);
-    connect(btnEditar, &QPushButton::clicked, this, &TF_Gerador::btnEditarClick);
-    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, &TF_Gerador::btnCancelarClick);
+    connect(pgcGerador, &QTabWidget::currentChanged, this, [this] { AtualizarBotoes(); });
     connect(btnLayout, &QPushButton::clicked, this, &TF_Gerador::btnLayoutClick);
-    connect(btnExcluir, &QPushButton::clicked, this, &TF_Gerador::btnExcluirClick);
     connect(btnVisualizar, &QPushButton::clicked, this, [this] { Visualizar(false); });
     connect(btnImprimir, &QPushButton::clicked, this, [this] { Visualizar(true); });
     connect(btnOpcoes, &QPushButton::clicked, this, &TF_Gerador::btnOpcoesClick);
@@ -159,54 +154,87 @@ TF_Gerador::TF_Gerador(QWidget *pai)
 // cycle; its design, the options and the delete take the same right.
 void TF_Gerador::LigarCiclo()
 {
-    FCiclo.DefinirGerencia(TLayoutsCarne::PodeAlterar());
+    TituloAcoes = fger_Atencao;
+    IconeAcoes = IDialogos::TIcone::Aviso;
+    Ciclo().DefinirGerencia(TLayoutsCarne::PodeAlterar());
     const auto comLayout = [](const TSituacaoCadastro &s) { return s.Navegando() && s.Gerencia && !s.ListaVazia; };
-    FCiclo.DefinirAcao(fger_AcaoLayout, comLayout);
-    FCiclo.DefinirAcao(fger_AcaoOpcoes, [](const TSituacaoCadastro &s) { return s.Navegando() && s.Gerencia; });
-    FCiclo.Passos.Inserir = [this] {
-        pgcGerador->setCurrentIndex(0);
-        FCodigoEditado = 0;
-        edtDescricao->clear();
-        memAplicacao->clear();
-    };
-    FCiclo.Passos.Editar = [this] { FCodigoEditado = CodigoAtual(); };
-    FCiclo.Passos.Gravar = [this](TOperacao) {
-        try {
-            xCodOld = FLayouts.Salvar(FCodigoEditado, edtDescricao->text(), memAplicacao->toPlainText());
-        } catch (const ERecusa &) {
-            edtDescricao->setFocus();
-            throw;
-        }
-        FCodigoEditado = xCodOld;
-    };
-    FCiclo.Passos.Gravado = [this] {
-        ExecutarAcao(this, [this] {
-            FLayouts.AbrirLista();
-            FLayouts.Lista().Localizar(QStringLiteral("CODIGO"), xCodOld);
-        });
-        LayoutMudou();
-    };
-    FCiclo.Passos.Cancelar = [this] { LayoutMudou(); };
-    FCiclo.Passos.ConfirmarExclusao = [this] {
-        pgcGerador->setCurrentIndex(0);
-        return Dialogos().Pergunta(fger_Atencao, QStringLiteral("Confirma Exclusão do Relatório?"));
-    };
-    FCiclo.Passos.Excluir = [this] {
-        const int codigo = CodigoAtual();
-        ExecutarAcao(this, [&] {
-            FLayouts.Excluir(codigo);
-            FLayouts.AbrirLista();
-        });
-        LayoutMudou();
-    };
-    FCiclo.Passos.Mudou = [this] { Botoes(); };
+    Ciclo().DefinirAcao(fger_AcaoLayout, comLayout);
+    Ciclo().DefinirAcao(fger_AcaoOpcoes, [](const TSituacaoCadastro &s) { return s.Navegando() && s.Gerencia; });
+    LigarBotao(btnNovo, TAcaoCadastro::Novo, TVisivel::Navegando);
+    LigarBotao(btnEditar, TAcaoCadastro::Editar, TVisivel::Navegando);
+    LigarBotao(btnLayout, fger_AcaoLayout, TVisivel::Navegando);
+    LigarBotao(btnExcluir, TAcaoCadastro::Excluir, TVisivel::Navegando);
+    LigarBotao(btnVisualizar, TAcaoCadastro::Imprimir, TVisivel::Navegando);
+    LigarBotao(btnImprimir, TAcaoCadastro::Imprimir, TVisivel::Navegando);
+    LigarBotao(btnOpcoes, fger_AcaoOpcoes, TVisivel::Navegando);
+    LigarBotao(btnGravar, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
+    LigarBotao(btnCancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
+}
+
+void TF_Gerador::IniciarInsercao()
+{
+    pgcGerador->setCurrentIndex(0);
+    FCodigoEditado = 0;
+    edtDescricao->clear();
+    memAplicacao->clear();
+    edtDescricao->setFocus();
+}
+
+void TF_Gerador::IniciarEdicao()
+{
+    FCodigoEditado = CodigoAtual();
+    edtDescricao->setFocus();
+}
+
+void TF_Gerador::GravarRegistro(TOperacao)
+{
+    try {
+        xCodOld = FLayouts.Salvar(FCodigoEditado, edtDescricao->text(), memAplicacao->toPlainText());
+    } catch (const ERecusa &) {
+        // The clerk goes back to the description, then the boundary shows why.
+        edtDescricao->setFocus();
+        throw;
+    }
+    FCodigoEditado = xCodOld;
+}
+
+void TF_Gerador::RegistroGravado()
+{
+    ExecutarAcao(this, [this] {
+        FLayouts.AbrirLista();
+        FLayouts.Lista().Localizar(QStringLiteral("CODIGO"), xCodOld);
+    });
+    LayoutMudou();
+    ListaMudou();
+}
+
+void TF_Gerador::EdicaoCancelada()
+{
+    LayoutMudou();
+}
+
+bool TF_Gerador::ConfirmarExclusao()
+{
+    pgcGerador->setCurrentIndex(0);
+    return Dialogos().Pergunta(fger_Atencao, QStringLiteral("Confirma Exclusão do Relatório?"));
+}
+
+void TF_Gerador::ExcluirRegistro()
+{
+    const int codigo = CodigoAtual();
+    ExecutarAcao(this, [&] {
+        FLayouts.Excluir(codigo);
+        FLayouts.AbrirLista();
+    });
+    LayoutMudou();
+    ListaMudou();
 }
 
 TF_Gerador::~TF_Gerador() = default;
 
 void TF_Gerador::FormShow()
 {
-    TF_Padrao::FormShow();
+    TfrmCicloCadastro::FormShow();
     ExecutarAcao(this, [this] {
         dicEncherFiltro(DicCamposLink(Info.Modulo).Tabela_Dados.toUpper(), Filtro, this, QString(), false);
         FLayouts.AbrirLista();
@@ -214,7 +242,7 @@ void TF_Gerador::FormShow()
         AbrirBase();
         LayoutMudou();
     });
-    Botoes();
+    ListaMudou();
 }
 
 void TF_Gerador::AbrirBase()
@@ -234,7 +262,7 @@ int TF_Gerador::CodigoAtual() const
 
 void TF_Gerador::LayoutMudou()
 {
-    if (FCiclo.EmEdicao())
+    if (Ciclo().EmEdicao())
         return;
     TConjuntoDados &lista = FLayouts.Lista();
     const bool tem = lista.Ativo() && lista.rowCount() > 0;
@@ -242,26 +270,22 @@ void TF_Gerador::LayoutMudou()
     memAplicacao->setPlainText(tem ? lista.Valor(QStringLiteral("APLICACAO")).toString() : QString());
 }
 
-void TF_Gerador::Botoes()
+void TF_Gerador::ListaMudou()
 {
-    const bool temLista = CodigoAtual() > 0;
-    FCiclo.DefinirListaVazia(!temLista);
-    const bool editando = FCiclo.EmEdicao();
+    Ciclo().DefinirListaVazia(CodigoAtual() == 0);
+    AtualizarBotoes();
+}
+
+// What the cycle's rules do not draw: the options on the layouts tab, the
+// filter on the base tab, the fields read-only and the list and tabs locked
+// while a layout is typed.
+void TF_Gerador::EstadoMudou()
+{
+    const bool editando = Ciclo().EmEdicao();
     const bool relatorio = pgcGerador->currentIndex() == 0;
-    for (QPushButton *botao : {btnNovo, btnEditar, btnLayout, btnExcluir, btnVisualizar, btnImprimir, btnOpcoes, btnFiltrar})
-        botao->setVisible(!editando);
-    btnNovo->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Novo));
-    btnOpcoes->setEnabled(FCiclo.Habilitada(fger_AcaoOpcoes));
-    btnEditar->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Editar));
-    btnLayout->setEnabled(FCiclo.Habilitada(fger_AcaoLayout));
-    btnExcluir->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Excluir));
-    btnVisualizar->setEnabled(temLista);
-    btnImprimir->setEnabled(temLista);
     btnOpcoes->setVisible(!editando && relatorio);
     btnFiltrar->setVisible(!editando && !relatorio);
     btnFiltrar->setEnabled(!Filtro.Resultado.trimmed().isEmpty() || FBase.rowCount() > 0);
-    btnGravar->setVisible(editando);
-    btnCancelar->setVisible(editando);
     grdLayouts->setEnabled(!editando);
     edtDescricao->setReadOnly(!editando);
     memAplicacao->setReadOnly(!editando);
@@ -270,30 +294,22 @@ void TF_Gerador::Botoes()
 
 void TF_Gerador::btnNovoClick()
 {
-    ExecutarAcao(this, [this] {
-        if (FCiclo.Novo())
-            edtDescricao->setFocus();
-    });
+    CicloNovo();
 }
 
 void TF_Gerador::btnEditarClick()
 {
-    ExecutarAcao(this, [this] {
-        if (FCiclo.Editar())
-            edtDescricao->setFocus();
-    });
+    CicloEditar();
 }
 
 bool TF_Gerador::btnGravarClick()
 {
-    bool gravado = false;
-    ExecutarAcao(this, [&] { gravado = FCiclo.Salvar(); }, fger_Atencao, IDialogos::TIcone::Aviso);
-    return gravado;
+    return CicloSalvar();
 }
 
 void TF_Gerador::btnCancelarClick()
 {
-    ExecutarAcao(this, [this] { FCiclo.Cancelar(); });
+    CicloCancelar();
 }
 
 // The stored design opens in the designer (a new one, titled by the
@@ -302,7 +318,7 @@ void TF_Gerador::btnCancelarClick()
 void TF_Gerador::btnLayoutClick()
 {
     const int codigo = CodigoAtual();
-    if (codigo == 0 || !FCiclo.Habilitada(fger_AcaoLayout))
+    if (codigo == 0 || !Ciclo().Habilitada(fger_AcaoLayout))
         return;
     ExecutarAcao(this, [&] {
         TDesignLayout design;
@@ -323,7 +339,7 @@ void TF_Gerador::btnLayoutClick()
 
 void TF_Gerador::btnExcluirClick()
 {
-    ExecutarAcao(this, [this] { FCiclo.Excluir(); });
+    CicloExcluir();
 }
 
 void TF_Gerador::Visualizar(bool imprimir)
@@ -350,12 +366,12 @@ void TF_Gerador::btnFiltrarClick()
         AbrirBase();
     });
     ImgBotao(btnFiltrar, Filtro.Resultado.trimmed().isEmpty() ? 25 : 26);
-    Botoes();
+    ListaMudou();
 }
 
 void TF_Gerador::btnOpcoesClick()
 {
-    if (!FCiclo.Habilitada(fger_AcaoOpcoes))
+    if (!Ciclo().Habilitada(fger_AcaoOpcoes))
         return;
     int opcao = -1;
     if (EscolherOpcao) {
@@ -383,7 +399,7 @@ void TF_Gerador::Copiar()
         FLayouts.AbrirLista();
         FLayouts.Lista().Localizar(QStringLiteral("CODIGO"), copia);
     }, fger_Atencao);
-    Botoes();
+    ListaMudou();
 }
 
 void TF_Gerador::Exportar()

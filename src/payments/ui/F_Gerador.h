@@ -1,7 +1,6 @@
 #pragma once
 
-#include "CicloCadastro.h"
-#include "F_Padrao.h"
+#include "frmCicloCadastro.h"
 #include "LayoutsCarne.h"
 #include "ServicosDicionario.h"
 
@@ -37,8 +36,9 @@ public:
 // "Manutenção de Carnês Gerados": the module's carnê layouts, designed in
 // the layout designer and previewed or printed over the debt records as
 // filtered on the tab "&Base do Carnê". The rules and writes are
-// TLayoutsCarne's.
-class TF_Gerador : public TF_Padrao
+// TLayoutsCarne's. A layout's description and application are edited on
+// the base window's record cycle.
+class TF_Gerador : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -48,7 +48,7 @@ public:
 
     TLayoutsCarne &Layouts() { return FLayouts; }
     TConjuntoDados &Base() { return FBase; }
-    bool Editando() const { return FCiclo.EmEdicao(); }
+    bool Editando() const { return Ciclo().EmEdicao(); }
     int xCodOld = 0;
     QString Arquivo;
     TConstrutorDeFiltro Filtro;
@@ -90,19 +90,24 @@ public:
 
 protected:
     void FormShow() override;
-    bool AlteracoesPendentes() const override { return FCiclo.AlteracoesPendentes(); }
-    void SalvarAlteracoes() override { btnGravarClick(); }
-    void DescartarAlteracoes() override { btnCancelarClick(); }
+    void IniciarInsercao() override;
+    void IniciarEdicao() override;
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
+    bool ConfirmarExclusao() override;
+    void ExcluirRegistro() override;
+    void EstadoMudou() override;
 
 private:
     int CodigoAtual() const;
     void LayoutMudou();
-    void Botoes();
+    // The list was read again: its rows given to the cycle, the buttons drawn.
+    void ListaMudou();
     void AbrirBase();
     void LigarCiclo();
 
     TLayoutsCarne FLayouts;
     TConjuntoDados FBase;
-    TCicloCadastro FCiclo;
     int FCodigoEditado = 0;   // 0: a new layout
 };

@@ -38,7 +38,7 @@ QPushButton *ftab_Botao(QWidget *pai, const QString &texto, int imagem)
 } // namespace
 
 TF_Tabelas::TF_Tabelas(QWidget *pai)
-    : TF_Padrao(QStringLiteral("Tabelas Descritivas"), pai), FTabelas(Info.Modulo)
+    : TfrmCicloCadastro(QStringLiteral("Tabelas Descritivas"), pai), FTabelas(Info.Modulo)
 {
     setObjectName(QStringLiteral("F_Tabelas"));
     AutoSaveGridSettings = false;
@@ -112,10 +112,6 @@ TF_Tabelas::TF_Tabelas(QWidget *pai)
     LigarCiclo();
 
     connect(cmbTabela, &QComboBox::currentIndexChanged, this, &TF_Tabelas::TabelaMudou);
-    connect(btnNovo, &QPushButton::clicked, this, &TF_Tabelas::btnNovoClick);
-    connect(btnEditar, &QPushButton::clicked, this, &TF_Tabelas::btnEditarClick);
-    connect(btnSalvar, &QPushButton::clicked, this, [this] { btnSalvarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, &TF_Tabelas::btnCancelarClick);
     connect(btnFiltrar, &QPushButton::clicked, this, &TF_Tabelas::btnFiltrarClick);
     connect(btnImprimir, &QPushButton::clicked, this, [this] {
         ExecutarAcao(this, [this] {
@@ -132,7 +128,7 @@ TF_Tabelas::~TF_Tabelas() = default;
 
 void TF_Tabelas::FormShow()
 {
-    TF_Padrao::FormShow();
+    TfrmCicloCadastro::FormShow();
     bool fechar = false;
     ExecutarAcao(this, [&] {
         try {
@@ -170,7 +166,7 @@ void TF_Tabelas::TabelaMudou()
             FTabelas.AbrirEntradas(tabela->Id);
         grdEntradas->setColumnHidden(grdEntradas->IndiceColuna(QStringLiteral("VALOR")), !tabela || !tabela->PossuiValor);
     });
-    Botoes();
+    ListaMudou();
 }
 
 // Values are entered only where the table keeps them, by a user holding
@@ -183,60 +179,84 @@ bool TF_Tabelas::ValorHabilitado() const
 
 // The entry being typed follows the register's record cycle: new and
 // edit fill the fields, save writes the entry and reads the list again.
+// New and the filter need a table chosen.
 void TF_Tabelas::LigarCiclo()
 {
-    FCiclo.DefinirGerencia(FPodeEditar);
-    FCiclo.Passos.Inserir = [this] {
-        FChaveAnterior.clear();
-        edtChave->clear();
-        edtDescricao->clear();
-        rdbAtivaSim->setChecked(true);
-        edtValor->setValue(0);
-    };
-    FCiclo.Passos.Editar = [this] {
-        const TConjuntoDados &entradas = FTabelas.Entradas();
-        FChaveAnterior = entradas.Valor(QStringLiteral("CHAVE")).toString();
-        edtChave->setText(FChaveAnterior);
-        edtDescricao->setText(entradas.Valor(QStringLiteral("DESCRICAO")).toString());
-        const bool ativa = entradas.Valor(QStringLiteral("ATIVA")).toString().trimmed() == QLatin1String("S");
-        rdbAtivaSim->setChecked(ativa);
-        rdbAtivaNao->setChecked(!ativa);
-        edtValor->setValue(entradas.Valor(QStringLiteral("VALOR")).toDouble());
-    };
-    FCiclo.Passos.Gravar = [this](TOperacao) {
-        const TTabelaDescritiva *tabela = TabelaAtual();
-        const TEntradaDescritiva entrada{edtChave->text(), edtDescricao->text(), rdbAtivaSim->isChecked(),
-                                         ValorHabilitado() ? std::optional<double>(edtValor->value()) : std::nullopt};
-        try {
-            FTabelas.Salvar(tabela->Id, entrada, FChaveAnterior);
-        } catch (const ERecusa &) {
-            edtChave->setFocus();
-            throw;
-        }
-        FChaveSalva = entrada.Chave.trimmed();
-    };
-    FCiclo.Passos.Gravado = [this] {
-        ExecutarAcao(this, [this] {
-            FTabelas.AbrirEntradas(TabelaAtual()->Id, Filtro.Resultado);
-            FTabelas.Entradas().Localizar(QStringLiteral("CHAVE"), FChaveSalva);
-        });
-    };
-    FCiclo.Passos.Mudou = [this] { Botoes(); };
+    TituloAcoes = QStringLiteral("Salvar Tabela");
+    IconeAcoes = IDialogos::TIcone::Aviso;
+    Ciclo().DefinirGerencia(FPodeEditar);
+    Ciclo().DefinirAcao(TAcaoCadastro::Novo, [this](const TSituacaoCadastro &s) {
+        return s.Navegando() && s.Gerencia && TabelaAtual() != nullptr;
+    });
+    Ciclo().DefinirAcao(QStringLiteral("Filtrar"),
+                        [this](const TSituacaoCadastro &s) { return s.Navegando() && TabelaAtual() != nullptr; });
+    LigarBotao(btnNovo, TAcaoCadastro::Novo);
+    LigarBotao(btnEditar, TAcaoCadastro::Editar);
+    LigarBotao(btnSalvar, TAcaoCadastro::Salvar);
+    LigarBotao(btnCancelar, TAcaoCadastro::Cancelar);
+    LigarBotao(btnFiltrar, QStringLiteral("Filtrar"));
+    LigarBotao(btnImprimir, TAcaoCadastro::Imprimir);
 }
 
-void TF_Tabelas::Botoes()
+void TF_Tabelas::IniciarInsercao()
 {
-    const bool temEntradas = FTabelas.Entradas().Ativo() && FTabelas.Entradas().rowCount() > 0;
-    const bool temTabela = TabelaAtual() != nullptr;
-    FCiclo.DefinirListaVazia(!temEntradas);
-    const bool navegando = FCiclo.Navegando();
-    pnlEdicao->setVisible(FCiclo.EmEdicao());
-    btnNovo->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Novo) && temTabela);
-    btnEditar->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Editar));
-    btnFiltrar->setEnabled(navegando && temTabela);
-    btnImprimir->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Imprimir));
-    btnSalvar->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Salvar));
-    btnCancelar->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Cancelar));
+    FChaveAnterior.clear();
+    edtChave->clear();
+    edtDescricao->clear();
+    rdbAtivaSim->setChecked(true);
+    edtValor->setValue(0);
+    edtChave->setFocus();
+}
+
+void TF_Tabelas::IniciarEdicao()
+{
+    const TConjuntoDados &entradas = FTabelas.Entradas();
+    FChaveAnterior = entradas.Valor(QStringLiteral("CHAVE")).toString();
+    edtChave->setText(FChaveAnterior);
+    edtDescricao->setText(entradas.Valor(QStringLiteral("DESCRICAO")).toString());
+    const bool ativa = entradas.Valor(QStringLiteral("ATIVA")).toString().trimmed() == QLatin1String("S");
+    rdbAtivaSim->setChecked(ativa);
+    rdbAtivaNao->setChecked(!ativa);
+    edtValor->setValue(entradas.Valor(QStringLiteral("VALOR")).toDouble());
+    edtChave->setFocus();
+}
+
+void TF_Tabelas::GravarRegistro(TOperacao)
+{
+    const TTabelaDescritiva *tabela = TabelaAtual();
+    const TEntradaDescritiva entrada{edtChave->text(), edtDescricao->text(), rdbAtivaSim->isChecked(),
+                                     ValorHabilitado() ? std::optional<double>(edtValor->value()) : std::nullopt};
+    try {
+        FTabelas.Salvar(tabela->Id, entrada, FChaveAnterior);
+    } catch (const ERecusa &) {
+        // The clerk goes back to the key, then the boundary shows why.
+        edtChave->setFocus();
+        throw;
+    }
+    FChaveSalva = entrada.Chave.trimmed();
+}
+
+void TF_Tabelas::RegistroGravado()
+{
+    ExecutarAcao(this, [this] {
+        FTabelas.AbrirEntradas(TabelaAtual()->Id, Filtro.Resultado);
+        FTabelas.Entradas().Localizar(QStringLiteral("CHAVE"), FChaveSalva);
+    });
+    ListaMudou();
+}
+
+void TF_Tabelas::ListaMudou()
+{
+    Ciclo().DefinirListaVazia(!FTabelas.Entradas().Ativo() || FTabelas.Entradas().rowCount() == 0);
+    AtualizarBotoes();
+}
+
+// What the cycle's rules do not draw: the edit panel, the table and the
+// list locked while an entry is typed.
+void TF_Tabelas::EstadoMudou()
+{
+    const bool navegando = Ciclo().Navegando();
+    pnlEdicao->setVisible(!navegando);
     cmbTabela->setEnabled(navegando);
     grdEntradas->setEnabled(navegando);
     const TTabelaDescritiva *tabela = TabelaAtual();
@@ -246,30 +266,22 @@ void TF_Tabelas::Botoes()
 
 void TF_Tabelas::btnNovoClick()
 {
-    if (!TabelaAtual() || !FCiclo.Novo())
-        return;
-    edtChave->setFocus();
+    CicloNovo();
 }
 
 void TF_Tabelas::btnEditarClick()
 {
-    if (!FCiclo.Editar())
-        return;
-    edtChave->setFocus();
+    CicloEditar();
 }
 
 bool TF_Tabelas::btnSalvarClick()
 {
-    if (!TabelaAtual())
-        return false;
-    bool salvo = false;
-    ExecutarAcao(this, [&] { salvo = FCiclo.Salvar(); }, QStringLiteral("Salvar Tabela"), IDialogos::TIcone::Aviso);
-    return salvo;
+    return CicloSalvar();
 }
 
 void TF_Tabelas::btnCancelarClick()
 {
-    FCiclo.Cancelar();
+    CicloCancelar();
 }
 
 void TF_Tabelas::btnFiltrarClick()
@@ -287,7 +299,7 @@ void TF_Tabelas::btnFiltrarClick()
         }
     }, QString(), IDialogos::TIcone::Erro);
     ImgBotao(btnFiltrar, Filtro.Resultado.trimmed().isEmpty() ? 25 : 26);
-    Botoes();
+    ListaMudou();
 }
 
 #include "moc_F_Tabelas.cpp"

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "CicloCadastro.h"
-#include "F_Padrao.h"
+#include "frmCicloCadastro.h"
 #include "ServicosDicionario.h"
 #include "TabelasDescritivas.h"
 
@@ -15,8 +14,9 @@ class TGradeKolt;
 
 // "Tabelas Descritivas": the entries of the descriptive tables of the
 // administration module and of this one, with their value where the table
-// keeps one. The rules and writes are TTabelasDescritivas'.
-class TF_Tabelas : public TF_Padrao
+// keeps one, edited on the base window's record cycle. The rules and writes
+// are TTabelasDescritivas'.
+class TF_Tabelas : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -25,7 +25,7 @@ public:
     ~TF_Tabelas() override;
 
     TTabelasDescritivas &Tabelas() { return FTabelas; }
-    bool Editando() const { return FCiclo.EmEdicao(); }
+    bool Editando() const { return Ciclo().EmEdicao(); }
     TConstrutorDeFiltro Filtro;
 
     QComboBox *cmbTabela = nullptr;
@@ -52,20 +52,22 @@ public:
 
 protected:
     void FormShow() override;
-    bool AlteracoesPendentes() const override { return FCiclo.AlteracoesPendentes(); }
-    void SalvarAlteracoes() override { btnSalvarClick(); }
-    void DescartarAlteracoes() override { btnCancelarClick(); }
+    void IniciarInsercao() override;
+    void IniciarEdicao() override;
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EstadoMudou() override;
 
 private:
     const TTabelaDescritiva *TabelaAtual() const;
     void TabelaMudou();
-    void Botoes();
     bool ValorHabilitado() const;
     void LigarCiclo();
+    // The list was read again: its rows given to the cycle, the buttons drawn.
+    void ListaMudou();
 
     TTabelasDescritivas FTabelas;
     QList<TTabelaDescritiva> FCatalogo;
-    TCicloCadastro FCiclo;
     QString FChaveAnterior;   // empty for a new entry
     QString FChaveSalva;      // the entry the list goes to after a save
     bool FPodeEditar = false;

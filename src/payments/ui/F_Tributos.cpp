@@ -85,7 +85,7 @@ QStringList ftrib_Marcados(const QTableWidget *lista)
 
 } // namespace
 
-TF_Tributos::TF_Tributos(QWidget *pai) : TF_Padrao(QStringLiteral("Classificação de Tributos"), pai)
+TF_Tributos::TF_Tributos(QWidget *pai) : TfrmCicloCadastro(QStringLiteral("Classificação de Tributos"), pai)
 {
     setObjectName(QStringLiteral("F_Tributos"));
     AutoSaveGridSettings = false;
@@ -114,34 +114,52 @@ TF_Tributos::TF_Tributos(QWidget *pai) : TF_Padrao(QStringLiteral("Classificaç�
 // Changing one takes the manage right of the register.
 void TF_Tributos::LigarCicloTributo()
 {
-    FCicloTributo.DefinirGerencia(Acessos().Conferir(QStringLiteral("KOLT_GERE_TRIBU")));
-    FCicloTributo.DefinirAcao(TAcaoCadastro::Novo, [](const TSituacaoCadastro &) { return false; });
-    FCicloTributo.DefinirAcao(TAcaoCadastro::Excluir, [](const TSituacaoCadastro &) { return false; });
-    FCicloTributo.Passos.Editar = [this] {
-        FAntes = FCadastro.Ler(TributoAtual());
-        MostrarTributo(FAntes);
-        HabilitaFormulario(true);
-    };
-    FCicloTributo.Passos.Gravar = [this](TOperacao) {
-        try {
-            FCadastro.Salvar(FAntes, TributoDaTela(), Rio);
-        } catch (const ERecusa &) {
-            edtDescricao->setFocus();
-            throw;
-        }
-    };
-    FCicloTributo.Passos.Gravado = [this] {
-        HabilitaFormulario(false);
-        ExecutarAcao(this, [this] { FCadastro.AbrirTributos(); });
-        TributoMudou();
-    };
-    FCicloTributo.Passos.Cancelar = [this] {
-        const QSignalBlocker quieto(pgcTributos);
-        pgcTributos->setCurrentIndex(ftrib_AbaTributos);
-        HabilitaFormulario(false);
-        TributoMudou();
-    };
-    FCicloTributo.Passos.Mudou = [this] { Botoes(); };
+    TituloAcoes = QStringLiteral("Verificação");
+    IconeAcoes = IDialogos::TIcone::Informacao;
+    Ciclo().DefinirGerencia(Acessos().Conferir(QStringLiteral("KOLT_GERE_TRIBU")));
+    Ciclo().DefinirAcao(TAcaoCadastro::Novo, [](const TSituacaoCadastro &) { return false; });
+    Ciclo().DefinirAcao(TAcaoCadastro::Excluir, [](const TSituacaoCadastro &) { return false; });
+    LigarBotao(btnNovo, TAcaoCadastro::Novo);
+    LigarBotao(btnEditar, TAcaoCadastro::Editar);
+    LigarBotao(btnSalvar, TAcaoCadastro::Salvar);
+    LigarBotao(btnCancelar, TAcaoCadastro::Cancelar);
+    LigarBotao(btnMemoria, TAcaoCadastro::Lista);
+    LigarBotao(btnImprimir, TAcaoCadastro::Lista);
+}
+
+void TF_Tributos::IniciarEdicao()
+{
+    FAntes = FCadastro.Ler(TributoAtual());
+    MostrarTributo(FAntes);
+    HabilitaFormulario(true);
+    edtDescricao->setFocus();
+}
+
+void TF_Tributos::GravarRegistro(TOperacao)
+{
+    try {
+        FCadastro.Salvar(FAntes, TributoDaTela(), Rio);
+    } catch (const ERecusa &) {
+        // The clerk goes back to the description, then the boundary shows why.
+        edtDescricao->setFocus();
+        throw;
+    }
+}
+
+void TF_Tributos::RegistroGravado()
+{
+    HabilitaFormulario(false);
+    ExecutarAcao(this, [this] { FCadastro.AbrirTributos(); });
+    TributoMudou();
+    Botoes();
+}
+
+void TF_Tributos::EdicaoCancelada()
+{
+    const QSignalBlocker quieto(pgcTributos);
+    pgcTributos->setCurrentIndex(ftrib_AbaTributos);
+    HabilitaFormulario(false);
+    TributoMudou();
 }
 
 // The legal-basis lines of the selected tribute: new, edit, save, cancel
@@ -245,9 +263,6 @@ QWidget *TF_Tributos::CriarAbaTributos()
     connect(&FCadastro.Tributos(), &TConjuntoDados::RegistroMudou, this, &TF_Tributos::TributoMudou);
     connect(btnAnterior, &QPushButton::clicked, this, [this] { Mover(-1); });
     connect(btnProximo, &QPushButton::clicked, this, [this] { Mover(1); });
-    connect(btnEditar, &QPushButton::clicked, this, &TF_Tributos::btnEditarClick);
-    connect(btnSalvar, &QPushButton::clicked, this, &TF_Tributos::btnSalvarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &TF_Tributos::btnCancelarClick);
     connect(btnMemoria, &QPushButton::clicked, this, [this] {
         ExecutarAcao(this, [this] {
             TF_Mem::Executa(QStringLiteral("ZEQ_TRIBUTOS_M"), QStringLiteral("TRIBUTO"), TributoAtual(), 13,
@@ -408,7 +423,7 @@ QWidget *TF_Tributos::CriarAbaBloqueio()
 
 void TF_Tributos::FormShow()
 {
-    TF_Padrao::FormShow();
+    TfrmCicloCadastro::FormShow();
     ExecutarAcao(this, [this] {
         AtualizaGenerator(QStringLiteral("ZEQ_TRIBUTOS_DETALHES_1"), QStringLiteral("ZEQ_TRIBUTOS_DETALHES"),
                           QStringLiteral("REFERENCIAL"));
@@ -438,7 +453,7 @@ QString TF_Tributos::TributoAtual() const
 
 void TF_Tributos::TributoMudou()
 {
-    if (FCicloTributo.EmEdicao())
+    if (Ciclo().EmEdicao())
         return;
     ExecutarAcao(this, [this] {
         const QString tributo = TributoAtual();
@@ -487,17 +502,19 @@ void TF_Tributos::HabilitaFormulario(bool editar)
         controle->setEnabled(editar);
 }
 
+// The list of tributes given to the cycle, then the buttons drawn.
 void TF_Tributos::Botoes()
 {
-    const bool temTributos = !TributoAtual().isEmpty();
-    FCicloTributo.DefinirListaVazia(!temTributos);
-    const bool navegando = FCicloTributo.Navegando();
+    Ciclo().DefinirListaVazia(TributoAtual().isEmpty());
+    AtualizarBotoes();
+}
+
+// What the cycle's rules do not draw: the list and the moves.
+void TF_Tributos::EstadoMudou()
+{
+    const bool navegando = Ciclo().Navegando();
+    const bool temTributos = !Ciclo().ListaVazia();
     grdTributos->setEnabled(navegando);
-    btnEditar->setEnabled(FCicloTributo.Habilitada(TAcaoCadastro::Editar));
-    btnSalvar->setEnabled(FCicloTributo.Habilitada(TAcaoCadastro::Salvar));
-    btnNovo->setEnabled(FCicloTributo.Habilitada(TAcaoCadastro::Novo));
-    btnMemoria->setEnabled(navegando);
-    btnImprimir->setEnabled(navegando);
     btnAnterior->setEnabled(navegando && temTributos);
     btnProximo->setEnabled(navegando && temTributos);
 }
@@ -546,7 +563,7 @@ void TF_Tributos::AbaMudou(int aba)
         pgcTributos->setCurrentIndex(ftrib_AbaLeis);
         return;
     }
-    if (FCicloTributo.EmEdicao() && aba != ftrib_AbaTributos) {
+    if (Ciclo().EmEdicao() && aba != ftrib_AbaTributos) {
         const QSignalBlocker quieto(pgcTributos);
         pgcTributos->setCurrentIndex(ftrib_AbaTributos);
         return;
@@ -561,20 +578,17 @@ void TF_Tributos::AbaMudou(int aba)
 
 void TF_Tributos::btnEditarClick()
 {
-    ExecutarAcao(this, [this] {
-        if (!TributoAtual().isEmpty() && FCicloTributo.Editar())
-            edtDescricao->setFocus();
-    });
+    CicloEditar();
 }
 
 void TF_Tributos::btnSalvarClick()
 {
-    ExecutarAcao(this, [this] { FCicloTributo.Salvar(); }, QStringLiteral("Verificação"), IDialogos::TIcone::Informacao);
+    CicloSalvar();
 }
 
 void TF_Tributos::btnCancelarClick()
 {
-    ExecutarAcao(this, [this] { FCicloTributo.Cancelar(); });
+    CicloCancelar();
 }
 
 TLeiTributo TF_Tributos::LeiAtual() const
@@ -681,7 +695,7 @@ void TF_Tributos::SalvarAlteracoes()
 {
     if (FCicloLei.EmEdicao())
         btnSalvarLeiClick();
-    if (FCicloTributo.EmEdicao())
+    if (Ciclo().EmEdicao())
         btnSalvarClick();
 }
 
@@ -689,7 +703,7 @@ void TF_Tributos::DescartarAlteracoes()
 {
     if (FCicloLei.EmEdicao())
         btnCancelarLeiClick();
-    if (FCicloTributo.EmEdicao())
+    if (Ciclo().EmEdicao())
         btnCancelarClick();
 }
 

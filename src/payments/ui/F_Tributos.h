@@ -2,7 +2,7 @@
 
 #include "CadastroTributos.h"
 #include "CicloCadastro.h"
-#include "F_Padrao.h"
+#include "frmCicloCadastro.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,7 +21,7 @@ class TGradeKolt;
 // collection and summary of the legal basis; the legal-basis lines of the
 // selected tribute; the public-prices tributes blocked per user. The rules
 // and writes are TCadastroTributos'.
-class TF_Tributos : public TF_Padrao
+class TF_Tributos : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -30,7 +30,7 @@ public:
     ~TF_Tributos() override;
 
     TCadastroTributos &Cadastro() { return FCadastro; }
-    bool EditandoTributo() const { return FCicloTributo.EmEdicao(); }
+    bool EditandoTributo() const { return Ciclo().EmEdicao(); }
     bool EditandoLei() const { return FCicloLei.EmEdicao(); }
     bool LeisGerencia = false;
     bool Rio = false;
@@ -99,10 +99,16 @@ protected:
     void FormShow() override;
     bool AlteracoesPendentes() const override
     {
-        return FCicloTributo.AlteracoesPendentes() || FCicloLei.AlteracoesPendentes();
+        return Ciclo().AlteracoesPendentes() || FCicloLei.AlteracoesPendentes();
     }
     void SalvarAlteracoes() override;
     void DescartarAlteracoes() override;
+    // The tribute's edit is the base window's cycle.
+    void IniciarEdicao() override;
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
+    void EstadoMudou() override;
 
 private:
     QWidget *CriarAbaTributos();
@@ -127,10 +133,9 @@ private:
     TCadastroTributos FCadastro;
     TTributoEdicao FAntes;
     TLeiTributo FLeiAntes;
-    // The tribute and the legal-basis line each follow the register's
-    // record cycle; only one of them is in edit at a time (the tabs stay
-    // on the one being edited).
-    TCicloCadastro FCicloTributo;
+    // The tribute follows the base window's record cycle (Ciclo), the
+    // legal-basis line a cycle of its own; only one of them is in edit at a
+    // time (the tabs stay on the one being edited).
     TCicloCadastro FCicloLei;
     int FLinhaSalva = 0;   // the line the list goes to after a save
     int FAbaAnterior = 0;

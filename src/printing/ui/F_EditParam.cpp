@@ -372,6 +372,23 @@ void TF_EditParam::BT_ExcluirClick()
     FCiclo.Excluir();
 }
 
+// Esc and the title bar's close button both end here. A row typed and not
+// saved is asked about: Sim saves it (a refused row keeps the dialog open),
+// Não drops it, Cancelar keeps the dialog open.
+void TF_EditParam::reject()
+{
+    if (FCiclo.AlteracoesPendentes()) {
+        const int resposta = PerguntarAlteracoesNaoSalvas(windowTitle());
+        if (resposta == IDialogos::mrSim)
+            BT_SalvarClick();
+        else if (resposta == IDialogos::mrNao)
+            BT_CancelarClick();
+        if (FCiclo.AlteracoesPendentes())
+            return;
+    }
+    QDialog::reject();
+}
+
 void TF_EditParam::BT_SubirClick()
 {
     int indice = Atual();

@@ -39,6 +39,9 @@ public:
     void BT_SubirClick();
     void BT_DescerClick();
 
+    // Asks before a row typed and not saved is dropped.
+    void reject() override;
+
     QListWidget *lstParametros = nullptr;
     QPushButton *BT_Subir = nullptr;
     QPushButton *BT_Descer = nullptr;

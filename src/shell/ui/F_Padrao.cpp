@@ -271,14 +271,6 @@ void TF_Padrao::MostraModulo()
         activateWindow();
 }
 
-int PerguntarAlteracoesNaoSalvas(const QString &titulo)
-{
-    return Dialogos().MessageTimer(
-        QStringLiteral("Existem alterações não salvas em ") + titulo + QStringLiteral(". Deseja salvá-las?"),
-        QStringLiteral("Confirmação"), IDialogos::TTipoMensagem::Confirmacao,
-        IDialogos::btnSim | IDialogos::btnNao | IDialogos::btnCancelar, 0);
-}
-
 bool TF_Padrao::ConfirmarAlteracoesPendentes()
 {
     // Register windows embedded in this one first, then the window itself.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CicloCadastro.h"
 #include "Fabricas.h"
 
 #include <QColor>
@@ -169,10 +170,8 @@ private:
     bool FFechado = false;
 };
 
-// The question before a window or dialog closes with edits not saved:
-// "Existem alterações não salvas em <titulo>. Deseja salvá-las?", Sim / Não /
-// Cancelar. Answers IDialogos::mrSim, mrNao or mrCancelar.
-int PerguntarAlteracoesNaoSalvas(const QString &titulo);
+// PerguntarAlteracoesNaoSalvas, the question before a window or dialog
+// closes with edits not saved, is the record cycle's (CicloCadastro.h).
 
 // The SQL console of a window, which a later part of the program serves for
 // the system-menu command "Exibir SQL Script": its caption and its data sets

@@ -30,7 +30,7 @@ TfrmCicloCadastro::TfrmCicloCadastro(const QString &titulo, QWidget *pai)
 bool TfrmCicloCadastro::Rodar(bool (TCicloCadastro::*acao)())
 {
     bool feito = false;
-    ExecutarAcao(this, [&] { feito = (FCiclo.*acao)(); }, TituloAcoes);
+    ExecutarAcao(this, [&] { feito = (FCiclo.*acao)(); }, TituloAcoes, IconeAcoes);
     return feito;
 }
 

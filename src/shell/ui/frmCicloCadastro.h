@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CicloCadastro.h"
+#include "Dialogos.h"
 #include "F_Padrao.h"
 
 #include <QList>
@@ -96,8 +97,9 @@ protected:
     QString TituloExclusao;
     QString PerguntaExclusao;
     // The title of the messages the error boundary shows for the cycle's
-    // actions; empty: the window's title.
+    // actions; empty: the window's title. And their icon.
     QString TituloAcoes;
+    IDialogos::TIcone IconeAcoes = IDialogos::TIcone::Erro;
 
     bool AlteracoesPendentes() const override { return FCiclo.AlteracoesPendentes(); }
     void SalvarAlteracoes() override { CicloSalvar(); }

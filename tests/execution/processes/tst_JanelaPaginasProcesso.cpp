@@ -12,8 +12,10 @@
 #include "DialogosTeste.h"
 #include "DireitosTeste.h"
 #include "FrameDespesasJudiciais.h"
+#include "F_Processos.h"
 #include "Frame_Ocorrencias.h"
 #include "Info.h"
+#include "JanelaModalTeste.h"
 #include "JanelaTeste.h"
 #include "JanelasImpressao.h"
 #include "LayoutDocumento.h"
@@ -99,7 +101,8 @@ protected:
         InstalarAcessos(&ConfAcessos1());
         RegistrarProcuradorLogado();
         EntrarComo(83, QStringLiteral("JOANA"),
-                   {QStringLiteral("KOLT_GERE_PROEX"), QStringLiteral("KOLT_GERE_GUQTDV"), QStringLiteral("KOLT_GERE_DESPJ")});
+                   {QStringLiteral("KOLT_GERE_PROEX"), QStringLiteral("KOLT_GERE_GUQTDV"), QStringLiteral("KOLT_GERE_DESPJ"),
+                    QStringLiteral("KOLT_GERE_INOCO")});
         TDadosTeste dados(AliasPadrao);
         const int devedor = dados.Pessoa(QStringLiteral("Carlos Pereira"));
         dados.Endereco(devedor, 1, QStringLiteral("Rua Direita"), QStringLiteral("40"));
@@ -314,6 +317,20 @@ TEST_P(JanelaPaginasProcesso, DocumentosGuiasHistoricoEDespesas)
     EXPECT_EQ(janela->pcExecucao->currentIndex(), 3);
     EXPECT_FALSE(janela->PaginaHistorico->EmEdicao());
     Capturar(*principal.Principal.window(), QStringLiteral("processos_historico"));
+    // Leaving the history while an occurrence is being written is refused.
+    const int antes = dialogos.mensagens.size();
+    QuandoAbrir<TF_Processos>([&](TF_Processos *processo) {
+        EXPECT_TRUE(janela->PaginaHistorico->EmEdicao());
+        janela->pcExecucao->setCurrentIndex(4);
+        processo->btCancelar->click();
+    });
+    janela->PaginaHistorico->NovaOcorrencia();
+    EXPECT_EQ(janela->pcExecucao->currentIndex(), 3);
+    ASSERT_EQ(dialogos.mensagens.size(), antes + 1);
+    EXPECT_EQ(dialogos.mensagens.last().texto,
+              QStringLiteral("Você está Incluindo ou Aterando um Histórico!\rGrave ou Cancele a alteração antes de "
+                             "prosseguir!"));
+    EXPECT_FALSE(janela->PaginaHistorico->EmEdicao());
     janela->pcExecucao->setCurrentIndex(4);
     EXPECT_EQ(janela->pcExecucao->currentIndex(), 4);
     EXPECT_FALSE(janela->PaginaDespesas->FrameDespesas->lblProcesso->text().isEmpty());

@@ -181,7 +181,7 @@ const QColor fpetl_CorDivergente(0xF7, 0xE1, 0xCE);
 
 } // namespace
 
-TfrmPeticaoLote::TfrmPeticaoLote(QWidget *pai) : TF_Padrao(QStringLiteral("Petição em Lote"), pai)
+TfrmPeticaoLote::TfrmPeticaoLote(QWidget *pai) : TfrmCicloCadastro(QStringLiteral("Petição em Lote"), pai)
 {
     setObjectName(QStringLiteral("frmPeticaoLote"));
     FLotes.DefinirConexao(AliasPadrao);
@@ -496,11 +496,8 @@ QWidget *TfrmPeticaoLote::CriarPaginaModelos()
     layout->addLayout(botoes);
     connect(chkModelosInativos, &QCheckBox::toggled, this, [this] { ExecutarAcao(this, [this] { AbrirModelos(); }); });
     connect(btnAtivarModelo, &QPushButton::clicked, this, &TfrmPeticaoLote::AlternarModelo);
-    connect(btnNovoModelo, &QPushButton::clicked, this, &TfrmPeticaoLote::NovoModelo);
-    connect(btnEditarModelo, &QPushButton::clicked, this, &TfrmPeticaoLote::EditarModelo);
-    connect(btnExcluirModelo, &QPushButton::clicked, this, &TfrmPeticaoLote::ExcluirModelo);
     connect(btnFecharModelos, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
-    connect(&FModelos, &TConjuntoDados::RegistroMudou, this, &TfrmPeticaoLote::DesenharBotoesModelos);
+    connect(&FModelos, &TConjuntoDados::RegistroMudou, this, &TfrmPeticaoLote::AtualizarBotoes);
     return pagina;
 }
 
@@ -532,8 +529,6 @@ QWidget *TfrmPeticaoLote::CriarPaginaCadastroModelo()
     layout->addLayout(campos);
     layout->addStretch();
     layout->addLayout(botoes);
-    connect(btnSalvarModelo, &QPushButton::clicked, this, &TfrmPeticaoLote::SalvarModelo);
-    connect(btnCancelarModelo, &QPushButton::clicked, this, &TfrmPeticaoLote::CancelarModelo);
     return pagina;
 }
 
@@ -575,78 +570,87 @@ void TfrmPeticaoLote::PrepararCicloLote()
 void TfrmPeticaoLote::PrepararCicloModelo()
 {
     using S = TSituacaoCadastro;
-    FCicloModelo.DefinirGerencia(true);
-    FCicloModelo.DefinirAcao(QStringLiteral("Ativar"),
-                             [](const S &s) { return s.Navegando() && s.Gerencia && !s.ListaVazia; });
-    TCicloCadastro::TPassos &passos = FCicloModelo.Passos;
-    // The layouts are read again each time the register shows.
-    auto carregarLayouts = [this] {
-        cbRelatorio->clear();
-        cbRelatorio->addItem(QString(), 0);
-        for (const auto &[layout, descricao] : TModelosPeticao::Layouts())
-            cbRelatorio->addItem(descricao, layout);
-    };
-    passos.Inserir = [this, carregarLayouts] {
-        carregarLayouts();
-        edDescricaoModelo->clear();
-        cbRelatorio->setCurrentIndex(0);
-        pgcPaginas->setCurrentIndex(pgCadastroModelo);
-        edDescricaoModelo->setFocus();
-    };
-    // An edit shows the model as stored, its status included, so that
-    // saving another field keeps the status the model has.
-    passos.Editar = [this, carregarLayouts] {
-        carregarLayouts();
-        edDescricaoModelo->setText(FModelos.Valor(QStringLiteral("DS_MODELO")).toString());
-        cbRelatorio->setCurrentIndex(qMax(0, cbRelatorio->findData(FModelos.Valor(QStringLiteral("ID_RELATORIO")).toInt())));
-        cbSituacaoModelo->setCurrentIndex(
-            qMax(0, cbSituacaoModelo->findData(FModelos.Valor(QStringLiteral("ID_STATUS_EXECUCAO")).toInt())));
-        pgcPaginas->setCurrentIndex(pgCadastroModelo);
-        edDescricaoModelo->setFocus();
-    };
-    passos.Gravar = [this](TOperacao operacao) {
-        TModeloPeticao modelo;
-        modelo.Modelo = operacao == opInserir ? 0 : FModelos.Valor(QStringLiteral("ID_PETICAO_MODELO")).toInt();
-        modelo.Descricao = edDescricaoModelo->text().trimmed();
-        modelo.Relatorio = cbRelatorio->currentData().toInt();
-        modelo.StatusExecucao = cbSituacaoModelo->currentData().toInt();
-        FModeloGravado = TModelosPeticao::Salvar(modelo);
-    };
-    passos.Gravado = [this] {
-        pgcPaginas->setCurrentIndex(pgModelos);
-        AbrirModelos();
-        FModelos.Localizar(QStringLiteral("ID_PETICAO_MODELO"), FModeloGravado);
-        CarregarModelosAtivos();
-    };
-    passos.Cancelar = [this] { pgcPaginas->setCurrentIndex(pgModelos); };
-    passos.ConfirmarExclusao = [] {
-        return Dialogos().Pergunta(fpetl_Atencao3, QStringLiteral("Deseja Excluir o Modelo Selecionado?"));
-    };
-    passos.Excluir = [this] {
-        TModelosPeticao::Excluir(FModelos.Valor(QStringLiteral("ID_PETICAO_MODELO")).toInt());
-        AbrirModelos();
-        CarregarModelosAtivos();
-    };
-    passos.Mudou = [this] { DesenharBotoesModelos(); };
-    DesenharBotoesModelos();
+    TituloExclusao = fpetl_Atencao3;
+    PerguntaExclusao = QStringLiteral("Deseja Excluir o Modelo Selecionado?");
+    Ciclo().DefinirGerencia(true);
+    Ciclo().DefinirAcao(QStringLiteral("Ativar"),
+                        [](const S &s) { return s.Navegando() && s.Gerencia && !s.ListaVazia; });
+    LigarBotao(btnAtivarModelo, QStringLiteral("Ativar"), TVisivel::Navegando);
+    LigarBotao(btnNovoModelo, TAcaoCadastro::Novo, TVisivel::Navegando);
+    LigarBotao(btnEditarModelo, TAcaoCadastro::Editar, TVisivel::Navegando);
+    LigarBotao(btnExcluirModelo, TAcaoCadastro::Excluir, TVisivel::Navegando);
+    LigarBotao(btnFecharModelos, TAcaoCadastro::Fechar, TVisivel::Navegando);
+    LigarBotao(btnSalvarModelo, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
+    LigarBotao(btnCancelarModelo, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
+    AtualizarBotoes();
 }
 
-// The model page's buttons from the cycle: the list's while browsing, the
-// register's while a model is edited.
-void TfrmPeticaoLote::DesenharBotoesModelos()
+// The layouts are read again each time the register shows.
+void TfrmPeticaoLote::CarregarLayouts()
 {
-    const bool navegando = FCicloModelo.Navegando();
-    for (QWidget *w : std::initializer_list<QWidget *>{btnAtivarModelo, btnNovoModelo, btnEditarModelo,
-                                                       btnExcluirModelo, btnFecharModelos, chkModelosInativos})
-        w->setVisible(navegando);
-    btnSalvarModelo->setVisible(!navegando);
-    btnCancelarModelo->setVisible(!navegando);
-    btnNovoModelo->setEnabled(FCicloModelo.Habilitada(TAcaoCadastro::Novo));
-    btnEditarModelo->setEnabled(FCicloModelo.Habilitada(TAcaoCadastro::Editar));
-    btnExcluirModelo->setEnabled(FCicloModelo.Habilitada(TAcaoCadastro::Excluir));
-    btnSalvarModelo->setEnabled(FCicloModelo.Habilitada(TAcaoCadastro::Salvar));
-    btnCancelarModelo->setEnabled(FCicloModelo.Habilitada(TAcaoCadastro::Cancelar));
-    btnAtivarModelo->setEnabled(FCicloModelo.Habilitada(QStringLiteral("Ativar")));
+    cbRelatorio->clear();
+    cbRelatorio->addItem(QString(), 0);
+    for (const auto &[layout, descricao] : TModelosPeticao::Layouts())
+        cbRelatorio->addItem(descricao, layout);
+}
+
+void TfrmPeticaoLote::IniciarInsercao()
+{
+    CarregarLayouts();
+    edDescricaoModelo->clear();
+    cbRelatorio->setCurrentIndex(0);
+    pgcPaginas->setCurrentIndex(pgCadastroModelo);
+    edDescricaoModelo->setFocus();
+}
+
+// An edit shows the model as stored, its status included, so that saving
+// another field keeps the status the model has.
+void TfrmPeticaoLote::IniciarEdicao()
+{
+    CarregarLayouts();
+    edDescricaoModelo->setText(FModelos.Valor(QStringLiteral("DS_MODELO")).toString());
+    cbRelatorio->setCurrentIndex(qMax(0, cbRelatorio->findData(FModelos.Valor(QStringLiteral("ID_RELATORIO")).toInt())));
+    cbSituacaoModelo->setCurrentIndex(
+        qMax(0, cbSituacaoModelo->findData(FModelos.Valor(QStringLiteral("ID_STATUS_EXECUCAO")).toInt())));
+    pgcPaginas->setCurrentIndex(pgCadastroModelo);
+    edDescricaoModelo->setFocus();
+}
+
+void TfrmPeticaoLote::GravarRegistro(TOperacao operacao)
+{
+    TModeloPeticao modelo;
+    modelo.Modelo = operacao == opInserir ? 0 : FModelos.Valor(QStringLiteral("ID_PETICAO_MODELO")).toInt();
+    modelo.Descricao = edDescricaoModelo->text().trimmed();
+    modelo.Relatorio = cbRelatorio->currentData().toInt();
+    modelo.StatusExecucao = cbSituacaoModelo->currentData().toInt();
+    FModeloGravado = TModelosPeticao::Salvar(modelo);
+}
+
+void TfrmPeticaoLote::RegistroGravado()
+{
+    pgcPaginas->setCurrentIndex(pgModelos);
+    AbrirModelos();
+    FModelos.Localizar(QStringLiteral("ID_PETICAO_MODELO"), FModeloGravado);
+    CarregarModelosAtivos();
+}
+
+void TfrmPeticaoLote::EdicaoCancelada()
+{
+    pgcPaginas->setCurrentIndex(pgModelos);
+}
+
+void TfrmPeticaoLote::ExcluirRegistro()
+{
+    TModelosPeticao::Excluir(FModelos.Valor(QStringLiteral("ID_PETICAO_MODELO")).toInt());
+    AbrirModelos();
+    CarregarModelosAtivos();
+}
+
+// What the cycle's rules do not draw: the inactive filter while browsing
+// and the text of "Inativar" / "Ativar" for the current model.
+void TfrmPeticaoLote::EstadoMudou()
+{
+    chkModelosInativos->setVisible(Ciclo().Navegando());
     const bool ativo = FModelos.Ativo() && FModelos.Quantidade() > 0 && FModelos.Valor(QStringLiteral("STATUS")).toInt() == 1;
     btnAtivarModelo->setText(ativo || FModelos.Quantidade() == 0 ? QStringLiteral("&Inativar") : QStringLiteral("&Ativar"));
     ImgBotao(btnAtivarModelo, ativo || FModelos.Quantidade() == 0 ? 41 : 4);
@@ -654,29 +658,29 @@ void TfrmPeticaoLote::DesenharBotoesModelos()
 
 void TfrmPeticaoLote::NovoModelo()
 {
-    ExecutarAcao(this, [this] { FCicloModelo.Novo(); });
+    CicloNovo();
 }
 
 void TfrmPeticaoLote::EditarModelo()
 {
-    ExecutarAcao(this, [this] { FCicloModelo.Editar(); });
+    CicloEditar();
 }
 
 void TfrmPeticaoLote::SalvarModelo()
 {
-    ExecutarAcao(this, [this] { FCicloModelo.Salvar(); });
+    CicloSalvar();
 }
 
 void TfrmPeticaoLote::CancelarModelo()
 {
-    ExecutarAcao(this, [this] { FCicloModelo.Cancelar(); });
+    CicloCancelar();
 }
 
 void TfrmPeticaoLote::SalvarAlteracoes()
 {
     if (FCicloLote.EmEdicao())
         SalvarLote();
-    else if (FCicloModelo.EmEdicao())
+    else if (Ciclo().EmEdicao())
         SalvarModelo();
 }
 
@@ -684,13 +688,13 @@ void TfrmPeticaoLote::DescartarAlteracoes()
 {
     if (FCicloLote.EmEdicao())
         CancelarLote();
-    else if (FCicloModelo.EmEdicao())
+    else if (Ciclo().EmEdicao())
         CancelarModelo();
 }
 
 void TfrmPeticaoLote::FormShow()
 {
-    TF_Padrao::FormShow();
+    TfrmCicloCadastro::FormShow();
     ExecutarAcao(this, [this] {
         AbrirLotes();
         AbrirModelos();
@@ -700,7 +704,7 @@ void TfrmPeticaoLote::FormShow()
 
 bool TfrmPeticaoLote::Editando() const
 {
-    return FCicloLote.EmEdicao() || FCicloModelo.EmEdicao();
+    return FCicloLote.EmEdicao() || Ciclo().EmEdicao();
 }
 
 int TfrmPeticaoLote::LoteAtual() const
@@ -1141,8 +1145,8 @@ void TfrmPeticaoLote::AbrirModelos()
                                        "order by M.ID_PETICAO_MODELO")
                             .arg(chkModelosInativos->isChecked() ? QStringLiteral("0=0") : QStringLiteral("M.STATUS = 1")));
     FModelos.Abrir();
-    FCicloModelo.DefinirListaVazia(FModelos.Quantidade() == 0);
-    DesenharBotoesModelos();
+    Ciclo().DefinirListaVazia(FModelos.Quantidade() == 0);
+    AtualizarBotoes();
 }
 
 void TfrmPeticaoLote::AlternarModelo()
@@ -1164,7 +1168,7 @@ void TfrmPeticaoLote::AlternarModelo()
 
 void TfrmPeticaoLote::ExcluirModelo()
 {
-    ExecutarAcao(this, [this] { FCicloModelo.Excluir(); });
+    CicloExcluir();
 }
 
 void TfrmPeticaoLote::Adicionar()

@@ -3,8 +3,8 @@
 #include "CicloCadastro.h"
 #include "ConjuntoDados.h"
 #include "EditoresGrade.h"
-#include "F_Padrao.h"
 #include "PeticoesLote.h"
+#include "frmCicloCadastro.h"
 
 #include <QHash>
 #include <QList>
@@ -28,7 +28,7 @@ class TGradeKolt;
 // A new lot and a model are records on the shell's record cycle, one cycle
 // each: while either is edited no step is taken, and closing the window
 // asks about the unsaved record.
-class TfrmPeticaoLote : public TF_Padrao
+class TfrmPeticaoLote : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -95,7 +95,7 @@ public:
     QPushButton *btnCancelarModelo = nullptr;
 
     TCicloCadastro &CicloLote() { return FCicloLote; }
-    TCicloCadastro &CicloModelo() { return FCicloModelo; }
+    TCicloCadastro &CicloModelo() { return Ciclo(); }
 
     TConjuntoDados &Lotes() { return FLotes; }
     TConjuntoDados &Peticoes() { return FPeticoes; }
@@ -128,6 +128,15 @@ protected:
     bool AlteracoesPendentes() const override { return Editando(); }
     void SalvarAlteracoes() override;
     void DescartarAlteracoes() override;
+    // The models' register is the base window's cycle; a new lot keeps a
+    // cycle of its own.
+    void IniciarInsercao() override;
+    void IniciarEdicao() override;
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
+    void ExcluirRegistro() override;
+    void EstadoMudou() override;
 
 private:
     QWidget *CriarPaginaLotes();
@@ -138,7 +147,7 @@ private:
     QWidget *CriarPaginaCadastroModelo();
     void PrepararCicloLote();
     void PrepararCicloModelo();
-    void DesenharBotoesModelos();
+    void CarregarLayouts();
     // The page of the current step (a step's record pages show under it).
     int EtapaDaPagina(int pagina) const;
     // The models' pick list of the petition grids: the active models, and
@@ -154,7 +163,6 @@ private:
     QList<int> Marcadas();
 
     TCicloCadastro FCicloLote;
-    TCicloCadastro FCicloModelo;
     int FLoteCriado = 0;
     int FModeloGravado = 0;
     QList<TItemLista> FModelosAtivos;

@@ -66,11 +66,13 @@ QPushButton *frmpen_Botao(const QString &texto, const QString &nome, int imagem,
 
 } // namespace
 
-TfrmPenhora::TfrmPenhora(QWidget *dono) : TF_Padrao(QStringLiteral("Penhoras / Arrestos"), dono)
+TfrmPenhora::TfrmPenhora(QWidget *dono) : TfrmCicloCadastro(QStringLiteral("Penhoras / Arrestos"), dono)
 {
     setObjectName(QStringLiteral("frmPenhora"));
     setMinimumSize(768, 550);
     FAtualizaDividas = ParametroValor(QStringLiteral("ATUADIVI"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    TituloAcoes = QStringLiteral("Salvar Penhora / Arresto");
+    Ciclo().DefinirGerencia(true);
 
     CamposLotesPenhora(Lotes);
     CamposDividasPenhora(Dividas);
@@ -108,6 +110,7 @@ TfrmPenhora::TfrmPenhora(QWidget *dono) : TF_Padrao(QStringLiteral("Penhoras / A
     layout->addWidget(pgcPaginas);
     resize(920, 600);
     MostrarComposicao();
+    AtualizarBotoes();
     ExecutarAcao(this, [this] { AbrirLotes(); });
 }
 
@@ -267,7 +270,7 @@ void TfrmPenhora::MontarPaginaLotes(QWidget *pagina)
     connect(cbxFiltrarPor, &QComboBox::currentIndexChanged, this, [this] { FiltroMudou(); });
     connect(btnFiltrar, &QPushButton::clicked, this, [this] { Filtrar(); });
     connect(btnDevedor, &QPushButton::clicked, this, [this] { EscolherDevedor(); });
-    connect(btnNovo, &QPushButton::clicked, this, [this] { Novo(); });
+    LigarBotao(btnNovo, TAcaoCadastro::Novo);
     connect(btnProjetar, &QPushButton::clicked, this, [this] { Projetar(); });
     connect(btnFechar, &QPushButton::clicked, this, [this] { close(); });
     FiltroMudou();
@@ -386,8 +389,8 @@ void TfrmPenhora::MontarPaginaComposicao(QWidget *pagina)
     layout->addLayout(botoes);
 
     connect(btnAdicionar, &QPushButton::clicked, this, [this] { Adicionar(); });
-    connect(btnSalvar, &QPushButton::clicked, this, [this] { Salvar(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
+    LigarBotao(btnSalvar, TAcaoCadastro::Salvar);
+    LigarBotao(btnCancelar, TAcaoCadastro::Cancelar);
 }
 
 int TfrmPenhora::LoteSelecionado() const
@@ -529,22 +532,25 @@ void TfrmPenhora::MostrarDividasProcesso()
 
 void TfrmPenhora::Novo()
 {
-    ExecutarAcao(this, [this] {
-        const QDate hoje = ServerNow().date();
-        edtAno->setValue(hoje.year());
-        MostrarDataNoCampo(edtData, hoje);
-        edtObservacao->clear();
-        cbxTipo->setCurrentIndex(0);
-        Composicao.Limpar();
-        Composicao.ComAcordo = false;
-        chkComAcordo->setChecked(false);
-        if (FAtualizaDividas == 2)
-            chkAtualizar->setChecked(false);
-        MostrarComposicao();
-        pgcPaginas->setCurrentIndex(1);
-        edtProcesso->clear();
-        edtProcesso->setFocus();
-    });
+    CicloNovo();
+}
+
+void TfrmPenhora::IniciarInsercao()
+{
+    const QDate hoje = ServerNow().date();
+    edtAno->setValue(hoje.year());
+    MostrarDataNoCampo(edtData, hoje);
+    edtObservacao->clear();
+    cbxTipo->setCurrentIndex(0);
+    Composicao.Limpar();
+    Composicao.ComAcordo = false;
+    chkComAcordo->setChecked(false);
+    if (FAtualizaDividas == 2)
+        chkAtualizar->setChecked(false);
+    MostrarComposicao();
+    pgcPaginas->setCurrentIndex(1);
+    edtProcesso->clear();
+    edtProcesso->setFocus();
 }
 
 void TfrmPenhora::Adicionar()
@@ -635,48 +641,63 @@ void TfrmPenhora::Remover(int modo)
 
 void TfrmPenhora::Salvar()
 {
-    ExecutarAcao(this, [this] {
-        if (!ConfirmarDatasDigitadas(this))
-            return;
-        TDadosPenhora dados;
-        // Drawn before the checks: a refused save leaves its number unused.
-        dados.Id = NovoIdPenhora();
-        dados.Ano = edtAno->value();
-        dados.Data = DataDoCampo(edtData);
-        dados.Tipo = cbxTipo->currentIndex();
-        dados.ValorSolicitado = edtValor->value();
-        dados.Observacao = edtObservacao->text();
-        dados.AtualizarDividas = chkAtualizar->isChecked();
-        if (!dados.Data.isValid())
-            throw ERecusa(QStringLiteral("Validar Salvar"), QStringLiteral("Informe a data d%1.").arg(TextoTipoPenhora(dados.Tipo)));
-        if (ParametroValor(QStringLiteral("OCPENARR"), QStringLiteral("KOLT"), QStringLiteral("S")).toString().trimmed()
-                == QStringLiteral("S")
-            && !Composicao.Dividas().isEmpty()) {
-            TInfoOcorrencia processo = PegarProcesso(true, 213, QString(), nullptr);
-            if (!processo.Confirmado)
-                throw ERecusa(QStringLiteral("Salvar"), QStringLiteral("Processo abortado pelo usuário."));
-            processo.CodSis = 213;
-            processo.Historico = HistoricoOcorrenciaPenhora(dados, processo.Historico);
-            dados.Ocorrencia = processo;
-        }
-        SalvarPenhora(Composicao, dados);
-        Composicao.Limpar();
-        MostrarComposicao();
-        pgcPaginas->setCurrentIndex(0);
-        AbrirLotes();
-        Lotes.Localizar(QStringLiteral("ID_PENHORA"), dados.Id);
-        const QString artigo = dados.Tipo == 1 ? QStringLiteral("o") : QStringLiteral("a");
-        if (Dialogos().Pergunta(QStringLiteral("Salvar Penhora / Arresto"),
-                                QString::asprintf("%s%d/%d salv%s com sucesso!%sDeseja realizar a projeção?%s(A projeção "
-                                                  "calculará os valores de multa, juros%se correção previstos por mês até "
-                                                  "o final do ano corrente).",
-                                                  PalavraTipoPenhora(dados.Tipo).toUtf8().constData(), dados.Id, dados.Ano,
-                                                  artigo.toUtf8().constData(), "\n\n", "\n", "\n")))
-            ProjetarPenhora(dados.Id, ServerNow().date());
-    }, QStringLiteral("Salvar Penhora / Arresto"), IDialogos::TIcone::Erro);
+    CicloSalvar();
+}
+
+void TfrmPenhora::GravarRegistro(TOperacao)
+{
+    if (!ConfirmarDatasDigitadas(this))
+        throw EAbortado(QStringLiteral("Data digitada não confirmada."));
+    TDadosPenhora dados;
+    // Drawn before the checks: a refused save leaves its number unused.
+    dados.Id = NovoIdPenhora();
+    dados.Ano = edtAno->value();
+    dados.Data = DataDoCampo(edtData);
+    dados.Tipo = cbxTipo->currentIndex();
+    dados.ValorSolicitado = edtValor->value();
+    dados.Observacao = edtObservacao->text();
+    dados.AtualizarDividas = chkAtualizar->isChecked();
+    if (!dados.Data.isValid())
+        throw ERecusa(QStringLiteral("Validar Salvar"), QStringLiteral("Informe a data d%1.").arg(TextoTipoPenhora(dados.Tipo)));
+    if (ParametroValor(QStringLiteral("OCPENARR"), QStringLiteral("KOLT"), QStringLiteral("S")).toString().trimmed()
+            == QStringLiteral("S")
+        && !Composicao.Dividas().isEmpty()) {
+        TInfoOcorrencia processo = PegarProcesso(true, 213, QString(), nullptr);
+        if (!processo.Confirmado)
+            throw ERecusa(QStringLiteral("Salvar"), QStringLiteral("Processo abortado pelo usuário."));
+        processo.CodSis = 213;
+        processo.Historico = HistoricoOcorrenciaPenhora(dados, processo.Historico);
+        dados.Ocorrencia = processo;
+    }
+    SalvarPenhora(Composicao, dados);
+    FGravado = dados;
+}
+
+// The lot saved: back on the list, on the lot, and the projection offered.
+void TfrmPenhora::RegistroGravado()
+{
+    const TDadosPenhora &dados = FGravado;
+    Composicao.Limpar();
+    MostrarComposicao();
+    pgcPaginas->setCurrentIndex(0);
+    AbrirLotes();
+    Lotes.Localizar(QStringLiteral("ID_PENHORA"), dados.Id);
+    const QString artigo = dados.Tipo == 1 ? QStringLiteral("o") : QStringLiteral("a");
+    if (Dialogos().Pergunta(QStringLiteral("Salvar Penhora / Arresto"),
+                            QString::asprintf("%s%d/%d salv%s com sucesso!%sDeseja realizar a projeção?%s(A projeção "
+                                              "calculará os valores de multa, juros%se correção previstos por mês até "
+                                              "o final do ano corrente).",
+                                              PalavraTipoPenhora(dados.Tipo).toUtf8().constData(), dados.Id, dados.Ano,
+                                              artigo.toUtf8().constData(), "\n\n", "\n", "\n")))
+        ProjetarPenhora(dados.Id, ServerNow().date());
 }
 
 void TfrmPenhora::Cancelar()
+{
+    CicloCancelar();
+}
+
+void TfrmPenhora::EdicaoCancelada()
 {
     Composicao.Limpar();
     MostrarComposicao();

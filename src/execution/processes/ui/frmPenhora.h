@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ConjuntoDados.h"
-#include "F_Padrao.h"
 #include "ListaLotesPenhora.h"
 #include "LotesPenhora.h"
+#include "frmCicloCadastro.h"
 
 class IControleProgresso;
 class QCheckBox;
@@ -21,8 +21,9 @@ class TGradeKolt;
 // debts of each, their statuses, release flags, projection, guide and
 // prints; and the composition of a new lot from processes added by number
 // and year or by CNJ number. What is listed, checked and written is the
-// logic library's.
-class TfrmPenhora : public TF_Padrao
+// logic library's. Composing a new lot is the window's record cycle: Novo
+// opens the composition page, Salvar writes the lot, Cancelar drops it.
+class TfrmPenhora : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -108,9 +109,10 @@ public:
                                  QWidget *pai = nullptr);
 
 protected:
-    bool AlteracoesPendentes() const override { return !Composicao.Vazia(); }
-    void SalvarAlteracoes() override { Salvar(); }
-    void DescartarAlteracoes() override { Cancelar(); }
+    void IniciarInsercao() override;
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
 
 private:
     void MontarPaginaLotes(QWidget *pagina);
@@ -123,6 +125,7 @@ private:
     int LoteSelecionado() const;
 
     int FDevedor = 0;
+    TDadosPenhora FGravado;      // the lot the last save wrote
     int FAtualizaDividas = 0;    // ATUADIVI
 };
 

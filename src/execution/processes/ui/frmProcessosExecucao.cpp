@@ -128,7 +128,7 @@ QString Data(const QVariant &v)
 
 using namespace frm_processos;
 
-TfrmProcessosExecucao::TfrmProcessosExecucao(QWidget *dono) : TF_Padrao(Titulo, dono)
+TfrmProcessosExecucao::TfrmProcessosExecucao(QWidget *dono) : TfrmCicloCadastro(Titulo, dono)
 {
     Construir();
 }
@@ -228,9 +228,10 @@ void TfrmProcessosExecucao::Construir()
     layout->addLayout(botoes);
     resize(1100, 640);
 
-    FCiclo.DefinirGerencia(FGerencia);
-    FCiclo.DefinirAcao(TAcaoCadastro::Editar, [this](const TSituacaoCadastro &s) {
-        if (!s.Navegando() || s.ListaVazia || !s.Gerencia)
+    // The details are edited on the page only; the rule reads the process.
+    Ciclo().DefinirGerencia(FGerencia);
+    Ciclo().DefinirAcao(TAcaoCadastro::Editar, [this](const TSituacaoCadastro &s) {
+        if (!s.Navegando() || s.ListaVazia || !s.Gerencia || pcExecucao->currentIndex() != pgDetalhes)
             return false;
         const TDetalhesProcesso d = LerDetalhesProcesso(ProcessoAtual());
         const bool removido = d.Status == int(TStatusProcesso::Cancelado) && FProcessos.Valor(QStringLiteral("REFDIVIDA")).isNull();
@@ -239,28 +240,9 @@ void TfrmProcessosExecucao::Construir()
                                && d.ProtocoloAno == QStringLiteral("0");
         return (quaisquer && !removido) || semNumero || (FGereProcesso && d.Status == 0);
     });
-    FCiclo.Passos.Editar = [this] { EditarDetalhes(); };
-    FCiclo.Passos.Gravar = [this](TOperacao) { GravarDetalhes(); };
-    FCiclo.Passos.Gravado = [this] {
-        RefreshDataSetExecucao();
-        QSignalBlocker bloqueio(pcExecucao);
-        pcExecucao->setCurrentIndex(pgProcessos);
-        FPaginaAtual = pgProcessos;
-    };
-    FCiclo.Passos.Cancelar = [this] {
-        MostrarDetalhes();
-        QSignalBlocker bloqueio(pcExecucao);
-        pcExecucao->setCurrentIndex(pgProcessos);
-        FPaginaAtual = pgProcessos;
-    };
-    FCiclo.Passos.Mudou = [this] {
-        BotoesDetalhe();
-        FMenus->Atualizar();
-    };
-
-    connect(btEditar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { FCiclo.Editar(); }); });
-    connect(btSalvar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { FCiclo.Salvar(); }); });
-    connect(btCancelar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { FCiclo.Cancelar(); }); });
+    LigarBotao(btEditar, TAcaoCadastro::Editar, TVisivel::Navegando);
+    LigarBotao(btSalvar, TAcaoCadastro::Salvar, TVisivel::EmEdicao);
+    LigarBotao(btCancelar, TAcaoCadastro::Cancelar, TVisivel::EmEdicao);
     connect(btMemoria, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Memoria(); }); });
     connect(btIncluirAcordo, &QPushButton::clicked, this, [this] { IncluirAcordo(); });
     connect(btOk, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { FiltroRapido(); }, QStringLiteral("Filtro Rápido")); });
@@ -300,7 +282,7 @@ void TfrmProcessosExecucao::Construir()
     PrepararConstrutorProcessos(FConstrutor, TDialeto::DaConexao(AliasPadrao));
     FConstrutor.NomeTela = TConstrutorDeFiltro::NomeTelaDaClasse(QStringLiteral("TfrmProcessosExecucao"));
     TipoFiltroMudou();
-    BotoesDetalhe();
+    AtualizarBotoes();
 }
 
 void TfrmProcessosExecucao::DefinirCampos()
@@ -605,7 +587,7 @@ void TfrmProcessosExecucao::EscolherPessoa()
 
 void TfrmProcessosExecucao::ProcessoMudou()
 {
-    FCiclo.DefinirListaVazia(FProcessos.Vazio());
+    Ciclo().DefinirListaVazia(FProcessos.Vazio());
     btIncluirAcordo->setEnabled(PodeIncluirAcordo());
     if (FProcessos.ControlesDesabilitados())
         return;
@@ -806,7 +788,7 @@ bool TfrmProcessosExecucao::PodeSairDaPagina(int pagina)
         return false;
     if (pagina == pgAcordos && PaginaAcordos->EmManutencao())
         return false;
-    if (pagina == pgDetalhes && FCiclo.EmEdicao()) {
+    if (pagina == pgDetalhes && Ciclo().EmEdicao()) {
         Dialogos().Mensagem(QStringLiteral("Atenção"),
                             QStringLiteral("Você está alterando Detalhes de um Processo!\rGrave ou Cancele a alteração "
                                            "antes de prosseguir!"),
@@ -891,7 +873,7 @@ bool TfrmProcessosExecucao::VoltarAosProcessos()
     pcExecucao->setCurrentIndex(pgProcessos);
     FPaginaAtual = pgProcessos;
     RefreshDataSetExecucao();
-    BotoesDetalhe();
+    AtualizarBotoes();
     return false;
 }
 
@@ -915,7 +897,7 @@ void TfrmProcessosExecucao::PaginaMudou(int indice)
         RefreshDataSetExecucao();
     else if (!EntrarNaPaginaDoProcesso(indice))
         return;
-    BotoesDetalhe();
+    AtualizarBotoes();
 }
 
 void TfrmProcessosExecucao::MostrarDetalhes()
@@ -969,14 +951,11 @@ void TfrmProcessosExecucao::MostrarDetalhes()
     FOriginal = d;
 }
 
-void TfrmProcessosExecucao::BotoesDetalhe()
+// What the cycle's rules do not draw: the numbers' boxes in place of their
+// labels, the fields and the other buttons while the details are edited.
+void TfrmProcessosExecucao::EstadoMudou()
 {
-    const bool editando = FCiclo.EmEdicao();
-    const bool naPagina = pcExecucao->currentIndex() == pgDetalhes;
-    btEditar->setVisible(!editando);
-    btEditar->setEnabled(naPagina && FCiclo.Habilitada(TAcaoCadastro::Editar));
-    btSalvar->setVisible(editando);
-    btCancelar->setVisible(editando);
+    const bool editando = Ciclo().EmEdicao();
     btMemoria->setVisible(!editando);
     btMemoria->setEnabled(!FProcessos.Vazio());
     btIncluirAcordo->setEnabled(!editando && PodeIncluirAcordo());
@@ -994,14 +973,32 @@ void TfrmProcessosExecucao::BotoesDetalhe()
     cbVara->setEnabled(lookups);
     cbProcuradorDetalhe->setEnabled(lookups);
     gbPagamentos->setEnabled(editando);
+    if (FMenus)
+        FMenus->Atualizar();
 }
 
-void TfrmProcessosExecucao::EditarDetalhes()
+void TfrmProcessosExecucao::IniciarEdicao()
 {
     MostrarDetalhes();
     QSignalBlocker bloqueio(pcExecucao);
     pcExecucao->setCurrentIndex(pgDetalhes);
     FPaginaAtual = pgDetalhes;
+}
+
+void TfrmProcessosExecucao::RegistroGravado()
+{
+    RefreshDataSetExecucao();
+    QSignalBlocker bloqueio(pcExecucao);
+    pcExecucao->setCurrentIndex(pgProcessos);
+    FPaginaAtual = pgProcessos;
+}
+
+void TfrmProcessosExecucao::EdicaoCancelada()
+{
+    MostrarDetalhes();
+    QSignalBlocker bloqueio(pcExecucao);
+    pcExecucao->setCurrentIndex(pgProcessos);
+    FPaginaAtual = pgProcessos;
 }
 
 TDetalhesProcesso TfrmProcessosExecucao::DetalhesDigitados() const
@@ -1026,7 +1023,7 @@ TDetalhesProcesso TfrmProcessosExecucao::DetalhesDigitados() const
     return d;
 }
 
-void TfrmProcessosExecucao::GravarDetalhes()
+void TfrmProcessosExecucao::GravarRegistro(TOperacao)
 {
     SalvarDetalhesProcesso(DetalhesDigitados(), FOriginal, FPodeNumeroZero, [] {
         return Dialogos().Pergunta(QStringLiteral("Salvar Processo por Acesso Especial"),
@@ -1037,7 +1034,7 @@ void TfrmProcessosExecucao::GravarDetalhes()
 
 bool TfrmProcessosExecucao::AlteracoesPendentes() const
 {
-    return FCiclo.AlteracoesPendentes() || paginaDividas->AlteracoesPendentes() || PaginaAcordos->AlteracoesPendentes();
+    return Ciclo().AlteracoesPendentes() || paginaDividas->AlteracoesPendentes() || PaginaAcordos->AlteracoesPendentes();
 }
 
 void TfrmProcessosExecucao::SalvarAlteracoes()
@@ -1046,15 +1043,15 @@ void TfrmProcessosExecucao::SalvarAlteracoes()
         paginaDividas->SalvarAlteracoes();
     if (PaginaAcordos->AlteracoesPendentes())
         PaginaAcordos->SalvarAlteracoes();
-    if (FCiclo.AlteracoesPendentes())
-        ExecutarAcao(this, [this] { FCiclo.Salvar(); });
+    if (Ciclo().AlteracoesPendentes())
+        CicloSalvar();
 }
 
 void TfrmProcessosExecucao::DescartarAlteracoes()
 {
     paginaDividas->DescartarAlteracoes();
     PaginaAcordos->DescartarAlteracoes();
-    FCiclo.Cancelar();
+    CicloCancelar();
 }
 
 // ---- Agreements

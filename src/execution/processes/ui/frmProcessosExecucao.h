@@ -1,11 +1,10 @@
 #pragma once
 
-#include "CicloCadastro.h"
 #include "ConjuntoDados.h"
 #include "DetalhesProcesso.h"
-#include "F_Padrao.h"
 #include "FiltroProcessos.h"
 #include "ServicosDicionario.h"
+#include "frmCicloCadastro.h"
 
 #include <memory>
 
@@ -35,7 +34,7 @@ class TPaginaDividasProcesso;
 // attorney and the payments made outside the system are corrected. One
 // instance at a time (frmProcessosExecucao), which the court-filing windows
 // reach through AtualizarFiltro.
-class TfrmProcessosExecucao : public TF_Padrao
+class TfrmProcessosExecucao : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -132,7 +131,7 @@ public:
     QPushButton *btMemoria = nullptr;
     QPushButton *btIncluirAcordo = nullptr;
 
-    TCicloCadastro &CicloDetalhes() { return FCiclo; }
+    TCicloCadastro &CicloDetalhes() { return Ciclo(); }
     // The drop-downs of actions and printing.
     TMenusProcessosExecucao *Menus() const { return FMenus; }
 
@@ -150,6 +149,12 @@ protected:
     bool AlteracoesPendentes() const override;
     void SalvarAlteracoes() override;
     void DescartarAlteracoes() override;
+    // The details page's steps of the cycle (its buttons bound to it).
+    void IniciarEdicao() override;
+    void GravarRegistro(TOperacao operacao) override;
+    void RegistroGravado() override;
+    void EdicaoCancelada() override;
+    void EstadoMudou() override;
 
 private:
     void Construir();
@@ -163,9 +168,6 @@ private:
     void PaginaMudou(int indice);
     bool PodeSairDaPagina(int pagina);
     void MostrarDetalhes();
-    void BotoesDetalhe();
-    void EditarDetalhes();
-    void GravarDetalhes();
     TDetalhesProcesso DetalhesDigitados() const;
     void Memoria();
     void EscolherPessoa();
@@ -194,7 +196,6 @@ private:
     TConstrutorDeFiltro FConstrutor;
     TConstrutorDeFiltro FConstrutorDividas;   // over the debts, filled on first use
     std::unique_ptr<TAtualizacaoDividasProcessos> FAtualizacao;
-    TCicloCadastro FCiclo;
     TDetalhesProcesso FOriginal;
     int FPaginaAtual = 0;
     bool FTrocandoPagina = false;
