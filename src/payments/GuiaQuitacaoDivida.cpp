@@ -10,6 +10,7 @@
 #include "GeraLote.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 #include "RelatoriosEspecificos.h"
 #include "ValoresParcela.h"
 
@@ -155,8 +156,7 @@ void TGuiaQuitacaoDivida::AtualizarDividas(int formula, const QDate &data)
     const std::unique_ptr<IAtualizaDivida> atualizador = TFabrica<IAtualizaDivida>::Criar();
     atualizador->SetExibeForm(false);
     atualizador->SetFormulaPadrao(formula);
-    atualizador->SetCalculoObrigatorio(
-        ParametroValor(QStringLiteral("ATUADIVI"), Info.Modulo, QStringLiteral("1")).toString().trimmed() == QLatin1String("0"));
+    atualizador->SetCalculoObrigatorio(TParametrosPagamentos::Ler().AtualizacaoDividas == QLatin1String("0"));
     TTransacao transacao(AliasPadrao);
     atualizador->SetConcatenacaoD000(JuntarReferencias(dividas));
     atualizador->Preparar(QDateTime(data, QTime(0, 0)));

@@ -9,6 +9,7 @@
 #include "GeradorProtocoloForum.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "TravaNomeada.h"
 #include "TravasDaTransacao.h"
 
@@ -508,7 +509,7 @@ using namespace pre_ajuizamento;
 
 void TOpcoesPreAjuizamento::LerParametros()
 {
-    TipoDevedor = ParametroValor(QStringLiteral("TIPODEV"), QStringLiteral("IPTU"), QStringLiteral("0")).toString().trimmed();
+    TipoDevedor = TParametrosDividas::Ler().TipoDevedor;
     NumerarCDANoLote =
         ParametroValor(QStringLiteral("NCDALOTE"), QStringLiteral("KOLT"), QStringLiteral("N")).toString().trimmed()
         == QStringLiteral("S");

@@ -179,6 +179,7 @@ TParametrosProcessos TParametrosProcessos::Ler()
     p.FormulaExecucao = ParametroInteiro("FORMEXEC", 0);
     p.AtualizarSuspensas = Parametro("ATDIVSUS", "N") == QStringLiteral("S");
     p.AlterarNumeros = Parametro("HAVAEPRO", "N") == QStringLiteral("S");
+    p.SegundosConfirmacao = ParametroInteiro("TEMPPERG", 5);
     return p;
 }
 

@@ -1,0 +1,16 @@
+#include "ParametrosDividas.h"
+
+#include "Parametros.h"
+
+#include <QVariant>
+
+TParametrosDividas TParametrosDividas::Ler()
+{
+    const QString kolt = QStringLiteral("KOLT");
+    TParametrosDividas p;
+    p.FormulaCancelamento = ParametroValor(QStringLiteral("FORMCANA"), kolt, QStringLiteral("0")).toInt();
+    p.ProcessoCadastro = ParametroValor(QStringLiteral("PROC_DAT"), kolt, QStringLiteral("0")).toInt();
+    p.QuitacaoLeilao = ParametroValor(QStringLiteral("QUITLEIL"), kolt, QStringLiteral("-1")).toInt();
+    p.TipoDevedor = ParametroValor(QStringLiteral("TIPODEV"), QStringLiteral("IPTU"), p.TipoDevedor).toString().trimmed();
+    return p;
+}
