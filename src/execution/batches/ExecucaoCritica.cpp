@@ -434,10 +434,11 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
                                .toString()
                                .trimmed()
                            == QStringLiteral("N");
-    r.Efcpfcpj = ParametroValor(QStringLiteral("EFCPFCPJ"), QStringLiteral("KOLT"), QStringLiteral("A")).toString().trimmed();
+    const TParametrosLoteExecucao parametros = TParametrosLoteExecucao::Ler();
+    r.Efcpfcpj = parametros.ValidacaoDocumento;
     r.Itens = Itens(lote);
     const QList<TItem> &itens = r.Itens;
-    r.EnderecoParte = ParametroValor(QStringLiteral("UTMSENPE"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    r.EnderecoParte = parametros.EnderecoParte;
     if (checagens.Partes) {
         TConsultaPartes::Preparar();
         r.Hoje = ValorUnicoSQL(AliasPadrao,

@@ -8,6 +8,7 @@
 #include "FuncoesMatematicas.h"
 #include "GeradorProtocoloForum.h"
 #include "Info.h"
+#include "LoteExecucao.h"
 #include "Parametros.h"
 #include "ParametrosDividas.h"
 #include "TravaNomeada.h"
@@ -568,8 +569,7 @@ TPreAjuizamento::TPreAjuizamento(const QString &conexao, int lote, IControleProg
 
 TResultadoLote TPreAjuizamento::Executar(const TOpcoesPreAjuizamento &opcoes)
 {
-    const int enderecoParte =
-        ParametroValor(QStringLiteral("UTMSENPE"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    const int enderecoParte = TParametrosLoteExecucao::Ler().EnderecoParte;
     TConsultaPartes::Preparar(FConexao);
     return Correr(opcoes, nullptr, enderecoParte);
 }

@@ -5,6 +5,7 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "FuncoesTexto.h"
+#include "LoteExecucao.h"
 #include "Parametros.h"
 #include "ProcessoExecucao.h"
 #include "ServicosDicionario.h"
@@ -171,7 +172,7 @@ using namespace filtro_processos;
 TParametrosProcessos TParametrosProcessos::Ler()
 {
     TParametrosProcessos p;
-    p.NumeroCnj = ParametroInteiro("PRRETFOR", 0) == 1;
+    p.NumeroCnj = TParametrosLoteExecucao::Ler().PadraoRetornoForum == 1;
     p.FiltroInicial = Parametro("FILEXFIS", "S") == QStringLiteral("S");
     p.FiltrarExcluidos = Parametro("FILTRORE.EXCLUIDO", "N") == QStringLiteral("S");
     p.FiltrarApensados = Parametro("FILTRORE.APENSADO", "N") == QStringLiteral("S");
