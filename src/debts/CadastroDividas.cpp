@@ -15,6 +15,7 @@
 #include "FuncoesDB.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "ParametrosPagamentos.h"
 #include "PegarLivro.h"
 #include "ProcessoOcorrencia.h"
@@ -180,10 +181,11 @@ TParametrosCadastroDivida TParametrosCadastroDivida::Ler()
     p.DESPERAT = cdiv_Sim(QStringLiteral("DESPERAT"), QStringLiteral("N"));
     p.AlteraCarnesCancelados = cdiv_Sim(QStringLiteral("ALTCARCA"), QStringLiteral("N"));
     p.ALTVLRPA = cdiv_Sim(QStringLiteral("ALTVLRPA"), QStringLiteral("N"));
-    p.FormulaExecucao = cdiv_Inteiro(QStringLiteral("FORMEXEC"), QStringLiteral("0"), 0);
+    const TParametrosDividas dividas = TParametrosDividas::Ler();
+    p.FormulaExecucao = dividas.FormulaExecucao;
     p.ResponsavelGuia = pagamentos.ResponsavelGuia;
     p.MultaJuros = cdiv_Param(QStringLiteral("MULTJURO"), QStringLiteral("S")).toUpper() != QStringLiteral("N");
-    p.FolhaInicial = cdiv_Inteiro(QStringLiteral("FOLHAINI"), QStringLiteral("2"), 2);
+    p.FolhaInicial = dividas.FolhaInicial;
     p.ProcessoCadastro = QStringLiteral("PROC_DAT");
     return p;
 }

@@ -15,6 +15,7 @@
 #include "FuncoesTexto.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "ProcessoOcorrencia.h"
 
 #include <QDateTime>
@@ -133,7 +134,7 @@ QString TDeducoes::TextoProcesso(int divida, const TNovaDeducao &nova)
 
 void TDeducoes::ExecutarFormula(int divida, const QString &titulo)
 {
-    const int formula = ParametroValor(QStringLiteral("FORMDED"), deducoes::Modulo, QStringLiteral("0")).toInt();
+    const int formula = TParametrosDividas::Ler().FormulaDeducao;
     if (formula <= 0) {
         Dialogos().Mensagem(QStringLiteral("Processando Fórmula"),
                             QStringLiteral("Fórmula para processamento da dedução não cadastrada em Parâmetros!\r"

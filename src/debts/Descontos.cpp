@@ -490,8 +490,7 @@ bool TDescontos::AtualizarDividas(const QList<int> &dividas)
     for (const int divida : dividas)
         lista.append(QString::number(divida));
     const std::unique_ptr<IAtualizaDivida> atualizador = TFabrica<IAtualizaDivida>::Criar();
-    atualizador->SetFormulaPadrao(
-        ParametroValor(QStringLiteral("FORMEXEC"), descontos::Modulo, QStringLiteral("0")).toInt());
+    atualizador->SetFormulaPadrao(TParametrosDividas::Ler().FormulaExecucao);
     atualizador->SetConcatenacaoD000(lista.join(u','));
     atualizador->SetCalculoObrigatorio(atualiza == 0);
     TTransacao unidade(AliasPadrao);

@@ -22,6 +22,14 @@ struct TParametrosDividas
     // first.
     QString TipoDevedor = QStringLiteral("0");
 
+    // FORMEXEC of KOLT, default "0": the formula that brings debts in
+    // execution to date; 0 the updater's own choice.
+    int FormulaExecucao = 0;
+    // FORMDED of KOLT, default "0": the formula of a debt's deductions.
+    int FormulaDeducao = 0;
+    // FOLHAINI of KOLT, default "2": the first page of a debt book.
+    int FolhaInicial = 2;
+
     // TIPODEV is "1".
     bool CompromissarioPrimeiro() const { return TipoDevedor == QLatin1String("1"); }
 

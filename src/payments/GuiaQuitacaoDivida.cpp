@@ -64,7 +64,7 @@ TGuiaQuitacaoDivida::TGuiaQuitacaoDivida()
                                     QStringLiteral("0"));
     PadraoLayoutDivida = guiadivida_Inteiro(QStringLiteral("LYPDGQDV"), QStringLiteral("0"));
     PadraoLayoutParcela = guiadivida_Inteiro(QStringLiteral("LYPDGQPC"), QStringLiteral("0"));
-    ResponsavelVisivel = guiadivida_Texto(QStringLiteral("RESPGUIA"), QStringLiteral("N")) == QLatin1String("S");
+    ResponsavelVisivel = TParametrosPagamentos::Ler().ResponsavelGuia;
     LayoutsPorUso = guiadivida_Texto(QStringLiteral("RELUSADO"), QStringLiteral("S")) != QLatin1String("N");
 }
 

@@ -14,6 +14,7 @@
 #include "LoteExecucao.h"
 #include "MathParser.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 
 #include <QDate>
 #include <QHash>
@@ -457,8 +458,7 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
         r.Imovel = std::make_unique<TEnderecoImovelCritica>(checagens.PartesImovel);
     if (atualizar) {
         r.Atualizador = TFabrica<IAtualizaDivida>::Criar();
-        r.Atualizador->SetFormulaPadrao(
-            ParametroValor(QStringLiteral("FORMEXEC"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt());
+        r.Atualizador->SetFormulaPadrao(TParametrosDividas::Ler().FormulaExecucao);
         r.Atualizador->SetExibeForm(false);
     }
 

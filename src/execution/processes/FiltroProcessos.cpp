@@ -7,6 +7,7 @@
 #include "FuncoesTexto.h"
 #include "LoteExecucao.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "ProcessoExecucao.h"
 #include "ServicosDicionario.h"
 
@@ -177,7 +178,7 @@ TParametrosProcessos TParametrosProcessos::Ler()
     p.FiltrarExcluidos = Parametro("FILTRORE.EXCLUIDO", "N") == QStringLiteral("S");
     p.FiltrarApensados = Parametro("FILTRORE.APENSADO", "N") == QStringLiteral("S");
     p.AtualizaDividas = ParametroInteiro("ATUADIEX", 1);
-    p.FormulaExecucao = ParametroInteiro("FORMEXEC", 0);
+    p.FormulaExecucao = TParametrosDividas::Ler().FormulaExecucao;
     p.AtualizarSuspensas = Parametro("ATDIVSUS", "N") == QStringLiteral("S");
     p.AlterarNumeros = Parametro("HAVAEPRO", "N") == QStringLiteral("S");
     p.SegundosConfirmacao = ParametroInteiro("TEMPPERG", 5);
