@@ -15,6 +15,7 @@
 #include "FuncoesMatematicas.h"
 #include "FuncoesTexto.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "ProcessaAcordo.h"
 #include "SimulacaoAcordo.h"
 
@@ -173,7 +174,7 @@ TParametrosAcordoExecucao TParametrosAcordoExecucao::Ler()
     p.ObrigaAcordo = Texto(QStringLiteral("ACORAPEN"), QStringLiteral("N")) == u"S";
     p.SomenteAjuizadas = Texto(QStringLiteral("ACPREAJU"), QStringLiteral("N")) == u"N";
     p.AtualizarNaData = Inteiro(QStringLiteral("ATUA_DAT"), QStringLiteral("1"));
-    p.FormulaExecucao = Inteiro(QStringLiteral("FORMEXEC"), QStringLiteral("0"));
+    p.FormulaExecucao = TParametrosDividas::Ler().FormulaExecucao;
     p.FormInfo = Inteiro(QStringLiteral("FORMINFO"), QStringLiteral("1"));
     p.TipoAlteracaoParcela = Inteiro(QStringLiteral("ALTVPEXE"), QStringLiteral("0"));
     p.MinimoEdicao = Numero(QStringLiteral("MIVAL_EE"), QStringLiteral("0"));

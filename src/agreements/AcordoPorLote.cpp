@@ -13,6 +13,7 @@
 #include "FuncoesMatematicas.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "Parcelamento.h"
 #include "StatusDivida.h"
 
@@ -556,8 +557,7 @@ void TAcordoPorLote::AtualizarDividas(const QList<int> &dividas)
     for (const int divida : dividas)
         lista.append(QString::number(divida));
     TAtualizaDivida atualiza;
-    atualiza.SetFormulaPadrao(
-        ParametroValor(QStringLiteral("FORMEXEC"), acordoPorLote::Modulo, QStringLiteral("0")).toInt());
+    atualiza.SetFormulaPadrao(TParametrosDividas::Ler().FormulaExecucao);
     atualiza.SetExibeForm(false);
     atualiza.SetConcatenacaoD000(lista.join(QLatin1Char(',')));
     atualiza.SetCalculoObrigatorio(false);

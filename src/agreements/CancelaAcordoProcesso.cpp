@@ -9,6 +9,7 @@
 #include "Info.h"
 #include "OrigensOcorrencia.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 
 #include <memory>
 
@@ -67,6 +68,6 @@ void CancelarAcordoComProcesso(int carne, const QString &tela, bool comPagamento
 
 bool FormulaCancelamentoAposConfirmar()
 {
-    return ParametroValor(QStringLiteral("FORMCANA"), QStringLiteral("KOLT"), QStringLiteral("NULL")).toInt() > 0
+    return TParametrosDividas::Ler().FormulaCancelamento > 0
            && !ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA"));
 }

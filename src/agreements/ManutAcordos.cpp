@@ -10,6 +10,7 @@
 #include "Info.h"
 #include "ManutCarneKOLT.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 #include "ProcessoOcorrencia.h"
 #include "BaixaParcela.h"
 
@@ -115,7 +116,7 @@ void RecusarAlteracao(const TParcelaLida &lida)
 // With PROCESSO 0 the process is mandatory and asked now.
 bool ProcessoDado(int refParcela, int motivo)
 {
-    if (ParametroValor(QStringLiteral("PROCESSO"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt() != 0)
+    if (TParametrosPagamentos::Ler().Processo.toInt() != 0)
         return true;
     if (GravarProcesso(QStringLiteral("KOLT"), refParcela, motivo, QStringLiteral("PROCESSO"), QString()))
         return true;

@@ -12,6 +12,7 @@
 #include "FuncoesDivida.h"
 #include "FuncoesMatematicas.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "SimulacaoAcordo.h"
 
 #include <QHash>
@@ -158,7 +159,7 @@ TProcessarDados::TProcessarDados(int dividaReferencia, bool refazer, int atuaRef
     FFormulas.Abrir();
 
     FAtualizaDivida = std::make_unique<TAtualizaDivida>();
-    FAtualizaDivida->SetFormulaPadrao(Parametro(QStringLiteral("FORMEXEC"), QStringLiteral("0")).toInt());
+    FAtualizaDivida->SetFormulaPadrao(TParametrosDividas::Ler().FormulaExecucao);
     FAtualizaDivida->SetExibeForm(false);
 
     // A preset agreement formula, with its carnê type.

@@ -1,6 +1,7 @@
 #include "RegistroFabricas.h"
 
 #include "AlteracoesPrograma.h"
+#include "AreaTrabalho.h"
 #include "AtualizaDivida.h"
 #include "AtualizacaoBanco.h"
 #include "CertificadoProcurador.h"
@@ -28,6 +29,7 @@
 #include "FuncoesDivida.h"
 #include "FuncoesTexto.h"
 #include "ImpressaoCertidao.h"
+#include "ImprimirCarneEscolha.h"
 #include "ImpressaoEscolhida.h"
 #include "JanelasAcordos.h"
 #include "JanelasAcoesDivida.h"
@@ -40,6 +42,8 @@
 #include "F_MostraLivro.h"
 #include "JanelasDicionario.h"
 #include "JanelasDividas.h"
+#include "TelasInscricaoIndividual.h"
+#include "frmCancelamentoAcordo.h"
 #include "JanelasFormula.h"
 #include "JanelasImpressao.h"
 #include "JanelasImpressaoQt.h"
@@ -121,13 +125,23 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // failure (already undone) is shown as any unexpected error and the
     // start goes on: the first paint after the login ends the program on an
     // error of its own steps, and the revisions are tried again next time.
-    PassosPrincipal().FinalizarProcessoRevisao = [] {
+    TFabrica<IFinalizarProcessoRevisao>::RegistrarChamada([] {
         try {
             FinalizarProcessoRevisao();
         } catch (const EKoltErro &erro) {
             TraduzirErro(erro);
         }
-    };
+    });
+    // The main window's work area (desktop shortcuts, notices, support
+    // chat) and the main menu's agreement cancellation and individual
+    // inscription wizards.
+    TFabrica<IInstalarAreaTrabalho>::RegistrarChamada(&InstalarAreaTrabalho);
+    TFabrica<ICancelamentoAcordos>::RegistrarChamada(&AbrirCancelamentoAcordos);
+    TFabrica<IInscricaoIndividual>::RegistrarChamada(&AbrirInscricaoIndividual);
+    // The carnê search makes its module's printer, and the register's
+    // action menu sends its debts to the notice batch.
+    TFabrica<ICriarImprimirCarne>::RegistrarChamada(&NovoImprimirCarne);
+    TFabrica<INotificarDividasLote>::RegistrarChamada(&NotificarDividasDoCadastro);
     // Agreement cancellations and deposit guides change the debts' paid
     // fractions through the judicial deposits.
     RegistrarDepositoJudicial();
@@ -206,6 +220,13 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IImprimirCertidao>(),
         FabricaNecessaria<IImprimirLivroDivida>(),
         FabricaNecessaria<IProcuradorLogado>(),
+        FabricaNecessaria<IPegarLivro>(),
+        FabricaNecessaria<ICriarImprimirCarne>(),
+        FabricaNecessaria<INotificarDividasLote>(),
+        FabricaNecessaria<IInstalarAreaTrabalho>(),
+        FabricaNecessaria<IFinalizarProcessoRevisao>(),
+        FabricaNecessaria<ICancelamentoAcordos>(),
+        FabricaNecessaria<IInscricaoIndividual>(),
     };
 }
 

@@ -1,6 +1,5 @@
 #include "Acessos.h"
 #include "AlteracoesPrograma.h"
-#include "AreaTrabalho.h"
 #include "BancoEmbutido.h"
 #include "ConfAcessos.h"
 #include "Configuracao.h"
@@ -90,7 +89,6 @@ int main(int argc, char *argv[])
         dataModule.Connect();
         avisarRestauracao();
         TF_Principal principal;
-        InstalarAreaTrabalho(principal);
         principal.showMaximized();
         resultado = app.exec();
     } catch (const EEncerrarPrograma &erro) {

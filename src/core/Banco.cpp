@@ -546,6 +546,33 @@ void ExecutarTexto(const QSqlDatabase &conexao, const QString &sql)
         throw ErroDoBanco(query.lastError(), sql, conexao);
 }
 
+void CriarProcedimentoNaSessao(const QSqlDatabase &conexao, const TProcedimentoLinhas &procedimento)
+{
+    if (!TDialeto::DaConexao(conexao).ProcedimentoEmBloco())
+        ExecutarUmaVezNaSessao(conexao, procedimento.Funcao);
+}
+
+void PrepararProcedimento(TConsulta &consulta, const TProcedimentoLinhas &procedimento)
+{
+    if (TDialeto::DaConexao(consulta.Conexao()).ProcedimentoEmBloco()) {
+        consulta.Preparar(procedimento.Bloco);
+        return;
+    }
+    ExecutarUmaVezNaSessao(consulta.Conexao(), procedimento.Funcao);
+    consulta.Preparar(procedimento.Chamada);
+}
+
+void ExecutarIsolado(const QString &conexao, const std::function<void()> &funcao)
+{
+    if (!TransacaoAberta(conexao) || !TDialeto::DaConexao(conexao).ErroAbortaTransacao()) {
+        funcao();
+        return;
+    }
+    TTransacao unidade(conexao);
+    funcao();
+    unidade.Confirmar();
+}
+
 void ExecutarUmaVezNaSessao(const QSqlDatabase &conexao, const QString &sql)
 {
     if (ExecutadoNaSessao(conexao, sql))

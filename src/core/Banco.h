@@ -275,6 +275,14 @@ private:
 // True while a TTransacao started on that connection is open.
 bool TransacaoAberta(const QString &conexao);
 
+// Runs funcao, whose statements may be refused on their own, so that a
+// refusal leaves the caller's open unit on the connection usable: under a
+// savepoint of its own where a refused statement spoils the transaction
+// (PostgreSQL); as it stands elsewhere, where a refusal leaves the
+// transaction as it was and the savepoint would only cost. The refusal
+// reaches the caller.
+void ExecutarIsolado(const QString &conexao, const std::function<void()> &funcao);
+
 // A value as the program reads it: fixed-width text (CHAR) without the
 // blanks that pad it (the Firebird driver pads CHAR(n) to 4n characters on
 // a UTF-8 connection; PostgreSQL pads to n). Other values as they are.
@@ -302,3 +310,23 @@ void ExecutarTexto(const QSqlDatabase &conexao, const QString &sql);
 // connection keeps. Made inside a transaction, it is run again next time
 // until it is made outside one (a rollback would take it away).
 void ExecutarUmaVezNaSessao(const QSqlDatabase &conexao, const QString &sql);
+
+// A procedure of the program's that returns rows, written in both forms
+// the servers run: Bloco, the EXECUTE BLOCK Firebird runs; Funcao, the
+// text that makes it a function of PostgreSQL's temporary schema, and
+// Chamada, the select of that function. Both forms take the same values
+// by the same names.
+struct TProcedimentoLinhas
+{
+    QString Bloco;
+    QString Funcao;
+    QString Chamada;
+};
+// Prepares the procedure on the query in the form its server runs: the
+// block; or the call, once the function exists in the session. The caller
+// then binds the values and runs it.
+void PrepararProcedimento(TConsulta &consulta, const TProcedimentoLinhas &procedimento);
+// Makes ready, once per session of the connection, what the procedure's
+// form needs before it is prepared (the function on PostgreSQL; nothing on
+// Firebird): for a caller that wants it made outside its transaction.
+void CriarProcedimentoNaSessao(const QSqlDatabase &conexao, const TProcedimentoLinhas &procedimento);

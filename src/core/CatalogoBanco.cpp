@@ -662,6 +662,60 @@ int TamanhoCampoBD(const QString &Alias, const QString &Tabela, const QString &C
     return tamanho.toInt();
 }
 
+QString IgualdadeDeColunas(const QString &Alias, const QString &expressaoA, const QString &tabelaA,
+                           const QString &colunaA, const QString &expressaoB, const QString &tabelaB,
+                           const QString &colunaB)
+{
+    const QString igualdade = expressaoA + QStringLiteral(" = ") + expressaoB;
+    if (catalogo_Dialeto(Alias).ComparaTextoComNumero())
+        return igualdade;
+    QString tipoA, tipoB;
+    getFieldType(Alias, tabelaA, colunaA, tipoA);
+    getFieldType(Alias, tabelaB, colunaB, tipoB);
+    if (tipoA.isEmpty() || tipoB.isEmpty())
+        return igualdade;
+    const bool textoA = tipoA.contains(QStringLiteral("CHAR"));
+    const bool textoB = tipoB.contains(QStringLiteral("CHAR"));
+    if (textoA && !textoB)
+        return expressaoA + QStringLiteral(" = cast(") + expressaoB + QStringLiteral(" as varchar(60))");
+    if (textoB && !textoA)
+        return QStringLiteral("cast(") + expressaoA + QStringLiteral(" as varchar(60)) = ") + expressaoB;
+    return igualdade;
+}
+
+QList<QPair<QString, QString>> ColunasForaDaColacao(const QString &Alias, const QStringList &colunas,
+                                                    const QString &conjunto, const QString &colacao)
+{
+    QList<QPair<QString, QString>> fora;
+    if (colunas.isEmpty() || !catalogo_Dialeto(Alias).ColacaoPorColuna())
+        return fora;
+    QStringList marcas;
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+        marcas.append(QStringLiteral("cast(:C%1 as varchar(130))").arg(i));
+    TConsulta consulta(Alias);
+    consulta.Preparar(QStringLiteral(
+        "select trim(RF.RDB$RELATION_NAME) as TABELA, trim(RF.RDB$FIELD_NAME) as CAMPO\n"
+        "from RDB$RELATION_FIELDS RF\n"
+        "join RDB$FIELDS F on (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE)\n"
+        "left join RDB$CHARACTER_SETS CS on (CS.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID)\n"
+        "left join RDB$COLLATIONS CO on (CO.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID)\n"
+        "     and (CO.RDB$COLLATION_ID = coalesce(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0))\n"
+        "where ((F.RDB$FIELD_TYPE in (14, 37)) or (F.RDB$FIELD_TYPE = 261 and F.RDB$FIELD_SUB_TYPE = 1))\n"
+        "  and (trim(RF.RDB$RELATION_NAME) || '.' || trim(RF.RDB$FIELD_NAME) in (%1))\n"
+        "  and ((coalesce(trim(CS.RDB$CHARACTER_SET_NAME), '') <> cast(:CONJUNTO as varchar(63)))\n"
+        "       or (coalesce(trim(CO.RDB$COLLATION_NAME), '') <> cast(:COLACAO as varchar(63))))\n"
+        "order by 1, 2")
+                          .arg(marcas.join(QStringLiteral(", "))));
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+        consulta.Vincular(QStringLiteral("C%1").arg(i), colunas.at(i));
+    consulta.Vincular(QStringLiteral("CONJUNTO"), conjunto);
+    consulta.Vincular(QStringLiteral("COLACAO"), colacao);
+    consulta.Executar();
+    while (consulta.Proximo())
+        fora.append({consulta.Valor(0).toString(), consulta.Valor(1).toString()});
+    return fora;
+}
+
 QString getFieldType(const QString &_Alias, const QString &_Table, const QString &_Field, QString &Type_)
 {
     static const QString sqlFirebird = QStringLiteral(

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 // Questions to the database catalogue (does a table, column, index... exist,
 // what is a column's type) and the DDL that schema upgrade steps and a few
@@ -71,6 +73,20 @@ int TamanhoCampoBD(const QString &Alias, const QString &Tabela, const QString &C
 // exist. Both servers answer alike for the same declared column.
 QString getFieldType(const QString &_Alias, const QString &_Table, const QString &_Field,
                      QString &Type_);
+// The equality of two columns in a join, each side an SQL expression over
+// a column of a table: "expressaoA = expressaoB", except where the server
+// refuses to compare a text with a number (PostgreSQL, see
+// TDialeto::ComparaTextoComNumero) and the two columns differ in kind: the
+// number side is then read as text (varchar(60)).
+QString IgualdadeDeColunas(const QString &Alias, const QString &expressaoA, const QString &tabelaA,
+                           const QString &colunaA, const QString &expressaoB, const QString &tabelaB,
+                           const QString &colunaB);
+// The text columns among colunas ("TABLE.COLUMN", upper case) whose own
+// character set or collation is not conjunto / colacao, as (table, column),
+// in that order. Empty on a server where they belong to the whole database
+// (PostgreSQL, see TDialeto::ColacaoPorColuna).
+QList<QPair<QString, QString>> ColunasForaDaColacao(const QString &Alias, const QStringList &colunas,
+                                                    const QString &conjunto, const QString &colacao);
 // The column is declared NOT NULL.
 bool VerificaCampoNotNull(const QString &Alias, const QString &NomeTabela, const QString &NomeCampo);
 

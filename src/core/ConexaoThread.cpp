@@ -33,3 +33,13 @@ QSqlDatabase TConexaoThread::Conexao() const
     return QSqlDatabase::database(FNome, false);
 }
 
+void ExecutarDefinicao(const QString &conexao, const QString &nomeConexaoPropria,
+                       const std::function<void(const QString &conexao)> &passo)
+{
+    if (!TransacaoAberta(conexao) || TDialeto::DaConexao(conexao).DDLEmTransacao()) {
+        passo(conexao);
+        return;
+    }
+    const TConexaoThread propria(nomeConexaoPropria, conexao);
+    passo(nomeConexaoPropria);
+}

@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 // A connection of its own to the main database (a copy of AliasPadrao's
 // settings, or of the connection named origem) under the given name, for a
 // worker thread: made in the thread that creates the object, used there,
@@ -22,3 +24,13 @@ public:
 private:
     QString FNome;
 };
+
+// Runs DDL steps (passo, given the name of the connection to run them on)
+// so that the caller's open transaction on conexao can use what they make
+// at once. On conexao itself when no transaction is open there or its
+// server runs DDL inside a transaction (PostgreSQL: what they make then
+// goes with the caller's unit if it is undone). Otherwise (Firebird, which
+// uses a new object only once it is committed) on a connection of its own,
+// nomeConexaoPropria, where each step commits.
+void ExecutarDefinicao(const QString &conexao, const QString &nomeConexaoPropria,
+                       const std::function<void(const QString &conexao)> &passo);

@@ -422,6 +422,43 @@ bool TDialeto::ServidorNoNomeDoBanco() const
     return Firebird();
 }
 
+void ServidorEBancoFirebird(const QString &database, QString &servidor, QString &banco)
+{
+    const int doisPontos = database.indexOf(QLatin1Char(':'));
+    if (doisPontos > 1) {
+        servidor = database.left(doisPontos);
+        banco = database.mid(doisPontos + 1);
+    } else {
+        servidor.clear();
+        banco = database;
+    }
+}
+
+QString ServidorPostgres(const QString &servidor, const QString &porta, const QString &portaConfigurada)
+{
+    if (portaConfigurada.trimmed().isEmpty())
+        return servidor;
+    return servidor + QLatin1Char(':') + porta;
+}
+
+TServidorEBanco ServidorEBancoDaConexao(const QSqlDatabase &conexao, const QString &portaConfigurada)
+{
+    TServidorEBanco resultado;
+    if (TDialeto::DaConexao(conexao).ServidorNoNomeDoBanco()) {
+        QString database = conexao.databaseName();
+        if (!conexao.hostName().isEmpty()) {
+            const QString porta = conexao.port() > 0 ? QLatin1Char('/') + QString::number(conexao.port()) : QString();
+            database = conexao.hostName() + porta + QLatin1Char(':') + database;
+        }
+        ServidorEBancoFirebird(database, resultado.Servidor, resultado.Banco);
+        return resultado;
+    }
+    const QString porta = conexao.port() > 0 ? QString::number(conexao.port()) : portaConfigurada;
+    resultado.Servidor = ServidorPostgres(conexao.hostName(), porta, portaConfigurada);
+    resultado.Banco = conexao.databaseName();
+    return resultado;
+}
+
 QString PadronizaSQLFirebirdPostgres(const QString &sql, const TDialeto &dialeto)
 {
     return dialeto.Padronizar(sql);

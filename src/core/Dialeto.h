@@ -197,6 +197,27 @@ QString PadronizaSQLFirebirdPostgres(const QString &sql, const TDialeto &dialeto
 // The driver name of the alias behind an open connection, as
 // ConfigurarVariaveisBancoSQL expects it ("INTRBASE" or "PostgreSQL ANSI").
 QString DriverDoAlias(const QSqlDatabase &conexao);
+// The server and the database of an open connection as the suite's
+// programs take them on their command line (ServidorEBancoFirebird or
+// ServidorPostgres, as the connection's server keeps them). On PostgreSQL
+// the port is the connection's, or portaConfigurada where the driver was
+// left on its default.
+struct TServidorEBanco
+{
+    QString Servidor;
+    QString Banco;
+};
+TServidorEBanco ServidorEBancoDaConexao(const QSqlDatabase &conexao, const QString &portaConfigurada);
+// Firebird's database text as the suite writes it ("file", "host:file" or
+// "host/port:file") cut at its first ":": the server before it, the
+// database after it, the whole text being the database when it has no
+// ":". A single letter before the ":" is a drive, not a server
+// ("C:\dados\kolt.fdb").
+void ServidorEBancoFirebird(const QString &database, QString &servidor, QString &banco);
+// A PostgreSQL server: its host, followed by ":" and the port when the
+// program's configured port (portaConfigurada) is not empty.
+QString ServidorPostgres(const QString &servidor, const QString &porta, const QString &portaConfigurada);
+
 // Whether a connection runs on the PostgreSQL driver; false for an invalid
 // connection. For the driver layer (binding and error codes), which must
 // answer for any connection, even one that is gone.

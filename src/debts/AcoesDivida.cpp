@@ -15,6 +15,7 @@
 #include "FuncoesDivida.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "ProcessoOcorrencia.h"
 #include "RegrasAcoesDivida.h"
 #include "ServicosDicionario.h"
@@ -307,7 +308,7 @@ bool TdmAcoesDivida::CancelarDividas(const QList<TDividaAcao> &ADividas, bool AL
     if (!ARespostas.Confirmado)
         throw ERecusa(titulo, QStringLiteral("Cancelamento abortado pelo usuário!"));
 
-    const bool obrigatorio = ParametroValor(QStringLiteral("PROC_DAT"), Info.Modulo, QStringLiteral("1")).toInt() == 0;
+    const bool obrigatorio = TParametrosDividas::Ler().ProcessoCadastro == 0;
     const TInfoOcorrencia processo = PegarProcesso(obrigatorio, acoesdiv_MotivoCancelamento, QString(), nullptr);
     if (!processo.Confirmado)
         throw ERecusa(titulo, (ALote ? QStringLiteral("Dívidas não podem ser canceladas!")
@@ -745,8 +746,8 @@ void TdmAcoesDivida::ConferirQuitacao(const QList<TDividaAcao> &ADividas, const 
     const QString titulo = QStringLiteral("Quitação por Processo");
     if (ADividas.isEmpty())
         throw ERecusa(titulo, QStringLiteral("Não há dívida selecionada!"));
-    if (ADataLeilao.isValid() && ParametroExiste(QStringLiteral("QUITLEIL"), Info.Modulo, QString())) {
-        const int dias = ParametroValor(QStringLiteral("QUITLEIL"), Info.Modulo, QStringLiteral("0")).toInt();
+    const int dias = TParametrosDividas::Ler().QuitacaoLeilao;
+    if (ADataLeilao.isValid() && dias != -1) {
         const QDate limite = ADataLeilao.addDays(-dias);
         if (ServerNow().date() > limite) {
             const QString formato = QStringLiteral("dd/MM/yyyy hh:mm:ss");

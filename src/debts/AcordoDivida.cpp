@@ -10,6 +10,7 @@
 #include "FuncoesDatas.h"
 #include "ManutCarne.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "StatusDivida.h"
 
 #include <QDateTime>
@@ -34,7 +35,7 @@ QString Ajuizamento(int divida)
 // procedure when the database lacks it.
 bool FormulaCancelamento()
 {
-    return ParametroValor(QStringLiteral("FORMCANA"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt() > 0
+    return TParametrosDividas::Ler().FormulaCancelamento > 0
            && !ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA"));
 }
 

@@ -15,6 +15,8 @@
 #include "FuncoesDB.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
+#include "ParametrosPagamentos.h"
 #include "PegarLivro.h"
 #include "ProcessoOcorrencia.h"
 #include "ServicosDicionario.h"
@@ -166,7 +168,11 @@ TParametrosCadastroDivida TParametrosCadastroDivida::Ler()
     p.SeletorColunas = cdiv_Sim(QStringLiteral("SELCADDV"), QStringLiteral("S"));
     p.StatusPadrao = cdiv_Param(QStringLiteral("DIVFLTST"), QString());
     p.ExibirExecucao = cdiv_Param(QStringLiteral("PREXECDA"), QStringLiteral("N")).toUpper() != QStringLiteral("N");
-    p.Atualizacao = cdiv_Inteiro(QStringLiteral("ATUADIVI"), QStringLiteral("1"), 1);
+    const TParametrosPagamentos pagamentos = TParametrosPagamentos::Ler();
+    bool atualizacaoNumero = false;
+    p.Atualizacao = pagamentos.AtualizacaoDividas.toInt(&atualizacaoNumero);
+    if (!atualizacaoNumero)
+        p.Atualizacao = 1;
     p.AtualizarExecucao = cdiv_Param(QStringLiteral("ATDEXCDA"), QStringLiteral("N")).toUpper() != QStringLiteral("N");
     p.AtualizarSuspensas = cdiv_Sim(QStringLiteral("ATDIVSUS"), QStringLiteral("N"));
     p.AlteraDividaEmExecucao = cdiv_Sim(QStringLiteral("ACOREXDA"), QStringLiteral("N"));
@@ -175,10 +181,11 @@ TParametrosCadastroDivida TParametrosCadastroDivida::Ler()
     p.DESPERAT = cdiv_Sim(QStringLiteral("DESPERAT"), QStringLiteral("N"));
     p.AlteraCarnesCancelados = cdiv_Sim(QStringLiteral("ALTCARCA"), QStringLiteral("N"));
     p.ALTVLRPA = cdiv_Sim(QStringLiteral("ALTVLRPA"), QStringLiteral("N"));
-    p.FormulaExecucao = cdiv_Inteiro(QStringLiteral("FORMEXEC"), QStringLiteral("0"), 0);
-    p.ResponsavelGuia = cdiv_Sim(QStringLiteral("RESPGUIA"), QStringLiteral("N"));
+    const TParametrosDividas dividas = TParametrosDividas::Ler();
+    p.FormulaExecucao = dividas.FormulaExecucao;
+    p.ResponsavelGuia = pagamentos.ResponsavelGuia;
     p.MultaJuros = cdiv_Param(QStringLiteral("MULTJURO"), QStringLiteral("S")).toUpper() != QStringLiteral("N");
-    p.FolhaInicial = cdiv_Inteiro(QStringLiteral("FOLHAINI"), QStringLiteral("2"), 2);
+    p.FolhaInicial = dividas.FolhaInicial;
     p.ProcessoCadastro = QStringLiteral("PROC_DAT");
     return p;
 }

@@ -8,6 +8,7 @@
 #include "FuncoesDivida.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 #include "ProcessoOcorrencia.h"
 #include "StatusDivida.h"
 
@@ -173,7 +174,7 @@ TResultadoCancelaDivida TCancelaDivida::Cancelar(TEstagioCancela estagio, bool c
     if (FLista.isEmpty())
         return resultado;
 
-    const int parametro = ParametroValor(QStringLiteral("PROCESSO"), Info.Modulo, QStringLiteral("0")).toInt();
+    const int parametro = TParametrosPagamentos::Ler().Processo.toInt();
     TInfoOcorrencia processo;
     if (parametro != 1) {
         processo = PegarProcesso(parametro == 0, MotivoDivida, QString(), nullptr);

@@ -5,6 +5,7 @@
 #include "Excecoes.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "ProcessoOcorrencia.h"
 #include "StatusDivida.h"
 
@@ -32,7 +33,7 @@ TResultadoCancelaDividaLote TCancelaDividaLote::Cancelar(const QList<int> &divid
 {
     FExecucao = std::make_unique<TExecucaoLote>(AliasPadrao, progresso);
     TResultadoCancelaDividaLote resultado;
-    const bool obrigatorio = ParametroValor(QStringLiteral("PROC_DAT"), Info.Modulo, QStringLiteral("0")).toInt() == 0;
+    const bool obrigatorio = TParametrosDividas::Ler().ProcessoCadastro == 0;
     const TInfoOcorrencia processo = PegarProcesso(obrigatorio, Motivo, QString(), nullptr);
     if (!processo.Confirmado)
         throw ERecusa(canclote::Titulo,

@@ -8,6 +8,7 @@
 #include "FuncoesDatas.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "ProcessoOcorrencia.h"
 #include "ServicosDicionario.h"
 
@@ -157,7 +158,7 @@ QString TCancelaExecucaoLote::SqlDividasProcesso()
 TResultadoCancelaExecucao TCancelaExecucaoLote::Processar(const QList<int> &execucoes, IControleProgresso *progresso)
 {
     FExecucao = std::make_unique<TExecucaoLote>(AliasPadrao, progresso);
-    const bool obrigatorio = ParametroValor(QStringLiteral("PROC_DAT"), Info.Modulo, QStringLiteral("0")).toInt() == 0;
+    const bool obrigatorio = TParametrosDividas::Ler().ProcessoCadastro == 0;
     const TInfoOcorrencia processo = PegarProcesso(obrigatorio, Motivo(), QString(), nullptr);
     if (!processo.Confirmado)
         throw ERecusa(QStringLiteral("Aviso"),

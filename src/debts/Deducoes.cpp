@@ -14,6 +14,7 @@
 #include "FuncoesTexto.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "ProcessoOcorrencia.h"
 
 #include <QDateTime>
@@ -132,7 +133,7 @@ QString TDeducoes::TextoProcesso(int divida, const TNovaDeducao &nova)
 
 bool TDeducoes::ExecutarFormula(int divida, const QString &titulo)
 {
-    const int formula = ParametroValor(QStringLiteral("FORMDED"), deducoes::Modulo, QStringLiteral("0")).toInt();
+    const int formula = TParametrosDividas::Ler().FormulaDeducao;
     if (formula <= 0)
         return false;
     try {

@@ -15,6 +15,7 @@
 #include "Parametros.h"
 #include "ServicosDicionario.h"
 #include "StatusDivida.h"
+#include "ParametrosDividas.h"
 
 #include <QDateTime>
 #include <QMetaType>
@@ -400,7 +401,7 @@ void depmin_Desvincular(int acordo, const TDividaAcordo &lida, bool recalcular, 
 // afterwards, when the module has one and the database lacks the procedure.
 bool depmin_FracaoPelaFormula()
 {
-    return ParametroValor(QStringLiteral("FORMCANA"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt() > 0
+    return TParametrosDividas::Ler().FormulaCancelamento > 0
            && !ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA"));
 }
 
@@ -602,7 +603,7 @@ void TDepositoJudicialMinimo::ReativarAcordo(int carneAcordo, const QString &tel
 
 void TDepositoJudicialMinimo::CalculoFracaoFormula(int carneAcordo)
 {
-    const int codigo = ParametroValor(QStringLiteral("FORMCANA"), QStringLiteral("KOLT"), QStringLiteral("NULL")).toInt();
+    const int codigo = TParametrosDividas::Ler().FormulaCancelamento;
     if (codigo <= 0)
         return;
     CalculoInicia();

@@ -14,6 +14,8 @@
 #include "FuncoesTexto.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
+#include "ParametrosPagamentos.h"
 #include "ProcessoOcorrencia.h"
 #include "StatusDivida.h"
 
@@ -498,15 +500,14 @@ void TDescontos::Estornar(const QList<TLinhaDesconto> &linhas, const TInfoOcorre
 
 bool TDescontos::AtualizarDividas(const QList<int> &dividas)
 {
-    const int atualiza = ParametroValor(QStringLiteral("ATUADIVI"), descontos::Modulo, QStringLiteral("1")).toInt();
+    const int atualiza = TParametrosPagamentos::Ler().AtualizacaoDividas.toInt();
     if (atualiza == 1 || dividas.isEmpty())
         return false;
     QStringList lista;
     for (const int divida : dividas)
         lista.append(QString::number(divida));
     const std::unique_ptr<IAtualizaDivida> atualizador = TFabrica<IAtualizaDivida>::Criar();
-    atualizador->SetFormulaPadrao(
-        ParametroValor(QStringLiteral("FORMEXEC"), descontos::Modulo, QStringLiteral("0")).toInt());
+    atualizador->SetFormulaPadrao(TParametrosDividas::Ler().FormulaExecucao);
     atualizador->SetConcatenacaoD000(lista.join(u','));
     atualizador->SetCalculoObrigatorio(atualiza == 0);
     TTransacao unidade(AliasPadrao);
@@ -536,7 +537,7 @@ bool TDescontos::CancelarZeradas(const QList<int> &zeradas)
         return false;
     const QString tituloCancelado = QStringLiteral("Cancelamento de Dívidas Zeradas");
     const QString cancelado = QStringLiteral("Processo de Cancelamento de Dívidas Zeradas Cancelado pelo Usuário");
-    const bool obrigatorio = ParametroValor(QStringLiteral("PROC_DAT"), descontos::Modulo, QStringLiteral("0")).toInt() == 0;
+    const bool obrigatorio = TParametrosDividas::Ler().ProcessoCadastro == 0;
     TInfoOcorrencia processo =
         PegarProcesso(obrigatorio, descontos::MotivoCancelamento,
 QString(), nullptr);

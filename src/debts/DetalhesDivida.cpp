@@ -15,6 +15,7 @@
 #include "Fabricas.h"
 #include "FuncoesMatematicas.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "ProcessoOcorrencia.h"
 #include "StatusDivida.h"
 #include "TabelasModulo.h"
@@ -156,7 +157,7 @@ TParametrosDetalhes TDetalhesDivida::LerParametros()
     p.AlteraDividaEmExecucao =
         ParametroValor(QStringLiteral("ACOREXDA"), detalhesdiv::Modulo, QStringLiteral("N")).toString() == u"S";
     p.UsarPercentual = ParametroValor(QStringLiteral("DESPERAT"), detalhesdiv::Modulo, QStringLiteral("N")).toString() == u"S";
-    p.FormulaDeducao = ParametroValor(QStringLiteral("FORMDED"), detalhesdiv::Modulo, QStringLiteral("0")).toInt();
+    p.FormulaDeducao = TParametrosDividas::Ler().FormulaDeducao;
     return p;
 }
 

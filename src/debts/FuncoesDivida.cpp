@@ -8,6 +8,7 @@
 #include "FuncoesDatas.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 #include "ProcessoOcorrencia.h"
 
 #include <QList>
@@ -232,7 +233,7 @@ bool InformaProcesso(int &IdTpOcorrencia, int &IdOcorrencia, QString &xHistorico
 {
     xProcesso.clear();
     xHistorico.clear();
-    const int parametro = ParametroValor(QStringLiteral("PROCESSO"), Info.Modulo, QStringLiteral("0")).toInt();
+    const int parametro = TParametrosPagamentos::Ler().Processo.toInt();
     if (parametro == 1)
         return true;
     return PegarProcesso(IdTpOcorrencia, IdOcorrencia, xProcesso, xData, xHistorico, parametro == 0, Assunto, nullptr);

@@ -6,6 +6,7 @@
 #include "FuncoesDatas.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -22,7 +23,7 @@ void RecusarPeloLeilao(const QDate &data)
         return;
     const QDate limite = data.addDays(-diasLeilao.toInt());
     if (ServerToday() > limite) {
-        const int quitacao = ParametroValor(QStringLiteral("QUITLEIL"), QStringLiteral("KOLT"), QStringLiteral("1")).toInt();
+        const int quitacao = TParametrosDividas::Ler().QuitacaoLeilao;
         throw ERecusa(QStringLiteral("Atenção!"), QStringLiteral("O Acordo não pode ser realizado, pois a data limite era ") + DataHora(limite)
                                                       + QStringLiteral(", ") + diasLeilao + QStringLiteral(" dias antes da data do Leilão: ")
                                                       + DataHora(data) + QStringLiteral(".") + QStringLiteral("\r")

@@ -11,6 +11,7 @@
 #include "LivroDivida.h"
 #include "Ocorrencia.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "TabelasCarne.h"
 #include "TabelasModulo.h"
 #include "TravaNomeada.h"
@@ -644,9 +645,7 @@ TParametrosInscricao TParametrosInscricao::Ler()
     TParametrosInscricao p;
     p.ExigeProcesso =
         ParametroValor(QStringLiteral("INFPD031"), QStringLiteral("KOLT"), QString()).toString() == QLatin1String("S");
-    p.CompromissarioPrimeiro =
-        ParametroValor(QStringLiteral("TIPODEV"), QStringLiteral("IPTU"), QStringLiteral("0")).toString()
-        == QLatin1String("1");
+    p.CompromissarioPrimeiro = TParametrosDividas::Ler().CompromissarioPrimeiro();
     p.TributoMulta =
         ParametroValor(QStringLiteral("TRIB_PAR"), QStringLiteral("WEXL"), QStringLiteral("M1")).toString();
     return p;

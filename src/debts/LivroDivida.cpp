@@ -6,6 +6,7 @@
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "TravaNomeada.h"
 
 #include <QVariant>
@@ -30,7 +31,7 @@ const QString livro_Titulo = QStringLiteral("Atenção!!!");
 
 int livro_FolhaInicial()
 {
-    return ParametroValor(QStringLiteral("FOLHAINI"), QStringLiteral("KOLT"), QStringLiteral("2")).toInt();
+    return TParametrosDividas::Ler().FolhaInicial;
 }
 
 // Reads the book under its lock; none when there is no such book. A book

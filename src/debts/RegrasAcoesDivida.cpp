@@ -6,6 +6,7 @@
 #include "Excecoes.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -207,9 +208,8 @@ QDate DataLeilaoDivida(int divida)
 
 void ConferirLimiteQuitacao(const QDate &dataLeilao, const QDate &hoje)
 {
-    const QString limite = ParametroValor(QStringLiteral("QUITLEIL"), Info.Modulo, QStringLiteral("-1")).toString().trimmed();
-    if (dataLeilao.isValid() && limite != u"-1") {
-        const int dias = limite.toInt();
+    const int dias = TParametrosDividas::Ler().QuitacaoLeilao;
+    if (dataLeilao.isValid() && dias != -1) {
         const QDate ultimo = dataLeilao.addDays(-dias);
         if (hoje > ultimo) {
             const QString formato = QStringLiteral("dd/MM/yyyy hh:mm:ss");

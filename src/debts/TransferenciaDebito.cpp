@@ -7,6 +7,7 @@
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "ProcessoOcorrencia.h"
 #include "RegrasAcoesDivida.h"
 #include "ServicosDicionario.h"
@@ -125,8 +126,7 @@ TInfoDevedor TTransferenciaDebito::DevedorDaInscricao(const QString &texto) cons
 
     TInfoDevedor novo;
     novo.InscricaoOrigem = inscricao;
-    const bool compromissario =
-        imovel && ParametroValor(QStringLiteral("TIPODEV"), QStringLiteral("IPTU"), QStringLiteral("0")).toInt() == 1;
+    const bool compromissario = imovel && TParametrosDividas::Ler().CompromissarioPrimeiro();
     if (compromissario) {
         const QVariant comprador = ValorUnicoSQL(
             AliasPadrao, QStringLiteral("select max(I011) from DRYX_IMOVEIS where I000 = :INSC"),

@@ -90,27 +90,11 @@ QString dic_OrdemSemPrefixos(QString ordem)
     return ordem;
 }
 
-// The join of a coded field to its external table. Where the server
-// refuses to compare a text key with a number, the number side is read as
-// text when the two columns differ in kind.
+// The join of a coded field to its external table.
 QString dic_Juncao(const QString &externa, const QString &expressaoChave, const QString &chave,
                    const QString &tabela, const QString &campo)
 {
-    QString juncao = expressaoChave + QStringLiteral(" = A.") + campo;
-    if (TDialeto::DaConexao(AliasPadrao).ComparaTextoComNumero())
-        return juncao;
-    QString tipoChave, tipoCampo;
-    getFieldType(AliasPadrao, externa, chave, tipoChave);
-    getFieldType(AliasPadrao, tabela, campo, tipoCampo);
-    if (tipoChave.isEmpty() || tipoCampo.isEmpty())
-        return juncao;
-    const bool chaveTexto = tipoChave.contains(QStringLiteral("CHAR"));
-    const bool campoTexto = tipoCampo.contains(QStringLiteral("CHAR"));
-    if (chaveTexto && !campoTexto)
-        return expressaoChave + QStringLiteral(" = cast(A.") + campo + QStringLiteral(" as varchar(60))");
-    if (campoTexto && !chaveTexto)
-        return QStringLiteral("cast(") + expressaoChave + QStringLiteral(" as varchar(60)) = A.") + campo;
-    return juncao;
+    return IgualdadeDeColunas(AliasPadrao, expressaoChave, externa, chave, QStringLiteral("A.") + campo, tabela, campo);
 }
 
 // Yes/no codes as the clerk reads them: "S"/"1" Sim, "N"/"0" Não, any

@@ -10,6 +10,7 @@
 #include "Inscricao.h"
 #include "LivroDivida.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "TravaNomeada.h"
 
 #include <QTime>
@@ -49,7 +50,7 @@ TParametrosInscricaoLivro TParametrosInscricaoLivro::Ler()
 {
     TParametrosInscricaoLivro p;
     p.AgruparCDA = Parametro(QStringLiteral("AGRUPCDA"), QStringLiteral("N")) == QLatin1String("S");
-    p.FolhaInicial = Parametro(QStringLiteral("FOLHAINI"), QStringLiteral("2")).toInt();
+    p.FolhaInicial = TParametrosDividas::Ler().FolhaInicial;
     if (p.FolhaInicial <= 0)
         p.FolhaInicial = 2;
     p.SoEmAberto = Parametro(QStringLiteral("INSCLVEA"), QStringLiteral("N")) == QLatin1String("S");

@@ -8,6 +8,7 @@
 #include "Info.h"
 #include "LivroDivida.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "TravaNomeada.h"
 
 #include <QVariant>
@@ -236,8 +237,7 @@ TImpressaoLivro PrepararImpressaoLivro(int referencial)
 
 TRenumeracaoLivro RenumerarLivro(int referencial)
 {
-    const int primeiraPagina =
-        ParametroValor(QStringLiteral("FOLHAINI"), QStringLiteral("KOLT"), QStringLiteral("2")).toInt();
+    const int primeiraPagina = TParametrosDividas::Ler().FolhaInicial;
     TTransacao transacao(AliasPadrao);
     TravarNome(AliasPadrao, NomeTravaLivro(referencial));
     const QVariantList livro = livros_Travar(referencial, {QStringLiteral("STATUS"), QStringLiteral("MODLIVRO")});

@@ -6,6 +6,7 @@
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 
 #include <QVariant>
 
@@ -103,7 +104,7 @@ int NumeroModeloProposto()
 
 int PaginasMinimasLivro()
 {
-    return ParametroValor(QStringLiteral("FOLHAINI"), QStringLiteral("KOLT"), QStringLiteral("2")).toInt();
+    return TParametrosDividas::Ler().FolhaInicial;
 }
 
 void ConferirLinhasModelo(int linhas)

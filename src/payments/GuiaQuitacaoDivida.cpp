@@ -10,6 +10,7 @@
 #include "GeraLote.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 #include "RelatoriosEspecificos.h"
 #include "ValoresParcela.h"
 
@@ -63,7 +64,7 @@ TGuiaQuitacaoDivida::TGuiaQuitacaoDivida()
                                     QStringLiteral("0"));
     PadraoLayoutDivida = guiadivida_Inteiro(QStringLiteral("LYPDGQDV"), QStringLiteral("0"));
     PadraoLayoutParcela = guiadivida_Inteiro(QStringLiteral("LYPDGQPC"), QStringLiteral("0"));
-    ResponsavelVisivel = guiadivida_Texto(QStringLiteral("RESPGUIA"), QStringLiteral("N")) == QLatin1String("S");
+    ResponsavelVisivel = TParametrosPagamentos::Ler().ResponsavelGuia;
     LayoutsPorUso = guiadivida_Texto(QStringLiteral("RELUSADO"), QStringLiteral("S")) != QLatin1String("N");
 }
 
@@ -155,8 +156,7 @@ void TGuiaQuitacaoDivida::AtualizarDividas(int formula, const QDate &data)
     const std::unique_ptr<IAtualizaDivida> atualizador = TFabrica<IAtualizaDivida>::Criar();
     atualizador->SetExibeForm(false);
     atualizador->SetFormulaPadrao(formula);
-    atualizador->SetCalculoObrigatorio(
-        ParametroValor(QStringLiteral("ATUADIVI"), Info.Modulo, QStringLiteral("1")).toString().trimmed() == QLatin1String("0"));
+    atualizador->SetCalculoObrigatorio(TParametrosPagamentos::Ler().AtualizacaoDividas == QLatin1String("0"));
     TTransacao transacao(AliasPadrao);
     atualizador->SetConcatenacaoD000(JuntarReferencias(dividas));
     atualizador->Preparar(QDateTime(data, QTime(0, 0)));

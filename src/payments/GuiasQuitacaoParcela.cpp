@@ -10,6 +10,7 @@
 #include "FuncoesMatematicas.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 #include "ProcessoOcorrencia.h"
 #include "TabelasCarne.h"
 
@@ -23,7 +24,7 @@ const QString guiasparc_Baixar = QStringLiteral("Baixar Guia");
 // when a mandatory one was not given.
 std::optional<TInfoOcorrencia> guiasparc_ProcessoBaixa(const QString &historico, bool &verificar)
 {
-    const QString modo = ParametroValor(QStringLiteral("PROCESSO"), QStringLiteral("KOLT"), QStringLiteral("0")).toString().trimmed();
+    const QString modo = TParametrosPagamentos::Ler().Processo;
     verificar = false;
     TInfoOcorrencia processo;
     if (modo == QLatin1String("0")) {

@@ -9,6 +9,7 @@
 #include "GuiasQuitacaoParcela.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 #include "SolicitacaoCredito.h"
 #include "StatusCarne.h"
 #include "TabelasModulo.h"
@@ -392,8 +393,7 @@ bool TManutGuia::PerguntarProcesso(int AMotivo, const QString &AHistorico)
     // guide's instalments, under the instalment kind.
     FOcorrencia.Tipo = TipoOrigemDetalheGuia(0);
     bool numero = false;
-    const int parametro =
-        ParametroValor(QStringLiteral("PROCESSO"), Info.Modulo, QStringLiteral("0")).toString().toInt(&numero);
+    const int parametro = TParametrosPagamentos::Ler().Processo.toInt(&numero);
     if (!numero || parametro < 0 || parametro > 2)
         return false;
     if (parametro == 1)

@@ -22,24 +22,6 @@ const QString zeqnum_SQLBusca = QStringLiteral(
 const QString zeqnum_SQLInsercao = QStringLiteral(
     "Insert into ZEQ_Numero (Sequencia, Numero, Modulo, Ref_Parcela) Values (:Seq, :Num, :Modulo, :Parcela)");
 
-// A statement that may fail on its own without spoiling the caller's
-// transaction: inside a savepoint where a refused statement would leave
-// the transaction unusable (PostgreSQL); as it is elsewhere, where a
-// refusal leaves the transaction as it was and the savepoint would only
-// cost.
-template <typename F>
-auto zeqnum_Isolado(F &&funcao)
-{
-    const bool pontoSalvamento =
-        TransacaoAberta(AliasPadrao) && TDialeto::DaConexao(AliasPadrao).ErroAbortaTransacao();
-    if (!pontoSalvamento)
-        return funcao();
-    TTransacao unidade(AliasPadrao);
-    auto resultado = funcao();
-    unidade.Confirmar();
-    return resultado;
-}
-
 QVariant zeqnum_Buscar(int sequencia, const QString &modulo, int parcela)
 {
     TConsulta busca(AliasPadrao);
@@ -72,11 +54,12 @@ struct zeqnum_Tentativa
     void Executar(const QString &gerador, int sequencia, const QString &modulo, int parcela)
     {
         Sorteado = false;
-        zeqnum_Isolado([&] {
+        // The insert may meet a number already taken: that refusal must
+        // leave the caller's unit usable.
+        ExecutarIsolado(AliasPadrao, [&] {
             Numero = int(getGeneratorValorRx(gerador, 1));
             Sorteado = true;
             zeqnum_Inserir(sequencia, Numero, modulo, parcela);
-            return 0;
         });
     }
 };
@@ -124,19 +107,12 @@ int ZeqNumero::PegarNumero(int Sequencia, const QString &Modulo, int Parcela)
     return proximo;
 }
 
-// With a transaction open on the main connection: a server that runs DDL
-// inside it does so there (a new object is seen by its own transaction at
-// once, and goes with it when the unit is undone); Firebird, which uses a
-// new object only once committed, commits it on a connection of its own.
+// The sequence's objects are made where the caller's open unit can use
+// them at once.
 void ZeqNumero::UpdateDB(int Sequencia)
 {
-    if (!TransacaoAberta(AliasPadrao) || TDialeto::DaConexao(AliasPadrao).DDLEmTransacao()) {
-        CriarObjetosZeqNumero(AliasPadrao, Sequencia);
-        return;
-    }
-    const QString conexao = QStringLiteral("ZeqNumero_UpdateDB");
-    const TConexaoThread propria(conexao);
-    CriarObjetosZeqNumero(conexao, Sequencia);
+    ExecutarDefinicao(AliasPadrao, QStringLiteral("ZeqNumero_UpdateDB"),
+                      [Sequencia](const QString &conexao) { CriarObjetosZeqNumero(conexao, Sequencia); });
 }
 
 int Pegar_Numero_Sequencia(int Sequencia, int Parcela, const QString &Modulo)

@@ -1,6 +1,7 @@
 #include "ListasEndereco.h"
 
 #include "Banco.h"
+#include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
 #include "Dialeto.h"
 
@@ -257,29 +258,12 @@ TMunicipioCliente MunicipioCliente(const QString &conexao)
 
 QList<QPair<QString, QString>> ColunasForaDaColacaoCEP(const QString &conexao)
 {
-    QList<QPair<QString, QString>> colunas;
-    if (!TDialeto::DaConexao(conexao).ColacaoPorColuna())
-        return colunas;
-    TConsulta consulta(conexao);
-    consulta.Preparar(QStringLiteral(
-        "select trim(RF.RDB$RELATION_NAME) as TABELA, trim(RF.RDB$FIELD_NAME) as CAMPO\n"
-        "from RDB$RELATION_FIELDS RF\n"
-        "join RDB$FIELDS F on (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE)\n"
-        "left join RDB$CHARACTER_SETS CS on (CS.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID)\n"
-        "left join RDB$COLLATIONS CO on (CO.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID)\n"
-        "     and (CO.RDB$COLLATION_ID = coalesce(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0))\n"
-        "where ((F.RDB$FIELD_TYPE in (14, 37)) or (F.RDB$FIELD_TYPE = 261 and F.RDB$FIELD_SUB_TYPE = 1))\n"
-        "  and (trim(RF.RDB$RELATION_NAME) || '.' || trim(RF.RDB$FIELD_NAME) in (\n"
-        "       'UVE_MUNICIPIOS.NOME_MUNICIPIO', 'UVE_TABELAS_DESCRITIVAS.DESCRICAO',\n"
-        "       'ROJ_TP_LOGRADOURO.DS_TP_LOGRADOURO', 'DRYX_BAIRROS.B001', 'DRYX_LOGRA.L002',\n"
-        "       'DRYX_LOGRA.L003', 'DRYX_LOGRA.L004', 'DRYX_ENDERECOS.E003', 'DRYX_ENDERECOS.E006'))\n"
-        "  and ((coalesce(trim(CS.RDB$CHARACTER_SET_NAME), '') <> 'WIN1252')\n"
-        "       or (coalesce(trim(CO.RDB$COLLATION_NAME), '') <> 'WIN_PTBR'))\n"
-        "order by 1, 2"));
-    consulta.Executar();
-    while (consulta.Proximo())
-        colunas.append({consulta.Valor(0).toString(), consulta.Valor(1).toString()});
-    return colunas;
+    static const QStringList colunas{
+        QStringLiteral("UVE_MUNICIPIOS.NOME_MUNICIPIO"), QStringLiteral("UVE_TABELAS_DESCRITIVAS.DESCRICAO"),
+        QStringLiteral("ROJ_TP_LOGRADOURO.DS_TP_LOGRADOURO"), QStringLiteral("DRYX_BAIRROS.B001"),
+        QStringLiteral("DRYX_LOGRA.L002"), QStringLiteral("DRYX_LOGRA.L003"), QStringLiteral("DRYX_LOGRA.L004"),
+        QStringLiteral("DRYX_ENDERECOS.E003"), QStringLiteral("DRYX_ENDERECOS.E006")};
+    return ColunasForaDaColacao(conexao, colunas, QStringLiteral("WIN1252"), QStringLiteral("WIN_PTBR"));
 }
 
 int ReferencialDoLogradouro(const QString &conexao, int codigo, int bairro)

@@ -132,25 +132,6 @@ TChamadaGerador LerChamadaGerador(const QStringList &argumentos, const QByteArra
 
 // ---- Where the values come from
 
-void ServidorEBancoFirebird(const QString &database, QString &servidor, QString &banco)
-{
-    const int doisPontos = database.indexOf(QLatin1Char(':'));
-    if (doisPontos > 1) {
-        servidor = database.left(doisPontos);
-        banco = database.mid(doisPontos + 1);
-    } else {
-        servidor.clear();
-        banco = database;
-    }
-}
-
-QString ServidorPostgres(const QString &servidor, const QString &porta, const QString &portaConfigurada)
-{
-    if (portaConfigurada.trimmed().isEmpty())
-        return servidor;
-    return servidor + QLatin1Char(':') + porta;
-}
-
 QString AnoCompetenciaGerador(const QString &competencia, const QDate &dataServidor)
 {
     if (competencia.trimmed().isEmpty())
@@ -163,23 +144,10 @@ TChamadaGerador ChamadaGeradorPrograma(qint64 handleHost, bool gerencia, int idR
     const QSqlDatabase conexao = QSqlDatabase::database(AliasPadrao, false);
     TChamadaGerador chamada;
     chamada.HandleHost = handleHost;
-    const TDialeto dialeto = TDialeto::DaConexao(conexao);
-    chamada.NomeServidor = dialeto.NomeDoServidor();
-    if (dialeto.ServidorNoNomeDoBanco()) {
-        // The connection's database text as the suite writes it.
-        QString database = conexao.databaseName();
-        if (!conexao.hostName().isEmpty()) {
-            const QString porta = conexao.port() > 0 ? QLatin1Char('/') + QString::number(conexao.port()) : QString();
-            database = conexao.hostName() + porta + QLatin1Char(':') + database;
-        }
-        ServidorEBancoFirebird(database, chamada.Servidor, chamada.Banco);
-    } else {
-        // The connection's port, or the configured one when the driver was
-        // left on its default.
-        const QString porta = conexao.port() > 0 ? QString::number(conexao.port()) : BancoSQL.Porta;
-        chamada.Servidor = ServidorPostgres(conexao.hostName(), porta, BancoSQL.Porta);
-        chamada.Banco = conexao.databaseName();
-    }
+    chamada.NomeServidor = TDialeto::DaConexao(conexao).NomeDoServidor();
+    const TServidorEBanco servidorEBanco = ServidorEBancoDaConexao(conexao, BancoSQL.Porta);
+    chamada.Servidor = servidorEBanco.Servidor;
+    chamada.Banco = servidorEBanco.Banco;
     chamada.Modulo = Info.Modulo;
     chamada.Versao = Info.VersaoExe;
     chamada.IdSessao = Sessoes().IdSessao();

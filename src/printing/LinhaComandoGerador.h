@@ -87,14 +87,8 @@ TChamadaGerador LerChamadaGerador(const QStringList &argumentos, const QByteArra
 
 // ---- Where the values come from
 
-// Values 4 and 5 on Firebird from the connection's database text ("file",
-// "host:file" or "host/port:file"): the parts before and after the first
-// ":", the whole text being the database when it has no ":". A single
-// letter before the ":" is a drive, not a server ("C:\dados\kolt.fdb").
-void ServidorEBancoFirebird(const QString &database, QString &servidor, QString &banco);
-// Value 4 on PostgreSQL: the server, followed by ":" and the connection's
-// port when the program's configured port (portaConfigurada) is not empty.
-QString ServidorPostgres(const QString &servidor, const QString &porta, const QString &portaConfigurada);
+// Values 4 and 5: the connection's server and database
+// (ServidorEBancoDaConexao, with the program's configured port).
 // Value 10: the first four characters of the competence, or the server
 // date's year when the competence is empty.
 QString AnoCompetenciaGerador(const QString &competencia, const QDate &dataServidor);

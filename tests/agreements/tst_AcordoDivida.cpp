@@ -8,7 +8,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DadosTeste.h"
-#include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "Info.h"
@@ -26,7 +26,7 @@
 namespace {
 
 // The deposits as the program has them, noting the formula runs.
-class TDepositoAnotaFormula : public TDepositoJudicialMinimo
+class TDepositoAnotaFormula : public TDepositoJudicial
 {
 public:
     explicit TDepositoAnotaFormula(QList<int> &formulas) : FFormulas(formulas) {}
@@ -97,7 +97,7 @@ protected:
     void CriarProcedimentoFracao()
     {
         if (Postgres())
-            Banco().Executar(QStringLiteral("create function PROC_FRACAOPAGA(CARNE integer) returns double precision "
+            Banco().Executar(QStringLiteral("create function PROC_FRACAOPAGA(CARNE integer, out FRACAO double precision) "
                                             "as $$ select 0::double precision $$ language sql"));
         else
             Banco().Executar(QStringLiteral("create procedure PROC_FRACAOPAGA (CARNE integer) returns (FRACAO double precision) "

@@ -9,13 +9,15 @@
 #include "CatalogoBanco.h"
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "DialogosEstritos.h"
+#include "DialogosTeste.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
 #include "ProcessaAcordo.h"
-#include "ValoresExecucaoMinimo.h"
+#include "dmValoresExecucao.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +31,13 @@ namespace tstAcordoExecucao {
 const QString Inscricao = QStringLiteral("8101");
 
 // Cancels like the real deposits, but refuses the carnê named.
-class TDepositoRecusando : public TDepositoJudicialMinimo
+class TDepositoRecusando : public TDepositoJudicial
 {
 public:
     static inline int Recusado = 0;
     void CancelarAcordo(int carne, bool comPagamento, int lote, const QString &tela) override
     {
-        TDepositoJudicialMinimo::CancelarAcordo(carne, comPagamento, lote, tela);
+        TDepositoJudicial::CancelarAcordo(carne, comPagamento, lote, tela);
         if (carne == Recusado)
             throw EKoltErro(QStringLiteral("Acordo com pendência."));
     }
@@ -63,8 +65,8 @@ protected:
         TesteBancoDividas::SetUp();
         FDataSessao = Info.Data;
         Info.Data = ServerNow().date();
-        RegistrarValoresExecucaoMinimo();
-        RegistrarDepositoJudicialMinimo();
+        RegistrarValoresExecucao();
+        RegistrarDepositoJudicial();
         AtualizaGenerator(QStringLiteral("KOLT_CARNES_1"), QStringLiteral("KOLT_CARNES"), QStringLiteral("REFERENCIAL"));
         AtualizaGenerator(QStringLiteral("KOLT_PARCELAS_1"), QStringLiteral("KOLT_PARCELAS"), QStringLiteral("REFERENCIAL"));
         FDados = std::make_unique<TDadosTeste>(AliasPadrao);

@@ -9,7 +9,7 @@
 #include "DialogosEstritos.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
-#include "ValoresExecucaoMinimo.h"
+#include "dmValoresExecucao.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
 
@@ -32,7 +32,7 @@ protected:
         Info.Data = ServerNow().date();
         AtualizaGenerator(QStringLiteral("KOLT_CARNES_1"), QStringLiteral("KOLT_CARNES"), QStringLiteral("REFERENCIAL"));
         AtualizaGenerator(QStringLiteral("KOLT_PARCELAS_1"), QStringLiteral("KOLT_PARCELAS"), QStringLiteral("REFERENCIAL"));
-        RegistrarValoresExecucaoMinimo();
+        RegistrarValoresExecucao();
         FDados = std::make_unique<TDadosTeste>(AliasPadrao);
         FDevedor = FDados->Pessoa(QStringLiteral("Executado"));
         Parametro(QStringLiteral("FORMEXEC"), QString::number(FormulaAtualizacao()));

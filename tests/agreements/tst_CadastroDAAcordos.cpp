@@ -9,8 +9,10 @@
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
-#include "DialogosEstritos.h"
 #include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
+#include "DialogosEstritos.h"
+#include "DialogosTeste.h"
 #include "F_CadastroDA.h"
 #include "FrameAcordosDivida.h"
 #include "GradeKolt.h"
@@ -127,7 +129,7 @@ TEST_P(CadastroDAAcordos, CancelamentoQueEsvaziaVoltaAPrincipal)
         Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, VALOR) "
                                         "values ('KOLT', '%1', '', 'C', 1, 0, '1')").arg(QLatin1String(parametro)));
     }
-    TFabrica<IDepositoJudicial>::Registrar([] { return std::make_unique<TDepositoJudicialMinimo>(); });
+    TFabrica<IDepositoJudicial>::Registrar([] { return std::make_unique<TDepositoJudicial>(); });
     TF_CadastroDA_full janela;
     ASSERT_TRUE(janela.Ativo());
     janela.show();

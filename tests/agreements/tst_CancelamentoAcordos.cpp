@@ -10,7 +10,9 @@
 #include "ControleProgresso.h"
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "DialogosEstritos.h"
+#include "DialogosTeste.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
@@ -37,7 +39,7 @@ namespace {
 
 // The judicial deposits of the program, counting the runs of the
 // cancellation formula.
-class TDepositoContaFormula : public TDepositoJudicialMinimo
+class TDepositoContaFormula : public TDepositoJudicial
 {
 public:
     explicit TDepositoContaFormula(QList<int> &formulas) : FFormulas(formulas) {}
@@ -386,7 +388,7 @@ TEST_P(CancelamentoAcordos, FormulaSoSemProcedimento)
 {
     Parametro(QStringLiteral("FORMCANA"), QStringLiteral("5"));
     if (Postgres())
-        Banco().Executar(QStringLiteral("create function PROC_FRACAOPAGA(CARNE integer) returns double precision "
+        Banco().Executar(QStringLiteral("create function PROC_FRACAOPAGA(CARNE integer, out FRACAO double precision) "
                                         "as $$ select 0::double precision $$ language sql"));
     else
         Banco().Executar(QStringLiteral("create procedure PROC_FRACAOPAGA (CARNE integer) returns (FRACAO double precision) "
@@ -823,7 +825,7 @@ TEST_P(CancelamentoAcordos, FormulaDeCancelamentoRecebeOCarne)
                          .arg(item)
                          .arg(codigo));
     Parametro(QStringLiteral("FORMCANA"), QString::number(codigo));
-    TDepositoJudicialMinimo deposito;
+    TDepositoJudicial deposito;
     deposito.CalculoFracaoFormula(41);
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
     EXPECT_ANY_THROW(deposito.CalculoFracaoFormula(42));

@@ -13,7 +13,9 @@
 #include "CatalogoBanco.h"
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "DialogosEstritos.h"
+#include "DialogosTeste.h"
 #include "F_Processar_Dados.h"
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
@@ -76,7 +78,7 @@ protected:
         Info.Data = ServerNow().date();
         FPasta = std::make_unique<QTemporaryDir>();
         qputenv("KOLT_DATA", FPasta->path().toUtf8());
-        RegistrarDepositoJudicialMinimo();
+        RegistrarDepositoJudicial();
         AtualizaGenerator(QStringLiteral("KOLT_CARNES_1"), QStringLiteral("KOLT_CARNES"), QStringLiteral("REFERENCIAL"));
         AtualizaGenerator(QStringLiteral("KOLT_PARCELAS_1"), QStringLiteral("KOLT_PARCELAS"), QStringLiteral("REFERENCIAL"));
         for (const auto &[codigo, valor] : {std::pair{"MaxParc", "12"}, std::pair{"NPARC_EE", "12"},

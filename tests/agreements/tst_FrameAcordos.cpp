@@ -9,7 +9,7 @@
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
-#include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "FrameAcordos.h"
@@ -210,7 +210,7 @@ TEST(AcoesFrameAcordos, NovoERefazerPelaExecucao)
 
 // ---- The database rules
 
-class TDepositoAnotado : public TDepositoJudicialMinimo
+class TDepositoAnotado : public TDepositoJudicial
 {
 public:
     TDepositoAnotado(QList<int> &formulas, bool &pendente) : FFormulas(formulas), FPendente(pendente) {}
@@ -311,7 +311,7 @@ protected:
     void CriarProcedimentoFracao()
     {
         if (Postgres())
-            Banco().Executar(QStringLiteral("create function PROC_FRACAOPAGA(CARNE integer) returns double precision "
+            Banco().Executar(QStringLiteral("create function PROC_FRACAOPAGA(CARNE integer, out FRACAO double precision) "
                                             "as $$ select 0::double precision $$ language sql"));
         else
             Banco().Executar(QStringLiteral("create procedure PROC_FRACAOPAGA (CARNE integer) returns (FRACAO double precision) "

@@ -11,7 +11,9 @@
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "DialogosEstritos.h"
+#include "DialogosTeste.h"
 #include "F_Impressao_Carne_Escolha.h"
 #include "F_Padrao.h"
 #include "Fabricas.h"
@@ -104,7 +106,7 @@ protected:
         Info.Codigo_Usuario = 31;
         FAcessos = std::make_unique<TAcessosTeste>(QStringList{QStringLiteral("KOLT_GERE_BPARC"), QStringLiteral("KOLT_GERE_CAACO"),
                                                                QStringLiteral("KOLT_GERE_ACHONO"), QStringLiteral("KOLT_GERE_GEGQU")});
-        TFabrica<IDepositoJudicial>::Registrar([] { return std::make_unique<TDepositoJudicialMinimo>(); });
+        TFabrica<IDepositoJudicial>::Registrar([] { return std::make_unique<TDepositoJudicial>(); });
         for (const char *parametro : {"PROC_ACO", "PROCESSO"}) {
             Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = '%1'").arg(QLatin1String(parametro)));
             Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, VALOR) "

@@ -14,7 +14,7 @@
 #include "ConjuntoDados.h"
 #include "ManutCarneKOLT.h"
 #include "ObjAcordo.h"
-#include "ValoresExecucaoMinimo.h"
+#include "dmValoresExecucao.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         TesteBancoDividas::SetUp();
-        RegistrarValoresExecucaoMinimo();
+        RegistrarValoresExecucao();
         // The canonical set writes carnês and instalments by key.
         AtualizaGenerator(QStringLiteral("KOLT_CARNES_1"), QStringLiteral("KOLT_CARNES"), QStringLiteral("REFERENCIAL"));
         AtualizaGenerator(QStringLiteral("KOLT_PARCELAS_1"), QStringLiteral("KOLT_PARCELAS"), QStringLiteral("REFERENCIAL"));

@@ -7,7 +7,7 @@
 #include "Calculo.h"
 #include "CatalogoBanco.h"
 #include "DadosTeste.h"
-#include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "Fabricas.h"
 #include "DialogosEstritos.h"
 #include "Excecoes.h"
@@ -50,7 +50,7 @@ protected:
         // The login sets the session's date from the server.
         FDataSessao = Info.Data;
         Info.Data = ServerNow().date();
-        RegistrarDepositoJudicialMinimo();
+        RegistrarDepositoJudicial();
         AtualizaGenerator(QStringLiteral("KOLT_CARNES_1"), QStringLiteral("KOLT_CARNES"), QStringLiteral("REFERENCIAL"));
         AtualizaGenerator(QStringLiteral("KOLT_PARCELAS_1"), QStringLiteral("KOLT_PARCELAS"), QStringLiteral("REFERENCIAL"));
         FDados = std::make_unique<TDadosTeste>(AliasPadrao);

@@ -12,7 +12,9 @@
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "DialogosEstritos.h"
+#include "DialogosTeste.h"
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
 #include "GradeKolt.h"
@@ -20,7 +22,7 @@
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "LayoutGrade.h"
-#include "ValoresExecucaoMinimo.h"
+#include "dmValoresExecucao.h"
 #include "frmAcordoExecucao.h"
 
 #include <gtest/gtest.h>
@@ -54,8 +56,8 @@ protected:
         Info.Data = ServerNow().date();
         FPasta = std::make_unique<QTemporaryDir>();
         qputenv("KOLT_DATA", FPasta->path().toUtf8());
-        RegistrarDepositoJudicialMinimo();
-        RegistrarValoresExecucaoMinimo();
+        RegistrarDepositoJudicial();
+        RegistrarValoresExecucao();
         AtualizaGenerator(QStringLiteral("KOLT_CARNES_1"), QStringLiteral("KOLT_CARNES"), QStringLiteral("REFERENCIAL"));
         AtualizaGenerator(QStringLiteral("KOLT_PARCELAS_1"), QStringLiteral("KOLT_PARCELAS"), QStringLiteral("REFERENCIAL"));
         for (const auto &[codigo, valor] :

@@ -6,7 +6,9 @@
 #include "Calculo.h"
 #include "DadosTeste.h"
 #include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "DialogosEstritos.h"
+#include "DialogosTeste.h"
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
@@ -18,7 +20,7 @@
 #include "MenuPrevisaoExecucao.h"
 #include "PaginasPreparadas.h"
 #include "RelatorioLayout.h"
-#include "ValoresExecucaoMinimo.h"
+#include "dmValoresExecucao.h"
 #include "frmAcordoExecucao.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +68,8 @@ protected:
         Info.Data = ServerNow().date();
         FPasta = std::make_unique<QTemporaryDir>();
         qputenv("KOLT_DATA", FPasta->path().toUtf8());
-        RegistrarDepositoJudicialMinimo();
-        RegistrarValoresExecucaoMinimo();
+        RegistrarDepositoJudicial();
+        RegistrarValoresExecucao();
         for (const auto &[codigo, valor] :
              {std::pair{"NPARC_EE", "12"}, std::pair{"DTPRIPAR", "S"}, std::pair{"PRVMMSSE", "S"},
               std::pair{"ATUA_DAT", "1"}, std::pair{"FORMINFO", "1"}, std::pair{"ACORDO", "1"},

@@ -9,6 +9,7 @@
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
 #include "JanelaModalTeste.h"
+#include "PrincipalTeste.h"
 
 #include "AlteracoesPrograma.h"
 #include "BancoSQL.h"
@@ -201,6 +202,9 @@ protected:
         ASSERT_TRUE(FPasta.isValid());
         // Other cases of this program take the factories away when they end.
         RegistrarFabricas(VersaoDoPrograma(QStringLiteral(KOLT_VERSAO)));
+        // The work area's chat would start the web engine: a noting one
+        // stands in for it.
+        FPassos = std::make_unique<TPassosPrincipalTeste>();
         static const bool registrado = [] {
             RegistraParametrosKolt();
             RegistrarFuncoesRelatorio();
@@ -229,8 +233,8 @@ protected:
     void TearDown() override
     {
         FJanela.reset();
+        FPassos.reset();
         LimparRegistroJanelas();
-        PassosPrincipal() = {};
         TFabrica<IJanelaLogin>::Remover();
         ConfAcessos1().Limpar();
         InstalarAcessos(nullptr);
@@ -252,6 +256,7 @@ protected:
 
     QTemporaryDir FPasta;
     std::unique_ptr<TConexoesRelatorioTeste> FConexoes;
+    std::unique_ptr<TPassosPrincipalTeste> FPassos;
     std::unique_ptr<TF_Principal> FJanela;
 };
 

@@ -31,7 +31,6 @@ protected:
     {
         for (const TFabricaNecessaria &fabrica : FabricasDoPrograma())
             fabrica.Remover();
-        PassosPrincipal() = TPassosPrincipal();
         Info.Modulo = FModulo;
         TesteBanco::TearDown();
     }
@@ -44,7 +43,8 @@ protected:
 TEST_P(PassosDividas, OPrimeiroDesenhoFinalizaAsRevisoesEMostraAFalha)
 {
     TDialogosTeste dialogos;
-    ASSERT_TRUE(PassosPrincipal().FinalizarProcessoRevisao);
+    ASSERT_TRUE(TFabrica<IFinalizarProcessoRevisao>::Registrada());
+    const auto finalizar = [] { TFabrica<IFinalizarProcessoRevisao>::Criar()->Executar(); };
     Banco().Executar(QStringLiteral("insert into IPTU_REVISOES (ID_REVISAO, ST_REVISAO, NR_PROCESSO, ANO_PROCESSO) "
                                     "values (1, 0, '000007', 2023)"));
     const auto notificacao = [](int revisao) {
@@ -57,7 +57,7 @@ TEST_P(PassosDividas, OPrimeiroDesenhoFinalizaAsRevisoesEMostraAFalha)
     };
     notificacao(1);
 
-    PassosPrincipal().FinalizarProcessoRevisao();
+    finalizar();
     EXPECT_EQ(Banco().Valor(QStringLiteral("select ST_REVISAO from IPTU_REVISOES where ID_REVISAO = 1")).toInt(), 1);
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
 
@@ -67,7 +67,7 @@ TEST_P(PassosDividas, OPrimeiroDesenhoFinalizaAsRevisoesEMostraAFalha)
     notificacao(2);
     Banco().Executar(QStringLiteral("alter table IPTU_REVISOES add constraint CK_TESTE_REVISAO "
                                     "check (ID_REVISAO <> 2 or ST_REVISAO <> 1)"));
-    EXPECT_NO_THROW(PassosPrincipal().FinalizarProcessoRevisao());
+    EXPECT_NO_THROW(finalizar());
     EXPECT_EQ(Banco().Valor(QStringLiteral("select ST_REVISAO from IPTU_REVISOES where ID_REVISAO = 2")).toInt(), 0);
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_TRUE(dialogos.mensagens.first().texto.contains(QStringLiteral("Erro: Kolt_Funcoes->FinalizarProcessoRevisao")))

@@ -37,17 +37,30 @@ TEST(RegistroFabricas, OProgramaRegistraTodasAsInterfacesDeQuePrecisa)
     EXPECT_NE(dynamic_cast<TJanelasImpressaoQt *>(JanelasImpressao().get()), nullptr);
 }
 
+// Each factory of the list, missing alone, stops the start with its name:
+// among them the main window's work area and menu wizards, the carnê
+// printer, the register's notices and its book picker.
 TEST(RegistroFabricas, AConferenciaNomeiaAFabricaQueNinguemRegistrou)
 {
     regfabt_TRemoverAoFim remover;
-    RegistrarFabricas(VersaoDoPrograma(QStringLiteral(KOLT_VERSAO)));
-    TFabrica<IVisualizadorMemoria>::Remover();
-    EXPECT_EQ(FabricasAusentes(FabricasDoPrograma()), QStringList{QStringLiteral("IVisualizadorMemoria")});
-    try {
-        ConferirFabricas();
-        ADD_FAILURE() << "the check let a missing factory pass";
-    } catch (const EFabricaAusente &erro) {
-        EXPECT_TRUE(erro.Mensagem().contains(QStringLiteral("IVisualizadorMemoria"))) << erro.what();
-        EXPECT_TRUE(erro.Mensagem().startsWith(QStringLiteral("O programa não pode iniciar"))) << erro.what();
+    QStringList nomeadas;
+    for (const TFabricaNecessaria &fabrica : FabricasDoPrograma()) {
+        RegistrarFabricas(VersaoDoPrograma(QStringLiteral(KOLT_VERSAO)));
+        fabrica.Remover();
+        const QString nome = NomeDaInterface(*fabrica.Interface);
+        SCOPED_TRACE(nome.toStdString());
+        EXPECT_EQ(FabricasAusentes(FabricasDoPrograma()), QStringList{nome});
+        try {
+            ConferirFabricas();
+            ADD_FAILURE() << "the check let a missing factory pass";
+        } catch (const EFabricaAusente &erro) {
+            EXPECT_TRUE(erro.Mensagem().contains(nome)) << erro.what();
+            EXPECT_TRUE(erro.Mensagem().startsWith(QStringLiteral("O programa não pode iniciar"))) << erro.what();
+        }
+        nomeadas.append(nome);
     }
+    for (const char *nome : {"IVisualizadorMemoria", "IInstalarAreaTrabalho", "IFinalizarProcessoRevisao",
+                             "ICancelamentoAcordos", "IInscricaoIndividual", "ICriarImprimirCarne",
+                             "INotificarDividasLote", "IPegarLivro"})
+        EXPECT_TRUE(nomeadas.contains(QLatin1String(nome))) << nome;
 }

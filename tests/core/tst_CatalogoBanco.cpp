@@ -349,6 +349,55 @@ TEST_P(CatalogoBanco, TipoTamanhoENotNullDasColunas)
     EXPECT_FALSE(VerificaCampoNotNull(AliasPadrao, QStringLiteral("T_CAT_NADA"), QStringLiteral("ID")));
 }
 
+// A join of a number column to a text one finds its rows on both servers;
+// columns of one kind are compared as they are.
+TEST_P(CatalogoBanco, IgualdadeDeColunasDeTiposDiferentes)
+{
+    Banco().Executar(QStringLiteral("insert into T_CAT_PAI (ID, ANO, NOME) values (7, 2024, 'sete')"));
+    Banco().Executar(QStringLiteral("insert into T_CAT_FILHO (ID, PAI, NOME) values (1, 7, '7')"));
+    struct Caso {
+        const char *nome;
+        QString tabelaA, colunaA, tabelaB, colunaB;
+    };
+    const Caso casos[] = {
+        {"número com texto", "T_CAT_PAI", "ID", "T_CAT_FILHO", "NOME"},
+        {"texto com número", "T_CAT_FILHO", "NOME", "T_CAT_PAI", "ID"},
+        {"número com número", "T_CAT_PAI", "ID", "T_CAT_FILHO", "PAI"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString apelidoA = c.tabelaA == QLatin1String("T_CAT_PAI") ? QStringLiteral("P") : QStringLiteral("F");
+        const QString apelidoB = apelidoA == QLatin1String("P") ? QStringLiteral("F") : QStringLiteral("P");
+        const QString igualdade =
+            IgualdadeDeColunas(AliasPadrao, apelidoA + QLatin1Char('.') + c.colunaA, c.tabelaA, c.colunaA,
+                               apelidoB + QLatin1Char('.') + c.colunaB, c.tabelaB, c.colunaB);
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from T_CAT_PAI P join T_CAT_FILHO F on (%1)")
+                                    .arg(igualdade))
+                      .toInt(),
+                  1)
+            << igualdade.toStdString();
+    }
+}
+
+// Text columns of their own character set or collation are named where the
+// server keeps them per column; none where the database holds them.
+TEST_P(CatalogoBanco, ColunasForaDaColacao)
+{
+    if (Postgres())
+        Banco().Executar(QStringLiteral("create table T_COLACAO (A varchar(10), B varchar(10), C integer)"));
+    else
+        Banco().Executar(QStringLiteral("create table T_COLACAO (A varchar(10) character set WIN1252 collate "
+                                        "WIN_PTBR, B varchar(10) character set ASCII, C integer)"));
+    const QStringList colunas{QStringLiteral("T_COLACAO.A"), QStringLiteral("T_COLACAO.B"),
+                              QStringLiteral("T_COLACAO.C"), QStringLiteral("T_CAT_NADA.X")};
+    const QList<QPair<QString, QString>> fora =
+        ColunasForaDaColacao(AliasPadrao, colunas, QStringLiteral("WIN1252"), QStringLiteral("WIN_PTBR"));
+    if (Postgres())
+        EXPECT_TRUE(fora.isEmpty());
+    else
+        EXPECT_EQ(fora, (QList<QPair<QString, QString>>{{QStringLiteral("T_COLACAO"), QStringLiteral("B")}}));
+}
+
 TEST_P(CatalogoBanco, SetNotNullRecusaNulosEGuardaOsDados)
 {
     for (int id = 1; id <= 5; ++id) {

@@ -368,6 +368,96 @@ TEST_P(DialetoServidor, TextoLongoGuardaTextoDeQualquerTamanho)
     EXPECT_EQ(Valor(QStringLiteral("select TEXTO from T_LONGO")).toString(), texto);
 }
 
+// A refused statement run isolated leaves the caller's unit usable on both
+// servers: what the unit wrote before and after it is committed.
+TEST_P(DialetoServidor, RecusaIsoladaDeixaAUnidadeUtil)
+{
+    Banco().Executar(QStringLiteral("create table T_ISOLADO (ID integer not null primary key)"));
+    const auto gravar = [](int id) {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("insert into T_ISOLADO (ID) values (:ID)"));
+        consulta.Vincular(QStringLiteral("ID"), id);
+        consulta.Executar();
+    };
+    {
+        TTransacao unidade(AliasPadrao);
+        gravar(1);
+        EXPECT_THROW(ExecutarIsolado(AliasPadrao, [&] { gravar(1); }), EBancoDados);
+        ExecutarIsolado(AliasPadrao, [&] { gravar(2); });
+        gravar(3);
+        unidade.Confirmar();
+    }
+    EXPECT_EQ(Coluna(QStringLiteral("select ID from T_ISOLADO order by ID")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+}
+
+// DDL run for a caller's open unit makes objects that unit can use at
+// once, on both servers; with no unit open it runs on the connection
+// itself.
+TEST_P(DialetoServidor, DefinicaoUsavelPelaUnidadeAberta)
+{
+    QString usada;
+    ExecutarDefinicao(AliasPadrao, QStringLiteral("T_DEFINICAO_PROPRIA"), [&](const QString &conexao) {
+        usada = conexao;
+        ExecutarTexto(QSqlDatabase::database(conexao, false), QStringLiteral("create table T_DEF_A (ID integer)"));
+    });
+    EXPECT_EQ(usada, AliasPadrao);
+    {
+        TTransacao unidade(AliasPadrao);
+        Banco().Executar(QStringLiteral("insert into T_DEF_A values (1)"));
+        ExecutarDefinicao(AliasPadrao, QStringLiteral("T_DEFINICAO_PROPRIA"), [](const QString &conexao) {
+            ExecutarTexto(QSqlDatabase::database(conexao, false), QStringLiteral("create table T_DEF_B (ID integer)"));
+        });
+        Banco().Executar(QStringLiteral("insert into T_DEF_B values (2)"));
+        unidade.Confirmar();
+    }
+    EXPECT_EQ(Valor(QStringLiteral("select ID from T_DEF_A")).toInt(), 1);
+    EXPECT_EQ(Valor(QStringLiteral("select ID from T_DEF_B")).toInt(), 2);
+    EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("T_DEFINICAO_PROPRIA")));
+}
+
+// A procedure returning rows, written in both forms, runs on either server
+// with the same values bound, again and again on one connection.
+TEST_P(DialetoServidor, ProcedimentoNasDuasFormas)
+{
+    const TProcedimentoLinhas procedimento{
+        QStringLiteral("execute block (P_X integer = :X) returns (Y integer) as\n"
+                       "begin\n  Y = : P_X + 1;\n  suspend;\n  Y = : P_X * 2;\n  suspend;\nend"),
+        QStringLiteral("create or replace function pg_temp.t_procedimento_teste(p_x integer)\n"
+                       "returns table (Y integer) language plpgsql as $fn$\n"
+                       "begin\n  Y := p_x + 1;\n  return next;\n  Y := p_x * 2;\n  return next;\nend $fn$"),
+        QStringLiteral("select * from pg_temp.t_procedimento_teste(cast(:X as integer))")};
+    CriarProcedimentoNaSessao(Banco().Conexao(), procedimento);
+    for (const int x : {20, 41}) {
+        SCOPED_TRACE(x);
+        TConsulta consulta(AliasPadrao);
+        PrepararProcedimento(consulta, procedimento);
+        consulta.Vincular(QStringLiteral("X"), x);
+        consulta.Executar();
+        QList<int> linhas;
+        while (consulta.Proximo())
+            linhas.append(consulta.Valor(0).toInt());
+        EXPECT_EQ(linhas, (QList<int>{x + 1, x * 2}));
+    }
+}
+
+// The connection's server and database as the suite's programs take them.
+TEST_P(DialetoServidor, ServidorEBancoDaConexao)
+{
+    const QSqlDatabase conexao = Banco().Conexao();
+    const TServidorEBanco semPorta = ServidorEBancoDaConexao(conexao, QString());
+    EXPECT_EQ(semPorta.Banco, conexao.databaseName());
+    EXPECT_EQ(semPorta.Servidor, conexao.hostName());
+    const TServidorEBanco comPorta = ServidorEBancoDaConexao(conexao, QStringLiteral("5432"));
+    if (Postgres()) {
+        const QString porta = conexao.port() > 0 ? QString::number(conexao.port()) : QStringLiteral("5432");
+        EXPECT_EQ(comPorta.Servidor, conexao.hostName() + QLatin1Char(':') + porta);
+    } else {
+        EXPECT_EQ(comPorta.Servidor, semPorta.Servidor);
+    }
+    EXPECT_EQ(comPorta.Banco, conexao.databaseName());
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, DialetoServidor, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "BancoTeste.h"
 #include "DadosTeste.h"
 #include "DepositoJudicial.h"
-#include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "Dialogos.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
@@ -64,7 +64,7 @@ protected:
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
-        RegistrarDepositoJudicialMinimo();
+        RegistrarDepositoJudicial();
         // Every action asks for its process.
         Parametro(QStringLiteral("PROCESSO"), QStringLiteral("0"));
     }

@@ -5,7 +5,7 @@
 #include "CancelaDividaLote.h"
 #include "DadosTeste.h"
 #include "DepositoJudicial.h"
-#include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
@@ -58,7 +58,7 @@ protected:
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
-        RegistrarDepositoJudicialMinimo();
+        RegistrarDepositoJudicial();
     }
     void TearDown() override
     {

@@ -13,7 +13,7 @@
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
 #include "DepositoJudicial.h"
-#include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "Despachante.h"
 #include "DialogosTeste.h"
 #include "DicionarioDados.h"
@@ -83,7 +83,7 @@ protected:
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
-        RegistrarDepositoJudicialMinimo();
+        RegistrarDepositoJudicial();
         Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = 'PROCESSO'"));
         Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, "
                                         "DECIMAIS, VALOR) values ('KOLT', 'PROCESSO', '', 'C', 10, 0, '1')"));

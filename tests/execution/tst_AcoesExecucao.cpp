@@ -196,20 +196,21 @@ TEST_P(AcoesExecucao, RefusesByStatusBeforeAskingAndConfirmsWithTheTimedQuestion
         EXPECT_EQ(Status(processo), caso.status);
     }
 
-    // TEMPPERG gives the countdown, 0 when missing; REACANSU asks nothing.
+    // TEMPPERG gives the countdown, its declared 5 when missing; REACANSU
+    // asks nothing.
     const int processo = Processo(0);
     Divida(processo);
     {
         TdmAcoesExecucao acoes;
         Recusa(acoes, Linha(processo, 0), taeSuspenderDebitos, false);
-        EXPECT_EQ(segundosConfirmacao, 0);
+        EXPECT_EQ(segundosConfirmacao, 5);
         EXPECT_TRUE(confirmacao.startsWith(QStringLiteral("Confirma a Suspensão do Débito da Execução?\r\n")));
     }
-    Parametro(QStringLiteral("TEMPPERG"), QStringLiteral("5"));
+    Parametro(QStringLiteral("TEMPPERG"), QStringLiteral("2"));
     {
         TdmAcoesExecucao acoes;
         Recusa(acoes, Linha(processo, 0), taeSuspenderDebitos, false);
-        EXPECT_EQ(segundosConfirmacao, 5);
+        EXPECT_EQ(segundosConfirmacao, 2);
     }
     Parametro(QStringLiteral("REACANSU"), QStringLiteral("S"));
     confirmacao.clear();

@@ -102,7 +102,7 @@ TEST_P(JanelasAcoesExecucao, SuspensionOverTheListShowsTheRefusedAndTheSuccess)
     ExecutarAcaoExecucao(&host, acoes, lista, taeSuspenderDebitos, true);
     ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
     EXPECT_EQ(dialogos.mensagensBotoes.first().titulo, QStringLiteral("Confirmação"));
-    EXPECT_EQ(dialogos.mensagensBotoes.first().segundos, 0);
+    EXPECT_EQ(dialogos.mensagensBotoes.first().segundos, 5);   // TEMPPERG's declared default
     ASSERT_EQ(dialogos.alertas.size(), 1);
     EXPECT_EQ(dialogos.alertas.first().titulo, QStringLiteral("Inscrições não processadas"));
     ASSERT_EQ(dialogos.alertas.first().linhas.size(), 1);

@@ -4,7 +4,7 @@
 #include "BancoTeste.h"
 #include "DadosTeste.h"
 #include "DepositoJudicial.h"
-#include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "Info.h"
@@ -35,7 +35,7 @@ protected:
         FInfo = Info;
         Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
-        RegistrarDepositoJudicialMinimo();
+        RegistrarDepositoJudicial();
     }
     void TearDown() override
     {
@@ -330,9 +330,10 @@ TEST_P(BaixaParcela, GuiaMistaPostadaERevertida)
     const int carneIptu = FCarne;
     const int divida = DividaAberta();
     const int execucao = dados.Execucao(1, QStringLiteral("1/2024"), 2024);
+    DividaAberta(execucao);   // the process's own debt, which the deposit pays
     const int deposito = Inteiro(QStringLiteral("select coalesce(max(ID_DEPOSITO_JUDICIAL), 0) + 1 from KOLT_DEPOSITOS_JUDICIAIS"));
     dados.Executar(QStringLiteral("insert into KOLT_DEPOSITOS_JUDICIAIS (ID_DEPOSITO_JUDICIAL, ID_EXECUCAO, VL_DEPOSITO_JUDICIAL, "
-                                  "ST_DEPOSITO_JUDICIAL) values (%1, %2, 25, 2)")
+                                  "ST_DEPOSITO_JUDICIAL, DT_DEPOSITO_JUDICIAL) values (%1, %2, 25, 2, '2024-06-01')")
                        .arg(deposito)
                        .arg(execucao));
     const int anuais = Inteiro(QStringLiteral("select coalesce(max(REFERENCIAL), 0) + 1 from PONF_DADOS_ANUAIS"));

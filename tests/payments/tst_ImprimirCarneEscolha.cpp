@@ -62,6 +62,7 @@ protected:
         Info.Modulo = QStringLiteral("KOLT");
         TFabrica<IJanelasImpressao>::Registrar([&j = FJanelas] { return std::make_unique<TJanelasImpressaoDe>(j); });
         RegistrarJanelasPagamentos();
+        TFabrica<ICriarImprimirCarne>::RegistrarChamada(&NovoImprimirCarne);
         GravarLayout();
     }
     void TearDown() override

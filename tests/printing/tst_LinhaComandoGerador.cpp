@@ -2,6 +2,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
+#include "Dialeto.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
 #include "LinhaComandoGerador.h"

@@ -7,6 +7,7 @@
 #include "ConjuntoDados.h"
 #include "Despachante.h"
 #include "DialogosTeste.h"
+#include "PrincipalTeste.h"
 #include "Excecoes.h"
 #include "F_Padrao.h"
 #include "F_Principal.h"
@@ -230,16 +231,16 @@ TEST_P(TF_PadraoBanco, SystemMenuCommandsFollowTheDesktopTableAndRights)
     EXPECT_TRUE(comandos(true).contains(QStringLiteral("Exibir SQL Script")));
 
     // "Criar atalho" twice: one row; the main window's reload runs each time.
-    int recargas = 0;
-    PassosPrincipal().CarregarAtalhos = [&] { ++recargas; };
-    auto limpa = qScopeGuard([] { PassosPrincipal().CarregarAtalhos = nullptr; });
+    TPassosPrincipalTeste passos;
+    TF_Principal principal;
+    const auto recargas = [&passos] { return passos.passos.count(QStringLiteral("CarregarAtalhos")); };
     QAction abridor(QStringLiteral("  &Inscrição em Dívida Ativa de Contribuintes Antigos  "));
     abridor.setProperty("Tag", 42);
     TJanelaTeste janela;
     janela.MenuPai = &abridor;
     janela.ExecutarComandoSistema(TF_Padrao::SC_CRIAR_ATALHO);
     janela.ExecutarComandoSistema(TF_Padrao::SC_CRIAR_ATALHO);
-    EXPECT_EQ(recargas, 2);
+    EXPECT_EQ(recargas(), 2);
     EXPECT_TRUE(d.mensagens.isEmpty());
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_USUARIO_DESKTOP")).toInt(), 1);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select DS_ATALHO from UVE_USUARIO_DESKTOP")).toString(),
@@ -252,7 +253,7 @@ TEST_P(TF_PadraoBanco, SystemMenuCommandsFollowTheDesktopTableAndRights)
     // Without an opener the command does nothing.
     TJanelaTeste semAbridor;
     semAbridor.ExecutarComandoSistema(TF_Padrao::SC_CRIAR_ATALHO);
-    EXPECT_EQ(recargas, 2);
+    EXPECT_EQ(recargas(), 2);
 
     // The SQL console gets the caption and the data sets, last created first.
     QString nomeJanela;

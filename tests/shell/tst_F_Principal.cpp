@@ -2,6 +2,7 @@
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
 #include "JanelaModalTeste.h"
+#include "PrincipalTeste.h"
 
 #include "AboutBox.h"
 #include "ArquivoIni.h"
@@ -224,7 +225,6 @@ protected:
     {
         FJanela.reset();
         LimparRegistroJanelas();
-        PassosPrincipal() = {};
         TFabrica<IJanelaLogin>::Remover();
         ConfAcessos1().Limpar();
         Info.Codigo_Usuario = 0;
@@ -255,6 +255,7 @@ protected:
     QString FAliasAnterior;
     int FLogins = 0;
     std::unique_ptr<TDM_Geral> FDados;
+    TPassosPrincipalTeste FPassos;
     std::unique_ptr<TF_Principal> FJanela;
 };
 
@@ -352,8 +353,7 @@ TEST_P(JanelaPrincipal, AlteracoesNaoSalvasPerguntamAntesDeFechar)
 TEST_P(JanelaPrincipal, EncerrarPerguntaSalvaAtalhosEAudita)
 {
     TDialogosTeste dialogos;
-    int atalhosSalvos = 0;
-    PassosPrincipal().SalvarAtalhos = [&] { ++atalhosSalvos; };
+    const auto atalhosSalvos = [this] { return FPassos.passos.count(QStringLiteral("SalvarAtalhos")); };
     TF_Principal &janela = Entrar();
     janela.show();
     janela.Area()->addSubWindow(new QWidget)->show();
@@ -362,12 +362,12 @@ TEST_P(JanelaPrincipal, EncerrarPerguntaSalvaAtalhosEAudita)
     EXPECT_FALSE(janela.close());
     EXPECT_TRUE(janela.isVisible());
     EXPECT_EQ(janela.Area()->subWindowList().size(), 1);
-    EXPECT_EQ(atalhosSalvos, 1);
+    EXPECT_EQ(atalhosSalvos(), 1);
 
     dialogos.respostas.enqueue(true);
     EXPECT_TRUE(janela.close());
     EXPECT_TRUE(janela.Area()->subWindowList().isEmpty());
-    EXPECT_EQ(atalhosSalvos, 2);
+    EXPECT_EQ(atalhosSalvos(), 2);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA = 'Saiu do Sistema'")).toInt(), 1);
 }
 
@@ -394,9 +394,10 @@ TEST_P(JanelaPrincipal, EntradasSeguemParametrosQuandoAJanelaDeParametrosFecha)
     // every paint.
     Info.Cliente.Estado = QStringLiteral("RJ");
     int preparos = 0;
-    PassosPrincipal().PrepararDeliberacao247 = [&] { ++preparos; return true; };
+    TFabrica<IPrepararDeliberacao247>::RegistrarChamada([&] { ++preparos; return true; });
     janela.FormPaint2();
     janela.FormPaint2();
+    TFabrica<IPrepararDeliberacao247>::Remover();
     EXPECT_EQ(preparos, 1);
     QAction *deliberacao = janela.Menus()->Entrada(QStringLiteral("mniDeliberao247"));
     if (deliberacao) {

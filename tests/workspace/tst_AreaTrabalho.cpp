@@ -105,13 +105,17 @@ protected:
             return true;
         });
         FDados = std::make_unique<TDM_Geral>();
+        // The program's work area; no revisions to end at the first paint.
+        TFabrica<IInstalarAreaTrabalho>::RegistrarChamada(&InstalarAreaTrabalho);
+        TFabrica<IFinalizarProcessoRevisao>::RegistrarChamada([] {});
     }
 
     void TearDown() override
     {
         FJanela.reset();
         LimparRegistroJanelas();
-        PassosPrincipal() = {};
+        TFabrica<IInstalarAreaTrabalho>::Remover();
+        TFabrica<IFinalizarProcessoRevisao>::Remover();
         TFabrica<IJanelaLogin>::Remover();
         ConfAcessos1().Limpar();
         Info.Codigo_Usuario = 0;
@@ -124,7 +128,6 @@ protected:
     TF_Principal &Entrar()
     {
         FJanela = std::make_unique<TF_Principal>();
-        InstalarAreaTrabalho(*FJanela);
         FJanela->resize(1280, 800);
         EXPECT_TRUE(FJanela->FormShow());
         FJanela->FormPaint2();
@@ -183,7 +186,7 @@ TEST_P(AreaTrabalho, SeteAtalhosSemPosicaoAbremSegundaColuna)
     // After a change of user only the new user's shortcuts remain once the
     // login has loaded them again.
     Info.Codigo_Usuario = 2;
-    PassosPrincipal().CarregarAtalhos();
+    FJanela->AreaTrabalho().CarregarAtalhos();
     EXPECT_EQ(Botao(1), nullptr);
     ASSERT_NE(Botao(8), nullptr);
     EXPECT_EQ(Botao(8)->pos(), QPoint(15, 70));

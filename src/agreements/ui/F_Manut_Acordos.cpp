@@ -17,6 +17,7 @@
 #include "F_Consulta_Proc.h"
 #include "ManutAcordos.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 #include "ProcessoOcorrencia.h"
 #include "ResumoGrade.h"
 #include "ServicosDicionario.h"
@@ -136,7 +137,7 @@ TF_Manut_Acordos::TF_Manut_Acordos(QWidget *pai)
     setObjectName(QStringLiteral("TF_Manut_Acordos"));
     resize(900, 560);
     FGerencia = Acessos().Conferir(QStringLiteral("KOLT_GERE_MANAC;KOLT_USERS_SUPER"));
-    FProcesso = ParametroValor(QStringLiteral("PROCESSO"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    FProcesso = TParametrosPagamentos::Ler().Processo.toInt();
     FRapido = ParametroValor(QStringLiteral("FILTRAP"), QStringLiteral("KOLT"), QStringLiteral("S")).toString().trimmed().toUpper()
               != QLatin1String("N");
     // The composer's fields name the list's columns by its own aliases.

@@ -10,7 +10,6 @@
 #include "frmConsultaLotesAcCancel.h"
 #include "frmReativacaoEmLote.h"
 #include "F_Manut_Acordos.h"
-#include "F_Principal.h"
 #include "F_REL_01.h"
 #include "frmSituacaoCarnes.h"
 
@@ -29,6 +28,4 @@ void RegistrarJanelasAcordos()
     // The agreement statement and the agreements by situation.
     RegistrarJanela(QStringLiteral("TF_REL_01"), [](QWidget *dono) { return new TF_REL_01(dono); });
     RegistrarJanela(QStringLiteral("TfrmSituacaoCarnes"), [](QWidget *dono) { return new TfrmSituacaoCarnes(dono); });
-    // The main menu's agreement cancellation wizard.
-    PassosPrincipal().CancelamentoAcordos = &AbrirCancelamentoAcordos;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-// Registers the agreements' windows with the main window's dispatcher, and
-// the main menu's agreement cancellation wizard.
+// Registers the agreements' windows with the main window's dispatcher.
 // Called once at start-up, beside the other subsystems' registrations.
 void RegistrarJanelasAcordos();

@@ -15,10 +15,7 @@
 #include "frmNotificacaoDividaLote.h"
 #include "frmVoltaOrigemLote.h"
 
-namespace {
-
-// The register's notices: the current debt, or every debt of the filter.
-void jdiv_NotificarDividas(QWidget *dono, TDicionario_Dados &dic, bool unica)
+void NotificarDividasDoCadastro(QWidget *dono, TDicionario_Dados &dic, bool unica)
 {
     QList<int> dividas;
     if (unica) {
@@ -34,8 +31,6 @@ void jdiv_NotificarDividas(QWidget *dono, TDicionario_Dados &dic, bool unica)
     if (!dividas.isEmpty())
         TfrmNotificacaoDividaLote::NotificarDividas(dividas, dono);
 }
-
-} // namespace
 
 void RegistrarJanelasDividas()
 {
@@ -56,6 +51,4 @@ void RegistrarJanelasDividas()
     // Notice batches.
     RegistrarJanela(QStringLiteral("TfrmNotificacaoDividaLote"),
                     [](QWidget *dono) { return new TfrmNotificacaoDividaLote(dono); });
-    // The notices of the register's action menu.
-    TFabrica<INotificarDividasLote>::RegistrarChamada(&jdiv_NotificarDividas);
 }

@@ -11,6 +11,7 @@
 #include "FuncoesDB.h"
 #include "FuncoesMatematicas.h"
 #include "FuncoesTexto.h"
+#include "LoteExecucao.h"
 #include "NumeroCNJ.h"
 #include "Parametros.h"
 #include "RetornoForum.h"
@@ -43,10 +44,9 @@ TEstadoArquivoForum TEstadoArquivoForum::Ler()
                            .toString()
                            .trimmed()
                        == QStringLiteral("RJ");
-    estado.CriarLogRetorno =
-        ParametroValor(QStringLiteral("COMVALER"), QStringLiteral("KOLT"), QStringLiteral("1")).toInt();
-    estado.PadraoArquivoRetornoForum =
-        ParametroValor(QStringLiteral("PRRETFOR"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    const TParametrosLoteExecucao parametros = TParametrosLoteExecucao::Ler();
+    estado.CriarLogRetorno = parametros.ComparaRetornoForum;
+    estado.PadraoArquivoRetornoForum = parametros.PadraoRetornoForum;
     return estado;
 }
 
@@ -643,7 +643,7 @@ std::pair<int, int> rj_Protocolo(const QString &chave)
 TResultadoRetornoRJ TArquivoForumRJ::ImportaArquivoRJ(const QStringList &linhas, IControleProgresso *progresso)
 {
     ConferirDireito();
-    const int comparar = ParametroValor(QStringLiteral("COMVALER"), QStringLiteral("KOLT"), QStringLiteral("1")).toInt();
+    const int comparar = TParametrosLoteExecucao::Ler().ComparaRetornoForum;
     TResultadoRetornoRJ resultado;
     QList<TInfoArquivoRetorno> lidas;
     try {

@@ -1,7 +1,6 @@
 #include "ConsultaPartes.h"
 
 #include "Banco.h"
-#include "Dialeto.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -375,8 +374,22 @@ begin
   end loop;
 end $fn$)";
 
-const QString chamada = QStringLiteral("select * from pg_temp.ufrmExecucao_qryCriticaPartes(:ID_DIVIDA, :ID_LOTE_ITENS, "
-                                       ":ID_DEVEDOR, :DT_DIVIDA, :ENDERECO_PARTE)");
+// PostgreSQL: the function over the items of a group, read from the same
+// bound text the block reads ("debt,item;" each), each item's rows in the
+// function's order and led by the item's position in the text.
+const char *const chamada = R"(select X.N, F.* from (
+  select cast(T.ORDEM - 1 as integer) as N, cast(split_part(T.PAR, ',', 1) as integer) as D,
+         cast(split_part(T.PAR, ',', 2) as integer) as I
+  from unnest(string_to_array(cast(:ITENS as text), ';')) with ordinality as T(PAR, ORDEM)
+  where T.PAR <> '') X
+cross join lateral pg_temp.ufrmExecucao_qryCriticaPartes(X.D, X.I, 0, cast(:DT_DIVIDA as timestamp),
+  cast(:ENDERECO_PARTE as integer)) with ordinality as F
+order by X.N, F.ordinality)";
+
+TProcedimentoLinhas Procedimento()
+{
+    return {QString::fromUtf8(bloco), QString::fromUtf8(funcao), QString::fromUtf8(chamada)};
+}
 
 QString Texto(const QVariant &valor)
 {
@@ -414,8 +427,8 @@ TPessoaParte Pessoa(const TConsulta &consulta, int primeira)
 // Items per run of the block or query of the function over a group.
 constexpr qsizetype ItensPorGrupo = 100;
 
-// Firebird: the items of a group as the block reads them.
-QString ItensDoBloco(const QList<TItemPartes> &grupo)
+// The items of a group as the procedure reads them.
+QString ItensDoGrupo(const QList<TItemPartes> &grupo)
 {
     QString texto;
     for (const TItemPartes &item : grupo)
@@ -423,66 +436,17 @@ QString ItensDoBloco(const QList<TItemPartes> &grupo)
     return texto;
 }
 
-// PostgreSQL: the function over a group of n items, each item's rows in
-// the function's order, the item's position first.
-QString ChamadaEmGrupo(qsizetype n)
-{
-    QStringList itens;
-    for (qsizetype i = 0; i < n; ++i)
-        itens.append(QStringLiteral("select cast(:N%1 as integer) as N, cast(:D%1 as integer) as D, cast(:I%1 as integer) "
-                                    "as I, cast(:V%1 as integer) as V")
-                         .arg(i));
-    return QStringLiteral("select X.N, F.* from (%1) X cross join lateral pg_temp.ufrmExecucao_qryCriticaPartes(X.D, "
-                          "X.I, X.V, cast(:DT_DIVIDA as timestamp), cast(:ENDERECO_PARTE as integer)) with ordinality "
-                          "as F order by X.N, F.ordinality")
-        .arg(itens.join(QStringLiteral(" union all ")));
-}
-
-// The query over a group of items, its values bound; each row leads with
-// the item's position in the group.
-void PrepararGrupo(TConsulta &consulta, const QList<TItemPartes> &grupo)
-{
-    if (TDialeto::DaConexao(consulta.Conexao()).ProcedimentoEmBloco()) {
-        consulta.Preparar(QString::fromUtf8(bloco));
-        consulta.Vincular(QStringLiteral("ITENS"), ItensDoBloco(grupo));
-        return;
-    }
-    consulta.Preparar(ChamadaEmGrupo(grupo.size()));
-    for (qsizetype i = 0; i < grupo.size(); ++i) {
-        consulta.Vincular(QStringLiteral("N%1").arg(i), int(i));
-        consulta.Vincular(QStringLiteral("D%1").arg(i), grupo.at(i).Divida);
-        consulta.Vincular(QStringLiteral("I%1").arg(i), grupo.at(i).Item);
-        consulta.Vincular(QStringLiteral("V%1").arg(i), grupo.at(i).Devedor);
-    }
-}
-
 } // namespace consulta_partes
 
 void TConsultaPartes::Preparar(const QString &conexao)
 {
-    const QSqlDatabase banco = QSqlDatabase::database(conexao, false);
-    if (!TDialeto::DaConexao(banco).ProcedimentoEmBloco())
-        ExecutarUmaVezNaSessao(banco, QString::fromUtf8(consulta_partes::funcao));
+    CriarProcedimentoNaSessao(QSqlDatabase::database(conexao, false), consulta_partes::Procedimento());
 }
 
 QList<TPessoaParte> TConsultaPartes::Ler(int divida, int item, int devedor, const QDate &data, int enderecoParte,
                                          const QString &conexao)
 {
-    using namespace consulta_partes;
-    if (TDialeto::DaConexao(conexao).ProcedimentoEmBloco())
-        return Ler(QList<TItemPartes>{{divida, item, devedor}}, data, enderecoParte, conexao).constFirst();
-    TConsulta consulta(conexao);
-    consulta.Preparar(chamada);
-    consulta.Vincular(QStringLiteral("ID_DIVIDA"), divida);
-    consulta.Vincular(QStringLiteral("ID_LOTE_ITENS"), item);
-    consulta.Vincular(QStringLiteral("ID_DEVEDOR"), devedor);
-    consulta.Vincular(QStringLiteral("DT_DIVIDA"), QDateTime(data, QTime(0, 0)));
-    consulta.Vincular(QStringLiteral("ENDERECO_PARTE"), enderecoParte);
-    consulta.Executar();
-    QList<TPessoaParte> pessoas;
-    while (consulta.Proximo())
-        pessoas.append(Pessoa(consulta, 0));
-    return pessoas;
+    return Ler(QList<TItemPartes>{{divida, item, devedor}}, data, enderecoParte, conexao).constFirst();
 }
 
 QList<QList<TPessoaParte>> TConsultaPartes::Ler(const QList<TItemPartes> &itens, const QDate &data, int enderecoParte,
@@ -492,7 +456,8 @@ QList<QList<TPessoaParte>> TConsultaPartes::Ler(const QList<TItemPartes> &itens,
     QList<QList<TPessoaParte>> pessoas(itens.size());
     for (qsizetype inicio = 0; inicio < itens.size(); inicio += ItensPorGrupo) {
         TConsulta consulta(conexao);
-        PrepararGrupo(consulta, itens.mid(inicio, ItensPorGrupo));
+        PrepararProcedimento(consulta, Procedimento());
+        consulta.Vincular(QStringLiteral("ITENS"), ItensDoGrupo(itens.mid(inicio, ItensPorGrupo)));
         consulta.Vincular(QStringLiteral("DT_DIVIDA"), QDateTime(data, QTime(0, 0)));
         consulta.Vincular(QStringLiteral("ENDERECO_PARTE"), enderecoParte);
         consulta.Executar();

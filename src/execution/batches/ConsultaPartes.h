@@ -51,9 +51,8 @@ public:
     // always the person's. The debtor and the date are taken and not used.
     static QList<TPessoaParte> Ler(int divida, int item, int devedor, const QDate &data, int enderecoParte,
                                    const QString &conexao = AliasPadrao);
-    // The same for many items, in their order: a group of items at a time,
-    // on PostgreSQL through the session's function in one query, on
-    // Firebird in one run of the block.
+    // The same for many items, in their order: a group of items at a time
+    // in one run of the procedure.
     static QList<QList<TPessoaParte>> Ler(const QList<TItemPartes> &itens, const QDate &data, int enderecoParte,
                                           const QString &conexao = AliasPadrao);
 };

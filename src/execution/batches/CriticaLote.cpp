@@ -10,6 +10,7 @@
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 
 #include <QHash>
 #include <QVariant>
@@ -110,7 +111,7 @@ TRegrasFracao TRegrasFracao::Ler(const QString &conexao)
     TRegrasFracao regras;
     regras.ProcedimentoFracaoPaga = ExisteProcedure(conexao, QStringLiteral("PROC_FRACAOPAGA"));
     regras.DeducoesDeOrigem = ExisteTabela(conexao, QStringLiteral("KOLT_DEDUCAO"));
-    regras.Formula = ParametroValor(QStringLiteral("FORMCANA"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    regras.Formula = TParametrosDividas::Ler().FormulaCancelamento;
     return regras;
 }
 

@@ -14,6 +14,7 @@
 #include "LoteExecucao.h"
 #include "MathParser.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 
 #include <QDate>
 #include <QHash>
@@ -434,10 +435,11 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
                                .toString()
                                .trimmed()
                            == QStringLiteral("N");
-    r.Efcpfcpj = ParametroValor(QStringLiteral("EFCPFCPJ"), QStringLiteral("KOLT"), QStringLiteral("A")).toString().trimmed();
+    const TParametrosLoteExecucao parametros = TParametrosLoteExecucao::Ler();
+    r.Efcpfcpj = parametros.ValidacaoDocumento;
     r.Itens = Itens(lote);
     const QList<TItem> &itens = r.Itens;
-    r.EnderecoParte = ParametroValor(QStringLiteral("UTMSENPE"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    r.EnderecoParte = parametros.EnderecoParte;
     if (checagens.Partes) {
         TConsultaPartes::Preparar();
         r.Hoje = ValorUnicoSQL(AliasPadrao,
@@ -456,8 +458,7 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
         r.Imovel = std::make_unique<TEnderecoImovelCritica>(checagens.PartesImovel);
     if (atualizar) {
         r.Atualizador = TFabrica<IAtualizaDivida>::Criar();
-        r.Atualizador->SetFormulaPadrao(
-            ParametroValor(QStringLiteral("FORMEXEC"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt());
+        r.Atualizador->SetFormulaPadrao(TParametrosDividas::Ler().FormulaExecucao);
         r.Atualizador->SetExibeForm(false);
     }
 

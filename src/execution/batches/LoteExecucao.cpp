@@ -36,6 +36,10 @@ TParametrosLoteExecucao TParametrosLoteExecucao::Ler()
     p.PeticionamentoEletronico = Parametro("HABPETEL", "N");
     p.DividasPorGrupo = ParametroInteiro("QTDIDAPR", 5);
     p.NumerarCDA = Parametro("NCDALOTE", "N") == QStringLiteral("S");
+    p.PadraoRetornoForum = Parametro("PRRETFOR", "0").toInt();
+    p.ComparaRetornoForum = Parametro("COMVALER", "1").toInt();
+    p.ValidacaoDocumento = Parametro("EFCPFCPJ", "A");
+    p.EnderecoParte = Parametro("UTMSENPE", "0").toInt();
     return p;
 }
 

@@ -21,6 +21,10 @@ struct TParametrosLoteExecucao
     QString PeticionamentoEletronico = QStringLiteral("N");   // HABPETEL
     int DividasPorGrupo = 5;                      // QTDIDAPR
     bool NumerarCDA = false;                      // NCDALOTE = "S"
+    int PadraoRetornoForum = 0;                   // PRRETFOR: 0 the state court's files, 1 SAJ
+    int ComparaRetornoForum = 1;                  // COMVALER: how sent and returned records are compared
+    QString ValidacaoDocumento = QStringLiteral("A");   // EFCPFCPJ: the check of the parties' CPF / CNPJ
+    int EnderecoParte = 0;                        // UTMSENPE: which address the parties of a filing get
 
     static TParametrosLoteExecucao Ler();
 };

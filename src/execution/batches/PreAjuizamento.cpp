@@ -8,7 +8,9 @@
 #include "FuncoesMatematicas.h"
 #include "GeradorProtocoloForum.h"
 #include "Info.h"
+#include "LoteExecucao.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "TravaNomeada.h"
 #include "TravasDaTransacao.h"
 
@@ -508,7 +510,7 @@ using namespace pre_ajuizamento;
 
 void TOpcoesPreAjuizamento::LerParametros()
 {
-    TipoDevedor = ParametroValor(QStringLiteral("TIPODEV"), QStringLiteral("IPTU"), QStringLiteral("0")).toString().trimmed();
+    TipoDevedor = TParametrosDividas::Ler().TipoDevedor;
     NumerarCDANoLote =
         ParametroValor(QStringLiteral("NCDALOTE"), QStringLiteral("KOLT"), QStringLiteral("N")).toString().trimmed()
         == QStringLiteral("S");
@@ -567,8 +569,7 @@ TPreAjuizamento::TPreAjuizamento(const QString &conexao, int lote, IControleProg
 
 TResultadoLote TPreAjuizamento::Executar(const TOpcoesPreAjuizamento &opcoes)
 {
-    const int enderecoParte =
-        ParametroValor(QStringLiteral("UTMSENPE"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    const int enderecoParte = TParametrosLoteExecucao::Ler().EnderecoParte;
     TConsultaPartes::Preparar(FConexao);
     return Correr(opcoes, nullptr, enderecoParte);
 }

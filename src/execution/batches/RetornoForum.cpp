@@ -9,6 +9,7 @@
 #include "FuncoesArquivos.h"
 #include "FuncoesDB.h"
 #include "FuncoesTexto.h"
+#include "LoteExecucao.h"
 #include "NumeroCNJ.h"
 #include "Parametros.h"
 #include "Win1252.h"
@@ -523,8 +524,9 @@ int TRetornoForum::ComparaLoteEnvioComRetorno(int lote, const QList<TInfoArquivo
 
 TResultadoRetorno TRetornoForum::Importar(const QString &arquivo, IControleProgresso *progresso)
 {
-    const bool saj = ParametroValor(QStringLiteral("PRRETFOR"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt() > 0;
-    const int comparar = ParametroValor(QStringLiteral("COMVALER"), QStringLiteral("KOLT"), QStringLiteral("1")).toInt();
+    const TParametrosLoteExecucao parametros = TParametrosLoteExecucao::Ler();
+    const bool saj = parametros.PadraoRetornoForum > 0;
+    const int comparar = parametros.ComparaRetornoForum;
     TResultadoRetorno resultado;
     QList<TLinhaArquivo> linhas;
     try {

@@ -7,6 +7,7 @@
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
+#include "FiltroProcessos.h"
 #include "FuncoesDatas.h"
 #include "FuncoesDivida.h"
 #include "Info.h"
@@ -167,7 +168,7 @@ int TdmAcoesExecucao::RetornarOcorrencia(TTipoAcaoExecucao acao)
 
 int TdmAcoesExecucao::TempoConfirmacao()
 {
-    return ParametroValor(QStringLiteral("TEMPPERG"), Info.Modulo, QStringLiteral("0")).toInt();
+    return TParametrosProcessos::Ler().SegundosConfirmacao;
 }
 
 QString TdmAcoesExecucao::RetornarMensagem(TTipoMensagemAcao tipo, TTipoAcaoExecucao acao, bool lote) const

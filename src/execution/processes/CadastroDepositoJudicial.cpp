@@ -13,6 +13,7 @@
 #include "GeraLote.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "ProcessoOcorrencia.h"
 #include "dmValoresExecucao.h"
 
@@ -65,7 +66,7 @@ void TCadastroDepositoJudicial::Calcular(const QDate &data)
     Limpar();
     FData = data;
     if (TFabrica<IAtualizaDivida>::Registrada()) {
-        const int formula = cdj_Parametro(QStringLiteral("FORMEXEC"), QStringLiteral("0")).toInt();
+        const int formula = TParametrosDividas::Ler().FormulaExecucao;
         const bool suspensas = cdj_Parametro(QStringLiteral("ATDIVSUS"), QStringLiteral("N")) == QStringLiteral("S");
         for (const TProcessoDepositoJudicial &p : FProcessos)
             AtualizarDividasExecucao(p.idProcExecucao, formula, suspensas, QDateTime(data, QTime(0, 0)));

@@ -16,6 +16,7 @@
 #include "GeraLote.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "ServicosDicionario.h"
 #include "dmValoresExecucao.h"
 
@@ -168,7 +169,7 @@ public:
         const std::unique_ptr<IAtualizaDivida> atualizador = TFabrica<IAtualizaDivida>::Criar();
         atualizador->SetExibeForm(false);
         atualizador->SetCalculoObrigatorio(true);
-        const int formula = FFormula > 0 ? FFormula : dj_Parametro(QStringLiteral("FORMEXEC"), QStringLiteral("0")).toInt();
+        const int formula = FFormula > 0 ? FFormula : TParametrosDividas::Ler().FormulaExecucao;
         if (formula > 0)
             atualizador->SetFormulaPadrao(formula);
         atualizador->SetConcatenacaoD000(dj_Texto(dividas));
@@ -677,7 +678,7 @@ QList<int> dj_ExecucoesDasDividas(const QList<int> &dividas)
 
 bool dj_FracaoPelaFormula()
 {
-    return dj_Parametro(QStringLiteral("FORMCANA"), QStringLiteral("0")).toInt() > 0
+    return TParametrosDividas::Ler().FormulaCancelamento > 0
            && !ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA"));
 }
 
@@ -1660,7 +1661,7 @@ TRetornoHonoGare TDepositoJudicial::RetornarStatusHonoGare(int divida)
 
 void TDepositoJudicial::CalculoFracaoFormula(int carneAcordo)
 {
-    const int codigo = dj_Parametro(QStringLiteral("FORMCANA"), QStringLiteral("0")).toInt();
+    const int codigo = TParametrosDividas::Ler().FormulaCancelamento;
     if (codigo <= 0)
         return;
     CalculoInicia();

@@ -5,7 +5,9 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "FuncoesTexto.h"
+#include "LoteExecucao.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "ProcessoExecucao.h"
 #include "ServicosDicionario.h"
 
@@ -171,14 +173,15 @@ using namespace filtro_processos;
 TParametrosProcessos TParametrosProcessos::Ler()
 {
     TParametrosProcessos p;
-    p.NumeroCnj = ParametroInteiro("PRRETFOR", 0) == 1;
+    p.NumeroCnj = TParametrosLoteExecucao::Ler().PadraoRetornoForum == 1;
     p.FiltroInicial = Parametro("FILEXFIS", "S") == QStringLiteral("S");
     p.FiltrarExcluidos = Parametro("FILTRORE.EXCLUIDO", "N") == QStringLiteral("S");
     p.FiltrarApensados = Parametro("FILTRORE.APENSADO", "N") == QStringLiteral("S");
     p.AtualizaDividas = ParametroInteiro("ATUADIEX", 1);
-    p.FormulaExecucao = ParametroInteiro("FORMEXEC", 0);
+    p.FormulaExecucao = TParametrosDividas::Ler().FormulaExecucao;
     p.AtualizarSuspensas = Parametro("ATDIVSUS", "N") == QStringLiteral("S");
     p.AlterarNumeros = Parametro("HAVAEPRO", "N") == QStringLiteral("S");
+    p.SegundosConfirmacao = ParametroInteiro("TEMPPERG", 5);
     return p;
 }
 

@@ -25,6 +25,7 @@ struct TParametrosProcessos
     int FormulaExecucao = 0;           // FORMEXEC
     bool AtualizarSuspensas = false;   // ATDIVSUS = "S"
     bool AlterarNumeros = false;       // HAVAEPRO = "S"
+    int SegundosConfirmacao = 5;       // TEMPPERG: the seconds a confirmation's Yes stays disabled
 
     static TParametrosProcessos Ler();
 };

@@ -10,6 +10,7 @@
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 #include "ProcessoOcorrencia.h"
 
 #include <QDateTime>
@@ -49,8 +50,7 @@ TGuiasProcesso::TGuiasProcesso(int execucao)
 
 bool TGuiasProcesso::MostrarResponsavel()
 {
-    return ParametroValor(QStringLiteral("RESPGUIA"), QStringLiteral("KOLT"), QStringLiteral("N")).toString().trimmed()
-           == QStringLiteral("S");
+    return TParametrosPagamentos::Ler().ResponsavelGuia;
 }
 
 QString TGuiasProcesso::SqlGuias(bool canceladas)

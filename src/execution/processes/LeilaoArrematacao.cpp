@@ -7,6 +7,7 @@
 #include "FuncoesDatas.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 
 #include <QVariant>
 
@@ -19,8 +20,7 @@ bool TLeilaoArrematacao::Salvar(bool arrematado, const QDateTime &dataLeilao, co
     if (arrematado && dataLeilao > ServerNow())
         throw ERecusa(titulo, QStringLiteral("O Leilão ainda não foi realizado!\r\nA execução só poderá ser Arrematada, "
                                              "após a realização do mesmo."));
-    const bool pedeOcorrencia =
-        ParametroValor(QStringLiteral("PROCESSO"), Info.Modulo, QStringLiteral("1")).toInt() == 1;
+    const bool pedeOcorrencia = TParametrosPagamentos::Ler().Processo.toInt() == 1;
     const QString chave = QStringLiteral("KOLT_GERE_CADIV");
     TTransacao transacao(AliasPadrao);
     if (arrematado != FArrematado) {

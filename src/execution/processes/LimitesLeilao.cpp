@@ -5,6 +5,7 @@
 #include "Excecoes.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 
 #include <QStringList>
 #include <QTime>
@@ -62,7 +63,7 @@ void VerificarDiasLeilao(const TLeilaoProcesso &leilao, const QDate &hoje)
     const QDateTime limite = leilao.DataLeilao.addDays(-dias);
     if (hoje <= limite.date())
         return;
-    const int diasQuitacao = std::max(0, leil_Dias(QStringLiteral("QUITLEIL")));
+    const int diasQuitacao = std::max(0, TParametrosDividas::Ler().QuitacaoLeilao);
     throw ERecusa(QStringLiteral("Atenção!"),
                   QStringLiteral("O Acordo não pode ser realizado, pois a data limite era %1, %2 dias antes da data do "
                                  "Leilão: %3.\rMas a quitação pode ser realizada até a data %4.")
@@ -73,7 +74,7 @@ void VerificarDiasLeilao(const TLeilaoProcesso &leilao, const QDate &hoje)
 
 void VerificarQuitacaoLeilao(const TLeilaoProcesso &leilao, const QDate &hoje, const QString &titulo)
 {
-    const int dias = leil_Dias(QStringLiteral("QUITLEIL"));
+    const int dias = TParametrosDividas::Ler().QuitacaoLeilao;
     if (dias < 0 || !leilao.DataLeilao.isValid())
         return;
     const QDateTime limite = leilao.DataLeilao.addDays(-dias);

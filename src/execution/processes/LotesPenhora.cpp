@@ -12,6 +12,7 @@
 #include "FuncoesTexto.h"
 #include "IntermediariaPenhora.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "ProcessoOcorrencia.h"
 
 #include <QHash>
@@ -74,7 +75,7 @@ void lp_AtualizarDividas(const QList<int> &dividas, const QDate &data)
     const std::unique_ptr<IAtualizaDivida> atualizador = TFabrica<IAtualizaDivida>::Criar();
     atualizador->SetExibeForm(false);
     atualizador->SetCalculoObrigatorio(true);
-    const int formula = lp_Parametro(QStringLiteral("FORMEXEC"), QStringLiteral("0")).toInt();
+    const int formula = TParametrosDividas::Ler().FormulaExecucao;
     if (formula > 0)
         atualizador->SetFormulaPadrao(formula);
     atualizador->SetConcatenacaoD000(lp_Lista(dividas));

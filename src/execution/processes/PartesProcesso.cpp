@@ -5,6 +5,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Excecoes.h"
+#include "FiltroProcessos.h"
 #include "Info.h"
 #include "ListaBloqueio.h"
 #include "Parametros.h"
@@ -124,7 +125,7 @@ QList<TParteProcesso> TPartesExecucao::Partes(int execucao)
 
 int TPartesExecucao::TempoConfirmacao()
 {
-    return ParametroValor(QStringLiteral("TEMPPERG"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    return TParametrosProcessos::Ler().SegundosConfirmacao;
 }
 
 bool TPartesExecucao::PodeManter()

@@ -2,7 +2,6 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
-#include "Dialeto.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "FuncoesMatematicas.h"
@@ -322,19 +321,12 @@ bool Fixa(int conta)
     return conta == contaHonorarios || conta == contaGare || conta == contaGru;
 }
 
-// Reads a procedure's rows with its values bound: on Firebird the block, on
-// PostgreSQL the select of the session's function (created once per
-// session). Either statement is prepared once per connection and taken
-// again from its store for the next process.
-void Executar(TConsulta &consulta, const QString &bloco, const QString &funcao, const QString &chamada,
-              const TValoresSQL &valores)
+// Reads a procedure's rows with its values bound, in the form its server
+// runs. The statement is prepared once per connection and taken again from
+// its store for the next process.
+void Executar(TConsulta &consulta, const TProcedimentoLinhas &procedimento, const TValoresSQL &valores)
 {
-    if (TDialeto::DaConexao(consulta.Conexao()).ProcedimentoEmBloco()) {
-        consulta.Preparar(bloco);
-    } else {
-        ExecutarUmaVezNaSessao(consulta.Conexao(), funcao);
-        consulta.Preparar(chamada);
-    }
+    PrepararProcedimento(consulta, procedimento);
     for (const auto &[nome, valor] : valores)
         consulta.Vincular(nome, valor);
     consulta.Executar();
@@ -374,8 +366,9 @@ void TdmValoresExecucao::LerValores(TExecucao &execucao)
 {
     using namespace dmValoresExecucao;
     TConsulta valores(AliasPadrao);
-    Executar(valores, QString::fromUtf8(valoresBloco), QString::fromUtf8(valoresFuncao),
-             QStringLiteral("select * from pg_temp.udmValoresExecucao_qryValores(:ID_EXECUCAO)"),
+    Executar(valores,
+             {QString::fromUtf8(valoresBloco), QString::fromUtf8(valoresFuncao),
+              QStringLiteral("select * from pg_temp.udmValoresExecucao_qryValores(:ID_EXECUCAO)")},
              {{QStringLiteral("ID_EXECUCAO"), execucao.Id}});
     if (!valores.Proximo())
         return;
@@ -410,8 +403,9 @@ void TdmValoresExecucao::LerComposicao(int idExecucao)
     using namespace dmValoresExecucao;
     const int base = ContaBaseComposicao(ModuloExecucao(idExecucao));
     TConsulta composicao(AliasPadrao);
-    Executar(composicao, QString::fromUtf8(composicaoBloco), QString::fromUtf8(composicaoFuncao),
-             QStringLiteral("select * from pg_temp.udmValoresExecucao_qryComposicao(:ID_EXECUCAO, :BASE)"),
+    Executar(composicao,
+             {QString::fromUtf8(composicaoBloco), QString::fromUtf8(composicaoFuncao),
+              QStringLiteral("select * from pg_temp.udmValoresExecucao_qryComposicao(:ID_EXECUCAO, :BASE)")},
              {{QStringLiteral("ID_EXECUCAO"), idExecucao}, {QStringLiteral("BASE"), base}});
     while (composicao.Proximo()) {
         const double valor = RoundDec(composicao.Valor(1).toDouble(), 2);

@@ -3,7 +3,6 @@
 #include "Despachante.h"
 #include "F_Certidao.h"
 #include "F_InscDivida_porLote.h"
-#include "F_Principal.h"
 #include "TelasInscricaoIndividual.h"
 #include "frmCertidoesEmitidas.h"
 #include "frmLivros.h"
@@ -20,6 +19,4 @@ void RegistrarJanelasInscricao()
     RegistrarJanela(QStringLiteral("TF_Certidao"), [](QWidget *dono) { return TF_Certidao::Criar(dono); });
     RegistrarJanela(QStringLiteral("TfrmLivrosModelo"), [](QWidget *dono) { return new TfrmLivrosModelo(dono); });
     RegistrarJanela(QStringLiteral("Tfrm_inscricao_livro"), [](QWidget *dono) { return new Tfrm_inscricao_livro(dono); });
-    // The main menu's individual inscription wizard.
-    PassosPrincipal().InscricaoIndividual = &AbrirInscricaoIndividual;
 }

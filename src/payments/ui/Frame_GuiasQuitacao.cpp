@@ -15,6 +15,7 @@
 #include "Info.h"
 #include "ManutGuia.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -172,9 +173,7 @@ TFrame_GuiasQuitacao::TFrame_GuiasQuitacao(QWidget *pai)
         }
         return estilo;
     });
-    const bool responsavel =
-        ParametroValor(QStringLiteral("RESPGUIA"), QStringLiteral("KOLT"), QStringLiteral("N")).toString().trimmed()
-        == QLatin1String("S");
+    const bool responsavel = TParametrosPagamentos::Ler().ResponsavelGuia;
     DBG_GuiasQuitacao->setColumnHidden(FGuiasDados->IndiceCampo(QStringLiteral("RESPONSAVEL_GUIA")), !responsavel);
     DBG_GuiasQuitacao->DefinirPersonalizavel(FGuiasDados->IndiceCampo(QStringLiteral("RESPONSAVEL_GUIA")), responsavel);
 

@@ -1,12 +1,9 @@
 #include "JanelasPagamentos.h"
 
 #include "Despachante.h"
-#include "Fabricas.h"
-#include "ImprimirCarne.h"
 #include "F_Gerador.h"
 #include "F_Tabelas.h"
 #include "F_Tributos.h"
-#include "ImprimirCarneEscolha.h"
 #include "frmAtualizacaoMonetariaParcelas.h"
 #include "frmBuscaNossoNumero.h"
 #include "frmGeraZeqNumero.h"
@@ -24,6 +21,4 @@ void RegistrarJanelasPagamentos()
     RegistrarJanela(QStringLiteral("TF_Tabelas"), [](QWidget *dono) { return new TF_Tabelas(dono); });
     RegistrarJanela(QStringLiteral("TfrmBuscaNossoNumero"), [](QWidget *dono) { return new TfrmBuscaNossoNumero(dono); });
     RegistrarJanela(QStringLiteral("TF_Gerador"), [](QWidget *dono) { return new TF_Gerador(dono); });
-    // The carnê search makes its module's printer through this factory.
-    TFabrica<ICriarImprimirCarne>::RegistrarChamada(&NovoImprimirCarne);
 }

@@ -2,6 +2,7 @@
 
 #include "DadosPessoa.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 #include "PesquisaContribuinte.h"
 #include "frmCadPessoaContribuinte.h"
 
@@ -31,8 +32,7 @@ TResponsavelGuia::TResponsavelGuia(QWidget *pai)
 
 bool TResponsavelGuia::Visivel()
 {
-    return ParametroValor(QStringLiteral("RESPGUIA"), QStringLiteral("KOLT"), QStringLiteral("N")).toString().trimmed()
-           == QLatin1String("S");
+    return TParametrosPagamentos::Ler().ResponsavelGuia;
 }
 
 void TResponsavelGuia::Definir(int pessoa, const QString &nome)

@@ -254,8 +254,8 @@ void TF_Padrao::CriarAtalho()
         insere.Executar();
     }
     // The main window's desktop reloads its shortcuts, when it has them.
-    if (PassosPrincipal().CarregarAtalhos)
-        PassosPrincipal().CarregarAtalhos();
+    if (F_Principal)
+        F_Principal->AreaTrabalho().CarregarAtalhos();
 }
 
 void TF_Padrao::MostraModulo()

@@ -40,18 +40,13 @@
 
 TF_Principal *F_Principal = nullptr;
 
-TPassosPrincipal &PassosPrincipal()
-{
-    static TPassosPrincipal passos;
-    return passos;
-}
-
 namespace {
 
-void principalChamar(const std::function<void()> &passo)
+// A step of a subsystem above the shell, through its registered factory.
+template <class TPasso>
+void principalChamar()
 {
-    if (passo)
-        passo();
+    TFabrica<TPasso>::Criar()->Executar();
 }
 
 // Runs a step of the main window inside its error boundary. A request to
@@ -95,6 +90,7 @@ TF_Principal::TF_Principal(QWidget *pai)
 {
     F_Principal = this;
     FormCreate();
+    FAreaTrabalho = TFabrica<IInstalarAreaTrabalho>::Criar()->Executar(*this);
 }
 
 TF_Principal::~TF_Principal()
@@ -265,7 +261,7 @@ void TF_Principal::LigarMenus()
     portal->setShortcut(QKeySequence(Qt::Key_F3));
     connect(portal, &QAction::triggered, this, [this] { Executar([this] { FFormBarra->spiPortalClick(); }); });
     QAction *suporte = Entrada(QStringLiteral("SuporteOnline2"), ajuda, tituloAjuda, QStringLiteral("Suporte Online"));
-    connect(suporte, &QAction::triggered, this, [this] { Executar(PassosPrincipal().SuporteOnline); });
+    connect(suporte, &QAction::triggered, this, [this] { Executar([this] { FAreaTrabalho->SuporteOnline(); }); });
     Ligar(Entrada(QStringLiteral("Sobre2"), ajuda, tituloAjuda, QStringLiteral("&Sobre")), &TF_Principal::Sobre2Click);
 
     // Entries of the menu tree that open flows of their own (no Tag).
@@ -475,7 +471,7 @@ bool TF_Principal::FormShow()
     FLogado = true;
     SetaMenus();
     AjustarCaption();
-    principalChamar(PassosPrincipal().CarregarAtalhos);
+    FAreaTrabalho->CarregarAtalhos();
     if (QAction *acao = FDespachante->Entrada(QStringLiteral("SuporteOnLine1")))
         acao->setText(QStringLiteral("Solicitação de Demanda"));
     if (QAction *acao = FDespachante->Entrada(QStringLiteral("Atualizaes1")))
@@ -507,12 +503,12 @@ void TF_Principal::FormPaint2()
         return;
     if (!FEntrou) {
         FormPaint();
-        principalChamar(PassosPrincipal().SuporteOn);
+        FAreaTrabalho->SuporteOn();
         if (TFabrica<ICarregarTodasPessoas>::Registrada())
             TFabrica<ICarregarTodasPessoas>::Criar()->Executar(
                 principalParametroSim(QStringLiteral("CARPESS"), QStringLiteral("IPTU")));
-        principalChamar(PassosPrincipal().FinalizarProcessoRevisao);
-        principalChamar(PassosPrincipal().AvisosOn);
+        principalChamar<IFinalizarProcessoRevisao>();
+        FAreaTrabalho->AvisosOn();
         Visivel(QStringLiteral("mmParcDebitoNI"), principalParametroSim(QStringLiteral("PDNI"), Info.Modulo));
     }
     if (Info.RefreshPrincipal) {
@@ -595,8 +591,8 @@ void TF_Principal::RegrasDoCliente()
     Visivel(QStringLiteral("UnificacaodeContribuintes"), Info.UsaRojPessoa);
     const bool rj = Info.Cliente.Estado == QStringLiteral("RJ");
     Visivel(QStringLiteral("mniDeliberao247"), rj);
-    if (rj && !FAlterouTagDeliberacao247 && PassosPrincipal().PrepararDeliberacao247)
-        FAlterouTagDeliberacao247 = PassosPrincipal().PrepararDeliberacao247();
+    if (rj && !FAlterouTagDeliberacao247 && TFabrica<IPrepararDeliberacao247>::Registrada())
+        FAlterouTagDeliberacao247 = TFabrica<IPrepararDeliberacao247>::Criar()->Executar();
 }
 
 void TF_Principal::Visivel(const QString &nome, bool visivel)
@@ -809,7 +805,7 @@ void TF_Principal::CancelamentodeAcordos1Click()
                             IDialogos::TIcone::Aviso);
         return;
     }
-    principalChamar(PassosPrincipal().CancelamentoAcordos);
+    principalChamar<ICancelamentoAcordos>();
 }
 
 void TF_Principal::InscricaoIndividualClick()
@@ -819,24 +815,22 @@ void TF_Principal::InscricaoIndividualClick()
                             IDialogos::TIcone::Aviso);
         return;
     }
-    principalChamar(PassosPrincipal().InscricaoIndividual);
+    principalChamar<IInscricaoIndividual>();
 }
 
 void TF_Principal::mmAtalhoClick()
 {
-    principalChamar(PassosPrincipal().GerenciarAtalhos);
+    FAreaTrabalho->GerenciarAtalhos();
 }
 
 void TF_Principal::mmIconHorizontalClick()
 {
-    if (PassosPrincipal().AlinharAtalhos)
-        PassosPrincipal().AlinharAtalhos(1);
+    FAreaTrabalho->AlinharAtalhos(1);
 }
 
 void TF_Principal::mmIconVerticalClick()
 {
-    if (PassosPrincipal().AlinharAtalhos)
-        PassosPrincipal().AlinharAtalhos(0);
+    FAreaTrabalho->AlinharAtalhos(0);
 }
 
 void TF_Principal::InstalarPainelEsquerdo(QWidget *painel)
@@ -864,7 +858,7 @@ void TF_Principal::closeEvent(QCloseEvent *evento)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
-    principalChamar(PassosPrincipal().SalvarAtalhos);
+    FAreaTrabalho->SalvarAtalhos();
     if (!encerrar) {
         evento->ignore();
         return;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -17,25 +18,48 @@ class QVBoxLayout;
 class TDespachante;
 class TFormBarra;
 
-// Steps of the start and close sequences served by parts of the program
-// that live above the shell (desktop shortcuts, notices, support chat,
-// person picker, revision processes, agreement cancellation...). The
-// program installs them; until one is installed its step does nothing.
-struct TPassosPrincipal
+class TF_Principal;
+
+// The main window's work area, served by the workspace above the shell: the
+// desktop shortcuts on the MDI area, the notices panel and the support chat.
+// The program registers the factory that puts one into a main window
+// (IInstalarAreaTrabalho); the window makes it when it is created.
+class IAreaTrabalho
 {
-    std::function<void()> CarregarAtalhos;              // desktop shortcuts of the user
-    std::function<void()> SalvarAtalhos;                // their layout, on closing
-    std::function<void()> SuporteOn;                    // support chat panel
-    std::function<void()> AvisosOn;                     // notices panel
-    std::function<void()> FinalizarProcessoRevisao;
-    std::function<bool()> PrepararDeliberacao247;       // true once prepared
-    std::function<void()> CancelamentoAcordos;
-    std::function<void()> InscricaoIndividual;
-    std::function<void()> SuporteOnline;                // support chat, full size
-    std::function<void()> GerenciarAtalhos;             // window menu: shortcut configuration
-    std::function<void(int)> AlinharAtalhos;            // 1 in rows, 0 in columns
+public:
+    virtual ~IAreaTrabalho() = default;
+    virtual void CarregarAtalhos() = 0;       // the user's desktop shortcuts
+    virtual void SalvarAtalhos() = 0;         // their layout, on closing
+    virtual void GerenciarAtalhos() = 0;      // window menu: shortcut configuration
+    virtual void AlinharAtalhos(int horizontal) = 0;   // 1 in rows, 0 in columns
+    virtual void AvisosOn() = 0;              // notices panel
+    virtual void SuporteOn() = 0;             // support chat panel
+    virtual void SuporteOnline() = 0;         // support chat, full size
 };
-TPassosPrincipal &PassosPrincipal();
+class IInstalarAreaTrabalho : public IChamada<std::unique_ptr<IAreaTrabalho>(TF_Principal &principal)>
+{
+};
+
+// Steps of the first paint and of the menu served by subsystems above the
+// shell, registered by the program.
+// The property revisions whose time is up are ended (first paint).
+class IFinalizarProcessoRevisao : public IChamada<void()>
+{
+};
+// "Cancelamento de Acordos": the agreement cancellation flow.
+class ICancelamentoAcordos : public IChamada<void()>
+{
+};
+// "Inscrição Individual": the individual inscription wizard.
+class IInscricaoIndividual : public IChamada<void()>
+{
+};
+// Prepares the "Deliberação 247/08" window class while its entry is
+// visible; true once prepared. Left unregistered until the audit-court
+// reports provide it: the step is then skipped.
+class IPrepararDeliberacao247 : public IChamada<bool()>
+{
+};
 
 // The person picker of the main window (PegarPessoa1): load everything or
 // not, as the first paint reads from the parameters. Registered by the
@@ -58,6 +82,7 @@ public:
     ~TF_Principal() override;
 
     QMdiArea *Area() const { return FArea; }
+    IAreaTrabalho &AreaTrabalho() const { return *FAreaTrabalho; }
     TDespachante *Menus() const { return FDespachante; }
     TFormBarra *FormBarra() const { return FFormBarra; }
     QLabel *Painel(int indice) const { return FPaineis[indice]; }
@@ -158,6 +183,7 @@ private:
     bool FMostrado = false;
     bool FPinturaAgendada = false;
     bool FAlterouTagDeliberacao247 = false;
+    std::unique_ptr<IAreaTrabalho> FAreaTrabalho;
 };
 
 // The main window; null while none exists.

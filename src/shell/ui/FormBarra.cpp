@@ -421,8 +421,8 @@ void TFormBarra::SpeedItem15Click()
 {
     // Shows or hides the chat panel of the main window; without one, the
     // support page opens in the desktop's browser.
-    if (PassosPrincipal().SuporteOnline) {
-        PassosPrincipal().SuporteOnline();
+    if (F_Principal) {
+        F_Principal->AreaTrabalho().SuporteOnline();
         return;
     }
     ExecutarAcao(nullptr, [&] {

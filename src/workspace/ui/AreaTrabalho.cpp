@@ -23,9 +23,67 @@ void atr_RecarregarAtalhos(TDeskTop *desktop, TF_Principal &principal)
     desktop->LoadLayout(atr_Superficie(principal));
 }
 
+// The work area of one main window. The window owns the widgets; a widget
+// already gone makes its step do nothing.
+class TAreaTrabalho final : public IAreaTrabalho
+{
+public:
+    TAreaTrabalho(TF_Principal &principal, TDeskTop *desktop, TPainelAvisos *avisos, TFrameTawkTo *chat)
+        : FJanela(&principal), FAtalhos(desktop), FPainel(avisos), FSuporte(chat)
+    {
+    }
+
+    void CarregarAtalhos() override
+    {
+        if (FJanela && FAtalhos)
+            atr_RecarregarAtalhos(FAtalhos, *FJanela);
+    }
+    void SalvarAtalhos() override
+    {
+        if (FAtalhos)
+            FAtalhos->SaveLayout();
+    }
+    void GerenciarAtalhos() override
+    {
+        if (!FJanela || !FAtalhos)
+            return;
+        TfrmDeskTopConig configuracao(FJanela);
+        if (configuracao.exec() != QDialog::Accepted)
+            return;
+        atr_RecarregarAtalhos(FAtalhos, *FJanela);
+        FAtalhos->AlinharIcones(1);
+    }
+    void AlinharAtalhos(int horizontal) override
+    {
+        if (FAtalhos)
+            FAtalhos->AlinharIcones(horizontal);
+    }
+    void AvisosOn() override
+    {
+        if (FPainel)
+            FPainel->FrameOn();
+    }
+    void SuporteOn() override
+    {
+        if (FSuporte)
+            FSuporte->FrameOn();
+    }
+    void SuporteOnline() override
+    {
+        if (FSuporte)
+            FSuporte->AjustarTela();
+    }
+
+private:
+    QPointer<TF_Principal> FJanela;
+    QPointer<TDeskTop> FAtalhos;
+    QPointer<TPainelAvisos> FPainel;
+    QPointer<TFrameTawkTo> FSuporte;
+};
+
 } // namespace
 
-void InstalarAreaTrabalho(TF_Principal &principal)
+std::unique_ptr<IAreaTrabalho> InstalarAreaTrabalho(TF_Principal &principal)
 {
     auto *desktop = new TDeskTop(&principal);
     desktop->setObjectName(QStringLiteral("aDesktop"));
@@ -33,46 +91,7 @@ void InstalarAreaTrabalho(TF_Principal &principal)
     principal.InstalarPainelEsquerdo(avisos);
     auto *chat = new TFrameTawkTo;
     principal.InstalarPainelDireito(chat);
-
-    QPointer<TF_Principal> janela = &principal;
-    QPointer<TDeskTop> atalhos = desktop;
-    QPointer<TPainelAvisos> painel = avisos;
-    QPointer<TFrameTawkTo> suporte = chat;
-
-    TPassosPrincipal &passos = PassosPrincipal();
-    passos.CarregarAtalhos = [janela, atalhos] {
-        if (janela && atalhos)
-            atr_RecarregarAtalhos(atalhos, *janela);
-    };
-    passos.SalvarAtalhos = [atalhos] {
-        if (atalhos)
-            atalhos->SaveLayout();
-    };
-    passos.GerenciarAtalhos = [janela, atalhos] {
-        if (!janela || !atalhos)
-            return;
-        TfrmDeskTopConig configuracao(janela);
-        if (configuracao.exec() != QDialog::Accepted)
-            return;
-        atr_RecarregarAtalhos(atalhos, *janela);
-        atalhos->AlinharIcones(1);
-    };
-    passos.AlinharAtalhos = [atalhos](int horizontal) {
-        if (atalhos)
-            atalhos->AlinharIcones(horizontal);
-    };
-    passos.AvisosOn = [painel] {
-        if (painel)
-            painel->FrameOn();
-    };
-    passos.SuporteOn = [suporte] {
-        if (suporte)
-            suporte->FrameOn();
-    };
-    passos.SuporteOnline = [suporte] {
-        if (suporte)
-            suporte->AjustarTela();
-    };
+    return std::make_unique<TAreaTrabalho>(principal, desktop, avisos, chat);
 }
 
 TDeskTop *DeskTopDe(TF_Principal &principal)

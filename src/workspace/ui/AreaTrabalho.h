@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+class IAreaTrabalho;
 class TF_Principal;
 class TDeskTop;
 class TFrameTawkTo;
@@ -7,10 +10,11 @@ class TPainelAvisos;
 
 // The main window's work area: the desktop shortcuts on its MDI area, the
 // notices panel on its left and the support chat on its right. Installs
-// them into the window and its start and close steps (PassosPrincipal):
-// the window menu's shortcut commands and the reload of the shortcuts
-// (also after "Criar atalho").
-void InstalarAreaTrabalho(TF_Principal &principal);
+// them into the window and gives the window its steps: the start and close
+// steps, the window menu's shortcut commands and the reload of the
+// shortcuts (also after "Criar atalho"). The program registers it as the
+// main window's IInstalarAreaTrabalho.
+std::unique_ptr<IAreaTrabalho> InstalarAreaTrabalho(TF_Principal &principal);
 
 // What InstalarAreaTrabalho put into the window (nullptr before).
 TDeskTop *DeskTopDe(TF_Principal &principal);

@@ -2,6 +2,7 @@
 
 #include "AcaoJanela.h"
 #include "Acessos.h"
+#include "LoteExecucao.h"
 #include "Parametros.h"
 #include "Excecoes.h"
 #include "ImagensPadrao.h"
@@ -48,8 +49,7 @@ TfrmConfiguracaoCritica::TfrmConfiguracaoCritica(const TPartesImovelCritica &imo
     setObjectName(QStringLiteral("frmConfiguracaoCritica"));
     setWindowTitle(Titulo);
     FPartes = TEnderecoEntregaCritica().Partes();
-    const QString modo =
-        ParametroValor(QStringLiteral("EFCPFCPJ"), QStringLiteral("KOLT"), QStringLiteral("A")).toString().trimmed();
+    const QString modo = TParametrosLoteExecucao::Ler().ValidacaoDocumento;
 
     auto *documento = new QGroupBox(QStringLiteral("C.P.F. / C.N.P.J."), this);
     rbVazio = new QRadioButton(QStringLiteral("Verificar se esta vazio"), documento);

@@ -15,6 +15,7 @@
 #include "ImagensPadrao.h"
 #include "IntermediariaPenhora.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 #include "PesquisaContribuinte.h"
 #include "ProcessoOcorrencia.h"
 #include "SincronizaGrade.h"
@@ -70,7 +71,7 @@ TfrmPenhora::TfrmPenhora(QWidget *dono) : TfrmCicloCadastro(QStringLiteral("Penh
 {
     setObjectName(QStringLiteral("frmPenhora"));
     setMinimumSize(768, 550);
-    FAtualizaDividas = ParametroValor(QStringLiteral("ATUADIVI"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    FAtualizaDividas = TParametrosPagamentos::Ler().AtualizacaoDividas.toInt();
     TituloAcoes = QStringLiteral("Salvar Penhora / Arresto");
     Ciclo().DefinirGerencia(true);
 
@@ -866,7 +867,7 @@ void TfrmPenhora::ImprimirListados()
 
 bool TfrmPenhora::PenhorarProcesso(const QList<TItemPenhoraLote> &itens, IControleProgresso *progresso, QWidget *pai)
 {
-    const int atualiza = ParametroValor(QStringLiteral("ATUADIVI"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    const int atualiza = TParametrosPagamentos::Ler().AtualizacaoDividas.toInt();
     TOpcoesPenhoraLote opcoes;
     opcoes.AtualizarDividas = atualiza == 0;
     if (!TfrmDadosPenhora::PenhoraLote(opcoes.Tipo, opcoes.ComAcordo, opcoes.AtualizarDividas, opcoes.Projetar,

@@ -1,0 +1,19 @@
+#include "ParametrosDividas.h"
+
+#include "Parametros.h"
+
+#include <QVariant>
+
+TParametrosDividas TParametrosDividas::Ler()
+{
+    const QString kolt = QStringLiteral("KOLT");
+    TParametrosDividas p;
+    p.FormulaCancelamento = ParametroValor(QStringLiteral("FORMCANA"), kolt, QStringLiteral("0")).toInt();
+    p.ProcessoCadastro = ParametroValor(QStringLiteral("PROC_DAT"), kolt, QStringLiteral("0")).toInt();
+    p.QuitacaoLeilao = ParametroValor(QStringLiteral("QUITLEIL"), kolt, QStringLiteral("-1")).toInt();
+    p.FormulaExecucao = ParametroValor(QStringLiteral("FORMEXEC"), kolt, QStringLiteral("0")).toInt();
+    p.FormulaDeducao = ParametroValor(QStringLiteral("FORMDED"), kolt, QStringLiteral("0")).toInt();
+    p.FolhaInicial = ParametroValor(QStringLiteral("FOLHAINI"), kolt, QStringLiteral("2")).toInt();
+    p.TipoDevedor = ParametroValor(QStringLiteral("TIPODEV"), QStringLiteral("IPTU"), p.TipoDevedor).toString().trimmed();
+    return p;
+}
