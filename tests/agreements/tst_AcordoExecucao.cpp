@@ -8,7 +8,6 @@
 #include "FuncoesDB.h"
 #include "CatalogoBanco.h"
 #include "DadosTeste.h"
-#include "DepositoJudicialMinimo.h"
 #include "DepositosJudiciais.h"
 #include "DialogosEstritos.h"
 #include "DialogosTeste.h"
@@ -45,7 +44,7 @@ public:
 
 // Cancels like the real deposits, but the connection drops at the carnê
 // named.
-class TDepositoSemConexao : public TDepositoJudicialMinimo
+class TDepositoSemConexao : public TDepositoJudicial
 {
 public:
     static inline int Carne = 0;
@@ -53,7 +52,7 @@ public:
     {
         if (carne == Carne)
             throw EBancoDados(EBancoDados::TTipo::ConexaoPerdida, QStringLiteral("A conexão caiu."), QString(), QString());
-        TDepositoJudicialMinimo::CancelarAcordo(carne, comPagamento, lote, tela);
+        TDepositoJudicial::CancelarAcordo(carne, comPagamento, lote, tela);
     }
 };
 

@@ -28,7 +28,7 @@ namespace {
 const QString Inscricao = QStringLiteral("8001");
 
 // Cancels like the real deposits, then refuses; or the connection drops.
-class TDepositoSimulacaoFalha : public TDepositoJudicialMinimo
+class TDepositoSimulacaoFalha : public TDepositoJudicial
 {
 public:
     static inline bool SemConexao = false;
@@ -36,7 +36,7 @@ public:
     {
         if (SemConexao)
             throw EBancoDados(EBancoDados::TTipo::ConexaoPerdida, QStringLiteral("A conexão caiu."), QString(), QString());
-        TDepositoJudicialMinimo::CancelarAcordo(carne, comPagamento, lote, tela);
+        TDepositoJudicial::CancelarAcordo(carne, comPagamento, lote, tela);
         throw EKoltErro(QStringLiteral("Acordo com pendência."));
     }
 };
