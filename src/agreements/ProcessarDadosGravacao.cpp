@@ -225,7 +225,7 @@ bool TProcessarDados::ConferirAntesDeGravar(int &parcelas, QString &confirmacao,
     using namespace processarGravacao;
     const int dias1Par = Parametro(QStringLiteral("DIAS1PAR"), QStringLiteral("0")).toInt();
     TVencimentosAcordo &v = *FVencimentos;
-    const double minAcordo = ValorNulo(FMinAcordo) ? 0 : FMinAcordo.toDouble();
+    const double minAcordo = NumeroOuZero(FMinAcordo);
 
     if (v.Quantidade() == 0 && !(FUsarFormula && FFormula > 0) && FTotalCarne < minAcordo) {
         Recusar(QStringLiteral("Valor do acordo menor do que Valor mínimo permitido no Parâmetro MinAcord."));

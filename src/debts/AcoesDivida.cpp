@@ -63,7 +63,7 @@ int acoesdiv_Inteiro(const QString &sql, const TValores &valores)
     for (const auto &[nome, valor] : valores)
         consulta.Vincular(nome, valor);
     const QVariant valor = consulta.ValorUnico();
-    return ValorNulo(valor) ? 0 : valor.toInt();
+    return InteiroOuZero(valor);
 }
 
 QString acoesdiv_TextoStatus(int status)
@@ -160,7 +160,7 @@ TDividaAcao DividaDaLinha(const TConjuntoDados &dados)
     };
     auto inteiro = [&](const char *campo) {
         const QVariant v = valor(campo);
-        return ValorNulo(v) ? 0 : v.toInt();
+        return InteiroOuZero(v);
     };
     auto texto = [&](const char *campo) { return valor(campo).toString().trimmed(); };
     TDividaAcao divida;

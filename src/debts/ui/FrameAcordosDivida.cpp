@@ -415,7 +415,7 @@ void TFrameAcordosDivida::LerDivida()
     if (FAjuizamento.isEmpty())
         FAjuizamento = QStringLiteral("N");
     FDevedor = consulta.Valor(2).toInt();
-    FAcordo = consulta.Valor(3).isNull() ? 0 : consulta.Valor(3).toInt();
+    FAcordo = InteiroOuZero(consulta.Valor(3));
 }
 
 void TFrameAcordosDivida::Recarregar()
@@ -607,7 +607,7 @@ QVariant TFrameAcordosDivida::ValorAtual(const QString &campo) const
 int TFrameAcordosDivida::ParcelaAtual() const
 {
     const QVariant ref = ValorAtual(QStringLiteral("REFPARCELA"));
-    return ref.isNull() ? 0 : ref.toInt();
+    return InteiroOuZero(ref);
 }
 
 QStringList TFrameAcordosDivida::Selecionadas() const { return FObjetos ? FObjetos->ManutParcela().Referenciais : QStringList(); }
