@@ -29,10 +29,10 @@ void VincularFatia(TConsulta &consulta, const QList<int> &fatia, int quantidade)
 // The keys in slices of at most porFatia (up to ChavesPorLista).
 QList<QList<int>> FatiasDeChaves(const QList<int> &chaves, int porFatia = ChavesPorFatia);
 
-// Runs the statement, whose "%1" stands where the condition on the column
-// goes, over the keys slice by slice, through one statement prepared once,
-// with the other values bound; each row goes to ler. Nothing runs for an
-// empty list.
+// Runs the statement, whose place marker ("%1", or the lowest one left)
+// stands where the condition on the column goes, over the keys slice by
+// slice, through one statement prepared once, with the other values bound;
+// each row goes to ler. Nothing runs for an empty list.
 void LerPorFatias(const QString &conexao, const QString &sql, const QString &coluna, const QList<int> &chaves,
                   const std::function<void(const TConsulta &)> &ler, const TValoresSQL &valores = {},
                   int porFatia = ChavesPorFatia);

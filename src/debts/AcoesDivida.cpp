@@ -254,16 +254,11 @@ int TdmAcoesDivida::ConferirDetalhe(const QList<int> &AStatus, int AIDDivida)
     if (AStatus.isEmpty())
         return 0;
     // The statuses are bound one by one: the list never becomes SQL text.
-    QStringList marcas;
     TValores valores{{QStringLiteral("DIVIDA"), AIDDivida}};
-    for (int i = 0; i < AStatus.size(); ++i) {
-        marcas.append(QStringLiteral(":S%1").arg(i));
-        valores.append({QStringLiteral("S%1").arg(i), AStatus.at(i)});
-    }
-    return acoesdiv_Inteiro(QStringLiteral("select count(*) from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA "
-                                           "and STATUS in (%1)")
-                                .arg(marcas.join(QStringLiteral(", "))),
-                            valores);
+    const QString status = CondicaoEmLista(QStringLiteral("STATUS"), QVariantList(AStatus.cbegin(), AStatus.cend()),
+                                           QStringLiteral("S"), valores);
+    return acoesdiv_Inteiro(
+        QStringLiteral("select count(*) from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA and %1").arg(status), valores);
 }
 
 bool TdmAcoesDivida::ExistemParcelasPagas(int RefCarne)
