@@ -1,4 +1,5 @@
 #include "Banco.h"
+#include "ControleProgressoJanela.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
 #include "ExecucaoLote.h"
@@ -8,6 +9,7 @@
 #include "FormAlerta.h"
 #include "GradeKolt.h"
 #include "JanelaModalTeste.h"
+#include "Progresso.h"
 #include "TravaFechamento.h"
 #include "cxProgressControl.h"
 
@@ -123,6 +125,34 @@ TEST_P(ProgressoLote, JanelaNaoFechaNoMeioEPararEncerraEntreItens)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sub.isNull());
     EXPECT_EQ(dialogos.mensagens.size(), 2);
+}
+
+// The progress window of a batch asks the batch's own stop question, once
+// per "&Cancelar": No goes on, Yes ends the run between items.
+TEST_P(ProgressoLote, CancelarDaJanelaPerguntaUmaVez)
+{
+    ASSERT_TRUE(TemQApplication());
+    TDialogosTeste dialogos;
+    dialogos.respostas << false << true;
+    QWidget dono;
+    TControleProgressoJanela progresso(&dono, QStringLiteral("Atualização"),
+                                       {QStringLiteral("Aviso"), QStringLiteral("Deseja Cancelar a Atualização?")});
+    TExecucaoLote lote(AliasPadrao, &progresso);
+    const TResultadoLote resultado = lote.Executar(
+        5, QStringLiteral("Atualizando"), [](int indice) { return QString::number(indice); },
+        [&](int indice) {
+            ExecutarSQL(AliasPadrao, QStringLiteral("insert into TX_LOTE_JANELA (ID) values (:ID)"),
+                        {{QStringLiteral("ID"), indice + 1}});
+            if (indice == 0 || indice == 2) {
+                ASSERT_NE(progresso.Janela(), nullptr);
+                progresso.Janela()->Cancelar->click();
+            }
+        });
+    EXPECT_EQ(dialogos.perguntas, (QStringList{QStringLiteral("Deseja Cancelar a Atualização?"),
+                                               QStringLiteral("Deseja Cancelar a Atualização?")}));
+    EXPECT_TRUE(resultado.Interrompido);
+    EXPECT_EQ(resultado.Concluidos, 3);
+    EXPECT_EQ(Gravados(), 3);
 }
 
 // The refusal log as the clerk reads it: the program's alert window, one

@@ -432,15 +432,13 @@ void TMenuAcoesDivida::PrepararLote()
     {
         QPointer<TProgresso> progresso = new TProgresso(&FJanela);
         progresso->Texto(QStringLiteral("Processando..."), QString());
+        progresso->DefinirPergunta(QStringLiteral("Aviso"), QStringLiteral("Deseja Cancelar o Ajuizamento?"));
         progresso->Maximo(grade->Quantidade());
         for (grade->Primeiro(); !grade->Fim(); grade->Proximo()) {
             if (progresso && !progresso->Rodando()) {
-                if (Dialogos().Pergunta(QStringLiteral("Aviso"), QStringLiteral("Deseja Cancelar o Ajuizamento?"))) {
-                    progresso->Finaliza();
-                    grade->IrPara(linha);
-                    throw EAbortado(QStringLiteral("Ajuizamento cancelado."));
-                }
-                progresso->Continua();
+                progresso->Finaliza();
+                grade->IrPara(linha);
+                throw EAbortado(QStringLiteral("Ajuizamento cancelado."));
             }
             dividas.append(DividaDaLinha(*grade));
             if (progresso)

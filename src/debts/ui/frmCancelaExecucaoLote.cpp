@@ -10,7 +10,6 @@
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
-#include "ParadaComPergunta.h"
 #include "ServicosDicionario.h"
 
 #include <QCheckBox>
@@ -233,8 +232,7 @@ void TfrmCancelaExecucaoLote::Executar()
         return;
     }
     TCancelaExecucaoLote lote(FForma);
-    TControleProgressoJanela janela(this, FTitulo);
-    TParadaComPergunta progresso(&janela, QStringLiteral("Aviso"), lote.PerguntaParada(), [&janela] { janela.Retomar(); });
+    TControleProgressoJanela progresso(this, FTitulo, {QStringLiteral("Aviso"), lote.PerguntaParada()});
     const TResultadoCancelaExecucao resultado = lote.Processar(ExecucoesListadas(), &progresso);
     if (resultado.Interrompido)
         return;

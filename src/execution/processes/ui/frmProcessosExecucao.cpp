@@ -21,7 +21,6 @@
 #include "LayoutGrade.h"
 #include "MenuGrade.h"
 #include "MenusProcessosExecucao.h"
-#include "ParadaComPergunta.h"
 #include "FuncoesTexto.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
@@ -664,9 +663,8 @@ void TfrmProcessosExecucao::AtualizarDividas()
     if (processos.isEmpty())
         return;
     {
-        TControleProgressoJanela janela(this, Titulo);
-        TParadaComPergunta progresso(&janela, QStringLiteral("Aviso"), QStringLiteral("Deseja Cancelar a Atualização?"),
-                                     [&janela] { janela.Retomar(); });
+        TControleProgressoJanela progresso(this, Titulo,
+                                           {QStringLiteral("Aviso"), QStringLiteral("Deseja Cancelar a Atualização?")});
         FAtualizacao->AtualizarDivida(processos, &progresso);
     }
     RefreshDataSetExecucao();
