@@ -11,6 +11,7 @@
 #include "DialogosEntrada.h"
 #include "Excecoes.h"
 #include "F_Filtra_Carne_PorLote.h"
+#include "FuncoesArquivos.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
@@ -636,12 +637,9 @@ void TF_InscDivida_porLote::InscreverMultas()
 
 void TF_InscDivida_porLote::SalvarMemo(const QString &arquivo) const
 {
-    QFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
     QString texto = mmOcorrencias->toPlainText();
     texto.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    saida.write(ParaWin1252(texto));
+    GravarArquivoInteiro(arquivo, ParaWin1252(texto));
 }
 
 void TF_InscDivida_porLote::SalvarLogMultas()
