@@ -9,6 +9,7 @@
 #include "DocumentosOcorrencia.h"
 #include "FuncoesArquivos.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "OcorrenciaLoop.h"
 #include "ProcessoOcorrencia.h"
 
@@ -21,25 +22,6 @@
 namespace {
 
 // The process dialog answering from a script.
-class TJanelaProcessoTeste : public IJanelaProcesso
-{
-public:
-    QList<TPedidoProcesso> pedidos;
-    QQueue<TRespostaProcesso> respostas;
-
-    TJanelaProcessoTeste()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TJanelaProcessoTeste() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        pedidos.append(pedido);
-        return respostas.isEmpty() ? TRespostaProcesso() : respostas.dequeue();
-    }
-};
-
 class Processos : public TesteBanco
 {
 protected:

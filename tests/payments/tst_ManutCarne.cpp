@@ -5,6 +5,7 @@
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "ManutCarne.h"
 #include "ProcessoOcorrencia.h"
 
@@ -24,24 +25,7 @@ namespace {
 using manutt_Parcela = QPair<int, int>;
 
 // The process dialog answering from a script.
-class TJanelaProcessoManut : public IJanelaProcesso
-{
-public:
-    QList<TPedidoProcesso> pedidos;
-    QQueue<TRespostaProcesso> respostas;
-
-    TJanelaProcessoManut()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TJanelaProcessoManut() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        pedidos.append(pedido);
-        return respostas.isEmpty() ? TRespostaProcesso() : respostas.dequeue();
-    }
-};
+using TJanelaProcessoManut = TJanelaProcessoTeste;
 
 TRespostaProcesso manutt_Aceito(const QString &numero)
 {
