@@ -50,7 +50,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         Parametro(QStringLiteral("PROC_ACO"), QStringLiteral("1"));
         TFabrica<IDepositoJudicial>::Registrar([this] { return std::make_unique<TDepositoAnotaFormula>(FFormulas); });

@@ -80,7 +80,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         CarregaParametrosModulo();
         Parametro(QStringLiteral("PROC_ACO"), QStringLiteral("1"));

@@ -235,7 +235,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         Parametro(QStringLiteral("PROC_ACO"), QStringLiteral("1"));
         Parametro(QStringLiteral("PROCESSO"), QStringLiteral("1"));

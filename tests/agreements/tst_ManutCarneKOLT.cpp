@@ -34,7 +34,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         Info.Data = QDate(2024, 6, 1);
         Parametro(QStringLiteral("PROCESSO"), QStringLiteral("1"));

@@ -55,7 +55,6 @@ protected:
     {
         TesteBanco::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Data = QDate(2024, 5, 20);
         Dados = std::make_unique<TDadosTeste>(AliasPadrao);
         Dono = Dados->Pessoa(QStringLiteral("Maria Dona"));

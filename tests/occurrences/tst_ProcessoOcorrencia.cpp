@@ -25,18 +25,6 @@ namespace {
 class Processos : public TesteBanco
 {
 protected:
-    void SetUp() override
-    {
-        TesteBanco::SetUp();
-        FModulo = Info.Modulo;
-        Info.Modulo = QStringLiteral("KOLT");
-    }
-    void TearDown() override
-    {
-        Info.Modulo = FModulo;
-        TesteBanco::TearDown();
-    }
-
     // Sets a parameter whether or not the module's declarations wrote its
     // row; a null value leaves it without a row.
     void Parametro(const QString &codigo, const QString &valor)
@@ -64,7 +52,6 @@ protected:
     }
 
     QTemporaryDir FPasta;
-    QString FModulo;
 };
 
 // The origin kind comes from the system code; the two recorders read the

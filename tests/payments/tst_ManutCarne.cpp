@@ -44,7 +44,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         Parametro(QStringLiteral("PROCESSO"), QStringLiteral("1"));
         FManut = std::make_unique<TManutParcela>();

@@ -228,7 +228,6 @@ protected:
         ASSERT_TRUE(TemQApplication());
         pasta = std::make_unique<QTemporaryDir>();
         Info.Caminho = pasta->path() + QLatin1Char('/');
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 80;
         CriarUsuarioTeste(80, QStringLiteral("MARIA"));
         ConcederChavesTeste(80, {QStringLiteral("KOLT_GERE_TABEL")});

@@ -38,17 +38,14 @@ protected:
         TBase::SetUp();
         ASSERT_TRUE(TemQApplication());
         FCaminho = Info.Caminho;
-        FModulo = Info.Modulo;
         FUsuario = Info.Codigo_Usuario;
         FPasta = std::make_unique<QTemporaryDir>();
         Info.Caminho = FPasta->path() + QLatin1Char('/');
-        Info.Modulo = QStringLiteral("KOLT");
     }
     void TearDown() override
     {
         ConfAcessos1().Limpar();
         Info.Caminho = FCaminho;
-        Info.Modulo = FModulo;
         Info.Codigo_Usuario = FUsuario;
         TBase::TearDown();
     }
@@ -72,7 +69,6 @@ protected:
 private:
     std::unique_ptr<QTemporaryDir> FPasta;
     QString FCaminho;
-    QString FModulo;
     int FUsuario = 0;
 };
 
