@@ -449,7 +449,7 @@ void TAtualizaDivida::ProcessarDividas(const QList<TFatia> &fatias)
     AuditarNoPrograma(QStringLiteral("Processou a Fórmula '") + FNomeFormula + QStringLiteral("', Tipo \"")
                       + atualiza_TipoAuditoria + QStringLiteral("\" e Código : ") + QString::number(FFormula));
     if (FExibeForm && !FRecusas.isEmpty())
-        transacao.AposConfirmar([recusas = FRecusas] { MostrarRecusasLote(recusas, atualiza_TipoAuditoria); });
+        transacao.AposConfirmar([recusas = FRecusas] { Dialogos().MostrarRecusas(recusas, atualiza_TipoAuditoria); });
     transacao.Confirmar();
     FParcelas.reset();
     FParcelasFatia.reset();

@@ -281,9 +281,3 @@ const QList<TRecusaLote> &TCancelaDivida::Recusas() const
     static const QList<TRecusaLote> nenhuma;
     return FExecucao ? FExecucao->Recusas() : nenhuma;
 }
-
-void TCancelaDivida::MostrarRecusas(const QString &titulo) const
-{
-    if (FExecucao)
-        FExecucao->MostrarRecusas(titulo);
-}

@@ -107,8 +107,6 @@ public:
                                      IControleProgresso *progresso);
     // The refusals of the last run.
     const QList<TRecusaLote> &Recusas() const;
-    // Shows them in the alert window under the title; nothing when none.
-    void MostrarRecusas(const QString &titulo) const;
 
     // ---- Batches
     static QList<TLoteCancelamentoDivida> Lotes();

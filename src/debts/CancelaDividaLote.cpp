@@ -100,9 +100,3 @@ const QList<TRecusaLote> &TCancelaDividaLote::Recusas() const
     static const QList<TRecusaLote> nenhuma;
     return FExecucao ? FExecucao->Recusas() : nenhuma;
 }
-
-void TCancelaDividaLote::MostrarRecusas(const QString &titulo) const
-{
-    if (FExecucao)
-        FExecucao->MostrarRecusas(titulo);
-}

@@ -39,8 +39,6 @@ public:
     TResultadoCancelaDividaLote Cancelar(const QList<int> &dividas, bool cancelarAcordos,
                                          IControleProgresso *progresso);
     const QList<TRecusaLote> &Recusas() const;
-    // Shows them in the alert window under the title; nothing when none.
-    void MostrarRecusas(const QString &titulo) const;
 
     // "Dividas não Canceladas:\r\n" + the debts joined by " , " +
     // "\r\npor motivo de Acordos Inválidos"

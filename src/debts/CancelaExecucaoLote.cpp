@@ -282,9 +282,3 @@ const QList<TRecusaLote> &TCancelaExecucaoLote::Recusas() const
     static const QList<TRecusaLote> nenhuma;
     return FExecucao ? FExecucao->Recusas() : nenhuma;
 }
-
-void TCancelaExecucaoLote::MostrarRecusas(const QString &titulo) const
-{
-    if (FExecucao)
-        FExecucao->MostrarRecusas(titulo);
-}

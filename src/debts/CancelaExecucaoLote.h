@@ -63,8 +63,6 @@ public:
     // hand, without counting an error.
     TResultadoCancelaExecucao Processar(const QList<int> &execucoes, IControleProgresso *progresso);
     const QList<TRecusaLote> &Recusas() const;
-    // Shows them in the alert window under the title; nothing when none.
-    void MostrarRecusas(const QString &titulo) const;
 
     // One process, with the process already asked (the unit of work of
     // Processar).

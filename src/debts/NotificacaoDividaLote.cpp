@@ -950,12 +950,6 @@ const QList<TRecusaLote> &TNotificacaoDividaLote::Falhas() const
     return FExecucao ? FExecucao->Recusas() : nenhuma;
 }
 
-void TNotificacaoDividaLote::MostrarFalhas() const
-{
-    if (FExecucao)
-        FExecucao->MostrarRecusas(QStringLiteral("Dívidas sem notificação gerada por erro"));
-}
-
 // ---- Printing
 
 QList<TDividaNotificada> TNotificacaoDividaLote::DividasDaNotificacao(int notificacao)

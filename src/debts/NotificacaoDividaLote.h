@@ -181,7 +181,6 @@ public:
     // The failed groups of the last run: the debt and the first 250
     // characters of the message.
     const QList<TRecusaLote> &Falhas() const;
-    void MostrarFalhas() const;
 
     // ---- Printing
     // The batch's notices (by generation date) and their stored documents.

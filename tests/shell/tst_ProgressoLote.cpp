@@ -1,6 +1,8 @@
 #include "Banco.h"
 #include "ControleProgressoJanela.h"
 #include "BancoTeste.h"
+#include "Dialogos.h"
+#include "DialogosQt.h"
 #include "DialogosTeste.h"
 #include "ExecucaoLote.h"
 #include "Excecoes.h"
@@ -160,14 +162,21 @@ TEST_P(ProgressoLote, CancelarDaJanelaPerguntaUmaVez)
 TEST_P(ProgressoLote, RecusasNaJanelaDeAlerta)
 {
     ASSERT_TRUE(TemQApplication());
-    struct TDialogosAlerta : TDialogosTeste
+    // The program's dialogs, the alert window shown without waiting.
+    struct TDialogosAlerta : TDialogosQt
     {
+        TDialogosAlerta() { InstalarDialogos(this); }
+        ~TDialogosAlerta() override { InstalarDialogos(nullptr); }
         int linhas = -1;
+        int vezes = 0;
         QStringList titulos;
-        bool FormAlertaGrid(TConjuntoDados &dados, const QString &titulo, const QString &aviso, const QString &,
+        QString aviso;
+        bool FormAlertaGrid(TConjuntoDados &dados, const QString &titulo, const QString &textoAviso, const QString &,
                             const QList<int> &grupos, const QString &tituloRel, int alturaAviso) override
         {
-            TFormAlert janela(dados, titulo, aviso, grupos, tituloRel, alturaAviso);
+            ++vezes;
+            aviso = textoAviso;
+            TFormAlert janela(dados, titulo, textoAviso, grupos, tituloRel, alturaAviso);
             janela.resize(640, 260);
             janela.show();
             linhas = janela.Grade->model()->rowCount();
@@ -185,9 +194,13 @@ TEST_P(ProgressoLote, RecusasNaJanelaDeAlerta)
             if (indice % 2 == 1)
                 throw EKoltErro(QStringLiteral("A parcela já está paga."));
         });
-    lote.MostrarRecusas(QStringLiteral("Atualização de Parcelas"));
+    Dialogos().MostrarRecusas(lote.Recusas(), QStringLiteral("Atualização de Parcelas"));
     EXPECT_EQ(dialogos.linhas, 2);
     EXPECT_EQ(dialogos.titulos, (QStringList{QStringLiteral("Item"), QStringLiteral("Motivo")}));
+    EXPECT_EQ(dialogos.aviso, QStringLiteral("2 itens não foram processados."));
+    // A run without refusals shows nothing.
+    Dialogos().MostrarRecusas({}, QStringLiteral("Atualização de Parcelas"));
+    EXPECT_EQ(dialogos.vezes, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ProgressoLote, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

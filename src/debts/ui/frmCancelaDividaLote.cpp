@@ -53,7 +53,7 @@ void TfrmCancelaDividaLote::Executar()
     if (!resultado.NaoCanceladas.isEmpty()) {
         Dialogos().Mensagem(QStringLiteral("Erro"), TCancelaDividaLote::AvisoNaoCanceladas(resultado.NaoCanceladas),
                             IDialogos::TIcone::Erro);
-        lote.MostrarRecusas(QStringLiteral("Dívidas não canceladas"));
+        Dialogos().MostrarRecusas(lote.Recusas(), QStringLiteral("Dívidas não canceladas"));
     }
     Dicionario().Refresh();
 }

@@ -247,7 +247,8 @@ void TfrmCancelaExecucaoLote::Executar()
                             QStringLiteral("Processos concluído com ") + QString::number(resultado.Erros)
                                 + QStringLiteral(" erro(s)"),
                             IDialogos::TIcone::Aviso);
-    lote.MostrarRecusas(debitos ? QStringLiteral("Processos não cancelados") : QStringLiteral("Processos com erro"));
+    Dialogos().MostrarRecusas(lote.Recusas(),
+                              debitos ? QStringLiteral("Processos não cancelados") : QStringLiteral("Processos com erro"));
     Carregar();
 }
 
