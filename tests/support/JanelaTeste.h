@@ -72,6 +72,28 @@ private:
     int FUsuario = 0;
 };
 
+// An MDI area on screen hosting module windows, each in a sub-window, as
+// the main window hosts them: closing a sub-window asks its window first (a
+// record in edit). The area owns what it hosts.
+class TAreaTeste
+{
+public:
+    explicit TAreaTeste(QSize tamanho = QSize(1200, 700))
+    {
+        Area.resize(tamanho);
+        Area.show();
+    }
+
+    QMdiSubWindow *Hospedar(QWidget *janela)
+    {
+        QMdiSubWindow *sub = Area.addSubWindow(janela);
+        sub->show();
+        return sub;
+    }
+
+    QMdiArea Area;
+};
+
 // The program's main window: its MDI area, the menu dispatcher over them,
 // and the windows of the registration given (the registry emptied first),
 // shown at the size given (an empty size keeps the window's own). The

@@ -10,6 +10,7 @@
 #include "GradeKolt.h"
 #include "JanelaModalTeste.h"
 #include "JanelaProcessoTeste.h"
+#include "JanelaTeste.h"
 #include "ProcessoOcorrencia.h"
 #include "fraDetalhesContribuinte.h"
 #include "fraEnderecosContribuinte.h"
@@ -623,13 +624,10 @@ TEST_P(CadContribuinteEdicao, EtapaDoEnderecoVoltaAoRegistro)
 TEST_P(CadContribuinteEdicao, FecharComEdicaoPergunta)
 {
     TDialogosTeste dialogos;
-    QMdiArea area;
-    area.resize(1200, 700);
-    area.show();
+    TAreaTeste area;
     QPointer<TfrmCadPessoaContribuinte> janela = new TfrmCadPessoaContribuinte;
     janela->DefinirDireitos(edicao_Direitos(true, false));
-    QPointer<QMdiSubWindow> sub = area.addSubWindow(janela);
-    sub->show();
+    QPointer<QMdiSubWindow> sub = area.Hospedar(janela);
     edicao_NovaFisica(CpfA);
     janela->btnNovo->click();
     janela->fraDetalhes->edtNomeRazao->setText(QStringLiteral("ANA DE SOUZA"));

@@ -397,13 +397,10 @@ TEST_P(JanelasEscritorio, FontesDePesquisaDataDigitadaENadaSePerdeAoFechar)
 {
     ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_FONTES")});
     TDialogosTeste dialogos;
-    QMdiArea area;
+    TAreaTeste area(QSize(900, 600));
     auto *janela = new TF_Pesquisas;
-    QMdiSubWindow *sub = area.addSubWindow(janela);
-    area.resize(900, 600);
-    area.show();
-    sub->show();
-    QApplication::setActiveWindow(&area);
+    QMdiSubWindow *sub = area.Hospedar(janela);
+    QApplication::setActiveWindow(&area.Area);
     janela->btnNovo->click();
     janela->cbAssunto->setEditText(QStringLiteral("Prescrição"));
     janela->cbFonte->setEditText(QStringLiteral("STJ"));
