@@ -12,6 +12,7 @@
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
 #include "Info.h"
+#include "ListaChaves.h"
 #include "Parametros.h"
 #include "ParametrosDividas.h"
 #include "Parcelamento.h"
@@ -41,40 +42,11 @@ struct TDividaLote
     QString Inscricao;   // D019, empty when null
 };
 
-// Debts read by slices of this many keys, each slice by one statement
-// prepared once.
-constexpr int DividasPorLeitura = 100;
-
-// The condition "coluna in (...)" of a slice's placeholders.
-QString CondicaoFatia(const QString &coluna)
-{
-    QStringList marcas;
-    for (int i = 0; i < DividasPorLeitura; ++i)
-        marcas.append(QStringLiteral(":D%1").arg(i));
-    return coluna + QStringLiteral(" in (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
-// Runs the query over the debts slice by slice (a short slice repeats its
-// last key) and hands each row to ler.
-void LerPorFatias(const QString &sql, const QList<int> &dividas, const std::function<void(const TConsulta &)> &ler)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
-    for (qsizetype inicio = 0; inicio < dividas.size(); inicio += DividasPorLeitura) {
-        const QList<int> fatia = dividas.mid(inicio, DividasPorLeitura);
-        for (int i = 0; i < DividasPorLeitura; ++i)
-            consulta.Vincular(QStringLiteral("D%1").arg(i), fatia.at(qMin(i, int(fatia.size()) - 1)));
-        consulta.Executar();
-        while (consulta.Proximo())
-            ler(consulta);
-    }
-}
-
 // The listed debts that still exist, in the list's order.
 QList<TDividaLote> LerDividas(const QList<int> &dividas)
 {
     QHash<int, TDividaLote> lidas;
-    LerPorFatias(QStringLiteral("select D000, D001, D019 from KOLT_LDIVIDA where %1").arg(CondicaoFatia(QStringLiteral("D000"))),
+    LerPorFatias(AliasPadrao, QStringLiteral("select D000, D001, D019 from KOLT_LDIVIDA where %1"), QStringLiteral("D000"),
                  dividas, [&](const TConsulta &c) {
                      const int divida = c.Valor(0).toInt();
                      lidas.insert(divida, {divida, c.Valor(1).toString().trimmed(), c.Valor(2).toString().trimmed()});
@@ -143,12 +115,12 @@ QHash<int, TSomasContas> SomasDividas(const QList<int> &dividas)
         "* coalesce(b.VALOR_IMPOSTO, 0) / (coalesce(b.VALOR_IMPOSTO, 0) + coalesce(b.VALOR_TAXA, 0)) * 100 + 0.5) "
         "/ 100) else 0 end)");
     QHash<int, TSomasContas> somasDividas;
-    LerPorFatias(QStringLiteral("select b.REF_LDIVIDA, sum(%1), sum(%2), sum(coalesce(b.CORRECAO, 0)), "
+    LerPorFatias(AliasPadrao, QStringLiteral("select b.REF_LDIVIDA, sum(%1), sum(%2), sum(coalesce(b.CORRECAO, 0)), "
                                 "sum(coalesce(b.MULTA, 0)), sum(coalesce(b.JUROS, 0)), sum(coalesce(b.DESCONTO, 0)), "
                                 "coalesce(a.D038, 0) from KOLT_DETALHE b join KOLT_LDIVIDA a on (a.D000 = b.REF_LDIVIDA) "
                                 "where %3 and b.STATUS = 0 group by b.REF_LDIVIDA, a.D038")
-                     .arg(imposto, taxa, CondicaoFatia(QStringLiteral("b.REF_LDIVIDA"))),
-                 dividas, [&](const TConsulta &consulta) {
+                     .arg(imposto, taxa),
+                 QStringLiteral("b.REF_LDIVIDA"), dividas, [&](const TConsulta &consulta) {
                      auto v = [&](int c) { return consulta.Valor(c).toDouble(); };
                      const double vi = v(1), vt = v(2), cor = v(3), mul = v(4), jur = v(5), des = v(6);
                      const double pt = vi + vt == 0 ? 1 : vt / (vi + vt);
@@ -336,9 +308,9 @@ private:
         QList<int> dividas;
         for (qsizetype i = indice; i < FUnidades.size() && i < indice + CarnesPorFatia; ++i)
             dividas.append(FUnidades.at(i));
-        LerPorFatias(QStringLiteral("select D000, D001, D019, D010, D011, ID_EXECUCAO from KOLT_LDIVIDA where %1")
-                         .arg(CondicaoFatia(QStringLiteral("D000"))),
-                     dividas, [&](const TConsulta &c) {
+        LerPorFatias(AliasPadrao,
+                     QStringLiteral("select D000, D001, D019, D010, D011, ID_EXECUCAO from KOLT_LDIVIDA where %1"),
+                     QStringLiteral("D000"), dividas, [&](const TConsulta &c) {
                          const int divida = c.Valor(0).toInt();
                          FLidas.insert(divida, {divida, c.Valor(1).toString().trimmed(), c.Valor(2).toString().trimmed(),
                                                 c.Valor(3).toDouble(), c.Valor(4).toInt(), c.Valor(5).toString(), {}});

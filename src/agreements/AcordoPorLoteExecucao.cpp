@@ -8,6 +8,7 @@
 #include "FuncoesDatas.h"
 #include "FuncoesDivida.h"
 #include "InternasSemPontoSalvamento.h"
+#include "ListaChaves.h"
 #include "Parametros.h"
 #include "Parcelamento.h"
 #include "ProcessaAcordo.h"
@@ -45,34 +46,12 @@ struct TDividaExecucao
     double Valor = 0;   // D010
 };
 
-// Processes read by slices of this many keys, each slice by one statement.
-constexpr int ExecucoesPorLeitura = 100;
-
-// Runs the query, whose condition holds the placeholders :E0 to :E99, over
-// the processes slice by slice (a short slice repeats its last key) and
-// hands each row to ler. A process listed twice is read once.
-void LerPorFatias(const QString &sql, QList<int> execucoes, const std::function<void(const TConsulta &)> &ler)
+// The processes listed, each once: a process listed twice is read once.
+QList<int> SemRepetir(QList<int> execucoes)
 {
     std::sort(execucoes.begin(), execucoes.end());
     execucoes.erase(std::unique(execucoes.begin(), execucoes.end()), execucoes.end());
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql);
-    for (qsizetype inicio = 0; inicio < execucoes.size(); inicio += ExecucoesPorLeitura) {
-        const QList<int> fatia = execucoes.mid(inicio, ExecucoesPorLeitura);
-        for (int i = 0; i < ExecucoesPorLeitura; ++i)
-            consulta.Vincular(QStringLiteral("E%1").arg(i), fatia.at(qMin(i, int(fatia.size()) - 1)));
-        consulta.Executar();
-        while (consulta.Proximo())
-            ler(consulta);
-    }
-}
-
-QString CondicaoFatia(const QString &coluna)
-{
-    QStringList marcas;
-    for (int i = 0; i < ExecucoesPorLeitura; ++i)
-        marcas.append(QStringLiteral(":E%1").arg(i));
-    return coluna + QStringLiteral(" in (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
+    return execucoes;
 }
 
 // Whether a debt of a process may enter an agreement: without agreement,
@@ -113,9 +92,9 @@ void Ordenar(QHash<int, QList<TDividaExecucao>> &dividas)
 QHash<int, QList<TDividaExecucao>> DividasExecucoes(const QList<int> &execucoes)
 {
     QHash<int, QList<TDividaExecucao>> dividas;
-    LerPorFatias(QStringLiteral("select %1 from KOLT_LDIVIDA D where %2")
-                     .arg(ColunasDividas, CondicaoFatia(QStringLiteral("D.ID_EXECUCAO"))),
-                 execucoes, [&](const TConsulta &c) { LerDivida(c, dividas); });
+    LerPorFatias(AliasPadrao, QStringLiteral("select %1 from KOLT_LDIVIDA D where %2").arg(ColunasDividas),
+                 QStringLiteral("D.ID_EXECUCAO"), SemRepetir(execucoes),
+                 [&](const TConsulta &c) { LerDivida(c, dividas); });
     Ordenar(dividas);
     return dividas;
 }
@@ -147,12 +126,11 @@ QHash<int, QStringList> Penhoras(const QList<int> &execucoes)
         QString Linha;
     };
     QHash<int, QList<TPenhora>> penhoras;
-    LerPorFatias(QStringLiteral("select d.ID_EXECUCAO, d.D000, pe.NR_PENHORA, pe.ANO_PENHORA from KOLT_LDIVIDA d "
+    LerPorFatias(AliasPadrao, QStringLiteral("select d.ID_EXECUCAO, d.D000, pe.NR_PENHORA, pe.ANO_PENHORA from KOLT_LDIVIDA d "
                                 "join KOLT_PENHORA_DETALHE pd on (pd.ID_DIVIDA = d.D000) "
                                 "join KOLT_PENHORA pe on (pe.ID_PENHORA = pd.ID_PENHORA) "
-                                "where %1 and pe.ST_PENHORA = 0 and coalesce(pd.LIBERAR_ACORDO, 0) = 0")
-                     .arg(CondicaoFatia(QStringLiteral("d.ID_EXECUCAO"))),
-                 execucoes, [&](const TConsulta &c) {
+                                "where %1 and pe.ST_PENHORA = 0 and coalesce(pd.LIBERAR_ACORDO, 0) = 0"),
+                 QStringLiteral("d.ID_EXECUCAO"), SemRepetir(execucoes), [&](const TConsulta &c) {
                      const int execucao = c.Valor(0).toInt();
                      const int divida = c.Valor(1).toInt();
                      penhoras[execucao].append(

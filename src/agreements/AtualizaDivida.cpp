@@ -269,7 +269,7 @@ void TAtualizaDivida::Processar()
     AuditarNoPrograma(QStringLiteral("Processou a Fórmula '") + FNomeFormula + QStringLiteral("', Tipo \"")
                       + atualiza_TipoAuditoria + QStringLiteral("\" e Código : ") + QString::number(FFormula));
     if (FExibeForm && !FRecusas.isEmpty())
-        transacao.AposConfirmar([recusas = FRecusas] { MostrarRecusasLote(recusas, atualiza_TipoAuditoria); });
+        transacao.AposConfirmar([recusas = FRecusas] { Dialogos().MostrarRecusas(recusas, atualiza_TipoAuditoria); });
     transacao.Confirmar();
 }
 

@@ -17,8 +17,6 @@
 
 namespace frame_acordos {
 
-int Inteiro(const QVariant &valor) { return valor.isNull() ? 0 : valor.toInt(); }
-
 QString TextoStatusExecucao(int status)
 {
     return status >= 0 && status < vt_Status_Processo_Execucao.Count() ? vt_Status_Processo_Execucao.Texto(status) : QString();
@@ -27,7 +25,7 @@ QString TextoStatusExecucao(int status)
 // The main carnê of an agreement: the one a complementary carnê points to.
 int CarnePrincipal(int carne)
 {
-    const int anterior = Inteiro(ValorUnicoSQL(AliasPadrao,
+    const int anterior = InteiroOuZero(ValorUnicoSQL(AliasPadrao,
                                                QStringLiteral("select CARNE_ANTERIOR from KOLT_CARNES where REFERENCIAL = :CARNE"),
                                                {{QStringLiteral("CARNE"), carne}}));
     return anterior > 0 ? anterior : carne;
@@ -72,7 +70,7 @@ bool UpdateExecucao(int carne, const QString &momento)
     base.Executar();
     if (!base.Proximo())
         return false;
-    const int status = Inteiro(base.Valor(0));
+    const int status = InteiroOuZero(base.Valor(0));
     if (status < 0 || status > 2)
         return false;
 
@@ -268,7 +266,7 @@ std::optional<QString> CancelarAcordoExecucao(int carne, int referencialAcordo, 
 
 int CarneReativacao(int carne)
 {
-    const int anterior = Inteiro(ValorUnicoSQL(
+    const int anterior = InteiroOuZero(ValorUnicoSQL(
         AliasPadrao,
         QStringLiteral("select c.CARNE_ANTERIOR from KOLT_CARNES c where c.REFERENCIAL = :CARNE and exists ("
                        "select 1 from KOLT_ACORDOS_HISTORICO h join KOLT_LDIVIDA d on d.D000 = h.REF_DIVIDA "

@@ -28,16 +28,6 @@ const QString mck_Kolt = QStringLiteral("KOLT");
 constexpr int mck_MotivoCancelar = 110;
 constexpr int mck_MotivoReativar = 111;
 
-int mck_Inteiro(const QVariant &valor)
-{
-    return ValorNulo(valor) ? 0 : valor.toInt();
-}
-
-double mck_Real(const QVariant &valor)
-{
-    return ValorNulo(valor) ? 0.0 : valor.toDouble();
-}
-
 QDate mck_Data(const QVariant &valor)
 {
     return ValorNulo(valor) ? QDate() : valor.toDateTime().date();
@@ -282,7 +272,7 @@ void TPesqCarneKOLT::PrepararQueryContas()
         FQueryContas->AdicionarCampo(NovoCampo(QString::fromLatin1(nome), tipo, rotulo));
     TCampo tipo = NovoCampo(QStringLiteral("Desc_Tipo"), QMetaType::QString, QStringLiteral("Tipo"), true, 40);
     tipo.Calculo = [](const TConjuntoDados &dados) {
-        return QVariant(BuscarDesTipoConta(mck_Kolt, mck_Inteiro(dados.Valor(QStringLiteral("TIPO")))));
+        return QVariant(BuscarDesTipoConta(mck_Kolt, InteiroOuZero(dados.Valor(QStringLiteral("TIPO")))));
     };
     FQueryContas->AdicionarCampo(tipo);
 
@@ -331,10 +321,10 @@ void TPesqCarneKOLT::CarnesAfterScroll()
     TConjuntoDados &carnes = *FQueryCarnes;
     if (carnes.Estado() != TEstadoDados::Navegacao || carnes.Linha() < 0)
         return;
-    ReferencialAcordo = mck_Inteiro(carnes.Valor(QStringLiteral("CARNEINICIAL")));
+    ReferencialAcordo = InteiroOuZero(carnes.Valor(QStringLiteral("CARNEINICIAL")));
     if (!ComContas)
         return;
-    const int carne = mck_Inteiro(carnes.Valor(QStringLiteral("REFCARNE")));
+    const int carne = InteiroOuZero(carnes.Valor(QStringLiteral("REFCARNE")));
     FQueryContas->Fechar();
     FQueryContas->DefinirParametro(QStringLiteral("REFCARNE"), carne);
     FQueryContas->Abrir();
@@ -342,7 +332,7 @@ void TPesqCarneKOLT::CarnesAfterScroll()
     TConsulta anterior(AliasPadrao);
     anterior.Preparar(QStringLiteral("select CARNE_ANTERIOR from %1 where REFERENCIAL = :CARNE").arg(TabelasCarne(mck_Kolt).Carnes));
     anterior.Vincular(QStringLiteral("CARNE"), carne);
-    const int carneAnterior = mck_Inteiro(anterior.ValorUnico());
+    const int carneAnterior = InteiroOuZero(anterior.ValorUnico());
     const int inicial = carneAnterior > 0 ? carneAnterior : carne;
     FQueryDividas->Fechar();
     FQueryDividas->DefinirParametro(QStringLiteral("ACORDO1"), inicial);
@@ -352,17 +342,17 @@ void TPesqCarneKOLT::CarnesAfterScroll()
 
 QString TPesqCarneKOLT::DescricaoCarne(const TConjuntoDados &dados)
 {
-    const int carne = mck_Inteiro(dados.Valor(QStringLiteral("REFCARNE")));
-    const int status = mck_Inteiro(dados.Valor(QStringLiteral("STATUS")));
+    const int carne = InteiroOuZero(dados.Valor(QStringLiteral("REFCARNE")));
+    const int status = InteiroOuZero(dados.Valor(QStringLiteral("STATUS")));
     if (carne == FReferencialAtual && status == StatusOld)
         return DescricaoCarneOld;
 
-    const int tipo = mck_Inteiro(dados.Valor(QStringLiteral("TIPO_CARNE")));
+    const int tipo = InteiroOuZero(dados.Valor(QStringLiteral("TIPO_CARNE")));
     const QString nomeTipo = tipo < 21 ? BuscarDesTipoCarne(tipo) : BuscarDesTipoCarneAlternativo(tipo);
     const QString textoStatus = status >= 0 && status < vt_Status_Carne.Count() ? vt_Status_Carne.Texto(status) : QString();
     QString texto = QStringLiteral("Acordo %1 - Aviso %2 [%3] - Carnê %4")
                         .arg(carne)
-                        .arg(mck_Inteiro(dados.Valor(QStringLiteral("AVISO"))))
+                        .arg(InteiroOuZero(dados.Valor(QStringLiteral("AVISO"))))
                         .arg(textoStatus, nomeTipo);
     const QVariant processo = dados.Valor(QStringLiteral("PROCESSO"));
     if (!ValorNulo(processo))
@@ -392,15 +382,15 @@ const TPesqCarneKOLT::TCalculados &TPesqCarneKOLT::CarnesCalcFields(const TConju
     TCalculados &c = FCalculados;
     c = TCalculados();
 
-    const double valor = mck_Real(dados.Valor(QStringLiteral("VALOR")));
+    const double valor = NumeroOuZero(dados.Valor(QStringLiteral("VALOR")));
     const QVariant pagoBruto = dados.Valor(QStringLiteral("VLR_PAGO"));
-    const double pago = mck_Real(pagoBruto);
+    const double pago = NumeroOuZero(pagoBruto);
     const QDate vencimento = mck_Data(dados.Valor(QStringLiteral("VENCIMENTO")));
     const QVariant statusBruto = dados.Valor(QStringLiteral("STATUSPARCELA"));
     bool numero = false;
     const int statusParcela = ValorNulo(statusBruto) ? 99 : statusBruto.toString().toInt(&numero);
     const int statusTabela = ValorNulo(statusBruto) || !numero ? 99 : statusParcela;
-    const int refParcela = mck_Inteiro(dados.Valor(QStringLiteral("REFPARCELA")));
+    const int refParcela = InteiroOuZero(dados.Valor(QStringLiteral("REFPARCELA")));
 
     const auto nadaAcrescido = [&](double diferenca) {
         c.Multa = 0.0;
@@ -428,7 +418,7 @@ const TPesqCarneKOLT::TCalculados &TPesqCarneKOLT::CarnesCalcFields(const TConju
         acrescido(FHoje, false);
 
     c.DescricaoCarne = DescricaoCarne(dados);
-    const int statusCarne = mck_Inteiro(dados.Valor(QStringLiteral("STATUS")));
+    const int statusCarne = InteiroOuZero(dados.Valor(QStringLiteral("STATUS")));
     if (statusTabela == 0 && statusCarne == 6)
         c.StatusParcela = QStringLiteral("Carnê Cancelado");
     else if (statusTabela >= 0 && statusTabela < vt_Status_Parcela.Count())
@@ -456,7 +446,7 @@ void TPesqCarneKOLT::Imprimir()
     IImprimirCarne &impressao = Impressao();
     impressao.Identificacao = inscricao;
     impressao.IdentificacaoFmt = mck_AplicarMascara(mascara.ValorUnico().toString().trimmed(), inscricao);
-    impressao.Referencial = mck_Inteiro(FQueryCarnes->Valor(QStringLiteral("REFCARNE")));
+    impressao.Referencial = InteiroOuZero(FQueryCarnes->Valor(QStringLiteral("REFCARNE")));
     impressao.RefDivida = Referencial;
     impressao.Tributo = QStringLiteral("00");
     impressao.AuditoriaForm = AuditoriaForm;
@@ -495,7 +485,7 @@ bool TManutCarneKOLT::Reativar()
         consulta.Vincular(QStringLiteral("ACORDO"), Referencial);
         consulta.Executar();
         while (consulta.Proximo())
-            dividas.append(mck_Inteiro(consulta.Valor(0)));
+            dividas.append(InteiroOuZero(consulta.Valor(0)));
     }
     QList<int> execucoes;
     for (const int divida : dividas) {
@@ -503,7 +493,7 @@ bool TManutCarneKOLT::Reativar()
         TConsulta execucao(AliasPadrao);
         execucao.Preparar(QStringLiteral("select ID_EXECUCAO from KOLT_LDIVIDA where D000 = :DIVIDA"));
         execucao.Vincular(QStringLiteral("DIVIDA"), divida);
-        const int id = mck_Inteiro(execucao.ValorUnico());
+        const int id = InteiroOuZero(execucao.ValorUnico());
         if (id > 0 && !execucoes.contains(id))
             execucoes.append(id);
     }

@@ -1,5 +1,6 @@
 #include "ObjAcordo.h"
 
+#include "Banco.h"
 #include "Constantes.h"
 #include "TabelasCarne.h"
 #include "TabelasModulo.h"
@@ -7,11 +8,6 @@
 #include <QVariant>
 
 namespace {
-
-int objac_Inteiro(const QVariant &valor)
-{
-    return valor.isNull() ? 0 : valor.toInt();
-}
 
 QDateTime objac_Data(const QVariant &valor)
 {
@@ -92,15 +88,15 @@ TobjAcordoCamposVinculados::TobjAcordoCamposVinculados(int numeroAcordo)
     quMyQuery.Executar();
     if (!quMyQuery.Proximo())
         throw EobjAcordoGetAcordoCamposVinculados(MensagemAcordoNaoExiste);
-    FaReferencial = objac_Inteiro(quMyQuery.Valor(QStringLiteral("REFERENCIAL")));
-    FaReferencial_Dados = objac_Inteiro(quMyQuery.Valor(QStringLiteral("REFERENCIAL_DADOS")));
+    FaReferencial = InteiroOuZero(quMyQuery.Valor(QStringLiteral("REFERENCIAL")));
+    FaReferencial_Dados = InteiroOuZero(quMyQuery.Valor(QStringLiteral("REFERENCIAL_DADOS")));
     FaTRIBUTO = quMyQuery.Valor(QStringLiteral("TRIBUTO")).toString();
-    FaTipo_Carne = objac_Inteiro(quMyQuery.Valor(QStringLiteral("TIPO_CARNE")));
-    FaSTATUS = objac_Inteiro(quMyQuery.Valor(QStringLiteral("STATUS")));
-    FaDEVEDOR = objac_Inteiro(quMyQuery.Valor(QStringLiteral("DEVEDOR")));
-    FaRESPONSAVEL = objac_Inteiro(quMyQuery.Valor(QStringLiteral("RESPONSAVEL")));
+    FaTipo_Carne = InteiroOuZero(quMyQuery.Valor(QStringLiteral("TIPO_CARNE")));
+    FaSTATUS = InteiroOuZero(quMyQuery.Valor(QStringLiteral("STATUS")));
+    FaDEVEDOR = InteiroOuZero(quMyQuery.Valor(QStringLiteral("DEVEDOR")));
+    FaRESPONSAVEL = InteiroOuZero(quMyQuery.Valor(QStringLiteral("RESPONSAVEL")));
     FaTIPO = quMyQuery.Valor(QStringLiteral("TIPO")).toString();
-    FaRESPONSAVEL_CARNE = objac_Inteiro(quMyQuery.Valor(QStringLiteral("RESPONSAVEL_CARNE")));
+    FaRESPONSAVEL_CARNE = InteiroOuZero(quMyQuery.Valor(QStringLiteral("RESPONSAVEL_CARNE")));
 }
 
 void TobjAcordoCamposVinculados::clear()

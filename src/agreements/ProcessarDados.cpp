@@ -560,7 +560,7 @@ bool TProcessarDados::CarneSemFormula()
     FTotalAcordo = total;
     FDescontoCarne = FDesconto;
     FTotalCarne = RoundDec(total - FDesconto, 4);
-    const double minAcordo = ValorNulo(FMinAcordo) ? 0 : FMinAcordo.toDouble();
+    const double minAcordo = NumeroOuZero(FMinAcordo);
 
     FPrevia.DesabilitarControles();
     FPrevia.Esvaziar();

@@ -249,7 +249,7 @@ bool TProcessarDados::ConferirAntesDeGravar(TConferenciaAcordo &conferencia)
     using namespace processarGravacao;
     const int dias1Par = Parametro(QStringLiteral("DIAS1PAR"), QStringLiteral("0")).toInt();
     TVencimentosAcordo &v = *FVencimentos;
-    const double minAcordo = ValorNulo(FMinAcordo) ? 0 : FMinAcordo.toDouble();
+    const double minAcordo = NumeroOuZero(FMinAcordo);
 
     if (v.Quantidade() == 0 && !(FUsarFormula && FFormula > 0) && FTotalCarne < minAcordo) {
         Recusar(QStringLiteral("Valor do acordo menor do que Valor mínimo permitido no Parâmetro MinAcord."));

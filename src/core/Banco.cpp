@@ -1024,3 +1024,13 @@ bool ValorNulo(const QVariant &valor)
         return false;
     }
 }
+
+int InteiroOuZero(const QVariant &valor)
+{
+    return ValorNulo(valor) ? 0 : valor.toInt();
+}
+
+double NumeroOuZero(const QVariant &valor)
+{
+    return ValorNulo(valor) ? 0.0 : valor.toDouble();
+}

@@ -292,6 +292,11 @@ QVariant ValorSemPreenchimento(const QSqlField &campo, const QVariant &valor);
 // date, time or date-time.
 bool ValorNulo(const QVariant &valor);
 
+// A column read as a number, a null (ValorNulo) as 0: the one way a
+// nullable count, key or amount becomes a number.
+int InteiroOuZero(const QVariant &valor);
+double NumeroOuZero(const QVariant &valor);
+
 // A text column or text blob as a QString, whatever form the driver hands
 // it in (the Firebird driver gives text blobs as bytes, in the connection's
 // UTF-8). Null stays a null QString.

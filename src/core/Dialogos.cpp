@@ -52,6 +52,8 @@ bool IDialogos::FormAlertaGrid(TConjuntoDados &, const QString &, const QString 
     return true;
 }
 
+void IDialogos::MostrarRecusas(const QList<TRecusaLote> &, const QString &) {}
+
 namespace {
 
 class TDialogosSilenciosos : public IDialogos

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class TConjuntoDados;
+struct TRecusaLote;
 
 // How logic asks the clerk something in the middle of an action. The program
 // installs an implementation over Qt dialogs; tests install scripted answers.
@@ -112,6 +113,11 @@ public:
     virtual bool FormAlertaGrid(TConjuntoDados &ADataSet, const QString &ATitulo, const QString &AAviso,
                                 const QString &ACampoChave, const QList<int> &Agrupamento,
                                 const QString &ATituloRel, int AAlturaAviso);
+    // The refused items of a batch (TExecucaoLote::Recusas) in the alert
+    // window, one row per item with its reason, under the title; nothing
+    // when there are none. Shown by the window that ran the batch, after
+    // the batch's unit was confirmed.
+    virtual void MostrarRecusas(const QList<TRecusaLote> &recusas, const QString &titulo);
 
     // ---- A text to read: the lines in a plain modal read-only window
     // captioned with the title (a log of errors, for one). Does nothing

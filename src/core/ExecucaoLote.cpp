@@ -234,31 +234,10 @@ void TExecucaoLote::Contar(int indice)
         FProgresso->UpdateProgress(QStringLiteral(" - ") + (*FNome)(indice));
 }
 
-void TExecucaoLote::MostrarRecusas(const QString &titulo) const
+QString AvisoRecusas(qsizetype quantidade)
 {
-    MostrarRecusasLote(FRecusas, titulo);
-}
-
-void MostrarRecusasLote(const QList<TRecusaLote> &recusas, const QString &titulo)
-{
-    if (recusas.isEmpty())
-        return;
-    TConjuntoDados dados(QStringLiteral("Recusas"));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("ITEM"), QMetaType::QString, QStringLiteral("Item"), true, 0, 30));
-    dados.AdicionarCampo(
-        NovoCampo(QStringLiteral("MOTIVO"), QMetaType::QString, QStringLiteral("Motivo"), true, 0, 60));
-    dados.CriarDados();
-    for (const TRecusaLote &recusa : recusas) {
-        dados.Adicionar();
-        dados.DefinirValor(QStringLiteral("ITEM"), recusa.Item);
-        dados.DefinirValor(QStringLiteral("MOTIVO"), recusa.Motivo);
-        dados.Gravar();
-    }
-    dados.Primeiro();
-    const QString aviso = recusas.size() == 1
-                              ? QStringLiteral("1 item não foi processado.")
-                              : QStringLiteral("%1 itens não foram processados.").arg(recusas.size());
-    Dialogos().FormAlertaGrid(dados, titulo, aviso, QStringLiteral("ITEM"), {}, QString(), 50);
+    return quantidade == 1 ? QStringLiteral("1 item não foi processado.")
+                           : QStringLiteral("%1 itens não foram processados.").arg(quantidade);
 }
 
 void TExecucaoLote::ExecutarSemControle(int quantidade, const TTrabalhoItem &trabalho)

@@ -18,10 +18,9 @@ struct TRecusaLote
     QString Motivo;
 };
 
-// Shows refused items in the alert window, under the title; nothing when
-// there are none. For a run that keeps its own refusals (TExecucaoLote
-// shows its own with MostrarRecusas).
-void MostrarRecusasLote(const QList<TRecusaLote> &recusas, const QString &titulo);
+// The notice over a batch's refused items: "1 item não foi processado."
+// or "N itens não foram processados.".
+QString AvisoRecusas(qsizetype quantidade);
 
 // How a batch ended.
 struct TResultadoLote
@@ -60,7 +59,8 @@ struct TResultadoLote
 // middle) stops the run the same way, itself undone. Either way the items
 // done before stay done.
 //
-// At the end the window shows the refusal log (MostrarRecusas) and, only
+// At the end the window shows the refusal log (Dialogos().MostrarRecusas
+// with Recusas()) and, only
 // after the caller's own transaction was confirmed, says the process ended.
 class TExecucaoLote
 {
@@ -107,10 +107,6 @@ public:
 
     // The refused items of the last run, in order.
     const QList<TRecusaLote> &Recusas() const { return FRecusas; }
-
-    // Shows the refused items of the last run in the alert window, under
-    // the title; nothing when none was refused.
-    void MostrarRecusas(const QString &titulo) const;
 
     // The same items in a bare loop: no unit per item, no progress, no stop
     // request and no log; the first error ends it. What the work costs

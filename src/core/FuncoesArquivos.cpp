@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -430,4 +431,14 @@ QString ProblemaArquivoChave(const QString &caminho)
                               "%2); ele deve ser acessível só pelo seu dono (chmod 600).")
             .arg(caminho, QString::number(dados.st_mode & 0777, 8));
     return QString();
+}
+
+// ---- Files written whole
+
+void GravarArquivoInteiro(const QString &caminho, const QByteArray &conteudo)
+{
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size() || !arquivo.commit())
+        throw EArquivoNaoGravado(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
+                                     .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
 }

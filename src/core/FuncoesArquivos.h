@@ -27,6 +27,13 @@ public:
     using EKoltErro::EKoltErro;
 };
 
+// A file that could not be written whole; it is left as it was.
+class EArquivoNaoGravado : public EKoltErro
+{
+public:
+    using EKoltErro::EKoltErro;
+};
+
 // ---- Folders and files
 
 // Adds to wRetorno one line "name;extension;folder" for each file of
@@ -81,6 +88,16 @@ QString TamanhoArquivo(qint64 AFileSize);
 // characters (at least one). A name without those characters comes back as
 // it is, so files made from ordinary names keep their names.
 QString NomeArquivoSeguro(const QString &nome);
+
+// ---- Files written whole
+
+// Writes the file whole or not at all: the content goes to a temporary file
+// beside it, which takes the file's place only once written whole
+// (QSaveFile). A failure at any point (the folder, the disk, a limit)
+// leaves the file as it was, or absent, never cut short, and throws
+// EArquivoNaoGravado: "Não foi possível gravar o arquivo "caminho": the
+// system's reason."
+void GravarArquivoInteiro(const QString &caminho, const QByteArray &conteudo);
 
 // ---- Files from outside read whole
 

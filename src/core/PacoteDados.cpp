@@ -183,12 +183,7 @@ TPacoteDados TPacoteDados::LerArquivo(const QString &caminho)
 
 void TPacoteDados::GravarArquivo(const QString &caminho) const
 {
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
-    arquivo.write(Escrever().toUtf8());
-    if (!arquivo.commit())
-        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
+    GravarArquivoInteiro(caminho, Escrever().toUtf8());
 }
 
 TCampoPacote CampoDoPacote(const TCampo &campo)

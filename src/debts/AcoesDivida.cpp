@@ -64,7 +64,7 @@ int acoesdiv_Inteiro(const QString &sql, const TValores &valores)
     for (const auto &[nome, valor] : valores)
         consulta.Vincular(nome, valor);
     const QVariant valor = consulta.ValorUnico();
-    return ValorNulo(valor) ? 0 : valor.toInt();
+    return InteiroOuZero(valor);
 }
 
 QString acoesdiv_TextoStatus(int status)
@@ -161,7 +161,7 @@ TDividaAcao DividaDaLinha(const TConjuntoDados &dados)
     };
     auto inteiro = [&](const char *campo) {
         const QVariant v = valor(campo);
-        return ValorNulo(v) ? 0 : v.toInt();
+        return InteiroOuZero(v);
     };
     auto texto = [&](const char *campo) { return valor(campo).toString().trimmed(); };
     TDividaAcao divida;
@@ -259,16 +259,11 @@ int TdmAcoesDivida::ConferirDetalhe(const QList<int> &AStatus, int AIDDivida)
     if (AStatus.isEmpty())
         return 0;
     // The statuses are bound one by one: the list never becomes SQL text.
-    QStringList marcas;
     TValores valores{{QStringLiteral("DIVIDA"), AIDDivida}};
-    for (int i = 0; i < AStatus.size(); ++i) {
-        marcas.append(QStringLiteral(":S%1").arg(i));
-        valores.append({QStringLiteral("S%1").arg(i), AStatus.at(i)});
-    }
-    return acoesdiv_Inteiro(QStringLiteral("select count(*) from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA "
-                                           "and STATUS in (%1)")
-                                .arg(marcas.join(QStringLiteral(", "))),
-                            valores);
+    const QString status = CondicaoEmLista(QStringLiteral("STATUS"), QVariantList(AStatus.cbegin(), AStatus.cend()),
+                                           QStringLiteral("S"), valores);
+    return acoesdiv_Inteiro(
+        QStringLiteral("select count(*) from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA and %1").arg(status), valores);
 }
 
 bool TdmAcoesDivida::ExistemParcelasPagas(int RefCarne)

@@ -641,7 +641,7 @@ QVariant TCadastroDividas::Valor(const QString &campo) const
 int TCadastroDividas::DividaAtual() const
 {
     const QVariant d000 = Valor(QStringLiteral("D000"));
-    return d000.isNull() ? 0 : d000.toInt();
+    return InteiroOuZero(d000);
 }
 
 QVariant TCadastroDividas::ValorLinha(int linha, const QString &campo) const

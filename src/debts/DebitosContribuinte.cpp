@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "Constantes.h"
 #include "FuncoesMatematicas.h"
+#include "FuncoesTexto.h"
 
 #include <QLocale>
 
@@ -160,6 +161,5 @@ double TDebitosContribuinte::Total() const
 
 QString TDebitosContribuinte::TituloConsulta(const QString &nome) const
 {
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    return QStringLiteral("Débitos por Contribuinte\rContribuinte %1\rTotal Débitos = R$ %2").arg(nome, brasil.toString(Total(), 'f', 2));
+    return QStringLiteral("Débitos por Contribuinte\rContribuinte %1\rTotal Débitos = R$ %2").arg(nome, ValorEmTexto(Total()));
 }

@@ -183,7 +183,7 @@ TDeducaoGravada TDeducoes::Deduzir(int divida, const TNovaDeducao &nova, const T
     AuditarNoPrograma(QStringLiteral("Feita dedução da parcela nº %1 com valor = %2|Inscr. Origem: %3 Incr. Divida: %4 "
                                      "(Processo de Execução)")
                           .arg(nova.Parcela)
-                          .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(nova.Valor, 'f', 2),
+                          .arg(ValorEmTexto(nova.Valor),
                                nova.InscricaoOrigem, inscricao));
     TInfoOcorrencia ocorrencia = processo;
     ocorrencia.CodSis = Motivo;

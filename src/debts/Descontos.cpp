@@ -13,6 +13,7 @@
 #include "FuncoesMatematicas.h"
 #include "FuncoesTexto.h"
 #include "Info.h"
+#include "ListaChaves.h"
 #include "Parametros.h"
 #include "ParametrosDividas.h"
 #include "ParametrosPagamentos.h"
@@ -115,19 +116,16 @@ private:
 class TTotaisDividas
 {
 public:
-    static constexpr int DividasPorLeitura = 100;
+    static constexpr int DividasPorLeitura = ChavesPorFatia;
 
     TTotaisDividas()
         : FLinhas(AliasPadrao)
         , FGrava(AliasPadrao)
     {
-        QStringList marcas;
-        for (int i = 0; i < DividasPorLeitura; ++i)
-            marcas.append(QStringLiteral(":DIVIDA%1").arg(i));
         FLinhas.Preparar(QStringLiteral("select REF_LDIVIDA, REF_PARCELA, VALOR, PORCENTAGEM from KOLT_DETALHE_DESCONTO "
-                                        "where REF_LDIVIDA in (%1) and ESTORNO = 'N' "
+                                        "where %1 and ESTORNO = 'N' "
                                         "order by REF_LDIVIDA, REF_PARCELA, DT_LANCAMENTO, ID_DESCONTO")
-                             .arg(marcas.join(u',')));
+                             .arg(CondicaoFatia(QStringLiteral("REF_LDIVIDA"), DividasPorLeitura)));
         FGrava.Preparar(QStringLiteral("update KOLT_DETALHE set DESCONTO = :DESCONTO, PORCENTAGEM = :PORCENTAGEM "
                                        "where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA"));
     }
@@ -162,8 +160,7 @@ private:
     void Ler(const QList<int> &dividas)
     {
         FSomas.clear();
-        for (int i = 0; i < DividasPorLeitura; ++i)
-            FLinhas.Vincular(QStringLiteral("DIVIDA%1").arg(i), dividas.at(qMin(i, int(dividas.size()) - 1)));
+        VincularFatia(FLinhas, dividas, DividasPorLeitura);
         FLinhas.Executar();
         while (FLinhas.Proximo()) {
             TSoma &soma = FSomas[{FLinhas.Valor(0).toInt(), FLinhas.Valor(1).toInt()}];

@@ -1,5 +1,6 @@
 #include "DetalhesBaixa.h"
 
+#include "Banco.h"
 #include "ConjuntoDados.h"
 #include "Constantes.h"
 #include "TabelasCarne.h"
@@ -153,7 +154,7 @@ QString TextoStatusMovimento(const QVariant &status, const QVariant &idDiscrepan
     if (status.isNull())
         return QString();
     const int s = status.toInt();
-    const int id = idDiscrepancia.isNull() ? 0 : idDiscrepancia.toInt();
+    const int id = InteiroOuZero(idDiscrepancia);
     if (s == 5 && id >= 101 && id <= 999)
         return QStringLiteral("Evento de Registro");
     static const QStringList textos = {QStringLiteral("Importado"), QStringLiteral("Baixado"),   QStringLiteral("Irregular"),

@@ -35,11 +35,6 @@ constexpr int MotivoReativacao = 126;
 constexpr int MotivoDesativacao = 127;
 constexpr int MotivoCancelamento = 120;
 
-double Numero(const QVariant &v)
-{
-    return ValorNulo(v) ? 0 : v.toDouble();
-}
-
 // The debt's origin module, status and filing flag.
 struct TDivida
 {
@@ -65,7 +60,7 @@ QList<TDetalheDivida> TDetalhesDivida::Listar(int divida, bool inativos)
 {
     const detalhesdiv::TDivida dados = detalhesdiv::LerDivida(divida);
     const double fracao =
-        detalhesdiv::Numero(ValorUnicoSQL(AliasPadrao, QStringLiteral("select D038 from KOLT_LDIVIDA where D000 = :D"),
+        NumeroOuZero(ValorUnicoSQL(AliasPadrao, QStringLiteral("select D038 from KOLT_LDIVIDA where D000 = :D"),
                                           {{QStringLiteral("D"), divida}}));
     // The origin instalment's status (and, for the services tax, its launch
     // code) from the origin module's own table, when it has one.
@@ -93,16 +88,16 @@ QList<TDetalheDivida> TDetalhesDivida::Listar(int divida, bool inativos)
         d.RefParcela = c.Valor(1).toInt();
         d.Parcela = c.Valor(2).toInt();
         d.Vencimento = c.Valor(3).toDate();
-        d.Imposto = detalhesdiv::Numero(c.Valor(4));
-        d.Taxa = detalhesdiv::Numero(c.Valor(5));
-        d.Multa = detalhesdiv::Numero(c.Valor(6));
-        d.Juros = detalhesdiv::Numero(c.Valor(7));
-        d.Correcao = detalhesdiv::Numero(c.Valor(8));
-        d.DescontoGravado = detalhesdiv::Numero(c.Valor(9));
+        d.Imposto = NumeroOuZero(c.Valor(4));
+        d.Taxa = NumeroOuZero(c.Valor(5));
+        d.Multa = NumeroOuZero(c.Valor(6));
+        d.Juros = NumeroOuZero(c.Valor(7));
+        d.Correcao = NumeroOuZero(c.Valor(8));
+        d.DescontoGravado = NumeroOuZero(c.Valor(9));
         d.Status = c.Valor(10).toInt();
-        d.SaldoAditado = detalhesdiv::Numero(c.Valor(11));
-        d.SaldoImposto = detalhesdiv::Numero(c.Valor(12));
-        d.SaldoTaxa = detalhesdiv::Numero(c.Valor(13));
+        d.SaldoAditado = NumeroOuZero(c.Valor(11));
+        d.SaldoImposto = NumeroOuZero(c.Valor(12));
+        d.SaldoTaxa = NumeroOuZero(c.Valor(13));
         d.DataInativacao = c.Valor(14).toDateTime();
         d.CancelamentoManual = c.Valor(15).toInt();
         lista.append(d);
@@ -121,7 +116,7 @@ QList<TDetalheDivida> TDetalhesDivida::Listar(int divida, bool inativos)
                 const int status = origem->Valor(0).toInt();
                 d.StatusOrigem = status >= 0 && status < vt_Status_Parcela.Count() ? vt_Status_Parcela.Texto(status)
                                                                                      : QString::number(status);
-                d.Base = detalhesdiv::Numero(origem->Valor(1));
+                d.Base = NumeroOuZero(origem->Valor(1));
             }
             origem->Query().finish();
         }

@@ -31,11 +31,6 @@ constexpr int funcdiv_DividaQuitada = 3;
 constexpr int funcdiv_DividaAnistiada = 5;
 constexpr int funcdiv_DividaSuspensa = 6;
 
-int funcdiv_Inteiro(const QVariant &valor)
-{
-    return ValorNulo(valor) ? 0 : valor.toInt();
-}
-
 // The debt status an agreement carnê's status gives; nullopt for a status
 // outside the carnê table.
 std::optional<int> funcdiv_StatusDaDivida(int statusCarne, int complementares)
@@ -78,7 +73,7 @@ std::optional<TCarneAcordo> funcdiv_CarneAcordo(int acordo)
     carne.Executar();
     if (!carne.Proximo())
         return std::nullopt;
-    return TCarneAcordo{funcdiv_Inteiro(carne.Valor(0)), funcdiv_Inteiro(carne.Valor(1))};
+    return TCarneAcordo{InteiroOuZero(carne.Valor(0)), InteiroOuZero(carne.Valor(1))};
 }
 
 // The revisions due to end, with their process.
@@ -104,7 +99,7 @@ QList<TRevisaoVencida> funcdiv_RevisoesVencidas()
     revisoes.Executar();
     QList<TRevisaoVencida> lista;
     while (revisoes.Proximo())
-        lista.append({funcdiv_Inteiro(revisoes.Valor(0)), revisoes.Valor(1).toString(), revisoes.Valor(2).toString()});
+        lista.append({InteiroOuZero(revisoes.Valor(0)), revisoes.Valor(1).toString(), revisoes.Valor(2).toString()});
     return lista;
 }
 
@@ -117,7 +112,7 @@ QList<std::pair<int, int>> funcdiv_DividasSuspensas(int revisao)
     suspensas.Executar();
     QList<std::pair<int, int>> dividas;
     while (suspensas.Proximo())
-        dividas.append({funcdiv_Inteiro(suspensas.Valor(0)), funcdiv_Inteiro(suspensas.Valor(1))});
+        dividas.append({InteiroOuZero(suspensas.Valor(0)), InteiroOuZero(suspensas.Valor(1))});
     return dividas;
 }
 
@@ -153,7 +148,7 @@ void AtualizarStatusDivida(int AReferencial)
     TConsulta divida(AliasPadrao);
     divida.Preparar(QStringLiteral("select D012 from KOLT_LDIVIDA where D000 = :DIVIDA"));
     divida.Vincular(QStringLiteral("DIVIDA"), AReferencial);
-    const int acordo = funcdiv_Inteiro(divida.ValorUnico());
+    const int acordo = InteiroOuZero(divida.ValorUnico());
     if (acordo == 0) {
         unidade.Confirmar();
         return;
@@ -179,7 +174,7 @@ bool ExisteGuiaQuitacao(int Ref_Divida)
         "select count(*) from ZEQ_LOTE_PARCELAS_DET D join ZEQ_LOTE_PARCELAS G on G.REFERENCIAL = D.REF_LOTE "
         "where D.MODULO = 'KOLT' and D.TIPO = 1 and D.REF_ORIGEM = :DIVIDA and G.STATUS < 6"));
     guias.Vincular(QStringLiteral("DIVIDA"), Ref_Divida);
-    return funcdiv_Inteiro(guias.ValorUnico()) > 0;
+    return InteiroOuZero(guias.ValorUnico()) > 0;
 }
 
 void CancelaGuiaDivida(int Ref_Divida)
@@ -224,7 +219,7 @@ QString ConcatenarDividas(const QString &AFiltro, const QString &AExec, const QV
     dividas.Executar();
     QStringList referencias;
     while (dividas.Proximo())
-        referencias.append(QString::number(funcdiv_Inteiro(dividas.Valor(0))));
+        referencias.append(QString::number(InteiroOuZero(dividas.Valor(0))));
     return referencias.join(u',');
 }
 

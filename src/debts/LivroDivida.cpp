@@ -90,7 +90,7 @@ int livro_Sucessor(int cheio)
         "where C.REFERENCIAL = :CHEIO and N.STATUS = 'A' and N.TIPO_LIVRO = 'D'"));
     consulta.Vincular(QStringLiteral("CHEIO"), cheio);
     const QVariant sucessor = consulta.ValorUnico();
-    return ValorNulo(sucessor) ? 0 : sucessor.toInt();
+    return InteiroOuZero(sucessor);
 }
 
 // The book as it stands once its lock is held. A station that waited on

@@ -4,6 +4,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "DebitosContribuinte.h"
+#include "FuncoesTexto.h"
 #include "RelatorioLayout.h"
 
 #include <QLocale>
@@ -362,10 +363,9 @@ void TQ_Rel_02::Montar(double total)
                                                    ehValor(coluna) ? QStringLiteral("#,##0.00") : QString()));
     }
 
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     TBandaLayout &sumario = FLayout.AdicionarBanda(TTipoBanda::Sumario, QStringLiteral("Total"), reldeb_Linha + 2);
     sumario.Componentes.append(
-        reldeb_Texto(QStringLiteral("Total = R$") + brasil.toString(total, 'f', 2), QRectF(0, 2, 80, reldeb_Linha)));
+        reldeb_Texto(QStringLiteral("Total = R$") + ValorEmTexto(total), QRectF(0, 2, 80, reldeb_Linha)));
 
     AdicionarMolduraPadrao(FLayout, FBase);
     FRelatorio = std::make_unique<TRelatorioLayout>(FLayout);

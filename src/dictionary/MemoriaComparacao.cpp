@@ -7,6 +7,7 @@
 #include "ConjuntoDados.h"
 #include "DicionarioDados.h"
 #include "FuncoesMatematicas.h"
+#include "FuncoesTexto.h"
 #include "ServicosDicionario.h"
 
 #include <QLocale>
@@ -178,7 +179,7 @@ QString TComparacaoVersoes::Simplificar(const QString &AValor, int ATag)
         QString numero = AValor;
         bool ok = false;
         const double valor = numero.remove(u'.').replace(u',', u'.').toDouble(&ok);
-        return ok ? QLocale(QLocale::Portuguese, QLocale::Brazil).toString(RoundDec(valor, 2), 'f', 2) : AValor;
+        return ok ? ValorEmTexto(RoundDec(valor, 2)) : AValor;
     }
     return AValor;
 }

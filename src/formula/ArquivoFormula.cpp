@@ -22,9 +22,7 @@ void ExportarArquivoFormula(const TCabecalhoFormula &cabecalho, const QList<TIte
         = cabecalho.TipoCarne.isNull() ? std::nullopt : std::optional<int>(cabecalho.TipoCarne.toInt());
     const QByteArray conteudo = TrocaFormula_Gerar(modulo, cabecalho.Tipo, cabecalho.Tabela, tipoCarne, registros);
 
-    QSaveFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly) || saida.write(conteudo) != conteudo.size() || !saida.commit())
-        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+    GravarArquivoInteiro(arquivo, conteudo);
 }
 
 int ImportarArquivoFormula(const QString &arquivo)

@@ -38,14 +38,12 @@ QString lstpar_Pesquisa(const TDialeto &dialeto)
     return QStringLiteral(" and (") + partes.join(QStringLiteral(" or ")) + u')';
 }
 
-QString lstpar_Tags(int quantidade)
+QString lstpar_Tags(const QStringList &tags, TValoresSQL &valores)
 {
-    QStringList marcadores;
-    for (int i = 0; i < quantidade; ++i)
-        marcadores.append(QStringLiteral(":TAG%1").arg(i));
     return QStringLiteral(" and exists (select 1 from UVE_PARAMETROS_TAG z where z.MODULO = a.MODULO "
-                          "and z.PARAMETRO = a.PARAMETRO and z.TAG in (%1))")
-        .arg(marcadores.join(u','));
+                          "and z.PARAMETRO = a.PARAMETRO and %1)")
+        .arg(CondicaoEmLista(QStringLiteral("z.TAG"), QVariantList(tags.cbegin(), tags.cend()), QStringLiteral("TAG"),
+                             valores));
 }
 
 QString lstpar_Detalhe(const QString &texto)
@@ -74,8 +72,9 @@ void TListaParametros::Abrir(const TFiltroParametros &filtro)
     const QString pesquisa = filtro.Pesquisa.left(TamanhoPesquisa).toLower();
     if (!pesquisa.isEmpty())
         sql += lstpar_Pesquisa(dialeto);
+    TValoresSQL tags;
     if (!filtro.Tags.isEmpty())
-        sql += lstpar_Tags(int(filtro.Tags.size()));
+        sql += lstpar_Tags(filtro.Tags, tags);
     sql += QStringLiteral(" order by a.PARAMETRO");
 
     TConsulta consulta(AliasPadrao);
@@ -90,8 +89,8 @@ void TListaParametros::Abrir(const TFiltroParametros &filtro)
         for (int i = 1; i <= 3; ++i)
             consulta.Vincular(QStringLiteral("PESQ%1").arg(i), padrao);
     }
-    for (int i = 0; i < filtro.Tags.size(); ++i)
-        consulta.Vincular(QStringLiteral("TAG%1").arg(i), filtro.Tags.at(i));
+    for (const auto &[nome, tag] : tags)
+        consulta.Vincular(nome, tag);
     consulta.Executar();
 
     QList<TLinhaParametro> linhas;

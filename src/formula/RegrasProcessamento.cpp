@@ -260,10 +260,7 @@ QString GravarLog(const QString &caminhoPrograma, const QString &modulo, const Q
 {
     const QString arquivo = ArquivoLog(caminhoPrograma, modulo, nomeFormula);
     QDir().mkpath(QFileInfo(arquivo).absolutePath());
-    QSaveFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly | QIODevice::Text) || saida.write(TextoLog(log).toUtf8()) < 0
-        || !saida.commit())
-        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivo));
+    GravarArquivoInteiro(arquivo, TextoLog(log).toUtf8());
     return arquivo;
 }
 

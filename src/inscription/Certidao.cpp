@@ -709,11 +709,11 @@ void TPesquisaCertidao::ParcelasOrigem(const QString &modulo, const QString &cam
     if (modulo == QStringLiteral("PONF") && FParametros.EdebWebQGravadoN)
         extras += QStringLiteral(" and (b.TRIBUTO <> (select PARAM.VALOR from UVE_PARAMETROS PARAM where "
                                  "(PARAM.PARAMETRO = 'FATURA') and (PARAM.MODULO = 'PONF') and (PARAM.COMPETENCIA = b.COMPETENCIA)))");
-    QStringList marcadores;
-    for (int i = 0; i < tributos.size(); ++i)
-        marcadores.append(QStringLiteral(":TRIB%1").arg(i));
+    TValoresSQL valoresTributos;
     if (!tributos.isEmpty())
-        extras += QStringLiteral(" and b.TRIBUTO in (") + marcadores.join(QLatin1Char(',')) + QStringLiteral(")");
+        extras += QStringLiteral(" and ")
+                  + CondicaoEmLista(QStringLiteral("b.TRIBUTO"), QVariantList(tributos.cbegin(), tributos.cend()),
+                                    QStringLiteral("TRIB"), valoresTributos);
     if (!contas.isEmpty())
         extras += QStringLiteral(" and (select count(1) from ZOC_MOVIMENTOS zm where zm.REFERENCIAL_CARNE = b.REFERENCIAL "
                                  "and zm.CONTA in (%1)) >= 1")
@@ -740,8 +740,8 @@ void TPesquisaCertidao::ParcelasOrigem(const QString &modulo, const QString &cam
         consulta.Preparar(sql);
         consulta.Vincular(QStringLiteral("VALOR"), valor);
         consulta.Vincular(QStringLiteral("CORTE"), QDateTime(FHoje.addDays(-FParametros.Tolerar), QTime(0, 0)));
-        for (int i = 0; i < tributos.size(); ++i)
-            consulta.Vincular(QStringLiteral("TRIB%1").arg(i), tributos.at(i));
+        for (const auto &[nome, tributo] : valoresTributos)
+            consulta.Vincular(nome, tributo);
         consulta.Executar();
     } catch (const EBancoDados &) {
         if (modulo == QStringLiteral("BLQ"))

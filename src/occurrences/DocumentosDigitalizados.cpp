@@ -170,9 +170,7 @@ QString GravarDocumentoTemporario(const TDocumentoDigitalizado &documento, const
     const QString caminho =
         QDir(pasta).filePath(QStringLiteral("%1_%2%3").arg(documento.Id).arg(nome.left(60), extensao));
 
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(conteudo) != conteudo.size())
-        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
+    GravarArquivoInteiro(caminho, conteudo);
     return caminho;
 }
 

@@ -6,6 +6,7 @@
 #include "Dialeto.h"
 #include "DocumentosDigitalizados.h"
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 #include "Info.h"
 
 #include <QFile>
@@ -426,11 +427,7 @@ void TDocumentosExecucao::Exportar(const QString &caminho)
     if (!FGerencia && !FPesquisa)
         throw EKoltErro(QStringLiteral("O usuário não possui acesso para exportar Documentos Digitalizados!"));
     const TDocumentoListado &documento = DocumentoAtual();
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || arquivo.write(documento.Documento) != documento.Documento.size())
-        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
-    arquivo.close();
+    GravarArquivoInteiro(caminho, documento.Documento);
     Auditar(QStringLiteral("Exportou o Documento Digitalizado ") + documento.Descricao);
 }
 

@@ -68,11 +68,6 @@ const QString listaoco_SqlTodasParcelas = QStringLiteral(
     "  or a.referencial_carne = (select zb.referencial_carne from kolt_parcelas zb\n"
     "                            where zb.referencial = :ref_parcela)\n");
 
-int listaoco_Inteiro(const QVariant &valor)
-{
-    return valor.isNull() ? 0 : valor.toInt();
-}
-
 } // namespace
 
 TEspecieOrigem EspecieDaOrigem(const QString &tipo)
@@ -244,7 +239,7 @@ int TListaOcorrencias::LerInteiro(const QString &sql, int referencial) const
     c.Preparar(sql);
     c.Vincular(QStringLiteral("referencial"), referencial);
     c.Executar();
-    return c.Proximo() ? listaoco_Inteiro(c.Valor(0)) : 0;
+    return c.Proximo() ? InteiroOuZero(c.Valor(0)) : 0;
 }
 
 void TListaOcorrencias::LerBarraSuperior()
@@ -293,7 +288,7 @@ void TListaOcorrencias::LerTipos()
     c.Executar();
     FTipos.clear();
     while (c.Proximo())
-        FTipos.append({c.Valor(0).toInt(), c.Valor(1).toString().trimmed().left(40), listaoco_Inteiro(c.Valor(2))});
+        FTipos.append({c.Valor(0).toInt(), c.Valor(1).toString().trimmed().left(40), InteiroOuZero(c.Valor(2))});
 }
 
 void TListaOcorrencias::Preencher()
@@ -354,7 +349,7 @@ void TListaOcorrencias::CopiarLinhas(const QString &sql, int referencial, int pa
                                                                             : QStringLiteral("Única"));
         FOcorrencias.DefinirValor(QStringLiteral("REF_CARNE"),
                                   especieParcela ? QVariant(refCarne) : c.Valor(QStringLiteral("REF_ORIGEM")));
-        const int idOcorrencia = listaoco_Inteiro(c.Valor(QStringLiteral("ID_OCORRENCIA")));
+        const int idOcorrencia = InteiroOuZero(c.Valor(QStringLiteral("ID_OCORRENCIA")));
         FOcorrencias.DefinirValor(QStringLiteral("OCORRENCIA"),
                                   idOcorrencia > 0 ? FDescricoesOcorrencia.value(idOcorrencia) : QString());
         FOcorrencias.Gravar();
@@ -389,7 +384,7 @@ TEstadoProcesso TListaOcorrencias::EstadoProcesso() const
 
 bool TListaOcorrencias::AtualAtiva() const
 {
-    return !Vazia() && listaoco_Inteiro(FOcorrencias.Valor(QStringLiteral("ATIVO"))) != 0;
+    return !Vazia() && InteiroOuZero(FOcorrencias.Valor(QStringLiteral("ATIVO"))) != 0;
 }
 
 QList<QPair<int, QString>> TListaOcorrencias::OcorrenciasDoTipo(int idTpOcorrencia)
@@ -420,12 +415,12 @@ QString TListaOcorrencias::RecusaEdicao() const
         return QStringLiteral("Não há Ocorrência à ser Alterada.");
     if (!Alteracao)
         return QStringLiteral("Usuário não Possui Acesso à alterar Ocorrências.");
-    if (listaoco_Inteiro(FOcorrencias.Valor(QStringLiteral("ATIVO"))) == 0)
+    if (InteiroOuZero(FOcorrencias.Valor(QStringLiteral("ATIVO"))) == 0)
         return QStringLiteral("Ocorrência não pode ser editada por estar com situação Inativo.");
     // Only the author edits, and only a manual occurrence; the same words
     // for either refusal.
-    if (listaoco_Inteiro(FOcorrencias.Valor(QStringLiteral("REF_USUARIO"))) != Info.Codigo_Usuario
-        || listaoco_Inteiro(FOcorrencias.Valor(QStringLiteral("MOTIVO"))) != 0)
+    if (InteiroOuZero(FOcorrencias.Valor(QStringLiteral("REF_USUARIO"))) != Info.Codigo_Usuario
+        || InteiroOuZero(FOcorrencias.Valor(QStringLiteral("MOTIVO"))) != 0)
         return QStringLiteral("Não é permitido alterar ocorrência automática gerada pelo sistema.");
     return QString();
 }
@@ -438,7 +433,7 @@ QString TListaOcorrencias::RecusaInativacao() const
         return QStringLiteral("Usuário não possui acesso à inativar/ativar ocorrências.");
     // Only the author is compared: an automatic occurrence written under the
     // clerk's own code may be inactivated.
-    if (listaoco_Inteiro(FOcorrencias.Valor(QStringLiteral("REF_USUARIO"))) != Info.Codigo_Usuario)
+    if (InteiroOuZero(FOcorrencias.Valor(QStringLiteral("REF_USUARIO"))) != Info.Codigo_Usuario)
         return QStringLiteral("Não é permitido inativar/ativar ocorrência automática gerada pelo sistema.");
     return QString();
 }
@@ -462,7 +457,7 @@ QString TListaOcorrencias::PerguntaInativacao() const
 void TListaOcorrencias::InativarAtual()
 {
     const int referencial = FOcorrencias.Valor(QStringLiteral("REFERENCIAL")).toInt();
-    const bool ativa = listaoco_Inteiro(FOcorrencias.Valor(QStringLiteral("ATIVO"))) == 1;
+    const bool ativa = InteiroOuZero(FOcorrencias.Valor(QStringLiteral("ATIVO"))) == 1;
     const TPartesProcesso processo = SepararProcesso(FOcorrencias.Valor(QStringLiteral("PROCESSO")).toString());
     {
         TTransacao transacao(AliasPadrao);
@@ -482,7 +477,7 @@ TVinculoAnexos TListaOcorrencias::VinculoAnexos() const
 {
     TVinculoAnexos vinculo;
     vinculo.Tabela = QStringLiteral("UVE_OCORRENCIAS");
-    vinculo.IdRegistro = PrincipalOcorrencia(listaoco_Inteiro(FOcorrencias.Valor(QStringLiteral("ID_PRINCIPAL"))),
+    vinculo.IdRegistro = PrincipalOcorrencia(InteiroOuZero(FOcorrencias.Valor(QStringLiteral("ID_PRINCIPAL"))),
                                              FOcorrencias.Valor(QStringLiteral("REFERENCIAL")).toInt());
     vinculo.Gerencia = Acessos().Conferir(Modulo() + QStringLiteral("_GERE_DOCOC;UVE_USERS_SUPER"));
     vinculo.Pesquisa = Acessos().Conferir(Modulo() + QStringLiteral("_PESQ_DOCOC;UVE_USERS_SUPER"));

@@ -28,11 +28,6 @@ constexpr int ajudaac_Impresso = 2;
 constexpr int ajudaac_Quitado = 10;
 constexpr int ajudaac_EmDividaAtiva = 8;
 
-int ajudaac_Inteiro(const QVariant &valor)
-{
-    return ValorNulo(valor) ? 0 : valor.toInt();
-}
-
 // A refusal: into the caller's list, or raised.
 template <class TErro>
 bool ajudaac_Recusar(QStringList *erro, const QString &motivo, const QString &mensagem)
@@ -77,7 +72,7 @@ bool ajudaac_EmOutroAcordo(int acordo)
             "where H.REF_ACORDO = :ACORDO and L.D012 > 0 and L.D012 <> "
             "case when C.CARNE_ANTERIOR is null or C.CARNE_ANTERIOR = 0 then C.REFERENCIAL else C.CARNE_ANTERIOR end"),
         {{QStringLiteral("ACORDO"), acordo}});
-    return ajudaac_Inteiro(outros) > 0;
+    return InteiroOuZero(outros) > 0;
 }
 
 // A later agreement of the same debts, not one of this agreement's
@@ -120,7 +115,7 @@ int ajudaac_StatusComplementar(int carne)
     consulta.Vincular(QStringLiteral("CARNE"), carne);
     consulta.Executar();
     consulta.Proximo();
-    if (ajudaac_Inteiro(consulta.Valor(0)) == 0)
+    if (InteiroOuZero(consulta.Valor(0)) == 0)
         return ajudaac_Impresso;
     // Settled: every regular instalment of the carnê counts as paid, or
     // its one single payment is paid.
@@ -129,7 +124,7 @@ int ajudaac_StatusComplementar(int carne)
                       QStringLiteral("select sum(case when STATUS in (2, 4, 5, 6, 9, 12) then 0 else 1 end) "
                                      "from KOLT_PARCELAS where REFERENCIAL_CARNE = :CARNE and PARCELA > 0"),
                       {{QStringLiteral("CARNE"), carne}});
-    if (ajudaac_Inteiro(regulares) == 0 || ajudaac_Inteiro(consulta.Valor(1)) == 1)
+    if (InteiroOuZero(regulares) == 0 || InteiroOuZero(consulta.Valor(1)) == 1)
         return ajudaac_Quitado;
 
     TConsulta parcelas(AliasPadrao);
@@ -139,7 +134,7 @@ int ajudaac_StatusComplementar(int carne)
     parcelas.Executar();
     while (parcelas.Proximo()) {
         const int numero = parcelas.Valor(0).toInt();
-        const int status = ajudaac_Inteiro(parcelas.Valor(1));
+        const int status = InteiroOuZero(parcelas.Valor(1));
         if (numero == 0 && (status == 4 || status == 5))
             return ajudaac_Quitado;
         switch (status) {
@@ -171,7 +166,7 @@ void ajudaac_MemoriaDevolvida(int acordo, int divida, const QVariantList &antes,
 {
     const QDateTime momento = ServerNow();
     const QString tabela = QStringLiteral("KOLT_LDIVIDA_M");
-    TF_Mem::AdicionarMemoria(tabela, divida, QString(), QStringLiteral("1"), QString::number(ajudaac_Inteiro(antes.at(1))),
+    TF_Mem::AdicionarMemoria(tabela, divida, QString(), QStringLiteral("1"), QString::number(InteiroOuZero(antes.at(1))),
                              QStringLiteral("D029"), momento);
     TF_Mem::AdicionarMemoria(tabela, divida, QString(), QString::number(acordo),
                              ValorNulo(antes.at(0)) ? QString() : antes.at(0).toString(), QStringLiteral("D012"), momento);
@@ -191,7 +186,7 @@ void ajudaac_DevolverTravada(int acordo, const TLinhaHistorico &linha)
     const auto divida = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
                                     {QStringLiteral("D012"), QStringLiteral("D029"), QStringLiteral("D038")},
                                     {{QStringLiteral("D000"), linha.Divida}});
-    if (!divida || ajudaac_Inteiro(divida->at(0)) != 0)
+    if (!divida || InteiroOuZero(divida->at(0)) != 0)
         return;
     const double fracao = ajudaac_FracaoDevolvida(*divida, linha);
     ExecutarSQL(AliasPadrao,
@@ -218,7 +213,7 @@ void ajudaac_DevolverDivida(int acordo, const TLinhaHistorico &linha)
     if (!leitura.Proximo())
         return;
     const QVariantList lida{leitura.Valor(0), leitura.Valor(1), leitura.Valor(2)};
-    if (ajudaac_Inteiro(lida.at(0)) != 0)
+    if (InteiroOuZero(lida.at(0)) != 0)
         return;
     const double fracao = ajudaac_FracaoDevolvida(lida, linha);
     TConsulta consulta(AliasPadrao);
@@ -228,7 +223,7 @@ void ajudaac_DevolverDivida(int acordo, const TLinhaHistorico &linha)
     consulta.Vincular(QStringLiteral("ACORDO"), acordo);
     consulta.Vincular(QStringLiteral("FRACAO"), fracao);
     consulta.Vincular(QStringLiteral("DIVIDA"), linha.Divida);
-    consulta.Vincular(QStringLiteral("LIDO"), ajudaac_Inteiro(lida.at(1)));
+    consulta.Vincular(QStringLiteral("LIDO"), InteiroOuZero(lida.at(1)));
     consulta.Vincular(QStringLiteral("LIDA"), ValorNulo(lida.at(2)) ? -1.0 : lida.at(2).toDouble());
     consulta.Executar();
     if (consulta.LinhasAfetadas() == 0) {

@@ -51,11 +51,6 @@ QString atumon_Nome(const QString &nome)
     return NomeSQL(nome.trimmed());
 }
 
-double atumon_Numero(const QVariant &valor)
-{
-    return ValorNulo(valor) ? 0.0 : valor.toDouble();
-}
-
 } // namespace
 
 QStringList ProblemasCalculo(const TParametrosReajuste &parametros, bool listaVazia, bool jaCalculado)
@@ -211,11 +206,11 @@ void TAtualizacaoMonetaria::CalcularLinhas()
     for (FParcelas.Primeiro(); !FParcelas.Fim(); FParcelas.Proximo()) {
         double base = 0;
         if (FParametros.ValorAnterior)
-            base = atumon_Numero(FParcelas.Valor(QStringLiteral("VALOR_ANTERIOR")));
+            base = NumeroOuZero(FParcelas.Valor(QStringLiteral("VALOR_ANTERIOR")));
         else if (FParametros.UsarOriginal && !ValorNulo(FParcelas.Valor(QStringLiteral("VL_ORIGINAL"))))
-            base = atumon_Numero(FParcelas.Valor(QStringLiteral("VL_ORIGINAL")));
+            base = NumeroOuZero(FParcelas.Valor(QStringLiteral("VL_ORIGINAL")));
         else
-            base = atumon_Numero(FParcelas.Valor(QStringLiteral("VALOR")));
+            base = NumeroOuZero(FParcelas.Valor(QStringLiteral("VALOR")));
         const double unidade = FParametros.UsarUnidade
                                    ? IncrementoUnidade(base, FParcelas.Valor(QStringLiteral("VENCIMENTO")).toDate(),
                                                        FParcelas.Valor(QStringLiteral("DATA_CRIACAO")).toDate())

@@ -52,16 +52,6 @@ private:
     std::optional<bool> FCancelaDivida;
 };
 
-int baixa_Inteiro(const QVariant &valor)
-{
-    return ValorNulo(valor) ? 0 : valor.toInt();
-}
-
-double baixa_Valor(const QVariant &valor)
-{
-    return ValorNulo(valor) ? 0.0 : valor.toDouble();
-}
-
 QDateTime baixa_DataHora(const QDate &data)
 {
     return QDateTime(data, QTime(0, 0));
@@ -128,16 +118,16 @@ std::optional<TParcelaTravada> baixa_TravarParcela(const TTabelasCarne &t, int r
         carne.Executar();
         if (carne.Proximo()) {
             lida.CarneExiste = true;
-            lida.StatusCarne = baixa_Inteiro(carne.Valor(1));
+            lida.StatusCarne = InteiroOuZero(carne.Valor(1));
         }
     }
     const auto parcela = TravarLinha(AliasPadrao, t.Parcelas, {t.LigacaoCarne, QStringLiteral("PARCELA"), QStringLiteral("STATUS")},
                                      {{QStringLiteral("REFERENCIAL"), refParcela}});
     if (!parcela)
         return std::nullopt;
-    lida.Carne = baixa_Inteiro(parcela->at(0));
-    lida.Numero = baixa_Inteiro(parcela->at(1));
-    lida.Status = baixa_Inteiro(parcela->at(2));
+    lida.Carne = InteiroOuZero(parcela->at(0));
+    lida.Numero = InteiroOuZero(parcela->at(1));
+    lida.Status = InteiroOuZero(parcela->at(2));
     return lida;
 }
 
@@ -150,7 +140,7 @@ void baixa_RecalcularDivida(int divida)
     TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D029")},
                 {{QStringLiteral("D000"), divida}});
     const double valor =
-        RoundDec(baixa_Valor(ValorUnicoSQL(
+        RoundDec(NumeroOuZero(ValorUnicoSQL(
                      AliasPadrao,
                      QStringLiteral("select sum(coalesce(VALOR_IMPOSTO, 0) + coalesce(VALOR_TAXA, 0)) "
                                     "from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA and coalesce(STATUS, 0) = 0"),
@@ -182,8 +172,8 @@ void baixa_EncerrarExecucaoDaDivida(int divida)
     consulta.Executar();
     if (!consulta.Proximo())
         return;
-    const int execucao = baixa_Inteiro(consulta.Valor(2));
-    if (baixa_Inteiro(consulta.Valor(0)) != 4 || baixa_Valor(consulta.Valor(1)) != 0 || execucao <= 0)
+    const int execucao = InteiroOuZero(consulta.Valor(2));
+    if (InteiroOuZero(consulta.Valor(0)) != 4 || NumeroOuZero(consulta.Valor(1)) != 0 || execucao <= 0)
         return;
     ExecutarSQL(AliasPadrao,
                 QStringLiteral("update KOLT_EXECUCAO set STATUS = 4, CANCELAMENTO_MANUAL = 0 "
@@ -200,7 +190,7 @@ int baixa_ExecucaoDoCarne(int carne)
                                      "order by ID_EXECUCAO $$rows(1)$$"));
     consulta.Vincular(QStringLiteral("CARNE"), carne);
     consulta.Executar();
-    return consulta.Proximo() ? baixa_Inteiro(consulta.Valor(0)) : 0;
+    return consulta.Proximo() ? InteiroOuZero(consulta.Valor(0)) : 0;
 }
 
 // The agreement carnê of KOLT paid: the prescription count of its debts
@@ -218,9 +208,9 @@ void baixa_AcordoPago(const TContextoBaixa &ctx, int refParcela, int numero, int
                                      "and O.STATUS in (2, 3, 4, 5)) from KOLT_CARNES C where C.REFERENCIAL = :CARNE"));
     consulta.Vincular(QStringLiteral("CARNE"), carne);
     consulta.Executar();
-    if (!consulta.Proximo() || baixa_Inteiro(consulta.Valor(1)) > 0)
+    if (!consulta.Proximo() || InteiroOuZero(consulta.Valor(1)) > 0)
         return;
-    const int anterior = baixa_Inteiro(consulta.Valor(0));
+    const int anterior = InteiroOuZero(consulta.Valor(0));
     const int acordo = anterior > 0 ? anterior : carne;
     const QList<std::pair<QString, QVariant>> doAcordo{{QStringLiteral("ACORDO"), acordo}};
 
@@ -229,7 +219,7 @@ void baixa_AcordoPago(const TContextoBaixa &ctx, int refParcela, int numero, int
         ExecutarSQL(AliasPadrao,
                     QStringLiteral("update KOLT_LDIVIDA set D029 = 3 where D012 = :ACORDO and D029 = 1 and D012 > 0"),
                     doAcordo);
-    const bool ajuizado = baixa_Inteiro(ValorUnicoSQL(AliasPadrao,
+    const bool ajuizado = InteiroOuZero(ValorUnicoSQL(AliasPadrao,
                                                       QStringLiteral("select count(*) from KOLT_LDIVIDA "
                                                                      "where D012 = :ACORDO and D016 = 'S'"),
                                                       doAcordo)) > 0;
@@ -276,7 +266,7 @@ void baixa_PosInscricao(TContextoBaixa &ctx, const QString &modulo, int refParce
     consulta.Vincular(QStringLiteral("PARCELA"), refParcela);
     consulta.Vincular(QStringLiteral("MODULO"), modulo);
     consulta.Executar();
-    const int divida = consulta.Proximo() ? baixa_Inteiro(consulta.Valor(0)) : 0;
+    const int divida = consulta.Proximo() ? InteiroOuZero(consulta.Valor(0)) : 0;
     if (divida > 0) {
         if (ctx.CancelaDivida()) {
             ExecutarSQL(
@@ -311,7 +301,7 @@ void baixa_UnicaDeOrigem(const TContextoBaixa &ctx, const TTabelasCarne &t, int 
     consulta.Executar();
     QList<std::pair<int, int>> detalhes;
     while (consulta.Proximo())
-        detalhes.append({baixa_Inteiro(consulta.Valor(0)), baixa_Inteiro(consulta.Valor(1))});
+        detalhes.append({InteiroOuZero(consulta.Valor(0)), InteiroOuZero(consulta.Valor(1))});
 
     QList<int> dividas;
     for (const auto &[divida, parcela] : detalhes) {
@@ -381,8 +371,8 @@ void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParc
     resumo.Vincular(QStringLiteral("CARNE"), lida->Carne);
     resumo.Executar();
     const bool temLinha = resumo.Proximo();
-    const int abertas = temLinha ? baixa_Inteiro(resumo.Valor(0)) : 0;
-    const int emDivida = temLinha ? baixa_Inteiro(resumo.Valor(1)) : 0;
+    const int abertas = temLinha ? InteiroOuZero(resumo.Valor(0)) : 0;
+    const int emDivida = temLinha ? InteiroOuZero(resumo.Valor(1)) : 0;
     int novoStatus = lida->StatusCarne;
     if (t.Murv()) {
         if (QList<int>{0, 1, 5}.contains(lida->StatusCarne))
@@ -425,10 +415,10 @@ QList<TDetalheGuia> baixa_DetalhesGuia(int guia)
     QList<TDetalheGuia> detalhes;
     while (consulta.Proximo()) {
         TDetalheGuia detalhe;
-        detalhe.Origem = baixa_Inteiro(consulta.Valor(0));
+        detalhe.Origem = InteiroOuZero(consulta.Valor(0));
         detalhe.Modulo = consulta.Valor(1).toString().trimmed().toUpper();
-        detalhe.Tipo = baixa_Inteiro(consulta.Valor(2));
-        detalhe.Total = baixa_Valor(consulta.Valor(3));
+        detalhe.Tipo = InteiroOuZero(consulta.Valor(2));
+        detalhe.Total = NumeroOuZero(consulta.Valor(3));
         detalhes.append(detalhe);
     }
     return detalhes;
@@ -467,7 +457,7 @@ void baixa_PostarGuia(TContextoBaixa &ctx, int guia, double valor)
     if (detalhes.isEmpty())
         throw EKoltErro(QStringLiteral("A guia %1 não possui detalhes a baixar.").arg(guia));
 
-    const double valorGuia = baixa_Valor(linha->at(0));
+    const double valorGuia = NumeroOuZero(linha->at(0));
     const double razao = valorGuia != 0 ? valor / valorGuia : 1.0;
     ExecutarSQL(AliasPadrao,
                 QStringLiteral("update ZEQ_LOTE_PARCELAS set VALOR_PAGO = :VALOR, DTPAGTO = :DATA, STATUS = 10 "
@@ -480,7 +470,7 @@ void baixa_PostarGuia(TContextoBaixa &ctx, int guia, double valor)
         const double postado = RoundDec(detalhe.Total * razao, 2);
         switch (detalhe.Tipo) {
         case baixa_Divida: {
-            const int execucao = baixa_Inteiro(
+            const int execucao = InteiroOuZero(
                 ValorUnicoSQL(AliasPadrao, QStringLiteral("select ID_EXECUCAO from KOLT_LDIVIDA where D000 = :DIVIDA"),
                               {{QStringLiteral("DIVIDA"), detalhe.Origem}}));
             ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D029 = 3 where D000 = :DIVIDA"),
@@ -544,7 +534,7 @@ std::optional<int> baixa_Procurar(const TDetalheGuia &detalhe)
     }
     if (ValorNulo(achado))
         return std::nullopt;
-    return baixa_Inteiro(achado);
+    return InteiroOuZero(achado);
 }
 
 // The earliest bank movement left of the target, other than the one being
@@ -567,7 +557,7 @@ std::optional<TMovimentoBancario> baixa_MovimentoRestante(int refMovimento, int 
     consulta.Executar();
     if (!consulta.Proximo())
         return std::nullopt;
-    return TMovimentoBancario{consulta.Valor(0).toDateTime().date(), baixa_Valor(consulta.Valor(1))};
+    return TMovimentoBancario{consulta.Valor(0).toDateTime().date(), NumeroOuZero(consulta.Valor(1))};
 }
 
 void baixa_ReverterParcelaAvulsa(int refMovimento, int refParcela, const QString &modulo)
@@ -586,8 +576,8 @@ void baixa_ReverterParcelaAvulsa(int refMovimento, int refParcela, const QString
     } else {
         AtualizarParcelas(refParcela, t.Modulo, baixa_Acordo);
     }
-    if (baixa_Inteiro(carne) > 0)
-        AtualizaCarne(t.Modulo, baixa_Inteiro(carne));
+    if (InteiroOuZero(carne) > 0)
+        AtualizaCarne(t.Modulo, InteiroOuZero(carne));
 }
 
 void baixa_ReverterGuia(int refMovimento, int guia)
@@ -650,7 +640,7 @@ void baixa_ReverterDivida(int divida)
                                "where C.REFERENCIAL_DADOS = :DIVIDA and C.STATUS not in (6, 10)) then 1 else 0 end "
                                "where D000 = :DIVIDA"),
                 {{QStringLiteral("DIVIDA"), divida}});
-    const int execucao = baixa_Inteiro(linha->at(0));
+    const int execucao = InteiroOuZero(linha->at(0));
     if (execucao > 0)
         ExecutarSQL(
             AliasPadrao,
@@ -671,7 +661,7 @@ void baixa_ReverterParcela(int refParcela, const QString &modulo)
 
     int restaurar = 0;
     if (t.Modulo != baixa_Kolt) {
-        const int origem = baixa_Inteiro(
+        const int origem = InteiroOuZero(
             ValorUnicoSQL(AliasPadrao,
                           QStringLiteral("select count(*) from KOLT_DETALHE D "
                                          "join KOLT_LDIVIDA L on L.D000 = D.REF_LDIVIDA "
@@ -685,7 +675,7 @@ void baixa_ReverterParcela(int refParcela, const QString &modulo)
 
     // With only this instalment paid, the single payment can be paid again.
     const int pagas =
-        baixa_Inteiro(ValorUnicoSQL(AliasPadrao,
+        InteiroOuZero(ValorUnicoSQL(AliasPadrao,
                                     QStringLiteral("select count(*) from %1 where %2 = :CARNE and STATUS in (%3)")
                                         .arg(t.Parcelas, t.LigacaoCarne, baixa_Lista(c.UnicaPaga)),
                                     doCarne));
@@ -707,7 +697,7 @@ void baixa_ReverterParcela(int refParcela, const QString &modulo)
         consulta.Vincular(QStringLiteral("MODULO"), t.Modulo);
         consulta.Executar();
         if (consulta.Proximo()) {
-            const int divida = baixa_Inteiro(consulta.Valor(0));
+            const int divida = InteiroOuZero(consulta.Valor(0));
             ExecutarSQL(
                 AliasPadrao,
                 QStringLiteral(

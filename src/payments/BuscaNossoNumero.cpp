@@ -11,11 +11,6 @@
 
 namespace {
 
-double busca_Numero(const QVariant &valor)
-{
-    return ValorNulo(valor) ? 0.0 : valor.toDouble();
-}
-
 QString busca_TextoStatus(const TTabelaConstante &tabela, const QVariant &status)
 {
     if (ValorNulo(status))
@@ -168,8 +163,8 @@ void TBuscaNossoNumero::AdicionarParcelaModulo(const QString &modulo, int parcel
         FResultado.DefinirValor(QStringLiteral("Parcelas"), QStringLiteral("%1/%2")
                                                               .arg(consulta.Valor(QStringLiteral("PARCELA")).toInt())
                                                               .arg(consulta.Valor(QStringLiteral("ULTIMA")).toInt()));
-        FResultado.DefinirValor(QStringLiteral("Valor"), busca_Numero(consulta.Valor(QStringLiteral("VALOR"))));
-        FResultado.DefinirValor(QStringLiteral("Vlr_Pago"), busca_Numero(consulta.Valor(QStringLiteral("VLR_PAGO"))));
+        FResultado.DefinirValor(QStringLiteral("Valor"), NumeroOuZero(consulta.Valor(QStringLiteral("VALOR"))));
+        FResultado.DefinirValor(QStringLiteral("Vlr_Pago"), NumeroOuZero(consulta.Valor(QStringLiteral("VLR_PAGO"))));
         FResultado.DefinirValor(QStringLiteral("Descricao"), consulta.Valor(QStringLiteral("DESCRICAO")).toString());
         FResultado.DefinirValor(QStringLiteral("Inscricao"), consulta.Valor(QStringLiteral("INSCRICAO")).toString());
         FResultado.DefinirValor(QStringLiteral("Status"), status);
@@ -193,13 +188,13 @@ void TBuscaNossoNumero::AdicionarGuia(int guia, int sequencia)
         const QVariant status = consulta.Valor(1);
         NovaLinha(QStringLiteral("ZEQ"), guia, sequencia);
         FResultado.DefinirValor(QStringLiteral("Aviso_Carne"), QStringLiteral("Guia"));
-        FResultado.DefinirValor(QStringLiteral("Valor"), busca_Numero(consulta.Valor(0)));
+        FResultado.DefinirValor(QStringLiteral("Valor"), NumeroOuZero(consulta.Valor(0)));
         FResultado.DefinirValor(QStringLiteral("Status"), status);
         FResultado.DefinirValor(QStringLiteral("Situacao"), busca_TextoStatus(vt_Status_Carne, status));
         FResultado.DefinirValor(QStringLiteral("ModuloGuia"), consulta.Valor(2).toString().trimmed());
         FResultado.DefinirValor(QStringLiteral("Referencial"), -1);
         FResultado.DefinirValor(QStringLiteral("VENCIMENTO"), consulta.Valor(3).toDate());
-        FResultado.DefinirValor(QStringLiteral("Vlr_Pago"), busca_Numero(consulta.Valor(4)));
+        FResultado.DefinirValor(QStringLiteral("Vlr_Pago"), NumeroOuZero(consulta.Valor(4)));
         FResultado.Gravar();
     }
     if (!achou) {
@@ -228,10 +223,10 @@ void TBuscaNossoNumero::CarregarConteudo()
         const int origem = detalhes.Valor(1).toInt();
         const QString modulo = detalhes.Valor(2).toString().trimmed();
         FConteudo.Adicionar();
-        FConteudo.DefinirValor(QStringLiteral("Valor"), busca_Numero(detalhes.Valor(3)));
-        FConteudo.DefinirValor(QStringLiteral("Correcao"), busca_Numero(detalhes.Valor(4)));
-        FConteudo.DefinirValor(QStringLiteral("Multa"), busca_Numero(detalhes.Valor(5)));
-        FConteudo.DefinirValor(QStringLiteral("Juros"), busca_Numero(detalhes.Valor(6)));
+        FConteudo.DefinirValor(QStringLiteral("Valor"), NumeroOuZero(detalhes.Valor(3)));
+        FConteudo.DefinirValor(QStringLiteral("Correcao"), NumeroOuZero(detalhes.Valor(4)));
+        FConteudo.DefinirValor(QStringLiteral("Multa"), NumeroOuZero(detalhes.Valor(5)));
+        FConteudo.DefinirValor(QStringLiteral("Juros"), NumeroOuZero(detalhes.Valor(6)));
         FConteudo.DefinirValor(QStringLiteral("Modulo"), modulo);
         FConteudo.DefinirValor(QStringLiteral("Origem"), origem);
         FConteudo.DefinirValor(QStringLiteral("Vencimento"), vencimentoGuia);

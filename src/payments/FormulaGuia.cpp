@@ -7,6 +7,7 @@
 #include "Dialogos.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
+#include "ListaChaves.h"
 #include "Parametros.h"
 #include "ParcelasDivida.h"
 #include "Valor.h"
@@ -200,19 +201,8 @@ int FormulaGuiaOuEscolha(const QString &parametro, int tipo)
 
 void GravarFormulaAtualizacao(const QList<int> &dividas, int formula)
 {
-    constexpr int porSentenca = 100;
-    for (int inicio = 0; inicio < dividas.size(); inicio += porSentenca) {
-        const int quantidade = int(qMin<qsizetype>(porSentenca, dividas.size() - inicio));
-        QStringList marcas;
-        TValoresSQL valores{{QStringLiteral("FORMULA"), formula}};
-        for (int i = 0; i < quantidade; ++i) {
-            marcas.append(QStringLiteral(":D%1").arg(i));
-            valores.append({QStringLiteral("D%1").arg(i), dividas.at(inicio + i)});
-        }
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update KOLT_LDIVIDA set D054 = :FORMULA where D000 in (%1)").arg(marcas.join(u',')),
-                    valores);
-    }
+    ExecutarPorFatias(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D054 = :FORMULA where %1"),
+                      QStringLiteral("D000"), dividas, {{QStringLiteral("FORMULA"), formula}});
 }
 
 QString JuntarReferencias(const QList<int> &referencias)

@@ -31,12 +31,10 @@ QString guiadivida_Texto(const QString &codigo, const QString &padrao)
 // The origin condition on D001 with its modules bound.
 QString guiadivida_CondicaoOrigem(const QStringList &modulos, TValoresSQL &valores)
 {
-    QStringList marcas;
-    for (int i = 0; i < modulos.size(); ++i) {
-        marcas.append(QStringLiteral(":MODULO%1").arg(i));
-        valores.append({QStringLiteral("MODULO%1").arg(i), modulos.at(i)});
-    }
-    return QStringLiteral("D.D001 in (%1)").arg(marcas.join(QStringLiteral(", ")));
+    QVariantList lista;
+    for (const QString &modulo : modulos)
+        lista.append(modulo);
+    return CondicaoEmLista(QStringLiteral("D.D001"), lista, QStringLiteral("MODULO"), valores);
 }
 
 QList<TOpcaoGuia> guiadivida_Formulas(const QString &tipos)

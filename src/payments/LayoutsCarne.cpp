@@ -147,12 +147,7 @@ void TLayoutsCarne::GravarRelatorio(int codigo, const QByteArray &relatorio)
 void TLayoutsCarne::Exportar(int codigo, const QString &arquivo) const
 {
     ExigirDireito();
-    QFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, saida.errorString()));
-    const QByteArray bytes = Relatorio(codigo);
-    if (saida.write(bytes) != bytes.size() || !saida.flush())
-        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, saida.errorString()));
+    GravarArquivoInteiro(arquivo, Relatorio(codigo));
 }
 
 void TLayoutsCarne::Importar(int codigo, const QString &arquivo)

@@ -40,16 +40,6 @@ constexpr int manut_MotivoAlteracao = 106;
 const QString manut_Kolt = QStringLiteral("KOLT");
 const QString manut_Sufixo = QStringLiteral(" (Manutenção de Carnês)");
 
-int manut_Inteiro(const QVariant &valor)
-{
-    return ValorNulo(valor) ? 0 : valor.toInt();
-}
-
-double manut_Real(const QVariant &valor)
-{
-    return ValorNulo(valor) ? 0.0 : valor.toDouble();
-}
-
 QDate manut_Data(const QVariant &valor)
 {
     return ValorNulo(valor) ? QDate() : valor.toDateTime().date();
@@ -211,13 +201,13 @@ TManutParcela::TLida TManutParcela::Ler(bool travar) const
         if (!linha)
             return lida;
         lida.Existe = true;
-        lida.Carne = manut_Inteiro(linha->at(0));
-        lida.Numero = manut_Inteiro(linha->at(1));
+        lida.Carne = InteiroOuZero(linha->at(0));
+        lida.Numero = InteiroOuZero(linha->at(1));
         lida.Status = ValorNulo(linha->at(2)) ? -1 : linha->at(2).toInt();
         lida.Vencimento = manut_Data(linha->at(3));
         lida.DataPagto = manut_Data(linha->at(4));
-        lida.Valor = manut_Real(linha->at(5));
-        lida.VlrPago = manut_Real(linha->at(6));
+        lida.Valor = NumeroOuZero(linha->at(5));
+        lida.VlrPago = NumeroOuZero(linha->at(6));
         return lida;
     }
     TConsulta consulta(AliasPadrao);
@@ -229,13 +219,13 @@ TManutParcela::TLida TManutParcela::Ler(bool travar) const
     if (!consulta.Proximo())
         return lida;
     lida.Existe = true;
-    lida.Carne = manut_Inteiro(consulta.Valor(0));
-    lida.Numero = manut_Inteiro(consulta.Valor(1));
+    lida.Carne = InteiroOuZero(consulta.Valor(0));
+    lida.Numero = InteiroOuZero(consulta.Valor(1));
     lida.Status = ValorNulo(consulta.Valor(2)) ? -1 : consulta.Valor(2).toInt();
     lida.Vencimento = manut_Data(consulta.Valor(3));
     lida.DataPagto = manut_Data(consulta.Valor(4));
-    lida.Valor = manut_Real(consulta.Valor(5));
-    lida.VlrPago = manut_Real(consulta.Valor(6));
+    lida.Valor = NumeroOuZero(consulta.Valor(5));
+    lida.VlrPago = NumeroOuZero(consulta.Valor(6));
     lida.StatusCarne = ValorNulo(consulta.Valor(7)) ? -1 : consulta.Valor(7).toInt();
     return lida;
 }
@@ -258,7 +248,7 @@ QString TManutParcela::DescParcela() const
 int TManutParcela::ReferencialBase() const
 {
     const TTabelasCarne t = TabelasCarne(FModulo);
-    return manut_Inteiro(
+    return InteiroOuZero(
         ValorUnicoSQL(AliasPadrao,
                       QStringLiteral("select C.REFERENCIAL_DADOS from %1 P join %2 C on C.REFERENCIAL = P.%3 "
                                      "where P.REFERENCIAL = :PARCELA")
@@ -293,7 +283,7 @@ int TManutParcela::StatusUnica() const
 int TManutParcela::Aviso() const
 {
     const TTabelasCarne t = TabelasCarne(FModulo);
-    return manut_Inteiro(ValorUnicoSQL(AliasPadrao,
+    return InteiroOuZero(ValorUnicoSQL(AliasPadrao,
                                        QStringLiteral("select C.AVISO from %1 P join %2 C on C.REFERENCIAL = P.%3 "
                                                       "where P.REFERENCIAL = :PARCELA")
                                            .arg(t.Parcelas, t.Carnes, t.LigacaoCarne),
@@ -420,7 +410,7 @@ int TManutParcela::StatusCancelamento(bool grupo)
     // Paid instalments of the other kind: the single payment for a regular
     // one, the regular ones for the single payment.
     const QString outra = lida.Numero > 0 ? QStringLiteral("P.PARCELA = 0") : QStringLiteral("P.PARCELA > 0");
-    const int pagas = manut_Inteiro(
+    const int pagas = InteiroOuZero(
         ValorUnicoSQL(AliasPadrao,
                       QStringLiteral("select count(*) from %1 P where P.%2 = :CARNE and P.STATUS in (4,5,6,12) and %3")
                           .arg(t.Parcelas, t.LigacaoCarne, outra),
@@ -487,7 +477,7 @@ void TManutParcela::EscreverRestituicao()
         else if (lida.StatusCarne == 12)
             status = 13;
         else if (lida.Numero == 0) {
-            const int pagas = manut_Inteiro(ValorUnicoSQL(
+            const int pagas = InteiroOuZero(ValorUnicoSQL(
                 AliasPadrao,
                 QStringLiteral("select count(*) from %1 where %2 = :CARNE and STATUS in (4,5) and PARCELA <> 0")
                     .arg(t.Parcelas, t.LigacaoCarne),
@@ -582,11 +572,11 @@ void TManutParcela::updateExecucaoTramitacao(int carne, int Parcela, const QStri
     leitura.Executar();
     if (!leitura.Proximo())
         return;
-    const int tipo = manut_Inteiro(leitura.Valor(0));
-    const int status = manut_Inteiro(leitura.Valor(1));
+    const int tipo = InteiroOuZero(leitura.Valor(0));
+    const int status = InteiroOuZero(leitura.Valor(1));
     const QVariant criacao = leitura.Valor(2);
-    const int tram = manut_Inteiro(leitura.Valor(3));
-    const int anterior = manut_Inteiro(leitura.Valor(4));
+    const int tram = InteiroOuZero(leitura.Valor(3));
+    const int anterior = InteiroOuZero(leitura.Valor(4));
     const bool pago = Pago == QLatin1String("S");
     const bool statusConfere = (status == 10 && pago) || ((status == 1 || status == 2) && !pago);
 
@@ -596,7 +586,7 @@ void TManutParcela::updateExecucaoTramitacao(int carne, int Parcela, const QStri
     else if (tram == 2)
         atualizar = Parcela == 1;
     else if (tram == 3 && statusConfere)
-        atualizar = manut_Inteiro(
+        atualizar = InteiroOuZero(
                         ValorUnicoSQL(AliasPadrao,
                                       QStringLiteral("select count(*) from KOLT_EXECUCAO where ID_EXECUCAO = :EXECUCAO "
                                                      "and ID_CARNE = :CARNE"),

@@ -16,27 +16,17 @@ const QString solicitacao_ColunasMovimento = QStringLiteral(
     "M.ID_EXTRATO_MOVIMENTO, M.ID_EXTRATO_SOLICITACAO, M.ID_PARCELA, M.TP_OPERACAO, M.ID_USUARIO, "
     "M.VL_LANCAMENTO, M.VL_SALDO_INICIO, M.VL_SALDO_FINAL, M.DT_HR_MOVIMENTO");
 
-int solicitacao_Inteiro(const QVariant &valor)
-{
-    return ValorNulo(valor) ? 0 : valor.toInt();
-}
-
-double solicitacao_Valor(const QVariant &valor)
-{
-    return ValorNulo(valor) ? 0.0 : valor.toDouble();
-}
-
 TRecordMovimentoSolicitacao solicitacao_LerMovimento(const TConsulta &consulta)
 {
     TRecordMovimentoSolicitacao movimento;
-    movimento.IDMovimento = solicitacao_Inteiro(consulta.Valor(0));
-    movimento.IDSolicitacao = solicitacao_Inteiro(consulta.Valor(1));
-    movimento.IDParcela = solicitacao_Inteiro(consulta.Valor(2));
-    movimento.TipoOperacao = static_cast<TTipoOperacao>(solicitacao_Inteiro(consulta.Valor(3)));
-    movimento.CodigoUsuario = solicitacao_Inteiro(consulta.Valor(4));
-    movimento.Valor = solicitacao_Valor(consulta.Valor(5));
-    movimento.SaldoInicial = solicitacao_Valor(consulta.Valor(6));
-    movimento.SaldoFinal = solicitacao_Valor(consulta.Valor(7));
+    movimento.IDMovimento = InteiroOuZero(consulta.Valor(0));
+    movimento.IDSolicitacao = InteiroOuZero(consulta.Valor(1));
+    movimento.IDParcela = InteiroOuZero(consulta.Valor(2));
+    movimento.TipoOperacao = static_cast<TTipoOperacao>(InteiroOuZero(consulta.Valor(3)));
+    movimento.CodigoUsuario = InteiroOuZero(consulta.Valor(4));
+    movimento.Valor = NumeroOuZero(consulta.Valor(5));
+    movimento.SaldoInicial = NumeroOuZero(consulta.Valor(6));
+    movimento.SaldoFinal = NumeroOuZero(consulta.Valor(7));
     movimento.Data = consulta.Valor(8).toDateTime();
     return movimento;
 }
@@ -68,10 +58,10 @@ std::optional<TGuiaAvulsa> solicitacao_LerGuia(int guia)
     if (!consulta.Proximo())
         return std::nullopt;
     TGuiaAvulsa lida;
-    lida.Mobiliario = solicitacao_Inteiro(consulta.Valor(0));
-    lida.Aviso = solicitacao_Inteiro(consulta.Valor(1));
-    lida.Parcela = solicitacao_Inteiro(consulta.Valor(2));
-    lida.ValorDetalhe = solicitacao_Valor(consulta.Valor(3));
+    lida.Mobiliario = InteiroOuZero(consulta.Valor(0));
+    lida.Aviso = InteiroOuZero(consulta.Valor(1));
+    lida.Parcela = InteiroOuZero(consulta.Valor(2));
+    lida.ValorDetalhe = NumeroOuZero(consulta.Valor(3));
     return lida;
 }
 
@@ -106,7 +96,7 @@ double TdmCredito::GetValorCreditoParcela(int idMobiliario, int idParcela)
     consulta.Vincular(QStringLiteral("MOBILIARIO"), idMobiliario);
     consulta.Vincular(QStringLiteral("PARCELA"), idParcela);
     consulta.Vincular(QStringLiteral("TIPO"), TipoLancamentoGuiaAvulsa);
-    return RoundDec(solicitacao_Valor(consulta.ValorUnico()), 2);
+    return RoundDec(NumeroOuZero(consulta.ValorUnico()), 2);
 }
 
 void TdmCredito::InsereMovimento(const TRecordMovimentoSolicitacao &movimento)

@@ -83,11 +83,6 @@ QDateTime statuscarne_DataServidor()
     return QDateTime(ServerNow().date(), QTime(0, 0));
 }
 
-int statuscarne_Inteiro(const QVariant &valor)
-{
-    return ValorNulo(valor) ? 0 : valor.toInt();
-}
-
 // What the carnê's instalments add up to, in one read.
 struct TResumoParcelas
 {
@@ -123,14 +118,14 @@ TResumoParcelas statuscarne_Resumo(const TTabelasCarne &tabelas, const TCodigosS
     TResumoParcelas resumo;
     if (!consulta.Proximo())
         return resumo;
-    resumo.Consideradas = statuscarne_Inteiro(consulta.Valor(0));
-    resumo.Maior = statuscarne_Inteiro(consulta.Valor(1));
-    resumo.StatusUnica = statuscarne_Inteiro(consulta.Valor(2));
-    resumo.Pagas = statuscarne_Inteiro(consulta.Valor(3));
-    resumo.Abertas = statuscarne_Inteiro(consulta.Valor(4));
-    resumo.Regulares = statuscarne_Inteiro(consulta.Valor(5));
-    resumo.Quitadas = statuscarne_Inteiro(consulta.Valor(6));
-    resumo.UnicasPagas = statuscarne_Inteiro(consulta.Valor(7));
+    resumo.Consideradas = InteiroOuZero(consulta.Valor(0));
+    resumo.Maior = InteiroOuZero(consulta.Valor(1));
+    resumo.StatusUnica = InteiroOuZero(consulta.Valor(2));
+    resumo.Pagas = InteiroOuZero(consulta.Valor(3));
+    resumo.Abertas = InteiroOuZero(consulta.Valor(4));
+    resumo.Regulares = InteiroOuZero(consulta.Valor(5));
+    resumo.Quitadas = InteiroOuZero(consulta.Valor(6));
+    resumo.UnicasPagas = InteiroOuZero(consulta.Valor(7));
     return resumo;
 }
 
@@ -200,8 +195,8 @@ void UpdateCarne(int xRef, bool xAtivo, bool xUpdatePar, const QString &AModulo,
         unidade.Confirmar();
         return;
     }
-    const bool semMovimento = statuscarne_Inteiro(carne->at(0)) == statuscarne_TipoSemMovimento;
-    const int anterior = statuscarne_Inteiro(carne->at(1));
+    const bool semMovimento = InteiroOuZero(carne->at(0)) == statuscarne_TipoSemMovimento;
+    const int anterior = InteiroOuZero(carne->at(1));
 
     int status = xSuspender ? statuscarne_Suspenso : statuscarne_Cancelado;
     if (xAtivo)
@@ -269,8 +264,8 @@ void AtualizaCarne(const QString &Modulo, int Ref_Carne)
         parcelas.Vincular(QStringLiteral("CARNE"), Ref_Carne);
         parcelas.Executar();
         while (parcelas.Proximo()) {
-            const int status = statuscarne_Inteiro(parcelas.Valor(1));
-            if (statuscarne_Inteiro(parcelas.Valor(0)) == 0) {
+            const int status = InteiroOuZero(parcelas.Valor(1));
+            if (InteiroOuZero(parcelas.Valor(0)) == 0) {
                 unica = status;
                 continue;
             }
@@ -302,7 +297,7 @@ void AtualizaCarne(const QString &Modulo, int Ref_Carne)
     }
 
     // The carnê.
-    const int atual = statuscarne_Inteiro(carne->at(0));
+    const int atual = InteiroOuZero(carne->at(0));
     if (!c.CarneMantido.contains(atual)) {
         int novo = c.CarneAbertoEstorno;
         if (dividas >= 1 && abertas == 0)
@@ -342,9 +337,9 @@ void AtualizaCadDivida(int refCarne)
         dividas.Vincular(QStringLiteral("PROPRIO"), refCarne);
         dividas.Executar();
         while (dividas.Proximo())
-            acordos.append({statuscarne_Inteiro(dividas.Valor(0)),
-                            statuscarne_StatusAcordo(statuscarne_Inteiro(dividas.Valor(1)), statuscarne_Inteiro(dividas.Valor(2)),
-                                                     statuscarne_Inteiro(dividas.Valor(3)))});
+            acordos.append({InteiroOuZero(dividas.Valor(0)),
+                            statuscarne_StatusAcordo(InteiroOuZero(dividas.Valor(1)), InteiroOuZero(dividas.Valor(2)),
+                                                     InteiroOuZero(dividas.Valor(3)))});
     }
     for (const auto &[acordo, status] : acordos) {
         if (acordo <= 0)
@@ -365,8 +360,8 @@ void AtualizaCadDivida(int refCarne)
         execucoes.Executar();
         int status = 0;
         if (execucoes.Proximo())
-            status = statuscarne_StatusAcordo(statuscarne_Inteiro(execucoes.Valor(0)), statuscarne_Inteiro(execucoes.Valor(2)),
-                                              statuscarne_Inteiro(execucoes.Valor(1)));
+            status = statuscarne_StatusAcordo(InteiroOuZero(execucoes.Valor(0)), InteiroOuZero(execucoes.Valor(2)),
+                                              InteiroOuZero(execucoes.Valor(1)));
         ExecutarSQL(
             AliasPadrao,
             QStringLiteral("update KOLT_EXECUCAO set STATUS = :STATUS where ID_CARNE = :CARNE and STATUS in (0, 1, 3)"),
@@ -390,7 +385,7 @@ bool RestTotal(int RefCarne, const QString &AModulo)
     consulta.Executar();
     if (!consulta.Proximo())
         return false;
-    return statuscarne_Inteiro(consulta.Valor(0)) > 0 && statuscarne_Inteiro(consulta.Valor(1)) == 0;
+    return InteiroOuZero(consulta.Valor(0)) > 0 && InteiroOuZero(consulta.Valor(1)) == 0;
 }
 
 QString DescStatusParc(int RefParc, int Status)
@@ -402,7 +397,7 @@ QString DescStatusParc(int RefParc, int Status)
                               .arg(t.Parcelas, t.Carnes, t.LigacaoCarne));
         consulta.Vincular(QStringLiteral("PARCELA"), RefParc);
         const QVariant tipo = consulta.ValorUnico();
-        if (statuscarne_Inteiro(tipo) == statuscarne_TipoSemMovimento)
+        if (InteiroOuZero(tipo) == statuscarne_TipoSemMovimento)
             return QStringLiteral("Sem Movimento");
         return vt_Status_Parcela.Texto(Status);
     }
@@ -419,9 +414,9 @@ QString DescStatusParc(int RefParc, int Status)
     consulta.Executar();
     if (!consulta.Proximo())
         return vt_Status_Parcela.Texto(11);
-    const QString estado = statuscarne_Inteiro(consulta.Valor(0)) == 1
+    const QString estado = InteiroOuZero(consulta.Valor(0)) == 1
                                ? QStringLiteral("Inativo")
-                               : vt_Status_DividaAtiva.Texto(statuscarne_Inteiro(consulta.Valor(1)));
+                               : vt_Status_DividaAtiva.Texto(InteiroOuZero(consulta.Valor(1)));
     const QString ajuizamento = consulta.Valor(2).toString().trimmed().toUpper();
     const QVariant origem = consulta.Valor(3);
     QString estagio;

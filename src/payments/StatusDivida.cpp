@@ -37,11 +37,6 @@ constexpr int statusdiv_CarneQuitado = 10;
 constexpr int statusdiv_CustasNaPrimeira = 2;
 constexpr int statusdiv_CustasNaQuitacao = 3;
 
-int statusdiv_Inteiro(const QVariant &valor)
-{
-    return ValorNulo(valor) ? 0 : valor.toInt();
-}
-
 void statusdiv_Auditar(const QString &tela, const QString &texto)
 {
     TAuditoria auditoria;
@@ -62,10 +57,10 @@ struct TLinhaDivida
 TLinhaDivida statusdiv_Linha(const QVariantList &linha)
 {
     TLinhaDivida d;
-    d.Acordo = statusdiv_Inteiro(linha.at(0));
+    d.Acordo = InteiroOuZero(linha.at(0));
     d.Inscricao = linha.at(1).toString().trimmed();
-    d.Execucao = statusdiv_Inteiro(linha.at(2));
-    d.Status = statusdiv_Inteiro(linha.at(3));
+    d.Execucao = InteiroOuZero(linha.at(2));
+    d.Status = InteiroOuZero(linha.at(3));
     d.Cancelamento = linha.at(4);
     d.Ajuizada = linha.at(5).toString().trimmed().toUpper() == QLatin1String("S");
     return d;
@@ -124,12 +119,12 @@ TResumoExecucao statusdiv_Resumo(int execucao)
     consulta.Executar();
     TResumoExecucao r;
     if (consulta.Proximo()) {
-        r.Total = statusdiv_Inteiro(consulta.Valor(0));
-        r.EmAberto = statusdiv_Inteiro(consulta.Valor(1));
-        r.EmAcordo = statusdiv_Inteiro(consulta.Valor(2));
-        r.Quitado = statusdiv_Inteiro(consulta.Valor(3));
-        r.Cancelado = statusdiv_Inteiro(consulta.Valor(4));
-        r.Suspenso = statusdiv_Inteiro(consulta.Valor(5));
+        r.Total = InteiroOuZero(consulta.Valor(0));
+        r.EmAberto = InteiroOuZero(consulta.Valor(1));
+        r.EmAcordo = InteiroOuZero(consulta.Valor(2));
+        r.Quitado = InteiroOuZero(consulta.Valor(3));
+        r.Cancelado = InteiroOuZero(consulta.Valor(4));
+        r.Suspenso = InteiroOuZero(consulta.Valor(5));
     }
     // The execution counts as one row even without debts.
     r.Total = qMax(r.Total, 1);
@@ -184,7 +179,7 @@ void statusdiv_CancelarExecucao(int execucao)
         consulta.Vincular(QStringLiteral("EXECUCAO"), execucao);
         consulta.Executar();
         while (consulta.Proximo())
-            dividas.append({consulta.Valor(0).toInt(), {statusdiv_Inteiro(consulta.Valor(1)), consulta.Valor(2)}});
+            dividas.append({consulta.Valor(0).toInt(), {InteiroOuZero(consulta.Valor(1)), consulta.Valor(2)}});
     }
     for (const auto &[divida, anterior] : dividas) {
         TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, divida, QString(), QString::number(statusdiv_DividaCancelada),
@@ -202,7 +197,7 @@ void statusdiv_CancelarExecucao(int execucao)
 // carnê, or the one it complements); 0 when none.
 int statusdiv_ExecucaoDoAcordo(int carne)
 {
-    return statusdiv_Inteiro(
+    return InteiroOuZero(
         ValorUnicoSQL(AliasPadrao,
                       QStringLiteral("select min(E.ID_EXECUCAO) from KOLT_EXECUCAO E join KOLT_CARNES C "
                                      "on E.ID_CARNE = case when C.CARNE_ANTERIOR is not null and C.CARNE_ANTERIOR <> 0 "
@@ -380,7 +375,7 @@ void ReativarDivida(int ARefDivida, const QString &ATelaAuditoria)
     const std::optional<TLinhaDivida> lida = statusdiv_LerDivida(ARefDivida);
     if (!lida)
         return;
-    const int excluidos = statusdiv_Inteiro(ValorUnicoSQL(
+    const int excluidos = InteiroOuZero(ValorUnicoSQL(
         AliasPadrao, QStringLiteral("select count(*) from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA and STATUS = 2"),
         {{QStringLiteral("DIVIDA"), ARefDivida}}));
     if (excluidos > 0)
@@ -401,7 +396,7 @@ void AtualizarSTProcessoExecucao(int AIDExecucao, const QString &ATelaAuditoria,
                                       {{QStringLiteral("ID_EXECUCAO"), AIDExecucao}});
     if (!execucao)
         return;
-    const int atual = statusdiv_Inteiro(execucao->at(0));
+    const int atual = InteiroOuZero(execucao->at(0));
     if (atual == statusdiv_ExecucaoDesmembrada)
         return;
     // No rule holds for an execution without debts: its status stays.
@@ -443,7 +438,7 @@ bool ValidarQuitacaoExecucao(int RefParcela)
                        "and (C.STATUS = 1 or C.STATUS not in (0, 1, 6, 7, 8, 9, 11, 12)) "
                        "and P.STATUS in (0, 3, 7)"),
         {{QStringLiteral("ACORDO"), acordo}, {QStringLiteral("COMPLEMENTO"), acordo}});
-    return statusdiv_Inteiro(devendo) == 0;
+    return InteiroOuZero(devendo) == 0;
 }
 
 void updateExecucaoTramitacao(int ReferencialCarne, int Parcela, int idExecucao)
@@ -454,10 +449,10 @@ void updateExecucaoTramitacao(int ReferencialCarne, int Parcela, int idExecucao)
     carne.Executar();
     if (!carne.Proximo())
         return;
-    const int tipo = statusdiv_Inteiro(carne.Valor(0));
-    const int status = statusdiv_Inteiro(carne.Valor(1));
+    const int tipo = InteiroOuZero(carne.Valor(0));
+    const int status = InteiroOuZero(carne.Valor(1));
     const QVariant criacao = carne.Valor(2);
-    const int tram = statusdiv_Inteiro(carne.Valor(3));
+    const int tram = InteiroOuZero(carne.Valor(3));
     const int execucao = idExecucao > 0 ? idExecucao : statusdiv_ExecucaoDoAcordo(ReferencialCarne);
     if (execucao <= 0)
         return;
@@ -468,7 +463,7 @@ void updateExecucaoTramitacao(int ReferencialCarne, int Parcela, int idExecucao)
     else if (tram == statusdiv_CustasNaPrimeira)
         pagas = Parcela == 1;
     else if (tram == statusdiv_CustasNaQuitacao && status == statusdiv_CarneQuitado)
-        pagas = statusdiv_Inteiro(ValorUnicoSQL(
+        pagas = InteiroOuZero(ValorUnicoSQL(
                     AliasPadrao, QStringLiteral("select ID_CARNE from KOLT_EXECUCAO where ID_EXECUCAO = :EXECUCAO"),
                     {{QStringLiteral("EXECUCAO"), execucao}})) == ReferencialCarne;
     if (!pagas || ValorNulo(criacao))
@@ -487,7 +482,7 @@ QString MotivoDividaAlterada(int ARefDivida, const QVariant &AStatus, const QVar
     if (ValorNulo(AStatus))
         return QStringLiteral("A dívida %1 não existe mais.").arg(ARefDivida);
     const int status = AStatus.toInt();
-    const int acordo = statusdiv_Inteiro(AAcordo);
+    const int acordo = InteiroOuZero(AAcordo);
     if (status == statusdiv_DividaAcordo && acordo > 0)
         return QStringLiteral("A dívida %1 já está no acordo %2.").arg(ARefDivida).arg(acordo);
     const QString situacao = status >= 0 && status < vt_Status_DividaAtiva.Count() && !vt_Status_DividaAtiva[status].isEmpty()
@@ -508,8 +503,8 @@ TDividaTravada TravarDivida(int ARefDivida, const QList<int> &AStatus, const QSt
         return divida;
     }
     divida.Existe = true;
-    divida.Status = statusdiv_Inteiro(linha->at(0));
-    divida.Acordo = statusdiv_Inteiro(linha->at(1));
+    divida.Status = InteiroOuZero(linha->at(0));
+    divida.Acordo = InteiroOuZero(linha->at(1));
     divida.Valores = linha->mid(2);
     if (!AStatus.contains(divida.Status))
         divida.Motivo = MotivoDividaAlterada(ARefDivida, divida.Status, divida.Acordo);

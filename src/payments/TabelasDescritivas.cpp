@@ -142,7 +142,7 @@ void TTabelasDescritivas::Salvar(int tabela, const TEntradaDescritiva &entrada, 
             ExecutarSQL(AliasPadrao,
                         QStringLiteral("delete from UVE_TABELAS_DESCRITIVAS_VLR where COMPETENCIA = :COMPETENCIA and ID = :ID and CHAVE = :CHAVE"),
                         competencia + TValoresSQL{{QStringLiteral("CHAVE"), chaveAnterior}});
-            valorMovido = ValorNulo(antigo) ? 0.0 : antigo.toDouble();
+            valorMovido = NumeroOuZero(antigo);
         }
     }
     const std::optional<double> valor = entrada.Valor ? entrada.Valor : valorMovido;

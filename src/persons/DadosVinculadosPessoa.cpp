@@ -147,11 +147,6 @@ TCampo dvp_Oculto(const QString &nome, QMetaType::Type tipo)
     return NovoCampo(nome, tipo, nome, false);
 }
 
-double dvp_Numero(const QVariant &valor)
-{
-    return ValorNulo(valor) ? 0.0 : valor.toDouble();
-}
-
 // The fields of a list, on a closed data set. Lists read from the database
 // take no edit; one the program fills keeps its fields writable.
 void dvp_Campos(TConjuntoDados &dados, QList<TCampo> campos, bool somenteLeitura = true)
@@ -257,10 +252,10 @@ void AbrirCreditosPessoa(TConjuntoDados &dados, const QVariant &pessoa, const QS
 
     TControlesDesabilitados parados(dados);
     while (consulta.Proximo()) {
-        const double saldo = SaldoCredito(dvp_Numero(consulta.Valor(QStringLiteral("VALOR"))),
-                                          dvp_Numero(consulta.Valor(QStringLiteral("CANCELAMENTO"))),
-                                          dvp_Numero(consulta.Valor(QStringLiteral("PAGO"))),
-                                          dvp_Numero(consulta.Valor(QStringLiteral("REVERTIDO"))));
+        const double saldo = SaldoCredito(NumeroOuZero(consulta.Valor(QStringLiteral("VALOR"))),
+                                          NumeroOuZero(consulta.Valor(QStringLiteral("CANCELAMENTO"))),
+                                          NumeroOuZero(consulta.Valor(QStringLiteral("PAGO"))),
+                                          NumeroOuZero(consulta.Valor(QStringLiteral("REVERTIDO"))));
         if (saldo == 0.0)
             continue;
         dados.Adicionar();
@@ -337,13 +332,13 @@ double SaldoCredito(double valor, double cancelamento, double pago, double rever
 
 double DiferencaPaga(const QVariant &valor, const QVariant &pago)
 {
-    const double diferenca = RoundDec(dvp_Numero(valor) - dvp_Numero(pago), 2);
+    const double diferenca = RoundDec(NumeroOuZero(valor) - NumeroOuZero(pago), 2);
     return diferenca < 0 ? -diferenca : 0.0;
 }
 
 double ValorAPagar(const QVariant &valor, const QVariant &pago)
 {
-    const double diferenca = RoundDec(dvp_Numero(valor) - dvp_Numero(pago), 2);
+    const double diferenca = RoundDec(NumeroOuZero(valor) - NumeroOuZero(pago), 2);
     return diferenca > 0 ? diferenca : 0.0;
 }
 

@@ -6,13 +6,13 @@
 #include "Configuracao.h"
 #include "Criptografia.h"
 #include "DM_Geral.h"
+#include "EnvioHttp.h"
 #include "Excecoes.h"
 #include "Info.h"
 #include "Parametros.h"
 
 #include <QCursor>
 #include <QDir>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -20,7 +20,6 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
-#include <QTimer>
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -89,37 +88,19 @@ private:
 TRespostaCEP cep_Enviar(QNetworkAccessManager &rede, const QNetworkRequest &pedido, const QByteArray *corpo)
 {
     const TCursorOcupado cursor;
-    std::unique_ptr<QNetworkReply> resposta(corpo ? rede.post(pedido, *corpo) : rede.get(pedido));
-    TRespostaCEP resultado;
-    bool grande = false;
-    bool esgotado = false;
-    QObject::connect(resposta.get(), &QNetworkReply::readyRead, resposta.get(), [&] {
-        resultado.Corpo += resposta->readAll();
-        if (resultado.Corpo.size() > cep_TamanhoMaximo) {
-            grande = true;
-            resposta->abort();
-        }
-    });
-    QTimer prazo;
-    prazo.setSingleShot(true);
-    QObject::connect(&prazo, &QTimer::timeout, resposta.get(), [&] {
-        esgotado = true;
-        resposta->abort();
-    });
-    QEventLoop espera;
-    QObject::connect(resposta.get(), &QNetworkReply::finished, &espera, &QEventLoop::quit);
-    if (!resposta->isFinished()) {
-        prazo.start(cep_PrazoMs);
-        espera.exec();
-    }
-    if (!grande && !esgotado)
-        resultado.Corpo += resposta->readAll();
-    if (grande)
+    TOpcoesHttp opcoes;
+    opcoes.PrazoMs = cep_PrazoMs;
+    opcoes.TamanhoMaximo = cep_TamanhoMaximo;
+    const TRespostaHttp resposta =
+        EnviarHttp(rede, pedido, corpo ? QByteArrayLiteral("POST") : QByteArrayLiteral("GET"),
+                   corpo ? *corpo : QByteArray(), opcoes);
+    if (resposta.Fim == TFimHttp::MuitoGrande)
         throw EKoltErro(QStringLiteral("A resposta do serviço de CEP excede o tamanho permitido."));
-    if (esgotado)
+    if (resposta.Fim == TFimHttp::PrazoEsgotado)
         throw EKoltErro(QStringLiteral("O serviço de CEP não respondeu em %1 segundos.").arg((cep_PrazoMs + 999) / 1000));
-    if (resposta->error() != QNetworkReply::NoError)
-        resultado.Conectado = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    TRespostaCEP resultado;
+    resultado.Corpo = resposta.Corpo;
+    resultado.Conectado = resposta.Fim == TFimHttp::Respondido;
     return resultado;
 }
 

@@ -1,6 +1,7 @@
 #include "ExportaGrade.h"
 
 #include "ConjuntoDados.h"
+#include "FuncoesArquivos.h"
 #include "FuncoesMatematicas.h"
 #include "PlanilhaXLSX.h"
 #include "Win1252.h"
@@ -435,10 +436,11 @@ QByteArray ConteudoXLS(const TDadosGrade &dados)
 
 void GravarArquivoExportado(const QString &arquivo, const QByteArray &conteudo)
 {
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size() || !f.commit())
-        throw EExportacaoGrade(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
-                                   .arg(arquivo, f.errorString()));
+    try {
+        GravarArquivoInteiro(arquivo, conteudo);
+    } catch (const EArquivoNaoGravado &e) {
+        throw EExportacaoGrade(e.Mensagem());
+    }
 }
 
 void ExportarDadosGrade(const TDadosGrade &dados, const QString &arquivo, TTipoGrade tipo)

@@ -1,6 +1,7 @@
 #include "MesclaPDF.h"
 
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 #include "ProcessoPDF.h"
 
 #include <QDir>
@@ -29,9 +30,12 @@ QString mescla_NovaPasta()
 
 void mescla_Gravar(const QString &caminho, const QByteArray &pdf)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(pdf) != pdf.size() || !arquivo.flush())
+    try {
+        GravarArquivoInteiro(caminho, pdf);
+    } catch (const EArquivoNaoGravado &) {
+        // The clerk never named this file: the message says where it went.
         throw EKoltErro(QStringLiteral("Não foi possível gravar o documento PDF na pasta temporária."));
+    }
 }
 
 // The pages of each document in the files, as the reader counts them, in

@@ -1,6 +1,7 @@
 #include "PaginasPreparadas.h"
 
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -74,24 +75,31 @@ void TPaginasPreparadas::Imprimir(QPagedPaintDevice &destino) const
 
 QByteArray TPaginasPreparadas::PDF() const
 {
+    return EscreverPDF(Titulo, [this](QPagedPaintDevice &escritor) { Imprimir(escritor); });
+}
+
+void TPaginasPreparadas::SalvarPDF(const QString &arquivo) const
+{
+    ::SalvarPDF(arquivo, PDF());
+}
+
+QByteArray EscreverPDF(const QString &titulo, const std::function<void(QPagedPaintDevice &)> &desenhar)
+{
     QByteArray bytes;
     QBuffer saida(&bytes);
     saida.open(QIODevice::WriteOnly);
     {
         QPdfWriter escritor(&saida);
         escritor.setCreator(QStringLiteral("KOLT"));
-        escritor.setTitle(Titulo);
-        Imprimir(escritor);
+        escritor.setTitle(titulo);
+        desenhar(escritor);
     }
     return bytes;
 }
 
-void TPaginasPreparadas::SalvarPDF(const QString &arquivo) const
+void SalvarPDF(const QString &arquivo, const QByteArray &pdf)
 {
-    const QByteArray bytes = PDF();
-    QFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly) || saida.write(bytes) != bytes.size())
-        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+    GravarArquivoInteiro(arquivo, pdf);
 }
 
 QImage TPaginasPreparadas::Imagem(int indice, double dpi) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -37,8 +39,8 @@ public:
     // printer's setting; a PDF writer takes the resolution). Throws
     // EKoltErro when the device cannot start.
     void Imprimir(QPagedPaintDevice &destino) const;
-    // A PDF, fonts embedded. SalvarPDF throws EKoltErro when the file
-    // cannot be written.
+    // A PDF, fonts embedded. SalvarPDF writes it whole or not at all
+    // (SalvarPDF below).
     QByteArray PDF() const;
     void SalvarPDF(const QString &arquivo) const;
     // The page (from 0) as a picture at that resolution (dots per inch).
@@ -59,3 +61,10 @@ private:
     QList<QPicture> FFiguras;
     QList<QStringList> FTextos;
 };
+
+// The one way a PDF is made and saved. EscreverPDF draws the pages through
+// desenhar on a PDF writer (creator "KOLT", the title given) and gives the
+// document's bytes; SalvarPDF writes them whole or not at all
+// (GravarArquivoInteiro: EArquivoNaoGravado, the file left as it was).
+QByteArray EscreverPDF(const QString &titulo, const std::function<void(QPagedPaintDevice &)> &desenhar);
+void SalvarPDF(const QString &arquivo, const QByteArray &pdf);

@@ -3,6 +3,7 @@
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
 #include "F_Imprime_Rel_Gerado.h"
+#include "FuncoesArquivos.h"
 #include "JanelasImpressao.h"
 #include "LayoutDocumento.h"
 #include "RelatorioLayout.h"
@@ -121,9 +122,7 @@ void reltopdf_Renderizar(TF_Imprime_Rel_Gerado &motor, QByteArray &AStream, QStr
 
 void reltopdf_Gravar(const QByteArray &bytes, const QString &AFileName)
 {
-    QFile arquivo(AFileName);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(bytes) != bytes.size())
-        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(AFileName));
+    GravarArquivoInteiro(AFileName, bytes);
 }
 
 // A PDF as it is; a design rendered over the data copiarDados puts in place.

@@ -499,20 +499,8 @@ void TRelatorioBandas::Imprimir(QPagedPaintDevice &destino)
 
 void TRelatorioBandas::SalvarPDF(const QString &arquivo)
 {
-    QFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly))
-        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
-    try {
-        QPdfWriter escritor(&saida);
-        escritor.setCreator(QStringLiteral("KOLT"));
-        escritor.setTitle(ReportTitle);
-        Imprimir(escritor);
-    } catch (...) {
-        // A run that fails leaves no half-written file behind.
-        saida.close();
-        saida.remove();
-        throw;
-    }
+    // A run that fails leaves the file as it was.
+    ::SalvarPDF(arquivo, EscreverPDF(ReportTitle, [this](QPagedPaintDevice &escritor) { Imprimir(escritor); }));
 }
 
 TPaginasPreparadas TRelatorioBandas::PrepararPaginas()

@@ -47,9 +47,7 @@ QByteArray troca_LerArquivo(const QString &arquivo)
 
 void troca_GravarArquivo(const QString &arquivo, const QByteArray &bytes)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, f.errorString()));
+    GravarArquivoInteiro(arquivo, bytes);
 }
 
 // base followed by "_" and the number of the module's layouts whose

@@ -1,12 +1,10 @@
 #include "SuporteChat.h"
 
-#include <QEventLoop>
+#include "EnvioHttp.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QNetworkRequest>
-
-#include <memory>
 
 QUrl EnderecoChat(const QString &urlSuporte, const QString &token)
 {
@@ -27,12 +25,9 @@ bool ProvarConexao(const QUrl &pagina, const std::optional<TProxySuporte> &proxy
     QNetworkRequest pedido(pagina);
     pedido.setRawHeader("Cache-Control", "no-cache");
     pedido.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    pedido.setTransferTimeout(tempoMs);
-    std::unique_ptr<QNetworkReply> resposta(rede.get(pedido));
-    QEventLoop espera;
-    QObject::connect(resposta.get(), &QNetworkReply::finished, &espera, &QEventLoop::quit);
-    if (!resposta->isFinished())
-        espera.exec(QEventLoop::ExcludeUserInputEvents);
-    return resposta->error() == QNetworkReply::NoError
-           && resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+    TOpcoesHttp opcoes;
+    opcoes.PrazoMs = tempoMs;
+    opcoes.SemEntradaDoUsuario = true;
+    const TRespostaHttp resposta = EnviarHttp(rede, pedido, QByteArrayLiteral("GET"), QByteArray(), opcoes);
+    return resposta.Fim == TFimHttp::Respondido && resposta.Status == 200;
 }

@@ -12,6 +12,7 @@
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "ManutCarneKOLT.h"
 #include "ProcessoOcorrencia.h"
 
@@ -37,13 +38,7 @@ private:
 };
 
 // The process dialog left without a process.
-class TProcessoRecusado : public IJanelaProcesso
-{
-public:
-    TProcessoRecusado() { TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); }); }
-    ~TProcessoRecusado() override { TFabrica<IJanelaProcesso>::Remover(); }
-    TRespostaProcesso Mostrar(const TPedidoProcesso &) override { return TRespostaProcesso(); }
-};
+using TProcessoRecusado = TJanelaProcessoTeste;
 
 // Two debts in one agreement of two instalments: the first with its only
 // detail deactivated, the second with an active one and in an execution
@@ -55,7 +50,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         Parametro(QStringLiteral("PROC_ACO"), QStringLiteral("1"));
         TFabrica<IDepositoJudicial>::Registrar([this] { return std::make_unique<TDepositoAnotaFormula>(FFormulas); });

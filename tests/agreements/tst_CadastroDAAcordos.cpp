@@ -47,7 +47,6 @@ protected:
         FInfo = Info;
         FPasta = std::make_unique<QTemporaryDir>();
         Info.Caminho = FPasta->path() + QLatin1Char('/');
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Usuario = QStringLiteral("CARLA");
         Info.Codigo_Usuario = 31;
         if (Banco().Valor(QStringLiteral("select count(*) from UVE_CLIENTES")).toInt() == 0)

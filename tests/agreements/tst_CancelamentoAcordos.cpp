@@ -17,6 +17,7 @@
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "LotesAcordosCancel.h"
 #include "Parametros.h"
 #include "ParametrosKolt.h"
@@ -51,24 +52,7 @@ private:
 
 // The process dialog answering from a queue (an empty answer: closed
 // without OK).
-class TJanelaProcessoCancelamento : public IJanelaProcesso
-{
-public:
-    QList<TPedidoProcesso> pedidos;
-    QQueue<TRespostaProcesso> respostas;
-
-    TJanelaProcessoCancelamento()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TJanelaProcessoCancelamento() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        pedidos.append(pedido);
-        return respostas.isEmpty() ? TRespostaProcesso() : respostas.dequeue();
-    }
-};
+using TJanelaProcessoCancelamento = TJanelaProcessoTeste;
 
 // A progress bar that runs a step after each item and may ask to stop.
 class TProgressoTeste : public IControleProgresso
@@ -98,7 +82,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         CarregaParametrosModulo();
         Parametro(QStringLiteral("PROC_ACO"), QStringLiteral("1"));

@@ -58,7 +58,6 @@ protected:
         FInfo = Info;
         FPasta = std::make_unique<QTemporaryDir>();
         Info.Caminho = FPasta->path() + QLatin1Char('/');
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 81;
         CriarUsuarioTeste(81, QStringLiteral("JOANA"));
         ConcederChavesTeste(81, {QStringLiteral("KOLT_GERE_MANAC")});

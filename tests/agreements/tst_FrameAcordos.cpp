@@ -14,6 +14,7 @@
 #include "Fabricas.h"
 #include "FrameAcordos.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "ManutCarneKOLT.h"
 #include "ProcessoOcorrencia.h"
 
@@ -222,13 +223,7 @@ private:
     bool &FPendente;
 };
 
-class TProcessoRecusado : public IJanelaProcesso
-{
-public:
-    TProcessoRecusado() { TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); }); }
-    ~TProcessoRecusado() override { TFabrica<IJanelaProcesso>::Remover(); }
-    TRespostaProcesso Mostrar(const TPedidoProcesso &) override { return TRespostaProcesso(); }
-};
+using TProcessoRecusado = TJanelaProcessoTeste;
 
 // An execution in agreement (status 1) whose agreement carnê (ID_CARNE)
 // holds its two debts: three instalments of 100.00 due on 5 March, April
@@ -240,7 +235,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         Parametro(QStringLiteral("PROC_ACO"), QStringLiteral("1"));
         Parametro(QStringLiteral("PROCESSO"), QStringLiteral("1"));

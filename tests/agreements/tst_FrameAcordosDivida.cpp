@@ -86,7 +86,6 @@ protected:
         TesteBancoDividas::SetUp();
         ASSERT_TRUE(TemQApplication());
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         RegistrarObjetosAcordoDivida();
         FAcessos = std::make_unique<TAcessosTeste>(QStringList{QStringLiteral("KOLT_GERE_CADIV"), QStringLiteral("KOLT_GERE_BPARC"),

@@ -102,7 +102,6 @@ protected:
         TesteBancoDividas::SetUp();
         ASSERT_TRUE(TemQApplication());
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         FAcessos = std::make_unique<TAcessosTeste>(QStringList{QStringLiteral("KOLT_GERE_BPARC"), QStringLiteral("KOLT_GERE_CAACO"),
                                                                QStringLiteral("KOLT_GERE_ACHONO"), QStringLiteral("KOLT_GERE_GEGQU")});

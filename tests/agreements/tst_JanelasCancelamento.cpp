@@ -79,7 +79,6 @@ protected:
         FInfo = Info;
         FPasta = std::make_unique<QTemporaryDir>();
         Info.Caminho = FPasta->path() + QLatin1Char('/');
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 80;
         CarregaParametrosModulo();
         CriarUsuarioTeste(80, QStringLiteral("MARIA"));

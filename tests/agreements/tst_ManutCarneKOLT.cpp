@@ -8,6 +8,7 @@
 #include "ExportaGrade.h"
 #include "Fabricas.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "ManutCarneKOLT.h"
 #include "ProcessoOcorrencia.h"
 #include "TabelasModulo.h"
@@ -24,23 +25,7 @@
 namespace {
 
 // The process dialog, counting what it was asked; it answers cancel.
-class TJanelaProcessoAcordo : public IJanelaProcesso
-{
-public:
-    QList<TPedidoProcesso> pedidos;
-
-    TJanelaProcessoAcordo()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TJanelaProcessoAcordo() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        pedidos.append(pedido);
-        return TRespostaProcesso();
-    }
-};
+using TJanelaProcessoAcordo = TJanelaProcessoTeste;
 
 class ManutCarneKOLT : public TesteBancoDividas
 {
@@ -49,7 +34,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         Info.Data = QDate(2024, 6, 1);
         Parametro(QStringLiteral("PROCESSO"), QStringLiteral("1"));

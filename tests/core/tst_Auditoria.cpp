@@ -25,7 +25,6 @@ public:
     }
     ~TAudSessaoSalva()
     {
-        Info.Modulo = FModulo;
         Info.Codigo_Usuario = FCodigoUsuario;
         Info.NomeComputador = FComputador;
     }

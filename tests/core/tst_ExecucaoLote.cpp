@@ -398,27 +398,6 @@ TEST_P(ExecucaoLote, UmaExecucaoDeCadaVez)
     EXPECT_FALSE(janela.EmExecucao()) << "livre depois de uma falha";
 }
 
-// The log reaches the clerk in the alert window, one row per refused item;
-// a run without refusals shows nothing.
-TEST_P(ExecucaoLote, RecusasNaJanelaDeAlerta)
-{
-    TDialogosTeste dialogos;
-    TExecucaoLote lote(AliasPadrao, nullptr);
-    lote.Executar(2, QString(), loteNome, [](int indice) { Gravar(indice + 1); });
-    lote.MostrarRecusas(QStringLiteral("Atualização de Parcelas"));
-    EXPECT_TRUE(dialogos.alertas.isEmpty());
-
-    Banco().Executar(QStringLiteral("delete from TX_LOTE where ID <> 100"));
-    lote.Executar(5, QString(), loteNome, TrabalhoComRecusas);
-    lote.MostrarRecusas(QStringLiteral("Atualização de Parcelas"));
-    ASSERT_EQ(dialogos.alertas.size(), 1);
-    const TDialogosTeste::TAlerta &alerta = dialogos.alertas.first();
-    EXPECT_EQ(alerta.titulo, QStringLiteral("Atualização de Parcelas"));
-    EXPECT_EQ(alerta.aviso, QStringLiteral("2 itens não foram processados."));
-    ASSERT_EQ(alerta.linhas.size(), 2);
-    EXPECT_EQ(alerta.linhas[1], (QVariantList{QStringLiteral("Parcela 4"), QStringLiteral("Parcela já paga.")}));
-}
-
 INSTANTIATE_TEST_SUITE_P(Servidores, ExecucaoLote, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 // The data set loop reads the same stop request between rows.

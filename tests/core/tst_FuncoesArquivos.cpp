@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -657,3 +660,63 @@ TEST(ZipArquivo, ArquivoAlemDosLimitesERecusado)
 }
 
 } // namespace
+
+namespace {
+
+// The process may write files of at most this many bytes while it lives;
+// a write past it fails (SIGXFSZ ignored) as a full disk would.
+class TLimiteTamanhoArquivo
+{
+public:
+    explicit TLimiteTamanhoArquivo(rlim_t bytes)
+    {
+        FSinal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &FAnterior);
+        rlimit limite = FAnterior;
+        limite.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~TLimiteTamanhoArquivo()
+    {
+        setrlimit(RLIMIT_FSIZE, &FAnterior);
+        std::signal(SIGXFSZ, FSinal);
+    }
+
+private:
+    rlimit FAnterior{};
+    void (*FSinal)(int) = nullptr;
+};
+
+} // namespace
+
+// A file is written whole or not at all: a write that fails half-way (the
+// disk full) leaves the file as it was and no stray file beside it; a
+// folder that does not exist is refused the same way.
+TEST(FuncoesArquivosGravacao, GravarArquivoInteiroOuNada)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString caminho = pasta.filePath(QStringLiteral("remessa.txt"));
+    GravarArquivoInteiro(caminho, QByteArrayLiteral("versão anterior\r\n"));
+    {
+        TLimiteTamanhoArquivo limite(4096);
+        try {
+            GravarArquivoInteiro(caminho, QByteArray(64 * 1024, 'x'));
+            ADD_FAILURE() << "a gravação cortada foi aceita";
+        } catch (const EArquivoNaoGravado &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+                QStringLiteral("Não foi possível gravar o arquivo \"%1\": ").arg(caminho)))
+                << e.what();
+        }
+    }
+    QFile lido(caminho);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.readAll(), QByteArrayLiteral("versão anterior\r\n"));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("remessa.txt")});
+
+    EXPECT_THROW(GravarArquivoInteiro(pasta.filePath(QStringLiteral("nao/existe.txt")), "x"), EArquivoNaoGravado);
+    GravarArquivoInteiro(caminho, QByteArrayLiteral("nova"));
+    QFile novo(caminho);
+    ASSERT_TRUE(novo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(novo.readAll(), QByteArrayLiteral("nova"));
+}

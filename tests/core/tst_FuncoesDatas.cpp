@@ -236,7 +236,6 @@ protected:
         TesteBanco::SetUp();
         if (HasFatalFailure())
             return;
-        Info.Modulo = QStringLiteral("KOLT");
         Feriado(QStringLiteral("2026-03-02"), "'N'", 0);   // Monday after 1 March
         Feriado(QStringLiteral("2000-04-21"), "'S'", 0);   // every 21 April
         Feriado(QStringLiteral("2000-01-01"), "'S'", 0);   // every 1 January

@@ -9,10 +9,12 @@
 #include "ConjuntoDados.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "ListaChaves.h"
 
 #include <QSet>
 #include <QSqlDriver>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -416,6 +418,54 @@ TEST_P(Servidores, MarcadorEmComentarioNaoEhParametro)
                                                + QStringLiteral(" order by ID"), valores),
                   lista.isEmpty() ? QList<int>() : QList<int>({1, 2}));
     }
+}
+
+// A list of keys longer than Firebird takes in one "in (...)" goes in
+// slices of at most ChavesPorLista, each key found once, on every server;
+// the other values are bound to every slice.
+TEST_P(Servidores, ListaDeChavesEmFatiasNoLimite)
+{
+    const int quantidade = 2 * ChavesPorLista + 1;
+    {
+        TTransacao unidade(AliasPadrao);
+        TConsulta insere(AliasPadrao);
+        insere.Preparar(QStringLiteral("insert into T_DIALETO (ID, VALOR) values (:ID, :VALOR)"));
+        for (int id = 1; id <= quantidade; ++id) {
+            insere.Vincular(QStringLiteral("ID"), id);
+            insere.Vincular(QStringLiteral("VALOR"), id % 2 == 0 ? QVariant() : QVariant(id));
+            insere.Executar();
+        }
+        unidade.Confirmar();
+    }
+    QList<int> chaves;
+    for (int id = quantidade + 5; id >= 1; --id)   // five keys no row has
+        chaves.append(id);
+    EXPECT_EQ(FatiasDeChaves(chaves, 10 * ChavesPorLista).size(), 3);
+
+    QList<int> lidos;
+    double soma = 0;
+    LerPorFatias(AliasPadrao, QStringLiteral("select ID, VALOR from T_DIALETO where %1 and ID > :MINIMO"),
+                 QStringLiteral("ID"), chaves,
+                 [&](const TConsulta &c) {
+                     lidos.append(c.Valor(0).toInt());
+                     soma += NumeroOuZero(c.Valor(1));
+                 },
+                 {{QStringLiteral("MINIMO"), 0}}, 10 * ChavesPorLista);
+    std::sort(lidos.begin(), lidos.end());
+    ASSERT_EQ(lidos.size(), quantidade);
+    EXPECT_EQ(lidos.front(), 1);
+    EXPECT_EQ(lidos.back(), quantidade);
+    EXPECT_EQ(std::adjacent_find(lidos.begin(), lidos.end()), lidos.end());
+    EXPECT_DOUBLE_EQ(soma, double(ChavesPorLista + 1) * double(ChavesPorLista + 1));   // the odd ids
+
+    ExecutarPorFatias(AliasPadrao, QStringLiteral("update T_DIALETO set TEXTO = :TEXTO where %1"), QStringLiteral("ID"),
+                      chaves.mid(0, ChavesPorLista + 7), {{QStringLiteral("TEXTO"), QStringLiteral("fatia")}},
+                      ChavesPorLista);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from T_DIALETO where TEXTO = 'fatia'")).toInt(),
+              ChavesPorLista + 2);
+    // An empty list runs nothing (an empty "in ()" would be refused).
+    LerPorFatias(AliasPadrao, QStringLiteral("select ID from T_DIALETO where %1"), QStringLiteral("ID"), {},
+                 [&](const TConsulta &) { ADD_FAILURE() << "linha de uma lista vazia"; });
 }
 
 TEST_P(Servidores, ValoresIdaEVolta)

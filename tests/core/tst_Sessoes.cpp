@@ -76,7 +76,6 @@ protected:
             Banco().Executar(QStringLiteral("insert into UVE_MODULOS (MODULO, NOME_MODULO) values ('KOLT', 'Divida Ativa')"));
         Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, INTRUSO) values (7, 'FULANO', 'N')"));
         Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, INTRUSO) values (8, 'BELTRANO', 'S')"));
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 7;
         Info.NomeComputador = QStringLiteral("ESTACAO-DA-PROCURADORIA-01");   // 26 characters
         Info.VersaoExe = QStringLiteral("9.182.750.991");

@@ -31,16 +31,6 @@ QStringList tabmodTeste_Codigos(TConjuntoDados &conjunto)
 // Runs with Info.Modulo set to the program's own module.
 class TabelasModuloKolt : public testing::Test
 {
-protected:
-    void SetUp() override
-    {
-        FModulo = Info.Modulo;
-        Info.Modulo = QStringLiteral("KOLT");
-    }
-    void TearDown() override { Info.Modulo = FModulo; }
-
-private:
-    QString FModulo;
 };
 
 TEST_F(TabelasModuloKolt, DicCamposLinkPorCodigoExato)

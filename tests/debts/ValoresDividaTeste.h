@@ -55,7 +55,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         Info.Data = QDate(2024, 6, 3);   // the session's date, "today" of the operations
         FDialogos = std::make_unique<TDialogosTeste>();

@@ -58,7 +58,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 1;
         TDadosTeste dados(AliasPadrao);
         Montar(dados);

@@ -12,6 +12,7 @@
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "ProcessoOcorrencia.h"
 
 #include <gtest/gtest.h>
@@ -29,27 +30,17 @@ namespace {
 
 // The process dialog answering from a script; confirms a process unless
 // told otherwise.
-class TProcessoRoteiro : public IJanelaProcesso
+class TProcessoRoteiro : public TJanelaProcessoTeste
 {
 public:
-    QList<TPedidoProcesso> pedidos;
     bool aceitar = true;
 
-    TProcessoRoteiro()
+protected:
+    TRespostaProcesso Padrao(const TPedidoProcesso &pedido) override
     {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TProcessoRoteiro() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        pedidos.append(pedido);
-        TRespostaProcesso resposta;
+        TRespostaProcesso resposta = Aceita(QStringLiteral("123"), QStringLiteral("2026"),
+                                            QDateTime(QDate(2026, 3, 2), QTime(10, 0)), pedido.Historico);
         resposta.Aceito = aceitar;
-        resposta.Numero = QStringLiteral("123");
-        resposta.Ano = QStringLiteral("2026");
-        resposta.Data = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
-        resposta.Historico = pedido.Historico;
         return resposta;
     }
 };
@@ -62,7 +53,6 @@ protected:
         TesteBancoDividas::SetUp();
         dialogos.Estrito = true;   // the logic shows nothing it was not asked to
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         RegistrarDepositoJudicial();
         // Every action asks for its process.

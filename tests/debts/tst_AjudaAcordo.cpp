@@ -71,7 +71,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         TFabrica<IDepositoJudicial>::Registrar([this] { return std::make_unique<TDepositoGravado>(FChamadas); });
     }

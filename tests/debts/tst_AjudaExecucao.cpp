@@ -91,7 +91,6 @@ protected:
         TesteBancoDividas::SetUp();
         FDados = std::make_unique<TDadosTeste>(AliasPadrao);
         Info.Codigo_Usuario = 77;
-        Info.Modulo = QStringLiteral("KOLT");
         TAtualizaDividaVista::Listas().clear();
         TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDividaVista>(); });
     }

@@ -56,7 +56,6 @@ protected:
         TesteBancoDividas::SetUp();
         dialogos.Estrito = true;   // the logic shows nothing it was not asked to
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         RegistrarDepositoJudicial();
     }

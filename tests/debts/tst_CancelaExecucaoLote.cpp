@@ -8,6 +8,7 @@
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "ParadaComPergunta.h"
 #include "ProcessoOcorrencia.h"
 
@@ -23,26 +24,19 @@
 
 namespace {
 
-class TProcessoExecucaoRoteiro : public IJanelaProcesso
+class TProcessoExecucaoRoteiro : public TJanelaProcessoTeste
 {
 public:
     bool aceitar = true;
     QList<int> assuntos;
 
-    TProcessoExecucaoRoteiro()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TProcessoExecucaoRoteiro() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
+protected:
+    TRespostaProcesso Padrao(const TPedidoProcesso &pedido) override
     {
         assuntos.append(pedido.Assunto);
-        TRespostaProcesso resposta;
+        TRespostaProcesso resposta =
+            Aceita(QStringLiteral("55"), QStringLiteral("2026"), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
         resposta.Aceito = aceitar;
-        resposta.Numero = QStringLiteral("55");
-        resposta.Ano = QStringLiteral("2026");
-        resposta.Data = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
         return resposta;
     }
 };
@@ -71,7 +65,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = 'PROC_DAT'"));
     }

@@ -35,7 +35,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         TDadosTeste dados(AliasPadrao);
         TTransacao transacao(AliasPadrao);
         TCarneTeste carne;

@@ -58,7 +58,6 @@ protected:
         FInfo = Info;
         FPasta = std::make_unique<QTemporaryDir>();
         Info.Caminho = FPasta->path() + QLatin1Char('/');
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Usuario = QStringLiteral("CARLA");
         Info.Codigo_Usuario = 31;
         Info.Data = QDate(2026, 3, 2);

@@ -6,6 +6,7 @@
 #include "Fabricas.h"
 #include "FuncoesDivida.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "ProcessoOcorrencia.h"
 
 #include <gtest/gtest.h>
@@ -23,24 +24,7 @@
 namespace {
 
 // The process dialog answering from a script.
-class TJanelaProcessoRoteiro : public IJanelaProcesso
-{
-public:
-    QList<TPedidoProcesso> pedidos;
-    QQueue<TRespostaProcesso> respostas;
-
-    TJanelaProcessoRoteiro()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TJanelaProcessoRoteiro() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        pedidos.append(pedido);
-        return respostas.isEmpty() ? TRespostaProcesso() : respostas.dequeue();
-    }
-};
+using TJanelaProcessoRoteiro = TJanelaProcessoTeste;
 
 class FuncoesDivida : public TesteBancoDividas
 {
@@ -49,7 +33,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
     }
     void TearDown() override
     {

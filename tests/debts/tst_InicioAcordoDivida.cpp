@@ -21,7 +21,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Data = QDate(2024, 6, 10);
         TDadosTeste dados(AliasPadrao);
         TTransacao transacao(AliasPadrao);

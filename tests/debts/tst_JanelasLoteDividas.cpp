@@ -24,6 +24,7 @@
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "JanelasDividas.h"
+#include "JanelaTeste.h"
 #include "ProcessoOcorrencia.h"
 #include "ServicosDicionario.h"
 #include "frmCancelaDividaLote.h"
@@ -81,7 +82,6 @@ protected:
         TesteBancoDividas::SetUp();
         ASSERT_TRUE(TemQApplication());
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         RegistrarDepositoJudicial();
         Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = 'PROCESSO'"));
@@ -127,14 +127,9 @@ TEST_P(JanelasLoteDividas, AbremPeloMenu)
     ConcederChavesTeste(31, {QStringLiteral("KOLT_GERE_CANDV"), QStringLiteral("KOLT_GERE_ATORI"),
                              QStringLiteral("KOLT_GERE_CADCA"), QStringLiteral("KOLT_GERE_CANDE"),
                              QStringLiteral("KOLT_GERA_CPEX"), QStringLiteral("KOLT_GERE_NTFDIV")});
-    QMainWindow principal;
-    auto *area = new QMdiArea;
-    principal.setCentralWidget(area);
-    TDespachante despachante(&principal, area);
-    LimparRegistroJanelas();
-    RegistrarJanelasDividas();
-    principal.resize(1100, 760);
-    principal.show();
+    TPrincipalTeste principal(&RegistrarJanelasDividas, QSize(1100, 760));
+    TDespachante &despachante = principal.Despachante;
+    QMdiArea *area = principal.Area;
     TDialogosTeste dialogos;
     const struct Caso {
         int tag;

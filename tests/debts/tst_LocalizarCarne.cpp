@@ -41,7 +41,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         TDadosTeste dados(AliasPadrao);
         Montar(dados);
     }

@@ -54,7 +54,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         TDadosTeste dados(AliasPadrao);
         TTransacao transacao(AliasPadrao);

@@ -15,6 +15,7 @@
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "JanelaProcessoTeste.h"
 #include "MenuAcoesDivida.h"
 #include "ProcessoOcorrencia.h"
 #include "frmConsultaTransferenciaDebito.h"
@@ -41,25 +42,17 @@
 namespace {
 
 // The process dialog answering from a script: always a process.
-class TProcessoMenu : public IJanelaProcesso
+class TProcessoMenu : public TJanelaProcessoTeste
 {
 public:
     QList<int> assuntos;
-    TProcessoMenu()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TProcessoMenu() override { TFabrica<IJanelaProcesso>::Remover(); }
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
+
+protected:
+    TRespostaProcesso Padrao(const TPedidoProcesso &pedido) override
     {
         assuntos.append(pedido.Assunto);
-        TRespostaProcesso resposta;
-        resposta.Aceito = true;
-        resposta.Numero = QStringLiteral("5");
-        resposta.Ano = QStringLiteral("2026");
-        resposta.Data = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
-        resposta.Historico = pedido.Historico;
-        return resposta;
+        return Aceita(QStringLiteral("5"), QStringLiteral("2026"), QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+                      pedido.Historico);
     }
 };
 
@@ -81,7 +74,6 @@ protected:
         FInfo = Info;
         FPasta = std::make_unique<QTemporaryDir>();
         Info.Caminho = FPasta->path() + QLatin1Char('/');
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Usuario = QStringLiteral("CARLA");
         Info.Codigo_Usuario = 31;
         Info.Data = QDate(2026, 3, 2);

@@ -30,7 +30,6 @@ protected:
         TesteBancoDividas::SetUp();
         Dialogos.Estrito = true;   // the logic shows nothing it was not asked to
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         RegistrarDepositoJudicialMinimo();
         processo.Confirmado = true;

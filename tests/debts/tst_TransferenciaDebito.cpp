@@ -54,7 +54,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         Parametro(QStringLiteral("KOLT"), QStringLiteral("PROCESSO"), QStringLiteral("0"));
         // Processes outside the protocol are taken as typed.

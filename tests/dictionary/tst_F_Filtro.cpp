@@ -82,7 +82,6 @@ protected:
         TesteBanco::SetUp();
         ASSERT_TRUE(TemQApplication());
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 7;
         Info.SysAdmin = false;
         TFabrica<IDialogoFiltro>::RegistrarChamada(&TF_Filtro::Compor);

@@ -48,7 +48,6 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 81;
         CriarUsuarioTeste(81, QStringLiteral("JOANA"));
         CriarUsuarioTeste(82, QStringLiteral("PEDRO"));

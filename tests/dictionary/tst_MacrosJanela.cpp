@@ -57,9 +57,7 @@ protected:
     {
         TesteBanco::SetUp();
         ASSERT_TRUE(TemQApplication());
-        FModulo = Info.Modulo;
         FUsuario = Info.Codigo_Usuario;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 81;
         CriarUsuarioTeste(81, QStringLiteral("JOANA"));
         TF_Padrao::AutoSaveGridError = true;   // no layout files here
@@ -73,7 +71,6 @@ protected:
     {
         ConfAcessos1().Limpar();
         TF_Padrao::AutoSaveGridError = false;
-        Info.Modulo = FModulo;
         Info.Codigo_Usuario = FUsuario;
         TesteBanco::TearDown();
     }
@@ -81,7 +78,6 @@ protected:
     int Contar(const QString &sql) { return Banco().Valor(sql).toInt(); }
 
     TDialogosTeste dialogos;
-    QString FModulo;
     int FUsuario = 0;
 };
 

@@ -79,7 +79,6 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 81;
         CriarUsuarioTeste(81, QStringLiteral("JOANA"));
         // A register described by the dictionary: a name, a coded situation

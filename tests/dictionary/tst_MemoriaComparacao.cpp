@@ -28,7 +28,6 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
-        Info.Modulo = QStringLiteral("KOLT");
         CriarUsuarioTeste(82, QStringLiteral("Rita Souza"));
         Banco().Executar(QStringLiteral("create table VERSOES (REFERENCIAL integer not null primary key, "
                                         "ID_PRINCIPAL integer, REF_ORIGEM integer, ATIVO integer, ID_USUARIO integer, "

@@ -52,7 +52,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         dados = std::make_unique<TDadosTeste>(AliasPadrao);
         Parametro(QStringLiteral("PROCESSO"), QStringLiteral("2"));
@@ -549,8 +548,7 @@ TEST_P(SuspensaoLote, ProcessChangedAfterTheListIsLeftAndShown)
     EXPECT_EQ(recusas.first().Indice, 0);
     EXPECT_EQ(recusas.first().Motivo,
               QStringLiteral("A situação do processo foi alterada por outro usuário (%1).").arg(TextoStatusProcesso(4)));
-    ASSERT_EQ(dialogos.alertas.size(), 1);
-    EXPECT_EQ(dialogos.alertas.first().titulo, QStringLiteral("Processos não suspensos"));
+    EXPECT_TRUE(dialogos.alertas.isEmpty()) << "the window shows the refusals";
     EXPECT_EQ(Contar(QStringLiteral("KOLT_LDIVIDA_M"), QStringLiteral("CAMPO_CHAVE = %1").arg(d1)), 0);
 }
 

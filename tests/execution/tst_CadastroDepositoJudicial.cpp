@@ -16,6 +16,7 @@
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "Parametros.h"
 #include "ParametrosKolt.h"
 #include "ProcessoOcorrencia.h"
@@ -40,7 +41,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         Info.Data = ServerNow().date();
         RegistrarDepositoJudicial();
@@ -181,24 +181,7 @@ TEST_P(CadastroDepositoJudicial, GuiaVencimentoERecusas)
 
 // The process dialog answering from a queue (an empty answer: closed
 // without OK).
-class TJanelaProcessoDeposito : public IJanelaProcesso
-{
-public:
-    QList<TPedidoProcesso> pedidos;
-    QQueue<TRespostaProcesso> respostas;
-
-    TJanelaProcessoDeposito()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TJanelaProcessoDeposito() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        pedidos.append(pedido);
-        return respostas.isEmpty() ? TRespostaProcesso() : respostas.dequeue();
-    }
-};
+using TJanelaProcessoDeposito = TJanelaProcessoTeste;
 
 // With INCHDEJU the process is asked once for the entry: declined, nothing
 // is saved; confirmed, each process gets an occurrence of subject 137 whose

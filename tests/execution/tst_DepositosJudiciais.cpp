@@ -39,7 +39,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         Info.Data = ServerNow().date();   // the session's date, as a login sets it
         RegistrarDepositoJudicial();

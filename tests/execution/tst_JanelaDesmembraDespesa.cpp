@@ -33,7 +33,6 @@ protected:
         TesteBancoDividas::SetUp();
         ASSERT_TRUE(TemQApplication());
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         dados = std::make_unique<TDadosTeste>(AliasPadrao);
         processo = dados->Execucao(0, QStringLiteral("515"), 2022);

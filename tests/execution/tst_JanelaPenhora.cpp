@@ -20,6 +20,7 @@
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "JanelaProcessoTeste.h"
 #include "JanelasImpressao.h"
 #include "LayoutDocumento.h"
 #include "LeituraPdf.h"
@@ -55,18 +56,14 @@
 namespace {
 
 // The process dialog: confirmed or not as told, keeping what it was asked.
-class penjt_Processo : public IJanelaProcesso
+class penjt_Processo : public TJanelaProcessoTeste
 {
 public:
-    QList<TPedidoProcesso> pedidos;
     bool aceitar = true;
 
-    penjt_Processo() { TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); }); }
-    ~penjt_Processo() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
+protected:
+    TRespostaProcesso Padrao(const TPedidoProcesso &) override
     {
-        pedidos.append(pedido);
         TRespostaProcesso resposta;
         resposta.Aceito = aceitar;
         return resposta;

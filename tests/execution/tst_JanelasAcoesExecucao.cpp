@@ -43,7 +43,6 @@ protected:
         TesteBancoDividas::SetUp();
         ASSERT_TRUE(TemQApplication());
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         dados = std::make_unique<TDadosTeste>(AliasPadrao);
         // No process dialog: PROCESSO 1.

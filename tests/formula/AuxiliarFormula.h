@@ -69,7 +69,6 @@ protected:
     {
         TesteBanco::SetUp();
         FAnterior = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Competencia.clear();
         Info.Codigo_Usuario = FUsuario;
         Info.Data = QDate(2026, 3, 9);

@@ -178,12 +178,9 @@ protected:
         TesteBanco::SetUp();
         VetorFormulas_Criar();
         VetorFormulas_Preencher(QStringLiteral("KOLT"), 0);
-        FModulo = Info.Modulo;
-        Info.Modulo = QStringLiteral("KOLT");
     }
     void TearDown() override
     {
-        Info.Modulo = FModulo;
         VetorFormulas_Destruir();
         TesteBanco::TearDown();
     }
@@ -221,8 +218,6 @@ protected:
         }
         return partes.join(u' ');
     }
-
-    QString FModulo;
 };
 
 TEST_P(EditorFormulas, ConferenciaDasLinhas)

@@ -126,7 +126,6 @@ protected:
     {
         TesteBanco::SetUp();
         FAnterior = Info;
-        Info.Modulo = QStringLiteral("KOLT");
     }
     void TearDown() override
     {

@@ -66,7 +66,6 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Competencia = QStringLiteral("202400");
         // The debt register lacks the reference and competence the
         // statement joins on; the fixture gives them to it.

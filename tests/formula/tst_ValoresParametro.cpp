@@ -104,18 +104,6 @@ TEST(ValoresParametro, ExpressaoDeValidacao)
 class RegrasParametro : public TesteBancoBase
 {
 protected:
-    void SetUp() override
-    {
-        TesteBanco::SetUp();
-        FModulo = Info.Modulo;
-        Info.Modulo = QStringLiteral("KOLT");
-    }
-    void TearDown() override
-    {
-        Info.Modulo = FModulo;
-        TesteBanco::TearDown();
-    }
-
     void CriarFormula(int codigo, int tipo, const QString &modulo = QStringLiteral("KOLT"))
     {
         TConsulta c(AliasPadrao);
@@ -140,9 +128,6 @@ protected:
         Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS_TAG (MODULO, PARAMETRO, TAG) values ('KOLT', '%1', '%2')")
                              .arg(parametro, tag));
     }
-
-private:
-    QString FModulo;
 };
 
 TEST_P(RegrasParametro, RegrasDoModulo)

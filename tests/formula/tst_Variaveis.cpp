@@ -60,7 +60,6 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 1;
         int id = 100;
         for (const char *linha : {"'S_PERC', 'F', '100'", "'S_UFM', 'M', '2,5'", "'S_FIXO', 'M', '7'",

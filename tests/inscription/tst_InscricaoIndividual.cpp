@@ -9,6 +9,7 @@
 #include "Info.h"
 #include "InscricaoIndividual.h"
 #include "Inscricao.h"
+#include "JanelaProcessoTeste.h"
 #include "ParametroTeste.h"
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
@@ -29,22 +30,20 @@ namespace {
 namespace individual_teste {
 
 // The process dialog, answered by script: confirms unless told to cancel.
-class TProcessoRoteiro : public IJanelaProcesso
+class TProcessoRoteiro : public TJanelaProcessoTeste
 {
 public:
-    TProcessoRoteiro() { TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); }); }
-    ~TProcessoRoteiro() override { TFabrica<IJanelaProcesso>::Remover(); }
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        Assuntos.append(pedido.Assunto);
-        TRespostaProcesso r;
-        r.Aceito = !Cancelar;
-        r.Numero = QStringLiteral("10");
-        r.Ano = QStringLiteral("2024");
-        return r;
-    }
     bool Cancelar = false;
     QList<int> Assuntos;
+
+protected:
+    TRespostaProcesso Padrao(const TPedidoProcesso &pedido) override
+    {
+        Assuntos.append(pedido.Assunto);
+        TRespostaProcesso r = Aceita(QStringLiteral("10"), QStringLiteral("2024"), QDateTime());
+        r.Aceito = !Cancelar;
+        return r;
+    }
 };
 
 // A property, a business, a person with documents, a burial and a plate,
@@ -56,7 +55,6 @@ protected:
     {
         TesteBanco::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Data = QDate(2024, 5, 20);
         Dados = std::make_unique<TDadosTeste>(AliasPadrao);
         Dono = Dados->Pessoa(QStringLiteral("Maria Dona"));

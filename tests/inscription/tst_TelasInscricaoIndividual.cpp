@@ -68,7 +68,6 @@ protected:
             return;
         ASSERT_TRUE(TemQApplication());
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Data = QDate(2024, 5, 20);
         Dados = std::make_unique<TDadosTeste>(AliasPadrao);
         Dono = Dados->Pessoa(QStringLiteral("Maria Dona"));

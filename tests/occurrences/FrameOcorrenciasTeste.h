@@ -30,9 +30,7 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
-        FModulo = Info.Modulo;
         FUsuario = Info.Codigo_Usuario;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 7;
         for (const char *sql : {
                  "insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO) values (7, 'ANA', 'ANA PAULA')",
@@ -68,7 +66,6 @@ protected:
     }
     void TearDown() override
     {
-        Info.Modulo = FModulo;
         Info.Codigo_Usuario = FUsuario;
         TesteBanco::TearDown();
     }
@@ -129,6 +126,5 @@ protected:
     TAcessosTeste FAcessos{{QStringLiteral("KOLT_GERE_INOCO"), QStringLiteral("KOLT_GERE_ALOCO")}};
 
 private:
-    QString FModulo;
     int FUsuario = 0;
 };

@@ -76,15 +76,8 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
-        FModulo = Info.Modulo;
-        Info.Modulo = QStringLiteral("KOLT");
         CriarCentralOcorrenciasTeste(Banco());
         TCentralOcorrencias::DefinirCampos(FDados);
-    }
-    void TearDown() override
-    {
-        Info.Modulo = FModulo;
-        TesteBanco::TearDown();
     }
 
     // The rows a tab shows: key, origin and attachment count.
@@ -101,7 +94,6 @@ protected:
     }
 
     TConjuntoDados FDados;
-    QString FModulo;
 };
 
 // Every tab of a debt with an origin, agreements and an execution: the

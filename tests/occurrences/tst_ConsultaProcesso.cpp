@@ -71,14 +71,7 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
-        FModulo = Info.Modulo;
-        Info.Modulo = QStringLiteral("KOLT");
         CriarProtocoloTeste(Banco());
-    }
-    void TearDown() override
-    {
-        Info.Modulo = FModulo;
-        TesteBanco::TearDown();
     }
 
     QStringList Processos(const QString &inscricao, const QString &modulo)
@@ -95,7 +88,6 @@ protected:
 
     // An inscription holding a quote is data.
     const QString Inscricao = InscricaoProtocoloTeste;
-    QString FModulo;
 };
 
 // A process of the property-tax module is found from that module only; one

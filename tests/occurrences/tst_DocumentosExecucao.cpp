@@ -83,8 +83,6 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
-        FModulo = Info.Modulo;
-        Info.Modulo = QStringLiteral("KOLT");
         TFabrica<IAberturaArquivo>::RegistrarChamada([this](const QString &arquivo) {
             abertos.append(arquivo);
             return true;
@@ -93,7 +91,6 @@ protected:
     void TearDown() override
     {
         TFabrica<IAberturaArquivo>::Remover();
-        Info.Modulo = FModulo;
         TesteBanco::TearDown();
     }
 
@@ -153,7 +150,6 @@ protected:
 
     QStringList abertos;
     QTemporaryDir FPasta;
-    QString FModulo;
 };
 
 TEST_P(DocumentosExecucaoBanco, ListaDaExecucaoNaOrdemDasOrigens)

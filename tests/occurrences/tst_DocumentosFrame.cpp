@@ -49,15 +49,8 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
-        FModulo = Info.Modulo;
-        Info.Modulo = QStringLiteral("KOLT");
         FPasta = PastaTemporariaTeste(QStringLiteral("docframe"));
         GarantirPivotDocumentos();
-    }
-    void TearDown() override
-    {
-        Info.Modulo = FModulo;
-        TesteBanco::TearDown();
     }
 
     QString Arquivo(const QString &nome, const QByteArray &conteudo)
@@ -97,7 +90,6 @@ protected:
     }
 
     std::unique_ptr<QTemporaryDir> FPasta;
-    QString FModulo;
     const QString FTabela = QStringLiteral("UVE_RELATORIOS_ESPECIFICOS");
 };
 

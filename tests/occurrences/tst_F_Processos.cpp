@@ -36,17 +36,10 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
-        FModulo = Info.Modulo;
-        Info.Modulo = QStringLiteral("KOLT");
         // The dialog offers the test's own type only.
         Banco().Executar(QStringLiteral("delete from ZEQ_TP_OCORRENCIA"));
         Banco().Executar(QStringLiteral("insert into ZEQ_TP_OCORRENCIA (ID_TP_OCORRENCIA, DS_TP_OCORRENCIA, ASSUNTO, "
                                         "ST_TP_OCORRENCIA, CODSIS, OBRIGATORIO) values (9001, 'BAIXA', 2, 1, 0, 'S')"));
-    }
-    void TearDown() override
-    {
-        Info.Modulo = FModulo;
-        TesteBanco::TearDown();
     }
     void Gravar(QWidget &janela, const QString &nome)
     {
@@ -75,7 +68,6 @@ protected:
     QString Valor(const QString &sql) { return Banco().Valor(sql).toString(); }
 
     QTemporaryDir FPasta;
-    QString FModulo;
 };
 
 // OK checks the fields in order and closes only when all pass.

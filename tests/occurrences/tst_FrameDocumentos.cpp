@@ -76,8 +76,6 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
-        FModulo = Info.Modulo;
-        Info.Modulo = QStringLiteral("KOLT");
         FPasta = PastaTemporariaTeste(QStringLiteral("framedoc"));
         GarantirPivotDocumentos();
         TFabrica<IAberturaArquivo>::RegistrarChamada([this](const QString &arquivo) {
@@ -93,7 +91,6 @@ protected:
     void TearDown() override
     {
         TFabrica<IAberturaArquivo>::Remover();
-        Info.Modulo = FModulo;
         TesteBanco::TearDown();
     }
 
@@ -152,7 +149,6 @@ protected:
 
     TDialogosTeste FDialogos;
     std::unique_ptr<QTemporaryDir> FPasta;
-    QString FModulo;
     QStringList FAbertos;
     bool FDesktopAbre = true;
     QDialog FJanela;

@@ -17,18 +17,6 @@ namespace {
 class Ocorrencias : public TesteBanco
 {
 protected:
-    void SetUp() override
-    {
-        TesteBanco::SetUp();
-        FModulo = Info.Modulo;
-        Info.Modulo = QStringLiteral("KOLT");
-    }
-    void TearDown() override
-    {
-        Info.Modulo = FModulo;
-        TesteBanco::TearDown();
-    }
-
     int Gravar(int motivo, const QString &processo = QStringLiteral("1/2020"))
     {
         TOcorrencia o;
@@ -59,8 +47,6 @@ protected:
     }
 
     int Linhas() { return Banco().Valor(QStringLiteral("select count(*) from UVE_OCORRENCIAS")).toInt(); }
-
-    QString FModulo;
 };
 
 // A manual occurrence is editable; a system one is not, except for the

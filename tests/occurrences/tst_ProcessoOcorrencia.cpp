@@ -9,6 +9,7 @@
 #include "DocumentosOcorrencia.h"
 #include "FuncoesArquivos.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "OcorrenciaLoop.h"
 #include "ProcessoOcorrencia.h"
 
@@ -21,40 +22,9 @@
 namespace {
 
 // The process dialog answering from a script.
-class TJanelaProcessoTeste : public IJanelaProcesso
-{
-public:
-    QList<TPedidoProcesso> pedidos;
-    QQueue<TRespostaProcesso> respostas;
-
-    TJanelaProcessoTeste()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TJanelaProcessoTeste() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        pedidos.append(pedido);
-        return respostas.isEmpty() ? TRespostaProcesso() : respostas.dequeue();
-    }
-};
-
 class Processos : public TesteBanco
 {
 protected:
-    void SetUp() override
-    {
-        TesteBanco::SetUp();
-        FModulo = Info.Modulo;
-        Info.Modulo = QStringLiteral("KOLT");
-    }
-    void TearDown() override
-    {
-        Info.Modulo = FModulo;
-        TesteBanco::TearDown();
-    }
-
     // Sets a parameter whether or not the module's declarations wrote its
     // row; a null value leaves it without a row.
     void Parametro(const QString &codigo, const QString &valor)
@@ -82,7 +52,6 @@ protected:
     }
 
     QTemporaryDir FPasta;
-    QString FModulo;
 };
 
 // The origin kind comes from the system code; the two recorders read the

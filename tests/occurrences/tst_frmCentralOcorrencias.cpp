@@ -30,14 +30,11 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
-        FModulo = Info.Modulo;
-        Info.Modulo = QStringLiteral("KOLT");
         CriarCentralOcorrenciasTeste(Banco());
     }
     void TearDown() override
     {
         FJanela.reset();
-        Info.Modulo = FModulo;
         TesteBanco::TearDown();
     }
 
@@ -92,7 +89,6 @@ protected:
 
     TDialogosTeste FDialogos;
     std::unique_ptr<TfrmCentralOcorrencias> FJanela;
-    QString FModulo;
 };
 
 // The debt's own tab first: the header, the visible columns in their

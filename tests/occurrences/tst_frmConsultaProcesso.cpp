@@ -34,8 +34,6 @@ protected:
     {
         TesteBanco::SetUp();
         ASSERT_TRUE(TemQApplication());
-        FModulo = Info.Modulo;
-        Info.Modulo = QStringLiteral("KOLT");
         CriarProtocoloTeste(Banco());
     }
     void TearDown() override
@@ -49,7 +47,6 @@ protected:
         }
         for (const QPointer<TfrmConsultaProcesso> &janela : abertas)
             delete janela.data();
-        Info.Modulo = FModulo;
         TesteBanco::TearDown();
     }
 
@@ -76,8 +73,6 @@ protected:
         janela.grab().save(QDir(PastaImagensTeste()).filePath(nome + (Postgres() ? QStringLiteral("_pg.png")
                                                                                  : QStringLiteral("_fb.png"))));
     }
-
-    QString FModulo;
 };
 
 // From a property-tax debt both processes of the inscription are listed and

@@ -69,8 +69,6 @@ protected:
     {
         TesteBanco::SetUp();
         ASSERT_TRUE(TemQApplication());
-        FModulo = Info.Modulo;
-        Info.Modulo = QStringLiteral("KOLT");
         // The program runs in Brazilian Portuguese: the file types' names
         // come in it (the isolation puts the locale back afterwards).
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -91,7 +89,6 @@ protected:
     {
         TfrmDocumentosDigitalizados::DefinirDialogosArquivo(nullptr, nullptr);
         TFabrica<IAberturaArquivo>::Remover();
-        Info.Modulo = FModulo;
         TesteBanco::TearDown();
     }
 
@@ -166,7 +163,6 @@ protected:
     QStringList arquivosEscolhidos;
     QStringList filtrosSalvar;
     QTemporaryDir FPasta;
-    QString FModulo;
 };
 
 // The card column of an execution: own documents, the debt's, the

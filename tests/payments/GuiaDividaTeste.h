@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AtualizadorDivida.h"
+#include "AtualizadorTeste.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
@@ -22,7 +23,7 @@
 // there), guide formulas of several lines, module parameters and debts
 // with their origin instalments.
 
-class TAtualizadorGuiaTeste : public IAtualizaDivida
+class TAtualizadorGuiaTeste : public TAtualizadorTeste
 {
 public:
     struct TEstado {
@@ -42,19 +43,10 @@ public:
         return estado;
     }
 
-    void SetConcatenacaoD000(const QString &dividas) override { FLista = dividas; }
-    QString ConcatenacaoD000() const override { return FLista; }
     void SetFormulaPadrao(int codigo) override { Estado().FormulaPadrao = codigo; }
     int FormulaPadrao() const override { return Estado().FormulaPadrao; }
     void SetCalculoObrigatorio(bool obrigatorio) override { Estado().Obrigatorio = obrigatorio; }
     bool CalculoObrigatorio() const override { return Estado().Obrigatorio; }
-    void SetExibeForm(bool) override {}
-    bool ExibeForm() const override { return false; }
-    void SetHoje(const QDateTime &) override {}
-    QDateTime Hoje() const override { return QDateTime(); }
-    void SetOnCalc(TAoCalcular) override {}
-    void SetProgresso(IControleProgresso *) override {}
-    bool Calculado() const override { return true; }
     void Preparar(const QDateTime &data) override { Estado().Datas.append(data); }
     void Calcular() override
     {
@@ -65,11 +57,6 @@ public:
             throw EKoltErro(Estado().Falha);
     }
     int FormulaUsada() const override { return Estado().FormulaUsada; }
-    void CalcularD010() override {}
-    double AtualizaDescontoDetalhe(int, int) override { return 0; }
-
-private:
-    QString FLista;
 };
 
 class TesteGuiaDivida : public TesteBancoDividas
@@ -80,7 +67,6 @@ protected:
         TesteBancoDividas::SetUp();
         FDialogos.Estrito = true;   // the logic shows nothing it was not asked to
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         Info.Data = ServerNow().date();   // the session's date, as a login sets it
         AtualizaGenerator(QStringLiteral("ZEQ_LOTE_PARCELAS_T01"), QStringLiteral("ZEQ_LOTE_PARCELAS"),

@@ -88,7 +88,6 @@ protected:
     {
         TesteBanco::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 1;
         TDadosTeste dados(AliasPadrao);
         dados.Tributo(QStringLiteral("77"), QStringLiteral("KOLT"), QStringLiteral("ACORDO TESTE"), 0);

@@ -64,7 +64,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         TDadosTeste dados(AliasPadrao);
         TCarneTeste carne;
         carne.Modulo = QStringLiteral("KOLT");

@@ -30,7 +30,6 @@ protected:
         TesteBancoDividas::SetUp();
         ASSERT_TRUE(TemQApplication());
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         TDadosTeste dados(AliasPadrao);
         TCarneTeste carne;
         carne.Modulo = QStringLiteral("KOLT");

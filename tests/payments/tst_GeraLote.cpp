@@ -22,7 +22,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         // The canonical set writes its guides by key; a database's
         // generators stand at its highest numbers.

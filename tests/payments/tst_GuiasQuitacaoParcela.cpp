@@ -3,6 +3,7 @@
 #include "AcessosTeste.h"
 #include "GuiaQuitacaoLote.h"
 #include "GuiasQuitacaoParcela.h"
+#include "JanelaProcessoTeste.h"
 #include "ListaOcorrencias.h"
 #include "ProcessoOcorrencia.h"
 
@@ -13,32 +14,13 @@
 namespace {
 
 // The process dialog answering from a script; an empty script cancels.
-class guiasparct_Processo : public IJanelaProcesso
+class guiasparct_Processo : public TJanelaProcessoTeste
 {
 public:
-    guiasparct_Processo()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~guiasparct_Processo() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        pedidos.append(pedido);
-        return respostas.isEmpty() ? TRespostaProcesso() : respostas.dequeue();
-    }
     void Aceitar()
     {
-        TRespostaProcesso resposta;
-        resposta.Aceito = true;
-        resposta.Numero = QStringLiteral("77");
-        resposta.Ano = QStringLiteral("2026");
-        resposta.Data = QDateTime(QDate(2026, 3, 2), QTime(0, 0));
-        respostas.enqueue(resposta);
+        respostas.enqueue(Aceita(QStringLiteral("77"), QStringLiteral("2026"), QDateTime(QDate(2026, 3, 2), QTime(0, 0))));
     }
-
-    QList<TPedidoProcesso> pedidos;
-    QQueue<TRespostaProcesso> respostas;
 };
 
 class GuiasQuitacaoParcela : public TesteGuiaDivida

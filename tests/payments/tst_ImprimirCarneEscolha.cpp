@@ -59,7 +59,6 @@ protected:
         Banco().Executar(QStringLiteral("delete from UVE_RELATORIOS_ESPECIFICOS"));
         ASSERT_TRUE(TemQApplication());
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         TFabrica<IJanelasImpressao>::Registrar([&j = FJanelas] { return std::make_unique<TJanelasImpressaoDe>(j); });
         RegistrarJanelasPagamentos();
         TFabrica<ICriarImprimirCarne>::RegistrarChamada(&NovoImprimirCarne);

@@ -6,6 +6,7 @@
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "ManutCarne.h"
 #include "ProcessoOcorrencia.h"
 
@@ -25,24 +26,7 @@ namespace {
 using manutt_Parcela = QPair<int, int>;
 
 // The process dialog answering from a script.
-class TJanelaProcessoManut : public IJanelaProcesso
-{
-public:
-    QList<TPedidoProcesso> pedidos;
-    QQueue<TRespostaProcesso> respostas;
-
-    TJanelaProcessoManut()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TJanelaProcessoManut() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        pedidos.append(pedido);
-        return respostas.isEmpty() ? TRespostaProcesso() : respostas.dequeue();
-    }
-};
+using TJanelaProcessoManut = TJanelaProcessoTeste;
 
 TRespostaProcesso manutt_Aceito(const QString &numero)
 {
@@ -62,7 +46,6 @@ protected:
         TesteBancoDividas::SetUp();
         FDialogos.Estrito = true;   // the logic shows nothing it was not asked to
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         Parametro(QStringLiteral("PROCESSO"), QStringLiteral("1"));
         FManut = std::make_unique<TManutParcela>();

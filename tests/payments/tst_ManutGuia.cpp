@@ -8,6 +8,7 @@
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "ProcessoOcorrencia.h"
 
 #include <gtest/gtest.h>
@@ -29,24 +30,7 @@ const QString manutguiat_Convergentes =
 const QString manutguiat_Cancelado = QStringLiteral("Processo cancelado pelo usuário");
 
 // The process dialog answering from a script.
-class TJanelaProcessoGuia : public IJanelaProcesso
-{
-public:
-    QList<TPedidoProcesso> pedidos;
-    QQueue<TRespostaProcesso> respostas;
-
-    TJanelaProcessoGuia()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TJanelaProcessoGuia() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        pedidos.append(pedido);
-        return respostas.isEmpty() ? TRespostaProcesso() : respostas.dequeue();
-    }
-};
+using TJanelaProcessoGuia = TJanelaProcessoTeste;
 
 // A guide paying instalments of one IPTU carnê of a property.
 struct TGuiaTeste
@@ -64,7 +48,6 @@ protected:
         TesteBancoDividas::SetUp();
         FDialogos.Estrito = true;   // the logic shows nothing it was not asked to
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         Processo(QStringLiteral("1"));
     }

@@ -35,7 +35,6 @@ protected:
         TesteBanco::SetUp();
         if (HasFatalFailure())
             return;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Competencia = QStringLiteral("202401");
         CriarPessoas();
         CriarImoveis();

@@ -16,7 +16,6 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 80;
         Banco().Executar(QStringLiteral("insert into ROJ_ESTADO (ID_ESTADO, UF) values (98, 'ZZ')"));
         Banco().Executar(QStringLiteral(

@@ -11,6 +11,7 @@
 #include "DialogosTeste.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
+#include "JanelaProcessoTeste.h"
 #include "ProcessoOcorrencia.h"
 
 #include <QQueue>
@@ -22,32 +23,13 @@
 namespace {
 
 // The process dialog answering from a script (an empty one cancels).
-class TProcessoUnificacao : public IJanelaProcesso
+class TProcessoUnificacao : public TJanelaProcessoTeste
 {
 public:
-    QList<TPedidoProcesso> pedidos;
-    QQueue<TRespostaProcesso> respostas;
-
-    TProcessoUnificacao()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TProcessoUnificacao() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        pedidos.append(pedido);
-        return respostas.isEmpty() ? TRespostaProcesso() : respostas.dequeue();
-    }
     void Confirmar()
     {
-        TRespostaProcesso resposta;
-        resposta.Aceito = true;
-        resposta.Numero = QStringLiteral("77");
-        resposta.Ano = QStringLiteral("2026");
-        resposta.Data = QDateTime(QDate(2026, 12, 14), QTime(9, 0));
-        resposta.Historico = QStringLiteral("Cadastros em duplicidade");
-        respostas.enqueue(resposta);
+        respostas.enqueue(Aceita(QStringLiteral("77"), QStringLiteral("2026"), QDateTime(QDate(2026, 12, 14), QTime(9, 0)),
+                                 QStringLiteral("Cadastros em duplicidade")));
     }
 };
 

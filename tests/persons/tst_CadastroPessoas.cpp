@@ -27,7 +27,6 @@ protected:
     {
         TesteBanco::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 80;
         Info.Data = QDate(2026, 12, 14);
         // The register opens on the whole list unless a test switches the

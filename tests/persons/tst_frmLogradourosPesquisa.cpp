@@ -33,7 +33,6 @@ protected:
         FPasta = std::make_unique<QTemporaryDir>();
         FCaminhoAntes = Info.Caminho;
         Info.Caminho = FPasta->path() + QLatin1Char('/');
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 80;
         CriarUsuarioTeste(80, QStringLiteral("MARIA"));
         for (const char *sql : {

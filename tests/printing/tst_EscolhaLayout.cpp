@@ -35,7 +35,6 @@ protected:
         // The cases count and number the layouts they write themselves.
         Banco().Executar(QStringLiteral("delete from UVE_RELATORIOS_ESPECIFICOS"));
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 12;
         Info.SysAdmin = false;
     }

@@ -108,7 +108,6 @@ protected:
     {
         TesteBanco::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Competencia = QStringLiteral("202601");
         Info.UsaRojPessoa = true;
         // A person's main address in São Paulo (SP), the street the

@@ -60,8 +60,6 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
-        FModulo = Info.Modulo;
-        Info.Modulo = QStringLiteral("KOLT");
         // The dictionary of the debt register (the steps' rows D029 and D031
         // outside the grid and D073, a value of its own statement, in place
         // of a new database's): a plain field and one with no kind in the
@@ -77,11 +75,6 @@ protected:
         Dicionario(QStringLiteral("KOLT_LDivida"), QStringLiteral("D010"), QStringLiteral("1"), 0);
         Dicionario(QStringLiteral("KOLT_LDivida"), QStringLiteral("D099"), QStringLiteral("20"), 4);
         Dicionario(QStringLiteral("KOLT_LDivida"), QStringLiteral("LINHA1"), QStringLiteral("5"), 0);
-    }
-    void TearDown() override
-    {
-        Info.Modulo = FModulo;
-        TesteBanco::TearDown();
     }
 
     void Dicionario(const QString &tabela, const QString &campo, const QString &tipoDado, int ordemGrade)
@@ -103,8 +96,6 @@ protected:
                              .arg(numero)
                              .arg(tabela, pai, descricao));
     }
-
-    QString FModulo;
 };
 
 // The column lists leave out what is no column of the table, keep the

@@ -183,7 +183,6 @@ protected:
     {
         TesteBanco::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Data = QDate(2026, 3, 15);
         Info.Codigo_Usuario = 7;
         TFabrica<IJanelasImpressao>::Registrar([&j = Janelas] { return std::make_unique<TJanelasImpressaoDe>(j); });

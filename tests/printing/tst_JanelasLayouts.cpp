@@ -39,7 +39,6 @@ protected:
     {
         TesteBanco::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Data = QDate(2026, 3, 15);
         TFabrica<IJanelasImpressao>::Registrar([] { return std::make_unique<TJanelasImpressaoQt>(); });
     }

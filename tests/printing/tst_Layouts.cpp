@@ -1136,7 +1136,6 @@ protected:
         ASSERT_TRUE(TemQApplication());
         FInfoSalvo = Info;
         FAliasSalvo = BancoSQL.Alias;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.ModuloExtenso = QStringLiteral("Dívida Ativa");
         Info.Titulo2 = QStringLiteral("Secretaria Municipal da Fazenda");
         Info.NomeUsuario = QStringLiteral("Maria da Conceição");

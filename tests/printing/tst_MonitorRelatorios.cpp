@@ -57,7 +57,6 @@ protected:
             return;
         ASSERT_TRUE(FPasta.isValid());
         FConexoes = std::make_unique<TConexoesRelatorioTeste>(Banco(), FPasta.path());
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 12;
         TFabrica<IJanelasImpressao>::Registrar([&j = FJanelas] { return std::make_unique<TJanelasImpressaoDe>(j); });
         ASSERT_TRUE(TMonitorRelatorios::CriarCamposContagem());

@@ -12,20 +12,6 @@ namespace {
 
 class ParametrosRelatorio : public TesteBanco
 {
-protected:
-    void SetUp() override
-    {
-        TesteBanco::SetUp();
-        FModulo = Info.Modulo;
-        Info.Modulo = QStringLiteral("KOLT");
-    }
-    void TearDown() override
-    {
-        Info.Modulo = FModulo;
-        TesteBanco::TearDown();
-    }
-
-    QString FModulo;
 };
 
 // The page total and the thumbnails as the clerk leaves them, seen alike by

@@ -102,7 +102,6 @@ protected:
     {
         TesteBanco::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         TFabrica<IJanelasImpressao>::Registrar([&j = Janelas] { return std::make_unique<TJanelasImpressaoDe>(j); });
         TConsulta consulta(AliasPadrao);
         consulta.Preparar(QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, DESCRICAO, "

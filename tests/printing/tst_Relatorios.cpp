@@ -100,7 +100,6 @@ protected:
         ASSERT_TRUE(pasta.isValid());
         FInfoSalvo = Info;
         FAliasSalvo = BancoSQL.Alias;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.ModuloExtenso = QStringLiteral("Dívida Ativa");
         Info.Titulo2 = QStringLiteral("Secretaria Municipal da Fazenda");
         Info.Titulo3 = QStringLiteral("Departamento de Tributação");

@@ -141,7 +141,6 @@ protected:
     {
         TesteBanco::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Competencia.clear();
         Info.Data = QDate(2026, 3, 15);
         FJanelas.Dialogo = [this](QList<TLinhaParametroUsuario> &linhas) {

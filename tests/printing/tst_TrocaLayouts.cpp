@@ -33,7 +33,6 @@ protected:
         // The cases count and number the layouts they write themselves.
         Banco().Executar(QStringLiteral("delete from UVE_RELATORIOS_ESPECIFICOS"));
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         ASSERT_TRUE(FPasta.isValid());
     }
     void TearDown() override

@@ -150,7 +150,6 @@ protected:
         TesteBanco::SetUp();
         if (HasFatalFailure())
             return;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 80;
         Banco().Executar(QStringLiteral("create table TIPOS (ID integer not null primary key, NOME varchar(40), "
                                         "ORDEM integer, INICIO timestamp)"));

@@ -208,7 +208,6 @@ protected:
         // relies on before that.
         static const bool registrado = (RegistraParametrosKolt(), true);
         Q_UNUSED(registrado);
-        Info.Modulo = QStringLiteral("KOLT");
         Info.VersaoExe = QStringLiteral("6.21.0.0");
         Info.CaminhoDATA = FPasta.path() + QLatin1Char('/');
         Info.RefreshPrincipal = true;

@@ -148,7 +148,6 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(pasta.isValid());
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Usuario = QStringLiteral("CLARA");
         Info.CaminhoDATA = pasta.path() + QLatin1Char('/');
         principal = new QMainWindow;

@@ -1,5 +1,8 @@
 #include "Banco.h"
+#include "ControleProgressoJanela.h"
 #include "BancoTeste.h"
+#include "Dialogos.h"
+#include "DialogosQt.h"
 #include "DialogosTeste.h"
 #include "ExecucaoLote.h"
 #include "Excecoes.h"
@@ -8,6 +11,7 @@
 #include "FormAlerta.h"
 #include "GradeKolt.h"
 #include "JanelaModalTeste.h"
+#include "Progresso.h"
 #include "TravaFechamento.h"
 #include "cxProgressControl.h"
 
@@ -125,19 +129,54 @@ TEST_P(ProgressoLote, JanelaNaoFechaNoMeioEPararEncerraEntreItens)
     EXPECT_EQ(dialogos.mensagens.size(), 2);
 }
 
+// The progress window of a batch asks the batch's own stop question, once
+// per "&Cancelar": No goes on, Yes ends the run between items.
+TEST_P(ProgressoLote, CancelarDaJanelaPerguntaUmaVez)
+{
+    ASSERT_TRUE(TemQApplication());
+    TDialogosTeste dialogos;
+    dialogos.respostas << false << true;
+    QWidget dono;
+    TControleProgressoJanela progresso(&dono, QStringLiteral("Atualização"),
+                                       {QStringLiteral("Aviso"), QStringLiteral("Deseja Cancelar a Atualização?")});
+    TExecucaoLote lote(AliasPadrao, &progresso);
+    const TResultadoLote resultado = lote.Executar(
+        5, QStringLiteral("Atualizando"), [](int indice) { return QString::number(indice); },
+        [&](int indice) {
+            ExecutarSQL(AliasPadrao, QStringLiteral("insert into TX_LOTE_JANELA (ID) values (:ID)"),
+                        {{QStringLiteral("ID"), indice + 1}});
+            if (indice == 0 || indice == 2) {
+                ASSERT_NE(progresso.Janela(), nullptr);
+                progresso.Janela()->Cancelar->click();
+            }
+        });
+    EXPECT_EQ(dialogos.perguntas, (QStringList{QStringLiteral("Deseja Cancelar a Atualização?"),
+                                               QStringLiteral("Deseja Cancelar a Atualização?")}));
+    EXPECT_TRUE(resultado.Interrompido);
+    EXPECT_EQ(resultado.Concluidos, 3);
+    EXPECT_EQ(Gravados(), 3);
+}
+
 // The refusal log as the clerk reads it: the program's alert window, one
 // row per refused item with its reason.
 TEST_P(ProgressoLote, RecusasNaJanelaDeAlerta)
 {
     ASSERT_TRUE(TemQApplication());
-    struct TDialogosAlerta : TDialogosTeste
+    // The program's dialogs, the alert window shown without waiting.
+    struct TDialogosAlerta : TDialogosQt
     {
+        TDialogosAlerta() { InstalarDialogos(this); }
+        ~TDialogosAlerta() override { InstalarDialogos(nullptr); }
         int linhas = -1;
+        int vezes = 0;
         QStringList titulos;
-        bool FormAlertaGrid(TConjuntoDados &dados, const QString &titulo, const QString &aviso, const QString &,
+        QString aviso;
+        bool FormAlertaGrid(TConjuntoDados &dados, const QString &titulo, const QString &textoAviso, const QString &,
                             const QList<int> &grupos, const QString &tituloRel, int alturaAviso) override
         {
-            TFormAlert janela(dados, titulo, aviso, grupos, tituloRel, alturaAviso);
+            ++vezes;
+            aviso = textoAviso;
+            TFormAlert janela(dados, titulo, textoAviso, grupos, tituloRel, alturaAviso);
             janela.resize(640, 260);
             janela.show();
             linhas = janela.Grade->model()->rowCount();
@@ -155,9 +194,13 @@ TEST_P(ProgressoLote, RecusasNaJanelaDeAlerta)
             if (indice % 2 == 1)
                 throw EKoltErro(QStringLiteral("A parcela já está paga."));
         });
-    lote.MostrarRecusas(QStringLiteral("Atualização de Parcelas"));
+    Dialogos().MostrarRecusas(lote.Recusas(), QStringLiteral("Atualização de Parcelas"));
     EXPECT_EQ(dialogos.linhas, 2);
     EXPECT_EQ(dialogos.titulos, (QStringList{QStringLiteral("Item"), QStringLiteral("Motivo")}));
+    EXPECT_EQ(dialogos.aviso, QStringLiteral("2 itens não foram processados."));
+    // A run without refusals shows nothing.
+    Dialogos().MostrarRecusas({}, QStringLiteral("Atualização de Parcelas"));
+    EXPECT_EQ(dialogos.vezes, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ProgressoLote, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -17,6 +17,7 @@
 #include "ImagensPadrao.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "JanelaTeste.h"
 #include "PainelAgrupamento.h"
 #include "ServicosDicionario.h"
 #include "frmPadraoCadastro.h"
@@ -228,7 +229,6 @@ protected:
         ASSERT_TRUE(TemQApplication());
         pasta = std::make_unique<QTemporaryDir>();
         Info.Caminho = pasta->path() + QLatin1Char('/');
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 80;
         CriarUsuarioTeste(80, QStringLiteral("MARIA"));
         ConcederChavesTeste(80, {QStringLiteral("KOLT_GERE_TABEL")});
@@ -710,11 +710,9 @@ TEST_P(Cadastro, FecharComAlteracoesPendentesPergunta)
         Banco().Executar(QStringLiteral("delete from TIPOS"));
         dialogos.mensagensBotoes.clear();
         dialogos.mensagens.clear();
-        QMdiArea area;
+        TAreaTeste area;
         auto *janela = new TfrmTipos;
-        QMdiSubWindow *sub = area.addSubWindow(janela);
-        area.show();
-        sub->show();
+        QMdiSubWindow *sub = area.Hospedar(janela);
         janela->btNovoClick();
         if (caso.preencher)
             janela->Preencher(QStringLiteral("Gama"), 1.0, 3);
@@ -734,7 +732,7 @@ TEST_P(Cadastro, FecharComAlteracoesPendentesPergunta)
         EXPECT_EQ(dialogos.mensagensBotoes[0].botoes,
                   IDialogos::btnSim | IDialogos::btnNao | IDialogos::btnCancelar);
         EXPECT_EQ(vigia.isNull(), caso.fechou);
-        EXPECT_EQ(area.subWindowList().isEmpty(), caso.fechou);
+        EXPECT_EQ(area.Area.subWindowList().isEmpty(), caso.fechou);
         if (!caso.fechou) {
             EXPECT_EQ(janela->quPadraoEdicao->Estado(), TEstadoDados::Insercao) << "o que foi digitado continua";
             EXPECT_EQ(janela->edNome->text(), QStringLiteral("Gama"));
@@ -748,7 +746,7 @@ TEST_P(Cadastro, FecharComAlteracoesPendentesPergunta)
             dialogos.mensagensBotoes.clear();
             sub->close();
             EXPECT_TRUE(dialogos.mensagensBotoes.isEmpty());
-            EXPECT_TRUE(area.subWindowList().isEmpty());
+            EXPECT_TRUE(area.Area.subWindowList().isEmpty());
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -4,6 +4,7 @@
 #include "DM_Geral.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "ExecucaoLote.h"
 
 #include <QDate>
 #include <QList>
@@ -192,6 +193,17 @@ public:
         }
         alertas.append(alerta);
         return true;
+    }
+
+    // Kept as the alert the program's dialogs make of them.
+    void MostrarRecusas(const QList<TRecusaLote> &recusas, const QString &titulo) override
+    {
+        if (recusas.isEmpty())
+            return;
+        TAlerta alerta{titulo, AvisoRecusas(recusas.size()), QStringLiteral("ITEM"), {}, QString(), 50, {}};
+        for (const TRecusaLote &recusa : recusas)
+            alerta.linhas.append({recusa.Item, recusa.Motivo});
+        alertas.append(alerta);
     }
 
     void VisualizarTexto(const QString &titulo, const QStringList &linhas) override

@@ -38,17 +38,14 @@ protected:
         TBase::SetUp();
         ASSERT_TRUE(TemQApplication());
         FCaminho = Info.Caminho;
-        FModulo = Info.Modulo;
         FUsuario = Info.Codigo_Usuario;
         FPasta = std::make_unique<QTemporaryDir>();
         Info.Caminho = FPasta->path() + QLatin1Char('/');
-        Info.Modulo = QStringLiteral("KOLT");
     }
     void TearDown() override
     {
         ConfAcessos1().Limpar();
         Info.Caminho = FCaminho;
-        Info.Modulo = FModulo;
         Info.Codigo_Usuario = FUsuario;
         TBase::TearDown();
     }
@@ -72,8 +69,29 @@ protected:
 private:
     std::unique_ptr<QTemporaryDir> FPasta;
     QString FCaminho;
-    QString FModulo;
     int FUsuario = 0;
+};
+
+// An MDI area on screen hosting module windows, each in a sub-window, as
+// the main window hosts them: closing a sub-window asks its window first (a
+// record in edit). The area owns what it hosts.
+class TAreaTeste
+{
+public:
+    explicit TAreaTeste(QSize tamanho = QSize(1200, 700))
+    {
+        Area.resize(tamanho);
+        Area.show();
+    }
+
+    QMdiSubWindow *Hospedar(QWidget *janela)
+    {
+        QMdiSubWindow *sub = Area.addSubWindow(janela);
+        sub->show();
+        return sub;
+    }
+
+    QMdiArea Area;
 };
 
 // The program's main window: its MDI area, the menu dispatcher over them,

@@ -95,7 +95,6 @@ protected:
             return;
         ASSERT_TRUE(TemQApplication());
         ASSERT_TRUE(FPasta.isValid());
-        Info.Modulo = QStringLiteral("KOLT");
         Info.VersaoExe = QStringLiteral("6.21.0.0");
         Info.CaminhoDATA = FPasta.path() + QLatin1Char('/');
         Info.RefreshPrincipal = true;

@@ -125,7 +125,6 @@ protected:
             return;
         FLocale = QLocale();
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 1;
     }
     void TearDown() override

@@ -85,7 +85,6 @@ protected:
         arquivo.write(chatChave + "\n");
         arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         Info.Usuario = QStringLiteral("MARIA");
-        Info.Modulo = QStringLiteral("KOLT");
     }
 
     void UrlSuporte(const QString &url)

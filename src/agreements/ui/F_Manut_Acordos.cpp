@@ -2,6 +2,7 @@
 
 #include "AcaoJanela.h"
 #include "Acessos.h"
+#include "Banco.h"
 #include "BancoSQL.h"
 #include "CampoData.h"
 #include "ConjuntoDados.h"
@@ -393,7 +394,7 @@ void TF_Manut_Acordos::PrepararConjuntos()
                 Calculado(QStringLiteral("SITUACAOACORDO"), 14,
                           [](const TConjuntoDados &d) {
                               const QVariant s = d.Valor(QStringLiteral("STATUS"));
-                              const int codigo = ValorNulo(s) ? 0 : s.toInt();
+                              const int codigo = InteiroOuZero(s);
                               return codigo >= 0 && codigo < vt_Status_Carne.Count() ? vt_Status_Carne.Texto(codigo) : QString();
                           }),
                 Calculado(QStringLiteral("TIPOACORDO"), 14,
@@ -483,7 +484,7 @@ void TF_Manut_Acordos::AbrirParcelas()
     const QVariant status = ValorUnicoSQL(AliasPadrao, QStringLiteral("select STATUS from KOLT_CARNES where REFERENCIAL = :CARNE"),
                                           {{QStringLiteral("CARNE"), FCarne}});
     lblCarne->setText(FCarne < 0 ? QString()
-                                 : QStringLiteral("Carnê %1 - %2").arg(FCarne).arg(vt_Status_Carne.Texto(ValorNulo(status) ? 0 : status.toInt())));
+                                 : QStringLiteral("Carnê %1 - %2").arg(FCarne).arg(vt_Status_Carne.Texto(InteiroOuZero(status))));
     Botoes();
 }
 

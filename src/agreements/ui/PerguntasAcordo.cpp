@@ -32,5 +32,5 @@ bool ConfirmarGravacao(const TConferenciaAcordo &conferencia)
 
 void MostrarImpedimentos(const QList<TRecusaLote> &impedimentos)
 {
-    MostrarRecusasLote(impedimentos, QStringLiteral("Validação do Acordo"));
+    Dialogos().MostrarRecusas(impedimentos, QStringLiteral("Validação do Acordo"));
 }

@@ -488,7 +488,7 @@ void TF_CancelaDivida::btnCancelarDividaClick()
         throw;
     }
     pbProgresso->setVisible(false);
-    MostrarRecusasLote(FCancela.Recusas(), QStringLiteral("Dívidas não canceladas"));
+    Dialogos().MostrarRecusas(FCancela.Recusas(), QStringLiteral("Dívidas não canceladas"));
     if (Dialogos().Pergunta(QStringLiteral("Imprimir Cancelamentos"),
                             QStringLiteral("Cancelamento das dívidas concluído com sucesso!\r\nDeseja imprimir a lista "
                                            "de dívidas canceladas?"))) {

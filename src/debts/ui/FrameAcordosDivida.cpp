@@ -416,7 +416,7 @@ void TFrameAcordosDivida::LerDivida()
     if (FAjuizamento.isEmpty())
         FAjuizamento = QStringLiteral("N");
     FDevedor = consulta.Valor(2).toInt();
-    FAcordo = consulta.Valor(3).isNull() ? 0 : consulta.Valor(3).toInt();
+    FAcordo = InteiroOuZero(consulta.Valor(3));
 }
 
 void TFrameAcordosDivida::Recarregar()
@@ -608,7 +608,7 @@ QVariant TFrameAcordosDivida::ValorAtual(const QString &campo) const
 int TFrameAcordosDivida::ParcelaAtual() const
 {
     const QVariant ref = ValorAtual(QStringLiteral("REFPARCELA"));
-    return ref.isNull() ? 0 : ref.toInt();
+    return InteiroOuZero(ref);
 }
 
 QStringList TFrameAcordosDivida::Selecionadas() const { return FObjetos ? FObjetos->ManutParcela().Referenciais : QStringList(); }
@@ -813,7 +813,7 @@ void TFrameAcordosDivida::GravarManutencao()
             manut.LogGrupo.clear();
             if (manut.BaixarGrupo()) {
                 Informar(MensagemGrupo(total, int(manut.LogGrupo.size()), true));
-                MostrarRecusasLote(manut.RecusasGrupo, QStringLiteral("Erro na baixa de parcelas"));
+                Dialogos().MostrarRecusas(manut.RecusasGrupo, QStringLiteral("Erro na baixa de parcelas"));
             }
         }
     } else if (escolhido && !rbValorParcela->isChecked()) {

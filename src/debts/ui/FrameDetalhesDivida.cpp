@@ -13,6 +13,7 @@
 #include "FuncoesDB.h"
 #include "F_Padrao.h"
 #include "F_PegarParcelas.h"
+#include "FuncoesTexto.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
@@ -486,11 +487,10 @@ void TFrameDetalhesDivida::btnAditamentosClick()
         alterou = TfrmDetalheAditamento::AditarValor(FDivida.Divida, d.RefParcela, d.Parcela, d.Imposto + d.Taxa,
                                                      gerencia, FDivida.Modulo, window());
     } else {
-        const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
         QStringList lista;
         for (const int linha : linhas) {
             const TDetalheDivida &d = FDetalhes.at(linha);
-            lista.append(QStringLiteral("%1;%2;%3").arg(d.RefParcela).arg(brasil.toString(d.Imposto + d.Taxa, 'f', 2)).arg(d.Parcela));
+            lista.append(QStringLiteral("%1;%2;%3").arg(d.RefParcela).arg(ValorEmTexto(d.Imposto + d.Taxa)).arg(d.Parcela));
         }
         alterou = TfrmAditamentos::AditarValores(FDivida.Divida, lista, window());
     }

@@ -110,7 +110,7 @@ void RelatarAcao(const TdmAcoesDivida &acoes)
 {
     if (!acoes.Aviso().isEmpty())
         Dialogos().Mensagem(acoes.TituloAviso(), acoes.Aviso(), IDialogos::TIcone::Informacao);
-    MostrarRecusasLote(RecusasDoLog(acoes.Log()), acoes.TituloLog());
+    Dialogos().MostrarRecusas(RecusasDoLog(acoes.Log()), acoes.TituloLog());
 }
 
 } // namespace menu_acoes
@@ -453,15 +453,13 @@ void TMenuAcoesDivida::PrepararLote()
     {
         QPointer<TProgresso> progresso = new TProgresso(&FJanela);
         progresso->Texto(QStringLiteral("Processando..."), QString());
+        progresso->DefinirPergunta(QStringLiteral("Aviso"), QStringLiteral("Deseja Cancelar o Ajuizamento?"));
         progresso->Maximo(grade->Quantidade());
         for (grade->Primeiro(); !grade->Fim(); grade->Proximo()) {
             if (progresso && !progresso->Rodando()) {
-                if (Dialogos().Pergunta(QStringLiteral("Aviso"), QStringLiteral("Deseja Cancelar o Ajuizamento?"))) {
-                    progresso->Finaliza();
-                    grade->IrPara(linha);
-                    throw EAbortado(QStringLiteral("Ajuizamento cancelado."));
-                }
-                progresso->Continua();
+                progresso->Finaliza();
+                grade->IrPara(linha);
+                throw EAbortado(QStringLiteral("Ajuizamento cancelado."));
             }
             dividas.append(DividaDaLinha(*grade));
             if (progresso)
@@ -564,7 +562,7 @@ void TMenuAcoesDivida::Prescrever(TAcaoDivida acao)
         std::unique_ptr<TProgressoFiltro> progresso = lote ? std::make_unique<TProgressoFiltro>(&FJanela) : nullptr;
         TPrescricaoDivida prescricao(progresso ? progresso->Controle() : nullptr);
         const bool mudou = prescricao.Remover(lote ? Todas() : QList<TDividaAcao>{atual}, lote, processo);
-        MostrarRecusasLote(RecusasDoLog(prescricao.Log()), prescricao.TituloLog());
+        Dialogos().MostrarRecusas(RecusasDoLog(prescricao.Log()), prescricao.TituloLog());
         if (mudou)
             Reler();
         return;
@@ -618,7 +616,7 @@ void TMenuAcoesDivida::Prescrever(TAcaoDivida acao)
     const bool mudou = cancelar ? prescricao.PrescreverECancelar(dividas, lote, cancelarAcordos,
                                                                   FParametros.AlteraDividaEmExecucao, data, processo)
                                 : prescricao.Declarar(dividas, lote, data, processo);
-    MostrarRecusasLote(RecusasDoLog(prescricao.Log()), prescricao.TituloLog());
+    Dialogos().MostrarRecusas(RecusasDoLog(prescricao.Log()), prescricao.TituloLog());
     if (mudou || cancelar)
         Reler();
 }

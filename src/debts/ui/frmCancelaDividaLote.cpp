@@ -54,7 +54,7 @@ void TfrmCancelaDividaLote::Executar()
     if (!resultado.NaoCanceladas.isEmpty()) {
         Dialogos().Mensagem(QStringLiteral("Erro"), TCancelaDividaLote::AvisoNaoCanceladas(resultado.NaoCanceladas),
                             IDialogos::TIcone::Erro);
-        MostrarRecusasLote(lote.Recusas(), QStringLiteral("Dívidas não canceladas"));
+        Dialogos().MostrarRecusas(lote.Recusas(), QStringLiteral("Dívidas não canceladas"));
     }
     Dicionario().Refresh();
 }

@@ -11,7 +11,6 @@
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
-#include "ParadaComPergunta.h"
 #include "ServicosDicionario.h"
 
 #include <QCheckBox>
@@ -234,8 +233,7 @@ void TfrmCancelaExecucaoLote::Executar()
         return;
     }
     TCancelaExecucaoLote lote(FForma);
-    TControleProgressoJanela janela(this, FTitulo);
-    TParadaComPergunta progresso(&janela, QStringLiteral("Aviso"), lote.PerguntaParada(), [&janela] { janela.Retomar(); });
+    TControleProgressoJanela progresso(this, FTitulo, {QStringLiteral("Aviso"), lote.PerguntaParada()});
     const TResultadoCancelaExecucao resultado = lote.Processar(ExecucoesListadas(), &progresso);
     if (resultado.Interrompido)
         return;
@@ -250,7 +248,8 @@ void TfrmCancelaExecucaoLote::Executar()
                             QStringLiteral("Processos concluído com ") + QString::number(resultado.Erros)
                                 + QStringLiteral(" erro(s)"),
                             IDialogos::TIcone::Aviso);
-    MostrarRecusasLote(lote.Recusas(), debitos ? QStringLiteral("Processos não cancelados") : QStringLiteral("Processos com erro"));
+    Dialogos().MostrarRecusas(lote.Recusas(),
+                              debitos ? QStringLiteral("Processos não cancelados") : QStringLiteral("Processos com erro"));
     Carregar();
 }
 

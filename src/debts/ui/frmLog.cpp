@@ -3,6 +3,7 @@
 #include "AcaoJanela.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 #include "ImagensPadrao.h"
 #include "Win1252.h"
 
@@ -121,9 +122,7 @@ void TfrmLog::Salvar()
     const QStringList linhas = memDescricao->document()->isEmpty()
                                    ? QStringList()
                                    : memDescricao->toPlainText().split(QLatin1Char('\n'));
-    QSaveFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly) || saida.write(frmlog_Texto(linhas)) < 0 || !saida.commit())
-        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(arquivo, saida.errorString()));
+    GravarArquivoInteiro(arquivo, frmlog_Texto(linhas));
 }
 
 void TfrmLog::showEvent(QShowEvent *evento)

@@ -823,7 +823,7 @@ void TfrmNotificacaoDividaLote::btnGerarClick()
         && Dialogos().Pergunta(TNotificacaoDividaLote::TituloLote,
                                QStringLiteral("Há dívidas sem notificação gerada por erro.\rDeseja visualizar as dívidas "
                                               "cuja notificação\rnão foi gerada por motivo de erro?")))
-        MostrarRecusasLote(geracao.Falhas(), QStringLiteral("Dívidas sem notificação gerada por erro"));
+        Dialogos().MostrarRecusas(geracao.Falhas(), QStringLiteral("Dívidas sem notificação gerada por erro"));
     if (resultado.NenhumaGerada)
         Dialogos().Mensagem(TNotificacaoDividaLote::TituloLote,
                             QStringLiteral("Nenhuma notificação de dívida foi \rgerada com a configuração selecionada!"),

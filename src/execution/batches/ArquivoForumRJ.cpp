@@ -426,7 +426,7 @@ double rj_Ufir()
         QStringLiteral("select VALOR from UVE_VALOR_UF where SIGLA = 'UFIR' and VIGENCIA = (select max(VIGENCIA) "
                        "from UVE_VALOR_UF where SIGLA = 'UFIR' and VIGENCIA <= current_timestamp)"),
         {});
-    return valor.isNull() ? 0 : valor.toDouble();
+    return NumeroOuZero(valor);
 }
 
 void rj_Precondicoes()

@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "CriticaLote.h"
 #include "Excecoes.h"
+#include "ListaChaves.h"
 
 #include <QHash>
 #include <QStringList>
@@ -114,19 +115,11 @@ TResultadoCriticaPartes TCriticaPartesItem::Avaliar(int item, const QList<TPesso
 void TCriticaPartesItem::Gravar(const QList<std::pair<int, QList<TPessoaParte>>> &itens, bool somenteSemCritica,
                                 const QString &conexao)
 {
-    constexpr qsizetype porGrupo = 100;
-    for (qsizetype inicio = 0; inicio < itens.size(); inicio += porGrupo) {
-        const qsizetype fim = qMin(inicio + porGrupo, itens.size());
-        QStringList marcas;
-        for (qsizetype i = inicio; i < fim; ++i)
-            marcas.append(QStringLiteral(":I%1").arg(i - inicio));
-        TConsulta apagar(conexao);
-        apagar.Preparar(QStringLiteral("delete from ZEQ_CRITICA_PESSOA where ID_LOTE_ITENS in (%1)")
-                            .arg(marcas.join(QStringLiteral(", "))));
-        for (qsizetype i = inicio; i < fim; ++i)
-            apagar.Vincular(QStringLiteral("I%1").arg(i - inicio), itens.at(i).first);
-        apagar.Executar();
-    }
+    QList<int> apagar;
+    for (const auto &[item, pessoas] : itens)
+        apagar.append(item);
+    ExecutarPorFatias(conexao, QStringLiteral("delete from ZEQ_CRITICA_PESSOA where %1"), QStringLiteral("ID_LOTE_ITENS"),
+                      apagar);
     TLinhasGravacao linhas;
     linhas.Colunas = {{QStringLiteral("ID_LOTE_ITENS"), QStringLiteral("integer")},
                       {QStringLiteral("ID_PESSOA"), QStringLiteral("integer")},

@@ -11,6 +11,7 @@
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
 #include "Fabricas.h"
+#include "ListaChaves.h"
 #include "LoteExecucao.h"
 #include "MathParser.h"
 #include "Parametros.h"
@@ -72,30 +73,19 @@ QList<TItem> Itens(int lote)
     return itens;
 }
 
-// Keys bound per statement of a read in groups.
-constexpr int ChavesPorGrupo = 100;
-
 // The debts and their debtors as they stand after the update, read in
-// groups of bound keys; a debt not found has empty data.
+// slices of bound keys; a debt not found has empty data.
 QHash<int, TDadosCritica> LerDados(const QList<int> &dividas)
 {
     QHash<int, TDadosCritica> lidos;
-    for (qsizetype inicio = 0; inicio < dividas.size(); inicio += ChavesPorGrupo) {
-        const QList<int> grupo = dividas.mid(inicio, ChavesPorGrupo);
-        QStringList marcas;
-        for (qsizetype i = 0; i < grupo.size(); ++i)
-            marcas.append(QStringLiteral(":D%1").arg(i));
-        TConsulta consulta(AliasPadrao);
-        consulta.Preparar(QStringLiteral(
+    LerPorFatias(
+        AliasPadrao,
+        QStringLiteral(
             "select L.D000, L.D010, L.D038, L.D029, P.ID_TP_ENTIDADE, PF.CPF, PJ.CNPJ, P.NOME_RAZAO from KOLT_LDIVIDA L "
             "left join ROJ_PESSOA P on (P.ID_PESSOA = L.D011) "
             "left join ROJ_PESSOA_FISICA PF on (PF.ID_PESSOA_FISICA = L.D011) "
-            "left join ROJ_PESSOA_JURIDICA PJ on (PJ.ID_PESSOA_JURIDICA = L.D011) where L.D000 in (%1)")
-                              .arg(marcas.join(QStringLiteral(", "))));
-        for (qsizetype i = 0; i < grupo.size(); ++i)
-            consulta.Vincular(QStringLiteral("D%1").arg(i), grupo.at(i));
-        consulta.Executar();
-        while (consulta.Proximo()) {
+            "left join ROJ_PESSOA_JURIDICA PJ on (PJ.ID_PESSOA_JURIDICA = L.D011) where %1"),
+        QStringLiteral("L.D000"), dividas, [&](const TConsulta &consulta) {
             TDadosCritica d;
             d.Valor = consulta.Valor(1).toDouble();
             d.Fracao = consulta.Valor(2).toDouble();
@@ -105,8 +95,7 @@ QHash<int, TDadosCritica> LerDados(const QList<int> &dividas)
             d.Cnpj = consulta.Valor(6).toString().trimmed();
             d.Nome = consulta.Valor(7).toString();
             lidos.insert(consulta.Valor(0).toInt(), d);
-        }
-    }
+        });
     return lidos;
 }
 

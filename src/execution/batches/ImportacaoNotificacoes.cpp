@@ -69,12 +69,10 @@ std::pair<QString, TValoresSQL> imn_ConsultaDividas(int loteExecucao, const TFil
     if (!filtro.CondicaoFiltro.trimmed().isEmpty())
         sql += QStringLiteral(" and (%1)").arg(filtro.CondicaoFiltro);
     if (!filtro.Lotes.isEmpty()) {
-        QStringList nomes;
-        for (int i = 0; i < filtro.Lotes.size(); ++i) {
-            nomes.append(QStringLiteral(":NR%1").arg(i));
-            valores.append({QStringLiteral("NR%1").arg(i), filtro.Lotes[i]});
-        }
-        sql += QStringLiteral(" and (L.NR_LOTE in (%1))").arg(nomes.join(QStringLiteral(", ")));
+        QVariantList lotes;
+        for (const auto &lote : filtro.Lotes)
+            lotes.append(lote);
+        sql += QStringLiteral(" and (%1)").arg(CondicaoEmLista(QStringLiteral("L.NR_LOTE"), lotes, QStringLiteral("NR"), valores));
     }
     if (porLote)
         sql += QStringLiteral(" and (L.NR_LOTE = :NR_LOTE)");

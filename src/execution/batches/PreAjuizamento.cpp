@@ -9,6 +9,7 @@
 #include "GeradorProtocoloForum.h"
 #include "Info.h"
 #include "LoteExecucao.h"
+#include "ListaChaves.h"
 #include "Parametros.h"
 #include "ParametrosDividas.h"
 #include "TravaNomeada.h"
@@ -147,9 +148,6 @@ TConsulta &TSentencas::Valores(int n)
 {
     std::unique_ptr<TConsulta> &consulta = FValores.at(n - 1);
     if (!consulta) {
-        QStringList itens;
-        for (int i = 0; i < n; ++i)
-            itens.append(QStringLiteral(":I%1").arg(i));
         consulta = std::make_unique<TConsulta>(Conexao);
         consulta->Preparar(QStringLiteral(
             "select I.ID_LOTE_ITENS, L.D000, L.D016, coalesce(L.D038, 0), L.D011, L.D001, L.D019, L.D058, "
@@ -159,10 +157,10 @@ TConsulta &TSentencas::Valores(int n)
             "coalesce(sum(T.JUROS), 0), coalesce(sum(T.CORRECAO), 0) from ZEQ_LOTE_INSCRICOES I "
             "join KOLT_LDIVIDA L on (L.D000 = I.ID_DIVIDA) "
             "left join KOLT_DETALHE T on (T.REF_LDIVIDA = L.D000 and T.STATUS = 0) "
-            "where I.ID_LOTE_ITENS in (%1) "
+            "where %1 "
             "group by I.ID_LOTE_ITENS, L.D000, L.D016, L.D038, L.D011, L.D001, L.D019, L.D058 "
             "order by I.ID_LOTE_ITENS")
-                               .arg(itens.join(QStringLiteral(", "))));
+                               .arg(CondicaoFatia(QStringLiteral("I.ID_LOTE_ITENS"), n)));
     }
     return *consulta;
 }
@@ -176,8 +174,10 @@ TValoresGrupo ValoresDoGrupo(TSentencas &sentencas, const TGrupo &grupo)
     for (qsizetype inicio = 0; inicio < grupo.size(); inicio += DividasPorLeitura) {
         const int n = int(qMin<qsizetype>(DividasPorLeitura, grupo.size() - inicio));
         TConsulta &consulta = sentencas.Valores(n);
+        QList<int> itens;
         for (int i = 0; i < n; ++i)
-            consulta.Vincular(QStringLiteral("I%1").arg(i), grupo.at(inicio + i).Item);
+            itens.append(grupo.at(inicio + i).Item);
+        VincularFatia(consulta, itens, n);
         consulta.Executar();
         QList<QVariantList> linhas;
         while (consulta.Proximo()) {

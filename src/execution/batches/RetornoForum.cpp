@@ -240,7 +240,6 @@ void retorno_BlocoLog(QStringList &log, int execucao, const QString &situacao, i
     consulta.Vincular(QStringLiteral("E"), execucao);
     consulta.Executar();
     bool cabecalho = false;
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     while (consulta.Proximo()) {
         if (!cabecalho)
             log << QStringLiteral("Processo de Execução : %1 Ano do Processo : %2")
@@ -250,7 +249,7 @@ void retorno_BlocoLog(QStringList &log, int execucao, const QString &situacao, i
             << QStringLiteral("  Ano da Base : %1 Ano de Cobrança : %2")
                    .arg(consulta.Valor(4).toString().trimmed(), consulta.Valor(5).toString().trimmed())
             << QStringLiteral("  Tributo : %1 - Valor R$: %2")
-                   .arg(consulta.Valor(6).toString().trimmed(), br.toString(consulta.Valor(7).toDouble(), 'f', 2))
+                   .arg(consulta.Valor(6).toString().trimmed(), ValorEmTexto(consulta.Valor(7).toDouble()))
             << QString();
     }
     if (!cabecalho)

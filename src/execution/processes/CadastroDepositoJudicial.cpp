@@ -10,6 +10,7 @@
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
+#include "FuncoesTexto.h"
 #include "GeraLote.h"
 #include "Info.h"
 #include "Parametros.h"
@@ -258,7 +259,7 @@ int TCadastroDepositoJudicial::Salvar(const QString &observacoes, bool guia, con
         const QString historico =
             QStringLiteral("Data: %1 -  Valor: %2%3%4")
                 .arg(FData.toString(QStringLiteral("dd/MM/yyyy")),
-                     QLocale(QLocale::Portuguese, QLocale::Brazil).toString(RoundDec(Total(), 2), 'f', 2),
+                     ValorEmTexto(RoundDec(Total(), 2)),
                      QStringLiteral("\n"), observacoes)
             + QStringLiteral("\nPara maiores informações quanto ao valor deduzido por CDA, favor verificar na opção "
                              "Depósitos Judiciais.");

@@ -52,16 +52,6 @@ constexpr int dj_ContaGru = 24;
 // repeats its last key, so that every group runs the same text.
 constexpr int dj_Grupo = 100;
 
-int dj_Inteiro(const QVariant &valor)
-{
-    return ValorNulo(valor) ? 0 : valor.toInt();
-}
-
-double dj_Real(const QVariant &valor)
-{
-    return ValorNulo(valor) ? 0.0 : valor.toDouble();
-}
-
 QVariant dj_IntNulo(int valor)
 {
     return valor > 0 ? QVariant(valor) : QVariant(QMetaType::fromType<int>());
@@ -236,15 +226,15 @@ std::optional<TDepositoLido> dj_LerDeposito(int id)
         return std::nullopt;
     TDepositoLido d;
     d.Id = id;
-    d.Execucao = dj_Inteiro(consulta.Valor(0));
-    d.Mestre = dj_Inteiro(consulta.Valor(1));
-    d.Status = dj_Inteiro(consulta.Valor(2));
-    d.Tipo = dj_Inteiro(consulta.Valor(3));
+    d.Execucao = InteiroOuZero(consulta.Valor(0));
+    d.Mestre = InteiroOuZero(consulta.Valor(1));
+    d.Status = InteiroOuZero(consulta.Valor(2));
+    d.Tipo = InteiroOuZero(consulta.Valor(3));
     d.Data = consulta.Valor(4).toDateTime();
-    d.Valor = dj_Real(consulta.Valor(5));
-    d.ParteDivida = dj_Real(consulta.Valor(6));
-    d.ParteHonorarios = dj_Real(consulta.Valor(7));
-    d.ParteDespesas = dj_Real(consulta.Valor(8));
+    d.Valor = NumeroOuZero(consulta.Valor(5));
+    d.ParteDivida = NumeroOuZero(consulta.Valor(6));
+    d.ParteHonorarios = NumeroOuZero(consulta.Valor(7));
+    d.ParteDespesas = NumeroOuZero(consulta.Valor(8));
     if (d.ParteDivida == 0 && d.ParteHonorarios == 0 && d.ParteDespesas == 0)
         d.ParteDivida = d.Valor;
     return d;
@@ -278,7 +268,7 @@ void dj_GravarFracaoDivida(int divida, double fracao, const QVariant &statusAnte
 {
     const double f = std::min(fracao, 1.0);
     const bool quitada = RoundDec(f, 15) >= 1;
-    if (quitada && dj_Inteiro(statusAnterior) != 3)
+    if (quitada && InteiroOuZero(statusAnterior) != 3)
         TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), QStringLiteral("3"),
                                  TextoMemoria(statusAnterior), QStringLiteral("D029"));
     ExecutarSQL(AliasPadrao,
@@ -308,12 +298,12 @@ std::optional<TDividaLida> dj_TravarDivida(int divida)
     if (!linha)
         return std::nullopt;
     return TDividaLida{divida,
-                       dj_Real(linha->at(0)),
-                       dj_Real(linha->at(1)),
+                       NumeroOuZero(linha->at(0)),
+                       NumeroOuZero(linha->at(1)),
                        linha->at(2),
-                       dj_Real(linha->at(3)),
-                       dj_Real(linha->at(4)),
-                       dj_Real(linha->at(5))};
+                       NumeroOuZero(linha->at(3)),
+                       NumeroOuZero(linha->at(4)),
+                       NumeroOuZero(linha->at(5))};
 }
 
 // The debts ordered by year, then key.
@@ -322,7 +312,7 @@ QList<int> dj_PorAno(const QList<int> &dividas)
     QHash<int, int> anos;
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select D000, D004 from KOLT_LDIVIDA where ") + dj_Em(QStringLiteral("D000")));
-    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { anos.insert(c.Valor(0).toInt(), dj_Inteiro(c.Valor(1))); });
+    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { anos.insert(c.Valor(0).toInt(), InteiroOuZero(c.Valor(1))); });
     QList<int> ordenadas;
     for (const int d : dividas)
         if (anos.contains(d) && !ordenadas.contains(d))
@@ -355,7 +345,7 @@ void dj_Distribuir(const TDepositoLido &deposito, const QList<int> &dividas, TAt
         double fracaoPaga = 0;
         double pago = 0;
         std::optional<double> nova;
-        if (restante <= 0 || f >= 1 || dj_Inteiro(divida->Status) == 3 || v <= 0) {
+        if (restante <= 0 || f >= 1 || InteiroOuZero(divida->Status) == 3 || v <= 0) {
             algumaAberta = algumaAberta || f < 1;
         } else if (restante >= v) {
             fracaoPaga = 1 - f;
@@ -486,10 +476,10 @@ TCarneAcordo dj_LerCarne(const TConsulta &c, bool complementar)
 {
     TCarneAcordo carne;
     carne.Referencial = c.Valor(0).toInt();
-    carne.Tipo = dj_TipoCarne(dj_Inteiro(c.Valor(1)));
+    carne.Tipo = dj_TipoCarne(InteiroOuZero(c.Valor(1)));
     carne.Aviso = c.Valor(2);
-    carne.Status = dj_Inteiro(c.Valor(3));
-    carne.Anterior = dj_Inteiro(c.Valor(4));
+    carne.Status = InteiroOuZero(c.Valor(3));
+    carne.Anterior = InteiroOuZero(c.Valor(4));
     carne.Criacao = c.Valor(5).toDateTime();
     carne.Hono = dj_Modo(c.Valor(6), 0);
     carne.Gare = dj_Modo(c.Valor(7), 0);
@@ -533,7 +523,7 @@ QList<TCarneAcordo> dj_CarnesExecucao(int execucao)
     consulta.Executar();
     QList<TCarneAcordo> carnes;
     while (consulta.Proximo())
-        carnes.append(dj_LerCarne(consulta, dj_Inteiro(consulta.Valor(4)) > 0));
+        carnes.append(dj_LerCarne(consulta, InteiroOuZero(consulta.Valor(4)) > 0));
     return carnes;
 }
 
@@ -614,11 +604,11 @@ QList<TFracaoDeposito> dj_DepositosAtivos(int execucao)
     consulta.Executar();
     QList<TFracaoDeposito> depositos;
     while (consulta.Proximo()) {
-        const double decimo = dj_Real(consulta.Valor(5)) / 10;
+        const double decimo = NumeroOuZero(consulta.Valor(5)) / 10;
         const auto fracao = [&](int coluna, int movimento) {
             if (!ValorNulo(consulta.Valor(coluna)))
                 return consulta.Valor(coluna).toDouble();
-            return decimo > 0 ? dj_Real(consulta.Valor(movimento)) / decimo : 0.0;
+            return decimo > 0 ? NumeroOuZero(consulta.Valor(movimento)) / decimo : 0.0;
         };
         depositos.append({consulta.Valor(0).toDateTime(), fracao(1, 3), fracao(2, 4)});
     }
@@ -666,7 +656,7 @@ QList<int> dj_ExecucoesDasDividas(const QList<int> &dividas)
     QHash<int, int> execucaoDe;
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select D000, ID_EXECUCAO from KOLT_LDIVIDA where ") + dj_Em(QStringLiteral("D000")));
-    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { execucaoDe.insert(c.Valor(0).toInt(), dj_Inteiro(c.Valor(1))); });
+    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { execucaoDe.insert(c.Valor(0).toInt(), InteiroOuZero(c.Valor(1))); });
     QList<int> execucoes;
     for (const int d : dividas) {
         const int e = execucaoDe.value(d);
@@ -763,7 +753,7 @@ int TDepositoJudicial::LancarDepositoJudicial(const TLancamentoDeposito &lancame
                                          "where C.DATA_CRIACAO >= :DATA and C.STATUS <> 6 and ")
                           + dj_Em(QStringLiteral("H.REF_DIVIDA")));
         consulta.Vincular(QStringLiteral("DATA"), data);
-        dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { posterior = posterior || dj_Inteiro(c.Valor(0)) > 0; });
+        dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { posterior = posterior || InteiroOuZero(c.Valor(0)) > 0; });
         if (posterior)
             problemas += QStringLiteral("Existe(m) Acordo(s) criado(s) com Data Posterior a Data d%1").arg(descricao);
     }
@@ -879,7 +869,7 @@ void TDepositoJudicial::GerarGuiaDepositoJudicial(int idDeposito, TGeraLote *gui
         bool paga = false;
         bool ativa = false;
         while (guias.Proximo()) {
-            const int status = dj_Inteiro(guias.Valor(0));
+            const int status = InteiroOuZero(guias.Valor(0));
             paga = paga || status == 10;
             ativa = ativa || (status != 10 && status != 6 && guias.Valor(1).toDate() >= hoje);
         }
@@ -1227,16 +1217,16 @@ void dj_ZerarDividas(const QList<int> &dividas)
 double dj_FracaoCarne(int carne, bool procedimento)
 {
     if (procedimento)
-        return dj_Real(ValorUnicoSQL(AliasPadrao, QStringLiteral("select FRACAO from PROC_FRACAOPAGA(:CARNE)"),
+        return NumeroOuZero(ValorUnicoSQL(AliasPadrao, QStringLiteral("select FRACAO from PROC_FRACAOPAGA(:CARNE)"),
                                      {{QStringLiteral("CARNE"), carne}}));
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select count(*), sum(case when STATUS in (4, 5, 6, 12) then 1 else 0 end) "
                                      "from KOLT_PARCELAS where REFERENCIAL_CARNE = :CARNE"));
     consulta.Vincular(QStringLiteral("CARNE"), carne);
     consulta.Executar();
-    if (!consulta.Proximo() || dj_Inteiro(consulta.Valor(0)) == 0)
+    if (!consulta.Proximo() || InteiroOuZero(consulta.Valor(0)) == 0)
         return 0;
-    return dj_Real(consulta.Valor(1)) / dj_Real(consulta.Valor(0));
+    return NumeroOuZero(consulta.Valor(1)) / NumeroOuZero(consulta.Valor(0));
 }
 
 // The share of an agreement or a deduction combined into the fraction of
@@ -1250,7 +1240,7 @@ void dj_AplicarParte(const QList<int> &dividas, double parte)
         consulta.Executar();
         if (!consulta.Proximo())
             continue;
-        const double f = dj_Real(consulta.Valor(0));
+        const double f = NumeroOuZero(consulta.Valor(0));
         const QVariant status = consulta.Valor(1);
         dj_GravarFracaoDivida(divida, dj_FracaoDivida(dj_Combinar(f, parte)), status);
     }
@@ -1300,7 +1290,7 @@ QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas,
         const double parte =
             lancamento.Tipo == TTipoLancamento::Carne
                 ? dj_FracaoCarne(lancamento.Id, procedimento)
-                : dj_Real(ValorUnicoSQL(AliasPadrao,
+                : NumeroOuZero(ValorUnicoSQL(AliasPadrao,
                                         QStringLiteral("select FRACAO_REDUZIR from KOLT_DEDUCOES where ID_DEDUCAO = :ID"),
                                         {{QStringLiteral("ID"), lancamento.Id}}));
         dj_AplicarParte(lancamento.Dividas, parte);
@@ -1337,15 +1327,15 @@ void TDepositoJudicial::UpdateStatusExecucao(const QList<int> &dividas, int tipo
                                        {{QStringLiteral("ID_EXECUCAO"), execucao}});
         if (!linha)
             continue;
-        const int atual = dj_Inteiro(linha->at(0));
+        const int atual = InteiroOuZero(linha->at(0));
         consulta.Vincular(QStringLiteral("EXECUCAO"), execucao);
         consulta.Executar();
         consulta.Proximo();
-        const auto tem = [&](int coluna) { return dj_Inteiro(consulta.Valor(coluna)) == 1; };
+        const auto tem = [&](int coluna) { return InteiroOuZero(consulta.Valor(coluna)) == 1; };
         int novo = atual;
         if (atual > 3)
             novo = atual;
-        else if (dj_Inteiro(consulta.Valor(0)) > 0 && dj_Real(consulta.Valor(1)) == 0)
+        else if (InteiroOuZero(consulta.Valor(0)) > 0 && NumeroOuZero(consulta.Valor(1)) == 0)
             novo = 3;
         else if (tem(2))
             novo = 0;
@@ -1395,7 +1385,7 @@ int dj_CarnePrincipal(int carne)
     const QVariant anterior = ValorUnicoSQL(
         AliasPadrao, QStringLiteral("select CARNE_ANTERIOR from KOLT_CARNES where REFERENCIAL = :CARNE"),
         {{QStringLiteral("CARNE"), carne}});
-    return dj_Inteiro(anterior) > 0 ? anterior.toInt() : carne;
+    return InteiroOuZero(anterior) > 0 ? anterior.toInt() : carne;
 }
 
 QList<int> dj_DividasAcordo(int principal)
@@ -1421,7 +1411,7 @@ QList<TFracoesExecucao> dj_ExecucoesTravadas(const QList<int> &dividas)
                                        {QStringLiteral("FRACAO_HONO"), QStringLiteral("FRACAO_GARE"), QStringLiteral("FRACAO_GRU")},
                                        {{QStringLiteral("ID_EXECUCAO"), e}});
         if (linha)
-            execucoes.append({e, dj_Real(linha->at(0)), dj_Real(linha->at(1)), dj_Real(linha->at(2))});
+            execucoes.append({e, NumeroOuZero(linha->at(0)), NumeroOuZero(linha->at(1)), NumeroOuZero(linha->at(2))});
     }
     return execucoes;
 }
@@ -1554,7 +1544,7 @@ void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
                                             {{QStringLiteral("CARNE"), carneAcordo}})) {
             const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D029")},
                                            {{QStringLiteral("D000"), divida}});
-            const int anterior = linha ? dj_Inteiro(linha->at(0)) : 0;
+            const int anterior = linha ? InteiroOuZero(linha->at(0)) : 0;
             // The caller's columns of this debt go in the same update.
             const TLiberacaoDivida liberacao = LiberacaoDivida(colunas, divida, anterior == 1 ? 0 : anterior);
             QString sql = QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS");
@@ -1643,7 +1633,7 @@ TRetornoHonoGare TDepositoJudicial::RetornarStatusHonoGare(int divida)
     QList<int> acordos = InteirosSQL(
         AliasPadrao, QStringLiteral("select distinct REF_ACORDO from KOLT_ACORDOS_HISTORICO where REF_DIVIDA = :DIVIDA"),
         {{QStringLiteral("DIVIDA"), divida}});
-    const int atual = dj_Inteiro(ValorUnicoSQL(AliasPadrao, QStringLiteral("select D012 from KOLT_LDIVIDA where D000 = :DIVIDA"),
+    const int atual = InteiroOuZero(ValorUnicoSQL(AliasPadrao, QStringLiteral("select D012 from KOLT_LDIVIDA where D000 = :DIVIDA"),
                                                {{QStringLiteral("DIVIDA"), divida}}));
     if (atual > 0 && !acordos.contains(atual))
         acordos.append(atual);
@@ -1693,7 +1683,7 @@ bool TDepositoJudicial::ExisteDepositoPendente(const QList<int> &dividas)
     consulta.Preparar(QStringLiteral("select count(*) from KOLT_DEPOSITOS_JUDICIAIS D where D.ST_DEPOSITO_JUDICIAL = 2 "
                                      "and D.ID_EXECUCAO in (select L.ID_EXECUCAO from KOLT_LDIVIDA L where ")
                       + dj_Em(QStringLiteral("L.D000")) + QStringLiteral(")"));
-    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { pendente = pendente || dj_Inteiro(c.Valor(0)) > 0; });
+    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { pendente = pendente || InteiroOuZero(c.Valor(0)) > 0; });
     return pendente;
 }
 
@@ -1714,7 +1704,7 @@ bool TDepositoJudicial::ValidaDepositoFuturo(const QList<int> &dividas, const QD
                                      "where D.ST_DEPOSITO_JUDICIAL = 1 and D.DT_DEPOSITO_JUDICIAL >= :MOMENTO and ")
                       + dj_Em(QStringLiteral("F.ID_DIVIDA")));
     consulta.Vincular(QStringLiteral("MOMENTO"), momento);
-    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { futuro = futuro || dj_Inteiro(c.Valor(0)) > 0; });
+    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { futuro = futuro || InteiroOuZero(c.Valor(0)) > 0; });
     return futuro;
 }
 
@@ -1725,7 +1715,7 @@ bool TDepositoJudicial::ExisteDeposito(const QList<int> &dividas)
     consulta.Preparar(QStringLiteral("select count(*) from KOLT_LDIVIDA L where L.D016 = 'S' and exists "
                                      "(select 1 from KOLT_DEPOSITOS_JUDICIAIS D where D.ID_EXECUCAO = L.ID_EXECUCAO) and ")
                       + dj_Em(QStringLiteral("L.D000")));
-    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { existe = existe || dj_Inteiro(c.Valor(0)) > 0; });
+    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { existe = existe || InteiroOuZero(c.Valor(0)) > 0; });
     return existe;
 }
 

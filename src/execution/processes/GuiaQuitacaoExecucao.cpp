@@ -4,9 +4,11 @@
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
 #include "GeraLote.h"
+#include "ListaChaves.h"
 #include "ParcelasDivida.h"
 #include "PenhoraProtesto.h"
 
+#include <algorithm>
 #include <QStringList>
 
 #include <memory>
@@ -18,21 +20,6 @@ const QString gqe_Titulo = QStringLiteral("Gerar Guia de Quitação");
 double gqe_Numero(const TConsulta &consulta, int coluna)
 {
     return consulta.Valor(coluna).toDouble();
-}
-
-// Marks ":P0,:P1..." for the keys, bound on the statement.
-QString gqe_Marcas(const QList<int> &chaves)
-{
-    QStringList marcas;
-    for (int i = 0; i < chaves.size(); ++i)
-        marcas.append(QStringLiteral(":P%1").arg(i));
-    return marcas.join(QLatin1Char(','));
-}
-
-void gqe_Vincular(TConsulta &consulta, const QList<int> &chaves)
-{
-    for (int i = 0; i < chaves.size(); ++i)
-        consulta.Vincular(QStringLiteral("P%1").arg(i), chaves.at(i));
 }
 
 } // namespace
@@ -67,16 +54,10 @@ TValoresGuiaDivida ValoresQuitacaoExecucao(int refDivida)
 QList<int> DividasQuitacaoExecucao(const QList<int> &processos)
 {
     QList<int> dividas;
-    if (processos.isEmpty())
-        return dividas;
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select D000 from KOLT_LDIVIDA where (D029 = 0) and (ID_EXECUCAO in (%1)) "
-                                     "order by D000")
-                          .arg(gqe_Marcas(processos)));
-    gqe_Vincular(consulta, processos);
-    consulta.Executar();
-    while (consulta.Proximo())
-        dividas.append(consulta.Valor(0).toInt());
+    LerPorFatias(AliasPadrao, QStringLiteral("select D000 from KOLT_LDIVIDA where (D029 = 0) and %1"),
+                 QStringLiteral("ID_EXECUCAO"), processos,
+                 [&](const TConsulta &consulta) { dividas.append(consulta.Valor(0).toInt()); });
+    std::sort(dividas.begin(), dividas.end());
     return dividas;
 }
 
@@ -240,12 +221,16 @@ void CamposDividasQuitacaoExec(TConjuntoDados &dividas)
 void AbrirDividasQuitacaoExec(TConjuntoDados &dividas, const QList<int> &processos)
 {
     dividas.Fechar();
-    const QList<int> chaves = processos.isEmpty() ? QList<int>{0} : processos;
+    QVariantList chaves;
+    for (const int processo : processos)
+        chaves.append(processo);
+    TValoresSQL valores;
+    const QString condicao = CondicaoEmLista(QStringLiteral("L.ID_EXECUCAO"), chaves, QStringLiteral("P"), valores);
     dividas.DefinirSQL(QStringLiteral("select L.D000, L.D009, L.D010, L.D001, L.D019, T.DESCRICAO as TRIBUTO, L.D004, "
                                       "L.D025, L.D045 from KOLT_LDIVIDA L left join ZEQ_TRIBUTOS T on (T.TRIBUTO = L.D020 "
-                                      "and T.MODULO = L.D001) where (L.D029 = 0) and L.ID_EXECUCAO in (%1) order by L.D000")
-                           .arg(gqe_Marcas(chaves)));
-    for (qsizetype i = 0; i < chaves.size(); ++i)
-        dividas.DefinirParametro(QStringLiteral("P%1").arg(i), chaves.at(i));
+                                      "and T.MODULO = L.D001) where (L.D029 = 0) and %1 order by L.D000")
+                           .arg(condicao));
+    for (const auto &[nome, valor] : valores)
+        dividas.DefinirParametro(nome, valor);
     dividas.Abrir();
 }

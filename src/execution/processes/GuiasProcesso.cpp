@@ -9,6 +9,7 @@
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
+#include "FuncoesTexto.h"
 #include "Parametros.h"
 #include "ParametrosPagamentos.h"
 #include "ProcessoOcorrencia.h"
@@ -119,12 +120,11 @@ QString TGuiasProcesso::RotuloPagamentos(int guia, const QDate &vencimento)
 
 QString TGuiasProcesso::TituloDadosGuia(const TGuiaParcela &guia)
 {
-    const QLocale local(QLocale::Portuguese, QLocale::Brazil);
     return QStringLiteral("Guia de Quitação: %1\rRef. do Carnê: %2     Data de Vencimento: %3     Valor: %4     "
                           "Status da Guia: %5")
         .arg(guia.Referencial)
         .arg(guia.RefCarne)
-        .arg(guia.Vencimento.toString(QStringLiteral("dd/MM/yyyy")), local.toString(guia.Valor, 'f', 2),
+        .arg(guia.Vencimento.toString(QStringLiteral("dd/MM/yyyy")), ValorEmTexto(guia.Valor),
              TextoStatus(guia.Status));
 }
 

@@ -18,20 +18,15 @@ namespace {
 const QString ldj_TituloNovo = QStringLiteral("Novo Depósito");
 const QString ldj_TituloAviso = QStringLiteral("Aviso");
 
-// ":P0, :P1, ..." for the processes, with their values.
-std::pair<QString, TValoresSQL> ldj_Processos(const QList<TProcessoDepositoJudicial> &processos)
+// "coluna in (:P0, :P1, ...)" for the processes, with their values.
+std::pair<QString, TValoresSQL> ldj_Processos(const QString &coluna, const QList<TProcessoDepositoJudicial> &processos)
 {
-    QStringList nomes;
+    QVariantList chaves;
+    for (const TProcessoDepositoJudicial &processo : processos)
+        chaves.append(processo.idProcExecucao);
     TValoresSQL valores;
-    for (qsizetype i = 0; i < processos.size(); ++i) {
-        nomes.append(QStringLiteral(":P%1").arg(i));
-        valores.append({QStringLiteral("P%1").arg(i), processos.at(i).idProcExecucao});
-    }
-    if (nomes.isEmpty()) {
-        nomes.append(QStringLiteral(":P0"));
-        valores.append({QStringLiteral("P0"), 0});
-    }
-    return {nomes.join(QStringLiteral(", ")), valores};
+    const QString condicao = CondicaoEmLista(coluna, chaves, QStringLiteral("P"), valores);
+    return {condicao, valores};
 }
 
 TCampo ldj_Valor(const QString &nome, const QString &rotulo, const QString &formato = QStringLiteral(",0.00"))
@@ -126,7 +121,7 @@ void TListaDepositosJudiciais::Preparar()
 void TListaDepositosJudiciais::Abrir(bool inativos)
 {
     FInativos = inativos;
-    const auto [lista, valores] = ldj_Processos(FProcessos);
+    const auto [lista, valores] = ldj_Processos(QStringLiteral("D.ID_EXECUCAO"), FProcessos);
     Depositos.DefinirSQL(
         QStringLiteral("select D.ID_DEPOSITO_JUDICIAL, D.ID_EXECUCAO, D.DT_DEPOSITO_JUDICIAL, D.VL_DEPOSITO_JUDICIAL, "
                        "D.ST_DEPOSITO_JUDICIAL, G.REFERENCIAL as NUMGUIA, G.VENCIMENTO, D.OBS_DEPOSITO, D.ID_OCORRENCIA, "
@@ -134,7 +129,7 @@ void TListaDepositosJudiciais::Abrir(bool inativos)
                        "left join ZEQ_LOTE_PARCELAS G on G.REFERENCIAL = (select max(T.REF_LOTE) "
                        "from ZEQ_LOTE_PARCELAS_DET T join ZEQ_LOTE_PARCELAS X on X.REFERENCIAL = T.REF_LOTE "
                        "where T.TIPO = 2 and T.REF_ORIGEM = D.ID_DEPOSITO_JUDICIAL and X.STATUS <> 6) "
-                       "where D.ID_EXECUCAO in (%1) and D.ID_PENHORA is %2 "
+                       "where %1 and D.ID_PENHORA is %2 "
                        "and (G.REFERENCIAL is not null or not exists (select 1 from ZEQ_LOTE_PARCELAS_DET T "
                        "where T.TIPO = 2 and T.REF_ORIGEM = D.ID_DEPOSITO_JUDICIAL)) "
                        "and (:INATIVOS = 1 or D.ST_DEPOSITO_JUDICIAL <> 0) "
@@ -165,9 +160,9 @@ void TListaDepositosJudiciais::ConferirNovo() const
     QStringList problemas;
     if (!AcessoGerenciaDepositos())
         problemas.append(QStringLiteral("Usuário sem acesso para cadastrar depósito judicial!"));
-    const auto [lista, valores] = ldj_Processos(FProcessos);
+    const auto [lista, valores] = ldj_Processos(QStringLiteral("ID_EXECUCAO"), FProcessos);
     const QVariant leilao = ValorUnicoSQL(
-        AliasPadrao, QStringLiteral("select max(DT_LEILAO) from KOLT_EXECUCAO where ID_EXECUCAO in (%1)").arg(lista), valores);
+        AliasPadrao, QStringLiteral("select max(DT_LEILAO) from KOLT_EXECUCAO where %1").arg(lista), valores);
     if (!ValorNulo(leilao) && !(ServerNow() > leilao.toDateTime()))
         problemas.append(QStringLiteral("O Leilão ainda não foi realizado!\nA execução só poderá ser arrematada após a "
                                         "realização do mesmo."));

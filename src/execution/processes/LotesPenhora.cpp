@@ -11,6 +11,7 @@
 #include "FuncoesDatas.h"
 #include "FuncoesTexto.h"
 #include "IntermediariaPenhora.h"
+#include "ListaChaves.h"
 #include "Parametros.h"
 #include "ParametrosDividas.h"
 #include "ProcessoOcorrencia.h"
@@ -37,24 +38,6 @@ void lp_ConferirDireito(const QString &titulo)
 QString lp_Moeda(double valor)
 {
     return TextoDinheiro(valor);
-}
-
-// Keys bound per statement of the save's checks.
-constexpr int lp_PorGrupo = 100;
-
-// ":K0,:K1..." for that many keys, bound by lp_Vincular.
-QString lp_Marcas(qsizetype quantidade)
-{
-    QStringList marcas;
-    for (qsizetype i = 0; i < quantidade; ++i)
-        marcas.append(QStringLiteral(":K%1").arg(i));
-    return marcas.join(QLatin1Char(','));
-}
-
-void lp_Vincular(TConsulta &consulta, const QList<int> &chaves)
-{
-    for (qsizetype i = 0; i < chaves.size(); ++i)
-        consulta.Vincular(QStringLiteral("K%1").arg(i), chaves.at(i));
 }
 
 QString lp_Lista(const QList<int> &chaves)
@@ -296,8 +279,8 @@ void SalvarPenhora(const TComposicaoPenhora &composicao, const TDadosPenhora &da
                  {QStringLiteral("VALOR"), dados.ValorSolicitado},
                  {QStringLiteral("TIPO"), dados.Tipo}});
     const QList<TDividaPenhora> &dividas = composicao.Dividas();
-    for (qsizetype inicio = 0; inicio < dividas.size(); inicio += lp_PorGrupo) {
-        const QList<TDividaPenhora> grupo = dividas.mid(inicio, lp_PorGrupo);
+    for (qsizetype inicio = 0; inicio < dividas.size(); inicio += ChavesPorFatia) {
+        const QList<TDividaPenhora> grupo = dividas.mid(inicio, ChavesPorFatia);
         QList<int> chaves;
         for (const TDividaPenhora &d : grupo)
             chaves.append(d.IdDivida);
@@ -306,10 +289,10 @@ void SalvarPenhora(const TComposicaoPenhora &composicao, const TDadosPenhora &da
         QHash<int, TDividaPenhora> lidas;
         {
             TConsulta trava(AliasPadrao);
-            trava.Preparar(QStringLiteral("select D000, D010, D011, D034, D035, D036 from KOLT_LDIVIDA where D000 in (%1)")
-                               .arg(lp_Marcas(chaves.size()))
+            trava.Preparar(QStringLiteral("select D000, D010, D011, D034, D035, D036 from KOLT_LDIVIDA where %1")
+                               .arg(CondicaoFatia(QStringLiteral("D000"), int(chaves.size())))
                            + TDialeto::DaConexao(AliasPadrao).TravaLinha());
-            lp_Vincular(trava, chaves);
+            VincularFatia(trava, chaves, int(chaves.size()));
             trava.Executar();
             while (trava.Proximo()) {
                 TDividaPenhora d;
@@ -326,11 +309,11 @@ void SalvarPenhora(const TComposicaoPenhora &composicao, const TDadosPenhora &da
             outros.Preparar(QStringLiteral("select D.ID_DIVIDA, (select P.NR_PENHORA from KOLT_PENHORA P where "
                                            "P.ID_PENHORA = D.ID_PENHORA), (select P.ANO_PENHORA from KOLT_PENHORA P where "
                                            "P.ID_PENHORA = D.ID_PENHORA) from KOLT_PENHORA_DETALHE D where "
-                                           "(D.ID_PENHORA <> :LOTE) and D.ID_DIVIDA in (%1) and exists (select 1 from "
+                                           "(D.ID_PENHORA <> :LOTE) and %1 and exists (select 1 from "
                                            "KOLT_PENHORA P where (P.ID_PENHORA = D.ID_PENHORA) and (P.ST_PENHORA = 0))")
-                                .arg(lp_Marcas(chaves.size())));
+                                .arg(CondicaoFatia(QStringLiteral("D.ID_DIVIDA"), int(chaves.size()))));
             outros.Vincular(QStringLiteral("LOTE"), dados.Id);
-            lp_Vincular(outros, chaves);
+            VincularFatia(outros, chaves, int(chaves.size()));
             outros.Executar();
             if (outros.Proximo())
                 throw ERecusa(titulo, QStringLiteral("A dívida %1 já está na penhora / arresto %2/%3 aberta.")
@@ -376,23 +359,13 @@ void ProjetarPenhora(int idPenhora, const QDate &hoje)
         const QDate fim(hoje.year(), mes, inicio.daysInMonth());
         TTransacao mesUnidade(AliasPadrao);
         lp_AtualizarDividas(dividas, fim);
-        for (int i = 0; i < dividas.size(); i += 100) {
-            const QList<int> grupo = dividas.mid(i, 100);
-            QStringList marcas;
-            TConsulta leitura(AliasPadrao);
-            for (int k = 0; k < grupo.size(); ++k)
-                marcas.append(QStringLiteral(":D%1").arg(k));
-            leitura.Preparar(QStringLiteral("select D000, D009, D010, D034, D035, D036 from KOLT_LDIVIDA "
-                                            "where D000 in (%1)")
-                                 .arg(marcas.join(QLatin1Char(','))));
-            for (int k = 0; k < grupo.size(); ++k)
-                leitura.Vincular(QStringLiteral("D%1").arg(k), grupo.at(k));
-            leitura.Executar();
-            while (leitura.Proximo())
-                linhas.append({leitura.Valor(0).toInt(), mes, hoje.year(), leitura.Valor(1).toDouble(),
-                               leitura.Valor(2).toDouble(), leitura.Valor(3).toDouble(), leitura.Valor(4).toDouble(),
-                               leitura.Valor(5).toDouble()});
-        }
+        LerPorFatias(AliasPadrao,
+                     QStringLiteral("select D000, D009, D010, D034, D035, D036 from KOLT_LDIVIDA where %1"),
+                     QStringLiteral("D000"), dividas, [&](const TConsulta &leitura) {
+                         linhas.append({leitura.Valor(0).toInt(), mes, hoje.year(), leitura.Valor(1).toDouble(),
+                                        leitura.Valor(2).toDouble(), leitura.Valor(3).toDouble(),
+                                        leitura.Valor(4).toDouble(), leitura.Valor(5).toDouble()});
+                     });
         // The debts keep their values.
         mesUnidade.Desfazer();
     }

@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
+#include "FuncoesTexto.h"
 
 #include <QLocale>
 
@@ -141,7 +142,7 @@ void ExcluirOcorrencia(int idTramitacao)
 QString TextoValorOcorrencia(QChar tipo, double valorOcorrencia, double valorMotivo)
 {
     const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    const auto moeda = [&](double valor) { return brasil.toString(valor, 'f', 2); };
+    const auto moeda = [&](double valor) { return ValorEmTexto(valor); };
     if (tipo == QLatin1Char('S'))
         return {};
     if (tipo == QLatin1Char('Q'))

@@ -71,7 +71,6 @@ QList<TRecusaLote> TSuspensaoLoteExecucao::Suspender(const QList<TProcessoSuspen
     if (fim.Interrompido)
         throw EAbortado(QStringLiteral("Suspensão de Débitos abortada pelo usuário!"));
     transacao.Confirmar();
-    execucao.MostrarRecusas(QStringLiteral("Processos não suspensos"));
     return execucao.Recusas();
 }
 

@@ -3,6 +3,7 @@
 #include "BancoSQL.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
+#include "ListaChaves.h"
 
 #include <QHash>
 #include <algorithm>
@@ -12,8 +13,6 @@
 
 namespace {
 
-// Keys bound per statement.
-constexpr int vp_PorGrupo = 100;
 // From this many keys on, the rows are read whole once and matched here: a
 // long list (a batch's every debt) would take hundreds of statements for
 // the few rows the lot and protest tables hold.
@@ -33,19 +32,7 @@ void vp_PorGrupos(const QList<int> &chaves, const QString &coluna, const QString
             ler(consulta);
         return;
     }
-    for (int inicio = 0; inicio < chaves.size(); inicio += vp_PorGrupo) {
-        const int quantidade = int(qMin<qsizetype>(vp_PorGrupo, chaves.size() - inicio));
-        QStringList marcas;
-        for (int i = 0; i < quantidade; ++i)
-            marcas.append(QStringLiteral(":D%1").arg(i));
-        TConsulta consulta(AliasPadrao);
-        consulta.Preparar(sql.arg(coluna + QStringLiteral(" in (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')')));
-        for (int i = 0; i < quantidade; ++i)
-            consulta.Vincular(QStringLiteral("D%1").arg(i), chaves.at(inicio + i));
-        consulta.Executar();
-        while (consulta.Proximo())
-            ler(consulta);
-    }
+    LerPorFatias(AliasPadrao, sql, coluna, chaves, ler);
 }
 
 // The found keys' positions, for matching a long list of keys against

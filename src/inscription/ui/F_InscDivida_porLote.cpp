@@ -12,6 +12,7 @@
 #include "DialogosEntrada.h"
 #include "Excecoes.h"
 #include "F_Filtra_Carne_PorLote.h"
+#include "FuncoesArquivos.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"

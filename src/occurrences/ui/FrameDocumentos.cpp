@@ -6,6 +6,7 @@
 #include "DocumentosDigitalizados.h"
 #include "Excecoes.h"
 #include "F_Padrao.h"
+#include "FuncoesArquivos.h"
 #include "ImagensPadrao.h"
 #include "frmVisualizarPDF.h"
 
@@ -447,11 +448,7 @@ void TFrameDocumentos::ExportarPara(const QString &caminho)
         if (!FDocumentos.TemDocumento())
             return;
         const QByteArray conteudo = FDocumentos.Conteudo();
-        QFile arquivo(caminho);
-        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(conteudo) != conteudo.size()
-            || !arquivo.flush())
-            throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
-        arquivo.close();
+        GravarArquivoInteiro(caminho, conteudo);
         FDocumentos.AuditarExportacao();
         // The clerk named the file: its own suffix says what would open it.
         if (DocumentoAbrivel(QStringLiteral(".") + QFileInfo(caminho).suffix()))

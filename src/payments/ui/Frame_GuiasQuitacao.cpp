@@ -8,6 +8,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
+#include "FuncoesTexto.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
@@ -526,7 +527,7 @@ void TFrame_GuiasQuitacao::DadosGuiaClick()
             .arg(guia->Referencial)
             .arg(guia->RefCarne)
             .arg(guia->Vencimento.toString(QStringLiteral("dd/MM/yyyy")))
-            .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(guia->Valor, 'f', 2))
+            .arg(ValorEmTexto(guia->Valor))
             .arg(frameguias_StatusGuia(guia->Status), separador);
     const int numero = guia->Referencial;
     // The register's tab prints its guides; the frame the guide's instalments.

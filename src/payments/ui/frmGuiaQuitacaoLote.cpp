@@ -260,7 +260,7 @@ void TfrmGuiaQuitacaoLote::btnProcessarClick()
     lblMensagem->setVisible(false);
     Mostrar();
     if (gerado) {
-        MostrarRecusasLote(FLote->RecusasAtualizacao(), QStringLiteral("Falha na Atualização de Dívidas"));
+        Dialogos().MostrarRecusas(FLote->RecusasAtualizacao(), QStringLiteral("Falha na Atualização de Dívidas"));
         if (!FLote->Erros().isEmpty())
             frmlote_Mostrar(FLote->Erros(), QStringLiteral("Falha na Geração de Guia"));
         if (FLote->Bloqueios().isEmpty())

@@ -7,6 +7,7 @@
 #include "Excecoes.h"
 #include "FuncoesArquivos.h"
 #include "PaginasPDF.h"
+#include "PaginasPreparadas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -345,10 +346,13 @@ bool TfrmVisualizarPDF::ValidarTamanhoArquivo(const QByteArray &AArquivo, qint64
 
 bool TfrmVisualizarPDF::SalvarEm(const QString &arquivo)
 {
-    QFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    try {
+        SalvarPDF(arquivo, FBytes);
+        return true;
+    } catch (const EArquivoNaoGravado &) {
+        // The callers word the failure for the clerk.
         return false;
-    return saida.write(FBytes) == FBytes.size() && saida.flush();
+    }
 }
 
 QString TfrmVisualizarPDF::ImpDocumento(const QString &extensao, const QString &filter, int visualiza,

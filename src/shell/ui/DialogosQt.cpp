@@ -1,6 +1,8 @@
 #include "DialogosQt.h"
 
+#include "ConjuntoDados.h"
 #include "DialogosEntrada.h"
+#include "ExecucaoLote.h"
 #include "FormAlerta.h"
 #include "MensagemBotoes.h"
 
@@ -142,6 +144,25 @@ int TDialogosQt::CustomMessage(const QString &AText, const QString &ACaption, TT
 
 // ---- The alert window: the key field named rows in the grid kit the suite
 // used; the program's grid needs none.
+
+void TDialogosQt::MostrarRecusas(const QList<TRecusaLote> &recusas, const QString &titulo)
+{
+    if (recusas.isEmpty())
+        return;
+    TConjuntoDados dados(QStringLiteral("Recusas"));
+    dados.AdicionarCampo(NovoCampo(QStringLiteral("ITEM"), QMetaType::QString, QStringLiteral("Item"), true, 0, 30));
+    dados.AdicionarCampo(
+        NovoCampo(QStringLiteral("MOTIVO"), QMetaType::QString, QStringLiteral("Motivo"), true, 0, 60));
+    dados.CriarDados();
+    for (const TRecusaLote &recusa : recusas) {
+        dados.Adicionar();
+        dados.DefinirValor(QStringLiteral("ITEM"), recusa.Item);
+        dados.DefinirValor(QStringLiteral("MOTIVO"), recusa.Motivo);
+        dados.Gravar();
+    }
+    dados.Primeiro();
+    FormAlertaGrid(dados, titulo, AvisoRecusas(recusas.size()), QStringLiteral("ITEM"), {}, QString(), 50);
+}
 
 bool TDialogosQt::FormAlertaGrid(TConjuntoDados &ADataSet, const QString &ATitulo, const QString &AAviso,
                                  const QString &, const QList<int> &Agrupamento, const QString &ATituloRel,

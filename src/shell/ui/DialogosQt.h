@@ -33,6 +33,9 @@ public:
     bool FormAlertaGrid(TConjuntoDados &ADataSet, const QString &ATitulo, const QString &AAviso,
                         const QString &ACampoChave, const QList<int> &Agrupamento, const QString &ATituloRel,
                         int AAlturaAviso) override;
+    // The refused items as a data set of "Item" and "Motivo", through
+    // FormAlertaGrid.
+    void MostrarRecusas(const QList<TRecusaLote> &recusas, const QString &titulo) override;
 
     void VisualizarTexto(const QString &titulo, const QStringList &linhas) override;
 };

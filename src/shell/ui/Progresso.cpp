@@ -68,9 +68,15 @@ void TProgresso::Finaliza()
     close();
 }
 
+void TProgresso::DefinirPergunta(const QString &titulo, const QString &texto)
+{
+    FTituloPergunta = titulo;
+    FPergunta = texto;
+}
+
 void TProgresso::CancelarClick()
 {
-    if (Dialogos().Pergunta(QStringLiteral("Atenção!!!"), QStringLiteral("Deseja Encerrar o Processamento?")))
+    if (Dialogos().Pergunta(FTituloPergunta, FPergunta))
         Flag = false;
 }
 

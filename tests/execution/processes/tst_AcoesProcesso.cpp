@@ -39,7 +39,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         dados = std::make_unique<TDadosTeste>(AliasPadrao);
     }

@@ -62,7 +62,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 31;
         dados = std::make_unique<TDadosTeste>(AliasPadrao);
         // Processes are not checked against the protocol register.

@@ -32,7 +32,6 @@ protected:
     {
         TesteBancoDividas::SetUp();
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         dados = std::make_unique<TDadosTeste>(AliasPadrao);
     }
     void TearDown() override

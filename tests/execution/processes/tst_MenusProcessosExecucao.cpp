@@ -17,6 +17,7 @@
 #include "FuncoesDatas.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "JanelaProcessoTeste.h"
 #include "JanelaProvisoria.h"
 #include "JanelaTeste.h"
 #include "JanelasProcessosExecucao.h"
@@ -56,24 +57,7 @@ namespace {
 
 // The process dialog answering from a queue (an empty answer: closed
 // without OK).
-class TJanelaProcessoMenus : public IJanelaProcesso
-{
-public:
-    QList<TPedidoProcesso> pedidos;
-    QQueue<TRespostaProcesso> respostas;
-
-    TJanelaProcessoMenus()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TJanelaProcessoMenus() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        pedidos.append(pedido);
-        return respostas.isEmpty() ? TRespostaProcesso() : respostas.dequeue();
-    }
-};
+using TJanelaProcessoMenus = TJanelaProcessoTeste;
 
 // A printer that writes each job it is sent to a PDF file of its own.
 class TImpressoraPdfMenus : public IJanelasImpressao

@@ -3,6 +3,7 @@
 // the other pages of a process read, on both servers.
 
 #include "GuiasProcesso.h"
+#include "JanelaProcessoTeste.h"
 #include "PaginasProcesso.h"
 #include "PartesProcesso.h"
 
@@ -27,32 +28,13 @@
 namespace {
 
 // The process dialog answering from a script; an empty script cancels.
-class partesguiast_Processo : public IJanelaProcesso
+class partesguiast_Processo : public TJanelaProcessoTeste
 {
 public:
-    partesguiast_Processo()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~partesguiast_Processo() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        pedidos.append(pedido);
-        return respostas.isEmpty() ? TRespostaProcesso() : respostas.dequeue();
-    }
     void Aceitar()
     {
-        TRespostaProcesso resposta;
-        resposta.Aceito = true;
-        resposta.Numero = QStringLiteral("88");
-        resposta.Ano = QStringLiteral("2026");
-        resposta.Data = QDateTime(QDate(2026, 3, 2), QTime(0, 0));
-        respostas.enqueue(resposta);
+        respostas.enqueue(Aceita(QStringLiteral("88"), QStringLiteral("2026"), QDateTime(QDate(2026, 3, 2), QTime(0, 0))));
     }
-
-    QList<TPedidoProcesso> pedidos;
-    QQueue<TRespostaProcesso> respostas;
 };
 
 class PartesGuiasProcesso : public TesteGuiaDivida

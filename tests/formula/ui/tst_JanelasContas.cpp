@@ -99,7 +99,6 @@ protected:
         ASSERT_TRUE(TemQApplication());
         FInfo = Info;
         pasta = PastaTemporariaTeste(QStringLiteral("contas"));
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 81;
         Info.Competencia.clear();
         Info.Caminho = pasta->path() + u'/';

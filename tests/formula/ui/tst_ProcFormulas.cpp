@@ -56,7 +56,6 @@ protected:
         TesteBanco::SetUp();
         ASSERT_TRUE(TemQApplication());
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Competencia.clear();
         // The formulas' functions library is loaded from where it is built.
         Info.Caminho = QStringLiteral(KOLT_PASTA_BIBLIOTECAS "/");
@@ -580,7 +579,6 @@ protected:
         TesteBanco::SetUp();
         ASSERT_TRUE(TemQApplication());
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Competencia.clear();
         Info.Caminho = QStringLiteral(KOLT_PASTA_BIBLIOTECAS "/");
         FDados = std::make_unique<TDM_Geral>();

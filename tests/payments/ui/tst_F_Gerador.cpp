@@ -70,7 +70,6 @@ protected:
         }();
         Q_UNUSED(publicadas);
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         TFabrica<IJanelasImpressao>::Registrar([&j = FJanelas] { return std::make_unique<TJanelasImpressaoDe>(j); });
         FPasta = PastaTemporariaTeste(QStringLiteral("gerador"));
     }

@@ -27,7 +27,6 @@ protected:
         if (!TemQApplication())
             GTEST_SKIP() << "needs a QApplication";
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Banco().Executar(QStringLiteral("insert into UVE_CADASTRO_TABELAS (ID, DESCRICAO, TIPO, MODULO, POSSUI_VALOR) "
                                         "values (901, 'AAA TABELA COM VALOR', 'U', 'KOLT', 'S')"));
         Banco().Executar(QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) values (901, 'A1', 'Um', 'S')"));

@@ -28,7 +28,6 @@ protected:
         if (!TemQApplication())
             GTEST_SKIP() << "needs a QApplication";
         FInfo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 1;   // the history refers to a user of the register
         TDadosTeste dados(AliasPadrao);
         dados.Tributo(QStringLiteral("77"), QStringLiteral("KOLT"), QStringLiteral("ACORDO TESTE"), 0);

@@ -9,6 +9,8 @@
 #include "DialogosTeste.h"
 #include "GradeKolt.h"
 #include "JanelaModalTeste.h"
+#include "JanelaProcessoTeste.h"
+#include "JanelaTeste.h"
 #include "ProcessoOcorrencia.h"
 #include "fraDetalhesContribuinte.h"
 #include "fraEnderecosContribuinte.h"
@@ -44,36 +46,14 @@ namespace {
 
 // The process dialog answering from a script; antes runs while it is
 // "open" (another clerk at work meanwhile).
-class TProcessoRoteiro : public IJanelaProcesso
+class TProcessoRoteiro : public TJanelaProcessoTeste
 {
 public:
-    QList<TPedidoProcesso> pedidos;
-    QQueue<TRespostaProcesso> respostas;
-    std::function<void()> antes;
-
-    TProcessoRoteiro()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TProcessoRoteiro() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        pedidos.append(pedido);
-        if (antes)
-            antes();
-        return respostas.isEmpty() ? TRespostaProcesso() : respostas.dequeue();
-    }
-
     void Confirmar()
     {
-        TRespostaProcesso r;
-        r.Aceito = true;
+        TRespostaProcesso r = Aceita(QStringLiteral("15"), QStringLiteral("2026"), QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+                                     QStringLiteral("Correção do cadastro"));
         r.TipoOcorrencia = 9261;
-        r.Numero = QStringLiteral("15");
-        r.Ano = QStringLiteral("2026");
-        r.Data = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
-        r.Historico = QStringLiteral("Correção do cadastro");
         respostas.enqueue(r);
     }
 };
@@ -644,13 +624,10 @@ TEST_P(CadContribuinteEdicao, EtapaDoEnderecoVoltaAoRegistro)
 TEST_P(CadContribuinteEdicao, FecharComEdicaoPergunta)
 {
     TDialogosTeste dialogos;
-    QMdiArea area;
-    area.resize(1200, 700);
-    area.show();
+    TAreaTeste area;
     QPointer<TfrmCadPessoaContribuinte> janela = new TfrmCadPessoaContribuinte;
     janela->DefinirDireitos(edicao_Direitos(true, false));
-    QPointer<QMdiSubWindow> sub = area.addSubWindow(janela);
-    sub->show();
+    QPointer<QMdiSubWindow> sub = area.Hospedar(janela);
     edicao_NovaFisica(CpfA);
     janela->btnNovo->click();
     janela->fraDetalhes->edtNomeRazao->setText(QStringLiteral("ANA DE SOUZA"));

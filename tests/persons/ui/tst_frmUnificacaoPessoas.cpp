@@ -15,6 +15,7 @@
 #include "JanelaModalTeste.h"
 #include "JanelasPessoas.h"
 #include "frmUnificacaoPessoas.h"
+#include "JanelaTeste.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -108,13 +109,9 @@ protected:
 // administration module is older than 9.23.
 TEST_P(JanelaUnificacao, AbertaPeloMenu)
 {
-    QMainWindow principal;
-    auto *area = new QMdiArea;
-    principal.setCentralWidget(area);
-    TDespachante despachante(&principal, area);
-    LimparRegistroJanelas();
-    RegistrarJanelasPessoas();
-    principal.show();
+    TPrincipalTeste principal(&RegistrarJanelasPessoas);
+    TDespachante &despachante = principal.Despachante;
+    QMdiArea *area = principal.Area;
     ConcederChavesTeste(80, {QStringLiteral("KOLT_GERE_UNICON")});
 
     TDialogosTeste dialogos;

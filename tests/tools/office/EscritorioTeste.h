@@ -23,7 +23,6 @@ protected:
     {
         TesteBanco::SetUp();
         FInfoSalvo = Info;
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 80;
         Info.NomeUsuario = QStringLiteral("MARIA");
         // Grid layouts saved by the windows go to a folder of the test.

@@ -28,7 +28,6 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
-        Info.Modulo = QStringLiteral("KOLT");
         CriarUsuarioTeste(80, QStringLiteral("MARIA"));
         CriarUsuarioTeste(81, QStringLiteral("JOAO"));
         Banco().Executar(QStringLiteral("update UVE_USUARIOS set NOME_COMPLETO = 'Maria Souza' where CODIGO_USUARIO = 80"));

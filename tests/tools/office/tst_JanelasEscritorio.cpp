@@ -82,7 +82,6 @@ protected:
     {
         TesteBanco::SetUp();
         ASSERT_TRUE(TemQApplication());
-        Info.Modulo = QStringLiteral("KOLT");
         Info.Codigo_Usuario = 80;
         CriarUsuarioTeste(80, QStringLiteral("MARIA"));
         Banco().Executar(QStringLiteral("update UVE_USUARIOS set NOME_COMPLETO = 'Maria Souza' where CODIGO_USUARIO = 80"));
@@ -398,13 +397,10 @@ TEST_P(JanelasEscritorio, FontesDePesquisaDataDigitadaENadaSePerdeAoFechar)
 {
     ConcederChavesTeste(80, {QStringLiteral("UVE_GERI_FONTES")});
     TDialogosTeste dialogos;
-    QMdiArea area;
+    TAreaTeste area(QSize(900, 600));
     auto *janela = new TF_Pesquisas;
-    QMdiSubWindow *sub = area.addSubWindow(janela);
-    area.resize(900, 600);
-    area.show();
-    sub->show();
-    QApplication::setActiveWindow(&area);
+    QMdiSubWindow *sub = area.Hospedar(janela);
+    QApplication::setActiveWindow(&area.Area);
     janela->btnNovo->click();
     janela->cbAssunto->setEditText(QStringLiteral("Prescrição"));
     janela->cbFonte->setEditText(QStringLiteral("STJ"));

@@ -3,6 +3,7 @@
 #include "AcaoJanela.h"
 #include "BancoSQL.h"
 #include "Frame_Layout.h"
+#include "FuncoesTexto.h"
 #include "ImagensPadrao.h"
 #include "PeticoesLote.h"
 
@@ -43,7 +44,7 @@ void flpet_Preencher(QTableWidget *grade, const QList<TMotivoVinculavel> &motivo
         grade->insertRow(linha);
         grade->setItem(linha, 0, new QTableWidgetItem(QString::number(m.Motivo)));
         grade->setItem(linha, 1, new QTableWidgetItem(m.Descricao));
-        auto *valor = new QTableWidgetItem(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(m.Valor, 'f', 2));
+        auto *valor = new QTableWidgetItem(ValorEmTexto(m.Valor));
         valor->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grade->setItem(linha, 2, valor);
     }

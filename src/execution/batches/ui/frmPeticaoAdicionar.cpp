@@ -189,26 +189,8 @@ void TfrmPeticaoAdicionar::Confirmar()
                                 IDialogos::TIcone::Informacao);
             return;
         }
-        TControleProgressoJanela janela(this, windowTitle());
-        // The stop asks first; No lets the run go on.
-        class TComPergunta : public IControleProgresso
-        {
-        public:
-            explicit TComPergunta(TControleProgressoJanela &j) : J(j) {}
-            void InitProgress(int m, const QString &t, bool s) override { J.InitProgress(m, t, s); }
-            void UpdateProgress(const QString &t = QString()) override { J.UpdateProgress(t); }
-            void EndProgress() override { J.EndProgress(); }
-            bool ParadaSolicitada() const override
-            {
-                if (!J.ParadaSolicitada())
-                    return false;
-                if (Dialogos().Pergunta(QStringLiteral("Aviso"), QStringLiteral("Deseja Cancelar o Processo?")))
-                    return true;
-                J.Retomar();
-                return false;
-            }
-            TControleProgressoJanela &J;
-        } progresso(janela);
+        TControleProgressoJanela progresso(this, windowTitle(),
+                                           {QStringLiteral("Aviso"), QStringLiteral("Deseja Cancelar o Processo?")});
         FAdicionou = TAdicionarPeticoes::Inserir(FLote, processos, &progresso).Concluidos > 0;
     });
     accept();

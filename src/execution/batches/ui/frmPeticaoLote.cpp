@@ -46,31 +46,8 @@ namespace {
 const QString fpetl_Atencao = QStringLiteral("Atenção");
 const QString fpetl_Atencao3 = QStringLiteral("Atenção!!!");
 
-// The progress window whose stop asks "Deseja Cancelar o Processo?": No
-// lets the run go on.
-class TProgressoPeticao : public IControleProgresso
-{
-public:
-    TProgressoPeticao(QWidget *dono, const QString &titulo) : FJanela(dono, titulo) {}
-    void InitProgress(int maximo, const QString &texto, bool mostrarTempos) override
-    {
-        FJanela.InitProgress(maximo, texto, mostrarTempos);
-    }
-    void UpdateProgress(const QString &texto = QString()) override { FJanela.UpdateProgress(texto); }
-    void EndProgress() override { FJanela.EndProgress(); }
-    bool ParadaSolicitada() const override
-    {
-        if (!FJanela.ParadaSolicitada())
-            return false;
-        if (Dialogos().Pergunta(QStringLiteral("Aviso"), QStringLiteral("Deseja Cancelar o Processo?")))
-            return true;
-        const_cast<TControleProgressoJanela &>(FJanela).Retomar();
-        return false;
-    }
-
-private:
-    TControleProgressoJanela FJanela;
-};
+// The stop question of the runs: No lets the run go on.
+const TPerguntaParada fpetl_PerguntaParada{QStringLiteral("Aviso"), QStringLiteral("Deseja Cancelar o Processo?")};
 
 TGradeKolt *fpetl_Grade(QWidget *pai, const char *nome, TConjuntoDados &dados)
 {
@@ -977,7 +954,7 @@ QList<int> TfrmPeticaoLote::Marcadas()
 void TfrmPeticaoLote::SelecionarTodos(bool marcar)
 {
     ExecutarAcao(this, [this, marcar] {
-        TProgressoPeticao progresso(this, QStringLiteral("Petição em Lote"));
+        TControleProgressoJanela progresso(this, QStringLiteral("Petição em Lote"), fpetl_PerguntaParada);
         const int total = FPeticoes.Quantidade();
         progresso.InitProgress(total, marcar ? QStringLiteral("Selecionando") : QStringLiteral("Deselecionando"), false);
         for (int linha = 0; linha < total; ++linha) {
@@ -1043,7 +1020,7 @@ void TfrmPeticaoLote::Remover()
         for (const TPeticao &p : TPeticoesLote::Listar(LoteAtual()))
             if (Marcadas().contains(p.Peticao))
                 peticoes.append(p);
-        TProgressoPeticao progresso(this, QStringLiteral("Petição em Lote"));
+        TControleProgressoJanela progresso(this, QStringLiteral("Petição em Lote"), fpetl_PerguntaParada);
         const TResultadoLote resultado = TPeticoesLote::Remover(LoteAtual(), peticoes, &progresso);
         AbrirPeticoes();
         if (resultado.Interrompido)

@@ -100,10 +100,9 @@ void TFrameDespesasJudiciais::FrameOn(int AReferencial, bool AGerencia, bool ABo
 
 void TFrameDespesasJudiciais::PreencherValores(QPlainTextEdit *caixa, const TQuadroValores &valores)
 {
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     caixa->setPlainText(QStringLiteral("Devido: %1\nPago: %2\nTotal: %3")
-                            .arg(brasil.toString(valores.Devido, 'f', 2), brasil.toString(valores.Pago, 'f', 2),
-                                 brasil.toString(valores.Total, 'f', 2)));
+                            .arg(ValorEmTexto(valores.Devido), ValorEmTexto(valores.Pago),
+                                 ValorEmTexto(valores.Total)));
 }
 
 void TFrameDespesasJudiciais::TramitacoesMudaram(bool mudou)
@@ -112,4 +111,5 @@ void TFrameDespesasJudiciais::TramitacoesMudaram(bool mudou)
         PreencherValores(mmTramitacoes, TotaisTramitacoes(FrameTramitacoes->Referencial));
 }
 
+#include "FuncoesTexto.h"
 #include "moc_FrameDespesasJudiciais.cpp"

@@ -26,7 +26,6 @@
 #include "LimitesLeilao.h"
 #include "OcorrenciasProcesso.h"
 #include "PaginasPreparadas.h"
-#include "ParadaComPergunta.h"
 #include "PartesProcesso.h"
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
@@ -791,9 +790,8 @@ void TMenusProcessosExecucao::ImprimirCDA(const QList<int> &processos, bool dire
             modelo = escolha.idLayout;
         }
         TImpressaoCDA impressao;
-        TControleProgressoJanela barra(&FJanela, QStringLiteral("Processando..."));
-        TParadaComPergunta progresso(&barra, QStringLiteral("Aviso"), QStringLiteral("Deseja Cancelar a impressão?"),
-                                     [&barra] { barra.Retomar(); });
+        TControleProgressoJanela progresso(&FJanela, QStringLiteral("Processando..."),
+                                           {QStringLiteral("Aviso"), QStringLiteral("Deseja Cancelar a impressão?")});
         if (direto) {
             impressao.Preparar(
                 processos, [&](TConjuntoDados &tabela) { ImprimeRel(modelo, tabela, mdImprimir, 0, impressora); },

@@ -14,6 +14,7 @@
 #include "FrameAcordosDivida.h"
 #include "FrameCoResponsaveis.h"
 #include "Frame_Ocorrencias.h"
+#include "FuncoesTexto.h"
 #include "GradeDicionario.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
@@ -859,12 +860,11 @@ void TPaginaDividasProcesso::Aditamentos()
         alterou = TfrmDetalheAditamento::AditarValor(FDivida.Divida, d.RefParcela, d.Parcela, d.Imposto + d.Taxa,
                                                      gerencia, processo.Modulo, window());
     } else {
-        const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
         QStringList lista;
         for (const int linha : linhas) {
             const TDetalheDivida &d = FDetalhes.at(linha);
             lista.append(
-                QStringLiteral("%1;%2;%3").arg(d.RefParcela).arg(brasil.toString(d.Principal, 'f', 2)).arg(d.Parcela));
+                QStringLiteral("%1;%2;%3").arg(d.RefParcela).arg(ValorEmTexto(d.Principal)).arg(d.Parcela));
         }
         alterou = TfrmAditamentos::AditarValores(FDivida.Divida, lista, window());
     }

@@ -7,6 +7,7 @@
 #include "FuncoesDatas.h"
 #include "Dialogos.h"
 #include "DialogosEntrada.h"
+#include "FuncoesTexto.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ResumoGrade.h"
@@ -85,7 +86,7 @@ TfrmAjuizamentoManual::TfrmAjuizamentoManual(const QList<int> &processos, QWidge
             const int coluna = FProcessos->IndiceCampo(QLatin1String(campo));
             grProcessos->DefinirTextoCelula(QLatin1String(campo), [this, coluna, brasil](int linha, const QString &) {
                 const QVariant valor = FProcessos->data(FProcessos->index(linha, coluna), Qt::EditRole);
-                return valor.isNull() ? QString() : brasil.toString(valor.toDouble(), 'f', 2);
+                return valor.isNull() ? QString() : ValorEmTexto(valor.toDouble());
             });
         }
         grProcessos->DefinirResumos(resumos);

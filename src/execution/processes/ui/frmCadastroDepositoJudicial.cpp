@@ -6,6 +6,7 @@
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
+#include "FuncoesTexto.h"
 #include "ImagensPadrao.h"
 #include "Info.h"
 
@@ -25,11 +26,10 @@
 
 namespace {
 
-const QLocale cdjf_Brasil(QLocale::Portuguese, QLocale::Brazil);
 
 QString cdjf_Moeda(double valor)
 {
-    return cdjf_Brasil.toString(valor, 'f', 2);
+    return ValorEmTexto(valor);
 }
 
 QLineEdit *cdjf_Valor(QWidget *pai, const QString &nome, bool somenteLeitura)

@@ -3,6 +3,7 @@
 #include "CampoData.h"
 #include "Dialogos.h"
 #include "FuncoesDatas.h"
+#include "FuncoesTexto.h"
 #include "ImagensPadrao.h"
 
 #include <QCheckBox>
@@ -106,7 +107,7 @@ void TfrmDadosPenhora::PrepararValores(int acao, const QDate &hoje, double maxim
     edtValor->setVisible(acao != acaoSuspender);
     lblMaximo->setVisible(maximo > 0);
     lblMaximo->setText(QStringLiteral("Total máximo da penhora: \nR$ ")
-                       + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(maximo, 'f', 2));
+                       + ValorEmTexto(maximo));
     resize(320, legenda.altura);
 }
 

@@ -5,6 +5,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
+#include "FuncoesTexto.h"
 #include "ImagensPadrao.h"
 #include "Info.h"
 
@@ -172,7 +173,7 @@ void TfrmExecucaoOcorrencias::MostrarOcorrencia(const TOcorrenciaProcesso &ocorr
     if (tipo == QLatin1Char('Q'))
         edValor->setText(frmOcorrencias::brasil.toString(ocorrencia.Valor, 'g', 15));
     else if (tipo != QLatin1Char('S') && tipo != QLatin1Char('A'))
-        edValor->setText(frmOcorrencias::brasil.toString(ocorrencia.Valor, 'f', 2));
+        edValor->setText(ValorEmTexto(ocorrencia.Valor));
     if (edComplemento->isEnabled())
         edComplemento->setText(ocorrencia.Complemento);
     if (mmObservacao->isEnabled())
@@ -191,7 +192,7 @@ void TfrmExecucaoOcorrencias::RegrasMotivoTramitacao()
     mmObservacao->setEnabled(motivo.Observacao);
     if (!motivo.Observacao)
         mmObservacao->clear();
-    const QString moeda = frmOcorrencias::brasil.toString(motivo.Valor, 'f', 2);
+    const QString moeda = ValorEmTexto(motivo.Valor);
     switch (motivo.TipoValor.unicode()) {
     case 'S':
     case 'A':

@@ -73,11 +73,13 @@ void TfrmOperacoesLote::ExecutarClick()
         return;
     }
     FProcessou = true;
+    QList<TRecusaLote> recusas;
     {
         TTravaFechamento trava(this);
         TControleProgressoJanela progresso(this, windowTitle());
-        TSuspensaoLoteExecucao::Suspender(processos, ocorrencia, FChave, &progresso);
+        recusas = TSuspensaoLoteExecucao::Suspender(processos, ocorrencia, FChave, &progresso);
     }
+    Dialogos().MostrarRecusas(recusas, QStringLiteral("Processos não suspensos"));
     accept();
 }
 

@@ -21,7 +21,6 @@
 #include "LayoutGrade.h"
 #include "MenuGrade.h"
 #include "MenusProcessosExecucao.h"
-#include "ParadaComPergunta.h"
 #include "FuncoesTexto.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
@@ -646,9 +645,8 @@ void TfrmProcessosExecucao::AtualizarDividas()
     if (processos.isEmpty())
         return;
     {
-        TControleProgressoJanela janela(this, Titulo);
-        TParadaComPergunta progresso(&janela, QStringLiteral("Aviso"), QStringLiteral("Deseja Cancelar a Atualização?"),
-                                     [&janela] { janela.Retomar(); });
+        TControleProgressoJanela progresso(this, Titulo,
+                                           {QStringLiteral("Aviso"), QStringLiteral("Deseja Cancelar a Atualização?")});
         FAtualizacao->AtualizarDivida(processos, &progresso);
     }
     RefreshDataSetExecucao();
@@ -922,14 +920,13 @@ void TfrmProcessosExecucao::MostrarDetalhes()
     lbSituacao->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;")
                                   .arg(CorStatusProcesso(d.Status).isValid() ? CorStatusProcesso(d.Status).name()
                                                                              : QStringLiteral("black")));
-    const QLocale local(QLocale::Portuguese, QLocale::Brazil);
     lbValores->setText(QStringLiteral("Vlr. Ajuizado: %1   Vlr. Ajuizado Correção: %2\nVlr. Ajuizado Juros: %3   "
                                       "Vlr. Ajuizado Multa: %4\nVlr. Atualizado: %5   Data de Atualização: %6")
-                           .arg(local.toString(v("VL_AJUIZADO").toDouble(), 'f', 2),
-                                local.toString(v("VL_AJUIZADO_CORRECAO").toDouble(), 'f', 2),
-                                local.toString(v("VL_AJUIZADO_JUROS").toDouble(), 'f', 2),
-                                local.toString(v("VL_AJUIZADO_MULTA").toDouble(), 'f', 2),
-                                local.toString(v("VL_ATUALIZADO").toDouble(), 'f', 2), Data(v("DT_ATUALIZACAO_CALCULO"))));
+                           .arg(ValorEmTexto(v("VL_AJUIZADO").toDouble()),
+                                ValorEmTexto(v("VL_AJUIZADO_CORRECAO").toDouble()),
+                                ValorEmTexto(v("VL_AJUIZADO_JUROS").toDouble()),
+                                ValorEmTexto(v("VL_AJUIZADO_MULTA").toDouble()),
+                                ValorEmTexto(v("VL_ATUALIZADO").toDouble()), Data(v("DT_ATUALIZACAO_CALCULO"))));
     edProcesso->setText(d.Processo);
     edProcessoAno->setText(d.ProcessoAno);
     edProtocolo->setText(d.Protocolo);

@@ -96,23 +96,19 @@ void TrelDepositoJudicial::ImprimirIndividual(int idExecucao)
 
 void TrelDepositoJudicial::AbrirConsultas(const QList<int> &processos)
 {
-    QStringList marcas;
-    for (qsizetype i = 0; i < processos.size(); ++i) {
-        marcas.append(QStringLiteral(":P%1").arg(i));
-        FDepositos.DefinirParametro(QStringLiteral("P%1").arg(i), processos.at(i));
-    }
-    if (marcas.isEmpty()) {
-        marcas.append(QStringLiteral(":P0"));
-        FDepositos.DefinirParametro(QStringLiteral("P0"), 0);
-    }
+    TValoresSQL valores;
+    const QString condicao = CondicaoEmLista(QStringLiteral("D.ID_EXECUCAO"),
+                                             QVariantList(processos.cbegin(), processos.cend()), QStringLiteral("P"), valores);
+    for (const auto &[nome, valor] : valores)
+        FDepositos.DefinirParametro(nome, valor);
     FDepositos.DefinirConexao(AliasPadrao);
     FDepositos.DefinirSQL(QStringLiteral("select D.ID_DEPOSITO_JUDICIAL, D.ID_EXECUCAO, D.DT_DEPOSITO_JUDICIAL, "
                                          "D.VL_DEPOSITO_JUDICIAL, D.OBS_DEPOSITO, E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.PROCESSO_CNJ\n"
                                          "from KOLT_DEPOSITOS_JUDICIAIS D\n"
                                          "  join KOLT_EXECUCAO E on (E.ID_EXECUCAO = D.ID_EXECUCAO)\n"
-                                         "where D.ST_DEPOSITO_JUDICIAL = 1 and D.ID_EXECUCAO in (%1)\n"
+                                         "where D.ST_DEPOSITO_JUDICIAL = 1 and %1\n"
                                          "order by D.ID_EXECUCAO, D.DT_DEPOSITO_JUDICIAL, D.ID_DEPOSITO_JUDICIAL")
-                              .arg(marcas.join(QStringLiteral(", "))));
+                              .arg(condicao));
     FDepositos.Abrir();
     FDepositos.LerTodas();
 

@@ -9,8 +9,8 @@
 class QWidget;
 
 // The editor in which the norms and procedures window edits a procedure's
-// document. The program registers the documents subsystem's rich-text
-// editor; until one is registered a plain-text editor serves.
+// document: the documents subsystem's rich-text editor, registered by the
+// program and checked at start.
 //
 // The editor gets its owner window, the kind of document (1: a procedure),
 // the file name shown in its caption and the document's text; it answers
@@ -20,9 +20,5 @@ class IEditorTextoRico
 {
 };
 
-// Runs the registered editor (the plain-text one when none is registered).
+// Runs the registered editor (EFabricaAusente when none is registered).
 bool EditarTextoRico(QWidget *dono, int tipo, const QString &nomeArquivo, QString &texto);
-
-// The plain-text editor: a modal dialog captioned "Editando Documento " and
-// the name, with "&Salvar" and "&Fechar".
-bool EditorTextoSimples(QWidget *dono, int tipo, const QString &nomeArquivo, QString &texto);

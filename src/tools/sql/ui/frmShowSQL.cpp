@@ -501,9 +501,11 @@ void TfrmShowSQL::SalvarArquivo()
                                                          QStringLiteral("SQL (*.sql)"));
     if (arquivo.isEmpty())
         return;
-    QFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate) || saida.write(ParaWin1252(editor->toPlainText())) < 0)
-        Dialogos().Mensagem(QStringLiteral("Erro"), saida.errorString(), IDialogos::TIcone::Erro);
+    try {
+        GravarArquivoInteiro(arquivo, ParaWin1252(editor->toPlainText()));
+    } catch (const EArquivoNaoGravado &erro) {
+        Dialogos().Mensagem(QStringLiteral("Erro"), erro.Mensagem(), IDialogos::TIcone::Erro);
+    }
 }
 
 // ---- Running

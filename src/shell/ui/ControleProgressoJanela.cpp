@@ -6,9 +6,10 @@
 
 #include <utility>
 
-TControleProgressoJanela::TControleProgressoJanela(QWidget *dono, QString titulo)
+TControleProgressoJanela::TControleProgressoJanela(QWidget *dono, QString titulo, TPerguntaParada pergunta)
     : FDono(dono)
     , FTitulo(std::move(titulo))
+    , FPergunta(std::move(pergunta))
 {
 }
 
@@ -19,8 +20,11 @@ TControleProgressoJanela::~TControleProgressoJanela()
 
 void TControleProgressoJanela::InitProgress(int maximo, const QString &texto, bool)
 {
-    if (!FJanela)
+    if (!FJanela) {
         FJanela = new TProgresso(FDono);
+        if (!FPergunta.Texto.isEmpty())
+            FJanela->DefinirPergunta(FPergunta.Titulo, FPergunta.Texto);
+    }
     FJanela->Texto(FTitulo, texto);
     FJanela->Maximo(maximo);
 }
@@ -45,8 +49,7 @@ bool TControleProgressoJanela::ParadaSolicitada() const
     return FJanela && !FJanela->Rodando();
 }
 
-void TControleProgressoJanela::Retomar()
+TProgresso *TControleProgressoJanela::Janela() const
 {
-    if (FJanela)
-        FJanela->Continua();
+    return FJanela;
 }
