@@ -7,6 +7,7 @@
 #include "DM_Geral.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
+#include "FuncoesArquivos.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
 #include "Inscricao.h"
@@ -16,7 +17,6 @@
 #include "Win1252.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 #include <QTime>
 
 namespace {
@@ -194,12 +194,10 @@ TResultadoMultasLote InscreverMultasLote(const QList<TMultaLote> &multas, int li
 
 void GravarLogMultasLote(const QString &arquivo, const QStringList &linhas)
 {
-    QSaveFile saida(arquivo);
     QByteArray texto;
     for (const QString &linha : linhas)
         texto += ParaWin1252(linha) + "\r\n";
-    if (!saida.open(QIODevice::WriteOnly) || saida.write(texto) != texto.size() || !saida.commit())
-        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+    GravarArquivoInteiro(arquivo, texto);
 }
 
 TMultaInscricao MultaParaInscricao(const TMultaLote &multa)
