@@ -33,7 +33,7 @@
 #include "GeradorDividas.h"
 #include "Info.h"
 #include "PassosKOLT.h"
-#include "ValoresExecucaoMinimo.h"
+#include "dmValoresExecucao.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -486,7 +486,7 @@ int main(int argc, char **argv)
     InstalarDialogos(&bal_Dialogos);
     // The execution values the agreement calculator asks for, as the
     // program registers them at start.
-    RegistrarValoresExecucaoMinimo();
+    RegistrarValoresExecucao();
     bal_Registrar("Firebird", bal_Firebird);
     if (banco.Postgres())
         bal_Registrar("Postgres", bal_Postgres);

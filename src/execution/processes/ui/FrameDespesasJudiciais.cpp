@@ -2,6 +2,7 @@
 
 #include "AcaoJanela.h"
 #include "FrameTramitacoes.h"
+#include "FuncoesTexto.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -111,5 +112,4 @@ void TFrameDespesasJudiciais::TramitacoesMudaram(bool mudou)
         PreencherValores(mmTramitacoes, TotaisTramitacoes(FrameTramitacoes->Referencial));
 }
 
-#include "FuncoesTexto.h"
 #include "moc_FrameDespesasJudiciais.cpp"
