@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <cstdio>
+#include <set>
+
 // The debt generator's set as the database a benchmark measures. The
 // generated templates are kept between runs (in KOLT_BENCH_MODELOS, else in
 // a folder of the system's temporary folder; on PostgreSQL as databases
@@ -111,6 +114,21 @@ private:
     QString FModeloPostgres;
 };
 
+// Whether the bare baselines print their statements (--verbose).
+inline bool &SentencasNuasVerbosas()
+{
+    static bool verbosas = false;
+    return verbosas;
+}
+
+// Prints a bare statement the first time it runs, when asked to.
+inline void MostrarSentencaNua(const QString &sql)
+{
+    static std::set<QString> mostradas;
+    if (SentencasNuasVerbosas() && mostradas.insert(sql).second)
+        std::printf("nua: %s\n", qPrintable(sql));
+}
+
 // A column of one value repeated, for a bare execBatch.
 inline QVariantList ColunaRepetida(const QVariant &valor, qsizetype vezes)
 {
@@ -128,6 +146,7 @@ inline bool LoteNuo(QSqlDatabase &db, const QString &sql, const QList<QVariantLi
 {
     if (colunas.first().isEmpty())
         return true;
+    MostrarSentencaNua(sql);
     QSqlQuery q(db);
     if (!q.prepare(sql))
         return false;
@@ -166,6 +185,7 @@ public:
     {
         if (!FErro.isEmpty())
             return;
+        MostrarSentencaNua(sql);
         QSqlQuery q(FDb);
         q.prepare(sql);
         for (int i = 0; i < colunas.size(); ++i)
