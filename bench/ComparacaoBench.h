@@ -196,10 +196,12 @@ inline void CompararCaso(const TCasoBench &caso, const char *servidor, const std
         }
         razoesParede.append(Razao(medidas[0].Parede, medidas[1].Parede));
         razoesCpu.append(Razao(medidas[0].CpuTotal(), medidas[1].CpuTotal()));
-        std::printf("%-34s %-8s par %d  programa %9.1f ms (cpu %8.1f + servidor %8.1f)  nua %9.1f ms (cpu %8.1f + "
-                    "servidor %8.1f)  %5.2fx / %5.2fx\n",
+        std::printf("%-34s %-8s par %d  programa %9.1f ms (cpu %8.1f + servidor %8.1f, %lld linhas)  nua %9.1f ms "
+                    "(cpu %8.1f + servidor %8.1f, %lld linhas)  %5.2fx / %5.2fx\n",
                     caso.Nome.c_str(), servidor, par, medidas[0].Parede, medidas[0].Cpu, medidas[0].CpuServidor,
-                    medidas[1].Parede, medidas[1].Cpu, medidas[1].CpuServidor, razoesParede.last(), razoesCpu.last());
+                    static_cast<long long>(medidas[0].Linhas), medidas[1].Parede, medidas[1].Cpu,
+                    medidas[1].CpuServidor, static_cast<long long>(medidas[1].Linhas), razoesParede.last(),
+                    razoesCpu.last());
         std::fflush(stdout);
     }
     std::printf("== %-31s %-8s mediana parede %5.2fx  cpu %5.2fx  (programa %.0f ms, nua %.0f ms; servidor %.0f / %.0f "
