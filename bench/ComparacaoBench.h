@@ -2,11 +2,13 @@
 
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
 
 #include <QFile>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -83,7 +85,7 @@ inline QString CargaMaquina()
 
 inline bool Postgres()
 {
-    return QSqlDatabase::database(AliasPadrao, false).driverName() == DriverNamePostgres;
+    return ConexaoPostgres(QSqlDatabase::database(AliasPadrao, false));
 }
 
 // The CPU time of the main connection's backend, when the server runs on
@@ -109,23 +111,27 @@ inline qint64 PidBackend()
 
 // The rows inserted, updated and deleted in the database so far, as the
 // engine counts them: on Firebird since the embedded engine opened the file
-// (every attachment of this process), on PostgreSQL once this connection's
-// counts are flushed to the statistics.
+// (every attachment of this process; read in a transaction of its own,
+// since the monitoring tables hold still within one), on PostgreSQL once
+// this connection's counts are flushed to the statistics.
 inline qint64 LinhasEscritas()
 {
-    if (Postgres()) {
-        ValorUnicoSQL(AliasPadrao, QStringLiteral("select pg_stat_force_next_flush()"), {});
-        return ValorUnicoSQL(AliasPadrao,
-                             QStringLiteral("select tup_inserted + tup_updated + tup_deleted from pg_stat_database "
-                                            "where datname = current_database()"),
-                             {})
-            .toLongLong();
-    }
-    return ValorUnicoSQL(AliasPadrao,
-                         QStringLiteral("select r.MON$RECORD_INSERTS + r.MON$RECORD_UPDATES + r.MON$RECORD_DELETES "
-                                        "from MON$DATABASE d join MON$RECORD_STATS r on r.MON$STAT_ID = d.MON$STAT_ID"),
-                         {})
-        .toLongLong();
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    const bool postgres = Postgres();
+    if (postgres)
+        ExecutarTexto(db, QStringLiteral("select pg_stat_force_next_flush()"));
+    const QString sql =
+        postgres ? QStringLiteral("select tup_inserted + tup_updated + tup_deleted from pg_stat_database "
+                                  "where datname = current_database()")
+                 : QStringLiteral("select r.MON$RECORD_INSERTS + r.MON$RECORD_UPDATES + r.MON$RECORD_DELETES "
+                                  "from MON$DATABASE d join MON$RECORD_STATS r on r.MON$STAT_ID = d.MON$STAT_ID");
+    db.transaction();
+    QSqlQuery consulta(db);
+    const bool lida = consulta.exec(sql) && consulta.next();
+    const qint64 linhas = lida ? consulta.value(0).toLongLong() : -1;
+    consulta.finish();
+    db.commit();
+    return linhas;
 }
 
 // One run of a side on the copy just opened.
