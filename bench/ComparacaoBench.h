@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -63,6 +64,7 @@ struct TMedida
     double Cpu = 0;         // ms, the client's
     double CpuServidor = 0; // ms, the PostgreSQL backend's
     qint64 Linhas = 0;
+    QString Tabelas; // with --verbose on PostgreSQL: the rows of each table
     QString Erro;
 
     double CpuTotal() const { return Cpu + CpuServidor; }
@@ -134,6 +136,38 @@ inline qint64 LinhasEscritas()
     return linhas;
 }
 
+// The rows written so far per table, on PostgreSQL (Firebird 3 counts
+// them per attachment only), once this connection's counts are flushed.
+inline std::map<QString, qint64> LinhasPorTabela()
+{
+    std::map<QString, qint64> linhas;
+    if (!Postgres())
+        return linhas;
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    ExecutarTexto(db, QStringLiteral("select pg_stat_force_next_flush()"));
+    db.transaction();
+    QSqlQuery consulta(db);
+    consulta.exec(QStringLiteral("select relname, n_tup_ins + n_tup_upd + n_tup_del from pg_stat_user_tables"));
+    while (consulta.next())
+        linhas[consulta.value(0).toString()] = consulta.value(1).toLongLong();
+    consulta.finish();
+    db.commit();
+    return linhas;
+}
+
+// The tables a run wrote and how many rows in each, as "tabela n, ...".
+inline QString TabelasEscritas(const std::map<QString, qint64> &antes, const std::map<QString, qint64> &depois)
+{
+    QStringList tabelas;
+    for (const auto &[tabela, linhas] : depois) {
+        const auto anterior = antes.find(tabela);
+        const qint64 escritas = linhas - (anterior == antes.end() ? 0 : anterior->second);
+        if (escritas != 0)
+            tabelas.append(QStringLiteral("%1 %2").arg(tabela).arg(escritas));
+    }
+    return tabelas.join(QStringLiteral(", "));
+}
+
 // One run of a side on the copy just opened.
 inline TMedida Medir(const TLadoBench &lado)
 {
@@ -141,6 +175,8 @@ inline TMedida Medir(const TLadoBench &lado)
     try {
         const std::function<void()> trabalho = lado();
         const qint64 pid = PidBackend();
+        const std::map<QString, qint64> tabelasAntes =
+            SentencasNuasVerbosas() ? LinhasPorTabela() : std::map<QString, qint64>();
         const qint64 linhasAntes = LinhasEscritas();
         const double servidorAntes = CpuBackendMs(pid);
         const double cpuAntes = CpuProcessoMs();
@@ -152,6 +188,8 @@ inline TMedida Medir(const TLadoBench &lado)
         if (servidorAntes >= 0 && servidorDepois >= 0)
             medida.CpuServidor = servidorDepois - servidorAntes;
         medida.Linhas = LinhasEscritas() - linhasAntes;
+        if (SentencasNuasVerbosas() && Postgres())
+            medida.Tabelas = TabelasEscritas(tabelasAntes, LinhasPorTabela());
     } catch (const EKoltErro &erro) {
         medida.Erro = erro.Mensagem();
     }
@@ -200,6 +238,9 @@ inline void CompararCaso(const TCasoBench &caso, const char *servidor, const std
             servidores[lado].append(medidas[lado].CpuServidor);
             linhas[lado] = medidas[lado].Linhas;
         }
+        if (par == 1 && !medidas[0].Tabelas.isEmpty())
+            std::printf("%s linhas por tabela: programa %s; nua %s\n", caso.Nome.c_str(),
+                        qPrintable(medidas[0].Tabelas), qPrintable(medidas[1].Tabelas));
         razoesParede.append(Razao(medidas[0].Parede, medidas[1].Parede));
         razoesCpu.append(Razao(medidas[0].CpuTotal(), medidas[1].CpuTotal()));
         std::printf("%-34s %-8s par %d  programa %9.1f ms (cpu %8.1f + servidor %8.1f, %lld linhas)  nua %9.1f ms "
