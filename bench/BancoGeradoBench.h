@@ -8,6 +8,7 @@
 #include "SentencasPreparadas.h"
 #include "ServidorBench.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,9 @@ public:
     // A set of its own on PostgreSQL (a slice of the Firebird one, say).
     TBancoGeradoBench(const TOpcoesGerador &opcoes, const QString &copiaPostgres, const TOpcoesGerador &opcoesPostgres)
         : FCopia(FPasta.filePath(QStringLiteral("BENCH.FDB")))
-        , FCopiaPostgres(copiaPostgres)
+        // The server is shared: two runs of one benchmark at the same time
+        // (by two people on one machine) must not drop each other's copy.
+        , FCopiaPostgres(QStringLiteral("%1_%2").arg(copiaPostgres).arg(QCoreApplication::applicationPid()))
     {
         FModelo = ModeloGeradoFirebird(PastaModelos(), opcoes);
         if (!EnderecoPostgres().isEmpty())
