@@ -101,12 +101,17 @@ std::function<void()> bac_GravaAcordos()
 }
 
 // The engine's floor: the debts and their details read by one query, the
-// same rows written by one batch per statement, in one transaction.
+// same rows written by one batch per statement, in one transaction: the
+// carnê, its instalments, its two movements, the history row, the debt,
+// the agreement's audit line and its occurrence with its own.
 std::function<void()> bac_AcordoNu()
 {
     const QList<int> dividas = bac_DividasAbertas();
     const int ultima = dividas.isEmpty() ? 0 : dividas.last();
-    return [dividas, ultima] {
+    const int n = int(dividas.size());
+    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 2 * n);
+    const QVariantList ocorrencias = ChavesNuas(QStringLiteral("UVE_OCORRENCIAS"), n);
+    return [dividas, ultima, n, auditorias, ocorrencias] {
         QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
         const QDateTime agora(QDate(2024, 7, 15), QTime(0, 0));
         const qint64 primeiroCarne = getGeneratorValor(QStringLiteral("KOLT_CARNES_1"), int(dividas.size()));
@@ -137,7 +142,9 @@ std::function<void()> bac_AcordoNu()
                 parcela[0].append(chaveParcela++), parcela[1].append(chave), parcela[2].append(p);
                 parcela[3].append(agora.addMonths(p - 1)), parcela[4].append(total / bac_Parcelas), parcela[5].append(0);
             }
-            movimento[0].append(chave), movimento[1].append(1), movimento[2].append(total);
+            // The principal and the rest, as the program's two accounts.
+            movimento[0].append(chave), movimento[1].append(1), movimento[2].append(leitura.value(1));
+            movimento[0].append(chave), movimento[1].append(2), movimento[2].append(total - leitura.value(1).toDouble());
             historico[0].append(leitura.value(0)), historico[1].append(chave), historico[2].append(agora);
             for (int c = 1; c <= 6; ++c)
                 historico[2 + c].append(leitura.value(c));
@@ -160,6 +167,10 @@ std::function<void()> bac_AcordoNu()
                                     "?, ?, ?, ?)"),
                      historico);
         escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D012 = ?, D029 = 1, D022 = ? where D000 = ?"), divida);
+        // The agreement's audit line, its occurrence and the occurrence's.
+        escrita.Auditoria(auditorias.mid(0, n), QStringLiteral("(Bench) Ref Acordo"), agora);
+        escrita.Ocorrencias(ocorrencias, divida[0], 1, QStringLiteral("Acordo"), agora);
+        escrita.Auditoria(auditorias.mid(n), QStringLiteral("Incluiu processo."), agora);
         if (!escrita.Erro().isEmpty()) {
             db.rollback();
             throw EKoltErro(escrita.Erro());

@@ -89,7 +89,7 @@ std::function<void()> bdesc_Descontar()
 // The bare rows of the same discount: the bare read of every debt with its
 // details, and in one transaction one discount row per instalment with the
 // clerk's note, the instalments' totals, one audit line per discount row,
-// one occurrence per debt and the debts' D010.
+// one occurrence per debt with its audit line and the debts' D010.
 std::function<void()> bdesc_DescontoNuo()
 {
     QVariantList dividas;
@@ -109,7 +109,8 @@ std::function<void()> bdesc_DescontoNuo()
     QVariantList ids;
     for (int i = 0; i < dividas.size(); ++i)
         ids.append(i + 1);
-    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), int(dividas.size()));
+    // One audit line per discount row and one per occurrence.
+    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), int(dividas.size() + debitos.size()));
     const QVariantList ocorrencias = ChavesNuas(QStringLiteral("UVE_OCORRENCIAS"), int(debitos.size()));
     return [=] {
         MostrarSentencaNua(QStringLiteral("(LerDividasNuas) cada dívida com seus detalhes, em ordem de D000"));
@@ -131,8 +132,9 @@ std::function<void()> bdesc_DescontoNuo()
         escrita.Lote(QStringLiteral("update KOLT_DETALHE set DESCONTO = ?, PORCENTAGEM = ? where REF_LDIVIDA = ? and "
                                     "REF_PARCELA = ?"),
                      {QVariantList(n, 0.0), QVariantList(n, 10.0), dividas, parcelas});
-        escrita.Auditoria(auditorias, QStringLiteral("Inseriu o desconto - Cadastro de Descontos"), agora);
+        escrita.Auditoria(auditorias.mid(0, n), QStringLiteral("Inseriu o desconto - Cadastro de Descontos"), agora);
         escrita.Ocorrencias(ocorrencias, debitos, 15, QStringLiteral("Desconto sobre o filtro"), agora);
+        escrita.Auditoria(auditorias.mid(n), QStringLiteral("Incluiu processo."), agora);
         escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D010 = D009 * 0.9 where D000 = ?"), {debitos});
         if (!escrita.Erro().isEmpty()) {
             db.rollback();
