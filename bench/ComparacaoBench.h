@@ -28,12 +28,16 @@
 // when KOLT_TEST_PG names a server, on PostgreSQL, from the same body. Each
 // run is measured by the wall clock, by the client's CPU time (the embedded
 // Firebird engine runs inside the client) and, on a PostgreSQL server of
-// this machine, by the CPU time of the connection's backend process; the
-// rows written are counted by the engine itself (Firebird's monitoring
-// tables, PostgreSQL's statistics). The report gives per pair the ratio
-// program / bare, their medians, the rows each wrote and the machine's
-// load average before and after.
-//   --verbose          prints each bare statement once, as it first runs
+// this machine, by the CPU time of the main connection's backend process
+// (read from /proc: it needs no extension on the server, and a connection
+// the program opens besides the main one is not counted); the rows written
+// are counted by the engine itself (Firebird's monitoring tables,
+// PostgreSQL's statistics). The report gives per pair the ratio program /
+// bare, their medians, the rows each wrote ("DIFEREM" when the baseline
+// writes other rows than the program) and the machine's load average
+// before and after.
+//   --verbose          prints each bare statement once, as it first runs,
+//                      and on PostgreSQL the rows each side wrote per table
 //   --filtro=TEXTO     runs only the cases whose name holds TEXTO
 //   KOLT_BENCH_PARES   the pairs per case and server (3 when unset, never fewer)
 
