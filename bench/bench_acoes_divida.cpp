@@ -67,13 +67,12 @@ std::function<void()> bad_Cancelar()
     };
 }
 
-// The debts the cancellation writes: neither in execution nor settled nor
-// already cancelled.
+// The debts the cancellation writes: open, in an agreement or suspended.
 QVariantList bad_DividasCanceladas()
 {
     QVariantList chaves;
     for (int divida : InteirosSQL(AliasPadrao,
-                                  QStringLiteral("select D000 from KOLT_LDIVIDA where D029 in (0, 1, 2) order by D000"),
+                                  QStringLiteral("select D000 from KOLT_LDIVIDA where D029 in (0, 1, 6) order by D000"),
                                   {}))
         chaves.append(divida);
     return chaves;
