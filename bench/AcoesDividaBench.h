@@ -133,6 +133,41 @@ struct TDividasNuas
     QVariantList AuditoriasDaVez(int vez) const { return Auditorias.mid(vez * Dividas.size(), Dividas.size()); }
 };
 
+// The agreements a cancellation cancels with its debts: each debt in an
+// agreement (status 1) and its agreement's carnê.
+struct TAcordosNuos
+{
+    QVariantList Dividas;
+    QVariantList Carnes;
+};
+
+inline TAcordosNuos LerAcordosNuos()
+{
+    TAcordosNuos acordos;
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select D000, D012 from KOLT_LDIVIDA where D029 = 1 and D012 is not null order by D000"));
+    c.Executar();
+    while (c.Proximo()) {
+        acordos.Dividas.append(c.Valor(0));
+        acordos.Carnes.append(c.Valor(1));
+    }
+    return acordos;
+}
+
+// The bare rows of the agreements' cancellation: each carnê's status, its
+// history row and its audit line (under the keys given, one per carnê).
+inline void CancelarAcordosNuos(TEscritaNua &escrita, const TAcordosNuos &acordos, const QVariantList &auditorias,
+                                const QDateTime &agora)
+{
+    const qsizetype n = acordos.Carnes.size();
+    escrita.Lote(QStringLiteral("update KOLT_CARNES set STATUS = 6 where REFERENCIAL = ?"), {acordos.Carnes});
+    escrita.Lote(QStringLiteral("insert into KOLT_ACORDOS_HISTORICO (REF_ACORDO, REF_DIVIDA, DATA, USUARIO, "
+                                "VALOR_QUITADO, ID_EXECUCAO) values (?, ?, ?, ?, ?, ?)"),
+                 {acordos.Carnes, acordos.Dividas, QVariantList(n, agora), QVariantList(n, 1), QVariantList(n, 0.0),
+                  QVariantList(n, QVariant(QMetaType::fromType<int>()))});
+    escrita.Auditoria(auditorias.mid(0, n), QStringLiteral("Cancelou acordo"), agora);
+}
+
 // A bare write of the same rows as an action: on a fresh copy, dividas
 // gives the debts written (read once the copy is open), and escrever writes
 // their rows, timed, in one transaction.

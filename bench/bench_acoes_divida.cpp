@@ -30,6 +30,8 @@
 #include <QDateTime>
 #include <QList>
 
+#include <memory>
+
 namespace {
 
 constexpr quint32 bad_Semente = 1;
@@ -78,10 +80,10 @@ QVariantList bad_DividasCanceladas()
     return chaves;
 }
 
-// The rows the cancellation writes for a debt not in an agreement: its
-// columns, the change memory of D029 and D039, the cancellation's audit
-// line, the occurrence and its audit line.
-void bad_CancelamentoNuo(TEscritaNua &escrita, const TDividasNuas &d)
+// The rows the cancellation writes for each debt: its columns, the change
+// memory of D029 and D039, the cancellation's audit line, the occurrence
+// and its audit line.
+void bad_CancelamentoDividasNuo(TEscritaNua &escrita, const TDividasNuas &d)
 {
     escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = ? where D000 = ?"),
                  {d.Coluna(d.Agora), d.Dividas});
@@ -93,11 +95,28 @@ void bad_CancelamentoNuo(TEscritaNua &escrita, const TDividasNuas &d)
     escrita.Auditoria(d.AuditoriasDaVez(1), QStringLiteral("Incluiu processo."), d.Agora);
 }
 
+// The rows the cancellation writes for every debt: its columns, the change
+// memory of D029 and D039, the cancellation's audit line, the occurrence
+// and its audit line; and for a debt in an agreement the agreement's
+// cancellation.
+TLadoBench bad_CancelamentoNuo()
+{
+    auto acordos = std::make_shared<TAcordosNuos>();
+    const auto dividas = [acordos] {
+        *acordos = LerAcordosNuos();
+        return bad_DividasCanceladas();
+    };
+    return LadoEscritaNua(dividas, 3, [acordos](TEscritaNua &escrita, const TDividasNuas &d) {
+        bad_CancelamentoDividasNuo(escrita, d);
+        CancelarAcordosNuos(escrita, *acordos, d.AuditoriasDaVez(2), d.Agora);
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     return CompararAcoesBench(argc, argv, TOpcoesGerador{0, bad_Semente, false}, QStringLiteral("kolt_bench_acoes"),
                               {{"cancelamento_cadastro", bad_Cancelar,
-                                LadoEscritaNua(bad_DividasCanceladas, 2, bad_CancelamentoNuo)}});
+                                bad_CancelamentoNuo()}});
 }

@@ -116,10 +116,11 @@ std::function<void()> bodl_CancelaDividaLote()
     };
 }
 
-// The rows a cancellation writes for every debt it lists, bare (those of a
-// debt not in an agreement): the debt's columns, the change memory of D029
+// The rows a cancellation writes for every debt it lists, bare: the debt's
+// columns, the change memory of D029
 // and D039, the cancellation's audit line, the occurrence and its audit
-// line; with lote, the debt's row of the numbered batch too.
+// line; with lote, the debt's row of the numbered batch too; for a debt in
+// an agreement the agreement's cancellation.
 TLadoBench bodl_CancelamentoNuo(bool lote)
 {
     const auto dividas = [] {
@@ -128,7 +129,13 @@ TLadoBench bodl_CancelamentoNuo(bool lote)
             chaves.append(divida);
         return chaves;
     };
-    return LadoEscritaNua(dividas, 2, [lote](TEscritaNua &escrita, const TDividasNuas &d) {
+    auto acordos = std::make_shared<TAcordosNuos>();
+    const auto dividasEAcordos = [acordos, dividas] {
+        *acordos = LerAcordosNuos();
+        return dividas();
+    };
+    return LadoEscritaNua(dividasEAcordos, 3, [lote, acordos](TEscritaNua &escrita, const TDividasNuas &d) {
+        CancelarAcordosNuos(escrita, *acordos, d.AuditoriasDaVez(2), d.Agora);
         escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = ? where D000 = ?"),
                      {d.Coluna(d.Agora), d.Dividas});
         escrita.Memoria(d.Dividas, QStringLiteral("D029"), QStringLiteral("0"), QStringLiteral("4"), d.Agora);
