@@ -8,6 +8,7 @@
 #include "SentencasPreparadas.h"
 #include "ServidorBench.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,9 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
+
+#include <cstdio>
+#include <set>
 
 // The debt generator's set as the database a benchmark measures. The
 // generated templates are kept between runs (in KOLT_BENCH_MODELOS, else in
@@ -38,7 +42,9 @@ public:
     // A set of its own on PostgreSQL (a slice of the Firebird one, say).
     TBancoGeradoBench(const TOpcoesGerador &opcoes, const QString &copiaPostgres, const TOpcoesGerador &opcoesPostgres)
         : FCopia(FPasta.filePath(QStringLiteral("BENCH.FDB")))
-        , FCopiaPostgres(copiaPostgres)
+        // The server is shared: two runs of one benchmark at the same time
+        // (by two people on one machine) must not drop each other's copy.
+        , FCopiaPostgres(QStringLiteral("%1_%2").arg(copiaPostgres).arg(QCoreApplication::applicationPid()))
     {
         FModelo = ModeloGeradoFirebird(PastaModelos(), opcoes);
         if (!EnderecoPostgres().isEmpty())
@@ -111,6 +117,21 @@ private:
     QString FModeloPostgres;
 };
 
+// Whether the bare baselines print their statements (--verbose).
+inline bool &SentencasNuasVerbosas()
+{
+    static bool verbosas = false;
+    return verbosas;
+}
+
+// Prints a bare statement the first time it runs, when asked to.
+inline void MostrarSentencaNua(const QString &sql)
+{
+    static std::set<QString> mostradas;
+    if (SentencasNuasVerbosas() && mostradas.insert(sql).second)
+        std::printf("nua: %s\n", qPrintable(sql));
+}
+
 // A column of one value repeated, for a bare execBatch.
 inline QVariantList ColunaRepetida(const QVariant &valor, qsizetype vezes)
 {
@@ -128,6 +149,7 @@ inline bool LoteNuo(QSqlDatabase &db, const QString &sql, const QList<QVariantLi
 {
     if (colunas.first().isEmpty())
         return true;
+    MostrarSentencaNua(sql);
     QSqlQuery q(db);
     if (!q.prepare(sql))
         return false;
@@ -166,6 +188,7 @@ public:
     {
         if (!FErro.isEmpty())
             return;
+        MostrarSentencaNua(sql);
         QSqlQuery q(FDb);
         q.prepare(sql);
         for (int i = 0; i < colunas.size(); ++i)

@@ -8,12 +8,11 @@
 // occurrence. Beside it the bare baseline of the same rows: the bare read of
 // every debt with its details (prepared query, forward only) and the bare
 // write of the cancellation's columns (D029, CANCELAMENTO_MANUAL, D039) of
-// every debt with execBatch in one transaction. Each starts from its own
-// copy of the generated database.
-//   ninja -C build/rel kolt_bench_acoes_divida && build/rel/bench/kolt_bench_acoes_divida
-// items_per_second is the number of debts per second of wall-clock time
-// (the commits of one unit per debt wait on the disk). KOLT_BENCH_DIVIDAS
-// sets how many debts are generated (100,000 when unset).
+// every debt with execBatch in one transaction, with the change memory,
+// the audit lines and the occurrence of each. The two alternate on fresh
+// copies of the generated database, as ComparacaoBench.h runs them.
+//   ninja -C build/rel kolt_bench_acoes_divida && build/rel/bench/kolt_bench_acoes_divida [--verbose]
+// KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "AcoesDivida.h"
 #include "AcoesDividaBench.h"
@@ -31,7 +30,7 @@
 #include <QDateTime>
 #include <QList>
 
-#include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -52,45 +51,72 @@ public:
     }
 };
 
-// The generated set each benchmark starts from a fresh copy of.
-
-void BM_CancelarDividas(benchmark::State &state, const TServidorAcaoBench *servidor)
+// The batch cancellation of every debt as the register lists it.
+std::function<void()> bad_Cancelar()
 {
-    servidor->AbrirCopia();
     const QList<TDividaAcao> linhas = LinhasDividasBench();
-    TProcessoBench processo;
-    TFabrica<IJanelaProcesso>::Registrar([&processo] { return std::make_unique<TJanelaProcessoDe>(processo); });
-    TdmAcoesDivida acoes;
-    for (auto _ : state) {
+    return [linhas] {
+        TProcessoBench processo;
+        TFabrica<IJanelaProcesso>::Registrar([&processo] { return std::make_unique<TJanelaProcessoDe>(processo); });
+        TdmAcoesDivida acoes;
         try {
             acoes.CancelarDividas(linhas, true, true, {true, IDialogos::mrSim, IDialogos::mrSim});
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
+        } catch (...) {
+            TFabrica<IJanelaProcesso>::Remover();
+            throw;
         }
-    }
-    TFabrica<IJanelaProcesso>::Remover();
-    state.counters["recusadas"] = static_cast<double>(acoes.Log().size());
-    state.SetItemsProcessed(state.iterations() * linhas.size());
+        TFabrica<IJanelaProcesso>::Remover();
+    };
 }
 
-// The cancellation's columns of every debt.
-void BM_CancelamentoNuo(benchmark::State &state, const TServidorAcaoBench *servidor)
+// The debts the cancellation writes: open, in an agreement or suspended.
+QVariantList bad_DividasCanceladas()
 {
-    EscritaNuaDividas(state, servidor,
-                      QStringLiteral("UPDATE KOLT_LDIVIDA SET D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = ? WHERE D000 = ?"),
-                      [](int dividas) { return QList<QVariantList>{QVariantList(dividas, QDateTime::currentDateTime())}; });
+    QVariantList chaves;
+    for (int divida : InteirosSQL(AliasPadrao,
+                                  QStringLiteral("select D000 from KOLT_LDIVIDA where D029 in (0, 1, 6) order by D000"),
+                                  {}))
+        chaves.append(divida);
+    return chaves;
 }
 
-void bad_Registrar(const std::string &nome, const TServidorAcaoBench &servidor)
+// The rows the cancellation writes for each debt: its columns, the change
+// memory of D029 and D039, the cancellation's audit line, the occurrence
+// and its audit line.
+void bad_CancelamentoDividasNuo(TEscritaNua &escrita, const TDividasNuas &d)
 {
-    RegistrarAcaoBench("BM_CancelarDividas", nome, BM_CancelarDividas, servidor);
-    RegistrarAcaoBench("BM_LeituraNua", nome, BM_LeituraNua, servidor);
-    RegistrarAcaoBench("BM_CancelamentoNuo", nome, BM_CancelamentoNuo, servidor);
+    escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = ? where D000 = ?"),
+                 {d.Coluna(d.Agora), d.Dividas});
+    escrita.Memoria(d.Dividas, QStringLiteral("D029"), QStringLiteral("0"), QStringLiteral("4"), d.Agora);
+    escrita.Memoria(d.Dividas, QStringLiteral("D039"), QString(),
+                    d.Agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), d.Agora);
+    escrita.Auditoria(d.AuditoriasDaVez(0), QStringLiteral("Cancelou registro de n.º"), d.Agora);
+    escrita.Ocorrencias(d.Ocorrencias, d.Dividas, 27, QStringLiteral("Cancelamento em lote"), d.Agora);
+    escrita.Auditoria(d.AuditoriasDaVez(1), QStringLiteral("Incluiu processo."), d.Agora);
+}
+
+// The rows the cancellation writes for every debt: its columns, the change
+// memory of D029 and D039, the cancellation's audit line, the occurrence
+// and its audit line; and for a debt in an agreement the agreement's
+// cancellation.
+TLadoBench bad_CancelamentoNuo()
+{
+    auto acordos = std::make_shared<TAcordosNuos>();
+    const auto dividas = [acordos] {
+        *acordos = LerAcordosNuos();
+        return bad_DividasCanceladas();
+    };
+    return LadoEscritaNua(dividas, 3, [acordos](TEscritaNua &escrita, const TDividasNuas &d) {
+        bad_CancelamentoDividasNuo(escrita, d);
+        CancelarAcordosNuos(escrita, *acordos, d.AuditoriasDaVez(2), d.Agora);
+    });
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return ExecutarAcaoBench(argc, argv, bad_Semente, QStringLiteral("kolt_bench_acoes"), bad_Registrar);
+    return CompararAcoesBench(argc, argv, TOpcoesGerador{0, bad_Semente, false}, QStringLiteral("kolt_bench_acoes"),
+                              {{"cancelamento_cadastro", bad_Cancelar,
+                                bad_CancelamentoNuo()}});
 }

@@ -6,18 +6,18 @@
 // confirmed in units of 1,000 as the batch agreements confirm; then the same
 // rows are written bare: the debts and their details read by one query, the
 // carnês, instalments, movements and history rows inserted and the debts
-// updated by execBatch in one transaction. Each starts from its own copy of
-// the generated database.
-//   ninja -C build/rel kolt_bench_acordo && build/rel/bench/kolt_bench_acordo
-// items_per_second is the number of agreements (debts) per second of
-// wall-clock time (PostgreSQL works in its own process); the goal
-// of the batch agreements is the writer within 3 times the bare baseline.
-// KOLT_BENCH_ACORDOS sets how many debts (default 10,000).
+// updated by execBatch in one transaction. The two alternate on fresh
+// copies of the generated database, as ComparacaoBench.h runs them.
+//   ninja -C build/rel kolt_bench_acordo && build/rel/bench/kolt_bench_acordo [--verbose]
+// The goal of the batch agreements is the writer within 3 times the bare
+// baseline. KOLT_BENCH_ACORDOS sets how many debts (default 10,000) of the
+// KOLT_BENCH_DIVIDAS generated (100,000 when unset).
 
 #include "Banco.h"
 #include "BancoGeradoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
+#include "ComparacaoBench.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
@@ -32,24 +32,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <benchmark/benchmark.h>
-
 #include <functional>
 #include <string>
 
 namespace {
 
-constexpr int bac_Dividas = 100000;
 constexpr quint32 bac_Semente = 1;
 constexpr int bac_PorUnidade = 1000;
 constexpr int bac_Parcelas = 3;
-
-struct TServidorBac
-{
-    std::function<void()> AbrirCopia;
-};
-
-const TBancoGeradoBench *bac_Banco = nullptr;
 
 // The silent dialogs, keeping the last message: a refused agreement's.
 class TDialogosBac : public IDialogos
@@ -83,71 +73,64 @@ QList<int> bac_DividasAbertas()
     return dividas;
 }
 
-void BM_GravaAcordo(benchmark::State &state, const TServidorBac *servidor)
+// One agreement of three instalments per debt, confirmed in units of
+// 1,000.
+std::function<void()> bac_GravaAcordos()
 {
-    servidor->AbrirCopia();
     const QList<int> dividas = bac_DividasAbertas();
     // The module parameters, read once for the whole batch.
     const TParametrosAcordo parametros = TParametrosAcordo::Ler();
-    int gravados = 0;
-    for (auto _ : state) {
-        try {
-            for (qsizetype i = 0; i < dividas.size(); i += bac_PorUnidade) {
-                TTransacao unidade(AliasPadrao);
-                for (qsizetype j = i; j < qMin(dividas.size(), i + bac_PorUnidade); ++j) {
-                    TProcessaAcordo acordo(QStringLiteral("Bench"), QDateTime(QDate(2024, 7, 15), QTime(0, 0)),
-                                           TTipoCarne::tcDivida, parametros);
-                    acordo.SetDividas({dividas[j]});
-                    acordo.Formula = TProcessaAcordo::SemFormula;
-                    acordo.MaxParcela = bac_Parcelas;
-                    acordo.PreviaAcordo();
-                    acordo.SetParcelas(acordo.PreviaParcelas());
-                    acordo.SetProcesso(QStringLiteral("1/2024"));
-                    // A failing agreement ends the measure with its error.
-                    acordo.GravaAcordo();
-                    ++gravados;
-                }
-                unidade.Confirmar();
+    return [dividas, parametros] {
+        for (qsizetype i = 0; i < dividas.size(); i += bac_PorUnidade) {
+            TTransacao unidade(AliasPadrao);
+            for (qsizetype j = i; j < qMin(dividas.size(), i + bac_PorUnidade); ++j) {
+                TProcessaAcordo acordo(QStringLiteral("Bench"), QDateTime(QDate(2024, 7, 15), QTime(0, 0)),
+                                       TTipoCarne::tcDivida, parametros);
+                acordo.SetDividas({dividas[j]});
+                acordo.Formula = TProcessaAcordo::SemFormula;
+                acordo.MaxParcela = bac_Parcelas;
+                acordo.PreviaAcordo();
+                acordo.SetParcelas(acordo.PreviaParcelas());
+                acordo.SetProcesso(QStringLiteral("1/2024"));
+                // A failing agreement ends the measure with its error.
+                acordo.GravaAcordo();
             }
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
+            unidade.Confirmar();
         }
-    }
-    if (gravados != dividas.size())
-        state.SkipWithError("nem todo acordo foi gravado");
-    state.SetItemsProcessed(state.iterations() * dividas.size());
-}
-
-bool bac_Lote(QSqlQuery &query, const QList<QVariantList> &colunas)
-{
-    for (int i = 0; i < colunas.size(); ++i)
-        query.bindValue(i, colunas.at(i));
-    return query.execBatch();
+    };
 }
 
 // The engine's floor: the debts and their details read by one query, the
-// same rows written by one batch per statement, in one transaction.
-void BM_AcordoNu(benchmark::State &state, const TServidorBac *servidor)
+// same rows written by one batch per statement, in one transaction: the
+// carnê, its instalments, its two movements, the history row, the debt,
+// the agreement's audit line and its occurrence with its own.
+std::function<void()> bac_AcordoNu()
 {
-    servidor->AbrirCopia();
     const QList<int> dividas = bac_DividasAbertas();
     const int ultima = dividas.isEmpty() ? 0 : dividas.last();
-    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    const QDateTime agora(QDate(2024, 7, 15), QTime(0, 0));
-    for (auto _ : state) {
+    const int n = int(dividas.size());
+    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 2 * n);
+    const QVariantList ocorrencias = ChavesNuas(QStringLiteral("UVE_OCORRENCIAS"), n);
+    return [dividas, ultima, n, auditorias, ocorrencias] {
+        QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+        const QDateTime agora(QDate(2024, 7, 15), QTime(0, 0));
         const qint64 primeiroCarne = getGeneratorValor(QStringLiteral("KOLT_CARNES_1"), int(dividas.size()));
-        const qint64 primeiraParcela = getGeneratorValor(QStringLiteral("KOLT_PARCELAS_1"), int(dividas.size()) * bac_Parcelas);
+        const qint64 primeiraParcela =
+            getGeneratorValor(QStringLiteral("KOLT_PARCELAS_1"), int(dividas.size()) * bac_Parcelas);
         db.transaction();
+        const QString sql = QStringLiteral(
+            "select a.D000, a.D009, a.D034, a.D035, a.D036, a.D010, a.D038, "
+            "sum(coalesce(b.VALOR_IMPOSTO, 0) + coalesce(b.VALOR_TAXA, 0)) "
+            "from KOLT_LDIVIDA a join KOLT_DETALHE b on (b.REF_LDIVIDA = a.D000 and b.STATUS = 0) "
+            "where a.D029 = 0 and a.D012 is null and a.D000 <= ? "
+            "group by a.D000, a.D009, a.D034, a.D035, a.D036, a.D010, a.D038 order by a.D000");
+        MostrarSentencaNua(sql);
         QSqlQuery leitura(db);
         leitura.setForwardOnly(true);
-        leitura.prepare(QStringLiteral("select a.D000, a.D009, a.D034, a.D035, a.D036, a.D010, a.D038, "
-                                       "sum(coalesce(b.VALOR_IMPOSTO, 0) + coalesce(b.VALOR_TAXA, 0)) "
-                                       "from KOLT_LDIVIDA a join KOLT_DETALHE b on (b.REF_LDIVIDA = a.D000 and b.STATUS = 0) "
-                                       "where a.D029 = 0 and a.D012 is null and a.D000 <= ? "
-                                       "group by a.D000, a.D009, a.D034, a.D035, a.D036, a.D010, a.D038 order by a.D000"));
+        leitura.prepare(sql);
         leitura.addBindValue(ultima);
         if (!leitura.exec())
-            state.SkipWithError(qPrintable(leitura.lastError().text()));
+            throw EKoltErro(leitura.lastError().text());
         QList<QVariantList> carne(5), parcela(6), movimento(3), historico(9), divida(3);
         qint64 chave = primeiroCarne - dividas.size() + 1;
         qint64 chaveParcela = primeiraParcela - qint64(dividas.size()) * bac_Parcelas + 1;
@@ -159,7 +142,9 @@ void BM_AcordoNu(benchmark::State &state, const TServidorBac *servidor)
                 parcela[0].append(chaveParcela++), parcela[1].append(chave), parcela[2].append(p);
                 parcela[3].append(agora.addMonths(p - 1)), parcela[4].append(total / bac_Parcelas), parcela[5].append(0);
             }
-            movimento[0].append(chave), movimento[1].append(1), movimento[2].append(total);
+            // The principal and the rest, as the program's two accounts.
+            movimento[0].append(chave), movimento[1].append(1), movimento[2].append(leitura.value(1));
+            movimento[0].append(chave), movimento[1].append(2), movimento[2].append(total - leitura.value(1).toDouble());
             historico[0].append(leitura.value(0)), historico[1].append(chave), historico[2].append(agora);
             for (int c = 1; c <= 6; ++c)
                 historico[2 + c].append(leitura.value(c));
@@ -167,23 +152,31 @@ void BM_AcordoNu(benchmark::State &state, const TServidorBac *servidor)
             ++chave;
         }
         leitura.finish();
-        QSqlQuery c(db), p(db), m(db), h(db), d(db);
-        c.prepare(QStringLiteral("insert into KOLT_CARNES (REFERENCIAL, REFERENCIAL_DADOS, VENCIMENTO, TOTAL, STATUS, "
-                                 "TRIBUTO, SUBAVISO) values (?, ?, ?, ?, ?, '00', 0)"));
-        p.prepare(QStringLiteral("insert into KOLT_PARCELAS (REFERENCIAL, REFERENCIAL_CARNE, PARCELA, VENCIMENTO, VALOR, "
-                                 "STATUS) values (?, ?, ?, ?, ?, ?)"));
-        m.prepare(QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL_CARNE, CONTA, VALOR, ORIGEM_LANCAMENTO) "
-                                 "values (?, ?, ?, 2)"));
-        h.prepare(QStringLiteral("insert into KOLT_ACDIV_HISTORICO (REF_DIVIDA, REF_ACORDO, DATA, VLR_INICIAL, VLR_MULTA, "
-                                 "VLR_JUROS, VLR_CORRECAO, VLR_TOTAL, FRACAO_PAGA) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        d.prepare(QStringLiteral("update KOLT_LDIVIDA set D012 = ?, D029 = 1, D022 = ? where D000 = ?"));
-        if (!bac_Lote(c, carne) || !bac_Lote(p, parcela) || !bac_Lote(m, movimento) || !bac_Lote(h, historico)
-            || !bac_Lote(d, divida))
-            state.SkipWithError(qPrintable(c.lastError().text() + p.lastError().text() + m.lastError().text()
-                                           + h.lastError().text() + d.lastError().text()));
+        TEscritaNua escrita(db);
+        escrita.Lote(QStringLiteral("insert into KOLT_CARNES (REFERENCIAL, REFERENCIAL_DADOS, VENCIMENTO, TOTAL, STATUS, "
+                                    "TRIBUTO, SUBAVISO) values (?, ?, ?, ?, ?, '00', 0)"),
+                     carne);
+        escrita.Lote(QStringLiteral("insert into KOLT_PARCELAS (REFERENCIAL, REFERENCIAL_CARNE, PARCELA, VENCIMENTO, "
+                                    "VALOR, STATUS) values (?, ?, ?, ?, ?, ?)"),
+                     parcela);
+        escrita.Lote(QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL_CARNE, CONTA, VALOR, ORIGEM_LANCAMENTO) "
+                                    "values (?, ?, ?, 2)"),
+                     movimento);
+        escrita.Lote(QStringLiteral("insert into KOLT_ACDIV_HISTORICO (REF_DIVIDA, REF_ACORDO, DATA, VLR_INICIAL, "
+                                    "VLR_MULTA, VLR_JUROS, VLR_CORRECAO, VLR_TOTAL, FRACAO_PAGA) values (?, ?, ?, ?, ?, "
+                                    "?, ?, ?, ?)"),
+                     historico);
+        escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D012 = ?, D029 = 1, D022 = ? where D000 = ?"), divida);
+        // The agreement's audit line, its occurrence and the occurrence's.
+        escrita.Auditoria(auditorias.mid(0, n), QStringLiteral("(Bench) Ref Acordo"), agora);
+        escrita.Ocorrencias(ocorrencias, divida[0], 1, QStringLiteral("Acordo"), agora);
+        escrita.Auditoria(auditorias.mid(n), QStringLiteral("Incluiu processo."), agora);
+        if (!escrita.Erro().isEmpty()) {
+            db.rollback();
+            throw EKoltErro(escrita.Erro());
+        }
         db.commit();
-    }
-    state.SetItemsProcessed(state.iterations() * dividas.size());
+    };
 }
 
 // The generated set stands at the base schema: the agreement's history
@@ -210,22 +203,6 @@ void bac_Completar()
     AtualizaGenerator(QStringLiteral("KOLT_PARCELAS_1"), QStringLiteral("KOLT_PARCELAS"), QStringLiteral("REFERENCIAL"));
 }
 
-const TServidorBac bac_Firebird{[] { bac_Banco->AbrirCopiaFirebird(); bac_Completar(); }};
-const TServidorBac bac_Postgres{[] { bac_Banco->AbrirCopiaPostgres(); bac_Completar(); }};
-
-void bac_Registrar(const char *nome, const TServidorBac &servidor)
-{
-    const std::string sufixo = std::string("/") + nome;
-    benchmark::RegisterBenchmark(("BM_GravaAcordo" + sufixo).c_str(), BM_GravaAcordo, &servidor)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_AcordoNu" + sufixo).c_str(), BM_AcordoNu, &servidor)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -235,17 +212,9 @@ int main(int argc, char **argv)
     Info.Modulo = QStringLiteral("KOLT");
     Info.Competencia = QString(QLatin1String(""));
 
-    const TOpcoesGerador opcoes{bac_Dividas, bac_Semente, true};
+    const TOpcoesGerador opcoes{DividasBench(), bac_Semente, true};
     const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_ac"));
-    bac_Banco = &banco;
     InstalarDialogos(&bac_Dialogos);
-    bac_Registrar("Firebird", bac_Firebird);
-    if (banco.Postgres())
-        bac_Registrar("Postgres", bac_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    return 0;
+    return CompararCasosBench(argc, argv, banco, {{"acordo_uma_divida", bac_GravaAcordos, bac_AcordoNu}},
+                              bac_Completar);
 }

@@ -22,13 +22,15 @@
 //     the court has (each reads the highest one under the number's lock, so
 //     that run grows with the square of the processes under one number),
 //     beside the bare read of each process's batch and batched writes of
-//     what it stores.
+//     what it stores; these two run through ComparacaoBench.h, program and
+//     bare runs alternating, first (KOLT_BENCH_SO_PARES set: only them).
 // Each starts from its own copy of the set.
 //   ninja -C build/rel kolt_bench_arquivo_forum && build/rel/bench/kolt_bench_arquivo_forum
 // items_per_second counts processes per second of wall-clock time.
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "AcoesDividaBench.h"
+#include "ComparacaoBench.h"
 #include "AjuizamentoManual.h"
 #include "ArquivoForum.h"
 #include "ArquivoForumRJ.h"
@@ -598,92 +600,87 @@ QList<int> baf_PrepararAjuizamento(TDadosAjuizamento &dados)
 // subExecucao: the number is at the court already and every process takes
 // its next sub-execution, read under the number's lock; otherwise the
 // processes are filed under a new number.
-void baf_Ajuizamento(benchmark::State &state, const TAbrirCopia *abrir, bool subExecucao)
+TLadoBench baf_Ajuizamento(bool subExecucao)
 {
-    (*abrir)();
-    TDadosAjuizamento dados;
-    const QList<int> todos = baf_PrepararAjuizamento(dados);
-    if (!subExecucao)
-        dados.Processo = QStringLiteral("8765");
-    QList<int> processos;
-    QString falhas;
-    for (auto _ : state) {
-        processos = todos;
-        try {
-            falhas = TAjuizamentoManual::AjuizaProcessoLote(processos, dados, subExecucao, nullptr);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem().left(200)));
-        }
-    }
-    if (falhas != QStringLiteral("."))
-        state.SkipWithError(qPrintable(falhas.left(200)));
-    state.counters["ajuizados"] = double(processos.size());
-    state.SetItemsProcessed(state.iterations() * todos.size());
+    return [subExecucao]() -> std::function<void()> {
+        TDadosAjuizamento dados;
+        const QList<int> todos = baf_PrepararAjuizamento(dados);
+        if (!subExecucao)
+            dados.Processo = QStringLiteral("8765");
+        return [todos, dados, subExecucao] {
+            QList<int> processos = todos;
+            const QString falhas = TAjuizamentoManual::AjuizaProcessoLote(processos, dados, subExecucao, nullptr);
+            if (falhas != QStringLiteral("."))
+                throw EKoltErro(falhas.left(200));
+        };
+    };
 }
 
 // Each process's batch read bare and the same columns written by batched
 // statements in one transaction: the process, its debts, its pending
-// electronic filings.
-void BM_Ajuizamento(benchmark::State &state, const TAbrirCopia *abrir)
+// electronic filings; subExecucao: under the number the court has.
+TLadoBench baf_NuaAjuizamento(bool subExecucao)
 {
-    baf_Ajuizamento(state, abrir, false);
-}
-
-void BM_AjuizamentoSubExecucao(benchmark::State &state, const TAbrirCopia *abrir)
-{
-    baf_Ajuizamento(state, abrir, true);
-}
-
-void BM_NuaAjuizamento(benchmark::State &state, const TAbrirCopia *abrir)
-{
-    (*abrir)();
-    TDadosAjuizamento dados;
-    const QList<int> todos = baf_PrepararAjuizamento(dados);
-    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    for (auto _ : state) {
-        db.transaction();
-        QSqlQuery lote(db), maior(db);
-        lote.setForwardOnly(true);
-        maior.setForwardOnly(true);
-        lote.prepare(QStringLiteral("select coalesce(e.ID_LOTE, 0), l.ID_LOTE, l.TIPO_LOTE from KOLT_EXECUCAO e "
-                                    "left join ZEQ_LOTE l on (l.ID_LOTE = e.ID_LOTE) where e.ID_EXECUCAO = ?"));
-        maior.prepare(QStringLiteral("select max(PR_SUBEXECUCAO) from KOLT_EXECUCAO where PR_EXECUCAO = ? "
-                                     "and PR_EXECUCAO_ANO = ? and ID_VARA = ?"));
-        maior.addBindValue(dados.Processo);
-        maior.addBindValue(dados.Ano);
-        maior.addBindValue(dados.Vara);
-        maior.exec();
-        int sub = maior.next() ? maior.value(0).toInt() : 0;
-        QVariantList momento, processo, ano, cnj, vara, subs, status, ids;
-        const QDateTime agora = QDateTime::currentDateTime();
-        for (const int id : todos) {
-            lote.addBindValue(id);
-            lote.exec();
-            const int situacao = lote.next() && (lote.value(1).isNull() || lote.value(2).toInt() == 1) ? 0 : 5;
-            momento.append(agora);
-            processo.append(dados.Processo);
-            ano.append(dados.Ano);
-            cnj.append(QStringLiteral("00043211220268190001"));
-            vara.append(dados.Vara);
-            subs.append(++sub);
-            status.append(situacao);
-            ids.append(id);
-        }
-        const bool certo =
-            LoteNuo(db,
-                    QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = ?, PR_EXECUCAO = ?, PR_EXECUCAO_ANO = ?, "
-                                   "PROCESSO_CNJ = ?, ID_VARA = ?, PR_SUBEXECUCAO = ?, STATUS = ? where ID_EXECUCAO = ?"),
-                    {momento, processo, ano, cnj, vara, subs, status, ids})
-            && LoteNuo(db, QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = ?"), {ids})
-            && LoteNuo(db,
-                       QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 1 where ID_EXECUCAO = ? "
-                                      "and coalesce(ST_PETICIONAMENTO, 0) = 0"),
-                       {ids});
-        if (!certo)
-            state.SkipWithError("a escrita nua falhou");
-        db.commit();
-    }
-    state.SetItemsProcessed(state.iterations() * todos.size());
+    return [subExecucao]() -> std::function<void()> {
+        TDadosAjuizamento dados;
+        const QList<int> todos = baf_PrepararAjuizamento(dados);
+        if (!subExecucao)
+            dados.Processo = QStringLiteral("8765");
+        return [todos, dados] {
+            QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+            db.transaction();
+            const QString sqlLote = QStringLiteral("select coalesce(e.ID_LOTE, 0), l.ID_LOTE, l.TIPO_LOTE from "
+                                                   "KOLT_EXECUCAO e left join ZEQ_LOTE l on (l.ID_LOTE = e.ID_LOTE) "
+                                                   "where e.ID_EXECUCAO = ?");
+            const QString sqlMaior = QStringLiteral("select max(PR_SUBEXECUCAO) from KOLT_EXECUCAO where PR_EXECUCAO = ? "
+                                                    "and PR_EXECUCAO_ANO = ? and ID_VARA = ?");
+            MostrarSentencaNua(sqlLote);
+            MostrarSentencaNua(sqlMaior);
+            QSqlQuery lote(db), maior(db);
+            lote.setForwardOnly(true);
+            maior.setForwardOnly(true);
+            lote.prepare(sqlLote);
+            maior.prepare(sqlMaior);
+            maior.addBindValue(dados.Processo);
+            maior.addBindValue(dados.Ano);
+            maior.addBindValue(dados.Vara);
+            maior.exec();
+            int sub = maior.next() ? maior.value(0).toInt() : 0;
+            QVariantList momento, processo, ano, cnj, vara, subs, status, ids;
+            const QDateTime agora = QDateTime::currentDateTime();
+            for (const int id : todos) {
+                lote.addBindValue(id);
+                lote.exec();
+                const int situacao = lote.next() && (lote.value(1).isNull() || lote.value(2).toInt() == 1) ? 0 : 5;
+                momento.append(agora);
+                processo.append(dados.Processo);
+                ano.append(dados.Ano);
+                cnj.append(QStringLiteral("00043211220268190001"));
+                vara.append(dados.Vara);
+                subs.append(++sub);
+                status.append(situacao);
+                ids.append(id);
+            }
+            lote.finish();
+            maior.finish();
+            const bool certo =
+                LoteNuo(db,
+                        QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = ?, PR_EXECUCAO = ?, "
+                                       "PR_EXECUCAO_ANO = ?, PROCESSO_CNJ = ?, ID_VARA = ?, PR_SUBEXECUCAO = ?, "
+                                       "STATUS = ? where ID_EXECUCAO = ?"),
+                        {momento, processo, ano, cnj, vara, subs, status, ids})
+                && LoteNuo(db, QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = ?"), {ids})
+                && LoteNuo(db,
+                           QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 1 where ID_EXECUCAO = ? "
+                                          "and coalesce(ST_PETICIONAMENTO, 0) = 0"),
+                           {ids});
+            if (!certo) {
+                db.rollback();
+                throw EKoltErro(QStringLiteral("a escrita nua falhou"));
+            }
+            db.commit();
+        };
+    };
 }
 
 void baf_Registrar(const char *nome, const TAbrirCopia &abrir)
@@ -703,9 +700,6 @@ void baf_Registrar(const char *nome, const TAbrirCopia &abrir)
     registrar("BM_ArquivoRJ" + sufixo, &BM_ArquivoRJ);
     registrar("BM_NuaRetornoRJ" + sufixo, &BM_NuaRetornoRJ);
     registrar("BM_RetornoRJ" + sufixo, &BM_RetornoRJ);
-    registrar("BM_NuaAjuizamento" + sufixo, &BM_NuaAjuizamento);
-    registrar("BM_Ajuizamento" + sufixo, &BM_Ajuizamento);
-    registrar("BM_AjuizamentoSubExecucao" + sufixo, &BM_AjuizamentoSubExecucao);
 }
 
 const TAbrirCopia baf_Firebird = [] { baf_Banco->AbrirCopiaFirebird(); };
@@ -727,6 +721,13 @@ int main(int argc, char **argv)
     opcoes.Execucoes = true;
     const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_arquivo_forum"));
     baf_Banco = &banco;
+    // The manual filing through the harness, program and bare runs
+    // alternating; the send and return files after it, one run each.
+    CompararCasosBench(argc, argv, banco,
+                       {{"ajuizamento_manual", baf_Ajuizamento(false), baf_NuaAjuizamento(false)},
+                        {"ajuizamento_subexecucao", baf_Ajuizamento(true), baf_NuaAjuizamento(true)}});
+    if (qEnvironmentVariableIsSet("KOLT_BENCH_SO_PARES"))
+        return 0;
     baf_Registrar("Firebird", baf_Firebird);
     if (banco.Postgres())
         baf_Registrar("Postgres", baf_Postgres);

@@ -9,11 +9,12 @@
 // every debt with its details, and in one transaction the bare batched
 // insert of one discount row per instalment and the bare batched update of
 // the instalments' DESCONTO and PORCENTAGEM (QSqlQuery::execBatch), the
-// rows once without and once with the note the discount writes on each.
-// Each starts from its own copy of the generated database.
-//   ninja -C build/rel kolt_bench_descontos && build/rel/bench/kolt_bench_descontos
-// items_per_second is the number of debts per second; the goal is the
-// discount within 3 times the bare read plus the bare writes.
+// rows with the note the discount writes on each, their audit lines, the
+// debts' occurrences and D010. The two alternate on fresh copies of the
+// generated database, as ComparacaoBench.h runs them.
+//   ninja -C build/rel kolt_bench_descontos && build/rel/bench/kolt_bench_descontos [--verbose]
+// The goal is the discount within 3 times the bare read plus the bare
+// writes.
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "Acessos.h"
@@ -23,6 +24,7 @@
 #include "BancoSQL.h"
 #include "BaseNua.h"
 #include "CatalogoBanco.h"
+#include "ComparacaoBench.h"
 #include "PassosKOLT.h"
 #include "Descontos.h"
 #include "Excecoes.h"
@@ -39,15 +41,12 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-#include <benchmark/benchmark.h>
-
 #include <functional>
 #include <string>
 #include <utility>
 
 namespace {
 
-int bdesc_Dividas = 100000;
 constexpr quint32 bdesc_Semente = 1;
 
 // The clerk of the run holds the discount key.
@@ -58,13 +57,6 @@ public:
     bool ConferirAcessoOutroModulo(const QString &, const QString &, const QString &) override { return false; }
 };
 
-struct TServidorBdesc
-{
-    std::function<void()> AbrirCopia;
-};
-
-const TBancoGeradoBench *bdesc_Banco = nullptr;
-
 // Every debt of the register's filter, read before the clock as the
 // register holds them before "Desconto %".
 QList<int> bdesc_Dividas_()
@@ -72,52 +64,34 @@ QList<int> bdesc_Dividas_()
     return InteirosSQL(AliasPadrao, QStringLiteral("select D000 from KOLT_LDIVIDA order by D000"), {});
 }
 
-void BM_DescontoPercentual(benchmark::State &state, const TServidorBdesc *servidor)
+// "Desconto %" over the register's filter, then the value update of the
+// debts.
+std::function<void()> bdesc_Descontar()
 {
-    servidor->AbrirCopia();
     const QList<int> dividas = bdesc_Dividas_();
     QStringList lista;
     for (const int divida : dividas)
         lista.append(QString::number(divida));
-    TNovoDesconto novo;
-    novo.ProcessoNumero = QStringLiteral("1");
-    novo.ProcessoAno = QStringLiteral("2026");
-    novo.Lancamento = QDateTime::currentDateTime();
-    novo.Porcentagem = 10;
-    novo.Obs = QStringLiteral("Desconto sobre o filtro");
-    for (auto _ : state) {
-        try {
-            TDescontos::Aplicar(dividas, {}, novo);
-            TAtualizaDivida atualizador;
-            atualizador.SetConcatenacaoD000(lista.join(u','));
-            atualizador.CalcularD010();
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["linhas"] = static_cast<double>(
-        ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from KOLT_DETALHE_DESCONTO"), {}).toLongLong());
-    state.SetItemsProcessed(state.iterations() * dividas.size());
+    return [dividas, lista] {
+        TNovoDesconto novo;
+        novo.ProcessoNumero = QStringLiteral("1");
+        novo.ProcessoAno = QStringLiteral("2026");
+        novo.Lancamento = QDateTime::currentDateTime();
+        novo.Porcentagem = 10;
+        novo.Obs = QStringLiteral("Desconto sobre o filtro");
+        TDescontos::Aplicar(dividas, {}, novo);
+        TAtualizaDivida atualizador;
+        atualizador.SetConcatenacaoD000(lista.join(u','));
+        atualizador.CalcularD010();
+    };
 }
 
-void BM_LeituraNua(benchmark::State &state, const TServidorBdesc *servidor)
+// The bare rows of the same discount: the bare read of every debt with its
+// details, and in one transaction one discount row per instalment with the
+// clerk's note, the instalments' totals, one audit line per discount row,
+// one occurrence per debt with its audit line and the debts' D010.
+std::function<void()> bdesc_DescontoNuo()
 {
-    servidor->AbrirCopia();
-    for (auto _ : state) {
-        const TLeituraNua leitura = LerDividasNuas(AliasPadrao);
-        if (leitura.Dividas != bdesc_Dividas)
-            state.SkipWithError("a leitura não viu todas as dívidas");
-        benchmark::DoNotOptimize(leitura.Total);
-    }
-    state.SetItemsProcessed(state.iterations() * bdesc_Dividas);
-}
-
-// One discount row per instalment and the instalments' totals, each by one
-// execBatch, in one transaction; with the clerk's note on every row (a blob
-// on Firebird) as the discount writes it, or without.
-void bdesc_DescontoNuo(benchmark::State &state, const TServidorBdesc *servidor, bool comObs)
-{
-    servidor->AbrirCopia();
     QVariantList dividas;
     QVariantList parcelas;
     {
@@ -129,52 +103,45 @@ void bdesc_DescontoNuo(benchmark::State &state, const TServidorBdesc *servidor, 
             parcelas.append(c.Valor(1));
         }
     }
+    QVariantList debitos;
+    for (const int divida : bdesc_Dividas_())
+        debitos.append(divida);
     QVariantList ids;
     for (int i = 0; i < dividas.size(); ++i)
         ids.append(i + 1);
-    const QVariantList momentos(dividas.size(), QDateTime::currentDateTime());
-    const QVariantList porcentagens(dividas.size(), 10.0);
-    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    for (auto _ : state) {
+    // One audit line per discount row and one per occurrence.
+    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), int(dividas.size() + debitos.size()));
+    const QVariantList ocorrencias = ChavesNuas(QStringLiteral("UVE_OCORRENCIAS"), int(debitos.size()));
+    return [=] {
+        MostrarSentencaNua(QStringLiteral("(LerDividasNuas) cada dívida com seus detalhes, em ordem de D000"));
+        const TLeituraNua leitura = LerDividasNuas(AliasPadrao);
+        if (leitura.Dividas != debitos.size())
+            throw EKoltErro(QStringLiteral("a leitura não viu todas as dívidas"));
+        const qsizetype n = dividas.size();
+        const QDateTime agora = QDateTime::currentDateTime();
+        QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
         db.transaction();
-        QSqlQuery insere(db);
-        insere.prepare(comObs ? QStringLiteral("INSERT INTO KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, "
-                                               "DT_LANCAMENTO, ESTORNO, VALOR, PORCENTAGEM, OBS) "
-                                               "VALUES (?, ?, ?, ?, 'N', 0, ?, ?)")
-                              : QStringLiteral("INSERT INTO KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, "
-                                               "DT_LANCAMENTO, ESTORNO, VALOR, PORCENTAGEM) VALUES (?, ?, ?, ?, 'N', 0, ?)"));
-        insere.bindValue(0, ids);
-        insere.bindValue(1, dividas);
-        insere.bindValue(2, parcelas);
-        insere.bindValue(3, momentos);
-        insere.bindValue(4, porcentagens);
-        if (comObs)
-            insere.bindValue(5, QVariantList(dividas.size(), QStringLiteral("Desconto sobre o filtro")));
-        if (!insere.execBatch())
-            state.SkipWithError(qPrintable(insere.lastError().text()));
-        insere.finish();
-        QSqlQuery totais(db);
-        totais.prepare(QStringLiteral("UPDATE KOLT_DETALHE SET PORCENTAGEM = ? WHERE REF_LDIVIDA = ? AND REF_PARCELA = ?"));
-        totais.bindValue(0, porcentagens);
-        totais.bindValue(1, dividas);
-        totais.bindValue(2, parcelas);
-        if (!totais.execBatch())
-            state.SkipWithError(qPrintable(totais.lastError().text()));
-        totais.finish();
+        TEscritaNua escrita(db);
+        escrita.Lote(QStringLiteral("insert into KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, "
+                                    "DT_LANCAMENTO, USUARIO, ESTORNO, PROCESSO_NUMERO, PROCESSO_ANO, VALOR, PORCENTAGEM, "
+                                    "OBS) values (?, ?, ?, ?, ?, 'N', ?, ?, ?, ?, ?)"),
+                     {ids, dividas, parcelas, QVariantList(n, agora), QVariantList(n, 1),
+                      QVariantList(n, QStringLiteral("1")), QVariantList(n, QStringLiteral("2026")),
+                      QVariantList(n, 0.0), QVariantList(n, 10.0),
+                      QVariantList(n, QStringLiteral("Desconto sobre o filtro"))});
+        escrita.Lote(QStringLiteral("update KOLT_DETALHE set DESCONTO = ?, PORCENTAGEM = ? where REF_LDIVIDA = ? and "
+                                    "REF_PARCELA = ?"),
+                     {QVariantList(n, 0.0), QVariantList(n, 10.0), dividas, parcelas});
+        escrita.Auditoria(auditorias.mid(0, n), QStringLiteral("Inseriu o desconto - Cadastro de Descontos"), agora);
+        escrita.Ocorrencias(ocorrencias, debitos, 15, QStringLiteral("Desconto sobre o filtro"), agora);
+        escrita.Auditoria(auditorias.mid(n), QStringLiteral("Incluiu processo."), agora);
+        escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D010 = D009 * 0.9 where D000 = ?"), {debitos});
+        if (!escrita.Erro().isEmpty()) {
+            db.rollback();
+            throw EKoltErro(escrita.Erro());
+        }
         db.commit();
-    }
-    state.counters["linhas"] = static_cast<double>(dividas.size());
-    state.SetItemsProcessed(state.iterations() * bdesc_Dividas);
-}
-
-void BM_DescontoNuo(benchmark::State &state, const TServidorBdesc *servidor)
-{
-    bdesc_DescontoNuo(state, servidor, false);
-}
-
-void BM_DescontoNuoComObs(benchmark::State &state, const TServidorBdesc *servidor)
-{
-    bdesc_DescontoNuo(state, servidor, true);
+    };
 }
 
 // The generated set stands at the base schema: the named locks' table that
@@ -183,30 +150,6 @@ void bdesc_Completar()
 {
     CriarTabelaKOLT(QStringLiteral("UVE_TRAVAS"), QStringLiteral("create table UVE_TRAVAS (NOME varchar(160) not null, "
                                                                  "constraint PK_UVE_TRAVAS primary key (NOME))"));
-}
-
-const TServidorBdesc bdesc_Firebird{[] {
-    bdesc_Banco->AbrirCopiaFirebird();
-    bdesc_Completar();
-}};
-const TServidorBdesc bdesc_Postgres{[] {
-    bdesc_Banco->AbrirCopiaPostgres();
-    bdesc_Completar();
-}};
-
-void bdesc_Registrar(const char *nome, const TServidorBdesc &servidor)
-{
-    const std::string sufixo = std::string("/") + nome;
-    using TFuncao = void (*)(benchmark::State &, const TServidorBdesc *);
-    const std::pair<const char *, TFuncao> medidas[] = {{"BM_DescontoPercentual", BM_DescontoPercentual},
-                                                        {"BM_LeituraNua", BM_LeituraNua},
-                                                        {"BM_DescontoNuo", BM_DescontoNuo},
-                                                        {"BM_DescontoNuoComObs", BM_DescontoNuoComObs}};
-    for (const auto &[titulo, funcao] : medidas)
-        benchmark::RegisterBenchmark((std::string(titulo) + sufixo).c_str(), funcao, &servidor)
-            ->Iterations(1)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -219,20 +162,11 @@ int main(int argc, char **argv)
     Info.Codigo_Usuario = 1;
     TAcessosBdesc acessos;
     InstalarAcessos(&acessos);
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        bdesc_Dividas = dividas;
 
-    const TOpcoesGerador opcoes{bdesc_Dividas, bdesc_Semente, false};
+    const TOpcoesGerador opcoes{DividasBench(), bdesc_Semente, false};
     const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_descontos"));
-    bdesc_Banco = &banco;
-    bdesc_Registrar("Firebird", bdesc_Firebird);
-    if (banco.Postgres())
-        bdesc_Registrar("Postgres", bdesc_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int resultado = CompararCasosBench(argc, argv, banco, {{"desconto_percentual", bdesc_Descontar, bdesc_DescontoNuo}},
+                                             bdesc_Completar);
     InstalarAcessos(nullptr);
-
-    return 0;
+    return resultado;
 }

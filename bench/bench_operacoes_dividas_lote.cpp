@@ -13,9 +13,9 @@
 // of every debt with its details and the bare write, with execBatch in one
 // transaction, of the rows each operation writes for a debt not in an
 // agreement (its columns, change memory, batch row, history, origin
-// instalments and carnês, occurrence and audit lines).
-//   ninja -C build/rel kolt_bench_operacoes_dividas_lote && build/rel/bench/kolt_bench_operacoes_dividas_lote
-// items_per_second counts debts per second of wall-clock time.
+// instalments and carnês, occurrence and audit lines). Program and bare
+// runs alternate on fresh copies, as ComparacaoBench.h runs them.
+//   ninja -C build/rel kolt_bench_operacoes_dividas_lote && build/rel/bench/kolt_bench_operacoes_dividas_lote [--verbose]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "AcoesDivida.h"
@@ -38,7 +38,7 @@
 #include <QMap>
 #include <QSet>
 
-#include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -81,73 +81,47 @@ QList<int> bodl_DividasACancelar()
     return InteirosSQL(AliasPadrao, QStringLiteral("select D000 from KOLT_LDIVIDA where D029 in (0, 1, 2) order by D000"), {});
 }
 
-void BM_CancelaDivida(benchmark::State &state, const TServidorAcaoBench *servidor)
+// Row 29: the hand-picked list under a numbered batch.
+std::function<void()> bodl_CancelaDivida()
 {
-    servidor->AbrirCopia();
-    const TProcessoInstalado processo;
-    TCancelaDivida cancelamento;
-    cancelamento.Adicionar(TCancelaDivida::LerDividas(bodl_DividasACancelar()));
-    const int listadas = int(cancelamento.Lista().size());
-    TResultadoCancelaDivida resultado;
-    for (auto _ : state) {
-        try {
-            resultado = cancelamento.Cancelar(TEstagioCancela::Ambos, true, nullptr);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["canceladas"] = resultado.Canceladas.size();
-    state.counters["recusadas"] = resultado.NaoCanceladas.size();
-    state.SetItemsProcessed(state.iterations() * listadas);
+    auto processo = std::make_shared<TProcessoInstalado>();
+    auto cancelamento = std::make_shared<TCancelaDivida>();
+    cancelamento->Adicionar(TCancelaDivida::LerDividas(bodl_DividasACancelar()));
+    return [processo, cancelamento] { cancelamento->Cancelar(TEstagioCancela::Ambos, true, nullptr); };
 }
 
-void BM_VoltaOrigemLote(benchmark::State &state, const TServidorAcaoBench *servidor)
+std::function<void()> bodl_VoltaOrigemLote()
 {
-    servidor->AbrirCopia();
-    const TProcessoInstalado processo;
+    auto processo = std::make_shared<TProcessoInstalado>();
     // The debts the window lists (TVoltaOrigemLote::Condicao without a
     // filter): open, without agreement, not filed, nothing paid.
     QList<TDividaAcao> linhas;
     for (const TDividaAcao &linha : LinhasDividasBench())
         if (linha.Status == 0 && linha.Acordo == 0 && linha.Ajuizamento == QLatin1String("N") && linha.FracaoPaga == 0)
             linhas.append(linha);
-    TdmAcoesDivida acoes;
-    for (auto _ : state) {
-        try {
-            acoes.VoltarAoModuloOrigem(linhas, true, true);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["listadas"] = linhas.size();
-    state.counters["recusadas"] = static_cast<double>(acoes.Log().size());
-    state.SetItemsProcessed(state.iterations() * linhas.size());
+    return [processo, linhas] {
+        TdmAcoesDivida acoes;
+        acoes.VoltarAoModuloOrigem(linhas, true, true);
+    };
 }
 
-void BM_CancelaDividaLote(benchmark::State &state, const TServidorAcaoBench *servidor)
+// Row 60: the batch cancellation under one administrative process.
+std::function<void()> bodl_CancelaDividaLote()
 {
-    servidor->AbrirCopia();
-    const TProcessoInstalado processo;
+    auto processo = std::make_shared<TProcessoInstalado>();
     const QList<int> dividas = bodl_DividasACancelar();
-    TCancelaDividaLote cancelamento;
-    TResultadoCancelaDividaLote resultado;
-    for (auto _ : state) {
-        try {
-            resultado = cancelamento.Cancelar(dividas, true, nullptr);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["canceladas"] = resultado.Canceladas.size();
-    state.counters["recusadas"] = resultado.NaoCanceladas.size();
-    state.SetItemsProcessed(state.iterations() * dividas.size());
+    return [processo, dividas] {
+        TCancelaDividaLote cancelamento;
+        cancelamento.Cancelar(dividas, true, nullptr);
+    };
 }
 
-// The rows a cancellation writes for every debt it lists, bare (those of a
-// debt not in an agreement): the debt's columns, the change memory of D029
+// The rows a cancellation writes for every debt it lists, bare: the debt's
+// columns, the change memory of D029
 // and D039, the cancellation's audit line, the occurrence and its audit
-// line; with lote, the debt's row of the numbered batch too.
-void bodl_CancelamentoNuo(benchmark::State &state, const TServidorAcaoBench *servidor, bool lote)
+// line; with lote, the debt's row of the numbered batch too; for a debt in
+// an agreement the agreement's cancellation.
+TLadoBench bodl_CancelamentoNuo(bool lote)
 {
     const auto dividas = [] {
         QVariantList chaves;
@@ -155,7 +129,13 @@ void bodl_CancelamentoNuo(benchmark::State &state, const TServidorAcaoBench *ser
             chaves.append(divida);
         return chaves;
     };
-    EscritaNuaDasDividas(state, servidor, dividas, 2, [lote](TEscritaNua &escrita, const TDividasNuas &d) {
+    auto acordos = std::make_shared<TAcordosNuos>();
+    const auto dividasEAcordos = [acordos, dividas] {
+        *acordos = LerAcordosNuos();
+        return dividas();
+    };
+    return LadoEscritaNua(dividasEAcordos, 3, [lote, acordos](TEscritaNua &escrita, const TDividasNuas &d) {
+        CancelarAcordosNuos(escrita, *acordos, d.AuditoriasDaVez(2), d.Agora);
         escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = ? where D000 = ?"),
                      {d.Coluna(d.Agora), d.Dividas});
         escrita.Memoria(d.Dividas, QStringLiteral("D029"), QStringLiteral("0"), QStringLiteral("4"), d.Agora);
@@ -169,18 +149,6 @@ void bodl_CancelamentoNuo(benchmark::State &state, const TServidorAcaoBench *ser
         escrita.Ocorrencias(d.Ocorrencias, d.Dividas, 27, QStringLiteral("Cancelamento em lote"), d.Agora);
         escrita.Auditoria(d.AuditoriasDaVez(1), QStringLiteral("Incluiu processo."), d.Agora);
     });
-}
-
-// Row 29's rows, with the batch row.
-void BM_CancelamentoNuo(benchmark::State &state, const TServidorAcaoBench *servidor)
-{
-    bodl_CancelamentoNuo(state, servidor, true);
-}
-
-// Row 60's rows.
-void BM_CancelamentoLoteNuo(benchmark::State &state, const TServidorAcaoBench *servidor)
-{
-    bodl_CancelamentoNuo(state, servidor, false);
 }
 
 // The debts the return takes back (listed by the window, and with no
@@ -236,14 +204,15 @@ TRetornoNuo bodl_LerRetorno()
 // change memory of D029, its columns, its details' status, the return's
 // audit line, the occurrence and its audit line; the origin instalments
 // reopened and their carnês' status.
-void BM_VoltaOrigemNua(benchmark::State &state, const TServidorAcaoBench *servidor)
+TLadoBench bodl_VoltaOrigemNua()
 {
-    TRetornoNuo retorno;
-    const auto dividas = [&retorno] {
-        retorno = bodl_LerRetorno();
-        return retorno.Dividas;
+    auto lido = std::make_shared<TRetornoNuo>();
+    const auto dividas = [lido] {
+        *lido = bodl_LerRetorno();
+        return lido->Dividas;
     };
-    EscritaNuaDasDividas(state, servidor, dividas, 2, [&retorno](TEscritaNua &escrita, const TDividasNuas &d) {
+    return LadoEscritaNua(dividas, 2, [lido](TEscritaNua &escrita, const TDividasNuas &d) {
+        const TRetornoNuo &retorno = *lido;
         escrita.Lote(QStringLiteral("insert into KOLT_LDIVIDA_HISTORICO (ID_DIVIDA, ID_ORIGEM, MODULO, ID_USUARIO, "
                                     "DATA_HISTORICO) values (?, ?, ?, ?, ?)"),
                      {d.Dividas, retorno.Inscricoes, retorno.Modulos, d.Coluna(1), d.Coluna(d.Agora)});
@@ -263,20 +232,13 @@ void BM_VoltaOrigemNua(benchmark::State &state, const TServidorAcaoBench *servid
     });
 }
 
-void bodl_Registrar(const std::string &nome, const TServidorAcaoBench &servidor)
-{
-    RegistrarAcaoBench("BM_LeituraNua", nome, BM_LeituraNua, servidor);
-    RegistrarAcaoBench("BM_CancelamentoNuo", nome, BM_CancelamentoNuo, servidor);
-    RegistrarAcaoBench("BM_CancelamentoLoteNuo", nome, BM_CancelamentoLoteNuo, servidor);
-    RegistrarAcaoBench("BM_VoltaOrigemNua", nome, BM_VoltaOrigemNua, servidor);
-    RegistrarAcaoBench("BM_CancelaDivida", nome, BM_CancelaDivida, servidor);
-    RegistrarAcaoBench("BM_VoltaOrigemLote", nome, BM_VoltaOrigemLote, servidor);
-    RegistrarAcaoBench("BM_CancelaDividaLote", nome, BM_CancelaDividaLote, servidor);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return ExecutarAcaoBench(argc, argv, bodl_Semente, QStringLiteral("kolt_bench_operacoes_lote"), bodl_Registrar);
+    return CompararAcoesBench(argc, argv, TOpcoesGerador{0, bodl_Semente, false},
+                              QStringLiteral("kolt_bench_operacoes_lote"),
+                              {{"cancelamento_escolhidas", bodl_CancelaDivida, bodl_CancelamentoNuo(true)},
+                               {"volta_origem_lote", bodl_VoltaOrigemLote, bodl_VoltaOrigemNua()},
+                               {"cancelamento_lote_processo", bodl_CancelaDividaLote, bodl_CancelamentoNuo(false)}});
 }

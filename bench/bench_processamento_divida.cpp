@@ -1,7 +1,7 @@
 // The update of debts by a formula against the engine's own speed, on an
 // embedded Firebird file with the base schema, and on PostgreSQL too when
 // KOLT_TEST_PG names a server (copies of the generated template there, the
-// last dropped at the end): 100,000 generated debts of 1 to 4 details each (the debt generator's
+// last dropped at the end): the generated debts of 1 to 4 details each (the debt generator's
 // set, kept as a template between runs) go through a typical update formula
 // (TProcessamentoDivida: the debts as the items of a batch, confirmed in
 // chunks, each debt read, computed and written with statements prepared
@@ -9,8 +9,8 @@
 // UPDATE (QSqlQuery::execBatch, one transaction, values computed
 // beforehand). Beside them the bare baseline of every batch: the bare read
 // of all debts with their details, and the bare update of D010, D025,
-// D034-D036. Each starts from its own copy of the generated database, so
-// that none pays for the record versions another left.
+// D034-D036. Program and bare runs alternate, each on its own copy of the
+// generated database, as ComparacaoBench.h runs them.
 // The debt updater (TAtualizaDivida, the path of the agreement wizards,
 // guides, notices and batches: the same engine with the updater's rules,
 // the list read in slices, in one unit of work) runs beside them over the
@@ -19,9 +19,9 @@
 // outputs the updater requires.
 // The target debts are read into their data set before the clock starts, as
 // the run screen reads them before the run.
-//   ninja -C build/rel kolt_bench_processamento_divida && build/rel/bench/kolt_bench_processamento_divida
-// items_per_second is the number of debts per second; the goal is the
-// formula run within 3 times the bare UPDATE's time.
+//   ninja -C build/rel kolt_bench_processamento_divida && build/rel/bench/kolt_bench_processamento_divida [--verbose]
+// The goal is the formula run within 3 times the bare read and UPDATE.
+// KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 // The generated templates are kept in KOLT_BENCH_MODELOS (the system's
 // temporary folder when unset) and, on PostgreSQL, as databases named
 // dividas_<digest>_<debts>_<seed>.
@@ -34,6 +34,7 @@
 #include "BaseNua.h"
 #include "BancoSQL.h"
 #include "Calculo.h"
+#include "ComparacaoBench.h"
 #include "ConjuntoDados.h"
 #include "ControleProgresso.h"
 #include "Excecoes.h"
@@ -52,15 +53,13 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-#include <benchmark/benchmark.h>
-
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace {
 
-constexpr int bpd_Dividas = 100000;
 constexpr quint32 bpd_Semente = 1;
 constexpr int bpd_Formula = 1;
 // The same formula with the outputs the debt updater requires.
@@ -130,71 +129,62 @@ public:
     void EndProgress() override {}
 };
 
-// A server the benchmarks run on: how to open the main connection on a
-// fresh copy of the generated database.
-struct TServidorBpd
+// The formula run over every debt: the target debts read into their data
+// set and the formula prepared before the clock, as the run screen does.
+struct TProcessamentoBpd
 {
-    std::function<void()> AbrirCopia;
+    TProcessamentoBpd()
+    {
+        Dividas.DefinirSQL(QStringLiteral("select * from KOLT_LDIVIDA order by D000"));
+        Dividas.Abrir();
+        CalculoInicia();
+        Formula = IniciaFormula(bpd_Formula, &Dividas);
+    }
+    ~TProcessamentoBpd()
+    {
+        FinalizaFormula(Formula);
+        CalculoFinaliza();
+    }
+    TProcessamentoBpd(const TProcessamentoBpd &) = delete;
+    TProcessamentoBpd &operator=(const TProcessamentoBpd &) = delete;
+
+    TConjuntoDados Dividas;
+    TFormulaRec Formula;
 };
 
-// The generated set each benchmark starts from a fresh copy of.
-const TBancoGeradoBench *bpd_Banco = nullptr;
-
-// The main connection on a fresh copy of the generated file, with the
-// formula.
-void bpd_AbrirCopiaFirebird()
+std::function<void()> bpd_Processamento()
 {
-    bpd_Banco->AbrirCopiaFirebird();
-    bpd_CriarFormula();
+    auto dados = std::make_shared<TProcessamentoBpd>();
+    return [dados] {
+        TProgressoBench progresso;
+        QStringList log;
+        TProcessamentoDivida processamento(dados->Formula, &progresso, QStringLiteral("Inscrição"));
+        if (processamento.Processar(dados->Dividas, false, log) != DividasBench() || !log.isEmpty())
+            throw EKoltErro(QStringLiteral("o processamento falhou: %1").arg(log.join(u'\n')));
+    };
 }
 
-void bpd_AbrirCopiaPostgres()
+// Every debt open for the updater (the generator leaves some in agreements
+// and executions), and the protests' table it looks at, which comes with
+// an upgrade step: on the base schema, without rows, with its index.
+void bpd_AbrirTodas()
 {
-    bpd_Banco->AbrirCopiaPostgres();
-    bpd_CriarFormula();
+    const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    ExecutarTexto(db, QStringLiteral("create table KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA integer not null "
+                                     "primary key, ID_DIVIDA integer not null, DT_RETORNO timestamp)"));
+    ExecutarTexto(db, QStringLiteral("create index KOLT_PROTESTO_DIVIDA_FK02 on KOLT_PROTESTO_DIVIDA (ID_DIVIDA)"));
+    TTransacao transacao(AliasPadrao);
+    TConsulta abrir(AliasPadrao);
+    abrir.ExecutarDireto(QStringLiteral("update KOLT_LDIVIDA set D029 = 0"));
+    transacao.Confirmar();
 }
 
-void BM_ProcessamentoDivida(benchmark::State &state, const TServidorBpd *servidor)
+// The debt updater over the list of every debt, with its window hidden:
+// the list, the choice of formula and its preparation before the clock,
+// the run (reads, formula, writes and the commit) on it.
+std::function<void()> bpd_Atualizador()
 {
-    servidor->AbrirCopia();
-    TConjuntoDados dividas;
-    dividas.DefinirSQL(QStringLiteral("select * from KOLT_LDIVIDA order by D000"));
-    dividas.Abrir();
-    CalculoInicia();
-    TFormulaRec formula = IniciaFormula(bpd_Formula, &dividas);
-    TProgressoBench progresso;
-    QStringList log;
-    for (auto _ : state) {
-        state.PauseTiming();
-        dividas.Primeiro();
-        state.ResumeTiming();
-        TProcessamentoDivida processamento(formula, &progresso, QStringLiteral("Inscrição"));
-        if (processamento.Processar(dividas, false, log) != bpd_Dividas || !log.isEmpty())
-            state.SkipWithError("o processamento falhou");
-    }
-    FinalizaFormula(formula);
-    CalculoFinaliza();
-    state.SetItemsProcessed(state.iterations() * bpd_Dividas);
-}
-
-// The debt updater over the list of every debt, all of them open, with
-// its window hidden: the list, the choice of formula and its preparation
-// before the clock, the run (reads, formula, writes and the commit) on it.
-void BM_AtualizaDivida(benchmark::State &state, const TServidorBpd *servidor)
-{
-    servidor->AbrirCopia();
-    {
-        // The protests the updater looks at come with an upgrade step: on
-        // the base schema, their table without rows, and its index.
-        const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-        ExecutarTexto(db, QStringLiteral("create table KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA integer not null "
-                                         "primary key, ID_DIVIDA integer not null, DT_RETORNO timestamp)"));
-        ExecutarTexto(db, QStringLiteral("create index KOLT_PROTESTO_DIVIDA_FK02 on KOLT_PROTESTO_DIVIDA (ID_DIVIDA)"));
-        TTransacao transacao(AliasPadrao);
-        TConsulta abrir(AliasPadrao);
-        abrir.ExecutarDireto(QStringLiteral("update KOLT_LDIVIDA set D029 = 0"));
-        transacao.Confirmar();
-    }
+    bpd_AbrirTodas();
     QStringList lista;
     {
         TConsulta dividas(AliasPadrao);
@@ -203,41 +193,25 @@ void BM_AtualizaDivida(benchmark::State &state, const TServidorBpd *servidor)
         while (dividas.Proximo())
             lista.append(dividas.Valor(0).toString());
     }
-    if (lista.size() != bpd_Dividas)
-        state.SkipWithError("a lista não tem todas as dívidas");
-    TAtualizaDivida atualizador;
-    atualizador.SetExibeForm(false);
-    atualizador.SetFormulaPadrao(bpd_FormulaAtualizacao);
-    atualizador.SetConcatenacaoD000(lista.join(QLatin1Char(',')));
-    TProgressoBench progresso;
-    atualizador.SetProgresso(&progresso);
-    for (auto _ : state) {
-        state.PauseTiming();
-        atualizador.Preparar(QDateTime(QDate(2024, 6, 30), QTime(0, 0)));
-        state.ResumeTiming();
-        try {
-            atualizador.Calcular();
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-        if (!atualizador.Calculado())
-            state.SkipWithError("a atualização não terminou");
-    }
-    state.SetItemsProcessed(state.iterations() * bpd_Dividas);
+    auto atualizador = std::make_shared<TAtualizaDivida>();
+    auto progresso = std::make_shared<TProgressoBench>();
+    atualizador->SetExibeForm(false);
+    atualizador->SetFormulaPadrao(bpd_FormulaAtualizacao);
+    atualizador->SetConcatenacaoD000(lista.join(QLatin1Char(',')));
+    atualizador->SetProgresso(progresso.get());
+    atualizador->Preparar(QDateTime(QDate(2024, 6, 30), QTime(0, 0)));
+    return [atualizador, progresso] {
+        atualizador->Calcular();
+        if (!atualizador->Calculado())
+            throw EKoltErro(QStringLiteral("a atualização não terminou"));
+    };
 }
 
-bool bpd_Lote(QSqlQuery &query, const QList<QVariantList> &colunas)
+// The engine's floor: all debts with their details read by a bare prepared
+// query, and the same columns of the same rows written in one batch per
+// table, in one transaction, the values computed before the clock.
+std::function<void()> bpd_AtualizacaoNua()
 {
-    for (int i = 0; i < colunas.size(); ++i)
-        query.bindValue(i, colunas.at(i));
-    return query.execBatch();
-}
-
-// The engine's floor: the same columns of the same rows, in one batch per
-// table, in one transaction.
-void BM_UpdateEmLote(benchmark::State &state, const TServidorBpd *servidor)
-{
-    servidor->AbrirCopia();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     QList<QVariantList> parcelas(7);
     QList<QVariantList> dividas(10);
@@ -245,88 +219,44 @@ void BM_UpdateEmLote(benchmark::State &state, const TServidorBpd *servidor)
     ativas.setForwardOnly(true);
     if (!ativas.exec(QStringLiteral("select REF_LDIVIDA, REF_PARCELA from KOLT_DETALHE where STATUS = 0 "
                                     "order by REF_LDIVIDA, REF_PARCELA")))
-        state.SkipWithError(qPrintable(ativas.lastError().text()));
+        throw EKoltErro(ativas.lastError().text());
     while (ativas.next()) {
         const QVariantList valores{1.11, 2.22, 3.33, 113.33, 0.0, ativas.value(0), ativas.value(1)};
         for (int i = 0; i < valores.size(); ++i)
             parcelas[i].append(valores.at(i));
     }
     ativas.finish();
-    for (int d = 1; d <= bpd_Dividas; ++d) {
+    for (const int d : InteirosSQL(AliasPadrao, QStringLiteral("select D000 from KOLT_LDIVIDA order by D000"), {})) {
         const QVariantList valores{350.0, 3.33, 6.66, 9.99, 0.0, 0.0, 0.0, 340.0, 0.0, d};
         for (int i = 0; i < valores.size(); ++i)
             dividas[i].append(valores.at(i));
     }
-    for (auto _ : state) {
-        db.transaction();
-        QSqlQuery parcela(db);
-        parcela.prepare(QStringLiteral("UPDATE KOLT_DETALHE SET MULTA = ?, JUROS = ?, CORRECAO = ?, "
-                                       "VALOR_CORRIGIDO = ?, VALOR_JUROS_CONT = ? "
-                                       "WHERE REF_LDIVIDA = ? AND REF_PARCELA = ?"));
-        QSqlQuery divida(db);
-        divida.prepare(QStringLiteral("UPDATE KOLT_LDIVIDA SET D010 = ?, D025 = current_timestamp, D034 = ?, "
-                                      "D035 = ?, D036 = ?, D041 = ?, D070 = ?, D042 = ?, D047 = ?, D048 = ? "
-                                      "WHERE D000 = ?"));
-        if (!bpd_Lote(parcela, parcelas) || !bpd_Lote(divida, dividas))
-            state.SkipWithError(qPrintable(parcela.lastError().text() + divida.lastError().text()));
-        parcela.finish();
-        divida.finish();
-        db.commit();
-    }
-    state.SetItemsProcessed(state.iterations() * bpd_Dividas);
-}
-
-// The bare baseline of every batch: all debts with their details read by a
-// bare prepared query.
-void BM_LeituraNua(benchmark::State &state, const TServidorBpd *servidor)
-{
-    servidor->AbrirCopia();
-    for (auto _ : state) {
+    return [db, parcelas, dividas]() mutable {
+        MostrarSentencaNua(QStringLiteral("(LerDividasNuas) cada dívida com seus detalhes, em ordem de D000"));
         const TLeituraNua leitura = LerDividasNuas(AliasPadrao);
-        if (leitura.Dividas != bpd_Dividas)
-            state.SkipWithError("a leitura não viu todas as dívidas");
-        benchmark::DoNotOptimize(leitura.Total);
-    }
-    state.SetItemsProcessed(state.iterations() * bpd_Dividas);
-}
-
-// ... and D010, D025, D034-D036 of all debts written with execBatch in one
-// transaction, the values computed before the clock.
-void BM_AtualizacaoNua(benchmark::State &state, const TServidorBpd *servidor)
-{
-    servidor->AbrirCopia();
-    const TAtualizacaoNua atualizacao = PrepararAtualizacaoNua(AliasPadrao);
-    for (auto _ : state) {
-        try {
-            AtualizarDividasNuas(AliasPadrao, atualizacao);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
+        if (leitura.Dividas != dividas.first().size())
+            throw EKoltErro(QStringLiteral("a leitura não viu todas as dívidas"));
+        db.transaction();
+        TEscritaNua escrita(db);
+        escrita.Lote(QStringLiteral("UPDATE KOLT_DETALHE SET MULTA = ?, JUROS = ?, CORRECAO = ?, VALOR_CORRIGIDO = ?, "
+                                    "VALOR_JUROS_CONT = ? WHERE REF_LDIVIDA = ? AND REF_PARCELA = ?"),
+                     parcelas);
+        escrita.Lote(QStringLiteral("UPDATE KOLT_LDIVIDA SET D010 = ?, D025 = current_timestamp, D034 = ?, D035 = ?, "
+                                    "D036 = ?, D041 = ?, D070 = ?, D042 = ?, D047 = ?, D048 = ? WHERE D000 = ?"),
+                     dividas);
+        if (!escrita.Erro().isEmpty()) {
+            db.rollback();
+            throw EKoltErro(escrita.Erro());
         }
-    }
-    state.SetItemsProcessed(state.iterations() * atualizacao.Dividas());
+        db.commit();
+    };
 }
 
-const TServidorBpd bpd_Firebird{bpd_AbrirCopiaFirebird};
-const TServidorBpd bpd_Postgres{bpd_AbrirCopiaPostgres};
-
-void bpd_Registrar(const char *nome, const TServidorBpd &servidor)
+// The same on the copy every debt of which is open, as the updater's.
+std::function<void()> bpd_AtualizacaoNuaTodas()
 {
-    const std::string sufixo = std::string("/") + nome;
-    benchmark::RegisterBenchmark(("BM_ProcessamentoDivida" + sufixo).c_str(), BM_ProcessamentoDivida, &servidor)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_AtualizaDivida" + sufixo).c_str(), BM_AtualizaDivida, &servidor)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_UpdateEmLote" + sufixo).c_str(), BM_UpdateEmLote, &servidor)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_LeituraNua" + sufixo).c_str(), BM_LeituraNua, &servidor)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_AtualizacaoNua" + sufixo).c_str(), BM_AtualizacaoNua, &servidor)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
+    bpd_AbrirTodas();
+    return bpd_AtualizacaoNua();
 }
 
 } // namespace
@@ -338,16 +268,10 @@ int main(int argc, char **argv)
     Info.Modulo = QStringLiteral("KOLT");
     Info.Competencia = QString(QLatin1String(""));
 
-    const TOpcoesGerador opcoes{bpd_Dividas, bpd_Semente, false};
+    const TOpcoesGerador opcoes{DividasBench(), bpd_Semente, false};
     const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_pd"));
-    bpd_Banco = &banco;
-    bpd_Registrar("Firebird", bpd_Firebird);
-    if (banco.Postgres())
-        bpd_Registrar("Postgres", bpd_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    return 0;
+    return CompararCasosBench(argc, argv, banco,
+                              {{"processamento_divida", bpd_Processamento, bpd_AtualizacaoNua},
+                               {"atualiza_divida", bpd_Atualizador, bpd_AtualizacaoNuaTodas}},
+                              bpd_CriarFormula);
 }

@@ -1,17 +1,17 @@
 // Window 65's "Processar" (numbers for every instalment of the listed
 // carnês, one unit of work per carnê) against the engine's own speed, on an
 // embedded Firebird file, and on PostgreSQL too when KOLT_TEST_PG names a
-// server: the debt generator's set of 100,000 debts (kept as a template
-// between runs) with its agreement carnês set to calculated (status 1),
-// about 100,000 instalments; beside it the bare baseline of the same rows:
-// the instalments read with a bare query and their numbers inserted with
-// execBatch in one transaction. Each starts from its own copy of the
-// generated database. The sequence's generator and triggers are made, and
-// the carnês read into the window's list, before the clock starts, as the
-// window reads them when it opens.
-//   ninja -C build/rel kolt_bench_zeq_numero && build/rel/bench/kolt_bench_zeq_numero
-// items_per_second is the number of instalments per second; the goal is
-// "Processar" within 3 times the bare baseline's time.
+// server: the debt generator's set of KOLT_BENCH_DIVIDAS debts (100,000
+// when unset; kept as a template between runs) with its agreement carnês
+// set to calculated (status 1), about one instalment per debt; beside it
+// the bare baseline of the same rows: the instalments read with a bare
+// query and their numbers inserted with execBatch in one transaction.
+// Program and bare runs alternate, each on its own copy of the generated
+// database (ComparacaoBench.h). The sequence's generator and triggers are
+// made, and the carnês read into the window's list, before the clock
+// starts, as the window reads them when it opens.
+//   ninja -C build/rel kolt_bench_zeq_numero && build/rel/bench/kolt_bench_zeq_numero [--verbose]
+// The goal is "Processar" within 3 times the bare baseline's time.
 // KOLT_BENCH_PARCELAS limits the run to the carnês of the first that many
 // instalments (a slice), on both sides alike.
 
@@ -20,6 +20,7 @@
 #include "Banco.h"
 #include "BancoGeradoBench.h"
 #include "BancoSQL.h"
+#include "ComparacaoBench.h"
 #include "ControleProgresso.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
@@ -35,14 +36,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <benchmark/benchmark.h>
-
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
 
-constexpr int bzeq_Dividas = 100000;
 constexpr quint32 bzeq_Semente = 1;
 constexpr int bzeq_Sequencia = 7;
 
@@ -53,14 +52,6 @@ public:
     void UpdateProgress(const QString &) override {}
     void EndProgress() override {}
 };
-
-struct TServidorBzeq
-{
-    std::function<void()> AbrirCopia;
-};
-
-// The generated set each benchmark starts from a fresh copy of.
-const TBancoGeradoBench *bzeq_Banco = nullptr;
 
 // The carnês measured: every agreement carnê, or those of the first
 // KOLT_BENCH_PARCELAS instalments.
@@ -102,18 +93,6 @@ void bzeq_Preparar()
     ZeqNumero::UpdateDB(bzeq_Sequencia);
 }
 
-void bzeq_AbrirCopiaFirebird()
-{
-    bzeq_Banco->AbrirCopiaFirebird();
-    bzeq_Preparar();
-}
-
-void bzeq_AbrirCopiaPostgres()
-{
-    bzeq_Banco->AbrirCopiaPostgres();
-    bzeq_Preparar();
-}
-
 // The instalments of the calculated carnês.
 int bzeq_Parcelas()
 {
@@ -123,35 +102,33 @@ int bzeq_Parcelas()
     return consulta.ValorUnico().toInt();
 }
 
-void BM_ProcessarZeqNumero(benchmark::State &state, const TServidorBzeq *servidor)
+// "Processar" over the carnês the window lists when it opens.
+std::function<void()> bzeq_Processar()
 {
-    servidor->AbrirCopia();
-    TGeraZeqNumero gera(QStringLiteral("KOLT"));
-    gera.Carregar();
+    auto gera = std::make_shared<TGeraZeqNumero>(QStringLiteral("KOLT"));
+    gera->Carregar();
     const TConvenioZeq convenio = TGeraZeqNumero::Convenios().constFirst();
-    TProgressoBench progresso;
-    for (auto _ : state) {
-        if (gera.Processar(convenio, &progresso) != gera.Carnes().rowCount())
-            state.SkipWithError("o processamento falhou");
-    }
-    state.counters["carnes"] = gera.Carnes().rowCount();
-    state.SetItemsProcessed(state.iterations() * bzeq_Parcelas());
+    return [gera, convenio] {
+        TProgressoBench progresso;
+        if (gera->Processar(convenio, &progresso) != gera->Carnes().rowCount())
+            throw EKoltErro(QStringLiteral("o processamento falhou"));
+    };
 }
 
 // The engine's floor: the instalments of the calculated carnês read with a
 // bare query, their numbers inserted with execBatch in one transaction.
-void BM_ZeqNumeroNuo(benchmark::State &state, const TServidorBzeq *servidor)
+std::function<void()> bzeq_ZeqNumeroNuo()
 {
-    servidor->AbrirCopia();
-    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    qint64 parcelas = 0;
-    for (auto _ : state) {
+    return [] {
+        QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+        const QString sql = QStringLiteral("select p.REFERENCIAL from KOLT_CARNES c join KOLT_PARCELAS p on "
+                                           "(p.REFERENCIAL_CARNE = c.REFERENCIAL) where c.STATUS = 1 "
+                                           "order by c.REFERENCIAL, p.REFERENCIAL");
+        MostrarSentencaNua(sql);
         QSqlQuery leitura(db);
         leitura.setForwardOnly(true);
-        if (!leitura.exec(QStringLiteral("select p.REFERENCIAL from KOLT_CARNES c join KOLT_PARCELAS p on "
-                                         "(p.REFERENCIAL_CARNE = c.REFERENCIAL) where c.STATUS = 1 "
-                                         "order by c.REFERENCIAL, p.REFERENCIAL")))
-            state.SkipWithError(qPrintable(leitura.lastError().text()));
+        if (!leitura.exec(sql))
+            throw EKoltErro(leitura.lastError().text());
         QList<QVariantList> colunas(4);
         int numero = 0;
         while (leitura.next()) {
@@ -162,34 +139,15 @@ void BM_ZeqNumeroNuo(benchmark::State &state, const TServidorBzeq *servidor)
         }
         leitura.finish();
         db.transaction();
-        QSqlQuery insercao(db);
-        insercao.prepare(QStringLiteral("insert into ZEQ_NUMERO (SEQUENCIA, NUMERO, MODULO, REF_PARCELA) "
-                                        "values (?, ?, ?, ?)"));
-        for (int i = 0; i < colunas.size(); ++i)
-            insercao.bindValue(i, colunas.at(i));
-        if (!insercao.execBatch())
-            state.SkipWithError(qPrintable(insercao.lastError().text()));
-        insercao.finish();
+        TEscritaNua escrita(db);
+        escrita.Lote(QStringLiteral("insert into ZEQ_NUMERO (SEQUENCIA, NUMERO, MODULO, REF_PARCELA) values (?, ?, ?, ?)"),
+                     colunas);
+        if (!escrita.Erro().isEmpty()) {
+            db.rollback();
+            throw EKoltErro(escrita.Erro());
+        }
         db.commit();
-        parcelas = colunas[0].size();
-    }
-    state.SetItemsProcessed(state.iterations() * parcelas);
-}
-
-const TServidorBzeq bzeq_Firebird{bzeq_AbrirCopiaFirebird};
-const TServidorBzeq bzeq_Postgres{bzeq_AbrirCopiaPostgres};
-
-void bzeq_Registrar(const char *nome, const TServidorBzeq &servidor)
-{
-    const std::string sufixo = std::string("/") + nome;
-    benchmark::RegisterBenchmark(("BM_ProcessarZeqNumero" + sufixo).c_str(), BM_ProcessarZeqNumero, &servidor)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_ZeqNumeroNuo" + sufixo).c_str(), BM_ZeqNumeroNuo, &servidor)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+    };
 }
 
 } // namespace
@@ -201,16 +159,8 @@ int main(int argc, char **argv)
     Info.Modulo = QStringLiteral("KOLT");
     Info.Competencia = QString(QLatin1String(""));
 
-    const TOpcoesGerador opcoes{bzeq_Dividas, bzeq_Semente, false};
+    const TOpcoesGerador opcoes{DividasBench(), bzeq_Semente, false};
     const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_zeq"));
-    bzeq_Banco = &banco;
-    bzeq_Registrar("Firebird", bzeq_Firebird);
-    if (banco.Postgres())
-        bzeq_Registrar("Postgres", bzeq_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    return 0;
+    return CompararCasosBench(argc, argv, banco, {{"zeq_numero_processar", bzeq_Processar, bzeq_ZeqNumeroNuo}},
+                              bzeq_Preparar);
 }
