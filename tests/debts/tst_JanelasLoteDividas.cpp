@@ -296,6 +296,12 @@ TEST_P(JanelasLoteDividas, LoteDeNotificacaoPelasQuatroEtapas)
     janela.rbLotes->click();
     EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja descartar as alterações efetuadas no lote?!"));
     EXPECT_EQ(janela.pcPaginas->currentIndex(), TfrmNotificacaoDividaLote::pgConfiguracao);
+    // Closing mid-edit asks in the same words, and No keeps the settings.
+    dialogos.respostas.enqueue(false);
+    janela.close();
+    EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja descartar as alterações efetuadas no lote?!"));
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_TRUE(janela.Ciclo().Inserindo());
     janela.btnSalvar->click();
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Descrição do lote não preenchida"));
     janela.edDescricao->setText(QStringLiteral("Notificação de teste"));
