@@ -11,6 +11,7 @@
 #include "DesenhoExpressao.h"
 #include "DM_Geral.h"
 #include "Dialogos.h"
+#include "Excecoes.h"
 #include "FuncoesBiblioteca.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
