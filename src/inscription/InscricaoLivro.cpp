@@ -195,9 +195,9 @@ QString TResultadoInscricaoLivro::Mensagem() const
                         .arg(Processados)
                         .arg(Inicio.toString(QStringLiteral("hh:mm:ss")), Fim.toString(QStringLiteral("hh:mm:ss")),
                              DuracaoTexto(segundos));
-    if (!Falhas.isEmpty())
+    if (!Recusas.isEmpty())
         texto += QStringLiteral("\r%1 dívida(s) não inscrita(s) por erro.\rDeseja visualizar o log das inscrições?")
-                     .arg(Falhas.size());
+                     .arg(Recusas.size());
     return texto;
 }
 
@@ -369,8 +369,7 @@ TResultadoInscricaoLivro TInscricaoLivro::Executar(const QList<TDividaSemLivro> 
             });
         resultado.Processados = fim.Concluidos + fim.Recusados;
         resultado.Interrompido = fim.Interrompido;
-        for (const TRecusaLote &recusa : lote.Recusas())
-            resultado.Falhas.append(recusa.Item);
+        resultado.Recusas = lote.Recusas();
     } catch (...) {
         FEmExecucao = false;
         throw;

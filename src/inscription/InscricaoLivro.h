@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InscricaoIndividual.h"
+#include "ExecucaoLote.h"
 #include "InscricaoLote.h"
 
 #include <QDate>
@@ -90,7 +91,7 @@ struct TResultadoInscricaoLivro
 {
     int Processados = 0;
     int Total = 0;
-    QStringList Falhas;       // references of the debts not inscribed
+    QList<TRecusaLote> Recusas;   // the debts not inscribed (reference, reason)
     bool Interrompido = false;
     QString MotivoParada;     // the book was not found
     QDateTime Inicio;

@@ -199,6 +199,14 @@ int FormulaGuiaOuEscolha(const QString &parametro, int tipo)
     return formula > 0 ? formula : EscolherFormulaGuia(tipo);
 }
 
+QList<TRecusaLote> RecusasDosBloqueios(const QList<TBloqueioGuia> &bloqueios)
+{
+    QList<TRecusaLote> recusas;
+    for (const TBloqueioGuia &bloqueio : bloqueios)
+        recusas.append({int(recusas.size()), QString::number(bloqueio.RefDivida), bloqueio.Log});
+    return recusas;
+}
+
 void GravarFormulaAtualizacao(const QList<int> &dividas, int formula)
 {
     ExecutarPorFatias(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D054 = :FORMULA where %1"),

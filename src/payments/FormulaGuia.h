@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExecucaoLote.h"
 #include "PenhoraProtesto.h"
 
 #include <QDate>
@@ -126,6 +127,10 @@ struct TBloqueioGuia
     int RefDivida = 0;
     QString Log;
 };
+
+// The blocks as a batch's refused items (the debt, the reason), the one
+// list the windows show them in.
+QList<TRecusaLote> RecusasDosBloqueios(const QList<TBloqueioGuia> &bloqueios);
 
 // The debts keep the update formula that valued them (D054), written a
 // hundred references a statement, every value bound.

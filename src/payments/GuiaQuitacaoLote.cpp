@@ -71,6 +71,15 @@ void guialote_Vincular(TConsulta &consulta, const TValoresSQL &valores)
 
 } // namespace
 
+QList<TRecusaLote> RecusasDasOcorrencias(const QList<TOcorrenciaLote> &ocorrencias)
+{
+    QList<TRecusaLote> recusas;
+    for (const TOcorrenciaLote &ocorrencia : ocorrencias)
+        recusas.append({int(recusas.size()), QString::number(ocorrencia.RefDivida),
+                        QStringLiteral("Grupo %1: %2").arg(ocorrencia.Grupo).arg(ocorrencia.Log)});
+    return recusas;
+}
+
 TGuiaQuitacaoLote::TGuiaQuitacaoLote(const QString &filtro, const TValoresSQL &valoresFiltro)
     : DataGeracao(ServerToday())
     , FFiltro_SQL(filtro.trimmed().isEmpty() ? QStringLiteral("0=0") : filtro)

@@ -58,6 +58,10 @@ struct TOcorrenciaLote
     QString Log;
 };
 
+// The blocks or errors of a lot as a batch's refused items: the debt, and
+// the reason with its group.
+QList<TRecusaLote> RecusasDasOcorrencias(const QList<TOcorrenciaLote> &ocorrencias);
+
 class TGuiaQuitacaoLote
 {
 public:

@@ -8,6 +8,7 @@
 #include "DialogosTeste.h"
 #include "Fabricas.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "ProcessoOcorrencia.h"
 
 #include <QDate>
@@ -17,32 +18,16 @@
 
 #include <memory>
 
-// The process dialog answering from a script: unanswered calls are
-// cancelled.
-class TJanelaProcessoValores : public IJanelaProcesso
+// The shared scripted process dialog, with the value operations' usual
+// answer: Aceitar queues confirmed answers with a process 12/2024.
+class TJanelaProcessoValores : public TJanelaProcessoTeste
 {
 public:
-    QList<TPedidoProcesso> pedidos;
-    QQueue<TRespostaProcesso> respostas;
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        pedidos.append(pedido);
-        return respostas.isEmpty() ? TRespostaProcesso() : respostas.dequeue();
-    }
-
-    // A confirmed answer with a process 12/2024.
     void Aceitar(int vezes = 1)
     {
-        for (int i = 0; i < vezes; ++i) {
-            TRespostaProcesso r;
-            r.Aceito = true;
-            r.Numero = QStringLiteral("12");
-            r.Ano = QStringLiteral("2024");
-            r.Data = QDateTime(QDate(2024, 5, 2), QTime(10, 0));
-            r.Historico = QStringLiteral("Processo de teste");
-            respostas.enqueue(r);
-        }
+        for (int i = 0; i < vezes; ++i)
+            respostas.enqueue(Aceita(QStringLiteral("12"), QStringLiteral("2024"), QDateTime(QDate(2024, 5, 2), QTime(10, 0)),
+                                     QStringLiteral("Processo de teste")));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "ProcessoOcorrencia.h"
 
 #include <gtest/gtest.h>
@@ -47,30 +48,6 @@ public:
 
 private:
     TChamadasAtualizador &FC;
-};
-
-// The process dialog confirming every process.
-class TProcessoAceito : public IJanelaProcesso
-{
-public:
-    int pedidos = 0;
-    bool aceitar = true;
-    TProcessoAceito()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TProcessoAceito() override { TFabrica<IJanelaProcesso>::Remover(); }
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        ++pedidos;
-        TRespostaProcesso r;
-        r.Aceito = aceitar;
-        r.Numero = QStringLiteral("7");
-        r.Ano = QStringLiteral("2026");
-        r.Data = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
-        r.Historico = pedido.Historico;
-        return r;
-    }
 };
 
 class CadastroDividas : public TesteBancoDividas
@@ -453,7 +430,8 @@ TEST_P(CadastroDividas, AberturaComFiltroRapidoEVarianteCompacta)
 TEST_P(CadastroDividas, EntradaManualDeDivida)
 {
     TDialogosTeste dialogos;
-    TProcessoAceito processo;
+    TJanelaProcessoTeste processo;
+    processo.AceitarSempre(QStringLiteral("7"), QStringLiteral("2026"), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
     Parametro(QStringLiteral("PROC_DAT"), QStringLiteral("0"));
     Parametro(QStringLiteral("FOLHAINI"), QStringLiteral("7"));
     Banco().Executar(QStringLiteral("update KOLT_LIVROS set STATUS = 'F'"));
@@ -474,7 +452,7 @@ TEST_P(CadastroDividas, EntradaManualDeDivida)
         EXPECT_EQ(e.Mensagem(), QStringLiteral("É Obrigatório informar o Devedor."));
     }
     EXPECT_TRUE(c.Editando());
-    EXPECT_EQ(processo.pedidos, 0);
+    EXPECT_EQ(processo.pedidos.size(), 0);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_OCORRENCIAS")).toInt(), ocorrencias);
 
     c.Dic().DataSet()->DefinirValor(QStringLiteral("D001"), QStringLiteral("IPTU"));
@@ -483,7 +461,7 @@ TEST_P(CadastroDividas, EntradaManualDeDivida)
     // The process has no protocol record: the clerk goes on.
     dialogos.respostas.enqueue(true);
     ASSERT_TRUE(c.Salvar());
-    EXPECT_EQ(processo.pedidos, 1);
+    EXPECT_EQ(processo.pedidos.size(), 1);
     EXPECT_FALSE(c.Editando());
     const int nova = Banco().Valor(QStringLiteral("select D000 from KOLT_LDIVIDA where D019 = 'NOVA-83'")).toInt();
     EXPECT_EQ(nova, maior + 1);
@@ -503,8 +481,9 @@ TEST_P(CadastroDividas, EntradaManualDeDivida)
 // Without the process the save writes nothing and the record stays in edit.
 TEST_P(CadastroDividas, SemProcessoNadaEhGravado)
 {
-    TProcessoAceito processo;
-    processo.aceitar = false;
+    TJanelaProcessoTeste processo;
+    processo.AceitarSempre(QStringLiteral("7"), QStringLiteral("2026"), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    processo.DefinirAceite(false);
     Parametro(QStringLiteral("PROC_DAT"), QStringLiteral("0"));
     TCadastroDividas c;
     ASSERT_TRUE(c.Ativar());

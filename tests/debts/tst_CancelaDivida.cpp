@@ -10,6 +10,7 @@
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "ProcessoOcorrencia.h"
 #include "VoltaOrigemLote.h"
 
@@ -22,38 +23,13 @@
 
 namespace {
 
-// The process dialog answering from a script.
-class TProcessoRoteiroLote : public IJanelaProcesso
-{
-public:
-    QList<TPedidoProcesso> pedidos;
-    bool aceitar = true;
-    QString numero = QStringLiteral("123");
-
-    TProcessoRoteiroLote()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TProcessoRoteiroLote() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        pedidos.append(pedido);
-        TRespostaProcesso resposta;
-        resposta.Aceito = aceitar;
-        resposta.Numero = numero;
-        resposta.Ano = QStringLiteral("2026");
-        resposta.Data = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
-        return resposta;
-    }
-};
-
 class CancelaDivida : public TesteBancoDividas
 {
 protected:
     void SetUp() override
     {
         TesteBancoDividas::SetUp();
+        processo.AceitarSempre(QStringLiteral("123"), QStringLiteral("2026"), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
         dialogos.Estrito = true;   // the logic shows nothing it was not asked to
         FInfo = Info;
         Info.Codigo_Usuario = 31;
@@ -118,7 +94,7 @@ protected:
     }
 
     TDialogosTeste dialogos;
-    TProcessoRoteiroLote processo;
+    TJanelaProcessoTeste processo;
     TInfo FInfo;
     int FInscricoes = 0;
 };
@@ -198,7 +174,7 @@ TEST_P(CancelaDivida, CancelamentoPorFiltroSegueOParametroProcesso)
                               TCaso{QStringLiteral("0"), QStringLiteral("123"), 1, 1}}) {
         Parametro(QStringLiteral("PROCESSO"), caso.parametro);
         processo.pedidos.clear();
-        processo.numero = caso.numero;
+        processo.Permanente.Numero = caso.numero;
         const int a = Divida();
         const int b = Divida();
         const int execucao = TDadosTeste(AliasPadrao).Execucao(0, QStringLiteral("77"), 2024);
@@ -245,7 +221,7 @@ TEST_P(CancelaDivida, CancelamentoPorFiltroSegueOParametroProcesso)
 TEST_P(CancelaDivida, ProcessoObrigatorioNaoInformadoNaoCancelaNada)
 {
     Parametro(QStringLiteral("PROCESSO"), QStringLiteral("0"));
-    processo.aceitar = false;
+    processo.DefinirAceite(false);
     const int divida = Divida();
     TCancelaDivida cancela;
     cancela.Adicionar({Linha(divida)});

@@ -23,6 +23,7 @@
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "JanelaProcessoTeste.h"
 #include "JanelasDividas.h"
 #include "JanelaTeste.h"
 #include "ProcessoOcorrencia.h"
@@ -55,31 +56,13 @@
 
 namespace {
 
-class TProcessoJanelaRoteiro : public IJanelaProcesso
-{
-public:
-    TProcessoJanelaRoteiro()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TProcessoJanelaRoteiro() override { TFabrica<IJanelaProcesso>::Remover(); }
-    TRespostaProcesso Mostrar(const TPedidoProcesso &) override
-    {
-        TRespostaProcesso resposta;
-        resposta.Aceito = true;
-        resposta.Numero = QStringLiteral("9");
-        resposta.Ano = QStringLiteral("2026");
-        resposta.Data = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
-        return resposta;
-    }
-};
-
 class JanelasLoteDividas : public TesteBancoDividas
 {
 protected:
     void SetUp() override
     {
         TesteBancoDividas::SetUp();
+        processo.AceitarSempre(QStringLiteral("9"), QStringLiteral("2026"), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
         ASSERT_TRUE(TemQApplication());
         FInfo = Info;
         Info.Codigo_Usuario = 31;
@@ -116,7 +99,7 @@ protected:
     }
 
     TInfo FInfo;
-    TProcessoJanelaRoteiro processo;
+    TJanelaProcessoTeste processo;
 };
 
 // Each window opens from its menu Tag over the canonical set.
@@ -296,6 +279,12 @@ TEST_P(JanelasLoteDividas, LoteDeNotificacaoPelasQuatroEtapas)
     janela.rbLotes->click();
     EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja descartar as alterações efetuadas no lote?!"));
     EXPECT_EQ(janela.pcPaginas->currentIndex(), TfrmNotificacaoDividaLote::pgConfiguracao);
+    // Closing mid-edit asks in the same words, and No keeps the settings.
+    dialogos.respostas.enqueue(false);
+    janela.close();
+    EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Deseja descartar as alterações efetuadas no lote?!"));
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_TRUE(janela.Ciclo().Inserindo());
     janela.btnSalvar->click();
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Descrição do lote não preenchida"));
     janela.edDescricao->setText(QStringLiteral("Notificação de teste"));

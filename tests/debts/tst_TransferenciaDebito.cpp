@@ -11,6 +11,7 @@
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "ProcessoOcorrencia.h"
 #include "TransferenciaDebito.h"
 
@@ -21,32 +22,6 @@
 
 namespace {
 
-// The process dialog answering from a script.
-class TProcessoTransf : public IJanelaProcesso
-{
-public:
-    bool aceitar = true;
-    int pedidos = 0;
-
-    TProcessoTransf()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TProcessoTransf() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        ++pedidos;
-        TRespostaProcesso resposta;
-        resposta.Aceito = aceitar;
-        resposta.Numero = QStringLiteral("77");
-        resposta.Ano = QStringLiteral("2026");
-        resposta.Data = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
-        resposta.Historico = pedido.Historico;
-        return resposta;
-    }
-};
-
 class TransferenciaDebito : public TesteBancoDividas
 {
 protected:
@@ -55,6 +30,7 @@ protected:
         TesteBancoDividas::SetUp();
         FInfo = Info;
         Info.Codigo_Usuario = 31;
+        Processo.AceitarSempre(QStringLiteral("77"), QStringLiteral("2026"), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
         Parametro(QStringLiteral("KOLT"), QStringLiteral("PROCESSO"), QStringLiteral("0"));
         // Processes outside the protocol are taken as typed.
         Parametro(QStringLiteral("VASK"), QStringLiteral("ZEQEPROT"), QStringLiteral("1"));
@@ -126,7 +102,7 @@ protected:
     int ana = 0, bruno = 0, carla = 0;
     TInfo FInfo;
     TDialogosTeste Dialogos;
-    TProcessoTransf Processo;
+    TJanelaProcessoTeste Processo;
     TAcessosTeste Acessos{{QStringLiteral("KOLT_GERE_TRDCA")}};
 };
 
@@ -188,7 +164,7 @@ TEST_P(TransferenciaDebito, ParaOutraInscricaoGravaMemoriaDoDevedor)
     EXPECT_EQ(Memoria(divida), (QStringList{QStringLiteral("D011:%1>%2").arg(ana).arg(bruno),
                                             QStringLiteral("D019:IM-1>IM-2")}));
     EXPECT_EQ(Ocorrencias(divida, 123), 1);
-    EXPECT_EQ(Processo.pedidos, 1);
+    EXPECT_EQ(Processo.pedidos.size(), 1);
 
     // With TIPODEV 1 the promissory buyer is the debtor.
     Parametro(QStringLiteral("IPTU"), QStringLiteral("TIPODEV"), QStringLiteral("1"));
@@ -279,7 +255,7 @@ TEST_P(TransferenciaDebito, UmaUnidade)
     EXPECT_EQ(Coluna(divida, QStringLiteral("D019")), QStringLiteral("IM-1"));
     EXPECT_EQ(Coluna(divida, QStringLiteral("D011")).toInt(), ana);
 
-    Processo.aceitar = false;
+    Processo.DefinirAceite(false);
     EXPECT_FALSE(transf.Transferir(TTipoTransferencia::Inscricao, transf.DevedorDaInscricao(QStringLiteral("IM-2"))));
     EXPECT_EQ(Coluna(divida, QStringLiteral("D019")), QStringLiteral("IM-1"));
     EXPECT_TRUE(Memoria(divida).isEmpty());

@@ -18,6 +18,7 @@
 #include "ImprimirGrade.h"
 #include "Info.h"
 #include "JanelaModalTeste.h"
+#include "JanelaProcessoTeste.h"
 #include "ParametroTeste.h"
 #include "Parametros.h"
 #include "TravaFechamento.h"
@@ -49,32 +50,6 @@
 #include <memory>
 
 namespace {
-
-// The process dialog answered by script; while it is up (the run under
-// way) the test tries to close the window, as a clerk might.
-class TProcessoDuranteExecucao : public IJanelaProcesso
-{
-public:
-    TProcessoDuranteExecucao()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TProcessoDuranteExecucao() override { TFabrica<IJanelaProcesso>::Remover(); }
-    TRespostaProcesso Mostrar(const TPedidoProcesso &) override
-    {
-        ++Vezes;
-        if (Durante)
-            Durante();
-        TRespostaProcesso r;
-        r.Aceito = !Cancelar;
-        r.Numero = QStringLiteral("10");
-        r.Ano = QStringLiteral("2024");
-        return r;
-    }
-    int Vezes = 0;
-    bool Cancelar = false;   // "Cancelar" pressed
-    std::function<void()> Durante;
-};
 
 class InscDividaPorLote : public TesteBancoDividas
 {
@@ -203,10 +178,9 @@ TEST_P(InscDividaPorLote, ExecutaCarnesDoConjunto)
     // "Cancelar" in the process dialog: nothing written, nothing said, and
     // the list is back as it was.
     {
-        TProcessoDuranteExecucao cancelado;
-        cancelado.Cancelar = true;
+        TJanelaProcessoTeste cancelado;
         janela.BT_Inscrever->click();
-        EXPECT_EQ(cancelado.Vezes, 1);
+        EXPECT_EQ(cancelado.pedidos.size(), 1);
         EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA")), dividasAntes);
         EXPECT_TRUE(dialogos.mensagens.isEmpty());
         EXPECT_TRUE(janela.pgcCarnes->isTabVisible(0));
@@ -215,7 +189,8 @@ TEST_P(InscDividaPorLote, ExecutaCarnesDoConjunto)
         EXPECT_TRUE(janela.BT_Inscrever->isEnabled());
         EXPECT_TRUE(janela.BT_Fechar->isEnabled());
     }
-    TProcessoDuranteExecucao processo;
+    TJanelaProcessoTeste processo;
+    processo.AceitarSempre(QStringLiteral("10"), QStringLiteral("2024"));
     bool fecharHabilitado = true;
     bool executarHabilitado = true;
     bool imprimirOuSalvarHabilitado = true;
@@ -223,7 +198,7 @@ TEST_P(InscDividaPorLote, ExecutaCarnesDoConjunto)
     QString textoBarra;
     bool pararHabilitado = false;
     bool fechou = false;
-    processo.Durante = [&] {
+    processo.antes = [&] {
         fecharHabilitado = janela.BT_Fechar->isEnabled();
         executarHabilitado = janela.BT_Inscrever->isEnabled();
         imprimirOuSalvarHabilitado = janela.btnImprimirGridCarnes->isEnabled() || janela.bt_salvar->isEnabled();
@@ -240,7 +215,7 @@ TEST_P(InscDividaPorLote, ExecutaCarnesDoConjunto)
             ++parcelasCompletas;
     });
     janela.BT_Inscrever->click();
-    EXPECT_EQ(processo.Vezes, 1);
+    EXPECT_EQ(processo.pedidos.size(), 1);
     EXPECT_FALSE(fecharHabilitado);
     EXPECT_FALSE(executarHabilitado);
     EXPECT_FALSE(imprimirOuSalvarHabilitado);
@@ -343,8 +318,9 @@ TEST_P(InscDividaPorLote, PararEntreCarnes)
     QCoreApplication::processEvents();
     ASSERT_EQ(janela.TotalEncontrado, 2);
     const int dividasAntes = Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA"));
-    TProcessoDuranteExecucao processo;
-    processo.Durante = [&] { janela.btParar->click(); };
+    TJanelaProcessoTeste processo;
+    processo.AceitarSempre(QStringLiteral("10"), QStringLiteral("2024"));
+    processo.antes = [&] { janela.btParar->click(); };
     janela.BT_Inscrever->click();
     EXPECT_EQ(janela.grdLog->model()->rowCount(), 1);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA")), dividasAntes + 1);
@@ -426,7 +402,8 @@ TEST_P(InscDividaPorLote, FiltroDoCadastroEBarraDeParcelas)
     // The run of mode 1: the lower bar went over the carnê's three overdue
     // instalments under its own text.
     filtrar(QStringLiteral("A.REFERENCIAL = %1").arg(imoveis.at(0)));
-    TProcessoDuranteExecucao processo;
+    TJanelaProcessoTeste processo;
+    processo.AceitarSempre(QStringLiteral("10"), QStringLiteral("2024"));
     QStringList textosParcelas;
     QObject::connect(janela.pbParcelas, &QProgressBar::valueChanged, &janela,
                      [&] { textosParcelas.append(janela.pbParcelas->format()); });
@@ -521,17 +498,18 @@ TEST_P(InscDividaPorLote, ExecutaMultas)
     // With a process asked for every fine, the clerk tries to close the
     // window while it is up: refused, and the memo already tells the run.
     Parametro(QStringLiteral("KOLT"), QStringLiteral("INFPD031"), QStringLiteral("S"));
-    TProcessoDuranteExecucao processo;
+    TJanelaProcessoTeste processo;
+    processo.AceitarSempre(QStringLiteral("10"), QStringLiteral("2024"));
     bool fechou = false;
     QString memoDurante;
     bool salvarDurante = true;
-    processo.Durante = [&] {
+    processo.antes = [&] {
         memoDurante = janela.mmOcorrencias->toPlainText();
         salvarDurante = janela.btSalvarLogMultas->isEnabled() || janela.btnImprimirGridMultas->isEnabled();
         fechou = janela.close();
     };
     janela.btInscreverMultas->click();
-    EXPECT_EQ(processo.Vezes, 1);
+    EXPECT_EQ(processo.pedidos.size(), 1);
     EXPECT_FALSE(fechou);
     EXPECT_FALSE(salvarDurante);
     EXPECT_TRUE(memoDurante.endsWith(QStringLiteral("Percorrendo multas selecionadas..."))) << memoDurante.toStdString();

@@ -30,6 +30,15 @@
 namespace {
 namespace livro_teste {
 
+// The references of the debts a run left out.
+QStringList Recusadas(const TResultadoInscricaoLivro &r)
+{
+    QStringList itens;
+    for (const TRecusaLote &recusa : r.Recusas)
+        itens.append(recusa.Item);
+    return itens;
+}
+
 const QDate DataInscricao(2024, 5, 20);
 const QString Exercicio = QStringLiteral("2024");
 
@@ -225,7 +234,7 @@ TEST_P(InscricaoLivro, CadaAnoNoSeuLivro)
     TDialogosTeste dialogos;
     const TResultadoInscricaoLivro r = Executar({{2019, 1}, {2021, 2}}, Lista());
     EXPECT_EQ(r.Processados, 3);
-    EXPECT_TRUE(r.Falhas.isEmpty());
+    EXPECT_TRUE(r.Recusas.isEmpty());
     EXPECT_EQ(Coluna(a, "D002").toInt(), 1);
     EXPECT_EQ(Coluna(b, "D002").toInt(), 2);
     EXPECT_EQ(Coluna(c, "D002").toInt(), 1);
@@ -267,7 +276,7 @@ TEST_P(InscricaoLivro, SegundaExecucaoNaoInscreveDeNovo)
     EXPECT_TRUE(AnosSemLivro(QStringLiteral("IPTU")).isEmpty());
 
     const TResultadoInscricaoLivro r = Executar({{2019, 1}, {2021, 2}}, lista);
-    EXPECT_EQ(r.Falhas, (QStringList{QString::number(a), QString::number(b)}));
+    EXPECT_EQ(livro_teste::Recusadas(r), (QStringList{QString::number(a), QString::number(b)}));
     EXPECT_EQ(estado(a), antesA);
     EXPECT_EQ(estado(b), antesB);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select sum(NUM_REGISTROS) from KOLT_LIVROS")).toInt(), 2);
@@ -294,7 +303,7 @@ TEST_P(InscricaoLivro, DividaAlteradaDepoisDaListaERecusada)
     TDialogosTeste dialogos;
     const TResultadoInscricaoLivro r = Executar({{2019, 1}}, lista);
     EXPECT_EQ(r.Processados, 4);
-    EXPECT_EQ(r.Falhas, (QStringList{QString::number(paga), QString::number(cancelada), QString::number(inscrita)}));
+    EXPECT_EQ(livro_teste::Recusadas(r), (QStringList{QString::number(paga), QString::number(cancelada), QString::number(inscrita)}));
     EXPECT_EQ(Coluna(inscrita, "D002").toInt(), 5);
     EXPECT_EQ(Coluna(inscrita, "D005").toInt(), 9);
     EXPECT_TRUE(Coluna(paga, "D002").isNull());
@@ -363,7 +372,7 @@ TEST_P(InscricaoLivro, FalhaDepoisDoLivroCheio)
     dialogos.botoes.enqueue(RespostaLivroCheio::Sim);
     const TResultadoInscricaoLivro r = Executar({{2019, livro}}, lista);
     EXPECT_EQ(dialogos.mensagensBotoes.size(), 2);
-    EXPECT_EQ(r.Falhas, QStringList{QString::number(dividas.at(6))});
+    EXPECT_EQ(livro_teste::Recusadas(r), QStringList{QString::number(dividas.at(6))});
     EXPECT_FALSE(r.Interrompido);
     const int segundo = Coluna(dividas.at(4), "D002").toInt();
     EXPECT_NE(segundo, livro);
@@ -424,7 +433,7 @@ TEST_P(InscricaoLivro, FalhaDeUmaDivida)
     TDialogosTeste dialogos;
     const TResultadoInscricaoLivro r = Executar({{2019, 1}}, lista);
     EXPECT_EQ(r.Processados, 3);
-    EXPECT_EQ(r.Falhas, QStringList{QString::number(b)});
+    EXPECT_EQ(livro_teste::Recusadas(r), QStringList{QString::number(b)});
     EXPECT_TRUE(r.Mensagem().contains(QStringLiteral("1 dívida(s) não inscrita(s) por erro.")));
     EXPECT_TRUE(r.Mensagem().startsWith(QStringLiteral("3 dívida(s) processada(s).\rInicio: ")));
     EXPECT_EQ(Coluna(a, "D017").toInt(), 1);

@@ -8,6 +8,7 @@
 #include "Info.h"
 #include "InscricaoLote.h"
 #include "Inscricao.h"
+#include "JanelaProcessoTeste.h"
 #include "ParametroTeste.h"
 #include "Parametros.h"
 #include "ProcessoOcorrencia.h"
@@ -30,31 +31,6 @@ namespace {
 
 const QDate DataVencimento(2024, 5, 20);
 const QDate DataInscricao(2024, 5, 20);
-
-// The process dialog, answered by script: counts how often it is shown and
-// can fail on one call, as a dialog whose window broke would.
-class TProcessoContado : public IJanelaProcesso
-{
-public:
-    TProcessoContado() { TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); }); }
-    ~TProcessoContado() override { TFabrica<IJanelaProcesso>::Remover(); }
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        ++Vezes;
-        Assunto = pedido.Assunto;
-        if (Vezes == FalharNa)
-            throw EKoltErro(QStringLiteral("Falha da janela de processo"));
-        TRespostaProcesso r;
-        r.Aceito = Vezes != CancelarNa;
-        r.Numero = QStringLiteral("10");
-        r.Ano = QStringLiteral("2024");
-        return r;
-    }
-    int Vezes = 0;
-    int Assunto = 0;
-    int FalharNa = 0;
-    int CancelarNa = 0;   // the call answered with "Cancelar"
-};
 
 // Properties with their owners and the IPTU tribute "00"; the carnês of each
 // case are made on them.
@@ -340,7 +316,8 @@ TEST_P(InscricaoLote, FaturaUmaDividaPorInscricaoTributoEAno)
     EXPECT_EQ(simples, 3);
     ASSERT_EQ(linhas.size(), 4);
 
-    TProcessoContado processo;
+    TJanelaProcessoTeste processo;
+    processo.AceitarSempre(QStringLiteral("10"), QStringLiteral("2024"));
     TOpcoesInscricaoLote o = Opcoes(ModoInscricaoLote::ParcelasVencidas);
     o.Modulo = QStringLiteral("PONF");
     const TResultadoInscricaoLote r = InscreverCarnesLote(linhas, o, nullptr);
@@ -368,7 +345,8 @@ TEST_P(InscricaoLote, FaturaNaoSeParteEntreCarnes)
     Banco().Executar(QStringLiteral("insert into PONF_DADOS_ANUAIS (REFERENCIAL, REFERENCIAL_MOBILIARIO, M000, COMPETENCIA) "
                                     "values (1, 1, '123', '2019')"));
     const QDate antes(2024, 3, 10);
-    TProcessoContado processo;
+    TJanelaProcessoTeste processo;
+    processo.AceitarSempre(QStringLiteral("10"), QStringLiteral("2024"));
     for (const int modo : {ModoInscricaoLote::TodasParcelas, ModoInscricaoLote::CarneVencido}) {
         SCOPED_TRACE(modo);
         Banco().Executar(QStringLiteral("delete from KOLT_DETALHE"));
@@ -415,8 +393,12 @@ TEST_P(InscricaoLote, ProcessoCanceladoNaoGravaNada)
     const Caso casos[] = {{"uma vez por execução", false, 1}, {"a cada carnê", true, 3}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        TProcessoContado processo;
-        processo.CancelarNa = c.cancelarNa;
+        TJanelaProcessoTeste processo;
+        processo.AceitarSempre(QStringLiteral("10"), QStringLiteral("2024"));
+        // Accepted until the call answered with "Cancelar".
+        for (int i = 1; i < c.cancelarNa; ++i)
+            processo.respostas.enqueue(processo.Permanente);
+        processo.respostas.enqueue(TRespostaProcesso());
         TOpcoesInscricaoLote o = Opcoes();
         o.ProcessoPorLinha = c.porLinha;
         const TResultadoInscricaoLote r = Executar(o);
@@ -424,7 +406,7 @@ TEST_P(InscricaoLote, ProcessoCanceladoNaoGravaNada)
         EXPECT_TRUE(r.Erro.isEmpty());
         EXPECT_EQ(r.Processados, 0);
         EXPECT_TRUE(r.Log.isEmpty());
-        EXPECT_EQ(processo.Vezes, c.cancelarNa);
+        EXPECT_EQ(processo.pedidos.size(), c.cancelarNa);
         EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA")), 0);
         EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS")), 0);
         EXPECT_EQ(Contar(QStringLiteral("select count(*) from IPTU_PARCELAS where STATUS <> 0")), 0);
@@ -440,7 +422,8 @@ TEST_P(InscricaoLote, DuasFalhasEmDez)
     for (int i = 0; i < 10; ++i)
         carnes.append(i == 2 ? CarneVencido(5)
                              : i == 6 ? Carne({{0, QDate(2024, 3, 10)}, {1, QDate(2024, 4, 10)}}) : CarneVencido());
-    TProcessoContado processo;
+    TJanelaProcessoTeste processo;
+    processo.AceitarSempre(QStringLiteral("10"), QStringLiteral("2024"));
     const TResultadoInscricaoLote r = Executar(Opcoes());
     ASSERT_TRUE(r.Erro.isEmpty()) << r.Erro.toStdString();
     EXPECT_EQ(r.Processados, 10);
@@ -457,8 +440,8 @@ TEST_P(InscricaoLote, DuasFalhasEmDez)
     EXPECT_EQ(r.Log.at(0).Inscricao, QStringLiteral("01.001.001"));
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA")), 8);
     // The process was asked once, for the inscription subject.
-    EXPECT_EQ(processo.Vezes, 1);
-    EXPECT_EQ(processo.Assunto, 124);
+    EXPECT_EQ(processo.pedidos.size(), 1);
+    EXPECT_EQ(processo.pedidos.last().Assunto, 124);
 
     // In mode 1 only the overdue instalments go: the pending one, due later,
     // stays behind and the carnê is inscribed.
@@ -494,7 +477,8 @@ TEST_P(InscricaoLote, FalhaDepoisDeGravarNaoDeixaLinhas)
                                         "if (new.REF_PARCELA = %1) then exception KOLT_TESTE_RECUSA; end")
                              .arg(parcela));
     }
-    TProcessoContado processo;
+    TJanelaProcessoTeste processo;
+    processo.AceitarSempre(QStringLiteral("10"), QStringLiteral("2024"));
     const TResultadoInscricaoLote r = Executar(Opcoes());
     ASSERT_TRUE(r.Erro.isEmpty()) << r.Erro.toStdString();
     EXPECT_EQ(r.Falhas, 1);
@@ -513,7 +497,8 @@ TEST_P(InscricaoLote, FalhaDepoisDeGravarNaoDeixaLinhas)
 // with both blocked the carnê fails with -6.
 TEST_P(InscricaoLote, DevedorBloqueado)
 {
-    TProcessoContado processo;
+    TJanelaProcessoTeste processo;
+    processo.AceitarSempre(QStringLiteral("10"), QStringLiteral("2024"));
     const int carne = CarneVencido(3, Outro);
     Dados->BloquearPessoa(Outro, 2);
     TResultadoInscricaoLote r = Executar(Opcoes());
@@ -534,7 +519,8 @@ TEST_P(InscricaoLote, DevedorBloqueado)
 // a book gives them.
 TEST_P(InscricaoLote, CobrancaAmigavelELivro)
 {
-    TProcessoContado processo;
+    TJanelaProcessoTeste processo;
+    processo.AceitarSempre(QStringLiteral("10"), QStringLiteral("2024"));
     CarneVencido();
     TResultadoInscricaoLote r = Executar(Opcoes(ModoInscricaoLote::CarneVencido, -1));
     ASSERT_GT(r.Log.at(0).Resultado, 0);
@@ -560,10 +546,15 @@ TEST_P(InscricaoLote, ProcessoPorLinhaEErroDesfazTudo)
     for (int i = 0; i < 4; ++i)
         CarneVencido();
     {
-        TProcessoContado processo;
+        TJanelaProcessoTeste processo;
+        processo.AceitarSempre(QStringLiteral("10"), QStringLiteral("2024"));
         TOpcoesInscricaoLote o = Opcoes();
         o.ProcessoPorLinha = true;
-        processo.FalharNa = 3;
+        // The third call fails, as a dialog whose window broke would.
+        processo.antes = [&processo] {
+            if (processo.pedidos.size() == 3)
+                throw EKoltErro(QStringLiteral("Falha da janela de processo"));
+        };
         const TResultadoInscricaoLote r = Executar(o);
         EXPECT_EQ(r.Erro, QStringLiteral("Falha da janela de processo"));
         EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA")), 0);
@@ -571,12 +562,13 @@ TEST_P(InscricaoLote, ProcessoPorLinhaEErroDesfazTudo)
         ASSERT_EQ(r.Log.size(), 3);
         EXPECT_EQ(r.Log.at(2).Texto, QStringLiteral("Falha da janela de processo"));
     }
-    TProcessoContado processo;
+    TJanelaProcessoTeste processo;
+    processo.AceitarSempre(QStringLiteral("10"), QStringLiteral("2024"));
     TOpcoesInscricaoLote o = Opcoes();
     o.ProcessoPorLinha = true;
     const TResultadoInscricaoLote r = Executar(o);
     EXPECT_TRUE(r.Erro.isEmpty());
-    EXPECT_EQ(processo.Vezes, 4);
+    EXPECT_EQ(processo.pedidos.size(), 4);
     EXPECT_EQ(r.Mensagem().section(u'\n', 0, 0), QStringLiteral("4 carnês inscritos em dívida"));
 }
 
@@ -609,7 +601,8 @@ public:
 // each row once, the failing one with the error.
 TEST_P(InscricaoLote, BarraDeParcelasEErroNoMeioDoBloco)
 {
-    TProcessoContado processo;
+    TJanelaProcessoTeste processo;
+    processo.AceitarSempre(QStringLiteral("10"), QStringLiteral("2024"));
     for (int i = 0; i < 4; ++i)
         Carne({{0, QDate(2024, 3, 10)}, {0, QDate(2024, 4, 10)}, {0, QDate(2024, 7, 10)}});
     const TOpcoesInscricaoLote o = Opcoes(ModoInscricaoLote::ParcelasVencidas);

@@ -7,6 +7,7 @@
 #include "Fabricas.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "MultasLote.h"
 #include "ParametroTeste.h"
 #include "Parametros.h"
@@ -211,21 +212,10 @@ TEST_P(MultasLote, FalhaNaTerceiraDesfazTodas)
 // at the third ends the run with none of the fines inscribed.
 TEST_P(MultasLote, ProcessoCanceladoNaoGravaNada)
 {
-    class TProcessoCancelado : public IJanelaProcesso
-    {
-    public:
-        TProcessoCancelado() { TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); }); }
-        ~TProcessoCancelado() override { TFabrica<IJanelaProcesso>::Remover(); }
-        TRespostaProcesso Mostrar(const TPedidoProcesso &) override
-        {
-            TRespostaProcesso r;
-            r.Aceito = ++Vezes < 3;
-            r.Numero = QStringLiteral("1");
-            r.Ano = QStringLiteral("2026");
-            return r;
-        }
-        int Vezes = 0;
-    } processo;
+    // The first two accepted, the third cancelled.
+    TJanelaProcessoTeste processo;
+    for (int i = 0; i < 2; ++i)
+        processo.respostas.enqueue(TJanelaProcessoTeste::Aceita(QStringLiteral("1"), QStringLiteral("2026"), QDateTime()));
     GravarParametroTeste(QStringLiteral("KOLT"), QStringLiteral("INFPD031"), QStringLiteral("S"));
     for (int i = 0; i < 4; ++i)
         Multa(QDateTime(QDate(2024, 1, 5), QTime(8, 0)));
@@ -233,7 +223,7 @@ TEST_P(MultasLote, ProcessoCanceladoNaoGravaNada)
     EXPECT_TRUE(r.Cancelado);
     EXPECT_TRUE(r.Erro.isEmpty());
     EXPECT_EQ(r.Inscritas, 0);
-    EXPECT_EQ(processo.Vezes, 3);
+    EXPECT_EQ(processo.pedidos.size(), 3);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA")), 0);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from WEXL_MULTAS where ST_MULTA = 4")), 0);
     EXPECT_EQ(Listar().size(), 4);

@@ -14,6 +14,7 @@
 #include "Info.h"
 #include "InscricaoIndividual.h"
 #include "JanelaModalTeste.h"
+#include "JanelaProcessoTeste.h"
 #include "ParametroTeste.h"
 #include "ProcessoOcorrencia.h"
 #include "TelasInscricaoIndividual.h"
@@ -40,21 +41,6 @@
 
 namespace {
 namespace telas_teste {
-
-class TProcessoAceito : public IJanelaProcesso
-{
-public:
-    TProcessoAceito() { TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); }); }
-    ~TProcessoAceito() override { TFabrica<IJanelaProcesso>::Remover(); }
-    TRespostaProcesso Mostrar(const TPedidoProcesso &) override
-    {
-        TRespostaProcesso r;
-        r.Aceito = true;
-        r.Numero = QStringLiteral("10");
-        r.Ano = QStringLiteral("2024");
-        return r;
-    }
-};
 
 // A property with its yearly data, the owner's CPF, a plate with fines and
 // an open IPTU book.
@@ -281,7 +267,8 @@ TEST_P(TelasInscricaoIndividual, Tela3ParcelaPendente)
     const int livro = Livro(1);
     const int carne = Carne({0, 1, 0}, 100.00, 12.50);
     TDialogosTeste dialogos;
-    TProcessoAceito processo;
+    TJanelaProcessoTeste processo;
+    processo.AceitarSempre(QStringLiteral("10"), QStringLiteral("2024"));
     TCtrlWinInscricaoIndividual ctrl;
     NaTela3(ctrl, carne);
     TfrmInscIndividualTela03 tela(ctrl);
@@ -326,7 +313,8 @@ TEST_P(TelasInscricaoIndividual, Tela3Recusas)
 {
     const int semValidas = Carne({2});
     TDialogosTeste dialogos;
-    TProcessoAceito processo;
+    TJanelaProcessoTeste processo;
+    processo.AceitarSempre(QStringLiteral("10"), QStringLiteral("2024"));
     GravarParametroTeste(QStringLiteral("KOLT"), QStringLiteral("NUMLIVOB"), QStringLiteral("1"));
     {
         TCtrlWinInscricaoIndividual ctrl;

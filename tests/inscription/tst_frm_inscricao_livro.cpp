@@ -17,7 +17,6 @@
 #include "JanelaModalTeste.h"
 #include "ParametroTeste.h"
 #include "ServicosDicionario.h"
-#include "frmLog.h"
 #include "frm_inscricao_livro.h"
 
 #include <gtest/gtest.h>
@@ -242,11 +241,6 @@ TEST_P(JanelaInscricaoLivro, ExecucaoComFalha)
         fechou = fechou || janela->close();
     });
     dialogos.respostas.enqueue(true);   // "Deseja visualizar o log das inscrições?"
-    QString log;
-    QuandoAbrir<TfrmLog>([&](TfrmLog *janelaLog) {
-        log = janelaLog->lblDescricao->text() + QLatin1Char('|') + janelaLog->memDescricao->toPlainText();
-        janelaLog->btnFechar->click();
-    });
     janela->btnInscrever->click();
     EXPECT_FALSE(fechou);
     EXPECT_TRUE(painel);
@@ -258,7 +252,12 @@ TEST_P(JanelaInscricaoLivro, ExecucaoComFalha)
     EXPECT_TRUE(dialogos.perguntas.first().startsWith(QStringLiteral("3 dívida(s) processada(s).\rInicio: ")));
     EXPECT_TRUE(dialogos.perguntas.first().endsWith(
         QStringLiteral("1 dívida(s) não inscrita(s) por erro.\rDeseja visualizar o log das inscrições?")));
-    EXPECT_EQ(log, QStringLiteral("Dívidas não inscritas em livro: |%1").arg(c));
+    // The refused debt is listed with its reason.
+    ASSERT_EQ(dialogos.alertas.size(), 1);
+    EXPECT_EQ(dialogos.alertas.first().titulo, QStringLiteral("Dívidas não inscritas em livro"));
+    ASSERT_EQ(dialogos.alertas.first().linhas.size(), 1);
+    EXPECT_EQ(dialogos.alertas.first().linhas.first().value(0).toString(), QString::number(c));
+    EXPECT_FALSE(dialogos.alertas.first().linhas.first().value(1).toString().isEmpty());
     EXPECT_EQ(Banco().Valor(QStringLiteral("select D002 from KOLT_LDIVIDA where D000 = %1").arg(a)).toInt(), 1);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select D002 from KOLT_LDIVIDA where D000 = %1").arg(b)).toInt(), 2);
     EXPECT_FALSE(janela->pnContador->isVisible());

@@ -13,9 +13,10 @@
 
 // The process dialog with scripted answers, registered while it lives (for
 // the suites that link the occurrences). Each request is kept; the answers
-// go in order (respostas), then the standing answer (Padrao: cancelled,
-// unless a suite's double answers otherwise). antes runs before each
-// answer (a suite that makes the dialog fail or acts in the middle).
+// go in order (respostas), then the standing answer (Padrao: Permanente
+// when set, else cancelled, unless a suite's double answers otherwise).
+// antes runs before each answer (a suite that makes the dialog fail or acts
+// in the middle). pedidos.size() is how often the dialog was shown.
 class TJanelaProcessoTeste : public IJanelaProcesso
 {
 public:
@@ -48,10 +49,26 @@ public:
         return resposta;
     }
 
+    // Every request from now on accepted with that process (after the
+    // queued answers), its history the request's as the dialog fills it.
+    void AceitarSempre(const QString &numero, const QString &ano, const QDateTime &data = QDateTime())
+    {
+        Permanente = Aceita(numero, ano, data);
+    }
+    // Every request from now on cancelled, or accepted again.
+    void DefinirAceite(bool aceitar) { Permanente.Aceito = aceitar; }
+
     QList<TPedidoProcesso> pedidos;
     QQueue<TRespostaProcesso> respostas;
     std::function<void()> antes;
+    TRespostaProcesso Permanente;   // the standing answer: cancelled until set
 
 protected:
-    virtual TRespostaProcesso Padrao(const TPedidoProcesso &) { return TRespostaProcesso(); }
+    virtual TRespostaProcesso Padrao(const TPedidoProcesso &pedido)
+    {
+        TRespostaProcesso resposta = Permanente;
+        if (resposta.Aceito && resposta.Historico.isEmpty())
+            resposta.Historico = pedido.Historico;
+        return resposta;
+    }
 };

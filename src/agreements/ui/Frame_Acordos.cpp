@@ -837,8 +837,12 @@ void TFrame_Acordos::GravarManutencao()
     const bool confirma = !postando || entrada.Selecionadas.size() < 2
                           || Dialogos().Pergunta(QStringLiteral("Atenção!!!"),
                                                  QStringLiteral("Confirma a baixa de %1 parcelas?").arg(entrada.Selecionadas.size()));
-    if (confirma)
-        Informar(GravarParcelas(*FManutParcela, entrada, Execucao()));
+    if (!confirma)
+        return;
+    // A group posting lists the instalments it refused, and why.
+    FManutParcela->RecusasGrupo.clear();
+    Informar(GravarParcelas(*FManutParcela, entrada, Execucao()));
+    Dialogos().MostrarRecusas(FManutParcela->RecusasGrupo, QStringLiteral("Erro na baixa de parcelas"));
 }
 
 void TFrame_Acordos::BTN_CancelarClick() { FCiclo.Cancelar(); }

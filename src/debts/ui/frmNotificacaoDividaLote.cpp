@@ -70,7 +70,7 @@ private:
 } // namespace frmnotiflote
 
 TfrmNotificacaoDividaLote::TfrmNotificacaoDividaLote(QWidget *pai)
-    : TF_Padrao(frmnotiflote::Titulo, pai)
+    : TfrmCicloCadastro(frmnotiflote::Titulo, pai)
 {
     setObjectName(QStringLiteral("frmNotificacaoDividaLote"));
     setWindowTitle(frmnotiflote::Titulo);
@@ -84,6 +84,10 @@ TfrmNotificacaoDividaLote::TfrmNotificacaoDividaLote(QWidget *pai)
     MostrarPDF = [](const QByteArray &pdf) { TfrmVisualizarPDF::Visualizar(pdf); };
     MostrarPaginas = [](const TPaginasPreparadas &paginas) { JanelasImpressao()->Visualizar(paginas); };
     resize(1000, 620);
+    TituloAcoes = frmnotiflote::Titulo;
+    Ciclo().DefinirGerencia(true);
+    LigarBotao(btnNovo, TAcaoCadastro::Novo);
+    LigarBotao(btnEditar, TAcaoCadastro::Editar);
     ExecutarAcao(this, [this] {
         CarregarModelos();
         CarregarLotes();
@@ -179,9 +183,6 @@ QWidget *TfrmNotificacaoDividaLote::PaginaLista()
     auto *layout = new QVBoxLayout(pagina);
     layout->addWidget(grdLotes, 1);
     layout->addLayout(botoes);
-    connect(btnNovo, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnNovoClick(); }, frmnotiflote::Titulo); });
-    connect(btnEditar, &QPushButton::clicked, this,
-            [this] { ExecutarAcao(this, [this] { btnEditarClick(); }, frmnotiflote::Titulo); });
     connect(abrir, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { AbrirLote(); }, frmnotiflote::Titulo); });
     connect(grdLotes, &QAbstractItemView::doubleClicked, this,
             [this] { ExecutarAcao(this, [this] { AbrirLote(); }, frmnotiflote::Titulo); });
@@ -429,6 +430,7 @@ void TfrmNotificacaoDividaLote::CarregarLotes()
     FLotes->Fechar();
     FLotes->Abrir();
     FLotes->LerTodas();
+    Ciclo().DefinirListaVazia(FLotes->Quantidade() == 0);
 }
 
 void TfrmNotificacaoDividaLote::MostrarPagina(TPagina pagina)
@@ -465,14 +467,17 @@ bool TfrmNotificacaoDividaLote::IrPara(TPagina pagina)
 bool TfrmNotificacaoDividaLote::SairDaPagina(TPagina destino)
 {
     const int atual = pcPaginas->currentIndex();
-    if (atual == pgConfiguracao) {
-        if (destino == pgLista)
-            return Dialogos().Pergunta(TNotificacaoDividaLote::TituloLote,
-                                       QStringLiteral("Deseja descartar as alterações efetuadas no lote?!"));
+    if (Ciclo().EmEdicao()) {
+        if (destino == pgLista) {
+            const TPerguntaDescarte pergunta = PerguntaDescarte();
+            if (!Dialogos().Pergunta(pergunta.Titulo, pergunta.Texto))
+                return false;
+            Ciclo().Cancelar();
+            return true;
+        }
         if (!Dialogos().Pergunta(QStringLiteral("Salvar Lote"), QStringLiteral("Deseja salvar o lote com essa configuração?")))
             return false;
-        SalvarConfiguracao();
-        return true;
+        return Ciclo().Salvar();
     }
     if (atual == pgItens && ItensPendentes()) {
         if (destino == pgLista) {
@@ -502,16 +507,35 @@ void TfrmNotificacaoDividaLote::closeEvent(QCloseEvent *evento)
         evento->ignore();
         return;
     }
-    QString pergunta;
-    if (pcPaginas->currentIndex() == pgConfiguracao)
-        pergunta = QStringLiteral("Deseja descartar as alterações efetuadas no lote?!");
-    else if (pcPaginas->currentIndex() == pgItens && ItensPendentes())
-        pergunta = QStringLiteral("Deseja descartar as adições/remoções efetuadas no lote?!");
-    if (!pergunta.isEmpty() && !Dialogos().Pergunta(TNotificacaoDividaLote::TituloLote, pergunta)) {
-        evento->ignore();
-        return;
-    }
-    TF_Padrao::closeEvent(evento);
+    TfrmCicloCadastro::closeEvent(evento);
+}
+
+bool TfrmNotificacaoDividaLote::AlteracoesPendentes() const
+{
+    return Ciclo().AlteracoesPendentes() || (pcPaginas->currentIndex() == pgItens && ItensPendentes());
+}
+
+// The questions are the batch's own: they drop what was typed, or keep it.
+TF_Padrao::TPerguntaDescarte TfrmNotificacaoDividaLote::PerguntaDescarte() const
+{
+    if (Ciclo().EmEdicao())
+        return {TNotificacaoDividaLote::TituloLote, QStringLiteral("Deseja descartar as alterações efetuadas no lote?!")};
+    return {TNotificacaoDividaLote::TituloLote, QStringLiteral("Deseja descartar as adições/remoções efetuadas no lote?!")};
+}
+
+void TfrmNotificacaoDividaLote::SalvarAlteracoes()
+{
+    if (Ciclo().EmEdicao())
+        CicloSalvar();
+    else
+        ExecutarAcao(this, [this] { btnSalvarItensClick(); }, frmnotiflote::Titulo);
+}
+
+void TfrmNotificacaoDividaLote::DescartarAlteracoes()
+{
+    if (Ciclo().EmEdicao())
+        CicloCancelar();
+    DescartarItens();
 }
 
 void TfrmNotificacaoDividaLote::Etapas()
@@ -537,7 +561,7 @@ void TfrmNotificacaoDividaLote::Etapas()
     }
 }
 
-void TfrmNotificacaoDividaLote::btnNovoClick()
+void TfrmNotificacaoDividaLote::IniciarInsercao()
 {
     FLote = TNotificacaoDividaLote::NovoLote();
     edDescricao->clear();
@@ -549,10 +573,9 @@ void TfrmNotificacaoDividaLote::btnNovoClick()
     MostrarPagina(pgConfiguracao);
 }
 
-void TfrmNotificacaoDividaLote::btnEditarClick()
+// A batch already with items or past its first step keeps its settings.
+void TfrmNotificacaoDividaLote::IniciarEdicao()
 {
-    if (FLotes->Quantidade() == 0)
-        return;
     FLote = TNotificacaoDividaLote::LerLote(FLotes->Valor(QStringLiteral("ID_NOTIFICACAO_LOTE")).toInt());
     if (FLote.Status == 3 || FLote.Etapa >= 2 || FLotes->Valor(QStringLiteral("QTD_ITENS")).toInt() > 0)
         throw ERecusa(QStringLiteral("Editar Lote"), QStringLiteral("O lote não pode mais ser editado."));
@@ -567,14 +590,15 @@ void TfrmNotificacaoDividaLote::btnEditarClick()
 
 void TfrmNotificacaoDividaLote::btnSalvarClick()
 {
-    SalvarConfiguracao();
+    if (!Ciclo().Salvar())
+        return;
     Dialogos().Mensagem(QStringLiteral("Salvar Lote"), QStringLiteral("Lote de notificação salvo com sucesso."),
                         IDialogos::TIcone::Informacao);
     CarregarLotes();
     MostrarPagina(pgLista);
 }
 
-void TfrmNotificacaoDividaLote::SalvarConfiguracao()
+void TfrmNotificacaoDividaLote::GravarRegistro(TOperacao)
 {
     TLoteNotificacao lote = FLote;
     lote.Descricao = edDescricao->text();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "F_Padrao.h"
+#include "frmCicloCadastro.h"
 #include "NotificacaoDividaLote.h"
 
 #include <memory>
@@ -23,7 +23,7 @@ class TcxProgressControl;
 // "Geração de Lotes para Notificação de Dívidas": the notice batches in
 // four steps (TNotificacaoDividaLote): the batch's settings, the debts it
 // holds, the generation of its notices and their printing.
-class TfrmNotificacaoDividaLote : public TF_Padrao
+class TfrmNotificacaoDividaLote : public TfrmCicloCadastro
 {
     Q_OBJECT
 
@@ -100,8 +100,7 @@ public:
     static bool NotificarDividas(const QList<int> &dividas, QWidget *pai = nullptr);
 
     void CarregarLotes();
-    void btnNovoClick();
-    void btnEditarClick();
+    // "&Salvar" of the settings: the cycle's save, then the list.
     void btnSalvarClick();
     // The current batch of the list, opened at its step.
     void AbrirLote();
@@ -124,6 +123,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
+    // A batch's settings are the record of the cycle: Novo and Editar open
+    // the settings page, Salvar writes them.
+    void IniciarInsercao() override;
+    void IniciarEdicao() override;
+    void GravarRegistro(TOperacao operacao) override;
+    // The settings being typed, or items added or removed and not saved.
+    bool AlteracoesPendentes() const override;
+    void SalvarAlteracoes() override;
+    void DescartarAlteracoes() override;
+    TPerguntaDescarte PerguntaDescarte() const override;
 
 private:
     void MontarJanela();
@@ -136,7 +145,6 @@ private:
     void CarregarModelos();
     void Etapas();
     bool SairDaPagina(TPagina destino);
-    void SalvarConfiguracao();
     void CarregarItens();
     void MostrarEditor();
     void DescartarItens();

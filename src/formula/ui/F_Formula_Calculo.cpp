@@ -11,6 +11,7 @@
 #include "DesenhoExpressao.h"
 #include "DM_Geral.h"
 #include "Dialogos.h"
+#include "Excecoes.h"
 #include "FuncoesBiblioteca.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
@@ -319,6 +320,7 @@ void TF_Formula_Calculo::CriarControles()
     layout->addWidget(divisor, 1);
 
     LigarCiclo();
+    LigarCicloLinha();
     connect(btNovo, &QPushButton::clicked, this, &TF_Formula_Calculo::btNovoClick);
     connect(btEditar, &QPushButton::clicked, this, &TF_Formula_Calculo::btEditarClick);
     connect(btExcluir, &QPushButton::clicked, this, &TF_Formula_Calculo::btExcluirClick);
@@ -493,7 +495,8 @@ bool TF_Formula_Calculo::SelecionarFormula(int linha)
 void TF_Formula_Calculo::MontarFormula()
 {
     FBusca.Limpar();
-    FLinha = TEstado::Navegando;
+    if (FCicloLinha.EmEdicao())
+        FCicloLinha.Cancelar();
     const TCabecalhoFormula *atual = FormulaAtual();
     MostrarCabecalho();
     FLinhas.Abrir(atual ? atual->Codigo : 0);
@@ -798,17 +801,22 @@ void TF_Formula_Calculo::LigarCiclo()
     TituloAcoes = formcalc_Titulo;
     const auto chave = [this] { return Acessos().Conferir(ChaveDeAcesso); };
     const auto formula = [this] { return FormulaAtual() != nullptr; };
-    // The header is edited only once the formula has a kind.
+    // The header is edited only once the formula has a kind, and not while
+    // a line is typed.
     const auto editavel = [this] { return FormulaAtual() != nullptr && FormulaAtual()->Tipo > 0; };
+    const auto livre = [this] { return FCicloLinha.Navegando(); };
     Ciclo().DefinirGerencia(true);
     Ciclo().DefinirListaVazia(false);
-    Ciclo().DefinirAcao(formcalc_Novo, [chave](const TSituacaoCadastro &s) { return s.Navegando() && chave(); });
-    Ciclo().DefinirAcao(formcalc_Editar,
-                        [chave, editavel](const TSituacaoCadastro &s) { return s.Navegando() && chave() && editavel(); });
-    Ciclo().DefinirAcao(formcalc_Excluir,
-                        [chave, formula](const TSituacaoCadastro &s) { return s.Navegando() && chave() && formula(); });
-    Ciclo().DefinirAcao(formcalc_Copiar,
-                        [chave, formula](const TSituacaoCadastro &s) { return s.Navegando() && chave() && formula(); });
+    Ciclo().DefinirAcao(formcalc_Novo, [chave, livre](const TSituacaoCadastro &s) { return s.Navegando() && chave() && livre(); });
+    Ciclo().DefinirAcao(formcalc_Editar, [chave, editavel, livre](const TSituacaoCadastro &s) {
+        return s.Navegando() && chave() && editavel() && livre();
+    });
+    Ciclo().DefinirAcao(formcalc_Excluir, [chave, formula, livre](const TSituacaoCadastro &s) {
+        return s.Navegando() && chave() && formula() && livre();
+    });
+    Ciclo().DefinirAcao(formcalc_Copiar, [chave, formula, livre](const TSituacaoCadastro &s) {
+        return s.Navegando() && chave() && formula() && livre();
+    });
     Ciclo().DefinirAcao(TAcaoCadastro::Imprimir, [formula](const TSituacaoCadastro &s) { return s.Navegando() && formula(); });
     LigarBotao(btNovo, formcalc_Novo, TVisivel::Navegando);
     LigarBotao(btEditar, formcalc_Editar, TVisivel::Navegando);
@@ -848,17 +856,17 @@ void TF_Formula_Calculo::EstadoMudou()
     chkInativas->setEnabled(!FLinhas.EmEdicao());
 
     const bool linhas = chave && navegando && editavel;
-    const bool digitando = FLinha != TEstado::Navegando;
+    const bool digitando = FCicloLinha.EmEdicao();
     const int linha = LinhaAtual();
     const bool temLinhas = FLinhas.Quantidade() > 0;
-    btNovaLinha->setEnabled(linhas && !digitando);
-    btEditarLinha->setEnabled(linhas && temLinhas && !digitando);
+    btNovaLinha->setEnabled(FCicloLinha.Habilitada(TAcaoCadastro::Novo));
+    btEditarLinha->setEnabled(FCicloLinha.Habilitada(TAcaoCadastro::Editar));
     btExcluirLinha->setEnabled(linhas && temLinhas && !digitando);
     btCopiarLinha->setEnabled(linhas && temLinhas && !digitando);
     btSubir->setEnabled(linhas && temLinhas && linha > 0 && !digitando);
     btDescer->setEnabled(linhas && temLinhas && linha + 1 < FLinhas.Quantidade() && !digitando);
-    btGravarLinha->setEnabled(digitando);
-    btDesfazerLinha->setEnabled(digitando);
+    btGravarLinha->setEnabled(FCicloLinha.Habilitada(TAcaoCadastro::Salvar));
+    btDesfazerLinha->setEnabled(FCicloLinha.Habilitada(TAcaoCadastro::Cancelar));
     edtPasso->setReadOnly(!digitando);
     edtResultado->setReadOnly(!digitando);
     mmExpressao->setReadOnly(!digitando);
@@ -899,70 +907,109 @@ void TF_Formula_Calculo::IrParaLinha(int indice)
     AtualizarBotoes();
 }
 
-void TF_Formula_Calculo::AbrirEdicaoLinha(TEstado estado)
+// The line being typed: Novo opens a new line before the current one,
+// Editar the current line; Gravar Linha checks it and puts it in the
+// lines (saved with them by Salvar), Desfazer Linha drops it.
+void TF_Formula_Calculo::LigarCicloLinha()
 {
-    FLinha = estado;
-    AtualizarBotoes();
-    edtResultado->setFocus();
+    const auto linhas = [this] {
+        const TCabecalhoFormula *atual = FormulaAtual();
+        return Ciclo().Navegando() && Acessos().Conferir(ChaveDeAcesso) && atual != nullptr && atual->Tipo > 0;
+    };
+    FCicloLinha.DefinirGerencia(true);
+    FCicloLinha.DefinirListaVazia(false);
+    FCicloLinha.DefinirAcao(TAcaoCadastro::Novo, [linhas](const TSituacaoCadastro &s) { return s.Navegando() && linhas(); });
+    FCicloLinha.DefinirAcao(TAcaoCadastro::Editar, [this, linhas](const TSituacaoCadastro &s) {
+        return s.Navegando() && linhas() && FLinhas.Quantidade() > 0;
+    });
+    FCicloLinha.Passos.Inserir = [this] {
+        const int linha = LinhaAtual();
+        FLinhaEditada = -1;
+        // The new line goes before the current one, with its step.
+        FPassoInsercao = linha >= 0 ? FLinhas.Linha(linha).Ordem : 0;
+        edtPasso->setText(linha >= 0 ? QString::number(FPassoInsercao) : QString());
+        edtResultado->clear();
+        mmExpressao->clear();
+    };
+    FCicloLinha.Passos.Editar = [this] {
+        FLinhaEditada = LinhaAtual();
+        if (FLinhaEditada < 0)
+            throw EAbortado(QStringLiteral("Nenhuma linha selecionada."));
+    };
+    FCicloLinha.Passos.Gravar = [this](TOperacao) { GravarLinhaDigitada(); };
+    FCicloLinha.Passos.Gravado = [this] {
+        IrParaLinha(FLinhaGravada);
+        AtualizarVarTree();
+    };
+    FCicloLinha.Passos.Mudou = [this] {
+        AtualizarBotoes();
+        if (FCicloLinha.EmEdicao())
+            edtResultado->setFocus();
+    };
 }
 
 void TF_Formula_Calculo::btNovaLinhaClick()
 {
-    const int linha = LinhaAtual();
-    FLinhaEditada = -1;
-    // The new line goes before the current one, with its step.
-    FPassoInsercao = linha >= 0 ? FLinhas.Linha(linha).Ordem : 0;
-    AbrirEdicaoLinha(TEstado::Incluindo);
-    edtPasso->setText(linha >= 0 ? QString::number(FPassoInsercao) : QString());
-    edtResultado->clear();
-    mmExpressao->clear();
+    ExecutarAcao(this, [this] { FCicloLinha.Novo(); }, formcalc_Titulo, IDialogos::TIcone::Aviso);
 }
 
 void TF_Formula_Calculo::btEditarLinhaClick()
 {
-    FLinhaEditada = LinhaAtual();
-    if (FLinhaEditada < 0)
-        return;
-    AbrirEdicaoLinha(TEstado::Editando);
+    ExecutarAcao(this, [this] { FCicloLinha.Editar(); }, formcalc_Titulo, IDialogos::TIcone::Aviso);
 }
 
-bool TF_Formula_Calculo::GravarLinha()
+// Checks the typed line and puts it in the lines; throws to keep it typed.
+void TF_Formula_Calculo::GravarLinhaDigitada()
 {
-    if (FLinha == TEstado::Navegando)
-        return true;
     const QString passoTexto = edtPasso->text().trimmed();
     std::optional<int> passo;
     if (!passoTexto.isEmpty()) {
         bool ok = false;
         passo = passoTexto.toInt(&ok);
-        if (!ok) {
-            Dialogos().Mensagem(QStringLiteral("Atenção"), QStringLiteral("'%1' não é um valor inteiro válido.").arg(passoTexto),
-                                IDialogos::TIcone::Aviso);
-            return false;
-        }
+        if (!ok)
+            throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("'%1' não é um valor inteiro válido.").arg(passoTexto));
     }
     const QString expressao = mmExpressao->toPlainText().left(255);
-    int indice = -1;
-    bool aceita = false;
-    ExecutarAcao(this, [&] {
-        const QString resultado = FVerificador.VerificarLinha(edtResultado->text(), expressao, FLinhas,
-                                                              FLinha == TEstado::Editando ? FLinhaEditada : -1);
-        indice = FLinha == TEstado::Editando ? FLinhas.Alterar(FLinhaEditada, passo, resultado, expressao)
-                                             : FLinhas.Incluir(passo, resultado, expressao);
-        aceita = true;
-    }, formcalc_Titulo, IDialogos::TIcone::Aviso);
-    if (!aceita)
-        return false;
-    FLinha = TEstado::Navegando;
-    IrParaLinha(indice);
-    AtualizarVarTree();
-    return true;
+    const bool editando = FCicloLinha.Operacao() == opEditar;
+    const QString resultado =
+        FVerificador.VerificarLinha(edtResultado->text(), expressao, FLinhas, editando ? FLinhaEditada : -1);
+    FLinhaGravada = editando ? FLinhas.Alterar(FLinhaEditada, passo, resultado, expressao)
+                             : FLinhas.Incluir(passo, resultado, expressao);
+}
+
+bool TF_Formula_Calculo::GravarLinha()
+{
+    if (FCicloLinha.Navegando())
+        return true;
+    bool gravada = false;
+    ExecutarAcao(this, [&] { gravada = FCicloLinha.Salvar(); }, formcalc_Titulo, IDialogos::TIcone::Aviso);
+    return gravada;
 }
 
 void TF_Formula_Calculo::CancelarLinha()
 {
-    FLinha = TEstado::Navegando;
-    AtualizarBotoes();
+    FCicloLinha.Cancelar();
+}
+
+bool TF_Formula_Calculo::AlteracoesPendentes() const
+{
+    return Ciclo().AlteracoesPendentes() || FCicloLinha.AlteracoesPendentes();
+}
+
+void TF_Formula_Calculo::SalvarAlteracoes()
+{
+    if (Ciclo().EmEdicao())
+        CicloSalvar();
+    else
+        GravarLinha();
+}
+
+void TF_Formula_Calculo::DescartarAlteracoes()
+{
+    if (Ciclo().EmEdicao())
+        CicloCancelar();
+    else
+        FCicloLinha.Cancelar();
 }
 
 void TF_Formula_Calculo::btExcluirLinhaClick()
@@ -1033,7 +1080,8 @@ void TF_Formula_Calculo::btCancelarLinhasClick()
     if (!Dialogos().Pergunta(QStringLiteral("Atenção"),
                              QStringLiteral("Deseja realmente cancelar todas as alterações feitas na fórmula de cálculo?")))
         return;
-    FLinha = TEstado::Navegando;
+    if (FCicloLinha.EmEdicao())
+        FCicloLinha.Cancelar();
     FLinhas.Descartar();
     if (FLinhas.Quantidade() > 0)
         IrParaLinha(0);

@@ -132,9 +132,12 @@ protected:
     void RegistroGravado() override;
     void EdicaoCancelada() override;
     void EstadoMudou() override;
+    // A header or a line being typed.
+    bool AlteracoesPendentes() const override;
+    void SalvarAlteracoes() override;
+    void DescartarAlteracoes() override;
 
 private:
-    enum class TEstado { Navegando, Incluindo, Editando };
 
     void CriarControles();
     void MontarFormula();
@@ -144,7 +147,8 @@ private:
     void HabilitarCarne(int tipo);
     void MostrarCabecalho();
     void LigarCiclo();
-    void AbrirEdicaoLinha(TEstado estado);
+    void LigarCicloLinha();
+    void GravarLinhaDigitada();
     void grdLinhasMenu(const QPoint &ponto);
     void DialogoBusca(bool substituir);
     void MarcarAche();
@@ -157,8 +161,11 @@ private:
     QList<TCabecalhoFormula> FFormulas;
     int FAtual = -1;
     int FCodigoGravado = 0;   // the header the list goes to after a save
-    TEstado FLinha = TEstado::Navegando;
+    // The line being typed (Gravar Linha, Desfazer Linha), on a cycle of
+    // its own beside the header's.
+    TCicloCadastro FCicloLinha;
     int FLinhaEditada = -1;
+    int FLinhaGravada = -1;
     int FPassoInsercao = 0;
     bool FCatalogo = false;
     bool FBiblioteca = false;

@@ -17,7 +17,6 @@
 #include "ServicosDicionario.h"
 #include "TravaFechamento.h"
 #include "frmLivros.h"
-#include "frmLog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -480,10 +479,10 @@ void Tfrm_inscricao_livro::Inscrever()
     }
     if (!resultado.MotivoParada.isEmpty())
         Dialogos().Mensagem(inscricaolivro_ui::TituloInscrever, resultado.MotivoParada, IDialogos::TIcone::Aviso);
-    if (resultado.Falhas.isEmpty())
+    if (resultado.Recusas.isEmpty())
         Dialogos().Mensagem(QStringLiteral("Log"), resultado.Mensagem(), IDialogos::TIcone::Informacao);
     else if (Dialogos().Pergunta(QStringLiteral("Log"), resultado.Mensagem()))
-        TfrmLog::ExibirLog(QStringLiteral("Dívidas não inscritas em livro: "), resultado.Falhas);
+        Dialogos().MostrarRecusas(resultado.Recusas, QStringLiteral("Dívidas não inscritas em livro"));
     Executando(false);
     if (chkTodas->isChecked())
         CarregarAnos();

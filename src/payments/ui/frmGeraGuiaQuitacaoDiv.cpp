@@ -4,6 +4,7 @@
 #include "CampoData.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
+#include "FormulaGuia.h"
 #include "FuncoesDatas.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
@@ -22,24 +23,6 @@
 namespace {
 
 const QString guiadivw_Titulo = QStringLiteral("Gerar Guia de Quitação");
-
-// The alert list of the debts that keep the guide from being made.
-void guiadivw_MostrarBloqueios(const QList<TBloqueioGuia> &bloqueios, const QString &titulo)
-{
-    TConjuntoDados log(QStringLiteral("cdsLog"));
-    log.AdicionarCampo(NovoCampo(QStringLiteral("IDDIVIDA"), QMetaType::Int, QStringLiteral("Ref. Dívida")));
-    log.AdicionarCampo(NovoCampo(QStringLiteral("LOG"), QMetaType::QString, QStringLiteral("Ocorrência"), true, 100));
-    log.CriarDados();
-    for (const TBloqueioGuia &bloqueio : bloqueios) {
-        log.Adicionar();
-        log.DefinirValor(QStringLiteral("IDDIVIDA"), bloqueio.RefDivida);
-        log.DefinirValor(QStringLiteral("LOG"), bloqueio.Log);
-        log.Gravar();
-    }
-    log.Primeiro();
-    Dialogos().FormAlertaGrid(log, titulo, QStringLiteral("As seguintes dívidas impedem a geração de guia"),
-                              QStringLiteral("IDDIVIDA"), {}, QString(), 50);
-}
 
 } // namespace
 
@@ -168,7 +151,7 @@ void TfrmGeraGuiaQuitacaoDiv::btnGerarClick()
             return;
         const int guia = FGeracao.Gerar(Selecionadas(), DataDoCampo(dtVencimento), pnlResponsavel->Pessoa());
         if (guia <= 0) {
-            guiadivw_MostrarBloqueios(FGeracao.Bloqueios(), QStringLiteral("Validação do Acordo"));
+            Dialogos().MostrarRecusas(RecusasDosBloqueios(FGeracao.Bloqueios()), QStringLiteral("Validação do Acordo"));
             return;
         }
         FGuia = guia;

@@ -56,26 +56,6 @@ const frmlote_Coluna frmlote_Colunas[] = {
     {"GRUPO", QMetaType::Int, "Grupo", false},
 };
 
-// The block or error list as the alert window shows it.
-void frmlote_Mostrar(const QList<TOcorrenciaLote> &ocorrencias, const QString &titulo)
-{
-    TConjuntoDados log(QStringLiteral("cdsLog"));
-    log.AdicionarCampo(NovoCampo(QStringLiteral("GRUPO"), QMetaType::Int, QStringLiteral("Grupo")));
-    log.AdicionarCampo(NovoCampo(QStringLiteral("REF_DIVIDA"), QMetaType::Int, QStringLiteral("Ref. Dívida")));
-    log.AdicionarCampo(NovoCampo(QStringLiteral("LOG"), QMetaType::QString, QStringLiteral("Ocorrência"), true, 100));
-    log.CriarDados();
-    for (const TOcorrenciaLote &ocorrencia : ocorrencias) {
-        log.Adicionar();
-        log.DefinirValor(QStringLiteral("GRUPO"), ocorrencia.Grupo);
-        log.DefinirValor(QStringLiteral("REF_DIVIDA"), ocorrencia.RefDivida);
-        log.DefinirValor(QStringLiteral("LOG"), ocorrencia.Log);
-        log.Gravar();
-    }
-    log.Primeiro();
-    Dialogos().FormAlertaGrid(log, titulo, QStringLiteral("Não foi gerada guia para as seguintes dívidas"),
-                              QStringLiteral("GRUPO"), {}, QString(), 50);
-}
-
 // The debt-guide layout of LYPDGQDV, the printer chosen without preview,
 // then each guide of the list straight to it.
 void frmlote_Imprimir(const std::function<QList<int>()> &guiasParaImprimir)
@@ -262,12 +242,12 @@ void TfrmGuiaQuitacaoLote::btnProcessarClick()
     if (gerado) {
         Dialogos().MostrarRecusas(FLote->RecusasAtualizacao(), QStringLiteral("Falha na Atualização de Dívidas"));
         if (!FLote->Erros().isEmpty())
-            frmlote_Mostrar(FLote->Erros(), QStringLiteral("Falha na Geração de Guia"));
+            Dialogos().MostrarRecusas(RecusasDasOcorrencias(FLote->Erros()), QStringLiteral("Falha na Geração de Guia"));
         if (FLote->Bloqueios().isEmpty())
             Dialogos().Mensagem(QStringLiteral("Guias de Quitação em Lote"), QStringLiteral("Guias geradas com sucesso."),
                                 IDialogos::TIcone::Informacao);
         else
-            frmlote_Mostrar(FLote->Bloqueios(), QStringLiteral("Validação de Penhora"));
+            Dialogos().MostrarRecusas(RecusasDasOcorrencias(FLote->Bloqueios()), QStringLiteral("Validação de Penhora"));
         if (Dialogos().Pergunta(QStringLiteral("Imprimir Guias de Quitação"),
                                 QStringLiteral("Deseja imprimir as Guias de Quitação geradas?\rA Impressão será "
                                                "enviada diretamente para a impressora!")))

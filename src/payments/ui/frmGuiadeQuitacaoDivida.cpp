@@ -7,6 +7,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "F_Imprime_Rel_Gerado.h"
+#include "FormulaGuia.h"
 #include "FuncoesDatas.h"
 #include "GradeKolt.h"
 #include "GuiaQuitacao.h"
@@ -371,20 +372,7 @@ void TfrmGuiadeQuitacaoDivida::btnGerarClick()
         const QList<TItemGuiaDivida> itens = FGuia.Escolhidos(linhas, todos);
         const QList<TBloqueioGuia> bloqueios = FGuia.Bloqueios(itens, todos);
         if (!bloqueios.isEmpty()) {
-            TConjuntoDados log(QStringLiteral("cdsLog"));
-            log.AdicionarCampo(NovoCampo(QStringLiteral("IDDIVIDA"), QMetaType::Int, QStringLiteral("Ref. Dívida")));
-            log.AdicionarCampo(NovoCampo(QStringLiteral("LOG"), QMetaType::QString, QStringLiteral("Ocorrência"), true, 100));
-            log.CriarDados();
-            for (const TBloqueioGuia &bloqueio : bloqueios) {
-                log.Adicionar();
-                log.DefinirValor(QStringLiteral("IDDIVIDA"), bloqueio.RefDivida);
-                log.DefinirValor(QStringLiteral("LOG"), bloqueio.Log);
-                log.Gravar();
-            }
-            log.Primeiro();
-            Dialogos().FormAlertaGrid(log, QStringLiteral("Validação de Guia"),
-                                      QStringLiteral("As seguintes dívidas impedem a geração de guia"),
-                                      QStringLiteral("IDDIVIDA"), {}, QString(), 50);
+            Dialogos().MostrarRecusas(RecusasDosBloqueios(bloqueios), QStringLiteral("Validação de Guia"));
             return;
         }
         const QString modulo = cbOrigem->currentIndex() == 0 ? QStringLiteral("IPTU") : cbOrigem->currentText();

@@ -280,6 +280,13 @@ bool TF_Padrao::ConfirmarAlteracoesPendentes()
         if (!janela->AlteracoesPendentes())
             continue;
         MostraModulo();
+        const TPerguntaDescarte propria = janela->PerguntaDescarte();
+        if (!propria.Texto.isEmpty()) {
+            if (!Dialogos().Pergunta(propria.Titulo, propria.Texto))
+                return false;
+            janela->DescartarAlteracoes();
+            continue;
+        }
         const int resposta = PerguntarAlteracoesNaoSalvas(windowTitle());
         if (resposta == IDialogos::mrSim) {
             janela->SalvarAlteracoes();

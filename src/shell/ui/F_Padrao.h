@@ -108,7 +108,8 @@ public:
     // Nothing typed is lost by closing: when the window (or a register
     // window embedded in it) holds edits not yet saved, asks "Existem
     // alterações não salvas em <caption>. Deseja salvá-las?". Sim saves as
-    // "&Salvar" would, Não cancels the edit, Cancelar keeps everything.
+    // "&Salvar" would, Não cancels the edit, Cancelar keeps everything. A
+    // window with its own question (PerguntaDescarte) asks that one instead.
     // True when the window may close: nothing pending, saved, or dropped.
     // The close handling asks it; so does the main window before it closes
     // all windows, changes the user or ends the program.
@@ -152,6 +153,15 @@ protected:
     virtual bool AlteracoesPendentes() const { return false; }
     virtual void SalvarAlteracoes() {}
     virtual void DescartarAlteracoes() {}
+    // A window that words its own question about its unsaved edits gives
+    // it here: asked Sim / Não, Sim drops the edits (DescartarAlteracoes),
+    // Não keeps the window as it is. An empty text: the standard question.
+    struct TPerguntaDescarte
+    {
+        QString Titulo;
+        QString Texto;
+    };
+    virtual TPerguntaDescarte PerguntaDescarte() const { return {}; }
 
     void showEvent(QShowEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;

@@ -15,6 +15,7 @@
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "ProcessoOcorrencia.h"
 
 #include <gtest/gtest.h>
@@ -28,32 +29,6 @@
 #include <memory>
 
 namespace {
-
-// The process dialog of the details' operations: accepts unless told not
-// to.
-class TJanelaProcessoDetalhes : public IJanelaProcesso
-{
-public:
-    bool aceitar = true;
-    int pedidos = 0;
-
-    TJanelaProcessoDetalhes()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TJanelaProcessoDetalhes() override { TFabrica<IJanelaProcesso>::Remover(); }
-
-    TRespostaProcesso Mostrar(const TPedidoProcesso &) override
-    {
-        ++pedidos;
-        TRespostaProcesso r;
-        r.Aceito = aceitar;
-        r.Numero = QStringLiteral("77");
-        r.Ano = QStringLiteral("2024");
-        r.Data = QDateTime(QDate(2024, 5, 2), QTime(0, 0));
-        return r;
-    }
-};
 
 class DividasProcesso : public TesteBancoDividas
 {
@@ -397,7 +372,8 @@ TEST_P(DividasProcesso, DividaEmCobranca)
 TEST_P(DividasProcesso, DetalhesStatusRecalculaValores)
 {
     Parametro(QStringLiteral("PROC_DAT"), QStringLiteral("0"));
-    TJanelaProcessoDetalhes janela;
+    TJanelaProcessoTeste janela;
+    janela.AceitarSempre(QStringLiteral("77"), QStringLiteral("2024"), QDateTime(QDate(2024, 5, 2), QTime(0, 0)));
     const int processo = Processo(0);
     const int divida = Divida(processo);
     dados->Detalhe(divida, divida * 10 + 1, 2, {30, 10.5, QDate(2019, 4, 10)}, 1);
@@ -416,7 +392,7 @@ TEST_P(DividasProcesso, DetalhesStatusRecalculaValores)
     EXPECT_EQ(TDetalhesDivida::Listar(divida, true).size(), 2);
     EXPECT_DOUBLE_EQ(Coluna(divida, QStringLiteral("D010")), 20.25);
 
-    janela.aceitar = false;
+    janela.DefinirAceite(false);
     EXPECT_EQ(Recusa([&] { TDetalhesDividaProcesso::AlterarStatus(divida, {divida * 10 + 1}, true); }),
               QStringLiteral("Operação Cancelada"));
     EXPECT_EQ(Inteiro(QStringLiteral("select STATUS from KOLT_DETALHE where REF_PARCELA = %1").arg(divida * 10 + 1)), 0);
@@ -426,7 +402,7 @@ TEST_P(DividasProcesso, DetalhesStatusRecalculaValores)
               QStringLiteral("Vencimento não defindo"));
     EXPECT_EQ(Recusa([&] { TDetalhesDividaProcesso::SalvarVencimento(divida, divida * 10, QDate(2020, 1, 5)); }),
               QStringLiteral("Preenchimento do processo é obrigatório"));
-    janela.aceitar = true;
+    janela.DefinirAceite(true);
     TDetalhesDividaProcesso::SalvarVencimento(divida, divida * 10, QDate(2020, 1, 5));
     EXPECT_EQ(Valor(QStringLiteral("select VENCIMENTO from KOLT_DETALHE where REF_PARCELA = %1").arg(divida * 10))
                   .toDateTime()

@@ -15,6 +15,7 @@
 #include "FrameAcordosDivida.h"
 #include "GradeKolt.h"
 #include "Info.h"
+#include "JanelaProcessoTeste.h"
 #include "JanelaTeste.h"
 #include "JanelasProcessosExecucao.h"
 #include "ObjetosAcordoKOLT.h"
@@ -36,28 +37,6 @@
 #include <memory>
 
 namespace {
-
-// The process dialog: every request accepted with a process number.
-class TJanelaProcessoAceita : public IJanelaProcesso
-{
-public:
-    QList<int> assuntos;
-    TJanelaProcessoAceita()
-    {
-        TFabrica<IJanelaProcesso>::Registrar([this] { return std::make_unique<TJanelaProcessoDe>(*this); });
-    }
-    ~TJanelaProcessoAceita() override { TFabrica<IJanelaProcesso>::Remover(); }
-    TRespostaProcesso Mostrar(const TPedidoProcesso &pedido) override
-    {
-        assuntos << pedido.Assunto;
-        TRespostaProcesso r;
-        r.Aceito = true;
-        r.Numero = QStringLiteral("15");
-        r.Ano = QStringLiteral("2024");
-        r.Data = QDateTime(QDate(2024, 6, 3), QTime(0, 0));
-        return r;
-    }
-};
 
 class JanelaDividasProcesso : public TesteJanela<TesteBancoDividas>
 {
@@ -136,7 +115,8 @@ TEST_P(JanelaDividasProcesso, PaginaSubPaginasEEdicao)
 {
     TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 800));
     TDialogosTeste dialogos;
-    TJanelaProcessoAceita processoDialogo;
+    TJanelaProcessoTeste processoDialogo;
+    processoDialogo.AceitarSempre(QStringLiteral("15"), QStringLiteral("2024"), QDateTime(QDate(2024, 6, 3), QTime(0, 0)));
     auto *janela = AbrirNoProcesso(principal);
     ASSERT_NE(janela, nullptr);
     ASSERT_EQ(janela->pcExecucao->tabText(2), QStringLiteral("Dí&vidas do Processo"));
@@ -192,7 +172,8 @@ TEST_P(JanelaDividasProcesso, RemocaoPelaPagina)
 {
     TPrincipalTeste principal(RegistrarJanelasProcessosExecucao, QSize(1280, 800));
     TDialogosTeste dialogos;
-    TJanelaProcessoAceita processoDialogo;
+    TJanelaProcessoTeste processoDialogo;
+    processoDialogo.AceitarSempre(QStringLiteral("15"), QStringLiteral("2024"), QDateTime(QDate(2024, 6, 3), QTime(0, 0)));
     auto *janela = AbrirNoProcesso(principal);
     ASSERT_NE(janela, nullptr);
     janela->pcExecucao->setCurrentIndex(2);
@@ -203,7 +184,8 @@ TEST_P(JanelaDividasProcesso, RemocaoPelaPagina)
     pagina->btExcluir->click();
     EXPECT_EQ(dialogos.mensagens.last().texto,
               QStringLiteral("Remoção de dívidas do processo de execução realizado com sucesso!"));
-    EXPECT_EQ(processoDialogo.assuntos, QList<int>{132});
+    ASSERT_EQ(processoDialogo.pedidos.size(), 1);
+    EXPECT_EQ(processoDialogo.pedidos.first().Assunto, 132);
     EXPECT_EQ(pagina->Dividas()->Quantidade(), dividas.size() - 1);
     pagina->ckExcluidas->setChecked(true);
     ASSERT_TRUE(pagina->grdExcluidas->isVisible());

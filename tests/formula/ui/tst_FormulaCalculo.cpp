@@ -197,6 +197,50 @@ TEST_P(JanelaFormulas, CabecalhoEmEdicaoPerguntaAntesDeFechar)
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
 
+// A line being typed is not lost by closing either: the window asks, Não
+// keeps the window with the line typed, Sim posts the line, and the changed
+// lines are then offered to be saved.
+TEST_P(JanelaFormulas, LinhaEmEdicaoPerguntaAntesDeFechar)
+{
+    TAcessosTeste acessos({QStringLiteral("KOLT_GERE_FORMU")});
+    TDialogosTeste dialogos;
+    auto *janela = new TF_Formula_Calculo;
+    janela->show();
+    janela->btNovoClick();
+    janela->edtNome->setText(QStringLiteral("Multa"));
+    janela->cbTipo->setCurrentIndex(janela->cbTipo->findData(2));
+    janela->cbTipoChanged();
+    janela->btSalvarClick();
+    ASSERT_NE(janela->FormulaAtual(), nullptr);
+    const int codigo = janela->FormulaAtual()->Codigo;
+    janela->btNovaLinhaClick();
+    janela->edtPasso->clear();
+    janela->edtResultado->setText(QStringLiteral("T_MULTA"));
+    janela->mmExpressao->setPlainText(QStringLiteral("2"));
+    // The header's actions wait for the line.
+    EXPECT_FALSE(janela->btNovo->isEnabled());
+    EXPECT_FALSE(janela->btNovaLinha->isEnabled());
+    janela->grab().save(PastaImagensTeste() + QStringLiteral("/formula_linha_digitada")
+                        + (Postgres() ? QStringLiteral("_pg.png") : QStringLiteral("_fb.png")));
+
+    dialogos.botoes.enqueue(IDialogos::mrCancelar);
+    EXPECT_FALSE(janela->close());
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
+    EXPECT_EQ(dialogos.mensagensBotoes[0].texto,
+              QStringLiteral("Existem alterações não salvas em Construtor de Fórmulas de Cálculo. Deseja salvá-las?"));
+    EXPECT_TRUE(janela->btGravarLinha->isEnabled());
+    EXPECT_EQ(janela->mmExpressao->toPlainText(), QStringLiteral("2"));
+
+    dialogos.botoes.enqueue(IDialogos::mrSim);
+    dialogos.respostas.enqueue(true);
+    EXPECT_TRUE(janela->close());
+    EXPECT_EQ(dialogos.perguntas.last(),
+              QStringLiteral("As linhas da fórmula foram alteradas\r\nDeseja salvar as alterações feitas antes de "
+                             "fechar a tela?"));
+    EXPECT_EQ(Gravadas(codigo), QStringLiteral("1=T_MULTA=2"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // "Ir para" and the search, from the window.
 TEST_P(JanelaFormulas, IrParaELocalizar)
 {

@@ -186,6 +186,10 @@ TEST_P(JanelasGuiaDivida, QuitacaoDeDividas)
     janela.btnGerarClick();
     ASSERT_EQ(FDialogos.alertas.size(), 1);
     EXPECT_EQ(FDialogos.alertas.first().titulo, QStringLiteral("Validação do Acordo"));
+    // The seized debt is listed with its reason, as every refused item is.
+    ASSERT_EQ(FDialogos.alertas.first().linhas.size(), 1);
+    EXPECT_EQ(FDialogos.alertas.first().linhas.first().value(0).toString(), QString::number(penhorada));
+    EXPECT_FALSE(FDialogos.alertas.first().linhas.first().value(1).toString().isEmpty());
     EXPECT_EQ(janela.GuiaGerada(), 0);
 
     janela.grdDividas->clearSelection();
