@@ -7,7 +7,7 @@
 #include "BancoSQL.h"
 #include "BaseNua.h"
 #include "ComparacaoBench.h"
-#include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "GeradorDividas.h"
 #include "Info.h"
 
@@ -271,7 +271,7 @@ inline int ExecutarAcaoBench(int argc, char **argv, TOpcoesGerador opcoes, const
     Info.Modulo = QStringLiteral("KOLT");
     Info.Codigo_Usuario = 1;
     Info.Competencia = QString(QLatin1String(""));
-    RegistrarDepositoJudicialMinimo();
+    RegistrarDepositoJudicial();
     const TAcessosBench acessos;
     const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS") > 0
                             ? qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS")

@@ -18,7 +18,7 @@
 #include "AcoesDividaBench.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
-#include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "Fabricas.h"

@@ -26,7 +26,7 @@
 #include "CancelamentoEmLote.h"
 #include "CatalogoBanco.h"
 #include "CancelarAcordosVencidos.h"
-#include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "Excecoes.h"
 #include "GeradorDividas.h"
 #include "Info.h"
@@ -292,7 +292,7 @@ int main(int argc, char **argv)
     InicializarFramework();
     Info.Modulo = QStringLiteral("KOLT");
     Info.Codigo_Usuario = 1;
-    RegistrarDepositoJudicialMinimo();
+    RegistrarDepositoJudicial();
     if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
         bca_Dividas = dividas;
 

@@ -24,7 +24,7 @@
 #include "BancoGeradoBench.h"
 #include "CancelaDivida.h"
 #include "CancelaDividaLote.h"
-#include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "GeradorDividas.h"

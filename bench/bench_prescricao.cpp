@@ -19,7 +19,7 @@
 #include "Banco.h"
 #include "BancoGeradoBench.h"
 #include "BancoSQL.h"
-#include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "Excecoes.h"
 #include "GeradorDividas.h"
 #include "Info.h"

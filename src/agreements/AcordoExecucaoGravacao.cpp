@@ -199,6 +199,8 @@ bool TAcordoExecucao::Salvar(const TConferenciaAcordo &conferencia)
         return false;
     } catch (const EKoltErro &erro) {
         FCarneGravado = 0;
+        if (ConexaoPerdida(erro))
+            throw;
         throw EKoltErro(QStringLiteral("Ocorreu um erro ao realizar o acordo!\r\n") + erro.Mensagem());
     }
     return true;

@@ -7,6 +7,7 @@
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "ListaChaves.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
 #include "FuncoesTexto.h"
@@ -287,34 +288,31 @@ void TAtualizaDivida::CalcularD010()
     if (FDividas.isEmpty())
         return;
     TTransacao transacao(AliasPadrao);
-    TConsulta grava(AliasPadrao);
-    grava.Preparar(QStringLiteral("update KOLT_LDIVIDA set D010 = :D010 where D000 = :D000"));
-    for (int inicio = 0; inicio < FDividas.size(); inicio += DividasPorLeitura) {
-        const QString condicao =
-            AgruparListaComOR(atualiza_Textos(FDividas.mid(inicio, DividasPorLeitura)), QStringLiteral("det.REF_LDIVIDA"));
-        TConsulta valores(AliasPadrao);
-        valores.Preparar(QStringLiteral(
-            "select det.REF_LDIVIDA, "
-            "(sum(coalesce(det.VALOR_IMPOSTO, 0)) + sum(coalesce(det.VALOR_TAXA, 0))) * (1 - coalesce(d.D038, 0)), "
-            "sum(coalesce(det.MULTA, 0)) * (1 - coalesce(d.D038, 0)), "
-            "sum(coalesce(det.JUROS, 0)) * (1 - coalesce(d.D038, 0)), "
-            "sum(coalesce(det.CORRECAO, 0)) * (1 - coalesce(d.D038, 0)) "
-            "from KOLT_DETALHE det left join KOLT_LDIVIDA d on d.D000 = det.REF_LDIVIDA "
-            "where (%1) and det.STATUS = 0 "
-            "group by det.REF_LDIVIDA, d.D038").arg(condicao));
-        valores.Executar();
-        QList<QPair<int, double>> totais;
-        while (valores.Proximo()) {
+    QList<QPair<int, double>> totais;
+    LerPorFatias(
+        AliasPadrao,
+        QStringLiteral("select det.REF_LDIVIDA, "
+                       "(sum(coalesce(det.VALOR_IMPOSTO, 0)) + sum(coalesce(det.VALOR_TAXA, 0))) * (1 - coalesce(d.D038, 0)), "
+                       "sum(coalesce(det.MULTA, 0)) * (1 - coalesce(d.D038, 0)), "
+                       "sum(coalesce(det.JUROS, 0)) * (1 - coalesce(d.D038, 0)), "
+                       "sum(coalesce(det.CORRECAO, 0)) * (1 - coalesce(d.D038, 0)) "
+                       "from KOLT_DETALHE det left join KOLT_LDIVIDA d on d.D000 = det.REF_LDIVIDA "
+                       "where %1 and det.STATUS = 0 "
+                       "group by det.REF_LDIVIDA, d.D038"),
+        QStringLiteral("det.REF_LDIVIDA"), FDividas,
+        [&totais](const TConsulta &valores) {
             double total = 0;
             for (int coluna = 1; coluna <= 4; ++coluna)
                 total += RoundDec(valores.Valor(coluna).toDouble(), 4);
             totais.append({valores.Valor(0).toInt(), total});
-        }
-        for (const auto &[divida, total] : totais) {
-            grava.Vincular(QStringLiteral("D010"), total);
-            grava.Vincular(QStringLiteral("D000"), divida);
-            grava.Executar();
-        }
+        },
+        {}, DividasPorLeitura);
+    TConsulta grava(AliasPadrao);
+    grava.Preparar(QStringLiteral("update KOLT_LDIVIDA set D010 = :D010 where D000 = :D000"));
+    for (const auto &[divida, total] : std::as_const(totais)) {
+        grava.Vincular(QStringLiteral("D010"), total);
+        grava.Vincular(QStringLiteral("D000"), divida);
+        grava.Executar();
     }
     transacao.Confirmar();
 }

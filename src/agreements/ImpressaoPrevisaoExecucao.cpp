@@ -8,6 +8,7 @@
 #include "FuncoesMatematicas.h"
 #include "Info.h"
 #include "JanelasImpressao.h"
+#include "ListaChaves.h"
 #include "PaginasPreparadas.h"
 #include "Parametros.h"
 #include "ProcessaAcordo.h"
@@ -20,15 +21,72 @@ using M = TModeloPrevisaoExecucao;
 
 const QString impexe_Modulo = QStringLiteral("KOLT");
 
-// The debts of the processes (numbers of the window's own list), with what
-// the paid parts and fees are computed from.
+// The debts of the processes (the condition on d.ID_EXECUCAO in %1), with
+// what the paid parts and fees are computed from; read a slice of processes
+// at a time and put in order afterwards (impexe_Ordenar).
 const QString impexe_SQLDividas = QStringLiteral(
     "select d.D001, d.D019, d.D017, d.D021, d.D000, d.D009, coalesce(d.D034, 0), coalesce(d.D035, 0), "
     "coalesce(d.D036, 0), d.D004, d.D045, d.D025, d.D010, coalesce(d.D038, 0), coalesce(d.D052, 0), "
     "e.HONORARIO_PAGO, coalesce(e.FRACAO_HONO, 0), e.PR_EXECUCAO, e.PR_EXECUCAO_ANO, "
     "(select max(t.DESCRICAO) from ZEQ_TRIBUTOS t where t.TRIBUTO = d.D020 and t.MODULO = d.D001) as TRIBUTO "
     "from KOLT_LDIVIDA d left join KOLT_EXECUCAO e on (e.ID_EXECUCAO = d.ID_EXECUCAO) "
-    "where d.ID_EXECUCAO in (%1) and d.D029 = 0 order by d.D019, d.D045, 20, d.D004");
+    "where %1 and d.D029 = 0");
+// Their order: D019, D045, the tax's description, D004.
+const QList<int> impexe_OrdemDividas = {1, 10, 19, 9};
+
+// Compares two values as the statements ordered them: numbers as numbers,
+// the rest as trimmed text; a null before any value.
+int impexe_Comparar(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return int(b.isNull()) - int(a.isNull());
+    bool numeroA = false, numeroB = false;
+    const double na = a.toDouble(&numeroA), nb = b.toDouble(&numeroB);
+    const bool texto = a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString;
+    if (!texto && numeroA && numeroB)
+        return na < nb ? -1 : (na > nb ? 1 : 0);
+    return a.toString().trimmed().compare(b.toString().trimmed());
+}
+
+// The rows read slice by slice, put in the order of the columns given.
+void impexe_Ordenar(QList<QVariantList> &linhas, const QList<int> &colunas)
+{
+    std::stable_sort(linhas.begin(), linhas.end(), [&colunas](const QVariantList &a, const QVariantList &b) {
+        for (const int c : colunas)
+            if (const int r = impexe_Comparar(a.at(c), b.at(c)); r != 0)
+                return r < 0;
+        return false;
+    });
+}
+
+// The rows of a statement over the processes, read slice by slice, each
+// row as its values in column order, with the columns' names.
+struct TLinhasLidas
+{
+    QStringList Nomes;
+    QList<QVariantList> Linhas;
+
+    QVariant Valor(int linha, const char *campo) const
+    {
+        return Linhas.at(linha).at(Nomes.indexOf(QString::fromLatin1(campo)));
+    }
+};
+
+TLinhasLidas impexe_LerPorProcessos(const QString &sql, const QString &coluna, const QList<int> &execucoes)
+{
+    TLinhasLidas lidas;
+    LerPorFatias(AliasPadrao, sql, coluna, execucoes, [&lidas](const TConsulta &consulta) {
+        const QSqlRecord registro = consulta.Registro();
+        if (lidas.Nomes.isEmpty())
+            for (int c = 0; c < registro.count(); ++c)
+                lidas.Nomes.append(registro.fieldName(c).toUpper());
+        QVariantList linha;
+        for (int c = 0; c < registro.count(); ++c)
+            linha.append(consulta.Valor(c));
+        lidas.Linhas.append(linha);
+    });
+    return lidas;
+}
 
 // The entry's codes in RELACEXE: normal and in a simulation.
 std::pair<int, int> impexe_Codigos(M modelo)
@@ -125,9 +183,9 @@ QString TImpressaoPrevisaoExecucao::Execucoes() const
 // not paid as a debt split by the process's paid fee fraction.
 void TImpressaoPrevisaoExecucao::AbrirDividas()
 {
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(impexe_SQLDividas.arg(Execucoes()));
-    consulta.Executar();
+    QList<QVariantList> linhas =
+        impexe_LerPorProcessos(impexe_SQLDividas, QStringLiteral("d.ID_EXECUCAO"), FAcordo.Execucoes()).Linhas;
+    impexe_Ordenar(linhas, impexe_OrdemDividas);
     FquImpressao.Fechar();
     FquImpressao.RemoverCampos();
     const QList<std::pair<const char *, QMetaType::Type>> campos = {
@@ -143,8 +201,8 @@ void TImpressaoPrevisaoExecucao::AbrirDividas()
     for (const auto &[nome, tipo] : campos)
         FquImpressao.AdicionarCampo(NovoCampo(QString::fromLatin1(nome), tipo, QString::fromLatin1(nome)));
     FquImpressao.CriarDados();
-    while (consulta.Proximo()) {
-        const auto v = [&consulta](int c) { return consulta.Valor(c); };
+    for (const QVariantList &linha : std::as_const(linhas)) {
+        const auto v = [&linha](int c) { return linha.at(c); };
         const double inicial = v(5).toDouble();
         const double multa = v(6).toDouble(), juros = v(7).toDouble(), correcao = v(8).toDouble();
         const double bruto = inicial + multa + juros + correcao;
@@ -498,7 +556,7 @@ void impexe_Linha(TConjuntoDados &dados, const QVariantList &valores)
 // The processes of the agreement with their totals, one row each, over
 // their filed debts: amendments not reversed (kind 0 adds, the others
 // take off), the seizure release of an open seizure and whether a debt
-// of the process is in an agreement. %1 the bound process numbers.
+// of the process is in an agreement. %1 the condition on the processes.
 const QString impexe_SQLExecucoes = QStringLiteral(
     "select e.ID_EXECUCAO, max(v.NR_VARA) as VARA, e.PR_EXECUCAO, e.PR_EXECUCAO_ANO, e.PT_FORUM, e.PT_FORUM_ANO, "
     "e.SEQUENCIA, e.SEQUENCIA_ANO, coalesce(e.ID_MESTRE, e.ID_EXECUCAO) as ID_MESTRE, "
@@ -525,10 +583,9 @@ const QString impexe_SQLExecucoes = QStringLiteral(
     "from KOLT_LDIVIDA d join KOLT_EXECUCAO e on (e.ID_EXECUCAO = d.ID_EXECUCAO) "
     "left join KOLT_VARAS v on (v.ID_VARA = e.ID_VARA) "
     "left join ROJ_PESSOA p on (p.ID_PESSOA = d.D011) "
-    "where d.ID_EXECUCAO in (%1) and d.D016 <> 'N' "
+    "where %1 and d.D016 <> 'N' "
     "group by e.ID_EXECUCAO, e.PR_EXECUCAO, e.PR_EXECUCAO_ANO, e.PT_FORUM, e.PT_FORUM_ANO, e.SEQUENCIA, "
-    "e.SEQUENCIA_ANO, e.ID_MESTRE, e.VL_AJUIZADO, e.VL_AJUIZADO_MULTA, e.VL_AJUIZADO_JUROS, e.VL_AJUIZADO_CORRECAO "
-    "order by e.PR_EXECUCAO, e.PR_EXECUCAO_ANO, e.ID_EXECUCAO");
+    "e.SEQUENCIA_ANO, e.ID_MESTRE, e.VL_AJUIZADO, e.VL_AJUIZADO_MULTA, e.VL_AJUIZADO_JUROS, e.VL_AJUIZADO_CORRECAO");
 
 // "número/ano", an empty part as empty text.
 QString impexe_ComAno(const QVariant &numero, const QVariant &ano)
@@ -550,16 +607,14 @@ std::unique_ptr<TConjuntoDados> impexe_Execucoes(const QList<int> &execucoes)
          {"VL_PAG_DESC", QMetaType::Double}, {"VL_ATUALIZADO", QMetaType::Double}, {"VL_AJUIZADO", QMetaType::Double},
          {"VL_AJUIZADO_MULTA", QMetaType::Double}, {"VL_AJUIZADO_JUROS", QMetaType::Double},
          {"VL_AJUIZADO_CORRECAO", QMetaType::Double}, {"STATUSPENHORA", QMetaType::Int}, {"TEMACORDIV", QMetaType::Int}});
-    QStringList marcadores;
-    for (int i = 0; i < execucoes.size(); ++i)
-        marcadores << QStringLiteral(":E%1").arg(i);
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(impexe_SQLExecucoes.arg(marcadores.isEmpty() ? QStringLiteral("null") : marcadores.join(u',')));
-    for (int i = 0; i < execucoes.size(); ++i)
-        consulta.Vincular(QStringLiteral("E%1").arg(i), execucoes[i]);
-    consulta.Executar();
-    while (consulta.Proximo()) {
-        const auto v = [&consulta](const char *campo) { return consulta.Valor(QString::fromLatin1(campo)); };
+    TLinhasLidas lidas = impexe_LerPorProcessos(impexe_SQLExecucoes, QStringLiteral("d.ID_EXECUCAO"), execucoes);
+    // In the order of PR_EXECUCAO, PR_EXECUCAO_ANO, ID_EXECUCAO.
+    QList<int> ordem;
+    for (const char *campo : {"PR_EXECUCAO", "PR_EXECUCAO_ANO", "ID_EXECUCAO"})
+        ordem.append(lidas.Nomes.indexOf(QString::fromLatin1(campo)));
+    impexe_Ordenar(lidas.Linhas, ordem);
+    for (int i = 0; i < lidas.Linhas.size(); ++i) {
+        const auto v = [&lidas, i](const char *campo) { return lidas.Valor(i, campo); };
         const QVariant endereco = v("ENDERECO_PRINCIPAL");
         impexe_Linha(*dados,
                      {v("VARA"), v("ID_EXECUCAO"), v("PR_EXECUCAO"), v("PR_EXECUCAO_ANO"), v("PT_FORUM"), v("PT_FORUM_ANO"),

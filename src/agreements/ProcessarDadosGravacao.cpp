@@ -228,6 +228,8 @@ bool TProcessarDados::Salvar(const TConferenciaAcordo &conferencia)
     } catch (const EAbortado &) {
         throw;
     } catch (const EKoltErro &erro) {
+        if (ConexaoPerdida(erro))
+            throw;
         Recusar(QStringLiteral("Ocorreu um erro ao realizar o acordo!") + QStringLiteral("\r\n") + erro.Mensagem(),
                 TituloSalvar);
     }

@@ -6,6 +6,7 @@
 #include "Constantes.h"
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
+#include "ListaChaves.h"
 #include "RelatorioAcordo.h"
 #include "TabelasCarne.h"
 #include "TabelasModulo.h"
@@ -285,12 +286,7 @@ QString TrelSituacaoCarnes::CondicaoTipos() const
 {
     if (FFiltro.Tipos.isEmpty())
         return QString();
-    if (FFiltro.Tipos.size() == 1)
-        return QStringLiteral("c.TIPO_CARNE = :TIPO0 and ");
-    QStringList marcadores;
-    for (int i = 0; i < FFiltro.Tipos.size(); ++i)
-        marcadores.append(QStringLiteral(":TIPO%1").arg(i));
-    return QStringLiteral("c.TIPO_CARNE in (") + marcadores.join(QStringLiteral(", ")) + QStringLiteral(") and ");
+    return CondicaoFatia(QStringLiteral("c.TIPO_CARNE"), int(FFiltro.Tipos.size())) + QStringLiteral(" and ");
 }
 
 QString TrelSituacaoCarnes::CondicaoExecucao() const
@@ -387,7 +383,7 @@ QHash<QString, QVariant> TrelSituacaoCarnes::Parametros() const
             valores.insert(nome, valor);
     };
     for (int i = 0; i < FFiltro.Tipos.size(); ++i)
-        usar(QStringLiteral("TIPO%1").arg(i), FFiltro.Tipos[i]);
+        usar(NomeChaveFatia(i), FFiltro.Tipos[i]);
     usar(QStringLiteral("FIMBASE"), relsit_Momento(FimDasVencidas()));
     // "Em Atraso" and the overdue-by-date list want at least one overdue
     // instalment; "Em Inadimplencia" a count of open ones only when given.

@@ -18,3 +18,9 @@ EBancoDados::EBancoDados(TTipo tipo, QString mensagem, QString sql, QString text
     , FTextoServidor(std::move(textoServidor))
 {
 }
+
+bool ConexaoPerdida(const std::exception &erro)
+{
+    const auto *banco = dynamic_cast<const EBancoDados *>(&erro);
+    return banco != nullptr && banco->Tipo() == EBancoDados::TTipo::ConexaoPerdida;
+}

@@ -85,6 +85,10 @@ private:
     QString FTextoServidor;
 };
 
+// True for a database failure of a lost connection: a catch that words the
+// program's errors in its own terms lets this one through as it is.
+bool ConexaoPerdida(const std::exception &erro);
+
 // A statement whose result has not the shape its caller counts on: an
 // update meant for one row that changed none or several, a lookup of one
 // value that found several rows. Mensagem() names the statement; a place

@@ -45,6 +45,11 @@ QString CondicaoFatia(const QString &coluna, int quantidade)
     return coluna + QStringLiteral(" in (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
+QString NomeChaveFatia(int i)
+{
+    return listaChaves::Nome(i);
+}
+
 void VincularFatia(TConsulta &consulta, const QList<int> &fatia, int quantidade)
 {
     for (int i = 0; i < quantidade; ++i)

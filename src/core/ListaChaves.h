@@ -21,6 +21,10 @@ inline constexpr int ChavesPorFatia = 100;
 // "coluna in (:CHAVE0, ..., :CHAVEn-1)" for a slice of that many keys.
 QString CondicaoFatia(const QString &coluna, int quantidade);
 
+// The name (without the colon) of the i-th placeholder of CondicaoFatia,
+// for a caller that hands the values on by name.
+QString NomeChaveFatia(int i);
+
 // Binds the keys of a slice to the placeholders of CondicaoFatia; a slice
 // shorter than quantidade repeats its last key, so that one statement
 // serves every slice (a key listed twice finds no row twice).

@@ -14,6 +14,8 @@ TParametrosDividas TParametrosDividas::Ler()
     p.FormulaExecucao = ParametroValor(QStringLiteral("FORMEXEC"), kolt, QStringLiteral("0")).toInt();
     p.FormulaDeducao = ParametroValor(QStringLiteral("FORMDED"), kolt, QStringLiteral("0")).toInt();
     p.FolhaInicial = ParametroValor(QStringLiteral("FOLHAINI"), kolt, QStringLiteral("2")).toInt();
+    p.NumeroLivroInscricao = ParametroValor(QStringLiteral("NUMLIVOB"), kolt, QStringLiteral("0")).toString().trimmed().toInt();
+    p.DevedorInscricao = ParametroValor(QStringLiteral("INSDEVCC"), kolt, QStringLiteral("0")).toString().trimmed().toInt();
     p.TipoDevedor = ParametroValor(QStringLiteral("TIPODEV"), QStringLiteral("IPTU"), p.TipoDevedor).toString().trimmed();
     return p;
 }

@@ -29,6 +29,13 @@ struct TParametrosDividas
     int FormulaDeducao = 0;
     // FOLHAINI of KOLT, default "2": the first page of a debt book.
     int FolhaInicial = 2;
+    // NUMLIVOB of KOLT, default "0": the book number at inscription: 0
+    // always, 1 never, 2 optional.
+    int NumeroLivroInscricao = 0;
+    // INSDEVCC of KOLT, default "0": whose debtor an inscription takes: 0
+    // chosen (the carnê's first), 1 chosen (the register's first), 2 always
+    // the carnê's, 3 always the register's.
+    int DevedorInscricao = 0;
 
     // TIPODEV is "1".
     bool CompromissarioPrimeiro() const { return TipoDevedor == QLatin1String("1"); }

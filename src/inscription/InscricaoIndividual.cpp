@@ -12,6 +12,7 @@
 #include "Info.h"
 #include "Inscricao.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "ProcessoOcorrencia.h"
 #include "TabelasCarne.h"
 
@@ -93,13 +94,13 @@ void TCtrlWinInscricaoIndividual::CarregarTelas(const TMostrarTela &mostrar)
 
 int TCtrlWinInscricaoIndividual::Destino()
 {
-    const int valor = ParametroValor(QStringLiteral("NUMLIVOB"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    const int valor = TParametrosDividas::Ler().NumeroLivroInscricao;
     return valor >= DestinoInscricao::Livro && valor <= DestinoInscricao::Opcional ? valor : DestinoInscricao::Livro;
 }
 
 int TCtrlWinInscricaoIndividual::OrigemDevedorParametro()
 {
-    const int valor = ParametroValor(QStringLiteral("INSDEVCC"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    const int valor = TParametrosDividas::Ler().DevedorInscricao;
     return valor >= 0 && valor <= 3 ? valor : 0;
 }
 

@@ -9,6 +9,7 @@
 #include "FuncoesDatas.h"
 #include "Inscricao.h"
 #include "Parametros.h"
+#include "ParametrosDividas.h"
 #include "ProcessoOcorrencia.h"
 #include "ServicosDicionario.h"
 #include "TabelasCarne.h"
@@ -383,7 +384,7 @@ void DeclararFiltroCarnesLote(TConstrutorDeFiltro &filtro, const QString &modulo
 TParametrosInscricaoLote TParametrosInscricaoLote::Ler()
 {
     TParametrosInscricaoLote p;
-    p.Devedor = ParametroValor(QStringLiteral("INSDEVCC"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+    p.Devedor = TParametrosDividas::Ler().DevedorInscricao;
     p.ProcessoPorLinha =
         ParametroValor(QStringLiteral("OCINDINS"), QStringLiteral("KOLT"), QStringLiteral("N")).toString() == QLatin1String("S");
     return p;

@@ -3,14 +3,11 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "DM_Geral.h"
-#include "Parametros.h"
+#include "ParametrosDividas.h"
 
 int DestinoInscricaoLote::Ler()
 {
-    bool ok = false;
-    const int valor =
-        ParametroValor(QStringLiteral("NUMLIVOB"), QStringLiteral("KOLT"), QStringLiteral("0")).toString().trimmed().toInt(&ok);
-    return ok ? valor : 0;
+    return TParametrosDividas::Ler().NumeroLivroInscricao;
 }
 
 QString TLivroAberto::Titulo() const

@@ -80,7 +80,8 @@ int TdmGuiaQuitacao::CalcularGuia()
     return GerarGuia(movimentos);
 }
 
-// An update that fails leaves the stored values, which the guide then uses.
+// An update that fails leaves the stored values, which the guide then uses;
+// a lost connection ends the action.
 void TdmGuiaQuitacao::AtualizarDividas()
 {
     try {
@@ -88,6 +89,8 @@ void TdmGuiaQuitacao::AtualizarDividas()
         objAtualizaDivida->Preparar();
         objAtualizaDivida->Calcular();
     } catch (const std::exception &erro) {
+        if (ConexaoPerdida(erro))
+            throw;
         Registrar(QStringLiteral("Erro ao atualizar dívidas: ") + dmguia_Mensagem(erro));
     }
 }
@@ -121,13 +124,16 @@ bool TdmGuiaQuitacao::CalcularValores(TContasGuia &movimentos)
         }
         return true;
     } catch (const std::exception &erro) {
+        if (ConexaoPerdida(erro))
+            throw;
         Registrar(QStringLiteral("Ocorreu um erro ao executar a fórmula de guia: ") + dmguia_Mensagem(erro));
         return false;
     }
 }
 
 // A guide that cannot be written (no movement above 0, a database error)
-// is logged too: the caller only sees -1, and the clerk must learn why.
+// is logged too: the caller only sees -1, and the clerk must learn why. A
+// lost connection ends the caller's action instead.
 int TdmGuiaQuitacao::GerarGuia(const TContasGuia &movimentos)
 {
     try {
@@ -149,6 +155,8 @@ int TdmGuiaQuitacao::GerarGuia(const TContasGuia &movimentos)
         guia.Save();
         return guia.Lote().Referencial();
     } catch (const std::exception &erro) {
+        if (ConexaoPerdida(erro))
+            throw;
         Registrar(QStringLiteral("Erro ao gravar a guia de quitação das dívidas %1: ")
                       .arg(FListaDividas.join(QLatin1Char(',')))
                   + dmguia_Mensagem(erro));

@@ -557,6 +557,29 @@ TEST_P(AcordoExecucao, SalvarGravaAcordo)
     EXPECT_TRUE(ValorNulo(colunas.Valor(2)));
 }
 
+// A connection lost while the agreement is written reaches the window with
+// its kind, not as the agreement's own failure; nothing is kept.
+TEST_P(AcordoExecucao, ConexaoPerdidaAoSalvar)
+{
+    if (!Postgres())
+        GTEST_SKIP() << "só o PostgreSQL simula a queda da conexão por um gatilho";
+    const int p = Processo(83);
+    const int d = Divida(p, 300);
+    auto acordo = Abrir(p);
+    acordo->Selecionar({p});
+    ASSERT_TRUE(acordo->Confirmar());
+    AtePaginaDeParcelas(*acordo, 2);
+    const int antes = Carnes();
+    Banco().QuedaAoInserir(QStringLiteral("KOLT_CARNES"));
+    const auto erro = Lancado<EBancoDados>([&] { Salvar(*acordo); });
+    ASSERT_TRUE(erro.has_value());
+    EXPECT_EQ(erro->Tipo(), EBancoDados::TTipo::ConexaoPerdida) << erro->Mensagem().toStdString();
+    EXPECT_EQ(acordo->CarneGravado(), 0);
+    EXPECT_FALSE(EmTransacao());
+    EXPECT_EQ(Carnes(), antes);
+    EXPECT_EQ(Valor(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = :D"), {{QStringLiteral("D"), d}}).toInt(), 0);
+}
+
 // Refusals of the save write nothing: no responsible person with
 // BLACREPR 1; an open payoff guide answered No (asked after the
 // agreement's own confirmation), the guide staying open.

@@ -9,7 +9,6 @@
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
-#include "DepositoJudicialMinimo.h"
 #include "DepositosJudiciais.h"
 #include "DialogosEstritos.h"
 #include "DialogosTeste.h"

@@ -9,7 +9,6 @@
 #include "ConjuntoDados.h"
 #include "ControleProgresso.h"
 #include "DadosTeste.h"
-#include "DepositoJudicialMinimo.h"
 #include "DepositosJudiciais.h"
 #include "DialogosEstritos.h"
 #include "DialogosTeste.h"

@@ -12,7 +12,6 @@
 #include "CabecalhoBandas.h"
 #include "CatalogoBanco.h"
 #include "DadosTeste.h"
-#include "DepositoJudicialMinimo.h"
 #include "DepositosJudiciais.h"
 #include "DialogosEstritos.h"
 #include "DialogosTeste.h"

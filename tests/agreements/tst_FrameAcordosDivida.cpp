@@ -15,7 +15,7 @@
 #include "CampoData.h"
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
-#include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "DialogosEstritos.h"
 #include "Excecoes.h"
 #include "F_CadastroDA.h"
@@ -90,7 +90,7 @@ protected:
         RegistrarObjetosAcordoDivida();
         FAcessos = std::make_unique<TAcessosTeste>(QStringList{QStringLiteral("KOLT_GERE_CADIV"), QStringLiteral("KOLT_GERE_BPARC"),
                                                                QStringLiteral("KOLT_GERE_CAACO"), QStringLiteral("KOLT_GERE_PFORM")});
-        TFabrica<IDepositoJudicial>::Registrar([] { return std::make_unique<TDepositoJudicialMinimo>(); });
+        RegistrarDepositoJudicial();
         Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = 'PROC_ACO'"));
         Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, VALOR) "
                                         "values ('KOLT', 'PROC_ACO', '', 'C', 1, 0, '1')"));
@@ -560,7 +560,9 @@ TEST_P(FrameAcordos, ImprimirConsulta)
 }
 
 // After a cancellation the debts that had details are brought up to date
-// as ATUALIZA says: compulsory with 0, not at all with 1.
+// as ATUALIZA says: compulsory with 0, not at all with 1. With 0 the
+// judicial deposits' recalculation of the paid fractions brings them to
+// date first, then the tab.
 TEST_P(FrameAcordos, AtualizacaoAposCancelamento)
 {
     TDadosTeste(AliasPadrao).Detalhe(FDivida, 0, 1, {200.00, 100.00, QDate(2023, 3, 10)}, 0);
@@ -571,7 +573,8 @@ TEST_P(FrameAcordos, AtualizacaoAposCancelamento)
         const char *atualiza;
         QStringList listas;
     };
-    const Caso casos[] = {{"1", {}}, {"0", {QString::number(FDivida) + QStringLiteral(" obrigatório")}}};
+    const QString obrigatorio = QString::number(FDivida) + QStringLiteral(" obrigatório");
+    const Caso casos[] = {{"1", {}}, {"0", {obrigatorio, obrigatorio}}};
     for (const Caso &c : casos) {
         listas.clear();
         Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = 'ATUALIZA'"));

@@ -10,7 +10,6 @@
 #include "CampoData.h"
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
-#include "DepositoJudicialMinimo.h"
 #include "DepositosJudiciais.h"
 #include "DialogosEstritos.h"
 #include "DialogosTeste.h"

@@ -517,6 +517,24 @@ TEST_P(ProcessarDados, GravarSemFormula)
     }
 }
 
+// A connection lost while the agreement is written reaches the window with
+// its kind, not as the agreement's own failure; nothing is kept.
+TEST_P(ProcessarDados, ConexaoPerdidaAoGravar)
+{
+    if (!Postgres())
+        GTEST_SKIP() << "só o PostgreSQL simula a queda da conexão por um gatilho";
+    const int divida = Divida(900, 0, QStringLiteral("IPTU"), QStringLiteral("82"));
+    auto assistente = Assistente(divida, {divida});
+    const int carnes = Valor(QStringLiteral("select count(1) from KOLT_CARNES"), {}).toInt();
+    Banco().QuedaAoInserir(QStringLiteral("KOLT_CARNES"));
+    const auto erro = Lancado<EBancoDados>([&] { Salvar(*assistente, 3); });
+    ASSERT_TRUE(erro.has_value());
+    EXPECT_EQ(erro->Tipo(), EBancoDados::TTipo::ConexaoPerdida) << erro->Mensagem().toStdString();
+    EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+    EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_CARNES"), {}).toInt(), carnes);
+    EXPECT_EQ(Valor(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = :D"), {{QStringLiteral("D"), divida}}).toInt(), 0);
+}
+
 // WEXL debts: 5 % of each tax part goes to the fund's account 30, the tax
 // accounts get the rest, and the fee accounts the fee parts as they were
 // before the fund's share.

@@ -200,8 +200,8 @@ TEST_P(SituacaoCarnesTeste, CadaSituacaoListaOsSeus)
         EXPECT_FALSE(relatorio.SQL().contains(QStringLiteral("2008"))) << caso.Nome;
     }
     TFiltroSituacaoCarnes umTipo = feitosOuPagosTipo;
-    EXPECT_TRUE(TrelSituacaoCarnes(umTipo).SQL().contains(QStringLiteral("c.TIPO_CARNE = :TIPO0")));
-    EXPECT_TRUE(TrelSituacaoCarnes(feitosOuPagosTipos).SQL().contains(QStringLiteral("c.TIPO_CARNE in (:TIPO0, :TIPO1)")));
+    EXPECT_TRUE(TrelSituacaoCarnes(umTipo).SQL().contains(QStringLiteral("c.TIPO_CARNE in (:CHAVE0)")));
+    EXPECT_TRUE(TrelSituacaoCarnes(feitosOuPagosTipos).SQL().contains(QStringLiteral("c.TIPO_CARNE in (:CHAVE0,:CHAVE1)")));
 }
 
 // An instalment due exactly on the last overdue day counts as overdue and

@@ -11,7 +11,6 @@
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
-#include "DepositoJudicialMinimo.h"
 #include "DepositosJudiciais.h"
 #include "DialogosEstritos.h"
 #include "DialogosTeste.h"

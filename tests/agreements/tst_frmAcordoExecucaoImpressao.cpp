@@ -5,7 +5,6 @@
 #include "BancoTeste.h"
 #include "Calculo.h"
 #include "DadosTeste.h"
-#include "DepositoJudicialMinimo.h"
 #include "DepositosJudiciais.h"
 #include "DialogosEstritos.h"
 #include "DialogosTeste.h"

@@ -1,6 +1,6 @@
 #include "AtualizaDivida.h"
 #include "Deducoes.h"
-#include "DepositoJudicialMinimo.h"
+#include "DepositosJudiciais.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
@@ -17,7 +17,7 @@ protected:
     {
         TesteValoresDivida::SetUp();
         TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
-        RegistrarDepositoJudicialMinimo();
+        RegistrarDepositoJudicial();
     }
     void TearDown() override
     {
@@ -121,7 +121,11 @@ TEST_P(Deducoes, SimplesRecusasEFormulaQueFalha)
 // fraction, and inactivating it gives the fraction back.
 TEST_P(Deducoes, CreditoPelaDataEscolhida)
 {
-    Parametro(QStringLiteral("FORMDIVI"), QString::number(Formula(QStringLiteral("(I_Hoje - 43000) / 100"))));
+    // The credit is distributed by the judicial deposits, which bring the
+    // debts to date by the execution formula: the same one here.
+    const QString formula = QString::number(Formula(QStringLiteral("(I_Hoje - 43000) / 100")));
+    Parametro(QStringLiteral("FORMDIVI"), formula);
+    Parametro(QStringLiteral("FORMEXEC"), formula);
     const TInscricaoTeste d = Divida({{80.00, 20.00}});
     const QDate hoje = ServerToday();
     const QDate antes = hoje.addYears(-1);

@@ -253,14 +253,16 @@ TEST_P(JanelaProcessos, EntradasDaJanela)
     ASSERT_TRUE(aberto.open(QIODevice::ReadOnly));
     EXPECT_EQ(aberto.readAll(), QByteArrayLiteral("%PDF-1.4 termo"));
 
-    // A system occurrence edited without the correction right is refused.
+    // A system occurrence edited without the correction right is refused:
+    // the reason reaches the caller under the occurrence's message.
     Banco().Executar(QStringLiteral("update UVE_OCORRENCIAS set EDITAVEL = 1, MOTIVO = 125"));
     Banco().Executar(QStringLiteral("update ZEQ_TP_OCORRENCIA set CODSIS = 125 where ID_TP_OCORRENCIA = 9001"));
     QuandoAbrir<TF_Processos>([&](TF_Processos *janela) {
         janela->btOK->click();
         FecharSeAberta(janela, dialogos);
     });
-    EXPECT_FALSE(TF_Processos::EditarOcorrencia(456, chave.toInt(), 125, QStringLiteral("KOCD"), QString(), 1));
+    EXPECT_EQ(Recusa([&] { TF_Processos::EditarOcorrencia(456, chave.toInt(), 125, QStringLiteral("KOCD"), QString(), 1); }),
+              QStringLiteral("Ocorreu um erro ao salvar a ocorrência!\r\nEssa ocorrência não pode ser alterada!"));
     EXPECT_EQ(Valor(QStringLiteral("select HISTORICO from UVE_OCORRENCIAS where REFERENCIAL = ") + chave),
               QStringLiteral("segunda"));
 }

@@ -1,5 +1,6 @@
 #include "GuiaDividaTeste.h"
 
+#include "Excecoes.h"
 #include "FormulaGuia.h"
 #include "dmGuiaQuitacao.h"
 
@@ -142,6 +143,30 @@ TEST_P(GuiaQuitacaoDivida, FalhasFicamNoLog)
     EXPECT_EQ(guias.Log().at(1), QStringLiteral("Erro ao atualizar dívidas: sem fórmula"));
     EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from ZEQ_LOTE_PARCELAS")), guiasAntes + 1);
     EXPECT_TRUE(FDialogos.alertas.isEmpty());
+}
+
+// A connection lost while the debts are brought to date is not logged as
+// another failure: it ends the action with its kind, and no guide is made.
+TEST_P(GuiaQuitacaoDivida, ConexaoPerdidaEncerraAAcao)
+{
+    Parametro(QStringLiteral("KOLT"), QStringLiteral("FORMDIVA"), QString::number(FormulaContas(1, 100)));
+    Parametro(QStringLiteral("KOLT"), QStringLiteral("FORMEXEA"), QString::number(FormulaContas(4, 200)));
+    const int divida = Divida(QStringLiteral("10.6"), {{30, 10}});
+    const int guiasAntes = Inteiro(QStringLiteral("select count(*) from ZEQ_LOTE_PARCELAS"));
+    TAtualizadorGuiaTeste::Estado().Trabalho = [](const QString &) {
+        throw EBancoDados(EBancoDados::TTipo::ConexaoPerdida, QStringLiteral("A conexão caiu."), QString(), QString());
+    };
+
+    TdmGuiaQuitacao guias;
+    guias.DataGuia = QDate(2031, 5, 20);
+    ASSERT_TRUE(guias.IniciarCalculo());
+    guias.DividasGuia(divida);
+    const auto erro = Lancado<EBancoDados>([&] { guias.CalcularGuia(); });
+    guias.FinalizarCalculo();
+    ASSERT_TRUE(erro.has_value());
+    EXPECT_EQ(erro->Tipo(), EBancoDados::TTipo::ConexaoPerdida);
+    EXPECT_TRUE(guias.Log().isEmpty());
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from ZEQ_LOTE_PARCELAS")), guiasAntes);
 }
 
 // A formula not set in the parameters is chosen by the clerk; a cancelled

@@ -348,6 +348,17 @@ void TBancoTeste::Executar(const QString &sql) const
     ExecutarTexto(Conexao(), sql);
 }
 
+void TBancoTeste::QuedaAoInserir(const QString &tabela) const
+{
+    if (FServidor != TServidorTeste::Postgres)
+        throw EKoltErro(QStringLiteral("Só o PostgreSQL simula a queda da conexão."));
+    Executar(QStringLiteral("create or replace function T_QUEDA() returns trigger as $$ begin "
+                            "raise exception 'server closed the connection unexpectedly' using errcode = '08006'; "
+                            "end $$ language plpgsql"));
+    Executar(QStringLiteral("create trigger T_QUEDA_%1 before insert on %1 for each row execute function T_QUEDA()")
+                 .arg(tabela));
+}
+
 QVariant TBancoTeste::Valor(const QString &sql) const
 {
     QSqlQuery query(Conexao());

@@ -62,6 +62,10 @@ public:
     // First column of the first row of a query (fixed-width text without
     // its padding), or an invalid QVariant.
     QVariant Valor(const QString &sql) const;
+    // PostgreSQL only: from here on inserting a row into the table fails
+    // as a dropped connection does (SQLSTATE 08006). Firebird's triggers
+    // cannot raise that class of error.
+    void QuedaAoInserir(const QString &tabela) const;
 
 private:
     TServidorTeste FServidor;

@@ -423,8 +423,6 @@ void TMenuAcoesDivida::Notificar(bool lote)
 {
     if (FJanela.Cadastro().Vazio())
         throw ERecusa(QStringLiteral("Notificar Dívidas"), QStringLiteral("Não há dívida para notificar!"));
-    if (!TFabrica<INotificarDividasLote>::Registrada())
-        return Indisponivel(lote ? TAcaoDivida::NotificarFiltradas : TAcaoDivida::Notificar);
     TFabrica<INotificarDividasLote>::Criar()->Executar(&FJanela, FJanela.Cadastro().Dic(), !lote);
 }
 

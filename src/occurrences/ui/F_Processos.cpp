@@ -93,6 +93,16 @@ public:
     }
 };
 
+// A save that fails keeps its reason under the occurrence's own message; a
+// lost connection and a stop requested by the clerk go on as they are.
+[[noreturn]] void processos_FalhaAoSalvar(const EKoltErro &erro)
+{
+    if (ConexaoPerdida(erro) || dynamic_cast<const EAbortado *>(&erro) != nullptr)
+        throw;
+    throw ERecusa(QStringLiteral("Salvar Ocorrência"),
+                  QStringLiteral("Ocorreu um erro ao salvar a ocorrência!\r\n") + erro.Mensagem());
+}
+
 } // namespace
 
 TF_Processos::TF_Processos(QWidget *pai)
@@ -574,8 +584,8 @@ bool TF_Processos::NovaOcorrencia(int refOrigem, const QString &tpOcorrencia, co
         if (janela.exec() != QDialog::Accepted)
             return true;
         return GravarOcorrencia(refOrigem, 0, tpOcorrencia, AuditoriaForm, true, janela.Dados());
-    } catch (const EKoltErro &) {
-        return false;
+    } catch (const EKoltErro &erro) {
+        processos_FalhaAoSalvar(erro);
     }
 }
 
@@ -606,8 +616,8 @@ bool TF_Processos::EditarOcorrencia(int refOrigem, int refOcorrencia, int Motivo
         if (janela.exec() != QDialog::Accepted)
             return true;
         return GravarOcorrencia(refOrigem, refOcorrencia, tpOcorrencia, AuditoriaForm, false, janela.Dados());
-    } catch (const EKoltErro &) {
-        return false;
+    } catch (const EKoltErro &erro) {
+        processos_FalhaAoSalvar(erro);
     }
 }
 

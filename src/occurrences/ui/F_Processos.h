@@ -35,7 +35,9 @@ public:
     // program registers behind IJanelaProcesso.
     static std::unique_ptr<IJanelaProcesso> CriarJanelaProcesso();
 
-    // False only when something failed; true when written or cancelled.
+    // True when written or cancelled, false when the occurrence rules
+    // refused the save; a failure throws with its reason under "Ocorreu um
+    // erro ao salvar a ocorrência!" (a lost connection as it is).
     static bool NovaOcorrencia(int refOrigem, const QString &tpOcorrencia, const QString &AuditoriaForm);
     static bool EditarOcorrencia(int refOrigem, int refOcorrencia, int Motivo, const QString &tpOcorrencia,
                                  const QString &AuditoriaForm, int Editavel);

@@ -213,8 +213,8 @@ TFrame_Ocorrencias::TFrame_Ocorrencias(QWidget *pai)
             MostrarOcorrencia();
     });
     connect(btVisualizar, &QPushButton::clicked, this, &TFrame_Ocorrencias::btVisualizarClick);
-    connect(Bt_IncOco, &QPushButton::clicked, this, &TFrame_Ocorrencias::Bt_IncOcoClick);
-    connect(Bt_AltOco, &QPushButton::clicked, this, &TFrame_Ocorrencias::Bt_AltOcoClick);
+    connect(Bt_IncOco, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Bt_IncOcoClick(); }); });
+    connect(Bt_AltOco, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Bt_AltOcoClick(); }); });
     connect(btnInativarOco, &QPushButton::clicked, this, &TFrame_Ocorrencias::btnInativarOcoClick);
     connect(btImprimir, &QPushButton::clicked, this, &TFrame_Ocorrencias::btImprimirClick);
     connect(chk_TodasParcelas, &QCheckBox::clicked, this, &TFrame_Ocorrencias::chk_TodasParcelasClick);
