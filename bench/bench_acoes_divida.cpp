@@ -7,8 +7,8 @@
 // work with its agreement, its change memory, its audit line and its
 // occurrence. Beside it the bare baseline of the same rows: the bare read of
 // every debt with its details (prepared query, forward only) and the bare
-// write of the cancellation's columns (D029, CANCELAMENTO_MANUAL, D039) of
-// every debt with execBatch in one transaction. Each starts from its own
+// write, with execBatch in one transaction, of the rows the cancellation
+// writes for every debt it cancels. Each starts from its own
 // copy of the generated database.
 //   ninja -C build/rel kolt_bench_acoes_divida && build/rel/bench/kolt_bench_acoes_divida
 // items_per_second is the number of debts per second of wall-clock time
@@ -73,12 +73,30 @@ void BM_CancelarDividas(benchmark::State &state, const TServidorAcaoBench *servi
     state.SetItemsProcessed(state.iterations() * linhas.size());
 }
 
-// The cancellation's columns of every debt.
+// The rows the cancellation writes for every debt it cancels (open, in
+// agreement or suspended, as the run's answers allow): the debt's columns,
+// its change memory of D029 and D039, its audit line, its occurrence and
+// the occurrence's audit line. The agreements' own rows are not written.
 void BM_CancelamentoNuo(benchmark::State &state, const TServidorAcaoBench *servidor)
 {
-    EscritaNuaDividas(state, servidor,
-                      QStringLiteral("UPDATE KOLT_LDIVIDA SET D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = ? WHERE D000 = ?"),
-                      [](int dividas) { return QList<QVariantList>{QVariantList(dividas, QDateTime::currentDateTime())}; });
+    const auto dividas = [] {
+        QVariantList chaves;
+        for (const TDividaAcao &linha : LinhasDividasBench()) {
+            if (linha.Status == 0 || linha.Status == 1 || linha.Status == 6)
+                chaves.append(linha.Divida);
+        }
+        return chaves;
+    };
+    EscritaNuaDasDividas(state, servidor, dividas, 2, [](TEscritaNua &escrita, const TDividasNuas &d) {
+        escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D029 = ?, CANCELAMENTO_MANUAL = ?, D039 = ? where D000 = ?"),
+                     {d.Coluna(4), d.Coluna(1), d.Coluna(d.Agora), d.Dividas});
+        escrita.Memoria(d.Dividas, QStringLiteral("D029"), QStringLiteral("0"), QStringLiteral("4"), d.Agora);
+        escrita.Memoria(d.Dividas, QStringLiteral("D039"), QString(),
+                        d.Agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), d.Agora);
+        escrita.Auditoria(d.AuditoriasDaVez(0), QStringLiteral("(Dívida-Lote)Cancelou registro de n.º"), d.Agora);
+        escrita.Ocorrencias(d.Ocorrencias, d.Dividas, 120, QString(), d.Agora);
+        escrita.Auditoria(d.AuditoriasDaVez(1), QStringLiteral("Incluiu processo."), d.Agora);
+    });
 }
 
 void bad_Registrar(const std::string &nome, const TServidorAcaoBench &servidor)
