@@ -237,7 +237,7 @@ inline int CompararAcoesBench(int argc, char **argv, TOpcoesGerador opcoes, cons
     Info.Modulo = QStringLiteral("KOLT");
     Info.Codigo_Usuario = 1;
     Info.Competencia = QString(QLatin1String(""));
-    RegistrarDepositoJudicialMinimo();
+    RegistrarDepositoJudicial();
     const TAcessosBench acessos;
     opcoes.Dividas = DividasBench();
     const TBancoGeradoBench banco(opcoes, copiaPostgres);

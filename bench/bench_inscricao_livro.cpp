@@ -135,12 +135,12 @@ void BM_InscricaoLivro(benchmark::State &state, const TServidorBil *servidor)
                     opcoes.LivroPorAno.insert(ano, bil_LivroDoModulo(modulo));
                 TInscricaoLivro run(opcoes, parametros);
                 const TResultadoInscricaoLivro r = run.Executar(lista, nullptr);
-                if (r.Processados != lista.size() || !r.Falhas.isEmpty() || r.Interrompido)
+                if (r.Processados != lista.size() || !r.Recusas.isEmpty() || r.Interrompido)
                     state.SkipWithError(qPrintable(QStringLiteral("%1: %2 de %3 dívidas, %4 falhas")
                                                        .arg(modulo)
                                                        .arg(r.Processados)
                                                        .arg(lista.size())
-                                                       .arg(r.Falhas.size())));
+                                                       .arg(r.Recusas.size())));
                 dividas += r.Processados;
             }
         } catch (const EKoltErro &erro) {

@@ -6,6 +6,7 @@
 #include "Excecoes.h"
 #include "firebird/DriverFirebird.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <limits>
@@ -238,7 +239,38 @@ QString TDialeto::NomeDoServidor() const
     return Postgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("Firebird");
 }
 
+namespace {
+
+// The texts with macros this thread rewrote, by server: a batch prepares
+// the same few texts thousands of times, and the rewrite of a text depends
+// on nothing else. Bounded: emptied when it fills.
+constexpr qsizetype dialeto_TextosGuardados = 512;
+
+QHash<QString, QString> &dialeto_Reescritos(TDialeto::TServidor servidor)
+{
+    thread_local QHash<QString, QString> firebird;
+    thread_local QHash<QString, QString> postgres;
+    return servidor == TDialeto::TServidor::Postgres ? postgres : firebird;
+}
+
+} // namespace
+
 QString TDialeto::Padronizar(const QString &sql) const
+{
+    if (!sql.contains(QLatin1String("$$")))
+        return sql;
+    QHash<QString, QString> &reescritos = dialeto_Reescritos(FServidor);
+    const auto guardado = reescritos.constFind(sql);
+    if (guardado != reescritos.constEnd())
+        return guardado.value();
+    const QString texto = Reescrever(sql);
+    if (reescritos.size() >= dialeto_TextosGuardados)
+        reescritos.clear();
+    reescritos.insert(sql, texto);
+    return texto;
+}
+
+QString TDialeto::Reescrever(const QString &sql) const
 {
     QString texto = sql;
     // Each round replaces the leftmost macro, so the loop ends: every round

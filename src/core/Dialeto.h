@@ -187,6 +187,9 @@ private:
     bool Firebird() const { return FServidor == TServidor::Firebird; }
     bool Postgres() const { return FServidor == TServidor::Postgres; }
 
+    // Padronizar without the store of texts already rewritten.
+    QString Reescrever(const QString &sql) const;
+
     TServidor FServidor;
 };
 

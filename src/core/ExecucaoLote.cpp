@@ -5,6 +5,7 @@
 #include "ControleProgresso.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "FuncoesDatas.h"
 #include "InternasSemPontoSalvamento.h"
 
 #include <optional>
@@ -97,6 +98,7 @@ TResultadoLote TExecucaoLote::Executar(int quantidade, const QString &texto, con
     if (FProgresso)
         FProgresso->InitProgress(quantidade, texto, true);
     const TLoteFimProgresso fim(FProgresso);
+    const TRelogioDoLote relogio;
     const int porBloco = qMax(FItensPorConfirmacao, 1);
     int proximo = 0;
     while (proximo < quantidade && !resultado.Interrompido) {

@@ -7,6 +7,7 @@
 #include "Excecoes.h"
 #include "Info.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -129,7 +130,25 @@ QDateTime NumeroParaDataHora(double numero)
     return QDateTime(data, hora, Qt::UTC);
 }
 
-QDateTime ServerNow()
+namespace {
+
+// The server's clock as a batch of this thread reads it: its first answer
+// and the local time passed since.
+struct TRelogioLote
+{
+    int Ativos = 0;
+    bool Lido = false;
+    QDateTime Resposta;
+    QElapsedTimer Desde;
+};
+
+TRelogioLote &datas_Relogio()
+{
+    thread_local TRelogioLote relogio;
+    return relogio;
+}
+
+QDateTime datas_LerServidor()
 {
     // A select of no table: the answer must not depend on the client row
     // existing (a new database has none).
@@ -141,6 +160,34 @@ QDateTime ServerNow()
     if (!consulta.Proximo())
         return datas_Origem.startOfDay();
     return consulta.Valor(0).toDateTime();
+}
+
+} // namespace
+
+TRelogioDoLote::TRelogioDoLote()
+{
+    ++datas_Relogio().Ativos;
+}
+
+TRelogioDoLote::~TRelogioDoLote()
+{
+    TRelogioLote &relogio = datas_Relogio();
+    if (--relogio.Ativos == 0)
+        relogio = TRelogioLote();
+}
+
+QDateTime ServerNow()
+{
+    TRelogioLote &relogio = datas_Relogio();
+    if (relogio.Ativos == 0)
+        return datas_LerServidor();
+    if (!relogio.Lido) {
+        relogio.Resposta = datas_LerServidor();
+        relogio.Desde.start();
+        relogio.Lido = true;
+        return relogio.Resposta;
+    }
+    return relogio.Resposta.addMSecs(relogio.Desde.elapsed());
 }
 
 QDate ServerToday()

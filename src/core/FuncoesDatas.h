@@ -29,10 +29,24 @@ void NumeroParaDataHora(double numero, QDate &data, QTime &hora);
 // server clock) compares instants, hours apart.
 QDateTime NumeroParaDataHora(double numero);
 
-// The server's current date and time: one query on AliasPadrao per call.
+// The server's current date and time: one query on AliasPadrao per call
+// (outside a TRelogioDoLote).
 // 30/12/1899 00:00 when UVE_CLIENTES has no row; database errors reach the
 // caller as EBancoDados.
 QDateTime ServerNow();
+
+// While one lives on this thread (a batch), ServerNow asks the server once
+// and then counts on from that answer by the local clock: the rows a batch
+// stamps by the thousand cost no query each. Nested ones share the first
+// answer.
+class TRelogioDoLote
+{
+public:
+    TRelogioDoLote();
+    ~TRelogioDoLote();
+    TRelogioDoLote(const TRelogioDoLote &) = delete;
+    TRelogioDoLote &operator=(const TRelogioDoLote &) = delete;
+};
 // Info.Data: the server date of the last initialisation of the session.
 QDate ServerToday();
 

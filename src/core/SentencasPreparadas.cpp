@@ -67,19 +67,17 @@ TDepositoSentencas &sentprep_Deposito()
     return *deposito;
 }
 
-bool sentprep_MesmaSessao(const TSentencasConexao &sentencas, const QSqlDatabase &conexao)
-{
-    return sentencas.Sessao == sentprep_Sessao(conexao);
-}
-
 // Unbinds every value, so that a placeholder the next user leaves unbound
 // is null, as in a statement just prepared.
 void sentprep_Limpar(QSqlQuery &query)
 {
     query.finish();
-    const qsizetype valores = query.boundValues().size();
-    for (qsizetype i = 0; i < valores; ++i)
-        query.bindValue(static_cast<int>(i), QVariant());
+    // Only the values still set: unbinding one costs the driver a lookup.
+    const QVariantList valores = query.boundValues();
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        if (!valores.at(i).isNull())
+            query.bindValue(static_cast<int>(i), QVariant());
+    }
 }
 
 } // namespace
@@ -97,14 +95,27 @@ void TabelasMudaram(QSqlDriver *driver)
         sentprep_NovaSessao(driver);
 }
 
+namespace {
+
+// The session of a connection that keeps statements; 0 when it keeps none.
+qulonglong sentprep_SessaoReutilizavel(const QSqlDatabase &conexao)
+{
+    if (!conexao.isValid() || conexao.driverName() == QLatin1String("QIBASE"))
+        return 0;
+    return sentprep_Sessao(conexao);
+}
+
+} // namespace
+
 bool TSentencasPreparadas::Reutilizavel(const QSqlDatabase &conexao)
 {
-    return conexao.isValid() && conexao.driverName() != QLatin1String("QIBASE") && sentprep_Sessao(conexao) != 0;
+    return sentprep_SessaoReutilizavel(conexao) != 0;
 }
 
 std::unique_ptr<TSentencaPreparada> TSentencasPreparadas::Tomar(const QSqlDatabase &conexao, const QString &texto)
 {
-    if (!Reutilizavel(conexao) || !conexao.isOpen())
+    const qulonglong sessao = sentprep_SessaoReutilizavel(conexao);
+    if (sessao == 0 || !conexao.isOpen())
         return nullptr;
     const size_t hash = qHash(texto);
     std::list<std::unique_ptr<TSentencaPreparada>> velhas;
@@ -113,7 +124,7 @@ std::unique_ptr<TSentencaPreparada> TSentencasPreparadas::Tomar(const QSqlDataba
     auto it = deposito.PorConexao.find(conexao.connectionName());
     if (it == deposito.PorConexao.end())
         return nullptr;
-    if (!sentprep_MesmaSessao(it->second, conexao)) {
+    if (it->second.Sessao != sessao) {
         velhas.swap(it->second.Livres);   // destroyed after the lock is released
         deposito.PorConexao.erase(it);
         return nullptr;
@@ -131,25 +142,29 @@ std::unique_ptr<TSentencaPreparada> TSentencasPreparadas::Tomar(const QSqlDataba
 
 void TSentencasPreparadas::Devolver(const QSqlDatabase &conexao, std::unique_ptr<TSentencaPreparada> sentenca)
 {
-    if (!sentenca || sentenca->Texto.isEmpty() || !Reutilizavel(conexao) || !conexao.isOpen())
+    if (!sentenca || sentenca->Texto.isEmpty())
+        return;
+    const qulonglong sessao = sentprep_SessaoReutilizavel(conexao);
+    if (sessao == 0 || !conexao.isOpen())
         return;
     // A text set on the query behind TConsulta's back, a run that failed
     // (the server may have dropped the statement with its transaction), or
     // a statement prepared before the tables changed.
     if (sentenca->Query.lastQuery() != sentenca->Texto || sentenca->Query.lastError().isValid()
-        || sentenca->Sessao != sentprep_Sessao(conexao))
+        || sentenca->Sessao != sessao)
         return;
     sentprep_Limpar(sentenca->Query);
-    sentenca->Hash = qHash(sentenca->Texto);
+    if (sentenca->Hash == 0)
+        sentenca->Hash = qHash(sentenca->Texto);
 
     std::unique_ptr<TSentencaPreparada> excedente;
     std::list<std::unique_ptr<TSentencaPreparada>> velhas;
     TDepositoSentencas &deposito = sentprep_Deposito();
     QMutexLocker trava(&deposito.Trava);
     TSentencasConexao &sentencas = deposito.PorConexao[conexao.connectionName()];
-    if (!sentprep_MesmaSessao(sentencas, conexao)) {
+    if (sentencas.Sessao != sessao) {
         velhas.swap(sentencas.Livres);
-        sentencas.Sessao = sentprep_Sessao(conexao);
+        sentencas.Sessao = sessao;
     }
     sentencas.Livres.push_front(std::move(sentenca));
     if (sentencas.Livres.size() > static_cast<size_t>(Capacidade)) {

@@ -67,11 +67,15 @@ const CasoMacro casosMacro[] = {
 
 TEST(Dialeto, MacrosReescritasPorServidor)
 {
-    for (const CasoMacro &caso : casosMacro) {
-        SCOPED_TRACE(caso.nome);
-        const QString sql = QString::fromUtf16(caso.sql);
-        EXPECT_EQ(dial_Firebird.Padronizar(sql), QString::fromUtf16(caso.firebird));
-        EXPECT_EQ(dial_Postgres.Padronizar(sql), QString::fromUtf16(caso.postgres));
+    // Asked again, a text kept from the first time comes back as the
+    // server's own, whichever server rewrote it last.
+    for (int vez = 0; vez < 2; ++vez) {
+        for (const CasoMacro &caso : casosMacro) {
+            SCOPED_TRACE(caso.nome);
+            const QString sql = QString::fromUtf16(caso.sql);
+            EXPECT_EQ(dial_Firebird.Padronizar(sql), QString::fromUtf16(caso.firebird));
+            EXPECT_EQ(dial_Postgres.Padronizar(sql), QString::fromUtf16(caso.postgres));
+        }
     }
 }
 
@@ -98,7 +102,8 @@ TEST(Dialeto, MacroMalFormadaERecusadaNosDoisServidores)
     for (const CasoInvalido &caso : casosInvalidos) {
         SCOPED_TRACE(caso.nome);
         const QString sql = QString::fromUtf16(caso.sql);
-        for (const TDialeto &dialeto : {dial_Firebird, dial_Postgres}) {
+        // Refused again when asked again: a refusal is never kept as a text.
+        for (const TDialeto &dialeto : {dial_Firebird, dial_Postgres, dial_Firebird, dial_Postgres}) {
             if (caso.conversao)
                 EXPECT_THROW(dialeto.Padronizar(sql), EErroConversao);
             else

@@ -1,8 +1,11 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
+
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -313,6 +316,30 @@ TEST_P(FuncoesDatasCalendario, RelogioDoServidor)
     EXPECT_LT(std::abs(agora.secsTo(QDateTime::currentDateTime())), 600) << agora.toString().toStdString();
     Info.Data = D(1, 2, 2024);
     EXPECT_EQ(ServerToday(), D(1, 2, 2024));
+}
+
+TEST_P(FuncoesDatasCalendario, RelogioDoLoteSegueOServidor)
+{
+    // In a batch the server is asked once; the clock then counts on by the
+    // local one, and stays with the server's.
+    const TDialeto dialeto = TDialeto::DaConexao(AliasPadrao);
+    const QString agoraNoServidor = dialeto.SelectSemTabela(dialeto.Agora());
+    QDateTime primeiro;
+    QDateTime segundo;
+    {
+        const TRelogioDoLote relogio;
+        primeiro = ServerNow();
+        QThread::msleep(60);
+        {
+            const TRelogioDoLote dentro;
+            segundo = ServerNow();
+        }
+        EXPECT_GE(primeiro.msecsTo(ServerNow()), 60);
+    }
+    EXPECT_GE(primeiro.msecsTo(segundo), 60);
+    EXPECT_LT(std::abs(segundo.msecsTo(Banco().Valor(agoraNoServidor).toDateTime())), 1000);
+    // Outside the batch the server is asked again.
+    EXPECT_LT(std::abs(ServerNow().msecsTo(Banco().Valor(agoraNoServidor).toDateTime())), 1000);
 }
 
 TEST_P(FuncoesDatasCalendario, TituloDoSuplementar)
