@@ -584,6 +584,15 @@ QList<int> baf_PrepararAjuizamento(TDadosAjuizamento &dados)
     consulta.Executar();
     while (consulta.Proximo() && processos.size() < 10001)
         processos.append(consulta.Valor(0).toInt());
+    // The generator files its processes: these go back to unfiled, so that
+    // the filing checks find no other number on them.
+    if (!processos.isEmpty())
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_EXECUCAO set PR_EXECUCAO = null, PR_EXECUCAO_ANO = null, "
+                                   "PR_EXECUCAO_FEDERAL = null, PR_EXEC_FEDERAL_ANO = null, ID_VARA = null, "
+                                   "PROCESSO_CNJ = null, PR_SUBEXECUCAO = null "
+                                   "where ID_EXECUCAO between :PRIMEIRO and :ULTIMO"),
+                    {{QStringLiteral("PRIMEIRO"), processos.first()}, {QStringLiteral("ULTIMO"), processos.last()}});
     // The first one is already filed under the number.
     ExecutarSQL(AliasPadrao,
                 QStringLiteral("update KOLT_EXECUCAO set STATUS = 0, PR_EXECUCAO = '4321', PR_EXECUCAO_ANO = :ANO, "

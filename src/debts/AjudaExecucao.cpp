@@ -126,9 +126,15 @@ int RetornaSubExecucao(const QString &processo, const QString &ano, const QStrin
         const QVariant anoNumero = ajudaexec_Inteiro(ano, QStringLiteral("Ano"));
         const QVariant varaNumero = ajudaexec_Inteiro(vara, QStringLiteral("Vara"));
         const TDialeto dialeto = TDialeto::DaConexao(alias);
+        // The highest one by a walk down the index of the number, year,
+        // court and sub-execution: one key read however many sub-executions
+        // the number already has.
         consulta.Preparar(
-            QStringLiteral("select max(PR_SUBEXECUCAO) from KOLT_EXECUCAO\n"
-                           "where PR_EXECUCAO = %1 and PR_EXECUCAO_ANO = :ANO and ID_VARA = :VARA")
+            QStringLiteral("select PR_SUBEXECUCAO from KOLT_EXECUCAO\n"
+                           "where PR_EXECUCAO = %1 and PR_EXECUCAO_ANO = :ANO and ID_VARA = :VARA "
+                           "and PR_SUBEXECUCAO is not null\n"
+                           "order by PR_EXECUCAO desc, PR_EXECUCAO_ANO desc, ID_VARA desc, PR_SUBEXECUCAO desc "
+                           "$$rows(1)$$")
                 .arg(dialeto.TextoVinculado(QStringLiteral(":PROCESSO"),
                                             std::max<int>(ajudaexec_TamanhoProcesso, int(processo.size())))));
         consulta.Vincular(QStringLiteral("PROCESSO"), processo);

@@ -321,6 +321,30 @@ void baixa_UnicaDeOrigem(const TContextoBaixa &ctx, const TTabelasCarne &t, int 
 
 // ---- Posting
 
+// What is still open in the carnê besides what this call posted, and what
+// went to the debt register (11). Its instalments are read and counted
+// here, so that one statement serves every carnê.
+std::pair<int, int> baixa_ResumoCarne(const TTabelasCarne &t, const TCodigosStatus &c, int carne,
+                                      const QList<int> &postadas)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select REFERENCIAL, STATUS from %1 where %2 = :CARNE").arg(t.Parcelas, t.LigacaoCarne));
+    consulta.Vincular(QStringLiteral("CARNE"), carne);
+    consulta.Executar();
+    int abertas = 0;
+    int emDivida = 0;
+    while (consulta.Proximo()) {
+        if (consulta.Valor(1).isNull())
+            continue;
+        const int status = InteiroOuZero(consulta.Valor(1));
+        if (c.ParcelaAbertaPostagem.contains(status) && !postadas.contains(InteiroOuZero(consulta.Valor(0))))
+            ++abertas;
+        if (status == 11)
+            ++emDivida;
+    }
+    return {abertas, emDivida};
+}
+
 // Posts one instalment of a module with the value given.
 void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParcela, double valor)
 {
@@ -361,18 +385,7 @@ void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParc
 
     if (!lida->CarneExiste)
         return;
-    // The carnê's status from what is still open besides what this call
-    // posted.
-    TConsulta resumo(AliasPadrao);
-    resumo.Preparar(QStringLiteral("select sum(case when STATUS in (%3) and not %4 then 1 else 0 end), "
-                                   "sum(case when STATUS = 11 then 1 else 0 end) from %1 where %2 = :CARNE")
-                        .arg(t.Parcelas, t.LigacaoCarne, baixa_Lista(c.ParcelaAbertaPostagem),
-                             baixa_CondicaoLista(QStringLiteral("REFERENCIAL"), postadas)));
-    resumo.Vincular(QStringLiteral("CARNE"), lida->Carne);
-    resumo.Executar();
-    const bool temLinha = resumo.Proximo();
-    const int abertas = temLinha ? InteiroOuZero(resumo.Valor(0)) : 0;
-    const int emDivida = temLinha ? InteiroOuZero(resumo.Valor(1)) : 0;
+    const auto [abertas, emDivida] = baixa_ResumoCarne(t, c, lida->Carne, postadas);
     int novoStatus = lida->StatusCarne;
     if (t.Murv()) {
         if (QList<int>{0, 1, 5}.contains(lida->StatusCarne))

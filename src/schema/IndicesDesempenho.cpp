@@ -74,6 +74,18 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         // agreement and read by the carnê searches.
         indices_Colunas(QStringLiteral("KOLT_MOVIMENTOS_IX01"), QStringLiteral("KOLT_MOVIMENTOS"),
                         QStringLiteral("REFERENCIAL_CARNE")),
+        // The same in the other modules: an inscription reads the movements
+        // of each origin carnê to split its value into tax and fee.
+        indices_Colunas(QStringLiteral("IPTU_MOVIMENTOS_IX01"), QStringLiteral("IPTU_MOVIMENTOS"),
+                        QStringLiteral("REFERENCIAL_CARNE")),
+        indices_Colunas(QStringLiteral("BLQ_MOVIMENTOS_IX01"), QStringLiteral("BLQ_MOVIMENTOS"),
+                        QStringLiteral("REFERENCIAL_CARNE")),
+        indices_Colunas(QStringLiteral("PONF_MOVIMENTOS_IX01"), QStringLiteral("PONF_MOVIMENTOS"),
+                        QStringLiteral("REFERENCIAL_CARNE")),
+        indices_Colunas(QStringLiteral("ZOC_MOVIMENTOS_IX01"), QStringLiteral("ZOC_MOVIMENTOS"),
+                        QStringLiteral("REFERENCIAL_CARNE")),
+        indices_Colunas(QStringLiteral("DAV_MOVIMENTOS_IX01"), QStringLiteral("DAV_MOVIMENTOS"),
+                        QStringLiteral("REFERENCIAL_CARNE")),
         // The payment guides that hold a debt or an instalment.
         indices_Colunas(QStringLiteral("ZEQ_LOTE_PARCELAS_DET_IX02"), QStringLiteral("ZEQ_LOTE_PARCELAS_DET"),
                         QStringLiteral("REF_ORIGEM")),
@@ -95,6 +107,10 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         // agreement or a guide look up the lot rows by the debt.
         indices_Colunas(QStringLiteral("KOLT_PENHORA_DETALHE_IX01"), QStringLiteral("KOLT_PENHORA_DETALHE"),
                         QStringLiteral("ID_DIVIDA")),
+        // A seizure lot's number and year, checked free before a lot is
+        // saved.
+        indices_Colunas(QStringLiteral("KOLT_PENHORA_IX01"), QStringLiteral("KOLT_PENHORA"),
+                        QStringLiteral("NR_PENHORA, ANO_PENHORA")),
         // The debt register's quick filters: by inscription number, master
         // inscription, status, filing state, book, prescription date and
         // agreement, each compared alone.
@@ -132,6 +148,13 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         {QStringLiteral("KOLT_EXECUCAO_TRAMITACAO_IX02"), QStringLiteral("KOLT_EXECUCAO_TRAMITACAO"),
          QStringLiteral("create descending index KOLT_EXECUCAO_TRAMITACAO_IX02 on KOLT_EXECUCAO_TRAMITACAO (ID_TRAMITACAO)"),
          QString()},
+        // The highest sub-execution of a court number, read at every process
+        // filed under the number by a descending walk.
+        {QStringLiteral("KOLT_EXECUCAO_IX19"), QStringLiteral("KOLT_EXECUCAO"),
+         QStringLiteral("create descending index KOLT_EXECUCAO_IX19 on KOLT_EXECUCAO "
+                        "(PR_EXECUCAO, PR_EXECUCAO_ANO, ID_VARA, PR_SUBEXECUCAO)"),
+         QStringLiteral("create index KOLT_EXECUCAO_IX19 on KOLT_EXECUCAO "
+                        "(PR_EXECUCAO, PR_EXECUCAO_ANO, ID_VARA, PR_SUBEXECUCAO)")},
         // The debts of an execution batch.
         indices_Colunas(QStringLiteral("ZEQ_LOTE_INSCRICOES_IX01"), QStringLiteral("ZEQ_LOTE_INSCRICOES"),
                         QStringLiteral("ID_LOTE")),

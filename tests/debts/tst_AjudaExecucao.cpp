@@ -265,6 +265,7 @@ TEST_P(AjudaExecucao, SubExecucaoDoProcesso)
 {
     Execucao(QStringLiteral("7001"), 2024, 1, 1);
     Execucao(QStringLiteral("7001"), 2024, 1, 3);
+    Execucao(QStringLiteral("7001"), 2024, 1, -1);   // a process under the number without one
     Execucao(QStringLiteral("7001"), 2024, 2, 7);
     Execucao(QStringLiteral("7001"), 2023, 1, 9);
     Execucao(QString(), 0, 5, 4);
