@@ -38,11 +38,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLineEdit>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -285,6 +287,10 @@ void RetratarPrincipal(TF_Principal &principal, const QString &classe)
 // The record windows whose own close is refused while a record is typed
 // ("Salve ou cancele as alterações."): they ask when the program is left.
 const QStringList RecusamFecharEmEdicao = {QStringLiteral("TF_CadTipoAcordo")};
+// The windows that word their own question about unsaved edits, asked Sim
+// (drop them) or Não (keep the window as it is).
+const QMap<QString, QString> PerguntamComPalavrasProprias = {
+    {QStringLiteral("TfrmNotificacaoDividaLote"), QStringLiteral("Deseja descartar as alterações efetuadas no lote?!")}};
 
 // A record window with a new record typed in asks before it closes:
 // Cancelar keeps it open with the record, Não drops the record and closes.
@@ -324,6 +330,22 @@ void ConferirPerguntaAoFechar(TF_Principal &principal, TfrmCicloCadastro &janela
         EXPECT_FALSE(janela.Ciclo().AlteracoesPendentes()) << nome;
         dialogos.mensagensBotoes.clear();
         dialogos.botoes.clear();
+        return;
+    }
+    if (const QString propria = PerguntamComPalavrasProprias.value(janela.property("NomeClass").toString());
+        !propria.isEmpty()) {
+        dialogos.respostas.enqueue(false);
+        janela.FecharJanela();
+        Esperar();
+        EXPECT_EQ(dialogos.perguntas, QStringList{propria}) << nome;
+        EXPECT_TRUE(janela.isVisible() && janela.Ciclo().AlteracoesPendentes()) << nome << ": Não não manteve o registro";
+        dialogos.perguntas.clear();
+        dialogos.respostas.enqueue(true);
+        janela.FecharJanela();
+        Esperar();
+        EXPECT_EQ(dialogos.perguntas, QStringList{propria}) << nome;
+        dialogos.perguntas.clear();
+        dialogos.respostas.clear();
         return;
     }
     dialogos.botoes.enqueue(IDialogos::mrCancelar);
