@@ -44,7 +44,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
