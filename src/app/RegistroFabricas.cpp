@@ -135,7 +135,7 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // The main window's work area (desktop shortcuts, notices, support
     // chat) and the main menu's agreement cancellation and individual
     // inscription wizards.
-    TFabrica<IInstalarAreaTrabalho>::RegistrarChamada(&InstalarAreaTrabalho);
+    TFabrica<ICriarAreaTrabalho>::RegistrarChamada(&CriarAreaTrabalho);
     TFabrica<ICancelamentoAcordos>::RegistrarChamada(&AbrirCancelamentoAcordos);
     TFabrica<IInscricaoIndividual>::RegistrarChamada(&AbrirInscricaoIndividual);
     // The carnê search makes its module's printer, and the register's
@@ -223,7 +223,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IPegarLivro>(),
         FabricaNecessaria<ICriarImprimirCarne>(),
         FabricaNecessaria<INotificarDividasLote>(),
-        FabricaNecessaria<IInstalarAreaTrabalho>(),
+        FabricaNecessaria<ICriarAreaTrabalho>(),
         FabricaNecessaria<IFinalizarProcessoRevisao>(),
         FabricaNecessaria<ICancelamentoAcordos>(),
         FabricaNecessaria<IInscricaoIndividual>(),

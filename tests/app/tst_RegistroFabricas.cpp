@@ -59,7 +59,7 @@ TEST(RegistroFabricas, AConferenciaNomeiaAFabricaQueNinguemRegistrou)
         }
         nomeadas.append(nome);
     }
-    for (const char *nome : {"IVisualizadorMemoria", "IInstalarAreaTrabalho", "IFinalizarProcessoRevisao",
+    for (const char *nome : {"IVisualizadorMemoria", "ICriarAreaTrabalho", "IFinalizarProcessoRevisao",
                              "ICancelamentoAcordos", "IInscricaoIndividual", "ICriarImprimirCarne",
                              "INotificarDividasLote", "IPegarLivro"})
         EXPECT_TRUE(nomeadas.contains(QLatin1String(nome))) << nome;

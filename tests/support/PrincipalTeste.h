@@ -15,13 +15,13 @@ class TPassosPrincipalTeste
 public:
     TPassosPrincipalTeste()
     {
-        TFabrica<IInstalarAreaTrabalho>::RegistrarChamada(
+        TFabrica<ICriarAreaTrabalho>::RegistrarChamada(
             [this](TF_Principal &) -> std::unique_ptr<IAreaTrabalho> { return std::make_unique<TArea>(passos); });
         TFabrica<IFinalizarProcessoRevisao>::RegistrarChamada([this] { passos.append(QStringLiteral("Revisao")); });
     }
     ~TPassosPrincipalTeste()
     {
-        TFabrica<IInstalarAreaTrabalho>::Remover();
+        TFabrica<ICriarAreaTrabalho>::Remover();
         TFabrica<IFinalizarProcessoRevisao>::Remover();
     }
     TPassosPrincipalTeste(const TPassosPrincipalTeste &) = delete;

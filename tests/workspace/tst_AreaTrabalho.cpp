@@ -105,7 +105,7 @@ protected:
         });
         FDados = std::make_unique<TDM_Geral>();
         // The program's work area; no revisions to end at the first paint.
-        TFabrica<IInstalarAreaTrabalho>::RegistrarChamada(&InstalarAreaTrabalho);
+        TFabrica<ICriarAreaTrabalho>::RegistrarChamada(&CriarAreaTrabalho);
         TFabrica<IFinalizarProcessoRevisao>::RegistrarChamada([] {});
     }
 
@@ -113,7 +113,7 @@ protected:
     {
         FJanela.reset();
         LimparRegistroJanelas();
-        TFabrica<IInstalarAreaTrabalho>::Remover();
+        TFabrica<ICriarAreaTrabalho>::Remover();
         TFabrica<IFinalizarProcessoRevisao>::Remover();
         TFabrica<IJanelaLogin>::Remover();
         ConfAcessos1().Limpar();

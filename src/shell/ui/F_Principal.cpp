@@ -90,7 +90,7 @@ TF_Principal::TF_Principal(QWidget *pai)
 {
     F_Principal = this;
     FormCreate();
-    FAreaTrabalho = TFabrica<IInstalarAreaTrabalho>::Criar()->Executar(*this);
+    FAreaTrabalho = TFabrica<ICriarAreaTrabalho>::Criar()->Executar(*this);
 }
 
 TF_Principal::~TF_Principal()

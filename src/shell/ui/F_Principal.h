@@ -23,7 +23,7 @@ class TF_Principal;
 // The main window's work area, served by the workspace above the shell: the
 // desktop shortcuts on the MDI area, the notices panel and the support chat.
 // The program registers the factory that puts one into a main window
-// (IInstalarAreaTrabalho); the window makes it when it is created.
+// (ICriarAreaTrabalho); the window makes it when it is created.
 class IAreaTrabalho
 {
 public:
@@ -36,7 +36,7 @@ public:
     virtual void SuporteOn() = 0;             // support chat panel
     virtual void SuporteOnline() = 0;         // support chat, full size
 };
-class IInstalarAreaTrabalho : public IChamada<std::unique_ptr<IAreaTrabalho>(TF_Principal &principal)>
+class ICriarAreaTrabalho : public IChamada<std::unique_ptr<IAreaTrabalho>(TF_Principal &principal)>
 {
 };
 

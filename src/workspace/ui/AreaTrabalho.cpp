@@ -83,7 +83,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<IAreaTrabalho> InstalarAreaTrabalho(TF_Principal &principal)
+std::unique_ptr<IAreaTrabalho> CriarAreaTrabalho(TF_Principal &principal)
 {
     auto *desktop = new TDeskTop(&principal);
     desktop->setObjectName(QStringLiteral("aDesktop"));

@@ -13,10 +13,10 @@ class TPainelAvisos;
 // them into the window and gives the window its steps: the start and close
 // steps, the window menu's shortcut commands and the reload of the
 // shortcuts (also after "Criar atalho"). The program registers it as the
-// main window's IInstalarAreaTrabalho.
-std::unique_ptr<IAreaTrabalho> InstalarAreaTrabalho(TF_Principal &principal);
+// main window's ICriarAreaTrabalho.
+std::unique_ptr<IAreaTrabalho> CriarAreaTrabalho(TF_Principal &principal);
 
-// What InstalarAreaTrabalho put into the window (nullptr before).
+// What CriarAreaTrabalho put into the window (nullptr before).
 TDeskTop *DeskTopDe(TF_Principal &principal);
 TPainelAvisos *PainelAvisosDe(TF_Principal &principal);
 TFrameTawkTo *FrameTawkToDe(TF_Principal &principal);
