@@ -16,6 +16,7 @@
 #include "FuncoesTexto.h"
 #include "Parametros.h"
 #include "ParametrosDividas.h"
+#include "ParametrosPagamentos.h"
 #include "ProcessaAcordo.h"
 #include "SimulacaoAcordo.h"
 
@@ -234,7 +235,7 @@ TAcordoExecucao::TAcordoExecucao(const TAbertura &abertura)
     FRegras.Retroativo = Acessos().Conferir(QStringLiteral("KOLT_GERE_RETRO"));
     const QString tolerancia = acordoExecucao::Texto(QStringLiteral("TOL_VENC"), QString());
     FRegras.LimiteVencimento = tolerancia.isEmpty() ? QDate() : ServerToday().addDays(tolerancia.toInt());
-    FRegras.IgualDataAcordo = acordoExecucao::Texto(QStringLiteral("DTPRIPAR"), QStringLiteral("N")) == u"S";
+    FRegras.IgualDataAcordo = TParametrosPagamentos::Ler().DataPrimeiraParcela;
     FRegras.ObrigaUltimoDia = acordoExecucao::Texto(QStringLiteral("PRVMMSSE"), QStringLiteral("S")) == u"N";
     FRegras.TipoAlteracaoParcela = FParametros.TipoAlteracaoParcela;
     FRegras.AlteraValor = Acessos().Conferir(QStringLiteral("KOLT_GERE_ALTVPEXE")) && FRegras.TipoAlteracaoParcela > 0;

@@ -15,6 +15,7 @@
 #include "ListaChaves.h"
 #include "Parametros.h"
 #include "ParametrosDividas.h"
+#include "ParametrosPagamentos.h"
 #include "Parcelamento.h"
 #include "StatusDivida.h"
 
@@ -562,8 +563,7 @@ TResultadoAcordoLote TAcordoPorLote::GerarAcordoDivida(const QList<int> &dividas
     AtualizarDividas(atualizar);
     const QList<QList<int>> unidades = Unidades(lidas, opcoes.Agrupar, resultado.Ignoradas);
 
-    const QString interrompe =
-        ParametroValor(QStringLiteral("INTPREAC"), Modulo, QStringLiteral("S")).toString().trimmed().toUpper();
+    const QString interrompe = TParametrosPagamentos::Ler().InterrompePrescricao;
     TGravacaoCarne gravacao(opcoes, interrompe, unidades);
     // The audit lines join the carnê's unit: a refused carnê is undone whole.
     const TAuditoriaSemPontoSalvamento auditoria;

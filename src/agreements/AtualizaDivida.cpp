@@ -269,8 +269,6 @@ void TAtualizaDivida::Processar()
     FRecusas = processamento.Recusas();
     AuditarNoPrograma(QStringLiteral("Processou a Fórmula '") + FNomeFormula + QStringLiteral("', Tipo \"")
                       + atualiza_TipoAuditoria + QStringLiteral("\" e Código : ") + QString::number(FFormula));
-    if (FExibeForm && !FRecusas.isEmpty())
-        transacao.AposConfirmar([recusas = FRecusas] { Dialogos().MostrarRecusas(recusas, atualiza_TipoAuditoria); });
     transacao.Confirmar();
 }
 

@@ -9,6 +9,7 @@
 #include "FuncoesMatematicas.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 
 #include <QDateTime>
 #include <QMetaType>
@@ -186,7 +187,7 @@ void TCancelamentoAcordosVencidos::Conferir(bool simulacao, bool gradeFiltrada, 
     if (!simulacao && gradeFiltrada)
         throw ERecusa(Titulo, QStringLiteral("Não é permitido processar cancelamento (Sem simulação) com filtro "
                                              "efetuado no grid"));
-    if (ParametroValor(QStringLiteral("LOTCANAC"), Info.Modulo, QStringLiteral("N")).toString() == QLatin1String("S")
+    if (TParametrosPagamentos::Ler().LoteCancelamentoAcordos
         && lote <= 0)
         throw ERecusa(Titulo, QStringLiteral("É necessário escolher um Lote de Cancelamento!"));
 }

@@ -7,6 +7,7 @@
 #include "JanelasImpressao.h"
 #include "PaginasPreparadas.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 #include "ProcessarDados.h"
 #include "Q_PrevisaoAcordo.h"
 #include "RelatorioLayout.h"
@@ -174,7 +175,7 @@ TPrevisaoAcordoDivida::TPrevisaoAcordoDivida(TProcessarDados &assistente)
     FRelacDiv = ParametroValor(QStringLiteral("RELACDIV"), prevdiv_Modulo, QStringLiteral("0,1,2,3,4,5,6,7,8,9")).toString();
     FCalcHono = ParametroValor(QStringLiteral("CALCHONO"), prevdiv_Modulo, QStringLiteral("N")).toString().trimmed()
                 == QLatin1String("S");
-    FRestoNaUltima = ParametroValor(QStringLiteral("PARC_RAT"), prevdiv_Modulo, QStringLiteral("0")).toInt() != 1;
+    FRestoNaUltima = !TParametrosPagamentos::Ler().RestoNaPrimeira;
     DataSimulacao = assistente.DataCalculo().date();
 
     const auto campo = [this](const char *nome, QMetaType::Type tipo, const QString &formato = QString()) {

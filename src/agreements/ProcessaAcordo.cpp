@@ -11,6 +11,7 @@
 #include "Info.h"
 #include "MathParser.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 #include "Parcelamento.h"
 #include "ValoresExecucao.h"
 
@@ -108,27 +109,27 @@ int BaseContas(const QString &modulo)
     return 13;
 }
 
-// Each module parameter of the agreement, read alone.
+// Each module parameter of the agreement, read alone. The agreement's
+// switches that other subsystems read too are declared in
+// TParametrosPagamentos.
 bool LerDataPrimeiraParcela()
 {
-    return ParametroValor(QStringLiteral("DTPRIPAR"), QStringLiteral("KOLT"), QStringLiteral("N")).toString()
-           == QStringLiteral("S");
+    return TParametrosPagamentos::Ler().DataPrimeiraParcela;
 }
 
 bool LerSalvarInterrupcaoPrescricao()
 {
-    return ParametroValor(QStringLiteral("INTPREAC"), QStringLiteral("KOLT"), QStringLiteral("S")).toString()
-           == QStringLiteral("S");
+    return TParametrosPagamentos::Ler().InterrompePrescricaoNoAcordo();
 }
 
 QString LerInterrompePrescricao()
 {
-    return ParametroValor(QStringLiteral("INTPREAC"), Info.Modulo, QStringLiteral("S")).toString();
+    return TParametrosPagamentos::Ler().InterrompePrescricao;
 }
 
 bool LerRestoNaPrimeira()
 {
-    return ParametroValor(QStringLiteral("PARC_RAT"), Info.Modulo, QStringLiteral("0")).toInt() == 1;
+    return TParametrosPagamentos::Ler().RestoNaPrimeira;
 }
 
 int LerRegraProcesso()
@@ -154,10 +155,11 @@ QVariant LerPrimeiraHonorariosAte()
 TParametrosAcordo TParametrosAcordo::Ler()
 {
     TParametrosAcordo p;
-    p.DataPrimeiraParcela = processaAcordo::LerDataPrimeiraParcela();
-    p.SalvarInterrupcaoPrescricao = processaAcordo::LerSalvarInterrupcaoPrescricao();
-    p.InterrompePrescricao = processaAcordo::LerInterrompePrescricao();
-    p.RestoNaPrimeira = processaAcordo::LerRestoNaPrimeira();
+    const TParametrosPagamentos pagamentos = TParametrosPagamentos::Ler();
+    p.DataPrimeiraParcela = pagamentos.DataPrimeiraParcela;
+    p.SalvarInterrupcaoPrescricao = pagamentos.InterrompePrescricaoNoAcordo();
+    p.InterrompePrescricao = pagamentos.InterrompePrescricao;
+    p.RestoNaPrimeira = pagamentos.RestoNaPrimeira;
     p.RegraProcesso = processaAcordo::LerRegraProcesso();
     p.Apensa = processaAcordo::LerApensa();
     p.PrimeiraHonorariosAte = processaAcordo::LerPrimeiraHonorariosAte();

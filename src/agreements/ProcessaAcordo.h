@@ -25,8 +25,8 @@ struct TParametrosAcordo
 {
     bool DataPrimeiraParcela = false;        // DTPRIPAR of KOLT, default "N"
     bool SalvarInterrupcaoPrescricao = true; // INTPREAC of KOLT, default "S"
-    QString InterrompePrescricao = QStringLiteral("S"); // INTPREAC of the session's module
-    bool RestoNaPrimeira = false;            // PARC_RAT of the session's module is 1
+    QString InterrompePrescricao = QStringLiteral("S"); // INTPREAC of KOLT, as stored
+    bool RestoNaPrimeira = false;            // PARC_RAT of KOLT is 1
     int RegraProcesso = 2;                   // ACORDO of KOLT: 0 required, 1 free, 2 asked
     bool Apensa = false;                     // APENSA of KOLT is "S"
     QVariant PrimeiraHonorariosAte;          // PARCMAX1 of HONOFORM of KOLT, null when unset

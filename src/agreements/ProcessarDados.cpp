@@ -13,6 +13,7 @@
 #include "FuncoesMatematicas.h"
 #include "Parametros.h"
 #include "ParametrosDividas.h"
+#include "ParametrosPagamentos.h"
 #include "SimulacaoAcordo.h"
 
 #include <QHash>
@@ -225,9 +226,10 @@ void TProcessarDados::LerParametros()
     FRegras.Retroativo = Acessos().Conferir(QStringLiteral("KOLT_GERE_RETRO"));
     const QVariant tolerancia = Parametro(QStringLiteral("TOL_VENC"), QStringLiteral("NULL"));
     FRegras.LimiteVencimento = ValorNulo(tolerancia) ? QDate() : hoje.addDays(tolerancia.toInt());
-    FRegras.IgualDataAcordo = Texto(QStringLiteral("DTPRIPAR"), QStringLiteral("N")) == u"S";
+    const TParametrosPagamentos acordo = TParametrosPagamentos::Ler();
+    FRegras.IgualDataAcordo = acordo.DataPrimeiraParcela;
     FRegras.ObrigaUltimoDia = Texto(QStringLiteral("PRVMMSSE"), QStringLiteral("S")) == u"N";
-    FRegras.RestoNaPrimeira = Parametro(QStringLiteral("PARC_RAT"), QStringLiteral("0")).toInt() == 1;
+    FRegras.RestoNaPrimeira = acordo.RestoNaPrimeira;
     FRegras.TipoAlteracaoParcela = Parametro(QStringLiteral("ALTVPDIV"), QStringLiteral("0")).toInt();
     FRegras.AlteraValor = Acessos().Conferir(QStringLiteral("KOLT_GERE_ALTVPDIV")) && FRegras.TipoAlteracaoParcela > 0;
     FRegras.ValorParMin = FValorParMin;

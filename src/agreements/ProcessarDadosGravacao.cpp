@@ -20,6 +20,7 @@
 #include "Info.h"
 #include "MathParser.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 #include "Parcelamento.h"
 #include "ProcessoOcorrencia.h"
 #include "StatusDivida.h"
@@ -470,11 +471,11 @@ void TProcessarDados::Gravar(int parcelas, const QString &modificadas)
     if (FRegras.AlteraValor && (RoundDec(v.Parcelas().last().Valor, 2) != RoundDec(v.Parcelas().last().ValorOriginal, 2) ||
                                 v.SomaValores() != v.SomaOriginais()))
         valor = valoresEditados;
-    const bool primeira = Parametro(QStringLiteral("PARC_RAT"), QStringLiteral("0")).toInt() == 1;
-    Parcelar(Modulo, carne, linhas, FRef.D011, valor, datas, 0, 0, primeira, false);
+    const TParametrosPagamentos acordo = TParametrosPagamentos::Ler();
+    Parcelar(Modulo, carne, linhas, FRef.D011, valor, datas, 0, 0, acordo.RestoNaPrimeira, false);
 
     // The debts join the agreement.
-    const bool intPreAc = Parametro(QStringLiteral("INTPREAC"), QStringLiteral("S")).toString().trimmed() == u"S";
+    const bool intPreAc = acordo.InterrompePrescricaoNoAcordo();
     for (int i = 0; i < selecionadas.size(); ++i) {
         const TSelecionada &divida = selecionadas.at(i);
         const QVariant d074 = datasD074.at(i);

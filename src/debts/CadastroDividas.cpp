@@ -584,6 +584,7 @@ IAtualizaDivida &TCadastroDividas::Atualizador()
 
 bool TCadastroDividas::AtualizarDividaSelecionada(const QString &lista, int parametro)
 {
+    FRecusasAtualizacao.clear();
     if (!lista.contains(QLatin1Char(',')) && !Parametros.AtualizarExecucao) {
         const QString d016 = Valor(QStringLiteral("D016")).toString().trimmed();
         if (!Vazio() && d016 != QStringLiteral("N"))
@@ -596,11 +597,13 @@ bool TCadastroDividas::AtualizarDividaSelecionada(const QString &lista, int para
     atualizador.SetCalculoObrigatorio(parametro == 0);
     atualizador.Preparar();
     atualizador.Calcular();
+    FRecusasAtualizacao = atualizador.Recusas();
     return true;
 }
 
 bool TCadastroDividas::AtualizarAposFiltro()
 {
+    FRecusasAtualizacao.clear();
     if (Parametros.Atualizacao == 1)
         return false;
     const QString lista = ListaAtualizacao();

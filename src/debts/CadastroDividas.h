@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DicionarioDados.h"
+#include "ExecucaoLote.h"
 #include "FiltroLogra.h"
 
 #include <QColor>
@@ -225,8 +226,10 @@ public:
     // Brings the listed debts up to date through the debt updater;
     // parametro is ATUADIVI's value (1 never). A single debt that is filed
     // is left alone while ATDEXCDA is "N". Errors of the updater reach the
-    // caller. Answers whether the updater ran.
+    // caller. Answers whether the updater ran; the debts it refused are
+    // kept in RecusasAtualizacao until the next run.
     bool AtualizarDividaSelecionada(const QString &lista, int parametro = 1);
+    const QList<TRecusaLote> &RecusasAtualizacao() const { return FRecusasAtualizacao; }
     // The update run after a quick filter, as ATUADIVI says.
     bool AtualizarAposFiltro();
     // The updater (created on first use through the registered factory).
@@ -288,6 +291,7 @@ private:
     TDicionario_Dados FDic;
     QList<int> FStatus;
     std::unique_ptr<IAtualizaDivida> FAtualizador;
+    QList<TRecusaLote> FRecusasAtualizacao;
     enum class TTextoStatus { Proprio, Arrematacao, Excluido };
     mutable QHash<int, TTextoStatus> FTextosStatus;
 };

@@ -495,7 +495,7 @@ void TDescontos::Estornar(const QList<TLinhaDesconto> &linhas, const TInfoOcorre
     unidade.Confirmar();
 }
 
-bool TDescontos::AtualizarDividas(const QList<int> &dividas)
+bool TDescontos::AtualizarDividas(const QList<int> &dividas, QList<TRecusaLote> *recusas)
 {
     const int atualiza = TParametrosPagamentos::Ler().AtualizacaoDividas.toInt();
     if (atualiza == 1 || dividas.isEmpty())
@@ -511,6 +511,8 @@ bool TDescontos::AtualizarDividas(const QList<int> &dividas)
     atualizador->Preparar();
     atualizador->Calcular();
     unidade.Confirmar();
+    if (recusas != nullptr)
+        recusas->append(atualizador->Recusas());
     return true;
 }
 

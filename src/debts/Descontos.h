@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExecucaoLote.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -113,8 +115,9 @@ public:
 
     // Brings the debts up to date as the module's ATUADIVI says (0 always,
     // 1 never, 2 optional): false when it says never. Errors reach the
-    // caller.
-    static bool AtualizarDividas(const QList<int> &dividas);
+    // caller. The debts the updater refused are added to recusas, when
+    // given, for the window to show.
+    static bool AtualizarDividas(const QList<int> &dividas, QList<TRecusaLote> *recusas = nullptr);
     // The debts of the list that are open and worth nothing.
     static QList<int> DividasZeradas(const QList<int> &dividas);
     // The question the window asks before it offers the cancellation of

@@ -256,7 +256,7 @@ void TDetalhesDivida::Salvar(const TEdicaoDetalhe &detalhe, bool novo)
 }
 
 bool TDetalhesDivida::AlterarStatus(int divida, const QList<int> &parcelas, bool desativar, bool alteraEmExecucao,
-                                    TEfeitoStatusDetalhe *efeito)
+                                    TEfeitoStatusDetalhe *efeito, QList<TRecusaLote> *recusas)
 {
     if (efeito != nullptr)
         *efeito = TEfeitoStatusDetalhe::Nenhum;
@@ -317,7 +317,7 @@ bool TDetalhesDivida::AlterarStatus(int divida, const QList<int> &parcelas, bool
     grava.Vincular(QStringLiteral("D010"), RoundDec(principal + correcao, 2));
     grava.Vincular(QStringLiteral("DIVIDA"), divida);
     grava.ExecutarUmaLinha();
-    TDescontos::AtualizarDividas({divida});
+    TDescontos::AtualizarDividas({divida}, recusas);
 
     if (ativos > 0 && status == 4) {
         ReativarDivida(divida, QStringLiteral("Dívida-Detalhe"));
@@ -341,10 +341,11 @@ bool TDetalhesDivida::AlterarStatus(int divida, const QList<int> &parcelas, bool
     return true;
 }
 
-void TDetalhesDivida::AtualizarAposAditamento(int divida)
+QList<TRecusaLote> TDetalhesDivida::AtualizarAposAditamento(int divida)
 {
+    QList<TRecusaLote> recusas;
     TTransacao unidade(AliasPadrao);
-    TDescontos::AtualizarDividas({divida});
+    TDescontos::AtualizarDividas({divida}, &recusas);
     const int formula = ParametroValor(QStringLiteral("FORMADIT"), detalhesdiv::Modulo, QStringLiteral("0")).toInt();
     if (formula > 0) {
         const std::unique_ptr<IAtualizaDivida> atualizador = TFabrica<IAtualizaDivida>::Criar();
@@ -354,6 +355,8 @@ void TDetalhesDivida::AtualizarAposAditamento(int divida)
         atualizador->SetCalculoObrigatorio(true);
         atualizador->Preparar();
         atualizador->Calcular();
+        recusas.append(atualizador->Recusas());
     }
     unidade.Confirmar();
+    return recusas;
 }

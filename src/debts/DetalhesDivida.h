@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExecucaoLote.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -111,9 +113,11 @@ public:
     // ATUADIVI says. An open debt left without active details is cancelled
     // (motive 120, its process asked for); a cancelled debt that regains one
     // is reactivated. False when the clerk gave no process.
+    // The debts the update refused are added to recusas, when given.
     static bool AlterarStatus(int divida, const QList<int> &parcelas, bool desativar, bool alteraEmExecucao,
-                              TEfeitoStatusDetalhe *efeito = nullptr);
+                              TEfeitoStatusDetalhe *efeito = nullptr, QList<TRecusaLote> *recusas = nullptr);
     // After amendments: the debt brought up to date as ATUADIVI says, then
     // once more by the amendment formula (FORMADIT) when one is set.
-    static void AtualizarAposAditamento(int divida);
+    // Answers the debts the updates refused.
+    static QList<TRecusaLote> AtualizarAposAditamento(int divida);
 };

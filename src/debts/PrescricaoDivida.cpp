@@ -9,6 +9,7 @@
 #include "FuncoesDatas.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 #include "RegrasAcoesDivida.h"
 #include "ServicosDicionario.h"
 #include "StatusDivida.h"
@@ -330,8 +331,7 @@ bool TPrescricaoDivida::PrescreverECancelar(const QList<TDividaAcao> &dividas, b
 
 bool CriacaoAcordoInterrompe()
 {
-    return ParametroValor(QStringLiteral("INTPREAC"), Info.Modulo, QStringLiteral("S")).toString().trimmed().toUpper()
-           != u"N";
+    return TParametrosPagamentos::Ler().InterrompePrescricao != u"N";
 }
 
 QList<TInterrupcaoPrescricao> InterrupcoesPrescricao(int identificador, bool execucao)

@@ -6,6 +6,7 @@
 #include "DepositoJudicial.h"
 #include "FuncoesDatas.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 #include "ServicosDicionario.h"
 
 #include <QList>
@@ -358,7 +359,7 @@ TParametrosVencimentoAcordo TParametrosVencimentoAcordo::Ler()
     p.Tolerancia = ParametroValor(QStringLiteral("TOL_VENC"), modulo, QStringLiteral("0")).toDouble();
     p.DiasPrimeira = ParametroValor(QStringLiteral("DIAS1PAR"), modulo, QStringLiteral("0")).toDouble();
     p.ProximoMes = ParametroValor(QStringLiteral("PRVMMSSE"), modulo, QStringLiteral("N")).toString() == QLatin1String("S");
-    p.VenceHoje = ParametroValor(QStringLiteral("DTPRIPAR"), modulo, QStringLiteral("N")).toString() == QLatin1String("S");
+    p.VenceHoje = TParametrosPagamentos::Ler().DataPrimeiraParcela;
     return p;
 }
 

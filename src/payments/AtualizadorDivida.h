@@ -99,9 +99,11 @@ public:
     // left as the other clerk made it and refused (Recusas); the run goes
     // on.
     virtual void Calcular() = 0;
-    // The debts the last Calcular refused, by D000, with the reason; with
-    // ExibeForm they are also shown once the run's unit is confirmed.
+    // The debts the last Calcular refused, by D000, with the reason. The
+    // window that ran the update shows them, under TituloRecusas, once its
+    // action is done.
     virtual QList<TRecusaLote> Recusas() const { return {}; }
+    static QString TituloRecusas() { return QStringLiteral("Atualização de Debito"); }
     // The code of the formula in use; SemFormula when none exists; the
     // default (0 or less) when the clerk cancelled the choice.
     virtual int FormulaUsada() const = 0;

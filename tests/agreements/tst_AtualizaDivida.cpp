@@ -560,10 +560,9 @@ TEST_P(AtualizaDivida, DividaAlteradaPorOutroUsuarioERecusada)
         const QVariant multaAntes = Detalhe(alterada.Divida, alterada.Parcelas[0], "MULTA");
 
         auto atualizador = Atualizador({alterada.Divida, outra.Divida}, formula);
-        // Run as a window runs it, the refusal is shown once the run is
-        // confirmed.
-        const bool exibe = QByteArray(c.nome) == "dívida paga";
-        atualizador->SetExibeForm(exibe);
+        // Even run as a window runs it, the updater shows nothing: the
+        // refusals are returned for the window to show.
+        atualizador->SetExibeForm(QByteArray(c.nome) == "dívida paga");
         FDialogos.alertas.clear();
         const QString sql = QStringLiteral("update KOLT_LDIVIDA set %1 where D000 = %2")
                                 .arg(QLatin1String(c.alteracao))
@@ -596,9 +595,7 @@ TEST_P(AtualizaDivida, DividaAlteradaPorOutroUsuarioERecusada)
         EXPECT_EQ(recusas.first().Item, QString::number(alterada.Divida));
         EXPECT_EQ(recusas.first().Motivo,
                   QStringLiteral("A dívida foi alterada ou excluída por outro usuário durante o processamento."));
-        ASSERT_EQ(FDialogos.alertas.size(), exibe ? 1 : 0);
-        if (exibe)
-            EXPECT_EQ(FDialogos.alertas.first().aviso, QStringLiteral("1 item não foi processado."));
+        EXPECT_TRUE(FDialogos.alertas.isEmpty());
     }
 }
 

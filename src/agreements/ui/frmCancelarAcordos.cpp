@@ -15,6 +15,7 @@
 #include "ImprimirGrade.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 #include "ResumoGrade.h"
 #include "ServicosDicionario.h"
 #include "cxProgressControl.h"
@@ -273,7 +274,7 @@ QWidget *TfrmCancelarAcordos::MontarFiltros()
     btLote->setObjectName(QStringLiteral("btLote"));
     btLote->setText(QStringLiteral("..."));
     const bool comLote =
-        ParametroValor(QStringLiteral("LOTCANAC"), Info.Modulo, QStringLiteral("N")).toString() == QLatin1String("S");
+        TParametrosPagamentos::Ler().LoteCancelamentoAcordos;
     bedNumeroLote->setEnabled(comLote);
     btLote->setEnabled(comLote);
     auto *opcoes = new QHBoxLayout;

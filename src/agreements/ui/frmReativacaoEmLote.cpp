@@ -10,6 +10,7 @@
 #include "ImagensPadrao.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "ParametrosPagamentos.h"
 #include "ReativacaoEmLote.h"
 #include "ServicosDicionario.h"
 #include "cxProgressControl.h"
@@ -52,7 +53,7 @@ TfrmReativacaoEmLote::TfrmReativacaoEmLote(QWidget *pai)
             return;
         FGradeDicionario->Montar();
         DefinirTextos();
-        if (ParametroValor(QStringLiteral("LOTCANAC"), Info.Modulo, QStringLiteral("N")).toString() == QLatin1String("S")
+        if (TParametrosPagamentos::Ler().LoteCancelamentoAcordos
             && FDicionario->FilterObj())
             FDicionario->FilterObj()->AddCampos(TReativacaoEmLote::ExpressaoLoteCancelamento(),
                                                 QStringLiteral("Lote de Cancelamento"), u'N', 10, 0,

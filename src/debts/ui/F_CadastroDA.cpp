@@ -2,6 +2,7 @@
 
 #include "AcaoJanela.h"
 #include "Acessos.h"
+#include "AtualizadorDivida.h"
 #include "ConjuntoDados.h"
 #include "DM_Geral.h"
 #include "Dialogos.h"
@@ -744,6 +745,7 @@ void TF_CadastroDA::Btn_ConfFiltroClick()
         if (pedido.Item == TItemFiltroRapido::PesquisaTotal)
             return;
         ExecutarAcao(this, [&] { FCad.AtualizarAposFiltro(); }, QStringLiteral("Atenção!!!"), IDialogos::TIcone::Aviso);
+        Dialogos().MostrarRecusas(FCad.RecusasAtualizacao(), IAtualizaDivida::TituloRecusas());
         const QString naoEncontrado = FCad.MensagemNaoEncontrado();
         if (!naoEncontrado.isEmpty())
             Dialogos().Mensagem(QStringLiteral("Aviso"), naoEncontrado, IDialogos::TIcone::Informacao);

@@ -975,6 +975,7 @@ void TFrameAcordosDivida::AtualizarDividasCanceladas(const QList<int> &dividas)
     atualizador->SetCalculoObrigatorio(atualiza == 0);
     atualizador->Preparar();
     atualizador->Calcular();
+    Dialogos().MostrarRecusas(atualizador->Recusas(), IAtualizaDivida::TituloRecusas());
     Informar(QStringLiteral("Atualização executada com êxito. Tempo do processo ") + Tempo(relogio.elapsed()));
 }
 

@@ -2,6 +2,7 @@
 
 #include "AcaoJanela.h"
 #include "Acessos.h"
+#include "AtualizadorDivida.h"
 #include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -446,7 +447,11 @@ void TFrameDetalhesDivida::btnDesativarClick()
         return;
     }
     TEfeitoStatusDetalhe efeito = TEfeitoStatusDetalhe::Nenhum;
-    if (!TDetalhesDivida::AlterarStatus(FDivida.Divida, parcelas, desativar, FParametros.AlteraDividaEmExecucao, &efeito))
+    QList<TRecusaLote> recusas;
+    const bool alterou =
+        TDetalhesDivida::AlterarStatus(FDivida.Divida, parcelas, desativar, FParametros.AlteraDividaEmExecucao, &efeito, &recusas);
+    Dialogos().MostrarRecusas(recusas, IAtualizaDivida::TituloRecusas());
+    if (!alterou)
         return;
     if (efeito == TEfeitoStatusDetalhe::DividaCancelada)
         Dialogos().Mensagem(QStringLiteral("Aviso"), QStringLiteral("Divida foi cancelada com sucesso!"),
@@ -496,7 +501,7 @@ void TFrameDetalhesDivida::btnAditamentosClick()
     }
     if (!alterou)
         return;
-    TDetalhesDivida::AtualizarAposAditamento(FDivida.Divida);
+    Dialogos().MostrarRecusas(TDetalhesDivida::AtualizarAposAditamento(FDivida.Divida), IAtualizaDivida::TituloRecusas());
     MostrarDivida(FDivida.Divida);
     emit DividaAlterada(FDivida.Divida);
 }

@@ -1,6 +1,7 @@
 #include "frmDescontos.h"
 
 #include "AcaoJanela.h"
+#include "AtualizadorDivida.h"
 #include "CampoData.h"
 #include "ConjuntoDados.h"
 #include "Constantes.h"
@@ -386,10 +387,11 @@ void TfrmDescontos::btnCancelarClick()
 void TfrmDescontos::AtualizarDividas()
 {
     const QList<int> dividas = DividasSelecionadas();
+    QList<TRecusaLote> recusas;
     ExecutarAcao(
         this,
-        [&dividas] {
-            if (!TDescontos::AtualizarDividas(dividas))
+        [&dividas, &recusas] {
+            if (!TDescontos::AtualizarDividas(dividas, &recusas))
                 return;
             const QList<int> zeradas = TDescontos::DividasZeradas(dividas);
             if (!zeradas.isEmpty()
@@ -397,6 +399,7 @@ void TfrmDescontos::AtualizarDividas()
                 TDescontos::CancelarZeradas(zeradas);
         },
         QStringLiteral("Erro ao Atualizar Dívidas"));
+    Dialogos().MostrarRecusas(recusas, IAtualizaDivida::TituloRecusas());
     ExecutarAcao(this, [this] { Recarregar(); });
 }
 
