@@ -4,6 +4,7 @@
 #include "Dialeto.h"
 #include "postgres/LotePostgres.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 
 #include <functional>
@@ -73,9 +74,27 @@ TLoteSQL::TLoteSQL(const QString &conexao, const QString &sql)
     , FSQL(sql)
 {
     const QSqlDatabase db = QSqlDatabase::database(conexao, false);
-    const QString padronizado = PadronizaSQLFirebirdPostgres(sql, TDialeto::DaConexao(db));
-    ExigirUmaSentenca(db, padronizado);
-    FSQLNumerado = SQLComParametrosNumerados(SemComentariosSQL(padronizado), FNomes);
+    const TDialeto dialeto = TDialeto::DaConexao(db);
+    const QString padronizado = PadronizaSQLFirebirdPostgres(sql, dialeto);
+    // A batch run once per item (an item's audit lines) reads its text once.
+    struct TTextoLido
+    {
+        QString Numerado;
+        QStringList Nomes;
+    };
+    thread_local QHash<QString, TTextoLido> lidos[2];
+    QHash<QString, TTextoLido> &doServidor = lidos[dialeto.DriverExecutaVariasSentencas() ? 1 : 0];
+    auto lido = doServidor.constFind(padronizado);
+    if (lido == doServidor.constEnd()) {
+        ExigirUmaSentenca(db, padronizado);
+        TTextoLido novo;
+        novo.Numerado = SQLComParametrosNumerados(SemComentariosSQL(padronizado), novo.Nomes);
+        if (doServidor.size() >= 200)
+            doServidor.clear();
+        lido = doServidor.insert(padronizado, novo);
+    }
+    FSQLNumerado = lido->Numerado;
+    FNomes = lido->Nomes;
     FLinha.resize(FNomes.size());
 }
 
