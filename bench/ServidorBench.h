@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Banco.h"
+#include "RelayAtrasoBench.h"
 
 #include <QDir>
 #include <QString>
@@ -10,7 +11,9 @@
 
 // The PostgreSQL server a benchmark measures, from KOLT_TEST_PG
 // (postgres://user:password@host:port/database), as the tests name it.
-// banco, when given, names another database on that server.
+// banco, when given, names another database on that server. With
+// KOLT_BENCH_ATRASO_MS (say 0.5) every connection goes through a relay on
+// 127.0.0.1 that holds the bytes that long each way (RelayAtrasoBench.h).
 inline TParametrosConexao ParametrosPostgresBench(const QString &endereco, const QString &banco = QString())
 {
     const QUrl url(endereco);
@@ -18,6 +21,12 @@ inline TParametrosConexao ParametrosPostgresBench(const QString &endereco, const
     p.Servidor = TParametrosConexao::TServidor::Postgres;
     p.Host = url.host();
     p.Porta = url.port(5432);
+    const double atrasoMs = qEnvironmentVariable("KOLT_BENCH_ATRASO_MS").toDouble();
+    if (atrasoMs > 0) {
+        static TRelayAtraso relay(p.Host, p.Porta, std::chrono::microseconds(qRound64(atrasoMs * 1000)));
+        p.Host = QStringLiteral("127.0.0.1");
+        p.Porta = relay.Porta();
+    }
     p.Usuario = url.userName();
     p.Senha = url.password();
     p.Banco = banco.isEmpty() ? url.path().mid(1) : banco;

@@ -5,6 +5,7 @@
 #include "DM_Geral.h"
 #include "FuncoesDB.h"
 #include "Info.h"
+#include "LoteSQL.h"
 
 namespace {
 
@@ -49,6 +50,22 @@ TTransacao::TAninhamento aud_Aninhamento()
 {
     return aud_SemPontoSalvamento > 0 ? TTransacao::TAninhamento::SemPontoSalvamento
                                       : TTransacao::TAninhamento::PontoSalvamento;
+}
+
+} // namespace
+
+namespace {
+
+// The values of a line but its reference, on a TConsulta or a TLoteSQL.
+template <class TSentenca>
+void aud_VincularLinha(TSentenca &sentenca, const QString &chave, const QString &texto)
+{
+    sentenca.Vincular(QStringLiteral("Modulo"), Info.Modulo);
+    sentenca.Vincular(QStringLiteral("Codigo_Usuario"), Info.Codigo_Usuario);
+    // An empty key is stored as an empty text, not as null.
+    sentenca.Vincular(QStringLiteral("Acesso"), chave.isNull() ? QStringLiteral("") : chave.left(aud_TamanhoChave));
+    sentenca.Vincular(QStringLiteral("NomeComputador"), Info.NomeComputador.left(aud_TamanhoComputador));
+    sentenca.Vincular(QStringLiteral("Ocorrencia"), texto.left(aud_TamanhoOcorrencia));
 }
 
 } // namespace
@@ -99,8 +116,15 @@ void TAuditoria::AuditarVarios(const QString &chave, const QStringList &textos)
     TTransacao transacao(AliasPadrao, aud_Aninhamento());
     // The generator gives the last of the references it moved over.
     const qint64 primeiro = getGeneratorValor(aud_Gerador, int(textos.size())) - textos.size() + 1;
-    for (int i = 0; i < textos.size(); ++i)
-        InserirLinha(chave, textos[i], primeiro + i);
+    // The lines go together, without waiting for each answer where the
+    // server can.
+    TLoteSQL lote(AliasPadrao, aud_SQLInserirLinha.arg(SQLData, aud_ReferencialVinculado));
+    for (int i = 0; i < textos.size(); ++i) {
+        aud_VincularLinha(lote, chave, textos[i]);
+        lote.Vincular(QStringLiteral("Referencial"), primeiro + i);
+        lote.AdicionarLinha();
+    }
+    lote.Executar();
     transacao.Confirmar();
 }
 
@@ -109,18 +133,14 @@ qint64 TAuditoria::Sequencia(const QString &gerador)
     return getGeneratorValor(gerador.toLower(), 1);
 }
 
+
 // A negative reference: the insert draws it from the generator.
 void TAuditoria::InserirLinha(const QString &chave, const QString &texto, qint64 referencial)
 {
     const bool doGerador = referencial < 0;
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(aud_SQLInserirLinha.arg(SQLData, doGerador ? aud_ReferencialDoGerador : aud_ReferencialVinculado));
-    consulta.Vincular(QStringLiteral("Modulo"), Info.Modulo);
-    consulta.Vincular(QStringLiteral("Codigo_Usuario"), Info.Codigo_Usuario);
-    // An empty key is stored as an empty text, not as null.
-    consulta.Vincular(QStringLiteral("Acesso"), chave.isNull() ? QStringLiteral("") : chave.left(aud_TamanhoChave));
-    consulta.Vincular(QStringLiteral("NomeComputador"), Info.NomeComputador.left(aud_TamanhoComputador));
-    consulta.Vincular(QStringLiteral("Ocorrencia"), texto.left(aud_TamanhoOcorrencia));
+    aud_VincularLinha(consulta, chave, texto);
     if (!doGerador)
         consulta.Vincular(QStringLiteral("Referencial"), referencial);
     consulta.Executar();
@@ -128,22 +148,18 @@ void TAuditoria::InserirLinha(const QString &chave, const QString &texto, qint64
 
 void TAuditoria::InserirCampos(qint64 referencial, const TAuditarCampos &campos)
 {
-    TConsulta consulta(AliasPadrao);
-    bool preparada = false;
+    TLoteSQL lote(AliasPadrao, aud_SQLInserirCampo);
     for (const TAuditarCampo &campo : campos) {
         if (campo.ValorAntigo == campo.ValorNovo)
             continue;
-        if (!preparada) {
-            consulta.Preparar(aud_SQLInserirCampo);
-            preparada = true;
-        }
-        consulta.Vincular(QStringLiteral("Id_Auditoria"), referencial);
-        consulta.Vincular(QStringLiteral("Tabela"), campo.Tabela);
-        consulta.Vincular(QStringLiteral("Campo"), campo.Campo);
-        consulta.Vincular(QStringLiteral("Valor_Antigo"), campo.ValorAntigo);
-        consulta.Vincular(QStringLiteral("Valor_Novo"), campo.ValorNovo);
-        consulta.Executar();
+        lote.Vincular(QStringLiteral("Id_Auditoria"), referencial);
+        lote.Vincular(QStringLiteral("Tabela"), campo.Tabela);
+        lote.Vincular(QStringLiteral("Campo"), campo.Campo);
+        lote.Vincular(QStringLiteral("Valor_Antigo"), campo.ValorAntigo);
+        lote.Vincular(QStringLiteral("Valor_Novo"), campo.ValorNovo);
+        lote.AdicionarLinha();
     }
+    lote.Executar();
 }
 
 void AuditarNoPrograma(const QString &texto)

@@ -714,6 +714,27 @@ QStringList NomesParametrosSQL(const QString &sql)
     return nomes;
 }
 
+QString SQLComParametrosNumerados(const QString &sql, QStringList &nomes)
+{
+    nomes.clear();
+    QString texto;
+    texto.reserve(sql.size());
+    qsizetype desde = 0;
+    for (const TMarcadorSQL &marcador : banco_Marcadores(sql)) {
+        texto += QStringView(sql).mid(desde, marcador.Inicio - desde);
+        qsizetype indice = nomes.indexOf(marcador.Nome);
+        if (indice < 0) {
+            nomes.append(marcador.Nome);
+            indice = nomes.size() - 1;
+        }
+        texto += u'$';
+        texto += QString::number(indice + 1);
+        desde = marcador.Fim;
+    }
+    texto += QStringView(sql).mid(desde);
+    return texto;
+}
+
 QString CondicaoEmLista(const QString &coluna, const QVariantList &lista, const QString &prefixo, TValoresSQL &valores)
 {
     if (lista.isEmpty())

@@ -176,6 +176,10 @@ std::optional<QVariantList> TravarLinha(const QString &conexao, const QString &t
 // the line, "/* ... */"), and not the second colon of a PostgreSQL "::"
 // cast.
 QStringList NomesParametrosSQL(const QString &sql);
+// The statement with each placeholder (":NOME", as NomesParametrosSQL finds
+// them) written as "$1", "$2"... in the order of nomes, which it fills: a
+// name used twice takes the same number.
+QString SQLComParametrosNumerados(const QString &sql, QStringList &nomes);
 // The statement with each comment replaced by a space, as it goes to the
 // driver: the driver knows no comment and would take a ":NOME" inside one
 // for a value to bind.

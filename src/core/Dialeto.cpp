@@ -382,6 +382,11 @@ bool TDialeto::ProcedimentoEmBloco() const
     return Firebird();
 }
 
+bool TDialeto::LotesSemEspera() const
+{
+    return Postgres();
+}
+
 bool TDialeto::DDLEmTransacao() const
 {
     return Postgres();

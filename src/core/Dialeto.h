@@ -144,6 +144,10 @@ public:
     // a function created in the session's temporary schema (pg_temp) and
     // read with a select that binds its values.
     bool ProcedimentoEmBloco() const;
+    // True on PostgreSQL: the rows of a batch of one statement go to the
+    // server without waiting for each answer (pipeline mode), and many rows
+    // of one table go in one COPY. Firebird's driver runs them one by one.
+    bool LotesSemEspera() const;
     // True on PostgreSQL: DDL runs inside a transaction and what it creates
     // can be used at once. Firebird wants each DDL statement committed
     // before the next one uses its object.

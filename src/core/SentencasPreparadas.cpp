@@ -88,6 +88,11 @@ void MarcarSessaoNova(const QSqlDatabase &conexao)
         sentprep_NovaSessao(conexao.driver());
 }
 
+qulonglong SessaoDaConexao(const QSqlDatabase &conexao)
+{
+    return sentprep_Sessao(conexao);
+}
+
 void TabelasMudaram(QSqlDriver *driver)
 {
     // Only a session already marked keeps statements.

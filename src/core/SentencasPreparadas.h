@@ -81,6 +81,11 @@ bool SentencaDeDefinicao(const QString &sql);
 // mark it, and closed through RemoverConexao.
 void MarcarSessaoNova(const QSqlDatabase &conexao);
 
+// The number of the connection's present session (MarcarSessaoNova,
+// TabelasMudaram); 0 for a connection never marked. What a session
+// prepared on the server means nothing under another number.
+qulonglong SessaoDaConexao(const QSqlDatabase &conexao);
+
 // The tables of the driver's connection changed: the statements kept for it,
 // and those lent out now, are not lent again. The Firebird driver calls it
 // for every change of the tables it runs, whatever runs it.

@@ -1,19 +1,13 @@
 #include "LoteInsercao.h"
 
 #include "Excecoes.h"
+#include "LoteSQL.h"
 
 #include <QSqlError>
 
 TLoteInsercao::TLoteInsercao(const QSqlDatabase &conexao, const QString &tabela, const QStringList &colunas)
-    : FConsulta(conexao)
-    , FColunas(colunas.size())
+    : FInsercao(std::make_unique<TInsercaoEmMassa>(conexao.connectionName(), tabela, colunas))
 {
-    QStringList marcas;
-    for (int i = 0; i < colunas.size(); ++i)
-        marcas << QStringLiteral("?");
-    FSQL = QStringLiteral("insert into %1 (%2) values (%3)")
-               .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-    Preparar();
 }
 
 TLoteInsercao::TLoteInsercao(const QSqlDatabase &conexao, const QString &sql, int colunas)
@@ -24,6 +18,8 @@ TLoteInsercao::TLoteInsercao(const QSqlDatabase &conexao, const QString &sql, in
     Preparar();
 }
 
+TLoteInsercao::~TLoteInsercao() = default;
+
 void TLoteInsercao::Preparar()
 {
     if (!FConsulta.prepare(FSQL))
@@ -32,6 +28,10 @@ void TLoteInsercao::Preparar()
 
 void TLoteInsercao::Adicionar(const QVariantList &linha)
 {
+    if (FInsercao) {
+        FInsercao->Adicionar(linha);
+        return;
+    }
     for (int i = 0; i < linha.size(); ++i)
         FColunas[i].append(linha.at(i));
     ++FLinhas;
@@ -39,6 +39,10 @@ void TLoteInsercao::Adicionar(const QVariantList &linha)
 
 void TLoteInsercao::Enviar()
 {
+    if (FInsercao) {
+        FInsercao->Enviar();
+        return;
+    }
     if (FLinhas == 0)
         return;
     for (int i = 0; i < FColunas.size(); ++i)
