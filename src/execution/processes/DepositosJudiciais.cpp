@@ -666,12 +666,6 @@ QList<int> dj_ExecucoesDasDividas(const QList<int> &dividas)
     return execucoes;
 }
 
-bool dj_FracaoPelaFormula()
-{
-    return TParametrosDividas::Ler().FormulaCancelamento > 0
-           && !ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA"));
-}
-
 } // namespace
 
 QString TextoAcaoDeposito(int tipoAcao)
@@ -1276,7 +1270,7 @@ QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas,
 
     const bool usarDeposito = dj_Parametro(QStringLiteral("USRFDJAC"), QStringLiteral("S")) == QStringLiteral("S");
     const bool atualizar = dj_Parametro(QStringLiteral("ATUALIZA"), QStringLiteral("0")) != QStringLiteral("1");
-    const bool procedimento = ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA"));
+    const bool procedimento = ExisteProcedimentoFracaoPaga();
     TAtualizacaoDividas atualizacao;
     for (const TLancamento &lancamento : lancamentos) {
         if (lancamento.Tipo == TTipoLancamento::Deposito) {
@@ -1370,7 +1364,7 @@ void TDepositoJudicial::UpdateStatusExecucao(const QList<int> &dividas, int tipo
 
 double TDepositoJudicial::getFracaoCarne(int carne)
 {
-    return dj_FracaoCarne(carne, ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA")));
+    return dj_FracaoCarne(carne, ExisteProcedimentoFracaoPaga());
 }
 
 // ---------------------------------------------------------------------
@@ -1495,7 +1489,7 @@ void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
     for (const TFracoesExecucao &e : execucoes)
         chavesExecucoes.append(e.Execucao);
 
-    const bool procedimento = ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA"));
+    const bool procedimento = ExisteProcedimentoFracaoPaga();
     TFracoesProcesso r;
     for (const TCarneAcordo &carne : carnes) {
         const double fracaoCarne = dj_FracaoCarne(carne.Referencial, procedimento);
@@ -1562,7 +1556,7 @@ void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
         }
         if (!gravouColunas)
             GravarColunasDivida(SemStatus(colunas));
-        if (dj_FracaoPelaFormula())
+        if (FormulaCancelamentoAcordo())
             UpdateStatusExecucao(dividas, 2, false);
         else
             RecalcularFracao(dividas, 2, false);
@@ -1651,7 +1645,7 @@ TRetornoHonoGare TDepositoJudicial::RetornarStatusHonoGare(int divida)
 
 void TDepositoJudicial::CalculoFracaoFormula(int carneAcordo)
 {
-    const int codigo = TParametrosDividas::Ler().FormulaCancelamento;
+    const int codigo = CodigoFormulaCancelamento();
     if (codigo <= 0)
         return;
     CalculoInicia();
