@@ -32,7 +32,7 @@ bool ExisteProcedimentoFracaoPaga()
 
 int CodigoFormulaCancelamento()
 {
-    return LidoNoLote(QStringLiteral("parametro:KOLT:FORMCANA"), [] {
+    return LidoNoLote(QStringLiteral("parametro:KOLT:FORMCANA:numero"), [] {
                return ParametroValor(QStringLiteral("FORMCANA"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
            }).toInt();
 }
