@@ -91,8 +91,8 @@ QVariantList bca_Chaves(const QString &tabela, int quantas)
 // The bare baseline: every agreement read with its instalments, then the
 // cancellation's rows written in batches in one transaction: the carnê's
 // status, its history rows replaced, the debt's link, the change memory of
-// D029 and D038, the carnê's occurrence and two audit lines (the
-// carnê's and the occurrence's). The reactivation writes fewer of them.
+// D029, the carnê's occurrence, two audit lines (the carnê's and the
+// occurrence's) and the run's own audit line.
 std::function<void()> bca_Nua()
 {
     return [] {
@@ -121,7 +121,7 @@ std::function<void()> bca_Nua()
         const QDateTime agora = QDateTime::currentDateTime();
         const auto coluna = [n](const QVariant &valor) { return QVariantList(n, valor); };
         const QVariantList ocorrencias = bca_Chaves(QStringLiteral("UVE_OCORRENCIAS"), n);
-        const QVariantList auditorias = bca_Chaves(QStringLiteral("UVE_AUDITORIA"), 2 * n);
+        const QVariantList auditorias = bca_Chaves(QStringLiteral("UVE_AUDITORIA"), 2 * n + 1);
         const QString memoria = QStringLiteral("insert into KOLT_LDIVIDA_M (CAMPO_CHAVE, CAMPO, DATA, USUARIO, "
                                                "CONTEUDO_MODIFICADO, VALOR_ATUAL) values (?, ?, ?, ?, ?, ?)");
         const QString auditoria = QStringLiteral("insert into UVE_AUDITORIA (REFERENCIAL, MODULO, CODIGO_USUARIO, "
@@ -144,10 +144,6 @@ std::function<void()> bca_Nua()
                         {dividas, coluna(QStringLiteral("D029")), coluna(agora), coluna(1), coluna(QStringLiteral("1")),
                          coluna(QStringLiteral("0"))},
                         erro)
-            && bca_Lote(db, memoria,
-                        {dividas, coluna(QStringLiteral("D038")), coluna(agora), coluna(1), coluna(QStringLiteral("0,5")),
-                         coluna(QStringLiteral("0"))},
-                        erro)
             && bca_Lote(db,
                         QStringLiteral("insert into UVE_OCORRENCIAS (REFERENCIAL, ID_PRINCIPAL, REF_ORIGEM, TIPO, "
                                        "REF_USUARIO, DATA, ULT_ALTERACAO, HISTORICO, PROCESSO, EDITAVEL, MOTIVO, "
@@ -157,9 +153,10 @@ std::function<void()> bca_Nua()
                          coluna(0)},
                         erro)
             && bca_Lote(db, auditoria,
-                        {auditorias, QVariantList(2 * n, QStringLiteral("KOLT")), QVariantList(2 * n, 1),
-                         QVariantList(2 * n, QString()), QVariantList(2 * n, QStringLiteral("bench")),
-                         QVariantList(2 * n, agora), QVariantList(2 * n, QStringLiteral("(Acordos)Cancelou Acordo"))},
+                        {auditorias, QVariantList(2 * n + 1, QStringLiteral("KOLT")), QVariantList(2 * n + 1, 1),
+                         QVariantList(2 * n + 1, QString()), QVariantList(2 * n + 1, QStringLiteral("bench")),
+                         QVariantList(2 * n + 1, agora),
+                         QVariantList(2 * n + 1, QStringLiteral("(Acordos)Cancelou Acordo"))},
                         erro);
         if (!feito) {
             db.rollback();
