@@ -3,10 +3,11 @@
 // server: the open debts of the debt generator's set (kept as a template
 // between runs) each become a one-debt agreement of three instalments
 // without formula (PreviaAcordo, SetParcelas, SetProcesso, GravaAcordo),
-// confirmed in units of 1,000 as the batch agreements confirm; then the same
-// rows are written bare: the debts and their details read by one query, the
-// carnês, instalments, movements and history rows inserted and the debts
-// updated by execBatch in one transaction. The two alternate on fresh
+// confirmed in units of 1,000 by the batch runner (TExecucaoLote) as the
+// batch agreements confirm; then the same rows are written bare: the debts
+// and their details read by one query, the carnês, instalments, movements
+// and history rows inserted and the debts updated by execBatch in one
+// transaction. The two alternate on fresh
 // copies of the generated database, as ComparacaoBench.h runs them.
 //   ninja -C build/rel kolt_bench_acordo && build/rel/bench/kolt_bench_acordo [--verbose]
 // The goal of the batch agreements is the writer within 3 times the bare
@@ -20,6 +21,7 @@
 #include "ComparacaoBench.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "ExecucaoLote.h"
 #include "FuncoesDB.h"
 #include "GeradorDividas.h"
 #include "Info.h"
@@ -74,29 +76,31 @@ QList<int> bac_DividasAbertas()
 }
 
 // One agreement of three instalments per debt, confirmed in units of
-// 1,000.
+// 1,000, each an item of the batch runner.
 std::function<void()> bac_GravaAcordos()
 {
     const QList<int> dividas = bac_DividasAbertas();
     // The module parameters, read once for the whole batch.
     const TParametrosAcordo parametros = TParametrosAcordo::Ler();
     return [dividas, parametros] {
-        for (qsizetype i = 0; i < dividas.size(); i += bac_PorUnidade) {
-            TTransacao unidade(AliasPadrao);
-            for (qsizetype j = i; j < qMin(dividas.size(), i + bac_PorUnidade); ++j) {
-                TProcessaAcordo acordo(QStringLiteral("Bench"), QDateTime(QDate(2024, 7, 15), QTime(0, 0)),
-                                       TTipoCarne::tcDivida, parametros);
-                acordo.SetDividas({dividas[j]});
-                acordo.Formula = TProcessaAcordo::SemFormula;
-                acordo.MaxParcela = bac_Parcelas;
-                acordo.PreviaAcordo();
-                acordo.SetParcelas(acordo.PreviaParcelas());
-                acordo.SetProcesso(QStringLiteral("1/2024"));
-                // A failing agreement ends the measure with its error.
-                acordo.GravaAcordo();
-            }
-            unidade.Confirmar();
-        }
+        TExecucaoLote lote(AliasPadrao, nullptr);
+        lote.ConfirmarACada(bac_PorUnidade);
+        lote.PararNaPrimeiraRecusa(true);
+        lote.Executar(int(dividas.size()), QStringLiteral("Acordos"), [&](int j) { return QString::number(dividas[j]); },
+                      [&](int j) {
+                          TProcessaAcordo acordo(QStringLiteral("Bench"), QDateTime(QDate(2024, 7, 15), QTime(0, 0)),
+                                                 TTipoCarne::tcDivida, parametros);
+                          acordo.SetDividas({dividas[j]});
+                          acordo.Formula = TProcessaAcordo::SemFormula;
+                          acordo.MaxParcela = bac_Parcelas;
+                          acordo.PreviaAcordo();
+                          acordo.SetParcelas(acordo.PreviaParcelas());
+                          acordo.SetProcesso(QStringLiteral("1/2024"));
+                          acordo.GravaAcordo();
+                      });
+        // A refused agreement ends the measure with its error.
+        if (!lote.Recusas().isEmpty())
+            throw EKoltErro(lote.Recusas().first().Motivo);
     };
 }
 

@@ -3,7 +3,6 @@
 #include "AjudaAcordo.h"
 #include "Banco.h"
 #include "BancoSQL.h"
-#include "CatalogoBanco.h"
 #include "DepositoJudicial.h"
 #include "Excecoes.h"
 #include "Info.h"
@@ -46,7 +45,7 @@ TCancelamentoComProcesso TCancelamentoComProcesso::Preparar(const TInfoOcorrenci
     execucao.Processo = processo;
     if (execucao.Processo.TipoOcorrencia == 0)
         execucao.Processo.TipoOcorrencia = RetornaTPOcorrencia(processo.CodSis);
-    execucao.Formula = FormulaCancelamentoAposConfirmar();
+    execucao.Formula = FormulaCancelamentoAcordo();
     return execucao;
 }
 
@@ -64,10 +63,4 @@ void CancelarAcordoComProcesso(int carne, const QString &tela, bool comPagamento
     if (execucao.Formula)
         unidade.AposConfirmar([carne] { DepositoJudicial()->CalculoFracaoFormula(carne); });
     unidade.Confirmar();
-}
-
-bool FormulaCancelamentoAposConfirmar()
-{
-    return TParametrosDividas::Ler().FormulaCancelamento > 0
-           && !ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA"));
 }

@@ -24,7 +24,7 @@ TInfoOcorrencia PedirProcessoCancelamento(const QString &titulo, const QString &
 // records the process as an occurrence of the carnê, as one unit of work
 // (a savepoint inside the caller's). Once the transaction around it is
 // committed, the module's cancellation formula runs for the carnê when
-// FormulaCancelamentoAposConfirmar. A refusal comes back as an error.
+// FormulaCancelamentoAcordo. A refusal comes back as an error.
 void CancelarAcordoComProcesso(int carne, const QString &tela, bool comPagamento, int lote,
                                const TInfoOcorrencia &processo);
 
@@ -46,8 +46,3 @@ struct TCancelamentoComProcesso
 // one debt, are written with the change that unlinks it from the agreement.
 void CancelarAcordoComProcesso(int carne, const QString &tela, bool comPagamento, int lote,
                                const TCancelamentoComProcesso &execucao, const TColunasDivida &colunas = {});
-
-// The module's cancellation formula (FORMCANA above 0) stands in for the
-// recomputation of the paid fractions: the database has no procedure
-// PROC_FRACAOPAGA.
-bool FormulaCancelamentoAposConfirmar();

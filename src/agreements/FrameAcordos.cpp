@@ -12,6 +12,7 @@
 #include "FuncoesMatematicas.h"
 #include "ManutCarne.h"
 #include "ManutParcelaAcordo.h"
+#include "ParametrosDividas.h"
 
 #include <QVariant>
 

@@ -80,6 +80,9 @@ void TProcessaAcordo::GravaAcordo()
         throw EErroFaixa(QStringLiteral("Escolha o número de parcelas do acordo antes de gravá-lo."));
     ConferirParcelas();
     TTransacao transacao(AliasPadrao);
+    // The agreement's audit lines (its own, its occurrence's) join this
+    // unit: a failing line fails the save, which undoes the unit whole.
+    const TAuditoriaSemPontoSalvamento linhasSemPontoSalvamento;
     ExigirDividas();
     // One moment for the whole agreement.
     const QDateTime agora = ServerNow();

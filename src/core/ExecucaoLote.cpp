@@ -8,9 +8,24 @@
 #include "FuncoesDatas.h"
 #include "InternasSemPontoSalvamento.h"
 
+#include <QHash>
+
 #include <optional>
 
 namespace {
+
+// The answers kept while a batch runs on this thread.
+struct TLeiturasAtivas
+{
+    int Ativas = 0;
+    QHash<QString, QVariant> Respostas;
+};
+
+TLeiturasAtivas &lote_Leituras()
+{
+    thread_local TLeiturasAtivas leituras;
+    return leituras;
+}
 
 // Hides the bar when the run ends, also by an error.
 class TLoteFimProgresso
@@ -99,6 +114,7 @@ TResultadoLote TExecucaoLote::Executar(int quantidade, const QString &texto, con
         FProgresso->InitProgress(quantidade, texto, true);
     const TLoteFimProgresso fim(FProgresso);
     const TRelogioDoLote relogio;
+    const TLeiturasDoLote leituras;
     const int porBloco = qMax(FItensPorConfirmacao, 1);
     int proximo = 0;
     while (proximo < quantidade && !resultado.Interrompido) {
@@ -260,4 +276,29 @@ void TLoteUnico::Executar(const std::function<void()> &execucao)
         throw;
     }
     FEmExecucao = false;
+}
+
+TLeiturasDoLote::TLeiturasDoLote()
+{
+    ++lote_Leituras().Ativas;
+}
+
+TLeiturasDoLote::~TLeiturasDoLote()
+{
+    TLeiturasAtivas &leituras = lote_Leituras();
+    if (--leituras.Ativas == 0)
+        leituras.Respostas.clear();
+}
+
+QVariant LidoNoLote(const QString &chave, const std::function<QVariant()> &ler)
+{
+    TLeiturasAtivas &leituras = lote_Leituras();
+    if (leituras.Ativas == 0)
+        return ler();
+    const auto guardada = leituras.Respostas.constFind(chave);
+    if (guardada != leituras.Respostas.cend())
+        return *guardada;
+    const QVariant resposta = ler();
+    leituras.Respostas.insert(chave, resposta);
+    return resposta;
 }

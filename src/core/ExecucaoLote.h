@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -144,6 +145,27 @@ private:
     const TTrabalhoItem *FTrabalho = nullptr;
     std::optional<QString> FRecusaDoItem;   // the item under way refused itself
 };
+
+// While one lives on this thread (TExecucaoLote::Executar holds one for its
+// run; a batch that loops on its own opens one around its loop), what does
+// not change during a batch (a module parameter, the catalogue's answer
+// about a procedure or a generator, an occurrence type) is read once:
+// LidoNoLote keeps the first answer for each key until the outermost one
+// ends, so the next batch reads a clerk's change again. Nested ones share
+// the answers of the first.
+class TLeiturasDoLote
+{
+public:
+    TLeiturasDoLote();
+    ~TLeiturasDoLote();
+    TLeiturasDoLote(const TLeiturasDoLote &) = delete;
+    TLeiturasDoLote &operator=(const TLeiturasDoLote &) = delete;
+};
+
+// ler's answer for chave: inside a batch (a TLeiturasDoLote lives on this
+// thread) read once and kept for the rest of the batch, outside one read at
+// every call. An error of ler reaches the caller and keeps nothing.
+QVariant LidoNoLote(const QString &chave, const std::function<QVariant()> &ler);
 
 // The batch runs of a window, one at a time: the window keeps one and
 // starts each run through Executar. A run asked while another is under way

@@ -3,7 +3,6 @@
 #include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
-#include "CatalogoBanco.h"
 #include "DepositoJudicial.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
@@ -29,14 +28,6 @@ QString Ajuizamento(int divida)
                          {{QStringLiteral("DIVIDA"), divida}})
         .toString()
         .trimmed();
-}
-
-// The module's cancellation formula stands in for the paid fractions'
-// procedure when the database lacks it.
-bool FormulaCancelamento()
-{
-    return TParametrosDividas::Ler().FormulaCancelamento > 0
-           && !ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA"));
 }
 
 // An execution in agreement goes back open when none of its debts is open
@@ -139,13 +130,11 @@ bool CancelarAcordoDivida(int acordo, TManutCarne &manut)
     manut.Referencial = acordo;
     if (!manut.Cancelar())
         return false;   // the unit is undone: the debts and executions stay as they were
-    if (FormulaCancelamento())
+    if (FormulaCancelamentoAcordo())
         unidade.AposConfirmar([acordo] { DepositoJudicial()->CalculoFracaoFormula(acordo); });
     unidade.Confirmar();
     return true;
 }
-
-bool FormulaCancelamentoAcordo() { return FormulaCancelamento(); }
 
 QList<int> DividasImpedemReativacao(int acordo)
 {

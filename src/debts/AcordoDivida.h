@@ -42,10 +42,6 @@ QString PerguntaCancelamentoAcordo(const QList<TDividaDoAcordo> &dividas);
 // PROC_FRACAOPAGA.
 bool CancelarAcordoDivida(int acordo, TManutCarne &manut);
 
-// The module's cancellation formula runs after a cancellation: FORMCANA is
-// above 0 and the database has no PROC_FRACAOPAGA to do the same.
-bool FormulaCancelamentoAcordo();
-
 // The debts of the agreement's history that can no longer come back to it
 // (cancelled, in another execution or another agreement): at most 25.
 QList<int> DividasImpedemReativacao(int acordo);

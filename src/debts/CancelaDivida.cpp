@@ -20,7 +20,7 @@ namespace cancdiv {
 
 const QString Titulo = QStringLiteral("Cancelar Dívidas");
 const QString Tela = QStringLiteral("Cancelar Dívida");
-constexpr int DividasPorConfirmacao = 200;
+constexpr int DividasPorConfirmacao = 1000;
 constexpr int TamanhoInscricaoOrigem = 20;
 constexpr int ExecucaoCancelada = 4;
 

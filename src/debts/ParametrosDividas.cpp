@@ -1,5 +1,8 @@
 #include "ParametrosDividas.h"
 
+#include "CatalogoBanco.h"
+#include "BancoSQL.h"
+#include "ExecucaoLote.h"
 #include "Parametros.h"
 
 #include <QVariant>
@@ -18,4 +21,23 @@ TParametrosDividas TParametrosDividas::Ler()
     p.DevedorInscricao = ParametroValor(QStringLiteral("INSDEVCC"), kolt, QStringLiteral("0")).toString().trimmed().toInt();
     p.TipoDevedor = ParametroValor(QStringLiteral("TIPODEV"), QStringLiteral("IPTU"), p.TipoDevedor).toString().trimmed();
     return p;
+}
+
+bool ExisteProcedimentoFracaoPaga()
+{
+    return LidoNoLote(QStringLiteral("catalogo:procedure:PROC_FRACAOPAGA"), [] {
+               return ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA"));
+           }).toBool();
+}
+
+int CodigoFormulaCancelamento()
+{
+    return LidoNoLote(QStringLiteral("parametro:KOLT:FORMCANA:numero"), [] {
+               return ParametroValor(QStringLiteral("FORMCANA"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt();
+           }).toInt();
+}
+
+bool FormulaCancelamentoAcordo()
+{
+    return CodigoFormulaCancelamento() > 0 && !ExisteProcedimentoFracaoPaga();
 }

@@ -42,3 +42,16 @@ struct TParametrosDividas
 
     static TParametrosDividas Ler();
 };
+
+// What a cancelled agreement asks, read once per batch (LidoNoLote): a run
+// that cancels thousands reads the parameter and the catalogue once, and
+// the next run reads a clerk's change again.
+// The database has the procedure PROC_FRACAOPAGA, which gives an
+// agreement carnê's paid fraction.
+bool ExisteProcedimentoFracaoPaga();
+// FORMCANA: the module's agreement-cancellation formula; 0 none.
+int CodigoFormulaCancelamento();
+// The cancellation formula runs after an agreement's cancellation and
+// stands in for the recomputation of the paid fractions: FORMCANA is above
+// 0 and the database has no PROC_FRACAOPAGA.
+bool FormulaCancelamentoAcordo();

@@ -5,6 +5,7 @@
 #include "BancoSQL.h"
 #include "DocumentosOcorrencia.h"
 #include "Excecoes.h"
+#include "ExecucaoLote.h"
 #include "Fabricas.h"
 #include "Info.h"
 #include "Ocorrencia.h"
@@ -31,10 +32,14 @@ void processo_Auditar(const QString &palavra, int refOrigem)
 
 int RetornaTPOcorrencia(int Codsis)
 {
-    TConsulta c(AliasPadrao);
-    c.Preparar(QStringLiteral("SELECT MIN(ID_TP_OCORRENCIA) FROM ZEQ_TP_OCORRENCIA WHERE CODSIS = :CODSIS"));
-    c.Vincular(QStringLiteral("CODSIS"), Codsis);
-    return c.ValorUnico().toInt();
+    // A batch that records a process on every item reads the type once,
+    // also when the code has none.
+    return LidoNoLote(QStringLiteral("ZEQ_TP_OCORRENCIA:%1").arg(Codsis), [Codsis] {
+               TConsulta c(AliasPadrao);
+               c.Preparar(QStringLiteral("SELECT MIN(ID_TP_OCORRENCIA) FROM ZEQ_TP_OCORRENCIA WHERE CODSIS = :CODSIS"));
+               c.Vincular(QStringLiteral("CODSIS"), Codsis);
+               return QVariant(c.ValorUnico().toInt());
+           }).toInt();
 }
 
 TInfoOcorrencia ProcessoComTipo(const TInfoOcorrencia &processo, int motivo)

@@ -74,7 +74,7 @@ private:
 };
 
 // ID_TP_OCORRENCIA of the first type serving the system code, whatever its
-// status; 0 when none.
+// status; 0 when none. Read once per batch (LidoNoLote).
 int RetornaTPOcorrencia(int Codsis);
 
 // The process with its occurrence type looked up by the motive when it

@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
+#include "ExecucaoLote.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
@@ -175,6 +176,16 @@ QString ContadorParcelas(const TTabelasCarne &tabelas)
     return tabelas.Parcelas.toUpper() + QStringLiteral("_1");
 }
 
+// The counter exists: asked of the catalogue once per batch (LidoNoLote),
+// not for every carnê a batch splits.
+bool ExisteContadorParcelas(const TTabelasCarne &tabelas)
+{
+    const QString contador = ContadorParcelas(tabelas);
+    return LidoNoLote(QStringLiteral("catalogo:generator:") + contador, [&contador] {
+               return ExisteGenerator(AliasPadrao, contador);
+           }).toBool();
+}
+
 // The key of a new instalment: the next value of the counter, else the
 // highest key plus one, drawn under the lock of the table's numbering.
 
@@ -238,7 +249,7 @@ void Gravar(const TTabelasCarne &tabelas, int refCarne, int statusCarne, int ref
     carne.Vincular(QStringLiteral("CARNE"), refCarne);
     carne.ExecutarUmaLinha();
 
-    const bool contador = ExisteGenerator(AliasPadrao, ContadorParcelas(tabelas));
+    const bool contador = ExisteContadorParcelas(tabelas);
     if (plano.Unica)
         InserirParcela(tabelas, contador, refCarne, 0, plano.Datas[0], plano.Valores[0]);
     for (int i = 1; i <= plano.Quantidade(); ++i)
@@ -300,7 +311,7 @@ TParcelamentoCarneNovo::TParcelamentoCarneNovo(const QString &modulo)
     : FModulo(modulo)
 {
     const TTabelasCarne tabelas = TabelasCarne(modulo);
-    FContador = ExisteGenerator(AliasPadrao, ContadorParcelas(tabelas));
+    FContador = ExisteContadorParcelas(tabelas);
     FInsercao = std::make_unique<TConsulta>(AliasPadrao);
     FInsercao->Preparar(QStringLiteral("insert into %1 (REFERENCIAL, %2, PARCELA, VENCIMENTO, VALOR, STATUS) "
                                        "values (:REFERENCIAL, :CARNE, :PARCELA, :VENCIMENTO, :VALOR, 0)")

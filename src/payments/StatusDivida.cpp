@@ -406,9 +406,13 @@ void AtualizarSTProcessoExecucao(int AIDExecucao, const QString &ATelaAuditoria,
 
     if (regra->Status == statusdiv_ExecucaoCancelada)
         statusdiv_CancelarExecucao(AIDExecucao);
+    // A row the cancellation above left as this would is not changed again:
+    // Firebird writes pages out mid-transaction for a row changed twice.
     ExecutarSQL(AliasPadrao,
                 QStringLiteral("update KOLT_EXECUCAO set STATUS = :STATUS, CANCELAMENTO_MANUAL = :MANUAL "
-                               "where ID_EXECUCAO = :EXECUCAO"),
+                               "where ID_EXECUCAO = :EXECUCAO "
+                               "and (STATUS is null or STATUS <> :STATUS or CANCELAMENTO_MANUAL is null "
+                               "or CANCELAMENTO_MANUAL <> :MANUAL)"),
                 {{QStringLiteral("STATUS"), regra->Status},
                  {QStringLiteral("MANUAL"), ACancelamentoManual ? 1 : 0},
                  {QStringLiteral("EXECUCAO"), AIDExecucao}});

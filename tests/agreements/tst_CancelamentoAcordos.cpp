@@ -365,7 +365,8 @@ TEST_P(CancelamentoAcordos, AcordoAlteradoDepoisDaLista)
 }
 
 // With the procedure PROC_FRACAOPAGA the formula is not run; a simulation
-// writes nothing and asks nothing.
+// writes nothing and asks nothing. A later run sees the catalogue and the
+// parameter as they stand then.
 TEST_P(CancelamentoAcordos, FormulaSoSemProcedimento)
 {
     Parametro(QStringLiteral("FORMCANA"), QStringLiteral("5"));
@@ -386,6 +387,23 @@ TEST_P(CancelamentoAcordos, FormulaSoSemProcedimento)
     run.Processar(Filtro(QDate(2024, 12, 31), 1, cpMaiorIgual), false, -1, TInfoOcorrencia());
     EXPECT_EQ(StatusCarne(carne), 6);
     EXPECT_TRUE(FFormulas.isEmpty());
+
+    // A run reads the parameter and the catalogue once, and the next run
+    // reads them again: the procedure dropped, the formula follows; the
+    // parameter back at 0, it does not.
+    Banco().Executar(Postgres() ? QStringLiteral("drop function PROC_FRACAOPAGA(integer)")
+                                : QStringLiteral("drop procedure PROC_FRACAOPAGA"));
+    const int segundo = Acordo({Divida(QStringLiteral("99.51"))}, 6);
+    TCancelamentoAcordosVencidos semProcedimento;
+    semProcedimento.Processar(Filtro(QDate(2024, 12, 31), 1, cpMaiorIgual), false, -1, TInfoOcorrencia());
+    EXPECT_EQ(StatusCarne(segundo), 6);
+    EXPECT_EQ(FFormulas, QList<int>({segundo}));
+    Parametro(QStringLiteral("FORMCANA"), QStringLiteral("0"));
+    const int terceiro = Acordo({Divida(QStringLiteral("99.52"))}, 6);
+    TCancelamentoAcordosVencidos semFormula;
+    semFormula.Processar(Filtro(QDate(2024, 12, 31), 1, cpMaiorIgual), false, -1, TInfoOcorrencia());
+    EXPECT_EQ(StatusCarne(terceiro), 6);
+    EXPECT_EQ(FFormulas, QList<int>({segundo}));
 }
 
 TEST_P(CancelamentoAcordos, RecusasAntesDoProcessamento)

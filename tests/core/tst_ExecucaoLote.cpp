@@ -400,6 +400,33 @@ TEST_P(ExecucaoLote, UmaExecucaoDeCadaVez)
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ExecucaoLote, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
+// What does not change during a batch is read once while a run is under
+// way, nested runs sharing the answer; outside a run, and in the next run,
+// it is read again; a read that fails keeps nothing.
+TEST_P(ExecucaoLote, LidoUmaVezPorLote)
+{
+    int leituras = 0;
+    const auto ler = [&] { return QVariant(++leituras); };
+    EXPECT_EQ(LidoNoLote(QStringLiteral("k"), ler).toInt(), 1);
+    EXPECT_EQ(LidoNoLote(QStringLiteral("k"), ler).toInt(), 2);
+
+    QList<int> vistos;
+    TExecucaoLote lote(AliasPadrao, nullptr);
+    lote.Executar(3, QString(), loteNome, [&](int) {
+        const TLeiturasDoLote aninhado;
+        vistos.append(LidoNoLote(QStringLiteral("k"), ler).toInt());
+        vistos.append(LidoNoLote(QStringLiteral("outra"), [] { return QVariant(7); }).toInt());
+    });
+    EXPECT_EQ(vistos, (QList<int>{3, 7, 3, 7, 3, 7}));
+    EXPECT_EQ(LidoNoLote(QStringLiteral("k"), ler).toInt(), 4);
+
+    const TLeiturasDoLote proximo;
+    EXPECT_THROW(LidoNoLote(QStringLiteral("k"), []() -> QVariant { throw EKoltErro(QStringLiteral("falhou")); }),
+                 EKoltErro);
+    EXPECT_EQ(LidoNoLote(QStringLiteral("k"), ler).toInt(), 5);
+    EXPECT_EQ(LidoNoLote(QStringLiteral("k"), ler).toInt(), 5);
+}
+
 // The data set loop reads the same stop request between rows.
 TEST(ExecucaoLoteDataSet, DefaultWhileParaQuandoPedido)
 {

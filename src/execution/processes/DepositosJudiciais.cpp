@@ -9,6 +9,7 @@
 #include "Calculo.h"
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
+#include "ExecucaoLote.h"
 #include "Fabricas.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
@@ -82,9 +83,13 @@ void dj_Recusar(const QString &problemas)
     throw ERecusa(dj_TituloProblemas, dj_Problemas + problemas);
 }
 
+// Read once per batch (LidoNoLote): a run recomputes the fractions of
+// thousands of agreements under the same parameters.
 QString dj_Parametro(const QString &nome, const QString &padrao)
 {
-    return ParametroValor(nome, QStringLiteral("KOLT"), padrao).toString().trimmed();
+    return LidoNoLote(QStringLiteral("parametro:KOLT:%1:%2").arg(nome, padrao), [&] {
+               return QVariant(ParametroValor(nome, QStringLiteral("KOLT"), padrao).toString().trimmed());
+           }).toString();
 }
 
 // " in (:K0, ..., :K99)" after the column; a statement that names the
@@ -666,12 +671,6 @@ QList<int> dj_ExecucoesDasDividas(const QList<int> &dividas)
     return execucoes;
 }
 
-bool dj_FracaoPelaFormula()
-{
-    return TParametrosDividas::Ler().FormulaCancelamento > 0
-           && !ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA"));
-}
-
 } // namespace
 
 QString TextoAcaoDeposito(int tipoAcao)
@@ -1201,7 +1200,9 @@ void dj_ZerarDividas(const QList<int> &dividas)
     dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { reabrir.append({c.Valor(0).toInt(), c.Valor(1)}); });
 
     TConsulta zerar(AliasPadrao);
-    zerar.Preparar(QStringLiteral("update KOLT_LDIVIDA set D038 = 0 where ") + dj_Em(QStringLiteral("D000")));
+    // A fraction already 0 is left alone: its row is not changed again.
+    zerar.Preparar(QStringLiteral("update KOLT_LDIVIDA set D038 = 0 where (D038 is null or D038 <> 0) and ")
+                   + dj_Em(QStringLiteral("D000")));
     dj_ExecutarPorGrupos(zerar, dividas);
     QList<int> chaves;
     for (const auto &[divida, status] : reabrir) {
@@ -1276,7 +1277,7 @@ QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas,
 
     const bool usarDeposito = dj_Parametro(QStringLiteral("USRFDJAC"), QStringLiteral("S")) == QStringLiteral("S");
     const bool atualizar = dj_Parametro(QStringLiteral("ATUALIZA"), QStringLiteral("0")) != QStringLiteral("1");
-    const bool procedimento = ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA"));
+    const bool procedimento = ExisteProcedimentoFracaoPaga();
     TAtualizacaoDividas atualizacao;
     for (const TLancamento &lancamento : lancamentos) {
         if (lancamento.Tipo == TTipoLancamento::Deposito) {
@@ -1370,7 +1371,7 @@ void TDepositoJudicial::UpdateStatusExecucao(const QList<int> &dividas, int tipo
 
 double TDepositoJudicial::getFracaoCarne(int carne)
 {
-    return dj_FracaoCarne(carne, ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA")));
+    return dj_FracaoCarne(carne, ExisteProcedimentoFracaoPaga());
 }
 
 // ---------------------------------------------------------------------
@@ -1471,6 +1472,32 @@ void dj_CancelarCarne(const TCarneAcordo &carne, int lote, const QList<int> &div
     auditor.Auditar(auditoria);
 }
 
+// The debt leaves its agreement: D012 empty, the status it goes back to
+// (from its status anterior) and the caller's columns of this debt, in one
+// update. With comoLido, only while its status is still anterior: false
+// when it no longer is, with nothing written.
+bool dj_LiberarDivida(int divida, const TColunasDivida &colunas, int anterior, bool comoLido)
+{
+    const TLiberacaoDivida liberacao = LiberacaoDivida(colunas, divida, anterior == 1 ? 0 : anterior);
+    QString sql = QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS");
+    TValoresSQL valores{{QStringLiteral("STATUS"), liberacao.Status}, {QStringLiteral("DIVIDA"), divida}};
+    for (qsizetype i = 0; i < liberacao.Outras.size(); ++i) {
+        sql += QStringLiteral(", %1 = :OUTRA%2").arg(NomeSQL(liberacao.Outras.at(i).first)).arg(i);
+        valores.append({QStringLiteral("OUTRA%1").arg(i), liberacao.Outras.at(i).second});
+    }
+    sql += QStringLiteral(" where D000 = :DIVIDA");
+    if (comoLido) {
+        sql += QStringLiteral(" and coalesce(D029, 0) = :ANTERIOR");
+        valores.append({QStringLiteral("ANTERIOR"), anterior});
+    }
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    for (const auto &[nome, valor] : valores)
+        consulta.Vincular(nome, valor);
+    consulta.Executar();
+    return !comoLido || consulta.LinhasAfetadas() > 0;
+}
+
 } // namespace
 
 void TDepositoJudicial::CancelarAcordo(int carneAcordo, bool cancelarComPagamento, int loteCancelamento,
@@ -1495,7 +1522,7 @@ void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
     for (const TFracoesExecucao &e : execucoes)
         chavesExecucoes.append(e.Execucao);
 
-    const bool procedimento = ExisteProcedure(AliasPadrao, QStringLiteral("PROC_FRACAOPAGA"));
+    const bool procedimento = ExisteProcedimentoFracaoPaga();
     TFracoesProcesso r;
     for (const TCarneAcordo &carne : carnes) {
         const double fracaoCarne = dj_FracaoCarne(carne.Referencial, procedimento);
@@ -1539,30 +1566,37 @@ void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
 
     if (!dividas.isEmpty()) {
         bool gravouColunas = false;
-        for (const int divida : InteirosSQL(AliasPadrao,
-                                            QStringLiteral("select D000 from KOLT_LDIVIDA where D012 = :CARNE order by D000"),
-                                            {{QStringLiteral("CARNE"), carneAcordo}})) {
-            const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D029")},
-                                           {{QStringLiteral("D000"), divida}});
-            const int anterior = linha ? InteiroOuZero(linha->at(0)) : 0;
-            // The caller's columns of this debt go in the same update.
-            const TLiberacaoDivida liberacao = LiberacaoDivida(colunas, divida, anterior == 1 ? 0 : anterior);
-            QString sql = QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS");
-            TValoresSQL valores{{QStringLiteral("STATUS"), liberacao.Status}, {QStringLiteral("DIVIDA"), divida}};
-            for (qsizetype i = 0; i < liberacao.Outras.size(); ++i) {
-                sql += QStringLiteral(", %1 = :OUTRA%2").arg(NomeSQL(liberacao.Outras.at(i).first)).arg(i);
-                valores.append({QStringLiteral("OUTRA%1").arg(i), liberacao.Outras.at(i).second});
+        // Each debt is read, then released by one update that holds only
+        // while its status is still the one read: Firebird writes pages out
+        // mid-transaction for a row changed after being locked, once per
+        // agreement of a batch. A debt changed in between is locked, read
+        // again and released under the lock.
+        QList<std::pair<int, int>> ligadas;   // D000 and D029 as read
+        {
+            TConsulta consulta(AliasPadrao);
+            consulta.Preparar(QStringLiteral("select D000, D029 from KOLT_LDIVIDA where D012 = :CARNE order by D000"));
+            consulta.Vincular(QStringLiteral("CARNE"), carneAcordo);
+            consulta.Executar();
+            while (consulta.Proximo())
+                ligadas.append({consulta.Valor(0).toInt(), InteiroOuZero(consulta.Valor(1))});
+        }
+        for (const auto &[divida, lido] : ligadas) {
+            int anterior = lido;
+            if (!dj_LiberarDivida(divida, colunas, anterior, true)) {
+                const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D029")},
+                                               {{QStringLiteral("D000"), divida}});
+                anterior = linha ? InteiroOuZero(linha->at(0)) : 0;
+                dj_LiberarDivida(divida, colunas, anterior, false);
             }
-            ExecutarSQL(AliasPadrao, sql + QStringLiteral(" where D000 = :DIVIDA"), valores);
+            const int status = LiberacaoDivida(colunas, divida, anterior == 1 ? 0 : anterior).Status;
             gravouColunas = gravouColunas || divida == colunas.Divida;
-            if (liberacao.Status != anterior)
-                TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(),
-                                         QString::number(liberacao.Status), QString::number(anterior),
-                                         QStringLiteral("D029"));
+            if (status != anterior)
+                TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), QString::number(status),
+                                         QString::number(anterior), QStringLiteral("D029"));
         }
         if (!gravouColunas)
             GravarColunasDivida(SemStatus(colunas));
-        if (dj_FracaoPelaFormula())
+        if (FormulaCancelamentoAcordo())
             UpdateStatusExecucao(dividas, 2, false);
         else
             RecalcularFracao(dividas, 2, false);
@@ -1651,7 +1685,7 @@ TRetornoHonoGare TDepositoJudicial::RetornarStatusHonoGare(int divida)
 
 void TDepositoJudicial::CalculoFracaoFormula(int carneAcordo)
 {
-    const int codigo = TParametrosDividas::Ler().FormulaCancelamento;
+    const int codigo = CodigoFormulaCancelamento();
     if (codigo <= 0)
         return;
     CalculoInicia();
