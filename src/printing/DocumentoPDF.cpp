@@ -29,7 +29,7 @@ TDocumentoPDF::TDocumentoPDF(const QByteArray &pdf, double escala)
     arquivo.close();
 
     const QByteArray tamanhos =
-        TProcessoPDF::Executar({QStringLiteral("abrir"), FArquivo, FPasta.path(), docpdf_Escala(escala)});
+        FLeitor.Executar({QStringLiteral("abrir"), FArquivo, FPasta.path(), docpdf_Escala(escala)});
     for (const QByteArray &linha : tamanhos.split('\n')) {
         const QList<QByteArray> medidas = linha.split(' ');
         if (medidas.size() == 2)
@@ -54,7 +54,7 @@ QHash<int, QImage> TDocumentoPDF::Desenhar(const QList<int> &paginas, double esc
     QStringList argumentos{QStringLiteral("desenhar"), FArquivo, FPasta.path(), docpdf_Escala(escala)};
     for (int pagina : paginas)
         argumentos << QString::number(pagina + 1);
-    TProcessoPDF::Executar(argumentos);
+    FLeitor.Executar(argumentos);
     QHash<int, QImage> desenhos;
     for (int pagina : paginas) {
         const QImage imagem = LerPagina(pagina);
@@ -69,7 +69,7 @@ const QStringList &TDocumentoPDF::Textos()
 {
     if (FLeuTextos)
         return FTextos;
-    TProcessoPDF::Executar({QStringLiteral("textos"), FArquivo, FPasta.path()});
+    FLeitor.Executar({QStringLiteral("textos"), FArquivo, FPasta.path()});
     QFile arquivo(FPasta.filePath(QStringLiteral("textos.json")));
     if (arquivo.open(QIODevice::ReadOnly)) {
         const QJsonArray textos = QJsonDocument::fromJson(arquivo.readAll()).array();
