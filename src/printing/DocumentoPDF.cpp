@@ -23,10 +23,9 @@ TDocumentoPDF::TDocumentoPDF(const QByteArray &pdf, double escala)
     if (pdf.isEmpty())
         throw EKoltErro(QStringLiteral("O documento PDF está vazio."));
     FArquivo = FPasta.filePath(QStringLiteral("documento.pdf"));
-    QFile arquivo(FArquivo);
-    if (!FPasta.isValid() || !arquivo.open(QIODevice::WriteOnly) || arquivo.write(pdf) != pdf.size() || !arquivo.flush())
+    if (!FPasta.isValid())
         throw EKoltErro(QStringLiteral("Não foi possível gravar o documento PDF na pasta temporária."));
-    arquivo.close();
+    TProcessoPDF::GravarDocumento(FArquivo, pdf);
 
     const QByteArray tamanhos =
         FLeitor.Executar({QStringLiteral("abrir"), FArquivo, FPasta.path(), docpdf_Escala(escala)});

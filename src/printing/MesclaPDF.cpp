@@ -1,7 +1,6 @@
 #include "MesclaPDF.h"
 
 #include "Excecoes.h"
-#include "FuncoesArquivos.h"
 #include "ProcessoPDF.h"
 
 #include <QDir>
@@ -26,16 +25,6 @@ int mescla_SegundosLer(qint64 bytes)
 QString mescla_NovaPasta()
 {
     return QDir(QDir::tempPath()).filePath(QStringLiteral("kolt-pdf-XXXXXX"));
-}
-
-void mescla_Gravar(const QString &caminho, const QByteArray &pdf)
-{
-    try {
-        GravarArquivoInteiro(caminho, pdf);
-    } catch (const EArquivoNaoGravado &) {
-        // The clerk never named this file: the message says where it went.
-        throw EKoltErro(QStringLiteral("Não foi possível gravar o documento PDF na pasta temporária."));
-    }
 }
 
 // The pages of each document in the files, as the reader counts them, in
@@ -80,7 +69,7 @@ void TMesclaPDF::Anexar(const QByteArray &pdf)
         throw EKoltErro(QStringLiteral("Não foi possível criar a pasta temporária dos documentos PDF."));
     const QString caminho = FPasta.filePath(QStringLiteral("documento-%1.pdf").arg(FArquivos.size() + 1));
     try {
-        mescla_Gravar(caminho, pdf);
+        TProcessoPDF::GravarDocumento(caminho, pdf);
         FPaginas += mescla_Contar(FLeitor, caminho, mescla_SegundosLer(pdf.size()));
     } catch (...) {
         QFile::remove(caminho);
@@ -107,7 +96,7 @@ void TMesclaPDF::AnexarTodos(const QList<QByteArray> &pdfs)
             const QString caminho =
                 FPasta.filePath(QStringLiteral("documento-%1.pdf").arg(FArquivos.size() + caminhos.size() + 1));
             caminhos << caminho;
-            mescla_Gravar(caminho, pdf);
+            TProcessoPDF::GravarDocumento(caminho, pdf);
         }
         int paginas = 0;
         for (int n : mescla_Contar(FLeitor, caminhos, mescla_SegundosMesclar(int(caminhos.size()))))
@@ -148,7 +137,7 @@ int ContarPaginasPDF(const QByteArray &pdf)
     const QString caminho = pasta.filePath(QStringLiteral("documento.pdf"));
     if (!pasta.isValid())
         throw EKoltErro(QStringLiteral("Não foi possível criar a pasta temporária dos documentos PDF."));
-    mescla_Gravar(caminho, pdf);
+    TProcessoPDF::GravarDocumento(caminho, pdf);
     TProcessoPDF leitor;
     return mescla_Contar(leitor, caminho, mescla_SegundosLer(pdf.size()));
 }

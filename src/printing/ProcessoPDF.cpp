@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,6 +54,14 @@ QString TProcessoPDF::Programa()
 QString TProcessoPDF::Mensagem(const QString &motivo)
 {
     return QStringLiteral("Não foi possível abrir o documento PDF: %1. O programa não foi afetado.").arg(motivo);
+}
+
+void TProcessoPDF::GravarDocumento(const QString &caminho, const QByteArray &pdf)
+{
+    // The clerk never named this file: the message says where it went.
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(pdf) != pdf.size() || !arquivo.flush())
+        throw EKoltErro(QStringLiteral("Não foi possível gravar o documento PDF na pasta temporária."));
 }
 
 qint64 TProcessoPDF::Identificador() const

@@ -68,6 +68,12 @@ public:
     // under other limits is replaced on the next request.
     static TLimitesProcessoPDF Limites;
 
+    // Writes the document where the reader will read it, in a private
+    // temporary folder. The file lives only as long as the request, so it
+    // is not forced to the disk: a merge writes thousands. Throws EKoltErro
+    // when it cannot be written whole; the caller removes what was left.
+    static void GravarDocumento(const QString &caminho, const QByteArray &pdf);
+
     // The clerk's message for a document the reader could not open, with
     // the reason ("ele está protegido por senha").
     static QString Mensagem(const QString &motivo);
