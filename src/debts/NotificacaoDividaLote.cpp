@@ -13,6 +13,7 @@
 #include "Info.h"
 #include "MesclaPDF.h"
 #include "PaginasPreparadas.h"
+#include "ProcessoPDF.h"
 #include "RelToPDF.h"
 #include "ServicosDicionario.h"
 
@@ -997,8 +998,10 @@ void TNotificacaoDividaLote::ImprimirPDF(const QList<int> &notificacoes,
         progresso->InitProgress(notificacoes.size(), QStringLiteral("Renderizando Relatório"), false);
     TConsulta c(AliasPadrao);
     c.Preparar(QStringLiteral("select DOCUMENTO from KOLT_NOTIFICACOES_GERADAS where IDNOTIFICACAOGERADA = :ID"));
+    // One PDF reader merges every segment of the run.
+    TProcessoPDF leitor;
     for (int inicio = 0; inicio < notificacoes.size(); inicio += segmento) {
-        TMesclaPDF mescla;
+        TMesclaPDF mescla(&leitor);
         QList<QByteArray> documentos;
         const int fim = std::min<int>(inicio + segmento, notificacoes.size());
         for (int i = inicio; i < fim; ++i) {
@@ -1034,12 +1037,14 @@ void TNotificacaoDividaLote::ImprimirComposto(const QList<int> &notificacoes,
         progresso->InitProgress(notificacoes.size(), QStringLiteral("Renderizando Relatório"), false);
     TConsulta c(AliasPadrao);
     c.Preparar(QStringLiteral("select DOCUMENTO from KOLT_NOTIFICACOES_GERADAS where IDNOTIFICACAOGERADA = :ID"));
+    // One PDF reader merges every segment of the run.
+    TProcessoPDF leitor;
     for (int inicio = 0; inicio < notificacoes.size(); inicio += segmento) {
         const int fim = std::min<int>(inicio + segmento, notificacoes.size());
         if (progressoSegmento)
             progressoSegmento->InitProgress(fim - inicio, QStringLiteral("Renderizando Segmento"), false);
         TRelatorioComposto relatorio = CriarRelatorio(QStringLiteral("Notificação de Dívidas"));
-        TMesclaPDF mescla;
+        TMesclaPDF mescla(&leitor);
         QList<QByteArray> pdfs;
         for (int i = inicio; i < fim; ++i) {
             c.Vincular(QStringLiteral("ID"), notificacoes.at(i));

@@ -23,13 +23,12 @@ TDocumentoPDF::TDocumentoPDF(const QByteArray &pdf, double escala)
     if (pdf.isEmpty())
         throw EKoltErro(QStringLiteral("O documento PDF está vazio."));
     FArquivo = FPasta.filePath(QStringLiteral("documento.pdf"));
-    QFile arquivo(FArquivo);
-    if (!FPasta.isValid() || !arquivo.open(QIODevice::WriteOnly) || arquivo.write(pdf) != pdf.size() || !arquivo.flush())
+    if (!FPasta.isValid())
         throw EKoltErro(QStringLiteral("Não foi possível gravar o documento PDF na pasta temporária."));
-    arquivo.close();
+    TProcessoPDF::GravarDocumento(FArquivo, pdf);
 
     const QByteArray tamanhos =
-        TProcessoPDF::Executar({QStringLiteral("abrir"), FArquivo, FPasta.path(), docpdf_Escala(escala)});
+        FLeitor.Executar({QStringLiteral("abrir"), FArquivo, FPasta.path(), docpdf_Escala(escala)});
     for (const QByteArray &linha : tamanhos.split('\n')) {
         const QList<QByteArray> medidas = linha.split(' ');
         if (medidas.size() == 2)
@@ -54,7 +53,7 @@ QHash<int, QImage> TDocumentoPDF::Desenhar(const QList<int> &paginas, double esc
     QStringList argumentos{QStringLiteral("desenhar"), FArquivo, FPasta.path(), docpdf_Escala(escala)};
     for (int pagina : paginas)
         argumentos << QString::number(pagina + 1);
-    TProcessoPDF::Executar(argumentos);
+    FLeitor.Executar(argumentos);
     QHash<int, QImage> desenhos;
     for (int pagina : paginas) {
         const QImage imagem = LerPagina(pagina);
@@ -69,7 +68,7 @@ const QStringList &TDocumentoPDF::Textos()
 {
     if (FLeuTextos)
         return FTextos;
-    TProcessoPDF::Executar({QStringLiteral("textos"), FArquivo, FPasta.path()});
+    FLeitor.Executar({QStringLiteral("textos"), FArquivo, FPasta.path()});
     QFile arquivo(FPasta.filePath(QStringLiteral("textos.json")));
     if (arquivo.open(QIODevice::ReadOnly)) {
         const QJsonArray textos = QJsonDocument::fromJson(arquivo.readAll()).array();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProcessoPDF.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
@@ -11,8 +13,9 @@
 // A PDF from outside, shown page by page: the program never opens it
 // itself. Its bytes are kept in a private temporary folder, and the
 // program's PDF reader (ProcessoPDF.h) gives the size of its pages, draws
-// the pages asked for into pictures and reads their text, each in a
-// process of its own within the reader's limits.
+// the pages asked for into pictures and reads their text, in a process of
+// its own within the reader's limits: one reader serves the document for as
+// long as it is open.
 class TDocumentoPDF
 {
 public:
@@ -46,4 +49,7 @@ private:
     QImage FPrimeira;
     QStringList FTextos;
     bool FLeuTextos = false;
+    // The reader serving this document. Drawing a page changes nothing
+    // the document shows, and is const.
+    mutable TProcessoPDF FLeitor;
 };

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -189,9 +190,7 @@ QString expg_NumeroFormatado(double numero, const QString &formato)
     return f->Antes + expg_Numero(numero, f->MinimoDecimais, f->MaximoDecimais, f->Agrupar) + f->Depois;
 }
 
-} // namespace
-
-std::optional<TFormatoNumero> LerFormatoNumero(const QString &formato)
+std::optional<TFormatoNumero> expg_LerFormatoNumero(const QString &formato)
 {
     // Made once: a report formats every row's amounts.
     static const QRegularExpression digitos(QStringLiteral("[#0]"));
@@ -214,6 +213,24 @@ std::optional<TFormatoNumero> LerFormatoNumero(const QString &formato)
     f.MinimoDecimais = std::min(f.MinimoDecimais, f.MaximoDecimais);
     f.Agrupar = mascara.contains(u',');
     return f;
+}
+
+// The formats read so far in this thread; a printout seldom uses more than
+// a few, and a run that names many starts the list again.
+constexpr qsizetype expg_MaximoFormatosLidos = 256;
+
+} // namespace
+
+std::optional<TFormatoNumero> LerFormatoNumero(const QString &formato)
+{
+    // A report formats the amounts of every row with the same few formats:
+    // each is read once, not once a row.
+    thread_local QHash<QString, std::optional<TFormatoNumero>> lidos;
+    if (const auto lido = lidos.constFind(formato); lido != lidos.cend())
+        return *lido;
+    if (lidos.size() >= expg_MaximoFormatosLidos)
+        lidos.clear();
+    return *lidos.insert(formato, expg_LerFormatoNumero(formato));
 }
 
 double NumeroExibido(double numero, const QString &formato)

@@ -1,7 +1,6 @@
 #include "MesclaPDF.h"
 
 #include "Excecoes.h"
-#include "FuncoesArquivos.h"
 #include "ProcessoPDF.h"
 
 #include <QDir>
@@ -28,22 +27,12 @@ QString mescla_NovaPasta()
     return QDir(QDir::tempPath()).filePath(QStringLiteral("kolt-pdf-XXXXXX"));
 }
 
-void mescla_Gravar(const QString &caminho, const QByteArray &pdf)
-{
-    try {
-        GravarArquivoInteiro(caminho, pdf);
-    } catch (const EArquivoNaoGravado &) {
-        // The clerk never named this file: the message says where it went.
-        throw EKoltErro(QStringLiteral("Não foi possível gravar o documento PDF na pasta temporária."));
-    }
-}
-
 // The pages of each document in the files, as the reader counts them, in
-// one run.
-QList<int> mescla_Contar(const QStringList &caminhos, int segundosExtras)
+// one request.
+QList<int> mescla_Contar(TProcessoPDF &leitor, const QStringList &caminhos, int segundosExtras)
 {
     const QList<QByteArray> linhas =
-        TProcessoPDF::Executar(QStringList{QStringLiteral("contar")} + caminhos, segundosExtras).split('\n');
+        leitor.Executar(QStringList{QStringLiteral("contar")} + caminhos, segundosExtras).split('\n');
     QList<int> paginas;
     for (const QByteArray &linha : linhas) {
         if (linha.trimmed().isEmpty())
@@ -59,15 +48,16 @@ QList<int> mescla_Contar(const QStringList &caminhos, int segundosExtras)
     return paginas;
 }
 
-int mescla_Contar(const QString &caminho, int segundosExtras = 0)
+int mescla_Contar(TProcessoPDF &leitor, const QString &caminho, int segundosExtras = 0)
 {
-    return mescla_Contar(QStringList{caminho}, segundosExtras).first();
+    return mescla_Contar(leitor, QStringList{caminho}, segundosExtras).first();
 }
 
 } // namespace
 
-TMesclaPDF::TMesclaPDF()
-    : FPasta(mescla_NovaPasta())
+TMesclaPDF::TMesclaPDF(TProcessoPDF *leitor)
+    : FLeitor(leitor ? *leitor : FProprio)
+    , FPasta(mescla_NovaPasta())
 {
 }
 
@@ -79,8 +69,8 @@ void TMesclaPDF::Anexar(const QByteArray &pdf)
         throw EKoltErro(QStringLiteral("Não foi possível criar a pasta temporária dos documentos PDF."));
     const QString caminho = FPasta.filePath(QStringLiteral("documento-%1.pdf").arg(FArquivos.size() + 1));
     try {
-        mescla_Gravar(caminho, pdf);
-        FPaginas += mescla_Contar(caminho, mescla_SegundosLer(pdf.size()));
+        TProcessoPDF::GravarDocumento(caminho, pdf);
+        FPaginas += mescla_Contar(FLeitor, caminho, mescla_SegundosLer(pdf.size()));
     } catch (...) {
         QFile::remove(caminho);
         throw;
@@ -106,10 +96,10 @@ void TMesclaPDF::AnexarTodos(const QList<QByteArray> &pdfs)
             const QString caminho =
                 FPasta.filePath(QStringLiteral("documento-%1.pdf").arg(FArquivos.size() + caminhos.size() + 1));
             caminhos << caminho;
-            mescla_Gravar(caminho, pdf);
+            TProcessoPDF::GravarDocumento(caminho, pdf);
         }
         int paginas = 0;
-        for (int n : mescla_Contar(caminhos, mescla_SegundosMesclar(int(caminhos.size()))))
+        for (int n : mescla_Contar(FLeitor, caminhos, mescla_SegundosMesclar(int(caminhos.size()))))
             paginas += n;
         FPaginas += paginas;
         FArquivos << caminhos;
@@ -129,8 +119,8 @@ QByteArray TMesclaPDF::Documento()
     if (FArquivos.isEmpty())
         throw EKoltErro(QStringLiteral("Nenhuma página foi anexada ao documento PDF."));
     const QString saida = FPasta.filePath(QStringLiteral("mesclado.pdf"));
-    TProcessoPDF::Executar(QStringList{QStringLiteral("mesclar"), saida} + FArquivos,
-                           mescla_SegundosMesclar(int(FArquivos.size())));
+    FLeitor.Executar(QStringList{QStringLiteral("mesclar"), saida} + FArquivos,
+                     mescla_SegundosMesclar(int(FArquivos.size())));
     QFile arquivo(saida);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw EKoltErro(QStringLiteral("Não foi possível ler o documento PDF mesclado."));
@@ -147,6 +137,7 @@ int ContarPaginasPDF(const QByteArray &pdf)
     const QString caminho = pasta.filePath(QStringLiteral("documento.pdf"));
     if (!pasta.isValid())
         throw EKoltErro(QStringLiteral("Não foi possível criar a pasta temporária dos documentos PDF."));
-    mescla_Gravar(caminho, pdf);
-    return mescla_Contar(caminho, mescla_SegundosLer(pdf.size()));
+    TProcessoPDF::GravarDocumento(caminho, pdf);
+    TProcessoPDF leitor;
+    return mescla_Contar(leitor, caminho, mescla_SegundosLer(pdf.size()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProcessoPDF.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
@@ -14,7 +16,9 @@
 class TMesclaPDF
 {
 public:
-    TMesclaPDF();
+    // The merge is served by leitor, which a run of many merges shares
+    // (a batch's segments), or else by a reader of its own.
+    explicit TMesclaPDF(TProcessoPDF *leitor = nullptr);
 
     TMesclaPDF(const TMesclaPDF &) = delete;
     TMesclaPDF &operator=(const TMesclaPDF &) = delete;
@@ -26,10 +30,9 @@ public:
     // they were.
     void Anexar(const QByteArray &pdf);
     // Appends the documents in order as Anexar does, all of them checked
-    // by one run of the reader: a run per document costs a process start
-    // each, which made a merge of a thousand notices take minutes. When
-    // that run refuses, each is appended alone as Anexar does, so the one
-    // refused is the one named and those before it stay.
+    // by one request to the reader. When it refuses, each is appended alone
+    // as Anexar does, so the one refused is the one named and those before
+    // it stay.
     void AnexarTodos(const QList<QByteArray> &pdfs);
     // Pages appended so far.
     int Paginas() const { return FPaginas; }
@@ -38,6 +41,8 @@ public:
     QByteArray Documento();
 
 private:
+    TProcessoPDF FProprio;
+    TProcessoPDF &FLeitor;
     QTemporaryDir FPasta;
     QStringList FArquivos;
     int FPaginas = 0;

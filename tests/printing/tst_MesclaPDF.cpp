@@ -1,14 +1,16 @@
 #include "AmbienteTeste.h"
+#include "ArquivosHostis.h"
 #include "Excecoes.h"
 #include "LeituraPdf.h"
 #include "MesclaPDF.h"
-#include "ArquivosHostis.h"
 #include "PDFsHostis.h"
 #include "ProcessoPDF.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+
+#include <signal.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -51,6 +53,29 @@ QStringList mesclaTeste_Paginas(const QByteArray &pdf)
     for (const QString &pagina : PaginasDoPdf(arquivo))
         paginas << pagina.normalized(QString::NormalizationForm_KC).simplified();
     return paginas;
+}
+
+// The reader's limits for a test, as they were once it ends.
+class mesclaTeste_Limites
+{
+public:
+    explicit mesclaTeste_Limites(int segundos) { TProcessoPDF::Limites.Segundos = segundos; }
+    ~mesclaTeste_Limites() { TProcessoPDF::Limites = FAntes; }
+
+    mesclaTeste_Limites(const mesclaTeste_Limites &) = delete;
+    mesclaTeste_Limites &operator=(const mesclaTeste_Limites &) = delete;
+
+private:
+    const TLimitesProcessoPDF FAntes = TProcessoPDF::Limites;
+};
+
+QString mesclaTeste_Gravar(const QTemporaryDir &pasta, const QString &nome, const QByteArray &bytes)
+{
+    const QString caminho = pasta.filePath(nome);
+    QFile arquivo(caminho);
+    EXPECT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(bytes);
+    return caminho;
 }
 
 } // namespace
@@ -178,4 +203,103 @@ TEST(MesclaPDF, LeitorTrabalhaDentroDoLimiteDeMemoria)
     }
     TProcessoPDF::Limites.Memoria = memoria;
     EXPECT_EQ(ContarPaginasPDF(valido), 2);
+}
+
+// One reader serves request after request. A document it refuses by
+// reason leaves it serving; one that crashes it, hangs it past its time
+// (a pipe nobody writes) or fills its memory (an endless device) is
+// refused with the clerk's message, and a fresh reader serves the next
+// document.
+TEST(ProcessoPDF, UmLeitorServeOsPedidosEUmNovoSegueOHostil)
+{
+    const TVigia vigia(QStringLiteral("O leitor de PDF"), std::chrono::seconds(180));
+    const mesclaTeste_Limites limites(3);
+    const auto pasta = PastaTemporariaTeste(QStringLiteral("leitor"));
+    const QString valido = mesclaTeste_Gravar(*pasta, QStringLiteral("valido.pdf"), mesclaTeste_Documento(QStringLiteral("A"), 2));
+    QString fila;
+    for (const TArquivoHostil &hostil : ArquivosHostis(pasta->path(), 1024))
+        if (QByteArray(hostil.Nome) == "pipe sem escritor")
+            fila = hostil.Caminho;
+    ASSERT_FALSE(fila.isEmpty());
+    const QString naoAbre = QStringLiteral("Não foi possível abrir o documento PDF: ");
+    const QString complexo = naoAbre + QStringLiteral("ele está danificado ou é complexo demais");
+    struct Caso
+    {
+        const char *nome;
+        QString arquivo;
+        QString mensagem;
+        bool mesmoLeitor;
+    };
+    const Caso casos[] = {
+        {"texto qualquer", mesclaTeste_Gravar(*pasta, QStringLiteral("texto.pdf"), "não sou um PDF"),
+         naoAbre + QStringLiteral("ele não é um PDF válido"), true},
+        {"200.000 dicionários aninhados", mesclaTeste_Gravar(*pasta, QStringLiteral("aninhados.pdf"), PDFDicionariosAninhados()),
+         complexo, false},
+        {"pipe sem escritor", fila, complexo + QStringLiteral(" (a leitura passou de 3 segundos e foi interrompida)"), false},
+        {"dispositivo sem fim", QStringLiteral("/dev/zero"), complexo, false},
+    };
+
+    TProcessoPDF leitor;
+    EXPECT_EQ(leitor.Identificador(), 0);
+    EXPECT_EQ(leitor.Executar({QStringLiteral("contar"), valido}), QByteArray("2\n"));
+    const qint64 primeiro = leitor.Identificador();
+    EXPECT_GT(primeiro, 0);
+    EXPECT_EQ(leitor.Executar({QStringLiteral("contar"), valido, valido}), QByteArray("2\n2\n"));
+    EXPECT_EQ(leitor.Identificador(), primeiro);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const qint64 antes = leitor.Identificador();
+        try {
+            leitor.Executar({QStringLiteral("contar"), c.arquivo});
+            ADD_FAILURE() << "aceitou";
+        } catch (const EPDFRecusado &erro) {
+            EXPECT_TRUE(erro.Mensagem().startsWith(c.mensagem)) << erro.Mensagem().toStdString();
+            EXPECT_TRUE(erro.Mensagem().endsWith(QStringLiteral("O programa não foi afetado.")))
+                << erro.Mensagem().toStdString();
+        }
+        EXPECT_EQ(leitor.Executar({QStringLiteral("contar"), valido}), QByteArray("2\n"));
+        EXPECT_GT(leitor.Identificador(), 0);
+        EXPECT_EQ(leitor.Identificador() == antes, c.mesmoLeitor);
+        // The reader that failed was ended, not left behind.
+        if (!c.mesmoLeitor) {
+            EXPECT_NE(::kill(pid_t(antes), 0), 0);
+        }
+    }
+}
+
+// A run of merges (a batch's segments) shares one reader: its process
+// stays the same from merge to merge, and a merge that meets a document
+// built to crash it names that document while the run goes on with a
+// fresh reader.
+TEST(MesclaPDF, UmLeitorParaAsMesclasDaExecucao)
+{
+    const QByteArray a = mesclaTeste_Documento(QStringLiteral("A"), 1);
+    const QByteArray b = mesclaTeste_Documento(QStringLiteral("B"), 2);
+    TProcessoPDF leitor;
+    QList<qint64> processos;
+    for (int segmento = 0; segmento < 3; ++segmento) {
+        TMesclaPDF mescla(&leitor);
+        mescla.AnexarTodos({a, b});
+        mescla.Anexar(a);
+        EXPECT_EQ(mescla.Paginas(), 4);
+        EXPECT_EQ(ContarPaginasPDF(mescla.Documento()), 4);
+        processos << leitor.Identificador();
+    }
+    EXPECT_GT(processos.first(), 0);
+    EXPECT_EQ(processos, QList<qint64>(3, processos.first()));
+
+    TMesclaPDF comHostil(&leitor);
+    try {
+        comHostil.AnexarTodos({a, PDFDicionariosAninhados(), b});
+        ADD_FAILURE() << "aceitou";
+    } catch (const EPDFRecusado &erro) {
+        EXPECT_TRUE(erro.Mensagem().startsWith(
+            QStringLiteral("Não foi possível abrir o documento PDF: ele está danificado ou é complexo demais")))
+            << erro.Mensagem().toStdString();
+    }
+    comHostil.Anexar(b);
+    EXPECT_EQ(mesclaTeste_Paginas(comHostil.Documento()),
+              (QStringList{QStringLiteral("A página 1"), QStringLiteral("B página 1"), QStringLiteral("B página 2")}));
+    EXPECT_GT(leitor.Identificador(), 0);
+    EXPECT_NE(leitor.Identificador(), processos.first());
 }

@@ -1,26 +1,31 @@
-// kolt-pdf: opens one PDF from outside on behalf of the program, in a
-// process of its own, so that a document built to hang or crash a reader
-// ends only this process. The program starts it with a time and a memory
-// limit and reads what it writes (ProcessoPDF.h).
+// kolt-pdf: opens PDFs from outside on behalf of the program, in a process
+// of its own, so that a document built to hang or crash a reader ends only
+// this process. The program starts it with a memory limit, gives it one
+// request after another on its standard input and waits for each answer on
+// its standard output within a time limit (ProcessoPDF.h); it serves until
+// its input ends.
 //
-//   kolt-pdf abrir <documento> <pasta> <escala>
-//       the size of every page, in points, one "largura altura" line each
-//       on the standard output; the first page drawn at <escala> pixels
-//       per point into <pasta>/pagina-1.png
-//   kolt-pdf desenhar <documento> <pasta> <escala> <página>...
+// A request is one line: its arguments as a JSON list of strings.
+//   abrir <documento> <pasta> <escala>
+//       the size of every page, in points, one "largura altura" line each;
+//       the first page drawn at <escala> pixels per point into
+//       <pasta>/pagina-1.png
+//   desenhar <documento> <pasta> <escala> <página>...
 //       the pages (from 1) drawn into <pasta>/pagina-<n>.png
-//   kolt-pdf textos <documento> <pasta>
+//   textos <documento> <pasta>
 //       the text of every page, as a JSON list of strings, into
 //       <pasta>/textos.json
-//   kolt-pdf contar <documento>...
-//       the number of pages of each document, one line each in order, on
-//       the standard output, once the document was merged alone as
-//       mesclar merges it; the first document refused ends the run
-//   kolt-pdf mesclar <saída> <documento>...
+//   contar <documento>...
+//       the number of pages of each document, one line each in order, once
+//       the document was merged alone as mesclar merges it; the first
+//       document refused ends the request
+//   mesclar <saída> <documento>...
 //       the pages of the documents, in order, into one PDF file <saída>
 //
-// Exit status: 0 done; 2 the document was refused, with the reason (in
-// Portuguese, UTF-8) on the standard error; 3 out of memory; 1 a wrong call.
+// An answer is a line "<status> <tamanho>" and then that many bytes: what
+// the request gives when the status is 0; the reason of the refusal (in
+// Portuguese, UTF-8) when it is 2. Status 3: out of memory, and the reader
+// ends; 1: a wrong request.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,7 +42,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -54,10 +61,17 @@ struct TRecusa
     QString motivo;
 };
 
-void auxpdf_Escrever(FILE *saida, const QString &texto)
+// A wrong request: the program asked for something the reader does not do.
+struct TChamadaErrada
 {
-    const QByteArray utf8 = texto.toUtf8();
-    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), saida);
+};
+
+void auxpdf_Responder(int status, const QByteArray &resposta)
+{
+    const QByteArray cabecalho = QByteArray::number(status) + ' ' + QByteArray::number(resposta.size()) + '\n';
+    std::fwrite(cabecalho.constData(), 1, size_t(cabecalho.size()), stdout);
+    std::fwrite(resposta.constData(), 1, size_t(resposta.size()), stdout);
+    std::fflush(stdout);
 }
 
 QString auxpdf_MotivoQt(QPdfDocument::Error erro)
@@ -109,10 +123,10 @@ void auxpdf_Desenhar(QPdfDocument &documento, int pagina, double escala, const Q
         throw TRecusa{QStringLiteral("a página %1 não pôde ser gravada").arg(pagina)};
 }
 
-int auxpdf_Abrir(const QStringList &argumentos)
+QByteArray auxpdf_Abrir(const QStringList &argumentos)
 {
     if (argumentos.size() != 3)
-        return auxpdf_ChamadaErrada;
+        throw TChamadaErrada{};
     QPdfDocument documento;
     auxpdf_Carregar(documento, argumentos.at(0));
     QString tamanhos;
@@ -121,26 +135,25 @@ int auxpdf_Abrir(const QStringList &argumentos)
         tamanhos += QStringLiteral("%1 %2\n").arg(pontos.width()).arg(pontos.height());
     }
     auxpdf_Desenhar(documento, 1, argumentos.at(2).toDouble(), argumentos.at(1));
-    auxpdf_Escrever(stdout, tamanhos);
-    return 0;
+    return tamanhos.toUtf8();
 }
 
-int auxpdf_DesenharPaginas(const QStringList &argumentos)
+QByteArray auxpdf_DesenharPaginas(const QStringList &argumentos)
 {
     if (argumentos.size() < 4)
-        return auxpdf_ChamadaErrada;
+        throw TChamadaErrada{};
     QPdfDocument documento;
     auxpdf_Carregar(documento, argumentos.at(0));
     const double escala = argumentos.at(2).toDouble();
     for (int i = 3; i < argumentos.size(); ++i)
         auxpdf_Desenhar(documento, argumentos.at(i).toInt(), escala, argumentos.at(1));
-    return 0;
+    return QByteArray();
 }
 
-int auxpdf_Textos(const QStringList &argumentos)
+QByteArray auxpdf_Textos(const QStringList &argumentos)
 {
     if (argumentos.size() != 2)
-        return auxpdf_ChamadaErrada;
+        throw TChamadaErrada{};
     QPdfDocument documento;
     auxpdf_Carregar(documento, argumentos.at(0));
     QJsonArray textos;
@@ -149,7 +162,7 @@ int auxpdf_Textos(const QStringList &argumentos)
     QFile saida(QDir(argumentos.at(1)).filePath(QStringLiteral("textos.json")));
     if (!saida.open(QIODevice::WriteOnly) || saida.write(QJsonDocument(textos).toJson(QJsonDocument::Compact)) < 0)
         throw TRecusa{QStringLiteral("o texto não pôde ser gravado")};
-    return 0;
+    return QByteArray();
 }
 
 // The merger's failures, worded for the clerk.
@@ -160,10 +173,13 @@ QString auxpdf_MotivoPoDoFo(const PoDoFo::PdfError &erro)
     return QStringLiteral("ele não é um PDF válido (%1)").arg(QString::fromUtf8(PoDoFo::PdfError::ErrorName(erro.GetError())));
 }
 
-void auxpdf_LerPoDoFo(PoDoFo::PdfMemDocument &documento, const QString &arquivo)
+// The document read from its bytes in memory: read from the file, the
+// library asks the system for its position at every token, which made a
+// merge of a thousand notices spend most of its time there.
+void auxpdf_LerPoDoFo(PoDoFo::PdfMemDocument &documento, const QByteArray &bytes)
 {
     try {
-        documento.Load(QFile::encodeName(arquivo).constData());
+        documento.LoadFromBuffer(bytes.constData(), long(bytes.size()));
     } catch (const PoDoFo::PdfError &erro) {
         throw TRecusa{auxpdf_MotivoPoDoFo(erro)};
     }
@@ -172,8 +188,12 @@ void auxpdf_LerPoDoFo(PoDoFo::PdfMemDocument &documento, const QString &arquivo)
 // The document appended to mesclado.
 void auxpdf_Anexar(PoDoFo::PdfMemDocument &mesclado, const QString &arquivo)
 {
+    QFile entrada(arquivo);
+    if (!entrada.open(QIODevice::ReadOnly))
+        throw TRecusa{QStringLiteral("o arquivo não foi encontrado")};
+    const QByteArray bytes = entrada.readAll();
     PoDoFo::PdfMemDocument documento;
-    auxpdf_LerPoDoFo(documento, arquivo);
+    auxpdf_LerPoDoFo(documento, bytes);
     try {
         mesclado.Append(documento);
     } catch (const PoDoFo::PdfError &erro) {
@@ -182,25 +202,26 @@ void auxpdf_Anexar(PoDoFo::PdfMemDocument &mesclado, const QString &arquivo)
     }
 }
 
-int auxpdf_Contar(const QStringList &argumentos)
+QByteArray auxpdf_Contar(const QStringList &argumentos)
 {
     if (argumentos.isEmpty())
-        return auxpdf_ChamadaErrada;
+        throw TChamadaErrada{};
+    QByteArray contagens;
     for (const QString &arquivo : argumentos) {
         PoDoFo::PdfMemDocument sozinho;
         auxpdf_Anexar(sozinho, arquivo);
         const int paginas = sozinho.GetPageCount();
         if (paginas <= 0)
             throw TRecusa{QStringLiteral("ele não tem páginas")};
-        auxpdf_Escrever(stdout, QString::number(paginas) + QLatin1Char('\n'));
+        contagens += QByteArray::number(paginas) + '\n';
     }
-    return 0;
+    return contagens;
 }
 
-int auxpdf_Mesclar(const QStringList &argumentos)
+QByteArray auxpdf_Mesclar(const QStringList &argumentos)
 {
     if (argumentos.size() < 2)
-        return auxpdf_ChamadaErrada;
+        throw TChamadaErrada{};
     PoDoFo::PdfMemDocument mesclado;
     for (int i = 1; i < argumentos.size(); ++i)
         auxpdf_Anexar(mesclado, argumentos.at(i));
@@ -210,13 +231,13 @@ int auxpdf_Mesclar(const QStringList &argumentos)
         throw TRecusa{QStringLiteral("o documento mesclado não pôde ser gravado (%1)")
                           .arg(QString::fromUtf8(PoDoFo::PdfError::ErrorName(erro.GetError())))};
     }
-    return 0;
+    return QByteArray();
 }
 
-int auxpdf_Executar(const QStringList &argumentos)
+QByteArray auxpdf_Executar(const QStringList &argumentos)
 {
     if (argumentos.isEmpty())
-        return auxpdf_ChamadaErrada;
+        throw TChamadaErrada{};
     const QString comando = argumentos.first();
     const QStringList resto = argumentos.mid(1);
     if (comando == QLatin1String("abrir"))
@@ -229,7 +250,21 @@ int auxpdf_Executar(const QStringList &argumentos)
         return auxpdf_Contar(resto);
     if (comando == QLatin1String("mesclar"))
         return auxpdf_Mesclar(resto);
-    return auxpdf_ChamadaErrada;
+    throw TChamadaErrada{};
+}
+
+// The arguments of one request line; empty when it is not a list of
+// strings.
+QStringList auxpdf_Pedido(const std::string &linha)
+{
+    const QJsonDocument pedido = QJsonDocument::fromJson(QByteArray::fromStdString(linha));
+    QStringList argumentos;
+    for (const QJsonValue &argumento : pedido.array()) {
+        if (!argumento.isString())
+            return QStringList();
+        argumentos << argumento.toString();
+    }
+    return argumentos;
 }
 
 } // namespace
@@ -237,18 +272,23 @@ int auxpdf_Executar(const QStringList &argumentos)
 int main(int argc, char *argv[])
 {
     // The library writes its own notes to the standard error unless told
-    // not to; that channel carries the reason of a refusal.
+    // not to; the standard output carries the answers.
     PoDoFo::PdfError::EnableLogging(false);
     PoDoFo::PdfError::EnableDebug(false);
     QCoreApplication aplicacao(argc, argv);
-    try {
-        const int resultado = auxpdf_Executar(aplicacao.arguments().mid(1));
-        std::fflush(stdout);
-        return resultado;
-    } catch (const TRecusa &recusa) {
-        auxpdf_Escrever(stderr, recusa.motivo);
-        return auxpdf_Recusado;
-    } catch (const std::bad_alloc &) {
-        return auxpdf_SemMemoria;
+    std::string linha;
+    while (std::getline(std::cin, linha)) {
+        try {
+            auxpdf_Responder(0, auxpdf_Executar(auxpdf_Pedido(linha)));
+        } catch (const TRecusa &recusa) {
+            auxpdf_Responder(auxpdf_Recusado, recusa.motivo.toUtf8());
+        } catch (const TChamadaErrada &) {
+            auxpdf_Responder(auxpdf_ChamadaErrada, QByteArray());
+        } catch (const std::bad_alloc &) {
+            // What was left half built is not trusted for the next request.
+            auxpdf_Responder(auxpdf_SemMemoria, QByteArray());
+            return auxpdf_SemMemoria;
+        }
     }
+    return 0;
 }
