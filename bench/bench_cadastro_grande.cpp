@@ -10,7 +10,7 @@
 // opened again before each. Medians of KOLT_BENCH_VEZES runs (5 when unset),
 // with the machine's load.
 //   cmake --build build/bench --target kolt_bench_cadastro_grande
-//   build/bench/bench/kolt_bench_cadastro_grande [--filtro=TEXTO] [--sem-plano]
+//   build/bench/bench/kolt_bench_cadastro_grande [--filtro=TEXTO] [--sem-plano] [--sentenca]
 
 #include "Banco.h"
 #include "BancoGeradoBench.h"
@@ -42,6 +42,7 @@ namespace {
 int bcg_Vezes = 5;
 QString bcg_SoCasos;
 bool bcg_ComPlano = true;
+bool bcg_ComSentenca = false;
 QVariant bcg_Chave;   // the first row's key, read so that the page is not skipped
 
 double bcg_Mediana(std::vector<double> v)
@@ -148,8 +149,24 @@ struct TValoresBcg
     int Lote = 9000001;
 };
 
+// The generated debts carry no inscription number, master inscription,
+// debtor or prescription date: every debt gets them, spread as a town's
+// register spreads them (an inscription number per year, five debts per
+// debtor, prescriptions over ten years), so that the plans meet the values
+// a real register holds.
+void bcg_ColunasDoCadastro()
+{
+    const bool postgres = ConexaoPostgres(QSqlDatabase::database(AliasPadrao, false));
+    const QString prescricao = postgres ? QStringLiteral("timestamp '2015-01-01' + mod(D000, 3650) * interval '1 day'")
+                                        : QStringLiteral("dateadd(mod(D000, 3650) day to timestamp '2015-01-01')");
+    ExecutarTexto(QSqlDatabase::database(AliasPadrao, false),
+                  QStringLiteral("update KOLT_LDIVIDA set D017 = mod(D000, 100000) + 1, D028 = D020, D043 = D019, "
+                                 "D011 = mod(D000, 200000) + 1, D069 = %1").arg(prescricao));
+}
+
 TValoresBcg bcg_Preparar()
 {
+    bcg_ColunasDoCadastro();
     TValoresBcg v;
     TConsulta c(AliasPadrao);
     c.Preparar(QStringLiteral("select D000, D019, D017, D043, D011 from KOLT_LDIVIDA where D000 = "
@@ -280,16 +297,19 @@ void bcg_Filtro(const TCasoBcg &caso, const TValoresBcg &valores)
         motor.push_back(bcg_Medir([&] { linhas = bcg_LerNua(sql); }));
     std::printf("  %-18s programa %8.1f ms   motor %8.1f ms   %4d linha(s)   plano: %s\n", caso.Nome,
                 bcg_Mediana(programa), bcg_Mediana(motor), linhas, qPrintable(bcg_Plano(sql)));
+    if (bcg_ComSentenca)
+        std::printf("    %s\n", qPrintable(sql));
     std::fflush(stdout);
 }
 
-// "Localizar" of the row at a fraction of the whole register ("Pesquisa
-// total" over the default statuses), the register opened again before each.
-void bcg_Localizar(const char *nome, double fracao)
+// "Localizar" of the row at a fraction of the register ("Pesquisa total"
+// over the statuses ticked), the list read again before each.
+void bcg_Localizar(const char *nome, double fracao, const QList<int> &status)
 {
     TCadastroDividas c;
     if (!c.Ativar())
         throw EKoltErro(QStringLiteral("o dicionário recusou o cadastro"));
+    c.DefinirStatus(status);
     TPedidoFiltroRapido pedido;
     pedido.Item = TItemFiltroRapido::PesquisaTotal;
     c.AplicarFiltroRapido(c.MontarFiltroRapido(pedido));
@@ -311,7 +331,7 @@ void bcg_Localizar(const char *nome, double fracao)
             achou = grade->Localizar(QStringLiteral("D000"), chave) && grade->Linha() == posicao && achou;
         }));
     }
-    std::printf("  %-18s %8.1f ms   linha %lld de %lld%s\n", nome, bcg_Mediana(tempos), posicao, total,
+    std::printf("  %-30s %8.1f ms   linha %lld de %lld%s\n", nome, bcg_Mediana(tempos), posicao, total,
                 achou ? "" : "   NÃO ENCONTRADA NO LUGAR");
     std::fflush(stdout);
 }
@@ -333,8 +353,10 @@ void bcg_Servidor(const char *nome, const std::function<void()> &abrirCopia)
     }
     if (bcg_SoCasos.isEmpty() || QStringLiteral("Localizar").contains(bcg_SoCasos)) {
         try {
-            bcg_Localizar("Localizar 9/10", 0.9);
-            bcg_Localizar("Localizar ultima", 1.0);
+            // The debts in agreement: a fifth of the set.
+            bcg_Localizar("Localizar 9/10 (Em Acordo)", 0.9, {1});
+            bcg_Localizar("Localizar ultima (Em Acordo)", 1.0, {1});
+            bcg_Localizar("Localizar 9/10 (padrao)", 0.9, {0, 1, 2, 6});
         } catch (const EKoltErro &erro) {
             std::printf("  Localizar ERRO %s\n", qPrintable(erro.Mensagem()));
         }
@@ -355,6 +377,8 @@ int main(int argc, char **argv)
             bcg_SoCasos = arg.mid(9);
         else if (arg == QStringLiteral("--sem-plano"))
             bcg_ComPlano = false;
+        else if (arg == QStringLiteral("--sentenca"))
+            bcg_ComSentenca = true;
     }
     if (const int vezes = qEnvironmentVariableIntValue("KOLT_BENCH_VEZES"); vezes > 0)
         bcg_Vezes = vezes;
