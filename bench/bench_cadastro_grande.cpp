@@ -35,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -209,9 +210,9 @@ TValoresBcg bcg_Preparar()
         ExecutarSQL(AliasPadrao, QStringLiteral("insert into UVE_VERSOES (MODULO, VERSAO) values ('IPTU', '1')"), {});
     ExecutarSQL(AliasPadrao, QStringLiteral("delete from DRYX_IMOVEIS"), {});
     ExecutarSQL(AliasPadrao,
-                QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I002) "
-                               "select min(D000), D019, mod(min(D000), 1000) + 1 from KOLT_LDIVIDA "
-                               "where D001 = 'IPTU' and D019 is not null group by D019"),
+                QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I001, I002) "
+                               "select min(D000), D019, mod(min(D000), 200000) + 1, mod(min(D000), 1000) + 1 "
+                               "from KOLT_LDIVIDA where D001 = 'IPTU' and D019 is not null group by D019"),
                 {});
     CriarIndicesDesempenho(AliasPadrao);
     RecalcularEstatisticas(AliasPadrao);
@@ -304,17 +305,25 @@ void bcg_Filtro(const TCasoBcg &caso, const TValoresBcg &valores)
 
 // "Localizar" of the row at a fraction of the register ("Pesquisa total"
 // over the statuses ticked), the list read again before each.
-void bcg_Localizar(const char *nome, double fracao, const QList<int> &status)
+// The register as the clerk leaves it before "Localizar": opened, the
+// statuses ticked, "Pesquisa total" applied.
+std::unique_ptr<TCadastroDividas> bcg_CadastroTotal(const QList<int> &status)
 {
-    TCadastroDividas c;
-    if (!c.Ativar())
+    auto c = std::make_unique<TCadastroDividas>();
+    if (!c->Ativar())
         throw EKoltErro(QStringLiteral("o dicionário recusou o cadastro"));
-    c.DefinirStatus(status);
+    c->DefinirStatus(status);
     TPedidoFiltroRapido pedido;
     pedido.Item = TItemFiltroRapido::PesquisaTotal;
-    c.AplicarFiltroRapido(c.MontarFiltroRapido(pedido));
-    TConjuntoDados *grade = c.Dic().GridDataSet();
-    const QString sql = bcg_Padronizada(grade->SQL());
+    c->AplicarFiltroRapido(c->MontarFiltroRapido(pedido));
+    return c;
+}
+
+// With contada, the rows counted first, as the window's grid counts them
+// once its first page is shown (the count not timed).
+void bcg_Localizar(const char *nome, double fracao, const QList<int> &status, bool contada)
+{
+    const QString sql = bcg_Padronizada(bcg_CadastroTotal(status)->Dic().GridDataSet()->SQL());
     const qlonglong total =
         ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from (%1\n) q").arg(sql), {}).toLongLong();
     const qlonglong posicao = qMin<qlonglong>(total - 1, qlonglong(double(total) * fracao));
@@ -325,8 +334,10 @@ void bcg_Localizar(const char *nome, double fracao, const QList<int> &status)
     std::vector<double> tempos;
     bool achou = true;
     for (int vez = 0; vez < bcg_Vezes; ++vez) {
-        c.AplicarFiltroRapido(c.MontarFiltroRapido(pedido));
-        grade = c.Dic().GridDataSet();
+        const std::unique_ptr<TCadastroDividas> c = bcg_CadastroTotal(status);
+        TConjuntoDados *grade = c->Dic().GridDataSet();
+        if (contada)
+            grade->Quantidade();
         tempos.push_back(bcg_Medir([&] {
             achou = grade->Localizar(QStringLiteral("D000"), chave) && grade->Linha() == posicao && achou;
         }));
@@ -354,9 +365,12 @@ void bcg_Servidor(const char *nome, const std::function<void()> &abrirCopia)
     if (bcg_SoCasos.isEmpty() || QStringLiteral("Localizar").contains(bcg_SoCasos)) {
         try {
             // The debts in agreement: a fifth of the set.
-            bcg_Localizar("Localizar 9/10 (Em Acordo)", 0.9, {1});
-            bcg_Localizar("Localizar ultima (Em Acordo)", 1.0, {1});
-            bcg_Localizar("Localizar 9/10 (padrao)", 0.9, {0, 1, 2, 6});
+            for (const bool contada : {true, false}) {
+                std::printf("  %s\n", contada ? "depois da contagem da grade" : "sem a contagem da grade");
+                bcg_Localizar("Localizar 9/10 (Em Acordo)", 0.9, {1}, contada);
+                bcg_Localizar("Localizar ultima (Em Acordo)", 1.0, {1}, contada);
+                bcg_Localizar("Localizar 9/10 (padrao)", 0.9, {0, 1, 2, 6}, contada);
+            }
         } catch (const EKoltErro &erro) {
             std::printf("  Localizar ERRO %s\n", qPrintable(erro.Mensagem()));
         }
