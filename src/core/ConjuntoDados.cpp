@@ -1130,8 +1130,22 @@ int TConjuntoDados::PosicaoPelaOrdem(int campo, const QVariant &valor, qlonglong
     const TDialeto dialeto = TDialeto::DaConexao(Conexao());
     const QString coluna = QStringLiteral("q.\"%1\"").arg(FColunasResultado.at(campo));
     QString antes = QStringLiteral("%1 %2 :KOLT_VALOR").arg(coluna, descendente ? QStringLiteral(">") : QStringLiteral("<"));
+    QString depois = QStringLiteral("%1 %2 :KOLT_VALOR").arg(coluna, descendente ? QStringLiteral("<=") : QStringLiteral(">="));
     if (dialeto.NulosPrimeiro() != descendente)
         antes = QStringLiteral("(%1 or %2 is null)").arg(antes, coluna);
+    else
+        depois = QStringLiteral("(%1 or %2 is null)").arg(depois, coluna);
+    if (FEspalhado) {
+        // The rows were counted: a row in the second half is placed by the
+        // rows from it on, which the server finds by the order's index
+        // (counting the rows before it would read nearly all of them).
+        const qlonglong servidor = FLinhas.size() - FInseridas.size();
+        const int posicao = PosicaoContandoDoFim(depois, vinculo, servidor);
+        if (posicao != -2) {
+            total = servidor;
+            return posicao;
+        }
+    }
     TConsulta consulta(Conexao());
     consulta.Preparar(QStringLiteral("select count(*), count(case when %1 then 1 end) from (%2\n) q")
                           .arg(antes, conj_SemOrdenacaoFinal(FSQL, dialeto)));
@@ -1144,6 +1158,30 @@ int TConjuntoDados::PosicaoPelaOrdem(int campo, const QVariant &valor, qlonglong
     const qlonglong posicao = consulta.Valor(1).toLongLong();
     consulta.Query().finish();
     return posicao >= total ? -1 : int(posicao);
+}
+
+// The place of the value among the total rows counted before, from the
+// count of the rows at and after it in the order (depois), when they are
+// at most half of them: -1 when no row is at or after it, -2 when more
+// than half are (or more than the total: the rows changed since) and the
+// caller counts the rows before it.
+int TConjuntoDados::PosicaoContandoDoFim(const QString &depois, const QVariant &vinculo, qlonglong total) const
+{
+    const qlonglong limite = total / 2;
+    if (limite <= 0)
+        return -2;
+    const TDialeto dialeto = TDialeto::DaConexao(Conexao());
+    TConsulta consulta(Conexao());
+    consulta.Preparar(QStringLiteral("select count(*) from (select 1 as KOLT_UM from (%1\n) q where %2\n%3) r")
+                          .arg(conj_SemOrdenacaoFinal(FSQL, dialeto), depois, dialeto.LimitaLinhas(int(limite))));
+    VincularParametros(consulta);
+    consulta.Vincular(QStringLiteral("KOLT_VALOR"), vinculo);
+    consulta.Executar();
+    const qlonglong aPartir = consulta.Proximo() ? consulta.Valor(0).toLongLong() : limite;
+    consulta.Query().finish();
+    if (aPartir >= limite)
+        return -2;
+    return aPartir == 0 ? -1 : int(total - aPartir);
 }
 
 // Makes the row passo rows from the current one read, also when reading

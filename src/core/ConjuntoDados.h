@@ -331,6 +331,7 @@ private:
     void Recomecar() const;
     int PosicaoNoServidor(const QList<int> &indices, const QVariantList &valores) const;
     int PosicaoPelaOrdem(int campo, const QVariant &valor, qlonglong &total) const;
+    int PosicaoContandoDoFim(const QString &depois, const QVariant &vinculo, qlonglong total) const;
     void LerVizinha(int passo);
     bool BuscavelNoServidor(const QList<int> &indices) const;
     mutable int FRecomecos = 0;             // Recomecar under way

@@ -95,6 +95,36 @@ QString cdiv_Referencias(const QString &sql)
     return lista.join(QLatin1Char(','));
 }
 
+// The most keys a condition lists by value; past it the condition keeps its
+// subquery. Firebird takes at most 1,500 values in one "in" list and 64 KB
+// of statement text.
+constexpr int cdiv_MaximoChaves = 2000;
+constexpr int cdiv_ChavesPorLista = 1000;
+
+// "coluna in (k1, k2, ...)" over the keys one indexed query answers, the
+// lists cut to what the servers take; "(1 = 0)" when it answers none, and
+// the subquery itself when it answers more than a condition lists. A
+// condition "in (select ...)" on the register is checked row by row down
+// the register's order on Firebird, reading every debt when the keys are
+// few: listed, the keys go through the column's index.
+QString cdiv_CondicaoChaves(const QString &coluna, const QString &subconsulta, const QString &sql,
+                            const TValoresSQL &valores)
+{
+    const QList<int> chaves = InteirosSQL(AliasPadrao, sql, valores);
+    if (chaves.size() > cdiv_MaximoChaves)
+        return QStringLiteral("%1 in (%2)").arg(coluna, subconsulta);
+    if (chaves.isEmpty())
+        return QStringLiteral("(1 = 0)");
+    QStringList listas;
+    for (qsizetype inicio = 0; inicio < chaves.size(); inicio += cdiv_ChavesPorLista) {
+        QStringList numeros;
+        for (const int chave : chaves.mid(inicio, cdiv_ChavesPorLista))
+            numeros.append(QString::number(chave));
+        listas.append(QStringLiteral("%1 in (%2)").arg(coluna, numeros.join(QLatin1Char(','))));
+    }
+    return listas.size() == 1 ? listas.first() : QStringLiteral("(") + listas.join(QStringLiteral(" or ")) + u')';
+}
+
 // A module with a row in UVE_VERSOES.
 bool cdiv_Instalado(const QString &modulo)
 {
@@ -343,26 +373,42 @@ TFiltroRapidoMontado TCadastroDividas::MontarFiltroRapido(const TPedidoFiltroRap
         if (numero.isEmpty())
             throw ERecusa(cdiv_TituloFiltrar, cdiv_ValorInvalido);
         QString cond = QStringLiteral("pr_execucao = ") + TextoLiteralSQL(numero);
-        if (!ano.isEmpty())
-            cond += QStringLiteral(" and pr_execucao_ano = %1").arg(cdiv_LerInteiro(ano));
-        f.Condicao = QStringLiteral("A.ID_EXECUCAO in (select id_execucao from kolt_execucao where %1)").arg(cond);
+        TValoresSQL valores = {{QStringLiteral("NUMERO"), numero}};
+        QString condVinculada = QStringLiteral("pr_execucao = :NUMERO");
+        if (!ano.isEmpty()) {
+            const qlonglong numeroAno = cdiv_LerInteiro(ano);
+            cond += QStringLiteral(" and pr_execucao_ano = %1").arg(numeroAno);
+            condVinculada += QStringLiteral(" and pr_execucao_ano = :ANO");
+            valores.append({QStringLiteral("ANO"), numeroAno});
+        }
+        f.Condicao = cdiv_CondicaoChaves(
+            QStringLiteral("A.ID_EXECUCAO"), QStringLiteral("select id_execucao from kolt_execucao where %1").arg(cond),
+            QStringLiteral("select id_execucao from kolt_execucao where %1 order by 1").arg(condVinculada), valores);
         f.Texto = item + QStringLiteral(" = ") + v;
         return f;
     }
     case TItemFiltroRapido::ProcessoCNJ:
         if (v.isEmpty())
             return f;
-        f.Condicao = QStringLiteral("A.ID_EXECUCAO in (select id_execucao from kolt_execucao where processo_cnj = %1)")
-                         .arg(TextoLiteralSQL(v));
+        f.Condicao = cdiv_CondicaoChaves(
+            QStringLiteral("A.ID_EXECUCAO"),
+            QStringLiteral("select id_execucao from kolt_execucao where processo_cnj = %1").arg(TextoLiteralSQL(v)),
+            QStringLiteral("select id_execucao from kolt_execucao where processo_cnj = :CNJ order by 1"),
+            {{QStringLiteral("CNJ"), v}});
         f.Texto = item + QStringLiteral(" = ") + v;
         return f;
-    case TItemFiltroRapido::LoteExecucao:
+    case TItemFiltroRapido::LoteExecucao: {
         if (v.isEmpty())
             return f;
-        f.Condicao = QStringLiteral("A.D000 in (select id_divida from zeq_lote_inscricoes where id_lote = %1)")
-                         .arg(cdiv_LerInteiro(v));
+        const qlonglong lote = cdiv_LerInteiro(v);
+        f.Condicao = cdiv_CondicaoChaves(
+            QStringLiteral("A.D000"), QStringLiteral("select id_divida from zeq_lote_inscricoes where id_lote = %1").arg(lote),
+            QStringLiteral("select distinct id_divida from zeq_lote_inscricoes where id_lote = :LOTE "
+                           "and id_divida is not null order by 1"),
+            {{QStringLiteral("LOTE"), lote}});
         f.Texto = item + QStringLiteral(" = ") + v;
         return f;
+    }
     case TItemFiltroRapido::PeriodoPrescricao:
         if (!pedido.De.isValid() || !pedido.Ate.isValid())
             return f;
@@ -451,14 +497,18 @@ QString TCadastroDividas::CondicaoCoResponsavel(int pessoa)
             lista.append(TextoLiteralSQL(q.Valor(0).toString().trimmed()));
         return lista;
     };
+    // The holder's rows and the partner's rows each by their own index: one
+    // condition "or" across the two tables would read the whole register.
     const QStringList empresas = textos(QStringLiteral(
-        "select M.M000 from DRYX_MOBILIARIO M where M.M001 = :PESSOA or M.REFERENCIAL in "
-        "(select S.REFERENCIAL_MOB from DRYX_SOCIOS S where S.MODULO = 'PONF' and S.CODIGO_SOCIO = :PESSOA) "
-        "order by M.M000"));
+        "select M.M000 from DRYX_MOBILIARIO M where M.M001 = :PESSOA "
+        "union select M.M000 from DRYX_SOCIOS S join DRYX_MOBILIARIO M on (M.REFERENCIAL = S.REFERENCIAL_MOB) "
+        "where S.CODIGO_SOCIO = :PESSOA and S.MODULO = 'PONF' "
+        "order by 1"));
     const QStringList imoveis = textos(QStringLiteral(
-        "select I.I000 from DRYX_IMOVEIS I where I.I001 = :PESSOA or I.REFERENCIAL in "
-        "(select S.REFERENCIAL_MOB from DRYX_SOCIOS S where S.MODULO = 'IPTU' and S.CODIGO_SOCIO = :PESSOA) "
-        "order by I.I000"));
+        "select I.I000 from DRYX_IMOVEIS I where I.I001 = :PESSOA "
+        "union select I.I000 from DRYX_SOCIOS S join DRYX_IMOVEIS I on (I.REFERENCIAL = S.REFERENCIAL_MOB) "
+        "where S.CODIGO_SOCIO = :PESSOA and S.MODULO = 'IPTU' "
+        "order by 1"));
     QStringList inscricoes;
     QStringList modulos;
     if (!empresas.isEmpty()) {

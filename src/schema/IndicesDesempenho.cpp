@@ -120,6 +120,12 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX11"), QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D016")),
         indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX12"), QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D002")),
         indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX13"), QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D069")),
+        // The register's list is ordered by D000: a row found far down is
+        // shown with the rows before it, read backwards from its key.
+        // Firebird walks an index one way only (PostgreSQL walks the key's
+        // own index both ways).
+        {QStringLiteral("KOLT_LDIVIDA_IX14"), QStringLiteral("KOLT_LDIVIDA"),
+         QStringLiteral("create descending index KOLT_LDIVIDA_IX14 on KOLT_LDIVIDA (D000)"), QString()},
         // The execution processes by number and year, and by court number.
         indices_Colunas(QStringLiteral("KOLT_EXECUCAO_IX10"), QStringLiteral("KOLT_EXECUCAO"),
                         QStringLiteral("PR_EXECUCAO, PR_EXECUCAO_ANO")),
@@ -166,6 +172,15 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         indices_Colunas(QStringLiteral("DRYX_IMOVEIS_IX_RUA"), QStringLiteral("DRYX_IMOVEIS"), QStringLiteral("I002")),
         indices_Colunas(QStringLiteral("DRYX_MOBILIARIO_IX_RUA"), QStringLiteral("DRYX_MOBILIARIO"),
                         QStringLiteral("M015")),
+        // The register's co-responsible filter: the properties and
+        // businesses a person holds, and those of which the person is a
+        // partner.
+        indices_Colunas(QStringLiteral("DRYX_IMOVEIS_IX_PROPRIETARIO"), QStringLiteral("DRYX_IMOVEIS"),
+                        QStringLiteral("I001")),
+        indices_Colunas(QStringLiteral("DRYX_MOBILIARIO_IX_TITULAR"), QStringLiteral("DRYX_MOBILIARIO"),
+                        QStringLiteral("M001")),
+        indices_Colunas(QStringLiteral("DRYX_SOCIOS_IX_SOCIO"), QStringLiteral("DRYX_SOCIOS"),
+                        QStringLiteral("CODIGO_SOCIO, MODULO")),
         // The partners of a property or business: the parties of every
         // debt a batch critique or pre-filing reads.
         indices_Colunas(QStringLiteral("DRYX_SOCIOS_IX_REGISTRO"), QStringLiteral("DRYX_SOCIOS"),

@@ -167,6 +167,46 @@ TEST_P(LinhasSobDemanda, LocalizarEMarcadorDeLinhaNaoLida)
     EXPECT_THROW(dados.IrParaMarcador(TMarcador{240}), EKoltErro);
 }
 
+// Once the rows are counted, a row in the second half of the order is
+// placed by the rows from it on: the same row as a full reading finds, in
+// either direction, with the nulls where the server sorts them; a value
+// no row holds is not found.
+TEST_P(LinhasSobDemanda, LocalizarDepoisDeContar)
+{
+    struct TCaso
+    {
+        const char *ordem;
+        const char *campo;
+        QVariant valor;
+    };
+    const TCaso casos[] = {
+        {"ID", "ID", 240},           {"ID", "ID", 250},          {"ID", "ID", 30},
+        {"ID", "ID", 251},           {"ID desc", "ID", 5},       {"ID desc", "ID", 240},
+        {"VALOR", "VALOR", 301.25},  {"VALOR", "VALOR", 2.5},    {"VALOR desc", "VALOR", 2.5},
+        {"VALOR desc", "VALOR", 1000.0},
+    };
+    for (const TCaso &c : casos) {
+        SCOPED_TRACE(std::string(c.ordem) + " " + c.valor.toString().toStdString());
+        TConjuntoDados todas(QStringLiteral("qTodas"));
+        Preparar(todas, 0, 1, QString::fromLatin1(c.ordem));
+        todas.Abrir();
+        const bool existe = todas.Localizar(QString::fromLatin1(c.campo), c.valor);
+        TConjuntoDados dados(QStringLiteral("qContadas"));
+        Preparar(dados, 20, 1, QString::fromLatin1(c.ordem));
+        dados.Abrir();
+        ASSERT_EQ(dados.Quantidade(), lsd_Linhas);
+        ASSERT_EQ(dados.Localizar(QString::fromLatin1(c.campo), c.valor), existe);
+        if (!existe)
+            continue;
+        EXPECT_EQ(dados.Linha(), todas.Linha());
+        EXPECT_EQ(dados.Valor(QStringLiteral("ID")), todas.Valor(QStringLiteral("ID")));
+        EXPECT_LT(dados.QuantidadeLida(), lsd_Linhas);
+        dados.Anterior();
+        todas.Anterior();
+        EXPECT_EQ(dados.Valor(QStringLiteral("ID")), todas.Valor(QStringLiteral("ID")));
+    }
+}
+
 // Edits, insertions and cancellations in memory on a data set that has read
 // part of its rows: the rows that come later go after the rows in memory,
 // none twice, and the edits stay.

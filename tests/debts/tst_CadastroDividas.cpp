@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -227,6 +229,34 @@ TEST_P(CadastroDividas, FiltrosRapidosListamSuasDividas)
                                                              "ID_EXECUCAO = %1").arg(execucao)).toString();
     Banco().Executar(QStringLiteral("insert into ZEQ_LOTE_INSCRICOES (ID_LOTE_ITENS, ID_LOTE, MODULO, ID_DIVIDA) "
                                     "values (1, 77, 'IPTU', %1)").arg(suspensa));
+    // Batches past one list of keys (78: two lists) and past what a
+    // condition lists (79: the subquery), holding keys of no debt that sort
+    // first, the debts last and one debt twice.
+    const auto lote = [&](int numero, int itens, const QList<int> &dividas) {
+        QVariantList chaves, lotes, ids;
+        const int primeira = numero * 10000;
+        const int semDivida = itens - int(dividas.size());
+        for (int i = 0; i < itens; ++i) {
+            chaves.append(primeira + i);
+            lotes.append(numero);
+            ids.append(i < semDivida ? -1 - i : dividas.at(i - semDivida));
+        }
+        chaves.append(primeira + itens);
+        lotes.append(numero);
+        ids.append(dividas.first());
+        QSqlQuery q(QSqlDatabase::database(AliasPadrao, false));
+        ASSERT_TRUE(q.prepare(QStringLiteral(
+            "insert into ZEQ_LOTE_INSCRICOES (ID_LOTE_ITENS, ID_LOTE, ID_DIVIDA) values (?, ?, ?)")));
+        q.addBindValue(chaves);
+        q.addBindValue(lotes);
+        q.addBindValue(ids);
+        ASSERT_TRUE(q.execBatch()) << q.lastError().text().toStdString();
+    };
+    lote(78, 1500, {suspensa, filedA});
+    lote(79, 2100, {suspensa, filedB});
+    // The court number of the process: bound, so a quote in it is text.
+    Banco().Executar(QStringLiteral("update KOLT_EXECUCAO set PROCESSO_CNJ = '0000777-12.2024.8.26.0100' "
+                                    "where ID_EXECUCAO = %1").arg(execucao));
     struct TCaso
     {
         TItemFiltroRapido item;
@@ -252,6 +282,19 @@ TEST_P(CadastroDividas, FiltrosRapidosListamSuasDividas)
          Consulta(QStringLiteral("select D000 from KOLT_LDIVIDA where ID_EXECUCAO = %1 and D029 in (0,1,2,6)")
                       .arg(execucao)),
          QStringLiteral("Processo de Execução = ") + processo + u'/' + anoProcesso},
+        {TItemFiltroRapido::ProcessoExecucao, processo, 0,
+         Consulta(QStringLiteral("select D000 from KOLT_LDIVIDA where ID_EXECUCAO in (select ID_EXECUCAO from "
+                                 "KOLT_EXECUCAO where PR_EXECUCAO = '%1') and D029 in (0,1,2,6)").arg(processo)),
+         {}},
+        {TItemFiltroRapido::ProcessoExecucao, QStringLiteral("999999/1990"), 0, {}, {}},
+        {TItemFiltroRapido::ProcessoCNJ, QStringLiteral("0000777-12.2024.8.26.0100"), 0,
+         Consulta(QStringLiteral("select D000 from KOLT_LDIVIDA where ID_EXECUCAO = %1 and D029 in (0,1,2,6)")
+                      .arg(execucao)),
+         QStringLiteral("Processo CNJ = 0000777-12.2024.8.26.0100")},
+        {TItemFiltroRapido::ProcessoCNJ, QStringLiteral("0000777' or '1'='1"), 0, {}, {}},
+        {TItemFiltroRapido::LoteExecucao, QStringLiteral("78"), 0, {suspensa, filedA}, {}},
+        {TItemFiltroRapido::LoteExecucao, QStringLiteral("79"), 0, {suspensa, filedB}, {}},
+        {TItemFiltroRapido::LoteExecucao, QStringLiteral("80"), 0, {}, {}},
     };
     TCadastroDividas c;
     ASSERT_TRUE(c.Ativar());
@@ -266,6 +309,20 @@ TEST_P(CadastroDividas, FiltrosRapidosListamSuasDividas)
                                                    "D019 in (select I000 from DRYX_IMOVEIS where I001 = 1) and "
                                                    "D029 in (0,1,2,6)")));
     EXPECT_FALSE(Listadas(c).isEmpty());
+    // A partner of a property: its debts, though the person holds none.
+    const int imovel = Banco().Valor(QStringLiteral("select max(I.REFERENCIAL) from DRYX_IMOVEIS I where I.I000 in "
+                                                    "(select D019 from KOLT_LDIVIDA where D001 = 'IPTU' and D029 = 0)"))
+                           .toInt();
+    const QString socia =
+        Banco().Valor(QStringLiteral("select I000 from DRYX_IMOVEIS where REFERENCIAL = %1").arg(imovel)).toString();
+    Banco().Executar(QStringLiteral("insert into DRYX_SOCIOS (ID_SOCIO, REFERENCIAL_MOB, CODIGO_SOCIO, DATA_INICIO, "
+                                    "MODULO) values (1, %1, 4242, '2024-01-01', 'IPTU')").arg(imovel));
+    corresponsavel.Pessoa = 4242;
+    c.AplicarFiltroRapido(c.MontarFiltroRapido(corresponsavel));
+    const QSet<int> daSocia = Consulta(QStringLiteral("select D000 from KOLT_LDIVIDA where D001 in ('IPTU', 'BLQ') and "
+                                                      "D019 = '%1' and D029 in (0,1,2,6)").arg(socia.trimmed()));
+    EXPECT_FALSE(daSocia.isEmpty());
+    EXPECT_EQ(Listadas(c), daSocia);
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(caso.valor.toStdString());
         Filtrar(c, caso.item, caso.valor, caso.modulo);
