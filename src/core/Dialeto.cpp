@@ -419,6 +419,11 @@ bool TDialeto::DriverExecutaVariasSentencas() const
     return Postgres();
 }
 
+bool TDialeto::DriverPreparaPontoSalvamento() const
+{
+    return Firebird();
+}
+
 QString TDialeto::ComandoSomenteLeitura() const
 {
     return Postgres() ? QStringLiteral("set transaction read only") : QString();
