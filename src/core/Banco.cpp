@@ -820,14 +820,46 @@ QList<TUnidadeTrabalho> &banco_Unidades(const QString &conexao)
     return banco_UnidadesPorConexao()[conexao];
 }
 
+void banco_Devolver(const QSqlDatabase &conexao, std::unique_ptr<TSentencaPreparada> sentenca);
+
+// Runs one of the savepoint statements of a unit. A batch opens thousands
+// of units, and their texts repeat (one savepoint name per depth): where
+// the driver can, each is prepared once per connection and kept in its
+// store with the other statements. False, with the server's error, when it
+// refuses. Never throws: it runs from destructors too.
+bool banco_ExecutarPonto(const QSqlDatabase &db, const QString &sql, QSqlError &erro)
+{
+    if (!TDialeto::DaConexao(db).DriverPreparaPontoSalvamento()) {
+        QSqlQuery query(db);
+        const bool executada = query.exec(sql);
+        erro = query.lastError();
+        return executada;
+    }
+    std::unique_ptr<TSentencaPreparada> sentenca = TSentencasPreparadas::Tomar(db, sql);
+    if (!sentenca) {
+        sentenca = std::make_unique<TSentencaPreparada>(db);
+        if (sentenca->Query.prepare(sql))
+            sentenca->Texto = sql;
+    }
+    const bool executada = !sentenca->Texto.isEmpty() && sentenca->Query.exec();
+    erro = sentenca->Query.lastError();
+    banco_Devolver(db, std::move(sentenca));
+    return executada;
+}
+
+bool banco_ExecutarPonto(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlError erro;
+    return banco_ExecutarPonto(db, sql, erro);
+}
+
 // Undoes what was written since the savepoint and drops it. Never throws:
 // it runs from destructors. False when the server refused the rollback.
 bool banco_VoltarAoPonto(const QSqlDatabase &db, const QString &ponto)
 {
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + ponto))
+    if (!banco_ExecutarPonto(db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + ponto))
         return false;
-    query.exec(QStringLiteral("RELEASE SAVEPOINT ") + ponto);
+    banco_ExecutarPonto(db, QStringLiteral("RELEASE SAVEPOINT ") + ponto);
     return true;
 }
 
@@ -880,7 +912,10 @@ TTransacao::TTransacao(const QString &conexao, TAninhamento aninhamento)
         // One name per depth: a unit's savepoint is released before another
         // unit of the same depth marks its own.
         FPontoSalvamento = QStringLiteral("KOLT_UNIDADE_%1").arg(unidades.size() + 1);
-        ExecutarTexto(db, QStringLiteral("SAVEPOINT ") + FPontoSalvamento);
+        const QString sql = QStringLiteral("SAVEPOINT ") + FPontoSalvamento;
+        QSqlError erro;
+        if (!banco_ExecutarPonto(db, sql, erro))
+            throw ErroDoBanco(erro, sql, db);
     }
     unidades.append({this, FPropria || !FPontoSalvamento.isEmpty(), false, internasSemPonto, {}});
     FNivel = unidades.size();
@@ -947,10 +982,10 @@ void TTransacao::Confirmar()
     }
     if (!FPontoSalvamento.isEmpty()) {
         const QString sql = QStringLiteral("RELEASE SAVEPOINT ") + FPontoSalvamento;
-        QSqlQuery query(db);
-        if (!query.exec(sql)) {
+        QSqlError erroServidor;
+        if (!banco_ExecutarPonto(db, sql, erroServidor)) {
             // On PostgreSQL, after a statement of this unit failed.
-            EBancoDados erro = ErroDoBanco(query.lastError(), sql, db);
+            EBancoDados erro = ErroDoBanco(erroServidor, sql, db);
             Desfazer();
             throw erro;
         }

@@ -424,6 +424,16 @@ bool TDialeto::DriverExecutaVariasSentencas() const
     return Postgres();
 }
 
+bool TDialeto::DriverPreparaPontoSalvamento() const
+{
+    return Firebird();
+}
+
+bool TDialeto::TextoLongoVinculadoCaro() const
+{
+    return Firebird();
+}
+
 QString TDialeto::ComandoSomenteLeitura() const
 {
     return Postgres() ? QStringLiteral("set transaction read only") : QString();

@@ -128,6 +128,17 @@ public:
     // too) to a call that runs every statement in it, so a text with more
     // than one must never reach it. Firebird's prepares one statement.
     bool DriverExecutaVariasSentencas() const;
+    // True on Firebird: a savepoint statement (SAVEPOINT, RELEASE
+    // SAVEPOINT, ROLLBACK TO SAVEPOINT) can be prepared once and run again
+    // in later transactions. Qt's PostgreSQL driver prepares through SQL
+    // PREPARE, which takes only statements that read or write rows: there
+    // the text is sent as it is.
+    bool DriverPreparaPontoSalvamento() const;
+    // True on Firebird: a long text bound as a value is written as a blob
+    // of its own before its row, several times the cost of the row, so a
+    // text repeated over many rows is better copied inside the server from
+    // the first row written. PostgreSQL takes a long text within its row.
+    bool TextoLongoVinculadoCaro() const;
 
     // ---- How the server behaves
 

@@ -6,6 +6,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CalculoDesconto.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
 #include "Fabricas.h"
@@ -403,25 +404,30 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
     const QString processo = novo.ProcessoNumero + u'/' + novo.ProcessoAno;
     // The occurrence type of the motive, read once for every debt.
     const int tipoOcorrencia = RetornaTPOcorrencia(descontos::MotivoDesconto);
-    // The note is sent once, with the first row; every other row copies it
-    // inside the server (on Firebird a text blob sent per row costs several
-    // times the row itself).
+    // Where a long text sent per row costs several times the row (a blob on
+    // Firebird), the note is sent once, with the first row, and every other
+    // row copies it inside the server. Elsewhere every row sends it: the copy
+    // reads the table the run fills, and PostgreSQL kept the plan it made
+    // while the table was nearly empty, a scan of the whole table per row.
+    const bool copiarObs = TDialeto::DaConexao(AliasPadrao).TextoLongoVinculadoCaro();
     TConsulta primeira(AliasPadrao);
     primeira.Preparar(QStringLiteral(
         "insert into KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, DT_LANCAMENTO, USUARIO, ESTORNO, "
         "PROCESSO_NUMERO, PROCESSO_ANO, VALOR, PORCENTAGEM, OBS) values (:ID, :DIVIDA, :PARCELA, :LANCAMENTO, "
         ":USUARIO, 'N', :NUMERO, :ANO, :VALOR, :PORCENTAGEM, :OBS)"));
     TConsulta copia(AliasPadrao);
-    copia.Preparar(QStringLiteral(
-        "insert into KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, DT_LANCAMENTO, USUARIO, ESTORNO, "
-        "PROCESSO_NUMERO, PROCESSO_ANO, VALOR, PORCENTAGEM, OBS) "
-        "select cast(:ID as integer), cast(:DIVIDA as integer), cast(:PARCELA as integer), "
-        "cast(:LANCAMENTO as timestamp), cast(:USUARIO as integer), 'N', cast(:NUMERO as varchar(6)), "
-        "cast(:ANO as varchar(4)), cast(:VALOR as double precision), cast(:PORCENTAGEM as double precision), x.OBS "
-        "from KOLT_DETALHE_DESCONTO x where x.ID_DESCONTO = :PRIMEIRO"));
+    if (copiarObs)
+        copia.Preparar(QStringLiteral(
+            "insert into KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, DT_LANCAMENTO, USUARIO, ESTORNO, "
+            "PROCESSO_NUMERO, PROCESSO_ANO, VALOR, PORCENTAGEM, OBS) "
+            "select cast(:ID as integer), cast(:DIVIDA as integer), cast(:PARCELA as integer), "
+            "cast(:LANCAMENTO as timestamp), cast(:USUARIO as integer), 'N', cast(:NUMERO as varchar(6)), "
+            "cast(:ANO as varchar(4)), cast(:VALOR as double precision), cast(:PORCENTAGEM as double precision), x.OBS "
+            "from KOLT_DETALHE_DESCONTO x where x.ID_DESCONTO = :PRIMEIRO"));
     const auto inserir = [&](int idLinha, const TSaldoParcela &saldo) {
         const double valorLinha = porcentagem ? 0 : somenteParcelas ? valor : RoundDec(saldo.Saldo * fator, 2);
-        TConsulta &insere = idLinha == idPrimeiro ? primeira : copia;
+        const bool comObs = idLinha == idPrimeiro || !copiarObs;
+        TConsulta &insere = comObs ? primeira : copia;
         insere.Vincular(QStringLiteral("ID"), idLinha);
         insere.Vincular(QStringLiteral("DIVIDA"), saldo.Divida);
         insere.Vincular(QStringLiteral("PARCELA"), saldo.RefParcela);
@@ -431,7 +437,7 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
         insere.Vincular(QStringLiteral("ANO"), novo.ProcessoAno.left(4));
         insere.Vincular(QStringLiteral("VALOR"), valorLinha);
         insere.Vincular(QStringLiteral("PORCENTAGEM"), porcentagem ? novo.Porcentagem : 0.0);
-        if (idLinha == idPrimeiro) {
+        if (comObs) {
             insere.Vincular(QStringLiteral("OBS"), novo.Obs);
             insere.Executar();
         } else {

@@ -9,10 +9,12 @@
 #include "FiltroAtual.h"
 #include "FuncoesDB.h"
 #include "Info.h"
+#include "ListaChaves.h"
 #include "ServicosDicionario.h"
 #include "TabelasCarne.h"
 #include "ZeqNumero.h"
 
+#include <QHash>
 #include <QVariant>
 
 #include <algorithm>
@@ -30,9 +32,13 @@ const QString gerazeq_SQLCarnes = QStringLiteral(
     "where tb.STATUS = 1\n"
     "order by tb.REFERENCIAL");
 
-// %1 the instalment table, %2 its link to the carnê.
-const QString gerazeq_SQLParcelas =
-    QStringLiteral("select REFERENCIAL from %1 where %2 = :CARNE order by %2, REFERENCIAL");
+// The carnês' instalments that have no number in the sequence yet; %1 the
+// instalment table, %2 its link to the carnê, %3 the condition on the
+// carnês of a slice.
+const QString gerazeq_SQLParcelas = QStringLiteral(
+    "select p.%2, p.REFERENCIAL from %1 p where %3 and not exists (select 1 from ZEQ_NUMERO z "
+    "where z.SEQUENCIA = :SEQUENCIA and z.MODULO = :MODULO and z.REF_PARCELA = p.REFERENCIAL) "
+    "order by p.%2, p.REFERENCIAL");
 
 const QString gerazeq_SQLConvenios = QStringLiteral(
     "select c.REFERENCIAL, c.DESCRICAO, c.SEQUENCIA, s.DS_SEQUENCIA\n"
@@ -245,6 +251,7 @@ TGeraZeqNumero::TGeraZeqNumero(const QString &modulo)
 {
     const TTabelasCarne tabelas = TabelasCarne(modulo);
     FModulo = tabelas.Modulo;
+    FLigacaoCarne = tabelas.LigacaoCarne;
     FSQLParcelas = gerazeq_SQLParcelas.arg(tabelas.Parcelas, tabelas.LigacaoCarne);
     gerazeq_DefinirCampos(FTodos);
     gerazeq_DefinirCampos(FCarnes);
@@ -329,6 +336,18 @@ int TGeraZeqNumero::Processar(const TConvenioZeq &convenio, IControleProgresso *
     for (int linha = 0; linha < FCarnes.rowCount(); ++linha)
         carnes.append(FCarnes.data(FCarnes.index(linha, 0), Qt::EditRole).toInt());
 
+    // The instalments still without a number are read once for the run,
+    // before any is numbered: a lookup per instalment in a table the run
+    // fills would be planned for the table as it stood, and on PostgreSQL
+    // its cost grew with every number written.
+    const QString modulo = FModulo.isEmpty() ? Info.Modulo : FModulo;
+    QHash<int, QList<int>> semNumero;
+    LerPorFatias(
+        AliasPadrao, FSQLParcelas, QStringLiteral("p.") + FLigacaoCarne, carnes,
+        [&semNumero](const TConsulta &parcela) {
+            semNumero[parcela.Valor(0).toInt()].append(parcela.Valor(1).toInt());
+        },
+        {{QStringLiteral("SEQUENCIA"), convenio.Sequencia}, {QStringLiteral("MODULO"), modulo}});
     TExecucaoLote lote(AliasPadrao, progresso);
     lote.PararNaPrimeiraRecusa(true);
     lote.ConfirmarACada(gerazeq_CarnesPorConfirmacao);
@@ -336,17 +355,8 @@ int TGeraZeqNumero::Processar(const TConvenioZeq &convenio, IControleProgresso *
         int(carnes.size()), QStringLiteral("Gerando ZEQ Número"),
         [&](int indice) { return QStringLiteral("Carnê %1").arg(carnes.at(indice)); },
         [&](int indice) {
-            QList<int> parcelas;
-            {
-                TConsulta consulta(AliasPadrao);
-                consulta.Preparar(FSQLParcelas);
-                consulta.Vincular(QStringLiteral("CARNE"), carnes.at(indice));
-                consulta.Executar();
-                while (consulta.Proximo())
-                    parcelas.append(consulta.Valor(0).toInt());
-            }
-            for (int parcela : parcelas)
-                Pegar_Numero_Sequencia(convenio.Sequencia, parcela, FModulo);
+            for (const int parcela : semNumero.value(carnes.at(indice)))
+                ZeqNumero::NovoNumero(convenio.Sequencia, modulo, parcela);
         });
     if (!lote.Recusas().isEmpty())
         throw EKoltErro(lote.Recusas().constFirst().Motivo);

@@ -64,6 +64,7 @@ private:
 
     QString FModulo;
     QString FSQLParcelas;
+    QString FLigacaoCarne;
     TConjuntoDados FTodos;     // as read
     TConjuntoDados FCarnes;    // as listed
     TConjuntoDados FTributos;

@@ -71,7 +71,11 @@ int ZeqNumero::PegarNumero(int Sequencia, const QString &Modulo, int Parcela)
     const QVariant existente = zeqnum_Buscar(Sequencia, Modulo, Parcela);
     if (!ValorNulo(existente))
         return existente.toInt();
+    return NovoNumero(Sequencia, Modulo, Parcela);
+}
 
+int ZeqNumero::NovoNumero(int Sequencia, const QString &Modulo, int Parcela)
+{
     // A failed draw is a missing generator when the catalogue lacks it: it
     // is made and the draw tried once more. A refused insertion of a drawn
     // number is a taken number when the key refused it.

@@ -24,6 +24,10 @@ public:
     // table, a number inserted by hand) gives way to the sequence's
     // highest number + 1. Database errors reach the caller.
     static int PegarNumero(int Sequencia, const QString &Modulo, int Parcela);
+    // PegarNumero for an owner the caller has just read without a number
+    // in the sequence (a batch reads them with their carnê): the number is
+    // drawn and inserted without looking for it first.
+    static int NovoNumero(int Sequencia, const QString &Modulo, int Parcela);
 
     // Creates the triggers and the generators of the numbers that are
     // missing (ObjetosZeqNumero.h). Inside a transaction open on the main

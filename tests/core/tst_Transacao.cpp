@@ -4,6 +4,7 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "InternasSemPontoSalvamento.h"
+#include "SentencasPreparadas.h"
 
 #include <gtest/gtest.h>
 
@@ -391,6 +392,51 @@ TEST_P(Transacao, InternasSemPontoSalvamentoJuntamSeAUnidadeMarcada)
     TTransacao encerrada(AliasPadrao);
     encerrada.Confirmar();
     EXPECT_THROW(InternasSemPontoSalvamento(encerrada), EKoltErro);
+}
+
+// A batch opens thousands of units: their savepoint statements, kept by
+// the connection, must serve every later transaction, at every depth, after
+// a rollback to them and after the tables changed, and never pile up.
+TEST_P(Transacao, PontosDeSalvamentoServemAsTransacoesSeguintes)
+{
+    QList<int> esperados;
+    int guardadas = -1;
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        SCOPED_TRACE(rodada);
+        if (rodada == 2)
+            Banco().Executar(QStringLiteral("create table TX_OUTRA (ID integer)"));
+        const int base = 10 * (rodada + 1);
+        {
+            TTransacao externa(AliasPadrao);
+            Gravar(base + 1);
+            {
+                TTransacao media(AliasPadrao);
+                Gravar(base + 2);
+                try {
+                    TTransacao interna(AliasPadrao);
+                    Gravar(base + 3);
+                    throw EKoltErro(QStringLiteral("Parcela inválida."));
+                } catch (const EKoltErro &) {
+                }
+                media.Confirmar();
+            }
+            try {
+                TTransacao outra(AliasPadrao);
+                Gravar(base + 4);
+                Gravar(100);
+                outra.Confirmar();
+            } catch (const EKoltErro &) {
+            }
+            Gravar(base + 5);
+            externa.Confirmar();
+        }
+        esperados << base + 1 << base + 2 << base + 5;
+        EXPECT_EQ(Gravados(), esperados);
+        const int agora = TSentencasPreparadas::Quantidade(AliasPadrao);
+        if (guardadas >= 0)
+            EXPECT_EQ(agora, guardadas);
+        guardadas = agora;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, Transacao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

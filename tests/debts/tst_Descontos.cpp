@@ -72,6 +72,21 @@ TEST_P(Descontos, ModoDividaRateiaPeloSaldo)
     }
 }
 
+// Every row of a discount carries the clerk's note whole, the rows after
+// the first as well as the first.
+TEST_P(Descontos, NotaEmTodasAsLinhas)
+{
+    const TInscricaoTeste primeira = Divida({{20.00, 0}, {30.00, 0}}, QStringLiteral("56.1"));
+    const TInscricaoTeste segunda = Divida({{40.00, 0}}, QStringLiteral("56.2"));
+    TNovoDesconto novo = Porcentagem(10, QDateTime(QDate(2024, 5, 2), QTime(9, 0)));
+    novo.Obs = QStringLiteral("Acordo ção € 50%_ 'a' \\ ;--\r\nsegunda linha");
+    TDescontos::Aplicar({primeira.Divida, segunda.Divida}, {}, novo);
+    const QList<TLinhaDesconto> linhas = TDescontos::Listar({primeira.Divida, segunda.Divida}, {}, true);
+    ASSERT_EQ(linhas.size(), 3);
+    for (const TLinhaDesconto &linha : linhas)
+        EXPECT_EQ(linha.Obs, novo.Obs) << linha.Id;
+}
+
 // Instalment mode gives the value to each instalment; the largest value is
 // the smallest balance; a value above it is refused, nothing written.
 TEST_P(Descontos, ModoParcelaDaOValorACadaUma)

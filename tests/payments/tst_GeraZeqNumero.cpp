@@ -79,6 +79,49 @@ TEST_P(GeraZeqNumeroLote, ErroParaNoCarneEGuardaOsAnteriores)
               0);
 }
 
+// The instalments are read with their numbers: one numbered already in
+// the sequence and module keeps its number, one numbered only in another
+// module is numbered in this one too, and a second run writes nothing.
+TEST_P(GeraZeqNumeroLote, ParcelaJaNumeradaGuardaSeuNumero)
+{
+    TDadosTeste dados(AliasPadrao);
+    TCarneTeste carne;
+    carne.Modulo = QStringLiteral("KOLT");
+    carne.Status = 1;
+    const int refCarne = dados.Carne(carne);
+    QList<int> parcelas;
+    for (int p = 1; p <= 3; ++p)
+        parcelas.append(dados.Parcela(QStringLiteral("KOLT"), refCarne, p, QDate(2024, p, 5), 10, 0));
+    dados.Numero(4, 50, QStringLiteral("KOLT"), parcelas[1]);
+    dados.Numero(4, 60, QStringLiteral("IPTU"), parcelas[0]);
+
+    TGeraZeqNumero gera(QStringLiteral("KOLT"));
+    gera.Carregar();
+    TConvenioZeq convenio;
+    convenio.Descricao = QStringLiteral("Convênio");
+    convenio.Sequencia = 4;
+    QList<int> primeiros;
+    for (int rodada = 0; rodada < 2; ++rodada) {
+        SCOPED_TRACE(rodada);
+        EXPECT_EQ(gera.Processar(convenio, nullptr), 1);
+        QList<int> numeros;
+        for (const int parcela : parcelas)
+            numeros.append(Banco()
+                               .Valor(QStringLiteral("select NUMERO from ZEQ_NUMERO where SEQUENCIA = 4 and "
+                                                     "MODULO = 'KOLT' and REF_PARCELA = %1")
+                                          .arg(parcela))
+                               .toInt());
+        EXPECT_EQ(numeros[1], 50);
+        EXPECT_GT(numeros[0], 60);
+        EXPECT_GT(numeros[2], 60);
+        EXPECT_NE(numeros[0], numeros[2]);
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from ZEQ_NUMERO")).toInt(), 4);
+        if (rodada == 1)
+            EXPECT_EQ(numeros, primeiros);
+        primeiros = numeros;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, GeraZeqNumeroLote, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace
