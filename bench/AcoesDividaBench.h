@@ -32,19 +32,6 @@
 // read of every debt with its details and the bare write of the action's
 // columns with execBatch in one transaction.
 
-// The clerk of the run holds every key.
-class TAcessosBench : public IAcessos
-{
-public:
-    TAcessosBench() { InstalarAcessos(this); }
-    ~TAcessosBench() override { InstalarAcessos(nullptr); }
-    TAcessosBench(const TAcessosBench &) = delete;
-    TAcessosBench &operator=(const TAcessosBench &) = delete;
-
-    bool Conferir(const QString &) const override { return true; }
-    bool ConferirAcessoOutroModulo(const QString &, const QString &, const QString &) override { return true; }
-};
-
 // A server of the run: opens the main connection on a fresh copy of the
 // generated set of that many debts.
 struct TServidorAcaoBench
@@ -232,16 +219,8 @@ inline TLadoBench LadoEscritaNua(const std::function<QVariantList()> &dividas, i
 inline int CompararAcoesBench(int argc, char **argv, TOpcoesGerador opcoes, const QString &copiaPostgres,
                               const QList<TCasoBench> &casos, const std::function<void()> &preparar = {})
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Codigo_Usuario = 1;
-    Info.Competencia = QString(QLatin1String(""));
     RegistrarDepositoJudicial();
-    const TAcessosBench acessos;
-    opcoes.Dividas = DividasBench();
-    const TBancoGeradoBench banco(opcoes, copiaPostgres);
-    return CompararCasosBench(argc, argv, banco, casos, preparar);
+    return ExecutarComparacaoBench(argc, argv, opcoes, copiaPostgres, casos, preparar);
 }
 
 // One run of the benchmark, timed by the wall clock, under its name and

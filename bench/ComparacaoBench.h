@@ -1,10 +1,14 @@
 #pragma once
 
+#include "Acessos.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "CatalogoBanco.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "Info.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QList>
 #include <QSqlDatabase>
@@ -18,6 +22,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -305,4 +310,49 @@ inline int CompararCasosBench(int argc, char **argv, const TBancoGeradoBench &ba
             }, pares);
     }
     return 0;
+}
+
+// The named locks' table, which the program's start gives every database
+// and the generated set lacks.
+inline void CriarTravasBench()
+{
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("UVE_TRAVAS")))
+        ExecutarTexto(QSqlDatabase::database(AliasPadrao, false),
+                      QStringLiteral("create table UVE_TRAVAS (NOME varchar(160) not null, "
+                                     "constraint PK_UVE_TRAVAS primary key (NOME))"));
+}
+
+// The clerk of a run holds every key.
+class TAcessosBench : public IAcessos
+{
+public:
+    TAcessosBench() { InstalarAcessos(this); }
+    ~TAcessosBench() override { InstalarAcessos(nullptr); }
+    TAcessosBench(const TAcessosBench &) = delete;
+    TAcessosBench &operator=(const TAcessosBench &) = delete;
+
+    bool Conferir(const QString &) const override { return true; }
+    bool ConferirAcessoOutroModulo(const QString &, const QString &, const QString &) override { return true; }
+};
+
+// The whole run of a batch benchmark: the application, the framework and
+// the clerk of module KOLT holding every key, the generator's set of the
+// options given with KOLT_BENCH_DIVIDAS debts (100,000 when unset), its
+// PostgreSQL copies named after copiaPostgres, and every case through the
+// harness on both servers; preparar, when given, runs on each copy once it
+// is open. A benchmark that needs a graphical application makes it first.
+inline int ExecutarComparacaoBench(int argc, char **argv, TOpcoesGerador opcoes, const QString &copiaPostgres,
+                                   const QList<TCasoBench> &casos, const std::function<void()> &preparar = {})
+{
+    std::unique_ptr<QCoreApplication> app;
+    if (QCoreApplication::instance() == nullptr)
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    InicializarFramework();
+    Info.Modulo = QStringLiteral("KOLT");
+    Info.Codigo_Usuario = 1;
+    Info.Competencia = QString(QLatin1String(""));
+    const TAcessosBench acessos;
+    opcoes.Dividas = DividasBench();
+    const TBancoGeradoBench banco(opcoes, copiaPostgres);
+    return CompararCasosBench(argc, argv, banco, casos, preparar);
 }

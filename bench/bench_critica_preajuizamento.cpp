@@ -20,6 +20,7 @@
 #include "AtualizaDivida.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
@@ -44,24 +45,14 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <benchmark/benchmark.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace {
 
-int bcp_Dividas = 100000;
 constexpr quint32 bcp_Semente = 1;
 constexpr int bcp_FormulaAtualizacao = 9901;
-
-struct TServidorBcp
-{
-    std::function<void()> AbrirCopia;
-};
-
-const TBancoGeradoBench *bcp_Banco = nullptr;
 
 void bcp_Sql(const QString &sql)
 {
@@ -194,9 +185,8 @@ TChecagensCritica bcp_Todas()
     return c;
 }
 
-void BM_Critica(benchmark::State &state, const TServidorBcp *servidor, bool atualizar)
+std::function<void()> bcp_Critica(bool atualizar)
 {
-    servidor->AbrirCopia();
     bcp_Parametro(QStringLiteral("APENEXEC"), atualizar ? QStringLiteral("N") : QStringLiteral("S"));
     bcp_Parametro(QStringLiteral("FORMCANA"), QStringLiteral("0"));
     if (atualizar) {
@@ -206,18 +196,11 @@ void BM_Critica(benchmark::State &state, const TServidorBcp *servidor, bool atua
     const int lote = bcp_Lote();
     int itens = 0;
     int linhas = 0;
-    for (auto _ : state) {
-        try {
-            const TFimCritica fim = TExecucaoCritica::Executar(lote, bcp_Todas(), nullptr);
-            itens = fim.Contadores.Total;
-            linhas = int(fim.Linhas.size());
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["itens"] = itens;
-    state.counters["listados"] = linhas;
-    state.SetItemsProcessed(state.iterations() * itens);
+    return [=]() mutable {
+        const TFimCritica fim = TExecucaoCritica::Executar(lote, bcp_Todas(), nullptr);
+        itens = fim.Contadores.Total;
+        linhas = int(fim.Linhas.size());
+    };
 }
 
 // The bare form of the updater's writes: the batch's debts and their
@@ -282,16 +265,15 @@ bool bcp_AtualizacoesNuas(QSqlDatabase &db, int lote)
 // prepared queries; the results and persons written by batched
 // statements. Beside the critique that brings its debts to date, the
 // updater's writes too, in the same transaction.
-void BM_NuaCritica(benchmark::State &state, const TServidorBcp *servidor, bool atualizar)
+std::function<void()> bcp_NuaCritica(bool atualizar)
 {
-    servidor->AbrirCopia();
     const int lote = bcp_Lote();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     qint64 itens = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         db.transaction();
         if (atualizar && !bcp_AtualizacoesNuas(db, lote))
-            state.SkipWithError("a atualização nua falhou");
+            throw EKoltErro(QStringLiteral("a atualização nua falhou"));
         QSqlQuery lista(db);
         lista.setForwardOnly(true);
         lista.prepare(QStringLiteral(
@@ -301,7 +283,7 @@ void BM_NuaCritica(benchmark::State &state, const TServidorBcp *servidor, bool a
             "order by I.ID_AGRUPA_CONTRIBUINTE, L.D019 desc"));
         lista.addBindValue(lote);
         if (!lista.exec())
-            state.SkipWithError(qPrintable(lista.lastError().text()));
+            throw EKoltErro(lista.lastError().text());
         const QList<QVariantList> linhas = bcp_Linhas(lista);
         QSqlQuery endereco(db);
         endereco.setForwardOnly(true);
@@ -320,7 +302,7 @@ void BM_NuaCritica(benchmark::State &state, const TServidorBcp *servidor, bool a
             endereco.addBindValue(linha.at(2));
             pessoas.addBindValue(linha.at(1));
             if (!endereco.exec() || !pessoas.exec()) {
-                state.SkipWithError(qPrintable(endereco.lastError().text() + pessoas.lastError().text()));
+                throw EKoltErro(endereco.lastError().text() + pessoas.lastError().text());
                 break;
             }
             endereco.next();
@@ -347,9 +329,7 @@ void BM_NuaCritica(benchmark::State &state, const TServidorBcp *servidor, bool a
                 {pessoaItem, pessoa});
         db.commit();
         itens = n;
-    }
-    state.counters["itens"] = double(itens);
-    state.SetItemsProcessed(state.iterations() * itens);
+    };
 }
 
 TOpcoesPreAjuizamento bcp_Opcoes()
@@ -371,27 +351,15 @@ TOpcoesPreAjuizamento bcp_Opcoes()
     return opcoes;
 }
 
-void BM_PreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
+std::function<void()> bcp_PreAjuizar()
 {
-    servidor->AbrirCopia();
     const int lote = bcp_Lote();
-    int grupos = TPreAjuizamento::ContarGrupos(lote, AliasPadrao);
-    for (auto _ : state) {
-        try {
-            TPreAjuizamento run(AliasPadrao, lote, nullptr);
-            const TResultadoLote resultado = run.Executar(bcp_Opcoes());
-            if (resultado.Recusados > 0)
-                state.SkipWithError(qPrintable(run.Recusas().first().Motivo));
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["grupos"] = grupos;
-    state.counters["processos"] = ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from KOLT_EXECUCAO where "
-                                                                            "ID_LOTE = :L"),
-                                                {{QStringLiteral("L"), lote}})
-                                      .toDouble();
-    state.SetItemsProcessed(state.iterations() * grupos);
+    return [=]() mutable {
+        TPreAjuizamento run(AliasPadrao, lote, nullptr);
+        const TResultadoLote resultado = run.Executar(bcp_Opcoes());
+        if (resultado.Recusados > 0)
+            throw EKoltErro(run.Recusas().first().Motivo);
+    };
 }
 
 // The bare pre-filing: the items, their debts and the sums of their
@@ -399,13 +367,11 @@ void BM_PreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
 // delivery addresses by a prepared query; the processes, debt updates,
 // change-memory rows, parties and expenses written by batched statements,
 // with the columns the program writes, the keys counted in memory.
-void BM_NuaPreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
+std::function<void()> bcp_NuaPreAjuizar()
 {
-    servidor->AbrirCopia();
     const int lote = bcp_Lote();
-    const int grupos = TPreAjuizamento::ContarGrupos(lote, AliasPadrao);
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    for (auto _ : state) {
+    return [=]() mutable {
         db.transaction();
         const QDateTime agora = QDateTime::currentDateTime();
         int processo = ValorUnicoSQL(AliasPadrao, QStringLiteral("select coalesce(max(ID_EXECUCAO), 0) from KOLT_EXECUCAO"),
@@ -423,7 +389,7 @@ void BM_NuaPreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
             "L.D016 = 'N' order by I.ID_AGRUPA_CONTRIBUINTE, L.D000"));
         lista.addBindValue(lote);
         if (!lista.exec())
-            state.SkipWithError(qPrintable(lista.lastError().text()));
+            throw EKoltErro(lista.lastError().text());
         const QList<QVariantList> linhas = bcp_Linhas(lista);
         QSqlQuery pessoas(db);
         pessoas.setForwardOnly(true);
@@ -467,7 +433,7 @@ void BM_NuaPreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
             dvDevedor.append(linha.at(2).toInt());
             pessoas.addBindValue(linha.at(2));
             if (!pessoas.exec()) {
-                state.SkipWithError(qPrintable(pessoas.lastError().text()));
+                throw EKoltErro(pessoas.lastError().text());
                 break;
             }
             while (pessoas.next()) {
@@ -530,34 +496,9 @@ void BM_NuaPreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
                             ColunaRepetida(QStringLiteral("Despesa lançada ao pré-ajuizar execução"), trId.size()),
                             trObs});
         if (!certo)
-            state.SkipWithError("a escrita nua falhou");
+            throw EKoltErro(QStringLiteral("a escrita nua falhou"));
         db.commit();
-    }
-    state.counters["grupos"] = grupos;
-    state.SetItemsProcessed(state.iterations() * grupos);
-}
-
-const TServidorBcp bcp_Firebird{[] {
-    bcp_Banco->AbrirCopiaFirebird();
-    bcp_Preparar();
-}};
-const TServidorBcp bcp_Postgres{[] {
-    bcp_Banco->AbrirCopiaPostgres();
-    bcp_Preparar();
-}};
-
-void bcp_Registrar(const char *nome, const TServidorBcp &servidor)
-{
-    const std::string sufixo = std::string("/") + nome;
-    const auto registrar = [](const std::string &titulo, auto funcao) {
-        benchmark::RegisterBenchmark(titulo.c_str(), funcao)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
     };
-    registrar("BM_NuaCritica" + sufixo, [&servidor](benchmark::State &s) { BM_NuaCritica(s, &servidor, false); });
-    registrar("BM_CriticaSemAtualizar" + sufixo, [&servidor](benchmark::State &s) { BM_Critica(s, &servidor, false); });
-    registrar("BM_NuaCriticaAtualizando" + sufixo, [&servidor](benchmark::State &s) { BM_NuaCritica(s, &servidor, true); });
-    registrar("BM_CriticaAtualizando" + sufixo, [&servidor](benchmark::State &s) { BM_Critica(s, &servidor, true); });
-    registrar("BM_NuaPreAjuizar" + sufixo, [&servidor](benchmark::State &s) { BM_NuaPreAjuizar(s, &servidor); });
-    registrar("BM_PreAjuizar" + sufixo, [&servidor](benchmark::State &s) { BM_PreAjuizar(s, &servidor); });
 }
 
 } // namespace
@@ -565,22 +506,11 @@ void bcp_Registrar(const char *nome, const TServidorBcp &servidor)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Codigo_Usuario = 1;
     TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        bcp_Dividas = dividas;
-
-    const TOpcoesGerador opcoes{bcp_Dividas, bcp_Semente, false};
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_critica_preajuizamento"));
-    bcp_Banco = &banco;
-    bcp_Registrar("Firebird", bcp_Firebird);
-    if (banco.Postgres())
-        bcp_Registrar("Postgres", bcp_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(argc, argv, TOpcoesGerador{0, bcp_Semente, false},
+                                   QStringLiteral("kolt_bench_critica_preajuizamento"),
+                                   {{"critica_sem_atualizar", [] { return bcp_Critica(false); }, [] { return bcp_NuaCritica(false); }},
+                                    {"critica_atualizando", [] { return bcp_Critica(true); }, [] { return bcp_NuaCritica(true); }},
+                                    {"pre_ajuizar", bcp_PreAjuizar, bcp_NuaPreAjuizar}},
+                                   bcp_Preparar);
 }

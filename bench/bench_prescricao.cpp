@@ -9,9 +9,9 @@
 // transaction, of the rows each walk writes for every debt (those of a
 // debt not in an agreement): the debt's columns, their change memory, the
 // occurrence and the audit lines. Each starts from its own copy of the
-// generated database.
-//   ninja -C build/rel kolt_bench_prescricao && build/rel/bench/kolt_bench_prescricao
-// items_per_second is the number of debts per second of wall-clock time.
+// generated database, program and bare runs alternating as
+// ComparacaoBench.h runs them.
+//   build/bench/bench/kolt_bench_prescricao [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "AcoesDivida.h"
@@ -30,7 +30,7 @@
 #include <QDateTime>
 #include <QList>
 
-#include <benchmark/benchmark.h>
+#include <functional>
 
 namespace {
 
@@ -61,50 +61,43 @@ TInfoOcorrencia bpr_Processo(int assunto)
 
 const QDateTime bpr_Data(QDate(2026, 3, 1), QTime(0, 0));
 
-void BM_DeclararFiltradas(benchmark::State &state, const TServidorAcaoBench *servidor)
+// The walk over every debt as the register lists it.
+std::function<void()> bpr_Declarar()
 {
-    servidor->AbrirCopia();
     const QList<TDividaAcao> linhas = LinhasDividasBench();
-    TPrescricaoDivida prescricao;
-    for (auto _ : state) {
-        try {
-            prescricao.Declarar(linhas, true, bpr_Data, bpr_Processo(210));
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["recusadas"] = static_cast<double>(prescricao.Log().size());
-    state.SetItemsProcessed(state.iterations() * linhas.size());
+    return [linhas] {
+        TPrescricaoDivida prescricao;
+        prescricao.Declarar(linhas, true, bpr_Data, bpr_Processo(210));
+    };
 }
 
-void BM_PrescreverECancelarFiltradas(benchmark::State &state, const TServidorAcaoBench *servidor)
+std::function<void()> bpr_PrescreverECancelar()
 {
-    servidor->AbrirCopia();
     const QList<TDividaAcao> linhas = LinhasDividasBench();
-    TPrescricaoDivida prescricao;
-    for (auto _ : state) {
-        try {
-            prescricao.PrescreverECancelar(linhas, true, true, true, bpr_Data, bpr_Processo(214));
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["recusadas"] = static_cast<double>(prescricao.Log().size());
-    state.SetItemsProcessed(state.iterations() * linhas.size());
+    return [linhas] {
+        TPrescricaoDivida prescricao;
+        prescricao.PrescreverECancelar(linhas, true, true, true, bpr_Data, bpr_Processo(214));
+    };
 }
 
 // The rows a walk writes for every debt, bare: the prescription's columns
 // with the change memory of D069, the occurrence and its audit line; with
 // cancelar, the cancellation's columns, its change memory and audit line too.
-void bpr_EscritaNua(benchmark::State &state, const TServidorAcaoBench *servidor, bool cancelar)
+TLadoBench bpr_EscritaNua(bool cancelar)
 {
-    const auto dividas = [] {
+    // The debts the walk writes: open (or in an agreement, when it
+    // cancels) and not prescribed yet.
+    const auto dividas = [cancelar] {
         QVariantList chaves;
-        for (const TDividaAcao &linha : LinhasDividasBench())
-            chaves.append(linha.Divida);
+        const QString sql = cancelar ? QStringLiteral("select D000 from KOLT_LDIVIDA where D029 in (0, 1) and D069 is null "
+                                                      "order by D000")
+                                     : QStringLiteral("select D000 from KOLT_LDIVIDA where D029 = 0 and D069 is null "
+                                                      "order by D000");
+        for (int divida : InteirosSQL(AliasPadrao, sql, {}))
+            chaves.append(divida);
         return chaves;
     };
-    EscritaNuaDasDividas(state, servidor, dividas, cancelar ? 2 : 1, [cancelar](TEscritaNua &escrita, const TDividasNuas &d) {
+    return LadoEscritaNua(dividas, cancelar ? 2 : 1, [cancelar](TEscritaNua &escrita, const TDividasNuas &d) {
         if (cancelar)
             escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set DT_PRESCRICAO = ?, D069 = ?, D029 = ?, "
                                         "CANCELAMENTO_MANUAL = ?, D039 = ? where D000 = ?"),
@@ -124,28 +117,12 @@ void bpr_EscritaNua(benchmark::State &state, const TServidorAcaoBench *servidor,
     });
 }
 
-void BM_PrescricaoNua(benchmark::State &state, const TServidorAcaoBench *servidor)
-{
-    bpr_EscritaNua(state, servidor, false);
-}
-
-void BM_PrescreverCancelarNua(benchmark::State &state, const TServidorAcaoBench *servidor)
-{
-    bpr_EscritaNua(state, servidor, true);
-}
-
-void bpr_Registrar(const std::string &nome, const TServidorAcaoBench &servidor)
-{
-    RegistrarAcaoBench("BM_DeclararFiltradas", nome, BM_DeclararFiltradas, servidor);
-    RegistrarAcaoBench("BM_PrescreverECancelarFiltradas", nome, BM_PrescreverECancelarFiltradas, servidor);
-    RegistrarAcaoBench("BM_LeituraNua", nome, BM_LeituraNua, servidor);
-    RegistrarAcaoBench("BM_PrescricaoNua", nome, BM_PrescricaoNua, servidor);
-    RegistrarAcaoBench("BM_PrescreverCancelarNua", nome, BM_PrescreverCancelarNua, servidor);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return ExecutarAcaoBench(argc, argv, bpr_Semente, QStringLiteral("kolt_bench_prescricao"), bpr_Registrar, bpr_Preparar);
+    return CompararAcoesBench(argc, argv, TOpcoesGerador{0, bpr_Semente, false}, QStringLiteral("kolt_bench_prescricao"),
+                              {{"prescricao_declarar", bpr_Declarar, bpr_EscritaNua(false)},
+                               {"prescricao_cancelar", bpr_PrescreverECancelar, bpr_EscritaNua(true)}},
+                              bpr_Preparar);
 }
