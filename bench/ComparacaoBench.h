@@ -335,14 +335,22 @@ public:
     bool ConferirAcessoOutroModulo(const QString &, const QString &, const QString &) override { return true; }
 };
 
+// A generated set and the cases run over it: its options (the debts of
+// KOLT_BENCH_DIVIDAS when they give none), the name of its PostgreSQL
+// copies, and what runs on each copy once it is open.
+struct TConjuntoBench
+{
+    TOpcoesGerador Opcoes;
+    QString CopiaPostgres;
+    QList<TCasoBench> Casos;
+    std::function<void()> Preparar;
+};
+
 // The whole run of a batch benchmark: the application, the framework and
-// the clerk of module KOLT holding every key, the generator's set of the
-// options given with KOLT_BENCH_DIVIDAS debts (100,000 when unset), its
-// PostgreSQL copies named after copiaPostgres, and every case through the
-// harness on both servers; preparar, when given, runs on each copy once it
-// is open. A benchmark that needs a graphical application makes it first.
-inline int ExecutarComparacaoBench(int argc, char **argv, TOpcoesGerador opcoes, const QString &copiaPostgres,
-                                   const QList<TCasoBench> &casos, const std::function<void()> &preparar = {})
+// the clerk of module KOLT holding every key, then each set generated (or
+// taken from the templates) and its cases through the harness on both
+// servers. A benchmark that needs a graphical application makes it first.
+inline int ExecutarComparacaoBench(int argc, char **argv, const QList<TConjuntoBench> &conjuntos)
 {
     std::unique_ptr<QCoreApplication> app;
     if (QCoreApplication::instance() == nullptr)
@@ -352,7 +360,19 @@ inline int ExecutarComparacaoBench(int argc, char **argv, TOpcoesGerador opcoes,
     Info.Codigo_Usuario = 1;
     Info.Competencia = QString(QLatin1String(""));
     const TAcessosBench acessos;
-    opcoes.Dividas = DividasBench();
-    const TBancoGeradoBench banco(opcoes, copiaPostgres);
-    return CompararCasosBench(argc, argv, banco, casos, preparar);
+    for (const TConjuntoBench &conjunto : conjuntos) {
+        TOpcoesGerador opcoes = conjunto.Opcoes;
+        if (opcoes.Dividas <= 0)
+            opcoes.Dividas = DividasBench();
+        const TBancoGeradoBench banco(opcoes, conjunto.CopiaPostgres);
+        CompararCasosBench(argc, argv, banco, conjunto.Casos, conjunto.Preparar);
+    }
+    return 0;
+}
+
+// The same over one set.
+inline int ExecutarComparacaoBench(int argc, char **argv, const TOpcoesGerador &opcoes, const QString &copiaPostgres,
+                                   const QList<TCasoBench> &casos, const std::function<void()> &preparar = {})
+{
+    return ExecutarComparacaoBench(argc, argv, {{opcoes, copiaPostgres, casos, preparar}});
 }

@@ -87,7 +87,9 @@ std::function<void()> bacx_CancelarDebitos()
 }
 
 // The bare writes of a run: novoStatus for the processes, statusDivida for
-// the debts not paid, cancelled or suspended.
+// the debts not paid, cancelled or suspended. The status change of each
+// process is remembered twice, as the program does: once for the process
+// and once for its debts' action.
 void bacx_Nua(int novoStatus, int statusDivida)
 {
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
@@ -134,9 +136,11 @@ void bacx_Nua(int novoStatus, int statusDivida)
             && LoteNuo(db,
                        QStringLiteral("insert into KOLT_EXECUCAO_M (Campo_Chave, Campo, Data, Usuario, "
                                       "Conteudo_Modificado, Valor_Atual, Acao) values (?, ?, ?, ?, ?, ?, ?)"),
-                       {processos, ColunaRepetida(QStringLiteral("STATUS"), n), ColunaRepetida(hoje, n),
-                        ColunaRepetida(1, n), anteriores, ColunaRepetida(QString::number(novoStatus), n),
-                        ColunaRepetida(QStringLiteral("Suspensão de Processo de Execução"), n)})
+                       {processos + processos, ColunaRepetida(QStringLiteral("STATUS"), 2 * n),
+                        ColunaRepetida(hoje, 2 * n), ColunaRepetida(1, 2 * n), anteriores + anteriores,
+                        ColunaRepetida(QString::number(novoStatus), 2 * n),
+                        ColunaRepetida(QStringLiteral("Suspensão de Processo de Execução"), n)
+                            + ColunaRepetida(QStringLiteral("Suspender Débito da Execução"), n)})
             && LoteNuo(db,
                        QStringLiteral("insert into KOLT_LDIVIDA_M (Campo_Chave, Campo, Data, Usuario, "
                                       "Conteudo_Modificado, Valor_Atual) values (?, ?, ?, ?, ?, ?)"),

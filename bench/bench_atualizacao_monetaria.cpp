@@ -74,13 +74,12 @@ void BM_PesquisarParcelas(benchmark::State &state, const TServidorBam *servidor)
     state.SetItemsProcessed(state.iterations() * atualizacao.Parcelas().rowCount());
 }
 
-void BM_AplicarAtualizacao(benchmark::State &state, const TServidorBam *servidor)
+std::function<void()> BM_AplicarAtualizacao()
 {
-    servidor->AbrirCopia();
     const QString condicao = bam_Condicao();
     TAtualizacaoMonetaria atualizacao(QStringLiteral("KOLT"));
     int linhas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         state.PauseTiming();
         atualizacao.Pesquisar(condicao, std::nullopt, std::nullopt);
         TParametrosReajuste p;
@@ -89,15 +88,8 @@ void BM_AplicarAtualizacao(benchmark::State &state, const TServidorBam *servidor
         atualizacao.Calcular(p);
         linhas = atualizacao.Parcelas().rowCount();
         state.ResumeTiming();
-        try {
-            atualizacao.Aplicar(QStringLiteral("Calculado = Sobre a parcela atual; Índice Multiplicador = 1,1000"), nullptr);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    if (linhas < bam_Parcelas)
-        state.SkipWithError("o modelo tem menos parcelas em aberto que o pedido");
-    state.SetItemsProcessed(state.iterations() * linhas);
+        atualizacao.Aplicar(QStringLiteral("Calculado = Sobre a parcela atual; Índice Multiplicador = 1,1000"), nullptr);
+    };
 }
 
 bool bam_Lote(QSqlQuery &query, const QList<QVariantList> &colunas)
@@ -110,14 +102,13 @@ bool bam_Lote(QSqlQuery &query, const QList<QVariantList> &colunas)
 // The engine's floor: the same instalments read by a bare query, the same
 // history rows and instalment columns written in one batch per table, in
 // one transaction.
-void BM_AtualizacaoNua(benchmark::State &state, const TServidorBam *servidor)
+std::function<void()> BM_AtualizacaoNua()
 {
-    servidor->AbrirCopia();
     const QString condicao = bam_Condicao();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     const QDateTime hoje(QDate(2025, 1, 10), QTime(0, 0));
     int linhas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         db.transaction();
         QSqlQuery leitura(db);
         leitura.setForwardOnly(true);
@@ -149,12 +140,11 @@ void BM_AtualizacaoNua(benchmark::State &state, const TServidorBam *servidor)
         QSqlQuery escritaParcela(db);
         escritaParcela.prepare(QStringLiteral("update KOLT_PARCELAS set VALOR = ?, VL_ORIGINAL = ? where REFERENCIAL = ?"));
         if (!bam_Lote(escritaHistorico, historico) || !bam_Lote(escritaParcela, parcela))
-            state.SkipWithError(qPrintable(escritaHistorico.lastError().text() + escritaParcela.lastError().text()));
+            throw EKoltErro(escritaHistorico.lastError().text() + escritaParcela.lastError().text());
         escritaHistorico.finish();
         escritaParcela.finish();
         db.commit();
-    }
-    state.SetItemsProcessed(state.iterations() * linhas);
+    };
 }
 
 // The generated set stands at the base schema: the history's key, trigger,

@@ -48,22 +48,15 @@ void bcert_Preparar()
                     {{QStringLiteral("P"), QString::fromLatin1(codigo)}});
 }
 
-void BM_ProcessarPessoa(benchmark::State &state, const TServidorAcaoBench *servidor)
+std::function<void()> BM_ProcessarPessoa()
 {
-    servidor->AbrirCopia();
     const TParametrosCertidao parametros = TParametrosCertidao::Ler();
     TPesquisaCertidao pesquisa(parametros);
     const TOpcoesCertidao opcoes =
         TOpcoesCertidao::DoSistema(TSistemaCertidao::Pessoas, QString::number(bcert_Pessoa), parametros);
-    for (auto _ : state) {
-        try {
-            pesquisa.Pesquisar(opcoes);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["linhas"] = static_cast<double>(pesquisa.Resultados().size());
-    state.SetItemsProcessed(state.iterations() * pesquisa.Resultados().size());
+    return [=]() mutable {
+        pesquisa.Pesquisar(opcoes);
+    };
 }
 
 // The same rows read bare, those with a carnê valued.
@@ -96,14 +89,13 @@ bool bcert_LerNuo(QSqlDatabase &db, const QString &sql, const QVariantList &valo
 }
 
 // The same rows read bare, those with a carnê valued afterwards.
-void BM_LeituraNuaCertidao(benchmark::State &state, const TServidorAcaoBench *servidor)
+std::function<void()> BM_LeituraNuaCertidao()
 {
-    servidor->AbrirCopia();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     const QDate hoje = QDate::currentDate();
     const QDateTime corte(hoje, QTime(0, 0));
     qsizetype linhas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         linhas = 0;
         double soma = 0;
         QList<int> carnesAcordo, acordos, iptu;
@@ -127,7 +119,7 @@ void BM_LeituraNuaCertidao(benchmark::State &state, const TServidorAcaoBench *se
                                            "and pa.STATUS in (0, 3, 7, 13)"),
                             {bcert_Pessoa, corte}, iptu, soma, linhas, erro);
         if (!lidas) {
-            state.SkipWithError(qPrintable(erro));
+            throw EKoltErro(erro);
             break;
         }
         // The overdue instalments of each agreement, one prepared statement.
@@ -150,9 +142,7 @@ void BM_LeituraNuaCertidao(benchmark::State &state, const TServidorAcaoBench *se
         for (int parcela : std::as_const(iptu))
             soma += CalculaValores(QStringLiteral("IPTU"), hoje, parcela).Atualizado;
         benchmark::DoNotOptimize(soma);
-    }
-    state.counters["linhas"] = static_cast<double>(linhas);
-    state.SetItemsProcessed(state.iterations() * linhas);
+    };
 }
 
 // A search only reads: each runs five times on its copy, by the wall clock.

@@ -13,8 +13,7 @@
 // items' results and persons, and the updater's debt and instalment
 // updates; the processes, debt updates, change-memory rows, parties and
 // expenses) written by batched statements (execBatch) in one transaction.
-//   ninja -C build/rel kolt_bench_critica_preajuizamento && build/rel/bench/kolt_bench_critica_preajuizamento
-// items_per_second counts batch items per second of wall-clock time.
+//   build/bench/bench/kolt_bench_critica_preajuizamento [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "AtualizaDivida.h"
@@ -194,13 +193,7 @@ std::function<void()> bcp_Critica(bool atualizar)
         bcp_Parametro(QStringLiteral("FORMEXEC"), QString::number(bcp_FormulaAtualizacao));
     }
     const int lote = bcp_Lote();
-    int itens = 0;
-    int linhas = 0;
-    return [=]() mutable {
-        const TFimCritica fim = TExecucaoCritica::Executar(lote, bcp_Todas(), nullptr);
-        itens = fim.Contadores.Total;
-        linhas = int(fim.Linhas.size());
-    };
+    return [lote] { TExecucaoCritica::Executar(lote, bcp_Todas(), nullptr); };
 }
 
 // The bare form of the updater's writes: the batch's debts and their
@@ -269,7 +262,6 @@ std::function<void()> bcp_NuaCritica(bool atualizar)
 {
     const int lote = bcp_Lote();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    qint64 itens = 0;
     return [=]() mutable {
         db.transaction();
         if (atualizar && !bcp_AtualizacoesNuas(db, lote))
@@ -328,7 +320,6 @@ std::function<void()> bcp_NuaCritica(bool atualizar)
                                "values (?, ?, 0, 0)"),
                 {pessoaItem, pessoa});
         db.commit();
-        itens = n;
     };
 }
 

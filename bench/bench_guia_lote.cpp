@@ -11,13 +11,13 @@
 // of one guide per inscription with one detail per debt and one movement
 // per guide with execBatch in one transaction. Each starts from its own copy
 // of the generated database.
-//   ninja -C build/rel kolt_bench_guia_lote && build/rel/bench/kolt_bench_guia_lote
-// items_per_second is the number of debts per second of wall-clock time.
+//   build/bench/bench/kolt_bench_guia_lote [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "AtualizaDivida.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "BancoSQL.h"
 #include "BaseNua.h"
 #include "CatalogoBanco.h"
@@ -37,22 +37,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <benchmark/benchmark.h>
-
 #include <functional>
 #include <string>
 
 namespace {
 
-int bgl_Dividas = 100000;
 constexpr quint32 bgl_Semente = 1;
-
-struct TServidorBgl
-{
-    std::function<void()> AbrirCopia;
-};
-
-const TBancoGeradoBench *bgl_Banco = nullptr;
 
 int bgl_Formula(int tipo, const QList<std::pair<QString, QString>> &linhas)
 {
@@ -110,57 +100,43 @@ void bgl_Preparar()
                       QStringLiteral("REFERENCIAL"));
 }
 
-void BM_GuiasEmLote(benchmark::State &state, const TServidorBgl *servidor)
+std::function<void()> bgl_GuiasEmLote()
 {
-    servidor->AbrirCopia();
     bgl_Preparar();
     int dividas = 0;
     int guias = 0;
     int erros = 0;
-    for (auto _ : state) {
-        try {
-            TGuiaQuitacaoLote lote(QStringLiteral("0=0"), {});
-            lote.Ler();
-            dividas = int(lote.Dividas().size());
-            lote.Gerar(nullptr);
-            guias = int(lote.Guias().size());
-            erros = int(lote.Erros().size() + lote.Bloqueios().size());
-            if (!lote.Erros().isEmpty())
-                qWarning().noquote() << "Primeira recusa:" << lote.Erros().first().Log;
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["dividas"] = dividas;
-    state.counters["guias"] = guias;
-    state.counters["recusadas"] = erros;
-    state.SetItemsProcessed(state.iterations() * dividas);
+    return [=]() mutable {
+        TGuiaQuitacaoLote lote(QStringLiteral("0=0"), {});
+        lote.Ler();
+        dividas = int(lote.Dividas().size());
+        lote.Gerar(nullptr);
+        guias = int(lote.Guias().size());
+        erros = int(lote.Erros().size() + lote.Bloqueios().size());
+        if (!lote.Erros().isEmpty())
+            qWarning().noquote() << "Primeira recusa:" << lote.Erros().first().Log;
+    };
 }
 
-void BM_LeituraNua(benchmark::State &state, const TServidorBgl *servidor)
+std::function<void()> bgl_LeituraNua()
 {
-    servidor->AbrirCopia();
-    for (auto _ : state) {
+    return [=]() mutable {
         const TLeituraNua leitura = LerDividasNuas(AliasPadrao);
-        benchmark::DoNotOptimize(leitura.Total);
-    }
-    state.SetItemsProcessed(state.iterations() * bgl_Dividas);
+        if (leitura.Dividas == 0)
+            throw EKoltErro(QStringLiteral("a leitura nua não viu dívidas"));
+    };
 }
 
-void BM_AtualizacaoNua(benchmark::State &state, const TServidorBgl *servidor)
+std::function<void()> bgl_AtualizacaoNua()
 {
-    servidor->AbrirCopia();
     const TAtualizacaoNua atualizacao = PrepararAtualizacaoNua(AliasPadrao);
-    for (auto _ : state)
-        AtualizarDividasNuas(AliasPadrao, atualizacao);
-    state.SetItemsProcessed(state.iterations() * atualizacao.Dividas());
+    return [atualizacao] { AtualizarDividasNuas(AliasPadrao, atualizacao); };
 }
 
 // One guide per run of an inscription, a detail per debt and a movement per
 // guide, written with execBatch in one transaction.
-void BM_GuiasNuas(benchmark::State &state, const TServidorBgl *servidor)
+std::function<void()> bgl_GuiasNuas()
 {
-    servidor->AbrirCopia();
     QVariantList guias, valoresGuia, detalhes, lotes, origens, valores, movLotes, movValores;
     {
         QSqlQuery leitura(QSqlDatabase::database(AliasPadrao, false));
@@ -192,7 +168,7 @@ void BM_GuiasNuas(benchmark::State &state, const TServidorBgl *servidor)
     const QVariantList tipo(detalhes.size(), 1);
     const QVariantList conta(guias.size(), 101);
     const QVariantList status(guias.size(), 1);
-    for (auto _ : state) {
+    return [=]() mutable {
         db.transaction();
         const auto lote = [&](const QString &sql, const QList<QVariantList> &colunas) {
             QSqlQuery q(db);
@@ -200,7 +176,7 @@ void BM_GuiasNuas(benchmark::State &state, const TServidorBgl *servidor)
             for (int i = 0; i < colunas.size(); ++i)
                 q.bindValue(i, colunas.at(i));
             if (!q.execBatch())
-                state.SkipWithError(qPrintable(q.lastError().text()));
+                throw EKoltErro(q.lastError().text());
         };
         lote(QStringLiteral("insert into ZEQ_LOTE_PARCELAS (REFERENCIAL, VALOR, MODULO, STATUS) values (?, ?, ?, ?)"),
              {guias, valoresGuia, modulo, status});
@@ -210,47 +186,30 @@ void BM_GuiasNuas(benchmark::State &state, const TServidorBgl *servidor)
         lote(QStringLiteral("insert into ZEQ_LOTE_PARCELAS_MOV (REF_LOTE, CONTA, VALOR) values (?, ?, ?)"),
              {movLotes, conta, movValores});
         db.commit();
-    }
-    state.counters["guias"] = guias.size();
-    state.SetItemsProcessed(state.iterations() * detalhes.size());
+    };
 }
 
-const TServidorBgl bgl_Firebird{[] { bgl_Banco->AbrirCopiaFirebird(); }};
-const TServidorBgl bgl_Postgres{[] { bgl_Banco->AbrirCopiaPostgres(); }};
-
-void bgl_Registrar(const char *nome, const TServidorBgl &servidor)
+// The bare side of the run: every debt read with its details, the debts'
+// values updated, and the guides with their details and movements written,
+// one after another as the batch does them.
+std::function<void()> bgl_Nua()
 {
-    const std::string sufixo = std::string("/") + nome;
-    for (const auto &[rotulo, funcao] :
-         {std::pair{"BM_GuiasEmLote", &BM_GuiasEmLote}, std::pair{"BM_LeituraNua", &BM_LeituraNua},
-          std::pair{"BM_AtualizacaoNua", &BM_AtualizacaoNua}, std::pair{"BM_GuiasNuas", &BM_GuiasNuas}})
-        benchmark::RegisterBenchmark((rotulo + sufixo).c_str(), funcao, &servidor)
-            ->Iterations(1)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
+    bgl_Preparar();
+    const std::function<void()> leitura = bgl_LeituraNua();
+    const std::function<void()> atualizacao = bgl_AtualizacaoNua();
+    const std::function<void()> guias = bgl_GuiasNuas();
+    return [leitura, atualizacao, guias] {
+        leitura();
+        atualizacao();
+        guias();
+    };
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Competencia = QString(QLatin1String(""));
     TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        bgl_Dividas = dividas;
-
-    const TOpcoesGerador opcoes{bgl_Dividas, bgl_Semente, false};
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_guia_lote"));
-    bgl_Banco = &banco;
-    bgl_Registrar("Firebird", bgl_Firebird);
-    if (banco.Postgres())
-        bgl_Registrar("Postgres", bgl_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(argc, argv, TOpcoesGerador{0, bgl_Semente, false},
+                                   QStringLiteral("kolt_bench_guia_lote"), {{"guias_em_lote", bgl_GuiasEmLote, bgl_Nua}});
 }

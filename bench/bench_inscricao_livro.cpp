@@ -118,46 +118,38 @@ struct TServidorBil
     std::function<void()> AbrirCopia;
 };
 
-void BM_InscricaoLivro(benchmark::State &state, const TServidorBil *servidor)
+std::function<void()> BM_InscricaoLivro()
 {
-    servidor->AbrirCopia();
     int dividas = 0;
-    for (auto _ : state) {
-        try {
-            const TParametrosInscricaoLivro parametros = TParametrosInscricaoLivro::Ler();
-            for (const QString &modulo : bil_Modulos) {
-                const QList<TDividaSemLivro> lista =
-                    LerDividasSemLivro(SentencaDividasSemLivro(modulo, QString(), 0, parametros));
-                TOpcoesInscricaoLivro opcoes;
-                opcoes.Exercicio = bil_Exercicio;
-                opcoes.Data = bil_Data;
-                for (const int ano : AnosSemLivro(modulo))
-                    opcoes.LivroPorAno.insert(ano, bil_LivroDoModulo(modulo));
-                TInscricaoLivro run(opcoes, parametros);
-                const TResultadoInscricaoLivro r = run.Executar(lista, nullptr);
-                if (r.Processados != lista.size() || !r.Recusas.isEmpty() || r.Interrompido)
-                    state.SkipWithError(qPrintable(QStringLiteral("%1: %2 de %3 dívidas, %4 falhas")
-                                                       .arg(modulo)
-                                                       .arg(r.Processados)
-                                                       .arg(lista.size())
-                                                       .arg(r.Recusas.size())));
-                dividas += r.Processados;
-            }
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
+    return [=]() mutable {
+        const TParametrosInscricaoLivro parametros = TParametrosInscricaoLivro::Ler();
+        for (const QString &modulo : bil_Modulos) {
+            const QList<TDividaSemLivro> lista =
+                LerDividasSemLivro(SentencaDividasSemLivro(modulo, QString(), 0, parametros));
+            TOpcoesInscricaoLivro opcoes;
+            opcoes.Exercicio = bil_Exercicio;
+            opcoes.Data = bil_Data;
+            for (const int ano : AnosSemLivro(modulo))
+                opcoes.LivroPorAno.insert(ano, bil_LivroDoModulo(modulo));
+            TInscricaoLivro run(opcoes, parametros);
+            const TResultadoInscricaoLivro r = run.Executar(lista, nullptr);
+            if (r.Processados != lista.size() || !r.Recusas.isEmpty() || r.Interrompido)
+                state.SkipWithError(qPrintable(QStringLiteral("%1: %2 de %3 dívidas, %4 falhas")
+                                                   .arg(modulo)
+                                                   .arg(r.Processados)
+                                                   .arg(lista.size())
+                                                   .arg(r.Recusas.size())));
+            dividas += r.Processados;
         }
-    }
-    state.counters["dividas"] = dividas;
-    state.SetItemsProcessed(dividas);
+    };
 }
 
 // The same rows, bare: what the run writes, computed in memory.
-void BM_InscricaoLivroNua(benchmark::State &state, const TServidorBil *servidor)
+std::function<void()> BM_InscricaoLivroNua()
 {
-    servidor->AbrirCopia();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     int dividas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         db.transaction();
         QSqlQuery maximo(db);
         maximo.prepare(QStringLiteral("select max(D017), max(D056) from KOLT_LDIVIDA where D028 = ?"));
@@ -178,7 +170,7 @@ void BM_InscricaoLivroNua(benchmark::State &state, const TServidorBil *servidor)
                                            "order by D000"));
             leitura.addBindValue(modulo);
             if (!leitura.exec())
-                state.SkipWithError(qPrintable(leitura.lastError().text()));
+                throw EKoltErro(leitura.lastError().text());
             const int livro = bil_LivroDoModulo(modulo);
             int registros = 0;
             QString origemAnterior;
@@ -211,11 +203,9 @@ void BM_InscricaoLivroNua(benchmark::State &state, const TServidorBil *servidor)
         QSqlQuery livro(db);
         livro.prepare(QStringLiteral("update KOLT_LIVROS set ULTIMA_PAGINA = ?, NUM_REGISTROS = ? where REFERENCIAL = ?"));
         if (!bin_Lote(escrita, colunas) || !bin_Lote(livro, livros))
-            state.SkipWithError(qPrintable(escrita.lastError().text() + livro.lastError().text()));
+            throw EKoltErro(escrita.lastError().text() + livro.lastError().text());
         db.commit();
-    }
-    state.counters["dividas"] = dividas;
-    state.SetItemsProcessed(dividas);
+    };
 }
 
 const TServidorBil bil_Firebird{bil_AbrirCopiaFirebird};

@@ -167,30 +167,21 @@ QList<QVariantList> blex_Ler(QSqlDatabase &db, const QString &sql, int colunas)
     return lidas;
 }
 
-void BM_AdicionarPorFiltro(benchmark::State &state, const TServidorBlex *servidor)
+std::function<void()> BM_AdicionarPorFiltro()
 {
-    servidor->AbrirCopia();
     const int lote = blex_NovoLote();
     const TFiltroAdicionarInscricoes filtro = blex_Filtro();
-    for (auto _ : state) {
-        try {
-            TAdicionarInscricoes::Executar(AliasPadrao, lote, QStringLiteral("0"), 5, filtro);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    const int itens = blex_Itens(lote);
-    state.counters["itens"] = itens;
-    state.SetItemsProcessed(state.iterations() * itens);
+    return [=]() mutable {
+        TAdicionarInscricoes::Executar(AliasPadrao, lote, QStringLiteral("0"), 5, filtro);
+    };
 }
 
-void BM_NuaPorFiltro(benchmark::State &state, const TServidorBlex *servidor)
+std::function<void()> BM_NuaPorFiltro()
 {
-    servidor->AbrirCopia();
     const int lote = blex_NovoLote();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     qint64 itens = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         const QList<QVariantList> lidas =
             blex_Ler(db,
                      QStringLiteral("select D000, D001, D019 from KOLT_LDIVIDA where D069 is null and D044 = 'S' and "
@@ -199,32 +190,22 @@ void BM_NuaPorFiltro(benchmark::State &state, const TServidorBlex *servidor)
                          .arg(blex_Tributo),
                      3);
         if (!blex_GravarNuo(db, lote, lidas[0], lidas[1], blex_Grupos(lidas[2])))
-            state.SkipWithError("a escrita nua falhou");
+            throw EKoltErro(QStringLiteral("a escrita nua falhou"));
         itens = lidas[0].size();
-    }
-    state.counters["itens"] = double(itens);
-    state.SetItemsProcessed(state.iterations() * itens);
+    };
 }
 
-void BM_ImportarNotificacoes(benchmark::State &state, const TServidorBlex *servidor)
+std::function<void()> BM_ImportarNotificacoes()
 {
-    servidor->AbrirCopia();
     const int lote = blex_NovoLote();
     TFiltroImportacaoNotificacoes filtro;
     filtro.Ano = blex_AnoNotificacao;
     filtro.Lotes = {1};
     filtro.SemLivro = true;
-    for (auto _ : state) {
-        try {
-            TImportacaoNotificacoes::Importar(lote, TImportacaoNotificacoes::Dividas(lote, filtro),
-                                              TChaveGrupoLote::Inscricao);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    const int itens = blex_Itens(lote);
-    state.counters["itens"] = itens;
-    state.SetItemsProcessed(state.iterations() * itens);
+    return [=]() mutable {
+        TImportacaoNotificacoes::Importar(lote, TImportacaoNotificacoes::Dividas(lote, filtro),
+                                          TChaveGrupoLote::Inscricao);
+    };
 }
 
 // A new group at each change of the origin inscription, as the import
@@ -246,13 +227,12 @@ QVariantList blex_GruposCorridos(const QVariantList &chaves)
     return grupos;
 }
 
-void BM_NuaImportar(benchmark::State &state, const TServidorBlex *servidor)
+std::function<void()> BM_NuaImportar()
 {
-    servidor->AbrirCopia();
     const int lote = blex_NovoLote();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     qint64 itens = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         const QList<QVariantList> lidas = blex_Ler(
             db,
             QStringLiteral("select A.D000, D.MODULO, D.INSCRICAO_ORIGEM from KOLT_NOTIFICACAO_LOTE L "
@@ -264,11 +244,9 @@ void BM_NuaImportar(benchmark::State &state, const TServidorBlex *servidor)
                 .arg(blex_AnoNotificacao),
             3);
         if (!blex_GravarNuo(db, lote, lidas[0], lidas[1], blex_GruposCorridos(lidas[2])))
-            state.SkipWithError("a escrita nua falhou");
+            throw EKoltErro(QStringLiteral("a escrita nua falhou"));
         itens = lidas[0].size();
-    }
-    state.counters["itens"] = double(itens);
-    state.SetItemsProcessed(state.iterations() * itens);
+    };
 }
 
 // The open debts outside execution, as the debt register hands them over,
@@ -286,29 +264,21 @@ QList<TDividaLote> blex_Escolhidas()
     return dividas;
 }
 
-void BM_AdicionarEscolhidas(benchmark::State &state, const TServidorBlex *servidor)
+std::function<void()> BM_AdicionarEscolhidas()
 {
-    servidor->AbrirCopia();
     const int lote = blex_NovoLote();
     const QList<TDividaLote> dividas = blex_Escolhidas();
-    for (auto _ : state) {
-        try {
-            AdicionarDividasAoLote(lote, dividas, TChaveGrupoLote::Inscricao, 5);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["itens"] = blex_Itens(lote);
-    state.SetItemsProcessed(state.iterations() * dividas.size());
+    return [=]() mutable {
+        AdicionarDividasAoLote(lote, dividas, TChaveGrupoLote::Inscricao, 5);
+    };
 }
 
-void BM_NuaEscolhidas(benchmark::State &state, const TServidorBlex *servidor)
+std::function<void()> BM_NuaEscolhidas()
 {
-    servidor->AbrirCopia();
     const int lote = blex_NovoLote();
     const QList<TDividaLote> dividas = blex_Escolhidas();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    for (auto _ : state) {
+    return [=]() mutable {
         QVariantList divida, modulo, inscricao;
         for (const TDividaLote &d : dividas) {
             divida.append(d.Divida);
@@ -316,30 +286,24 @@ void BM_NuaEscolhidas(benchmark::State &state, const TServidorBlex *servidor)
             inscricao.append(d.Inscricao);
         }
         if (!blex_GravarNuo(db, lote, divida, modulo, blex_Grupos(inscricao)))
-            state.SkipWithError("a escrita nua falhou");
-    }
-    state.counters["itens"] = blex_Itens(lote);
-    state.SetItemsProcessed(state.iterations() * dividas.size());
+            throw EKoltErro(QStringLiteral("a escrita nua falhou"));
+    };
 }
 
 // The report of the debts to be filed of a batch holding every open debt:
 // its rows read and its pages prepared.
-void BM_RelatorioDividasAjuizar(benchmark::State &state, const TServidorBlex *servidor)
+std::function<void()> BM_RelatorioDividasAjuizar()
 {
-    servidor->AbrirCopia();
     const int lote = blex_NovoLote();
     AdicionarDividasAoLote(lote, blex_Escolhidas(), TChaveGrupoLote::Inscricao, 5);
     int paginas = 0;
     int linhas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         TrelDividasAjuizar relatorio;
         relatorio.Inicia(lote, true);
         paginas += relatorio.Preparar();
         linhas = relatorio.Dividas().Quantidade();
-    }
-    state.counters["paginas"] = double(paginas);
-    state.counters["paginas/s"] = benchmark::Counter(paginas, benchmark::Counter::kIsRate);
-    state.SetItemsProcessed(state.iterations() * linhas);
+    };
 }
 
 const TServidorBlex blex_Firebird{[] {

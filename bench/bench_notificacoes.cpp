@@ -129,25 +129,17 @@ int bnot_Itens(int lote)
         .toInt();
 }
 
-void BM_AdicionarDividas(benchmark::State &state, const TServidorBnot *servidor)
+std::function<void()> BM_AdicionarDividas()
 {
-    servidor->AbrirCopia();
     const TLoteNotificacao lote = bnot_NovoLote(1);
     int adicionadas = 0;
-    for (auto _ : state) {
-        try {
-            adicionadas = TNotificacaoDividaLote::AdicionarDividas(lote.Id, QString(), {}, 0);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["adicionadas"] = adicionadas;
-    state.SetItemsProcessed(state.iterations() * adicionadas);
+    return [=]() mutable {
+        adicionadas = TNotificacaoDividaLote::AdicionarDividas(lote.Id, QString(), {}, 0);
+    };
 }
 
-void BM_GerarRegistros(benchmark::State &state, const TServidorBnot *servidor, int grupo)
+std::function<void()> BM_GerarRegistros(int grupo)
 {
-    servidor->AbrirCopia();
     const TLoteNotificacao lote = bnot_NovoLote(grupo);
     TNotificacaoDividaLote::AdicionarDividas(lote.Id, QString(), {}, 0);
     TNotificacaoDividaLote::PassarEtapa(lote.Id);
@@ -155,18 +147,9 @@ void BM_GerarRegistros(benchmark::State &state, const TServidorBnot *servidor, i
     TNotificacaoDividaLote geracao;
     geracao.DefinirRenderizador([](int, TConjuntoDados &, TConjuntoDados &) { return bnot_Documento; });
     TResultadoGeracao resultado;
-    for (auto _ : state) {
-        try {
-            resultado = geracao.Gerar(lote.Id, false, QString(), 0, nullptr);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["notificacoes"] = resultado.Geradas;
-    state.counters["falhas"] = resultado.Falhas;
-    if (!geracao.Falhas().isEmpty())
-        state.SetLabel(geracao.Falhas().first().Motivo.left(120).toStdString());
-    state.SetItemsProcessed(state.iterations() * itens);
+    return [=]() mutable {
+        resultado = geracao.Gerar(lote.Id, false, QString(), 0, nullptr);
+    };
 }
 
 // References drawn in one step from a generator: the first of quantos.
@@ -178,12 +161,11 @@ qint64 bnot_Chaves(const QString &gerador, qsizetype quantos)
 // The bare baseline of the adding: the open debts read forward only (the
 // columns an item takes), then their items written by a batched statement
 // (execBatch) in one transaction, their keys drawn in one step.
-void BM_NuaAdicionar(benchmark::State &state, const TServidorBnot *servidor)
+std::function<void()> BM_NuaAdicionar()
 {
-    servidor->AbrirCopia();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     qint64 dividas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         QVariantList divida, modulo, devedor, inscricao;
         const QDateTime hoje = QDateTime::currentDateTime();
         {
@@ -210,11 +192,10 @@ void BM_NuaAdicionar(benchmark::State &state, const TServidorBnot *servidor)
                                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        {item, divida, modulo, ColunaRepetida(1, n), ColunaRepetida(0, n), ColunaRepetida(hoje, n),
                         ColunaRepetida(1, n), ColunaRepetida(1, n), devedor, inscricao}))
-            state.SkipWithError("a escrita nua falhou");
+            throw EKoltErro(QStringLiteral("a escrita nua falhou"));
         db.commit();
         dividas = n;
-    }
-    state.SetItemsProcessed(state.iterations() * dividas);
+    };
 }
 
 // The bare baseline of a generation, over a batch holding every open debt
@@ -223,15 +204,14 @@ void BM_NuaAdicionar(benchmark::State &state, const TServidorBnot *servidor)
 // them; then, in one transaction, one notice per group with the stored
 // document, a detail row, the item's mark and an audit line per debt,
 // written by batched statements, the keys drawn in one step.
-void BM_NuaGerar(benchmark::State &state, const TServidorBnot *servidor, int grupo)
+std::function<void()> BM_NuaGerar(int grupo)
 {
-    servidor->AbrirCopia();
     const TLoteNotificacao lote = bnot_NovoLote(grupo);
     TNotificacaoDividaLote::AdicionarDividas(lote.Id, QString(), {}, 0);
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     const QString campoGrupo = grupo == 0 ? QStringLiteral("LI.ID_DIVIDA") : QStringLiteral("LI.INSCRICAO_ORIGEM");
     qint64 dividas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         QVariantList item, divida, modulo, devedor, inscricao;
         QList<int> grupoDaDivida;
         QList<qsizetype> primeiraDoGrupo;
@@ -309,12 +289,11 @@ void BM_NuaGerar(benchmark::State &state, const TServidorBnot *servidor, int gru
                          {ColunaRepetida(QStringLiteral("KOLT"), n), ColunaRepetida(1, n), ColunaRepetida(QString(), n),
                           ColunaRepetida(QString(), n), ColunaRepetida(hoje, n), audTexto, audRef});
         if (!certo)
-            state.SkipWithError("a escrita nua falhou");
+            throw EKoltErro(QStringLiteral("a escrita nua falhou"));
         db.commit();
         dividas = n;
         state.counters["notificacoes"] = double(g);
-    }
-    state.SetItemsProcessed(state.iterations() * dividas);
+    };
 }
 
 // The layout rendered over one debt, notice after notice.
@@ -328,9 +307,8 @@ void BM_Renderizar(benchmark::State &state, const TServidorBnot *servidor)
 }
 
 // One printed segment: 1000 stored notices read and merged into one PDF.
-void BM_ImprimirSegmento(benchmark::State &state, const TServidorBnot *servidor)
+std::function<void()> BM_ImprimirSegmento()
 {
-    servidor->AbrirCopia();
     const TLoteNotificacao lote = bnot_NovoLote(0);
     {
         TTransacao unidade(AliasPadrao);
@@ -348,16 +326,10 @@ void BM_ImprimirSegmento(benchmark::State &state, const TServidorBnot *servidor)
     }
     const QList<int> notificacoes = TNotificacaoDividaLote::Notificacoes(lote.Id);
     qint64 bytes = 0;
-    for (auto _ : state) {
-        try {
-            TNotificacaoDividaLote::ImprimirPDF(notificacoes, [&bytes](const QByteArray &pdf) { bytes = pdf.size(); },
-                                                nullptr);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["bytes"] = double(bytes);
-    state.SetItemsProcessed(state.iterations() * notificacoes.size());
+    return [=]() mutable {
+        TNotificacaoDividaLote::ImprimirPDF(notificacoes, [&bytes](const QByteArray &pdf) { bytes = pdf.size(); },
+                                            nullptr);
+    };
 }
 
 const TServidorBnot bnot_Firebird{[] {

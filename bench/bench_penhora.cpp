@@ -149,27 +149,24 @@ TInfoOcorrencia bpen_Ocorrencia()
     return info;
 }
 
-void BM_Verificacoes(benchmark::State &state, const TAbrirCopiaBpen *abrir)
+std::function<void()> BM_Verificacoes()
 {
-    (*abrir)();
     bpen_Protestos();
     const QList<int> dividas = bpen_Inteiros(QStringLiteral("select D000 from KOLT_LDIVIDA order by D000"));
-    for (auto _ : state) {
+    return [=]() mutable {
         TPenhora penhora;
         TProtesto protesto;
         benchmark::DoNotOptimize(penhora.EmPenhora(dividas));
         benchmark::DoNotOptimize(protesto.EmProtesto(dividas));
-    }
-    state.counters["dividas"] = dividas.size();
+    };
 }
 
-void BM_VerificacoesNua(benchmark::State &state, const TAbrirCopiaBpen *abrir)
+std::function<void()> BM_VerificacoesNua()
 {
-    (*abrir)();
     bpen_Protestos();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     qint64 linhas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         linhas = 0;
         QSqlQuery lotes(db);
         lotes.setForwardOnly(true);
@@ -183,30 +180,23 @@ void BM_VerificacoesNua(benchmark::State &state, const TAbrirCopiaBpen *abrir)
         protestos.exec(QStringLiteral("select ID_DIVIDA from KOLT_PROTESTO_DIVIDA where DT_RETORNO is null"));
         while (protestos.next())
             ++linhas;
-    }
-    state.counters["linhas"] = double(linhas);
+    };
 }
 
-void BM_SalvarPenhora(benchmark::State &state, const TAbrirCopiaBpen *abrir)
+std::function<void()> BM_SalvarPenhora()
 {
-    (*abrir)();
     bpen_Preparar();
     TComposicaoPenhora composicao;
     bpen_Compor(composicao, 10000);
-    for (auto _ : state) {
+    return [=]() mutable {
         TDadosPenhora dados;
         dados.Id = NovoIdPenhora();
         dados.Ano = 2026;
         dados.Data = QDate(2026, 1, 15);
         dados.ValorSolicitado = composicao.ValorSolicitado();
         dados.Ocorrencia = bpen_Ocorrencia();
-        try {
-            SalvarPenhora(composicao, dados);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["dividas"] = composicao.Dividas().size();
+        SalvarPenhora(composicao, dados);
+    };
 }
 
 // The bare rows of one lot over the debts: the lot, a detail row and an
@@ -233,14 +223,13 @@ bool bpen_LoteNu(QSqlDatabase &db, int id, const QList<TDividaPenhora> &dividas,
     return escrita.Erro().isEmpty();
 }
 
-void BM_SalvarPenhoraNua(benchmark::State &state, const TAbrirCopiaBpen *abrir)
+std::function<void()> BM_SalvarPenhoraNua()
 {
-    (*abrir)();
     bpen_Preparar();
     TComposicaoPenhora composicao;
     bpen_Compor(composicao, 10000);
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    for (auto _ : state) {
+    return [=]() mutable {
         const QDateTime agora = QDateTime::currentDateTime();
         const int id = NovoIdPenhora();
         const qsizetype n = composicao.Dividas().size();
@@ -253,19 +242,17 @@ void BM_SalvarPenhoraNua(benchmark::State &state, const TAbrirCopiaBpen *abrir)
         db.transaction();
         TEscritaNua escrita(db);
         if (!bpen_LoteNu(db, id, composicao.Dividas(), agora))
-            state.SkipWithError("a escrita nua do lote falhou");
+            throw EKoltErro(QStringLiteral("a escrita nua do lote falhou"));
         escrita.Ocorrencias(ocorrencias, origens, 213, QStringLiteral("Penhora de Dívida Ativa"), agora);
         escrita.Auditoria({id}, QStringLiteral("Criou o lote"), agora);
         if (!escrita.Erro().isEmpty())
-            state.SkipWithError(qPrintable(escrita.Erro()));
+            throw EKoltErro(escrita.Erro());
         db.commit();
-    }
-    state.counters["dividas"] = composicao.Dividas().size();
+    };
 }
 
-void BM_PenhorarProcesso(benchmark::State &state, const TAbrirCopiaBpen *abrir)
+std::function<void()> BM_PenhorarProcesso()
 {
-    (*abrir)();
     bpen_Preparar();
     QList<TItemPenhoraLote> itens;
     for (const TProcessoBpen &p : bpen_ProcessosLivres(1000))
@@ -273,20 +260,13 @@ void BM_PenhorarProcesso(benchmark::State &state, const TAbrirCopiaBpen *abrir)
     TOpcoesPenhoraLote opcoes;
     opcoes.Projetar = false;
     qsizetype lotes = 0;
-    for (auto _ : state) {
-        try {
-            lotes = PenhorarProcesso(itens, opcoes, QDate(2026, 1, 15), nullptr).size();
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["numeros"] = itens.size();
-    state.counters["log"] = lotes;
+    return [=]() mutable {
+        lotes = PenhorarProcesso(itens, opcoes, QDate(2026, 1, 15), nullptr).size();
+    };
 }
 
-void BM_PenhorarProcessoNua(benchmark::State &state, const TAbrirCopiaBpen *abrir)
+std::function<void()> BM_PenhorarProcessoNua()
 {
-    (*abrir)();
     bpen_Preparar();
     QList<TComposicaoPenhora> composicoes;
     for (const TProcessoBpen &p : bpen_ProcessosLivres(1000)) {
@@ -294,7 +274,7 @@ void BM_PenhorarProcessoNua(benchmark::State &state, const TAbrirCopiaBpen *abri
         composicoes.last().AdicionarProcesso(QString(), 0, p.Cnj);
     }
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    for (auto _ : state) {
+    return [=]() mutable {
         const QDateTime agora = QDateTime::currentDateTime();
         // One transaction a number, as the run's units are.
         bool certo = true;
@@ -305,9 +285,8 @@ void BM_PenhorarProcessoNua(benchmark::State &state, const TAbrirCopiaBpen *abri
             db.commit();
         }
         if (!certo)
-            state.SkipWithError("a escrita nua falhou");
-    }
-    state.counters["numeros"] = composicoes.size();
+            throw EKoltErro(QStringLiteral("a escrita nua falhou"));
+    };
 }
 
 // A lot of 1,000 debts saved in January.
@@ -323,24 +302,18 @@ int bpen_LoteDeMil()
     return dados.Id;
 }
 
-void BM_ProjetarPenhora(benchmark::State &state, const TAbrirCopiaBpen *abrir)
+std::function<void()> BM_ProjetarPenhora()
 {
-    (*abrir)();
     bpen_Preparar();
     ParametroGrava(QStringLiteral("KOLT"), QStringLiteral("FORMEXEC"), bpen_Formula);
     const int lote = bpen_LoteDeMil();
-    for (auto _ : state) {
-        try {
-            ProjetarPenhora(lote, QDate(2026, 1, 15));
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
+    return [=]() mutable {
+        ProjetarPenhora(lote, QDate(2026, 1, 15));
+    };
 }
 
-void BM_ProjetarPenhoraNua(benchmark::State &state, const TAbrirCopiaBpen *abrir)
+std::function<void()> BM_ProjetarPenhoraNua()
 {
-    (*abrir)();
     bpen_Preparar();
     const int lote = bpen_LoteDeMil();
     QStringList chaves;
@@ -350,7 +323,7 @@ void BM_ProjetarPenhoraNua(benchmark::State &state, const TAbrirCopiaBpen *abrir
     const QString upsert = TDialeto::DaConexao(AliasPadrao).Padronizar(
         QStringLiteral("$$update_or_insert(into KOLT_PENHORA_PROJECAO (ID_DIVIDA, MES, ANO, D009, D010, D034, D035, D036) "
                        "values (?, ?, ?, ?, ?, ?, ?, ?) matching (ID_DIVIDA, MES, ANO))$$"));
-    for (auto _ : state) {
+    return [=]() mutable {
         QList<QVariantList> colunas(8);
         for (int mes = 1; mes <= 12; ++mes) {
             const QDate fim(2026, mes, QDate(2026, mes, 1).daysInMonth());
@@ -378,9 +351,9 @@ void BM_ProjetarPenhoraNua(benchmark::State &state, const TAbrirCopiaBpen *abrir
         }
         TTransacao unidade(AliasPadrao);
         if (!LoteNuo(db, upsert, colunas))
-            state.SkipWithError("a escrita nua falhou");
+            throw EKoltErro(QStringLiteral("a escrita nua falhou"));
         unidade.Confirmar();
-    }
+    };
 }
 
 const TAbrirCopiaBpen bpen_Firebird = [] { bpen_Banco->AbrirCopiaFirebird(); };

@@ -120,22 +120,16 @@ int bpl_AdicionarNu(int lote, int status)
     return ok ? int(chaves.size()) : -1;
 }
 
-void BM_AdicionarTodos(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> BM_AdicionarTodos()
 {
-    (*abrir)();
     const TFiltroPeticoes filtro = bpl_Filtro();
     TProgressoBpl progresso;
     int adicionados = 0;
-    for (auto _ : state) {
-        try {
-            const int lote = TLotesPeticao::Criar(QStringLiteral("Todos"));
-            adicionados = TAdicionarPeticoes::Inserir(lote, TAdicionarPeticoes::Selecionar(lote, filtro), &progresso)
-                              .Concluidos;
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["peticoes"] = adicionados;
+    return [=]() mutable {
+        const int lote = TLotesPeticao::Criar(QStringLiteral("Todos"));
+        adicionados = TAdicionarPeticoes::Inserir(lote, TAdicionarPeticoes::Selecionar(lote, filtro), &progresso)
+                          .Concluidos;
+    };
 }
 
 void BM_AdicionarNu(benchmark::State &state, const TAbrirCopia *abrir)
@@ -165,24 +159,17 @@ int bpl_LoteCheio()
     return lote;
 }
 
-void BM_Critica(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> BM_Critica()
 {
-    (*abrir)();
     const int lote = bpl_LoteCheio();
     qsizetype criticadas = 0;
-    for (auto _ : state) {
-        try {
-            criticadas = TPeticoesLote::Criticar(lote).size();
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["peticoes"] = double(criticadas);
+    return [=]() mutable {
+        criticadas = TPeticoesLote::Criticar(lote).size();
+    };
 }
 
-void BM_CriticaNua(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> BM_CriticaNua()
 {
-    (*abrir)();
     const int lote = bpl_LoteCheio();
     const QString sql = QStringLiteral(
                             "select P.ID_PETICAO, E.STATUS, M.ID_STATUS_EXECUCAO, (select count(0) from KOLT_PETICAO P2 "
@@ -193,15 +180,14 @@ void BM_CriticaNua(benchmark::State &state, const TAbrirCopia *abrir)
                             "P.ID_PETICAO_MODELO) where P.ID_PETICAO_LOTE = %1")
                             .arg(lote);
     int linhas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         QSqlQuery q(QSqlDatabase::database(AliasPadrao, false));
         q.setForwardOnly(true);
         q.exec(sql);
         linhas = 0;
         while (q.next())
             ++linhas;
-    }
-    state.counters["peticoes"] = linhas;
+    };
 }
 
 const TAbrirCopia bpl_Firebird = [] {

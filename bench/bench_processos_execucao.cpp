@@ -111,30 +111,25 @@ QString bpe_Lista(const TSubSelecao &busca)
     return SqlListaProcessos(busca, false, 0, TDialeto::DaConexao(AliasPadrao));
 }
 
-void BM_PrimeiraPagina(benchmark::State &state, const TCasoBpe *caso)
+std::function<void()> BM_PrimeiraPagina()
 {
     (*caso->Abrir)();
     bpe_Completar();
     const TSubSelecao busca = bpe_Busca(caso->Total);
     int linhas = 0;
-    for (auto _ : state) {
-        try {
-            TConjuntoDados dados;
-            dados.DefinirConexao(AliasPadrao);
-            dados.DefinirSQL(bpe_Lista(busca));
-            for (const auto &p : busca.Parametros)
-                dados.DefinirParametro(p.first, p.second);
-            dados.DefinirLinhasPorPagina(bpe_Pagina);
-            dados.Abrir();
-            linhas = dados.QuantidadeLida();
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["linhas"] = linhas;
+    return [=]() mutable {
+        TConjuntoDados dados;
+        dados.DefinirConexao(AliasPadrao);
+        dados.DefinirSQL(bpe_Lista(busca));
+        for (const auto &p : busca.Parametros)
+            dados.DefinirParametro(p.first, p.second);
+        dados.DefinirLinhasPorPagina(bpe_Pagina);
+        dados.Abrir();
+        linhas = dados.QuantidadeLida();
+    };
 }
 
-void BM_PrimeiraPaginaNua(benchmark::State &state, const TCasoBpe *caso)
+std::function<void()> BM_PrimeiraPaginaNua()
 {
     (*caso->Abrir)();
     bpe_Completar();
@@ -142,7 +137,7 @@ void BM_PrimeiraPaginaNua(benchmark::State &state, const TCasoBpe *caso)
     const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     const QString sql = bpe_Lista(busca) + TDialeto::DaConexao(db).LimitaLinhas(bpe_Pagina);
     int linhas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         QSqlQuery query(db);
         query.setForwardOnly(true);
         bool ok = query.prepare(sql);
@@ -150,7 +145,7 @@ void BM_PrimeiraPaginaNua(benchmark::State &state, const TCasoBpe *caso)
             query.bindValue(QLatin1Char(':') + p.first, p.second);
         ok = ok && query.exec();
         if (!ok)
-            state.SkipWithError(qPrintable(query.lastError().text()));
+            throw EKoltErro(query.lastError().text());
         linhas = 0;
         const int colunas = query.record().count();
         while (query.next()) {
@@ -158,8 +153,7 @@ void BM_PrimeiraPaginaNua(benchmark::State &state, const TCasoBpe *caso)
                 benchmark::DoNotOptimize(query.value(c));
             ++linhas;
         }
-    }
-    state.counters["linhas"] = linhas;
+    };
 }
 
 // The first processes of the set, open, with their debts open and never
@@ -203,9 +197,8 @@ public:
     void EndProgress() override {}
 };
 
-void BM_AtualizacaoAposPesquisa(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> BM_AtualizacaoAposPesquisa()
 {
-    (*abrir)();
     bpe_Completar();
     QStringList dividas;
     const QList<TProcessoListado> processos = bpe_Preparar(dividas);
@@ -213,39 +206,27 @@ void BM_AtualizacaoAposPesquisa(benchmark::State &state, const TAbrirCopia *abri
     parametros.AtualizaDividas = 2;
     parametros.FormulaExecucao = bpe_Formula;
     TProgressoBpe progresso;
-    for (auto _ : state) {
-        try {
-            TAtualizacaoDividasProcessos atualizacao(parametros);
-            const TResultadoLote resultado = atualizacao.AtualizarDivida(processos, &progresso);
-            if (resultado.Recusados > 0)
-                state.SkipWithError("processos recusados");
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["processos"] = processos.size();
-    state.counters["dividas"] = dividas.size();
+    return [=]() mutable {
+        TAtualizacaoDividasProcessos atualizacao(parametros);
+        const TResultadoLote resultado = atualizacao.AtualizarDivida(processos, &progresso);
+        if (resultado.Recusados > 0)
+            throw EKoltErro(QStringLiteral("processos recusados"));
+    };
 }
 
-void BM_AtualizadorDireto(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> BM_AtualizadorDireto()
 {
-    (*abrir)();
     bpe_Completar();
     QStringList dividas;
     bpe_Preparar(dividas);
-    for (auto _ : state) {
-        try {
-            TAtualizaDivida atualizador;
-            atualizador.SetExibeForm(false);
-            atualizador.SetFormulaPadrao(bpe_Formula);
-            atualizador.SetConcatenacaoD000(dividas.join(QLatin1Char(',')));
-            atualizador.Preparar();
-            atualizador.Calcular();
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["dividas"] = dividas.size();
+    return [=]() mutable {
+        TAtualizaDivida atualizador;
+        atualizador.SetExibeForm(false);
+        atualizador.SetFormulaPadrao(bpe_Formula);
+        atualizador.SetConcatenacaoD000(dividas.join(QLatin1Char(',')));
+        atualizador.Preparar();
+        atualizador.Calcular();
+    };
 }
 
 const TAbrirCopia bpe_Firebird = [] { bpe_Banco->AbrirCopiaFirebird(); };

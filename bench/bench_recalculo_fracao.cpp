@@ -102,21 +102,15 @@ QList<int> brf_DividasTodas()
     return brf_Inteiros(QStringLiteral("select D000 from KOLT_LDIVIDA order by D000"));
 }
 
-void BM_Recalculo(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> BM_Recalculo()
 {
     brf_Preparar(*abrir);
     const QList<int> dividas = brf_DividasTodas();
-    for (auto _ : state) {
-        try {
-            TTransacao unidade(AliasPadrao);
-            TDepositoJudicial().RecalcularFracao(dividas, 6, true);
-            unidade.Confirmar();
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["dividas"] = dividas.size();
-    state.SetItemsProcessed(state.iterations() * dividas.size());
+    return [=]() mutable {
+        TTransacao unidade(AliasPadrao);
+        TDepositoJudicial().RecalcularFracao(dividas, 6, true);
+        unidade.Confirmar();
+    };
 }
 
 // "?, ?, ..." for a group.
@@ -149,7 +143,7 @@ bool brf_Rodar(QSqlQuery &consulta)
 // of debts read, the debts zeroed, each deposit spread over its debts by
 // year (its share rows and the debts' D038 and D029 written), and each
 // process's status derived and written.
-void BM_Nua(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> BM_Nua()
 {
     brf_Preparar(*abrir);
     const QList<int> dividas = brf_DividasTodas();
@@ -160,7 +154,7 @@ void BM_Nua(benchmark::State &state, const TAbrirCopia *abrir)
         brf_Inteiros(QStringLiteral("select distinct ID_EXECUCAO from KOLT_LDIVIDA where ID_EXECUCAO > 0"));
     const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     const QString marcas = brf_Marcas();
-    for (auto _ : state) {
+    return [=]() mutable {
         QSqlDatabase(db).transaction();
         QSqlQuery entradas(db);
         entradas.setForwardOnly(true);
@@ -251,14 +245,11 @@ void BM_Nua(benchmark::State &state, const TAbrirCopia *abrir)
         }
         if (!ok) {
             QSqlDatabase(db).rollback();
-            state.SkipWithError("a leitura nua falhou");
+            throw EKoltErro(QStringLiteral("a leitura nua falhou"));
             break;
         }
         QSqlDatabase(db).commit();
-    }
-    state.counters["dividas"] = dividas.size();
-    state.counters["depositos"] = depositos.size();
-    state.SetItemsProcessed(state.iterations() * dividas.size());
+    };
 }
 
 void brf_Registrar(const char *nome, const TAbrirCopia &abrir)

@@ -54,26 +54,18 @@ QList<int> bve_Processos()
     return ids;
 }
 
-void BM_Valores(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> BM_Valores()
 {
-    (*abrir)();
     const QList<int> processos = bve_Processos();
     double total = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         total = 0;
-        try {
-            TdmValoresExecucao valores;
-            for (const int id : processos) {
-                valores.Carregar(QLatin1Char(','), QString::number(id));
-                total += valores.ValorTotal();
-            }
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
+        TdmValoresExecucao valores;
+        for (const int id : processos) {
+            valores.Carregar(QLatin1Char(','), QString::number(id));
+            total += valores.ValorTotal();
         }
-    }
-    state.counters["processos"] = processos.size();
-    state.counters["total"] = total;
-    state.SetItemsProcessed(state.iterations() * processos.size());
+    };
 }
 
 // One bare statement, prepared once, run per key.
@@ -114,13 +106,12 @@ private:
 // them fastest: the process by its key, its debts by the process, each
 // debt's active details and discounts by the debt, its court costs by the
 // process.
-void BM_Nua(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> BM_Nua()
 {
-    (*abrir)();
     const QList<int> processos = bve_Processos();
     const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     double soma = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         soma = 0;
         TLeituraNuaBve execucao(db, QStringLiteral("select FRACAO_HONO, FRACAO_GARE, FRACAO_GRU, HONORARIO_PAGO, "
                                                    "GARE_PAGO, GRU_PAGO from KOLT_EXECUCAO where ID_EXECUCAO = ?"));
@@ -144,13 +135,11 @@ void BM_Nua(benchmark::State &state, const TAbrirCopia *abrir)
             for (const QVariant &divida : chaves)
                 ok = ok && detalhes.Ler(divida, soma) && descontos.Ler(divida, soma);
             if (!ok) {
-                state.SkipWithError("a leitura nua falhou");
+                throw EKoltErro(QStringLiteral("a leitura nua falhou"));
                 break;
             }
         }
-    }
-    state.counters["processos"] = processos.size();
-    state.SetItemsProcessed(state.iterations() * processos.size());
+    };
 }
 
 void bve_Registrar(const char *nome, const TAbrirCopia &abrir)
