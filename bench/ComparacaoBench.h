@@ -51,6 +51,8 @@
 // and returns the measured work. Errors are thrown as EKoltErro.
 using TLadoBench = std::function<std::function<void()>()>;
 
+// A case without a bare side (a report, a render: work the bare engine has
+// no counterpart of) is timed alone, its runs on fresh copies too.
 struct TCasoBench
 {
     std::string Nome;
@@ -219,11 +221,44 @@ inline double Razao(double programa, double nua)
     return nua > 0 ? programa / nua : 0;
 }
 
+// The runs of a case without a bare side on one server and the summary
+// line of their medians.
+inline void MedirSozinho(const TCasoBench &caso, const char *servidor, const std::function<void()> &abrirCopia,
+                         int vezes)
+{
+    const QString cargaAntes = CargaMaquina();
+    QList<double> paredes;
+    QList<double> cpus;
+    QList<double> servidores;
+    qint64 linhas = 0;
+    for (int vez = 1; vez <= vezes; ++vez) {
+        abrirCopia();
+        const TMedida medida = Medir(caso.Programa);
+        if (!medida.Erro.isEmpty()) {
+            std::printf("%-34s %-8s vez %d programa: ERRO %s\n", caso.Nome.c_str(), servidor, vez,
+                        qPrintable(medida.Erro));
+            return;
+        }
+        paredes.append(medida.Parede);
+        cpus.append(medida.Cpu);
+        servidores.append(medida.CpuServidor);
+        linhas = medida.Linhas;
+    }
+    std::printf("== %-31s %-8s sem lado nu: programa %.0f ms (cpu %.0f + servidor %.0f ms)  linhas %lld  carga %s -> %s\n",
+                caso.Nome.c_str(), servidor, Mediana(paredes), Mediana(cpus), Mediana(servidores),
+                static_cast<long long>(linhas), qPrintable(cargaAntes), qPrintable(CargaMaquina()));
+    std::fflush(stdout);
+}
+
 // The pairs of one case on one server, printed as they run, and the
 // summary line of their medians.
 inline void CompararCaso(const TCasoBench &caso, const char *servidor, const std::function<void()> &abrirCopia,
                          int pares)
 {
+    if (!caso.Nua) {
+        MedirSozinho(caso, servidor, abrirCopia, pares);
+        return;
+    }
     const QString cargaAntes = CargaMaquina();
     QList<double> razoesParede;
     QList<double> razoesCpu;

@@ -71,7 +71,6 @@ void BM_PesquisarParcelas(benchmark::State &state, const TServidorBam *servidor)
     TAtualizacaoMonetaria atualizacao(QStringLiteral("KOLT"));
     for (auto _ : state)
         atualizacao.Pesquisar(condicao, std::nullopt, std::nullopt);
-    state.SetItemsProcessed(state.iterations() * atualizacao.Parcelas().rowCount());
 }
 
 std::function<void()> BM_AplicarAtualizacao()

@@ -11,13 +11,13 @@
 // items written by one batched statement (execBatch) in one transaction.
 // Apart, not held to a baseline: the report of the debts of the batch to be
 // filed, prepared in pages (pages per second).
-//   ninja -C build/rel kolt_bench_lote_execucao && build/rel/bench/kolt_bench_lote_execucao
-// items_per_second counts debts per second of wall-clock time.
+//   build/bench/bench/kolt_bench_lote_execucao [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "AdicionarInscricoes.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
@@ -35,24 +35,14 @@
 #include <QList>
 #include <QSqlQuery>
 
-#include <benchmark/benchmark.h>
-
 #include <functional>
 #include <string>
 
 namespace {
 
-int blex_Dividas = 100000;
 constexpr quint32 blex_Semente = 1;   // the notice benchmark's set
 constexpr int blex_AnoNotificacao = 2025;
 const QString blex_Tributo = QStringLiteral("01");
-
-struct TServidorBlex
-{
-    std::function<void()> AbrirCopia;
-};
-
-const TBancoGeradoBench *blex_Banco = nullptr;
 
 // The named locks' table, which the program's start gives every database
 // and the generated set lacks; the generated debts made inscribed debts of
@@ -167,7 +157,7 @@ QList<QVariantList> blex_Ler(QSqlDatabase &db, const QString &sql, int colunas)
     return lidas;
 }
 
-std::function<void()> BM_AdicionarPorFiltro()
+std::function<void()> blex_AdicionarPorFiltro()
 {
     const int lote = blex_NovoLote();
     const TFiltroAdicionarInscricoes filtro = blex_Filtro();
@@ -176,7 +166,7 @@ std::function<void()> BM_AdicionarPorFiltro()
     };
 }
 
-std::function<void()> BM_NuaPorFiltro()
+std::function<void()> blex_NuaPorFiltro()
 {
     const int lote = blex_NovoLote();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
@@ -195,7 +185,7 @@ std::function<void()> BM_NuaPorFiltro()
     };
 }
 
-std::function<void()> BM_ImportarNotificacoes()
+std::function<void()> blex_ImportarNotificacoes()
 {
     const int lote = blex_NovoLote();
     TFiltroImportacaoNotificacoes filtro;
@@ -227,7 +217,7 @@ QVariantList blex_GruposCorridos(const QVariantList &chaves)
     return grupos;
 }
 
-std::function<void()> BM_NuaImportar()
+std::function<void()> blex_NuaImportar()
 {
     const int lote = blex_NovoLote();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
@@ -264,7 +254,7 @@ QList<TDividaLote> blex_Escolhidas()
     return dividas;
 }
 
-std::function<void()> BM_AdicionarEscolhidas()
+std::function<void()> blex_AdicionarEscolhidas()
 {
     const int lote = blex_NovoLote();
     const QList<TDividaLote> dividas = blex_Escolhidas();
@@ -273,7 +263,7 @@ std::function<void()> BM_AdicionarEscolhidas()
     };
 }
 
-std::function<void()> BM_NuaEscolhidas()
+std::function<void()> blex_NuaEscolhidas()
 {
     const int lote = blex_NovoLote();
     const QList<TDividaLote> dividas = blex_Escolhidas();
@@ -292,7 +282,7 @@ std::function<void()> BM_NuaEscolhidas()
 
 // The report of the debts to be filed of a batch holding every open debt:
 // its rows read and its pages prepared.
-std::function<void()> BM_RelatorioDividasAjuizar()
+std::function<void()> blex_RelatorioDividasAjuizar()
 {
     const int lote = blex_NovoLote();
     AdicionarDividasAoLote(lote, blex_Escolhidas(), TChaveGrupoLote::Inscricao, 5);
@@ -306,53 +296,16 @@ std::function<void()> BM_RelatorioDividasAjuizar()
     };
 }
 
-const TServidorBlex blex_Firebird{[] {
-    blex_Banco->AbrirCopiaFirebird();
-    blex_Preparar();
-}};
-const TServidorBlex blex_Postgres{[] {
-    blex_Banco->AbrirCopiaPostgres();
-    blex_Preparar();
-}};
-
-void blex_Registrar(const char *nome, const TServidorBlex &servidor)
-{
-    const std::string sufixo = std::string("/") + nome;
-    const auto registrar = [](const std::string &titulo, auto funcao) {
-        benchmark::RegisterBenchmark(titulo.c_str(), funcao)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-    };
-    registrar("BM_NuaPorFiltro" + sufixo, [&servidor](benchmark::State &s) { BM_NuaPorFiltro(s, &servidor); });
-    registrar("BM_AdicionarPorFiltro" + sufixo, [&servidor](benchmark::State &s) { BM_AdicionarPorFiltro(s, &servidor); });
-    registrar("BM_NuaImportar" + sufixo, [&servidor](benchmark::State &s) { BM_NuaImportar(s, &servidor); });
-    registrar("BM_ImportarNotificacoes" + sufixo,
-              [&servidor](benchmark::State &s) { BM_ImportarNotificacoes(s, &servidor); });
-    registrar("BM_NuaEscolhidas" + sufixo, [&servidor](benchmark::State &s) { BM_NuaEscolhidas(s, &servidor); });
-    registrar("BM_AdicionarEscolhidas" + sufixo,
-              [&servidor](benchmark::State &s) { BM_AdicionarEscolhidas(s, &servidor); });
-    registrar("BM_RelatorioDividasAjuizar" + sufixo,
-              [&servidor](benchmark::State &s) { BM_RelatorioDividasAjuizar(s, &servidor); });
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Codigo_Usuario = 1;
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        blex_Dividas = dividas;
-
-    const TOpcoesGerador opcoes{blex_Dividas, blex_Semente, false};
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_lote_execucao"));
-    blex_Banco = &banco;
-    blex_Registrar("Firebird", blex_Firebird);
-    if (banco.Postgres())
-        blex_Registrar("Postgres", blex_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(argc, argv, TOpcoesGerador{0, blex_Semente, false},
+                                   QStringLiteral("kolt_bench_lote_execucao"),
+                                   {{"adicionar_por_filtro", blex_AdicionarPorFiltro, blex_NuaPorFiltro},
+                                    {"importar_notificacoes", blex_ImportarNotificacoes, blex_NuaImportar},
+                                    {"adicionar_escolhidas", blex_AdicionarEscolhidas, blex_NuaEscolhidas},
+                                    {"relatorio_dividas_ajuizar", blex_RelatorioDividasAjuizar, {}}},
+                                   blex_Preparar);
 }

@@ -13,13 +13,12 @@
 // batched statements (execBatch) in one transaction. Apart, not held to the
 // baseline: the layout's rendering (notices per second) and the printing
 // of one segment of 1000 stored notices with its merge.
-//   ninja -C build/rel kolt_bench_notificacoes && build/rel/bench/kolt_bench_notificacoes
-// items_per_second counts debts (notices for the rendering and the
-// printing) per second of wall-clock time. KOLT_BENCH_DIVIDAS sets how many
+//   build/bench/bench/kolt_bench_notificacoes [--verbose] [--filtro=TEXTO]
 // debts are generated (100,000 when unset).
 
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
@@ -40,21 +39,15 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
 
-int bnot_Dividas = 100000;
 constexpr quint32 bnot_Semente = 1;
 constexpr int bnot_Modelo = 990001;
 constexpr int bnot_Renderizadas = 200;
 
-struct TServidorBnot
-{
-    std::function<void()> AbrirCopia;
-};
-
-const TBancoGeradoBench *bnot_Banco = nullptr;
 QByteArray bnot_Documento;   // one rendered notice, stored for every group
 
 // A notice layout of one detail band showing the debt and its value.
@@ -122,14 +115,7 @@ TLoteNotificacao bnot_NovoLote(int grupo)
     return lote;
 }
 
-int bnot_Itens(int lote)
-{
-    return ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from KOLT_NOTIFICACAO_LOTE_ITEM where ID_LOTE = :L"),
-                         {{QStringLiteral("L"), lote}})
-        .toInt();
-}
-
-std::function<void()> BM_AdicionarDividas()
+std::function<void()> bnot_AdicionarDividas()
 {
     const TLoteNotificacao lote = bnot_NovoLote(1);
     int adicionadas = 0;
@@ -138,18 +124,14 @@ std::function<void()> BM_AdicionarDividas()
     };
 }
 
-std::function<void()> BM_GerarRegistros(int grupo)
+std::function<void()> bnot_GerarRegistros(int grupo)
 {
     const TLoteNotificacao lote = bnot_NovoLote(grupo);
     TNotificacaoDividaLote::AdicionarDividas(lote.Id, QString(), {}, 0);
     TNotificacaoDividaLote::PassarEtapa(lote.Id);
-    const int itens = bnot_Itens(lote.Id);
-    TNotificacaoDividaLote geracao;
-    geracao.DefinirRenderizador([](int, TConjuntoDados &, TConjuntoDados &) { return bnot_Documento; });
-    TResultadoGeracao resultado;
-    return [=]() mutable {
-        resultado = geracao.Gerar(lote.Id, false, QString(), 0, nullptr);
-    };
+    auto geracao = std::make_shared<TNotificacaoDividaLote>();
+    geracao->DefinirRenderizador([](int, TConjuntoDados &, TConjuntoDados &) { return bnot_Documento; });
+    return [geracao, lote] { geracao->Gerar(lote.Id, false, QString(), 0, nullptr); };
 }
 
 // References drawn in one step from a generator: the first of quantos.
@@ -161,7 +143,7 @@ qint64 bnot_Chaves(const QString &gerador, qsizetype quantos)
 // The bare baseline of the adding: the open debts read forward only (the
 // columns an item takes), then their items written by a batched statement
 // (execBatch) in one transaction, their keys drawn in one step.
-std::function<void()> BM_NuaAdicionar()
+std::function<void()> bnot_NuaAdicionar()
 {
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     qint64 dividas = 0;
@@ -204,7 +186,7 @@ std::function<void()> BM_NuaAdicionar()
 // them; then, in one transaction, one notice per group with the stored
 // document, a detail row, the item's mark and an audit line per debt,
 // written by batched statements, the keys drawn in one step.
-std::function<void()> BM_NuaGerar(int grupo)
+std::function<void()> bnot_NuaGerar(int grupo)
 {
     const TLoteNotificacao lote = bnot_NovoLote(grupo);
     TNotificacaoDividaLote::AdicionarDividas(lote.Id, QString(), {}, 0);
@@ -292,22 +274,20 @@ std::function<void()> BM_NuaGerar(int grupo)
             throw EKoltErro(QStringLiteral("a escrita nua falhou"));
         db.commit();
         dividas = n;
-        state.counters["notificacoes"] = double(g);
     };
 }
 
 // The layout rendered over one debt, notice after notice.
-void BM_Renderizar(benchmark::State &state, const TServidorBnot *servidor)
+std::function<void()> bnot_RenderizarVarias()
 {
-    servidor->AbrirCopia();
-    for (auto _ : state)
+    return [] {
         for (int i = 0; i < bnot_Renderizadas; ++i)
             benchmark::DoNotOptimize(bnot_Renderizar());
-    state.SetItemsProcessed(state.iterations() * bnot_Renderizadas);
+    };
 }
 
 // One printed segment: 1000 stored notices read and merged into one PDF.
-std::function<void()> BM_ImprimirSegmento()
+std::function<void()> bnot_ImprimirSegmento()
 {
     const TLoteNotificacao lote = bnot_NovoLote(0);
     {
@@ -332,31 +312,13 @@ std::function<void()> BM_ImprimirSegmento()
     };
 }
 
-const TServidorBnot bnot_Firebird{[] {
-    bnot_Banco->AbrirCopiaFirebird();
-    bnot_Preparar();
-}};
-const TServidorBnot bnot_Postgres{[] {
-    bnot_Banco->AbrirCopiaPostgres();
-    bnot_Preparar();
-}};
-
-void bnot_Registrar(const char *nome, const TServidorBnot &servidor)
+// On each copy what the run needs, and once the notice every generated
+// group stores, rendered on the first copy.
+void bnot_PrepararCopia()
 {
-    const std::string sufixo = std::string("/") + nome;
-    const auto registrar = [](const std::string &titulo, auto funcao) {
-        benchmark::RegisterBenchmark(titulo.c_str(), funcao)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-    };
-    registrar("BM_NuaAdicionar" + sufixo, [&servidor](benchmark::State &s) { BM_NuaAdicionar(s, &servidor); });
-    registrar("BM_AdicionarDividas" + sufixo, [&servidor](benchmark::State &s) { BM_AdicionarDividas(s, &servidor); });
-    registrar("BM_NuaGerar/Inscricao" + sufixo, [&servidor](benchmark::State &s) { BM_NuaGerar(s, &servidor, 2); });
-    registrar("BM_GerarRegistros/Inscricao" + sufixo,
-              [&servidor](benchmark::State &s) { BM_GerarRegistros(s, &servidor, 2); });
-    registrar("BM_NuaGerar/Divida" + sufixo, [&servidor](benchmark::State &s) { BM_NuaGerar(s, &servidor, 0); });
-    registrar("BM_GerarRegistros/Divida" + sufixo,
-              [&servidor](benchmark::State &s) { BM_GerarRegistros(s, &servidor, 0); });
-    registrar("BM_Renderizar" + sufixo, [&servidor](benchmark::State &s) { BM_Renderizar(s, &servidor); });
-    registrar("BM_ImprimirSegmento" + sufixo, [&servidor](benchmark::State &s) { BM_ImprimirSegmento(s, &servidor); });
+    bnot_Preparar();
+    if (bnot_Documento.isEmpty())
+        bnot_Documento = bnot_Renderizar();
 }
 
 } // namespace
@@ -364,25 +326,12 @@ void bnot_Registrar(const char *nome, const TServidorBnot &servidor)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Codigo_Usuario = 1;
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        bnot_Dividas = dividas;
-
-    const TOpcoesGerador opcoes{bnot_Dividas, bnot_Semente, false};
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_notificacoes"));
-    bnot_Banco = &banco;
-    // One notice rendered once: the document every generated group stores.
-    banco.AbrirCopiaFirebird();
-    bnot_Preparar();
-    bnot_Documento = bnot_Renderizar();
-    bnot_Registrar("Firebird", bnot_Firebird);
-    if (banco.Postgres())
-        bnot_Registrar("Postgres", bnot_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(
+        argc, argv, TOpcoesGerador{0, bnot_Semente, false}, QStringLiteral("kolt_bench_notificacoes"),
+        {{"adicionar_dividas", bnot_AdicionarDividas, bnot_NuaAdicionar},
+         {"gerar_registros_inscricao", [] { return bnot_GerarRegistros(2); }, [] { return bnot_NuaGerar(2); }},
+         {"gerar_registros_divida", [] { return bnot_GerarRegistros(0); }, [] { return bnot_NuaGerar(0); }},
+         {"renderizar", bnot_RenderizarVarias, {}},
+         {"imprimir_segmento", bnot_ImprimirSegmento, {}}},
+        bnot_PrepararCopia);
 }

@@ -1,28 +1,29 @@
 // Seizure lots against the engine's own speed, on an embedded Firebird
 // file, and on PostgreSQL too when KOLT_TEST_PG names a server, over the
 // debt generator's set with its execution processes:
-//   - BM_Verificacoes: the seizure and protest checks over every debt (the
+//   - bpen_Verificacoes: the seizure and protest checks over every debt (the
 //     checks batch guides and batch agreements run), beside a bare read of
 //     the same open lot rows and unreturned protest rows; the checks also
 //     build an answer for each debt (4 MB at 100,000), and the first
 //     writing into that fresh memory is most of what they take beyond the
 //     read;
-//   - BM_SalvarPenhora: a lot of 10,000 debts with one occurrence a debt,
+//   - bpen_SalvarPenhora: a lot of 10,000 debts with one occurrence a debt,
 //     beside bare execBatch inserts of the same rows;
-//   - BM_PenhorarProcesso: the batch seizure of 1,000 CNJ numbers without
+//   - bpen_PenhorarProcesso: the batch seizure of 1,000 CNJ numbers without
 //     projection, beside bare execBatch inserts of the lots and rows it
 //     writes, one transaction a number as the run's units;
-//   - BM_ProjetarPenhora: the projection of a lot of 1,000 debts saved in
+//   - bpen_ProjetarPenhora: the projection of a lot of 1,000 debts saved in
 //     January (twelve months), beside the debt updater's own run over the
 //     same debts at the twelve dates plus bare upserts of the same rows.
 // Each starts from its own copy of the set.
-//   ninja -C build/rel kolt_bench_penhora && build/rel/bench/kolt_bench_penhora
+//   build/bench/bench/kolt_bench_penhora [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "AcoesDividaBench.h"
 #include "AtualizaDivida.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Dialeto.h"
@@ -50,12 +51,8 @@
 
 namespace {
 
-int bpen_Dividas = 100000;
 constexpr quint32 bpen_Semente = 1;
 constexpr int bpen_Formula = 9102;
-
-using TAbrirCopiaBpen = std::function<void()>;
-const TBancoGeradoBench *bpen_Banco = nullptr;
 
 QList<int> bpen_Inteiros(const QString &sql)
 {
@@ -149,7 +146,7 @@ TInfoOcorrencia bpen_Ocorrencia()
     return info;
 }
 
-std::function<void()> BM_Verificacoes()
+std::function<void()> bpen_Verificacoes()
 {
     bpen_Protestos();
     const QList<int> dividas = bpen_Inteiros(QStringLiteral("select D000 from KOLT_LDIVIDA order by D000"));
@@ -161,7 +158,7 @@ std::function<void()> BM_Verificacoes()
     };
 }
 
-std::function<void()> BM_VerificacoesNua()
+std::function<void()> bpen_VerificacoesNua()
 {
     bpen_Protestos();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
@@ -183,7 +180,7 @@ std::function<void()> BM_VerificacoesNua()
     };
 }
 
-std::function<void()> BM_SalvarPenhora()
+std::function<void()> bpen_SalvarPenhora()
 {
     bpen_Preparar();
     TComposicaoPenhora composicao;
@@ -223,7 +220,7 @@ bool bpen_LoteNu(QSqlDatabase &db, int id, const QList<TDividaPenhora> &dividas,
     return escrita.Erro().isEmpty();
 }
 
-std::function<void()> BM_SalvarPenhoraNua()
+std::function<void()> bpen_SalvarPenhoraNua()
 {
     bpen_Preparar();
     TComposicaoPenhora composicao;
@@ -251,7 +248,7 @@ std::function<void()> BM_SalvarPenhoraNua()
     };
 }
 
-std::function<void()> BM_PenhorarProcesso()
+std::function<void()> bpen_PenhorarProcesso()
 {
     bpen_Preparar();
     QList<TItemPenhoraLote> itens;
@@ -265,7 +262,7 @@ std::function<void()> BM_PenhorarProcesso()
     };
 }
 
-std::function<void()> BM_PenhorarProcessoNua()
+std::function<void()> bpen_PenhorarProcessoNua()
 {
     bpen_Preparar();
     QList<TComposicaoPenhora> composicoes;
@@ -302,7 +299,7 @@ int bpen_LoteDeMil()
     return dados.Id;
 }
 
-std::function<void()> BM_ProjetarPenhora()
+std::function<void()> bpen_ProjetarPenhora()
 {
     bpen_Preparar();
     ParametroGrava(QStringLiteral("KOLT"), QStringLiteral("FORMEXEC"), bpen_Formula);
@@ -312,7 +309,7 @@ std::function<void()> BM_ProjetarPenhora()
     };
 }
 
-std::function<void()> BM_ProjetarPenhoraNua()
+std::function<void()> bpen_ProjetarPenhoraNua()
 {
     bpen_Preparar();
     const int lote = bpen_LoteDeMil();
@@ -356,55 +353,16 @@ std::function<void()> BM_ProjetarPenhoraNua()
     };
 }
 
-const TAbrirCopiaBpen bpen_Firebird = [] { bpen_Banco->AbrirCopiaFirebird(); };
-const TAbrirCopiaBpen bpen_Postgres = [] { bpen_Banco->AbrirCopiaPostgres(); };
-
-void bpen_Registrar(const char *nome, const TAbrirCopiaBpen &abrir)
-{
-    const std::string sufixo = std::string("/") + nome;
-    const auto registrar = [&abrir, &sufixo](const char *titulo, void (*funcao)(benchmark::State &, const TAbrirCopiaBpen *),
-                                             int vezes = 1) {
-        benchmark::RegisterBenchmark((std::string(titulo) + sufixo).c_str(), funcao, &abrir)
-            ->Iterations(vezes)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-    };
-    // The checks write nothing and take a few milliseconds, so they are run
-    // twenty times and averaged: a single run is mostly the new process's
-    // first touches of its memory.
-    registrar("BM_VerificacoesNua", BM_VerificacoesNua, 20);
-    registrar("BM_Verificacoes", BM_Verificacoes, 20);
-    registrar("BM_SalvarPenhoraNua", BM_SalvarPenhoraNua);
-    registrar("BM_SalvarPenhora", BM_SalvarPenhora);
-    registrar("BM_PenhorarProcessoNua", BM_PenhorarProcessoNua);
-    registrar("BM_PenhorarProcesso", BM_PenhorarProcesso);
-    registrar("BM_ProjetarPenhoraNua", BM_ProjetarPenhoraNua);
-    registrar("BM_ProjetarPenhora", BM_ProjetarPenhora);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Codigo_Usuario = 1;
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        bpen_Dividas = dividas;
     TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
-    const TAcessosBench acessos;
-
-    TOpcoesGerador opcoes{bpen_Dividas, bpen_Semente, false};
+    TOpcoesGerador opcoes{0, bpen_Semente, false};
     opcoes.Execucoes = true;
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_penhora"));
-    bpen_Banco = &banco;
-    bpen_Registrar("Firebird", bpen_Firebird);
-    if (banco.Postgres())
-        bpen_Registrar("Postgres", bpen_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(argc, argv, opcoes, QStringLiteral("kolt_bench_penhora"),
+                                   {{"verificacoes", bpen_Verificacoes, bpen_VerificacoesNua},
+                                    {"salvar_penhora", bpen_SalvarPenhora, bpen_SalvarPenhoraNua},
+                                    {"penhorar_processo", bpen_PenhorarProcesso, bpen_PenhorarProcessoNua},
+                                    {"projetar_penhora", bpen_ProjetarPenhora, bpen_ProjetarPenhoraNua}});
 }
