@@ -7,9 +7,9 @@
 // (every box checked, as for a person); the bare baseline reads the same
 // rows with three prepared forward-only queries and values each row that has
 // a carnê with CalculaValores, as the search does.
-// Each starts from its own copy of the generated database.
-//   ninja -C build/rel kolt_bench_certidao && build/rel/bench/kolt_bench_certidao
-// items_per_second is the number of rows found per second of wall-clock time.
+// Program and bare runs alternate on fresh copies of the generated
+// database, as ComparacaoBench.h runs them.
+//   build/bench/bench/kolt_bench_certidao [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts the generator makes (100,000 when unset).
 
 #include "AcoesDividaBench.h"
@@ -48,7 +48,7 @@ void bcert_Preparar()
                     {{QStringLiteral("P"), QString::fromLatin1(codigo)}});
 }
 
-std::function<void()> BM_ProcessarPessoa()
+std::function<void()> bcert_ProcessarPessoa()
 {
     const TParametrosCertidao parametros = TParametrosCertidao::Ler();
     TPesquisaCertidao pesquisa(parametros);
@@ -89,7 +89,7 @@ bool bcert_LerNuo(QSqlDatabase &db, const QString &sql, const QVariantList &valo
 }
 
 // The same rows read bare, those with a carnê valued afterwards.
-std::function<void()> BM_LeituraNuaCertidao()
+std::function<void()> bcert_LeituraNuaCertidao()
 {
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     const QDate hoje = QDate::currentDate();
@@ -120,7 +120,6 @@ std::function<void()> BM_LeituraNuaCertidao()
                             {bcert_Pessoa, corte}, iptu, soma, linhas, erro);
         if (!lidas) {
             throw EKoltErro(erro);
-            break;
         }
         // The overdue instalments of each agreement, one prepared statement.
         linhas -= carnesAcordo.size();
@@ -145,19 +144,6 @@ std::function<void()> BM_LeituraNuaCertidao()
     };
 }
 
-// A search only reads: each runs five times on its copy, by the wall clock.
-void bcert_Registrar(const std::string &nome, const TServidorAcaoBench &servidor)
-{
-    using TFuncao = void (*)(benchmark::State &, const TServidorAcaoBench *);
-    const std::pair<std::string, TFuncao> medidas[] = {{"BM_ProcessarPessoa/", &BM_ProcessarPessoa},
-                                                       {"BM_LeituraNuaCertidao/", &BM_LeituraNuaCertidao}};
-    for (const auto &[titulo, funcao] : medidas)
-        benchmark::RegisterBenchmark((titulo + nome).c_str(), funcao, &servidor)
-            ->Iterations(5)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -165,6 +151,6 @@ int main(int argc, char **argv)
     TOpcoesGerador opcoes;
     opcoes.Semente = bcert_Semente;
     opcoes.Certidao = true;
-    return ExecutarAcaoBench(argc, argv, opcoes, QStringLiteral("kolt_bench_certidao"), bcert_Registrar,
-                             bcert_Preparar);
+    return CompararAcoesBench(argc, argv, opcoes, QStringLiteral("kolt_bench_certidao"),
+                              {{"certidao_pessoa", bcert_ProcessarPessoa, bcert_LeituraNuaCertidao}}, bcert_Preparar);
 }

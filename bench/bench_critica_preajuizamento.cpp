@@ -295,7 +295,6 @@ std::function<void()> bcp_NuaCritica(bool atualizar)
             pessoas.addBindValue(linha.at(1));
             if (!endereco.exec() || !pessoas.exec()) {
                 throw EKoltErro(endereco.lastError().text() + pessoas.lastError().text());
-                break;
             }
             endereco.next();
             while (pessoas.next()) {
@@ -425,7 +424,6 @@ std::function<void()> bcp_NuaPreAjuizar()
             pessoas.addBindValue(linha.at(2));
             if (!pessoas.exec()) {
                 throw EKoltErro(pessoas.lastError().text());
-                break;
             }
             while (pessoas.next()) {
                 const int pessoa = pessoas.value(0).toInt();

@@ -31,6 +31,7 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -80,6 +81,22 @@ std::function<void()> bpr_PrescreverECancelar()
     };
 }
 
+// The debts in an agreement the walk cancels with their agreement: not
+// filed and not prescribed.
+TAcordosNuos bpr_AcordosNuos()
+{
+    TAcordosNuos acordos;
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select D000, D012 from KOLT_LDIVIDA where D029 = 1 and D012 >= 1 and D016 = 'N' "
+                              "and D069 is null order by D000"));
+    c.Executar();
+    while (c.Proximo()) {
+        acordos.Dividas.append(c.Valor(0));
+        acordos.Carnes.append(c.Valor(1));
+    }
+    return acordos;
+}
+
 // The rows a walk writes for every debt, bare: the prescription's columns
 // with the change memory of D069, the occurrence and its audit line; with
 // cancelar, the cancellation's columns, its change memory and audit line too.
@@ -97,7 +114,13 @@ TLadoBench bpr_EscritaNua(bool cancelar)
             chaves.append(divida);
         return chaves;
     };
-    return LadoEscritaNua(dividas, cancelar ? 2 : 1, [cancelar](TEscritaNua &escrita, const TDividasNuas &d) {
+    auto acordos = std::make_shared<TAcordosNuos>();
+    const auto lidas = [dividas, acordos, cancelar] {
+        if (cancelar)
+            *acordos = bpr_AcordosNuos();
+        return dividas();
+    };
+    return LadoEscritaNua(lidas, cancelar ? 3 : 1, [cancelar, acordos](TEscritaNua &escrita, const TDividasNuas &d) {
         if (cancelar)
             escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set DT_PRESCRICAO = ?, D069 = ?, D029 = ?, "
                                         "CANCELAMENTO_MANUAL = ?, D039 = ? where D000 = ?"),
@@ -113,6 +136,10 @@ TLadoBench bpr_EscritaNua(bool cancelar)
             escrita.Memoria(d.Dividas, QStringLiteral("D039"), QString(),
                             d.Agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), d.Agora);
             escrita.Auditoria(d.AuditoriasDaVez(1), QStringLiteral("(Dívida)Cancelou registro de n.º"), d.Agora);
+            // The agreements of the debts in one: cancelled, their fraction
+            // paid set to zero.
+            CancelarAcordosNuos(escrita, *acordos, d.AuditoriasDaVez(2), d.Agora);
+            escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D038 = 0 where D000 = ?"), {acordos->Dividas});
         }
     });
 }

@@ -3,18 +3,18 @@
 // PostgreSQL too when KOLT_TEST_PG names a server, over the debt
 // generator's set with its execution data (about one process per five
 // debts):
-//   - BM_PrimeiraPagina/<server>/<search>: the window's data set opened
+//   - bpe_PrimeiraPagina/<server>/<search>: the window's data set opened
 //     over the list statement with rows on demand (its first page read),
 //     for "Pesquisa Total" and for "Inscrição de Origem";
-//   - BM_PrimeiraPaginaNua: the same statement's first page read by a bare
+//   - bpe_PrimeiraPaginaNua: the same statement's first page read by a bare
 //     QSqlQuery (the statement with the dialect's row limit);
-//   - BM_AtualizacaoAposPesquisa: the update after a search over the first
+//   - bpe_AtualizacaoAposPesquisa: the update after a search over the first
 //     10,000 processes (their debts set open and never updated), one
 //     updater run per process on TExecucaoLote;
-//   - BM_AtualizadorDireto: the debt updater's own run over the same debts
+//   - bpe_AtualizadorDireto: the debt updater's own run over the same debts
 //     in one list.
 // Each update starts from a fresh copy of the set.
-//   ninja -C build/rel kolt_bench_processos_execucao && build/rel/bench/kolt_bench_processos_execucao
+//   build/bench/bench/kolt_bench_processos_execucao [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "AtualizaDivida.h"
@@ -22,6 +22,7 @@
 #include "AtualizacaoProcessos.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
@@ -47,15 +48,10 @@
 
 namespace {
 
-int bpe_Dividas = 100000;
 constexpr quint32 bpe_Semente = 1;
 constexpr int bpe_Pagina = 300;
 constexpr int bpe_Processos = 10000;
 constexpr int bpe_Formula = 9101;
-
-const TBancoGeradoBench *bpe_Banco = nullptr;
-
-using TAbrirCopia = std::function<void()>;
 
 // What the upgrade steps add to the base schema that the list and the
 // updater read (the legal situations, the process's summons and objection,
@@ -82,12 +78,6 @@ void bpe_Completar()
     CriarIndicesDesempenho(AliasPadrao);
 }
 
-struct TCasoBpe
-{
-    const TAbrirCopia *Abrir;
-    bool Total;   // "Pesquisa Total"; else "Inscrição de Origem"
-};
-
 // The search: every process, or the origin inscription of the debt of the
 // process in the middle of the list.
 TSubSelecao bpe_Busca(bool total)
@@ -111,11 +101,10 @@ QString bpe_Lista(const TSubSelecao &busca)
     return SqlListaProcessos(busca, false, 0, TDialeto::DaConexao(AliasPadrao));
 }
 
-std::function<void()> BM_PrimeiraPagina()
+std::function<void()> bpe_PrimeiraPagina(bool total)
 {
-    (*caso->Abrir)();
     bpe_Completar();
-    const TSubSelecao busca = bpe_Busca(caso->Total);
+    const TSubSelecao busca = bpe_Busca(total);
     int linhas = 0;
     return [=]() mutable {
         TConjuntoDados dados;
@@ -129,11 +118,10 @@ std::function<void()> BM_PrimeiraPagina()
     };
 }
 
-std::function<void()> BM_PrimeiraPaginaNua()
+std::function<void()> bpe_PrimeiraPaginaNua(bool total)
 {
-    (*caso->Abrir)();
     bpe_Completar();
-    const TSubSelecao busca = bpe_Busca(caso->Total);
+    const TSubSelecao busca = bpe_Busca(total);
     const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     const QString sql = bpe_Lista(busca) + TDialeto::DaConexao(db).LimitaLinhas(bpe_Pagina);
     int linhas = 0;
@@ -197,7 +185,7 @@ public:
     void EndProgress() override {}
 };
 
-std::function<void()> BM_AtualizacaoAposPesquisa()
+std::function<void()> bpe_AtualizacaoAposPesquisa()
 {
     bpe_Completar();
     QStringList dividas;
@@ -214,7 +202,7 @@ std::function<void()> BM_AtualizacaoAposPesquisa()
     };
 }
 
-std::function<void()> BM_AtualizadorDireto()
+std::function<void()> bpe_AtualizadorDireto()
 {
     bpe_Completar();
     QStringList dividas;
@@ -229,56 +217,18 @@ std::function<void()> BM_AtualizadorDireto()
     };
 }
 
-const TAbrirCopia bpe_Firebird = [] { bpe_Banco->AbrirCopiaFirebird(); };
-const TAbrirCopia bpe_Postgres = [] { bpe_Banco->AbrirCopiaPostgres(); };
-const TCasoBpe bpe_Casos[] = {
-    {&bpe_Firebird, true}, {&bpe_Firebird, false}, {&bpe_Postgres, true}, {&bpe_Postgres, false}};
-
-void bpe_Registrar(const char *nome, const TAbrirCopia &abrir, const TCasoBpe *casos)
-{
-    const std::string sufixo = std::string("/") + nome;
-    for (int i = 0; i < 2; ++i) {
-        const std::string busca = casos[i].Total ? "/PesquisaTotal" : "/InscricaoOrigem";
-        benchmark::RegisterBenchmark(("BM_PrimeiraPaginaNua" + sufixo + busca).c_str(), BM_PrimeiraPaginaNua, &casos[i])
-            ->Iterations(5)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_PrimeiraPagina" + sufixo + busca).c_str(), BM_PrimeiraPagina, &casos[i])
-            ->Iterations(5)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-    }
-    benchmark::RegisterBenchmark(("BM_AtualizadorDireto" + sufixo).c_str(), BM_AtualizadorDireto, &abrir)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_AtualizacaoAposPesquisa" + sufixo).c_str(), BM_AtualizacaoAposPesquisa, &abrir)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
     TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        bpe_Dividas = dividas;
-
-    TOpcoesGerador opcoes{bpe_Dividas, bpe_Semente, false};
+    TOpcoesGerador opcoes{0, bpe_Semente, false};
     opcoes.Execucoes = true;
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_processos_execucao"));
-    bpe_Banco = &banco;
-    bpe_Registrar("Firebird", bpe_Firebird, &bpe_Casos[0]);
-    if (banco.Postgres())
-        bpe_Registrar("Postgres", bpe_Postgres, &bpe_Casos[2]);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(
+        argc, argv, opcoes, QStringLiteral("kolt_bench_processos_execucao"),
+        {{"primeira_pagina_total", [] { return bpe_PrimeiraPagina(true); }, [] { return bpe_PrimeiraPaginaNua(true); }},
+         {"primeira_pagina_inscricao", [] { return bpe_PrimeiraPagina(false); },
+          [] { return bpe_PrimeiraPaginaNua(false); }},
+         {"atualizador_direto", bpe_AtualizadorDireto, {}},
+         {"atualizacao_apos_pesquisa", bpe_AtualizacaoAposPesquisa, {}}});
 }
