@@ -5,23 +5,23 @@
 // Outside the clock each origin module gets one open book of several
 // exercises whose model holds them all (60 records a page), and AGRUPCDA is
 // "S". Then:
-// - BM_InscricaoLivro: the window's run for each module (IPTU, PONF): the
+// - bil_InscricaoLivro: the window's run for each module (IPTU, PONF): the
 //   debts still to be put into a book read by the list's statement, then
 //   TInscricaoLivro over them: each debt's unit, its slot in the book, the
 //   exercise's lock, its inscription and CDA numbers and its update,
 //   confirmed in chunks ("Sim para todos": no question);
-// - BM_InscricaoLivroNua: the bare baseline of the same rows: the debts read
+// - bil_InscricaoLivroNua: the bare baseline of the same rows: the debts read
 //   by one bare prepared query per module, their D002, D005, D017, D028,
 //   D056, D059, D060, D066 and D014 written with execBatch and the books'
 //   counters updated, in one transaction.
 // Each starts from its own copy of the template.
-//   ninja -C build/rel kolt_bench_inscricao_livro && build/rel/bench/kolt_bench_inscricao_livro
-// items_per_second is debts per second of wall-clock time; the goal is the
+//   build/bench/bench/kolt_bench_inscricao_livro [--verbose] [--filtro=TEXTO]
 // run within 3 times the bare baseline. KOLT_BENCH_DIVIDAS sets how many
 // debts are generated (100,000 when unset).
 
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
@@ -40,8 +40,6 @@
 #include <QSqlQuery>
 #include <QTime>
 
-#include <benchmark/benchmark.h>
-
 #include <functional>
 #include <string>
 
@@ -56,8 +54,6 @@ constexpr int bil_FolhaInicial = 2;
 const QString bil_Exercicio = QStringLiteral("2026");
 const QDate bil_Data(2026, 6, 3);
 const QStringList bil_Modulos = {QStringLiteral("IPTU"), QStringLiteral("PONF")};
-
-const TBancoGeradoBench *bil_Banco = nullptr;
 
 int bil_LivroDoModulo(const QString &modulo)
 {
@@ -100,25 +96,19 @@ void bil_Preparar()
     TSentencasPreparadas::Esvaziar(AliasPadrao);
 }
 
-void bil_AbrirCopiaFirebird()
+// On each copy: the run's clerk and day, the books, and on PostgreSQL the
+// debts' statistics after the books' changes.
+void bil_PrepararCopia()
 {
-    bil_Banco->AbrirCopiaFirebird();
+    Info.Data = bil_Data;
+    Info.UsaRojPessoa = true;
+    Info.NomeComputador = QStringLiteral("BENCH");
     bil_Preparar();
+    if (ComparacaoBench::Postgres())
+        ExecutarTexto(QSqlDatabase::database(AliasPadrao, false), QStringLiteral("analyze KOLT_LDIVIDA"));
 }
 
-void bil_AbrirCopiaPostgres()
-{
-    bil_Banco->AbrirCopiaPostgres();
-    bil_Preparar();
-    ExecutarTexto(QSqlDatabase::database(AliasPadrao, false), QStringLiteral("analyze KOLT_LDIVIDA"));
-}
-
-struct TServidorBil
-{
-    std::function<void()> AbrirCopia;
-};
-
-std::function<void()> BM_InscricaoLivro()
+std::function<void()> bil_InscricaoLivro()
 {
     int dividas = 0;
     return [=]() mutable {
@@ -134,18 +124,18 @@ std::function<void()> BM_InscricaoLivro()
             TInscricaoLivro run(opcoes, parametros);
             const TResultadoInscricaoLivro r = run.Executar(lista, nullptr);
             if (r.Processados != lista.size() || !r.Recusas.isEmpty() || r.Interrompido)
-                state.SkipWithError(qPrintable(QStringLiteral("%1: %2 de %3 dívidas, %4 falhas")
-                                                   .arg(modulo)
-                                                   .arg(r.Processados)
-                                                   .arg(lista.size())
-                                                   .arg(r.Recusas.size())));
+                throw EKoltErro(QStringLiteral("%1: %2 de %3 dívidas, %4 falhas")
+                                    .arg(modulo)
+                                    .arg(r.Processados)
+                                    .arg(lista.size())
+                                    .arg(r.Recusas.size()));
             dividas += r.Processados;
         }
     };
 }
 
 // The same rows, bare: what the run writes, computed in memory.
-std::function<void()> BM_InscricaoLivroNua()
+std::function<void()> bil_InscricaoLivroNua()
 {
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     int dividas = 0;
@@ -208,47 +198,11 @@ std::function<void()> BM_InscricaoLivroNua()
     };
 }
 
-const TServidorBil bil_Firebird{bil_AbrirCopiaFirebird};
-const TServidorBil bil_Postgres{bil_AbrirCopiaPostgres};
-
-void bil_Registrar(const char *nome, const TServidorBil &servidor)
-{
-    const std::string sufixo = std::string("/") + nome;
-    const auto registrar = [&](const char *bench, void (*funcao)(benchmark::State &, const TServidorBil *)) {
-        benchmark::RegisterBenchmark((bench + sufixo).c_str(), funcao, &servidor)
-            ->Iterations(1)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-    };
-    registrar("BM_InscricaoLivro", BM_InscricaoLivro);
-    registrar("BM_InscricaoLivroNua", BM_InscricaoLivroNua);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Competencia = QString(QLatin1String(""));
-    Info.Data = bil_Data;
-    Info.UsaRojPessoa = true;
-    Info.Codigo_Usuario = 1;
-    Info.NomeComputador = QStringLiteral("BENCH");
-    int dividas = 100000;
-    if (const int n = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); n > 0)
-        dividas = n;
-
-    const TOpcoesGerador opcoes{dividas, bil_Semente, false};
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_inscricao_livro"));
-    bil_Banco = &banco;
-    bil_Registrar("Firebird", bil_Firebird);
-    if (banco.Postgres())
-        bil_Registrar("Postgres", bil_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(argc, argv, TOpcoesGerador{0, bil_Semente, false},
+                                   QStringLiteral("kolt_bench_inscricao_livro"),
+                                   {{"inscricao_livro", bil_InscricaoLivro, bil_InscricaoLivroNua}}, bil_PrepararCopia);
 }
