@@ -106,7 +106,8 @@ std::function<void()> bap_Tramitar()
 std::function<void()> bap_NuaTramitar()
 {
     bap_Preparar();
-    return [] {
+    const QVariantList auditoria = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 1);
+    return [auditoria] {
         QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
         QVariantList processos;
         {
@@ -138,6 +139,8 @@ std::function<void()> bap_NuaTramitar()
                      {ids, processos, ColunaRepetida(bap_Motivo, n), ColunaRepetida(1, n), ColunaRepetida(agora, n),
                       ColunaRepetida(0.0, n), ColunaRepetida(QStringLiteral("lote"), n), ColunaRepetida(QVariant(), n),
                       ColunaRepetida(0.0, n)});
+        // The run's one audit line.
+        escrita.Auditoria(auditoria, QStringLiteral("Tramitou Registro do grid |ID_Execucao: %1 (Processo de Execução)").arg(processos.value(0).toInt()), agora);
         bap_Confirmar(db, escrita);
     };
 }
