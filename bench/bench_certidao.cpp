@@ -141,6 +141,8 @@ std::function<void()> bcert_LeituraNuaCertidao()
         for (int parcela : std::as_const(iptu))
             soma += CalculaValores(QStringLiteral("IPTU"), hoje, parcela).Atualizado;
         benchmark::DoNotOptimize(soma);
+        if (linhas == 0)
+            throw EKoltErro(QStringLiteral("a leitura nua não leu linhas"));
     };
 }
 

@@ -177,6 +177,8 @@ std::function<void()> bpen_VerificacoesNua()
         protestos.exec(QStringLiteral("select ID_DIVIDA from KOLT_PROTESTO_DIVIDA where DT_RETORNO is null"));
         while (protestos.next())
             ++linhas;
+        if (linhas == 0)
+            throw EKoltErro(QStringLiteral("a leitura nua não leu linhas"));
     };
 }
 

@@ -178,6 +178,8 @@ std::function<void()> bpl_CriticaNua()
         linhas = 0;
         while (q.next())
             ++linhas;
+        if (linhas == 0)
+            throw EKoltErro(QStringLiteral("a leitura nua não leu linhas"));
     };
 }
 

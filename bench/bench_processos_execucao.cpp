@@ -141,6 +141,8 @@ std::function<void()> bpe_PrimeiraPaginaNua(bool total)
                 benchmark::DoNotOptimize(query.value(c));
             ++linhas;
         }
+        if (linhas == 0)
+            throw EKoltErro(QStringLiteral("a leitura nua não leu linhas"));
     };
 }
 
