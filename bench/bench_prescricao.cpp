@@ -6,9 +6,11 @@
 // with its lock, occurrence and change memory. Beside them the bare
 // baseline of the same rows: the bare read of every debt with its details
 // (prepared query, forward only) and the bare write, with execBatch in one
-// transaction, of the rows each walk writes for every debt (those of a
-// debt not in an agreement): the debt's columns, their change memory, the
-// occurrence and the audit lines. Each starts from its own copy of the
+// transaction, of the rows each walk writes for every debt it takes (open,
+// or in an agreement when it cancels, and not prescribed yet): the debt's
+// columns, their change memory, the occurrence and the audit lines, and
+// for a debt in an agreement the agreement's cancellation and the debt's
+// fraction paid set to zero. Each starts from its own copy of the
 // generated database, program and bare runs alternating as
 // ComparacaoBench.h runs them.
 //   build/bench/bench/kolt_bench_prescricao [--verbose] [--filtro=TEXTO]
