@@ -357,6 +357,19 @@ inline void CriarTravasBench()
                                      "constraint PK_UVE_TRAVAS primary key (NOME))"));
 }
 
+// The protests' table the debt updater and the guides read, which an
+// upgrade step adds and the generated set (the base schema) lacks: without
+// rows, with its index.
+inline void CriarProtestosBench()
+{
+    if (ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROTESTO_DIVIDA")))
+        return;
+    const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    ExecutarTexto(db, QStringLiteral("create table KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA integer not null "
+                                     "primary key, ID_DIVIDA integer not null, DT_RETORNO timestamp)"));
+    ExecutarTexto(db, QStringLiteral("create index KOLT_PROTESTO_DIVIDA_FK02 on KOLT_PROTESTO_DIVIDA (ID_DIVIDA)"));
+}
+
 // The clerk of a run holds every key.
 class TAcessosBench : public IAcessos
 {

@@ -3,14 +3,16 @@
 // every debt of the debt generator's set (kept as a template between runs)
 // goes through TGuiaQuitacaoLote as the batch window runs it: the stale
 // debts updated by the debt updater in chunks of 1000 with a formula of
-// constants, the list read again, then one guide per run of an inscription
-// with its guide formula (compiled once), its details and its movements,
-// each guide a unit of its own. Beside it the bare baseline of the same
-// rows: the bare read of every debt with its details, the bare update of
-// the debts' values with execBatch in one transaction, and the bare insert
-// of one guide per inscription with one detail per debt and one movement
-// per guide with execBatch in one transaction. Each starts from its own copy
-// of the generated database.
+// constants (a refused chunk fails the run), the list read again, then one
+// guide per run of an inscription with its guide formula (compiled once),
+// its details and its movements, each guide a unit of its own. Beside it
+// the bare baseline of the same rows: the bare read of every debt with its
+// details, the bare update of the listed debts, their open instalments and
+// the formula used, with an audit line per chunk, and the bare insert of
+// one guide per inscription with one detail per debt and one movement per
+// account, each with execBatch in one transaction. Program and bare runs
+// alternate on fresh copies of the generated database, as
+// ComparacaoBench.h runs them.
 //   build/bench/bench/kolt_bench_guia_lote [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
@@ -75,9 +77,11 @@ void bgl_Parametro(const QString &codigo, const QString &valor)
 
 // The formulas and parameters of the run, outside the clock. The
 // generated set stands at the base schema: the guide's responsible person
-// and calculation date come with the program's upgrade steps.
+// and calculation date, and the protests' table the updater reads, come
+// with the program's upgrade steps.
 void bgl_Preparar()
 {
+    CriarProtestosBench();
     CriarCampoKOLT(QStringLiteral("ZEQ_LOTE_PARCELAS"), QStringLiteral("RESPONSAVEL_GUIA"), QStringLiteral("INTEGER"));
     CriarCampoKOLT(QStringLiteral("ZEQ_LOTE_PARCELAS"), QStringLiteral("DT_CALCULO"), QStringLiteral("TIMESTAMP"));
     Info.Data = ServerNow().date();
@@ -103,16 +107,12 @@ void bgl_Preparar()
 std::function<void()> bgl_GuiasEmLote()
 {
     bgl_Preparar();
-    int dividas = 0;
-    int guias = 0;
-    int erros = 0;
-    return [=]() mutable {
+    return [] {
         TGuiaQuitacaoLote lote(QStringLiteral("0=0"), {});
         lote.Ler();
-        dividas = int(lote.Dividas().size());
         lote.Gerar(nullptr);
-        guias = int(lote.Guias().size());
-        erros = int(lote.Erros().size() + lote.Bloqueios().size());
+        if (!lote.RecusasAtualizacao().isEmpty())
+            throw EKoltErro(QStringLiteral("atualização recusada: ") + lote.RecusasAtualizacao().first().Motivo);
         if (!lote.Erros().isEmpty())
             qWarning().noquote() << "Primeira recusa:" << lote.Erros().first().Log;
     };
@@ -127,22 +127,67 @@ std::function<void()> bgl_LeituraNua()
     };
 }
 
+// The debts the batch lists: open, owed, with a value.
+const QString bgl_Listadas = QStringLiteral("D029 = 0 and D009 > 0 and D010 > 0");
+
+// The update of the listed debts, bare, as the batch's updater writes it:
+// their open instalments' and their own values, the formula used, and the audit
+// line of each slice of 1,000 debts, by batched statements in one
+// transaction.
 std::function<void()> bgl_AtualizacaoNua()
 {
-    const TAtualizacaoNua atualizacao = PrepararAtualizacaoNua(AliasPadrao);
-    return [atualizacao] { AtualizarDividasNuas(AliasPadrao, atualizacao); };
+    QVariantList dividas;
+    for (const int d : InteirosSQL(AliasPadrao, QStringLiteral("select D000 from KOLT_LDIVIDA where %1 order by D000")
+                                                    .arg(bgl_Listadas), {}))
+        dividas.append(d);
+    QList<QVariantList> parcelas(2);
+    QSqlQuery leitura(QSqlDatabase::database(AliasPadrao, false));
+    leitura.setForwardOnly(true);
+    leitura.exec(QStringLiteral("select T.REF_LDIVIDA, T.REF_PARCELA from KOLT_DETALHE T join KOLT_LDIVIDA L "
+                                "on L.D000 = T.REF_LDIVIDA where T.STATUS = 0 and L.%1 order by T.REF_LDIVIDA, T.REF_PARCELA")
+                     .arg(bgl_Listadas));
+    while (leitura.next()) {
+        parcelas[0].append(leitura.value(0));
+        parcelas[1].append(leitura.value(1));
+    }
+    leitura.finish();
+    const qsizetype fatias = (dividas.size() + 999) / 1000;
+    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), int(fatias));
+    return [dividas, parcelas, auditorias] {
+        QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+        const QDateTime agora = QDateTime::currentDateTime();
+        const qsizetype n = dividas.size();
+        const qsizetype p = parcelas.first().size();
+        db.transaction();
+        TEscritaNua escrita(db);
+        escrita.Lote(QStringLiteral("update KOLT_DETALHE set MULTA = ?, JUROS = ?, CORRECAO = ?, VALOR_CORRIGIDO = ?, "
+                                    "VALOR_JUROS_CONT = ? where REF_LDIVIDA = ? and REF_PARCELA = ?"),
+                     {QVariantList(p, 1.5), QVariantList(p, 0.75), QVariantList(p, 0.25), QVariantList(p, 0.0),
+                      QVariantList(p, 0.0), parcelas.at(0), parcelas.at(1)});
+        escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D010 = ?, D025 = ?, D034 = ?, D035 = ?, D036 = ? "
+                                    "where D000 = ?"),
+                     {QVariantList(n, 102.5), QVariantList(n, agora), QVariantList(n, 1.5), QVariantList(n, 0.75),
+                      QVariantList(n, 0.25), dividas});
+        escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D054 = ? where D000 = ?"), {QVariantList(n, 2), dividas});
+        escrita.Auditoria(auditorias, QStringLiteral("Atualizou dívidas"), agora);
+        if (!escrita.Erro().isEmpty()) {
+            db.rollback();
+            throw EKoltErro(escrita.Erro());
+        }
+        db.commit();
+    };
 }
 
 // One guide per run of an inscription, a detail per debt and a movement per
-// guide, written with execBatch in one transaction.
+// account of the guide formula, written with execBatch in one transaction.
 std::function<void()> bgl_GuiasNuas()
 {
-    QVariantList guias, valoresGuia, detalhes, lotes, origens, valores, movLotes, movValores;
+    QVariantList guias, valoresGuia, detalhes, lotes, origens, valores, movLotes, movValores, movContas;
     {
         QSqlQuery leitura(QSqlDatabase::database(AliasPadrao, false));
         leitura.setForwardOnly(true);
-        leitura.exec(QStringLiteral("select D000, D019, D010 from KOLT_LDIVIDA where D029 = 0 and D009 > 0 and D010 > 0 "
-                                    "order by D001, D019, D000"));
+        leitura.exec(QStringLiteral("select D000, D019, D010 from KOLT_LDIVIDA where %1 order by D001, D019, D000")
+                         .arg(bgl_Listadas));
         QString anterior;
         int guia = 10000000;
         int detalhe = 10000000;
@@ -159,14 +204,17 @@ std::function<void()> bgl_GuiasNuas()
             valores.append(leitura.value(2));
             valoresGuia.last() = valoresGuia.last().toDouble() + leitura.value(2).toDouble();
         }
-        movLotes = guias;
-        movValores = valoresGuia;
+        // The four accounts of the guide formula: a movement each.
+        for (int c = 0; c < 4; ++c) {
+            movLotes.append(guias);
+            movValores.append(c == 0 ? valoresGuia : QVariantList(guias.size(), 0.0));
+            movContas.append(QVariantList(guias.size(), 101 + c));
+        }
     }
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     const QVariantList modulo(guias.size(), QStringLiteral("KOLT"));
     const QVariantList moduloDet(detalhes.size(), QStringLiteral("KOLT"));
     const QVariantList tipo(detalhes.size(), 1);
-    const QVariantList conta(guias.size(), 101);
     const QVariantList status(guias.size(), 1);
     return [=]() mutable {
         db.transaction();
@@ -184,7 +232,7 @@ std::function<void()> bgl_GuiasNuas()
                             "values (?, ?, ?, ?, ?, ?)"),
              {detalhes, lotes, origens, valores, moduloDet, tipo});
         lote(QStringLiteral("insert into ZEQ_LOTE_PARCELAS_MOV (REF_LOTE, CONTA, VALOR) values (?, ?, ?)"),
-             {movLotes, conta, movValores});
+             {movLotes, movContas, movValores});
         db.commit();
     };
 }

@@ -70,11 +70,7 @@ void bpe_Completar()
         if (!ExisteCampo(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), QString::fromLatin1(coluna)))
             ExecutarTexto(db, QStringLiteral("alter table KOLT_EXECUCAO add %1 %2")
                                   .arg(QString::fromLatin1(coluna), QString::fromLatin1(tipo)));
-    if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROTESTO_DIVIDA"))) {
-        ExecutarTexto(db, QStringLiteral("create table KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA integer not null "
-                                         "primary key, ID_DIVIDA integer not null, DT_RETORNO timestamp)"));
-        ExecutarTexto(db, QStringLiteral("create index KOLT_PROTESTO_DIVIDA_FK02 on KOLT_PROTESTO_DIVIDA (ID_DIVIDA)"));
-    }
+    CriarProtestosBench();
     CriarIndicesDesempenho(AliasPadrao);
 }
 
