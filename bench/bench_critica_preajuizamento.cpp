@@ -196,9 +196,10 @@ std::function<void()> bcp_Critica(bool atualizar)
     return [lote] { TExecucaoCritica::Executar(lote, bcp_Todas(), nullptr); };
 }
 
-// The bare form of the updater's writes: the batch's debts and their
-// instalments read by one query each, and the same columns the updater
-// writes to every debt and instalment written back by batched statements.
+// The bare form of the updater's writes: the batch's debts and their open
+// instalments read by one query each, the same columns the updater writes
+// to every debt and instalment written back by batched statements, and its
+// audit line.
 bool bcp_AtualizacoesNuas(QSqlDatabase &db, int lote)
 {
     QSqlQuery dividas(db);
@@ -211,7 +212,8 @@ bool bcp_AtualizacoesNuas(QSqlDatabase &db, int lote)
     parcelas.setForwardOnly(true);
     parcelas.prepare(QStringLiteral(
         "select D.REF_LDIVIDA, D.REF_PARCELA, D.MULTA, D.JUROS, D.CORRECAO, D.VALOR_CORRIGIDO, D.VALOR_JUROS_CONT "
-        "from ZEQ_LOTE_INSCRICOES I join KOLT_DETALHE D on (D.REF_LDIVIDA = I.ID_DIVIDA) where I.ID_LOTE = ?"));
+        "from ZEQ_LOTE_INSCRICOES I join KOLT_DETALHE D on (D.REF_LDIVIDA = I.ID_DIVIDA) where I.ID_LOTE = ? "
+        "and D.STATUS = 0"));
     parcelas.addBindValue(lote);
     if (!dividas.exec())
         return false;
@@ -240,7 +242,11 @@ bool bcp_AtualizacoesNuas(QSqlDatabase &db, int lote)
          coluna(linhasDividas, 6), ColunaRepetida(formula, n), ColunaRepetida(formula, n), ColunaRepetida(zero, n),
          coluna(linhasDividas, 0)});
     const qsizetype p = linhasParcelas.size();
-    return dividasGravadas
+    // The updater's one audit line of the run.
+    TEscritaNua auditoria(db);
+    auditoria.Auditoria(ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 1), QStringLiteral("Atualizou dívidas"),
+                        QDateTime::currentDateTime());
+    return dividasGravadas && auditoria.Erro().isEmpty()
            && LoteNuo(db,
                       QStringLiteral("update KOLT_DETALHE set MULTA = ?, JUROS = ?, CORRECAO = ?, VALOR_MULTA_INSC = ?, "
                                      "VALOR_JUROS_INSC = ?, CORRECAO_INSC = ?, VALOR_MULTA_LIVRO = ?, "
@@ -356,7 +362,8 @@ std::function<void()> bcp_PreAjuizar()
 // details in one query; per debt the persons of the property with their
 // delivery addresses by a prepared query; the processes, debt updates,
 // change-memory rows, parties and expenses written by batched statements,
-// with the columns the program writes, the keys counted in memory.
+// with the columns the program writes, the keys counted in memory, and the
+// batch closed.
 std::function<void()> bcp_NuaPreAjuizar()
 {
     const int lote = bcp_Lote();
@@ -484,6 +491,10 @@ std::function<void()> bcp_NuaPreAjuizar()
                            {trId, trProc, trMotivo, ColunaRepetida(agora, trId.size()), trValor,
                             ColunaRepetida(QStringLiteral("Despesa lançada ao pré-ajuizar execução"), trId.size()),
                             trObs});
+        // The batch closed.
+        certo = certo
+                && LoteNuo(db, QStringLiteral("update ZEQ_LOTE set STATUS = 1, DT_ENCERRAMENTO = ? where ID_LOTE = ?"),
+                           {{agora}, {lote}});
         if (!certo)
             throw EKoltErro(QStringLiteral("a escrita nua falhou"));
         db.commit();
