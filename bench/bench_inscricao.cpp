@@ -6,8 +6,9 @@
 // municipality's register holds for them (the yearly data row and the
 // register entry with its owner, the carnê printed) outside the clock.
 // Then:
-// - inscricao_um_a_um: InscreveDividaCarne for every carnê, each its own
-//   unit of work, with the statements reused per connection;
+// - inscricao_um_a_um (only with KOLT_BENCH_UM_A_UM set): InscreveDividaCarne
+//   for every carnê, each its own unit of work, with the statements reused
+//   per connection;
 // - inscricao_em_lote: the same as the batch window runs it, in chunks;
 // each beside the bare baseline of the same rows: the open
 //   instalments of every carnê read by one bare prepared query, the debts,
@@ -155,8 +156,11 @@ std::function<void()> bin_InscricaoNua()
 
 int main(int argc, char **argv)
 {
-    return ExecutarComparacaoBench(argc, argv, {0, bin_Semente, true}, QStringLiteral("kolt_bench_inscricao"),
-                                   {{"inscricao_um_a_um", bin_Inscricao, bin_InscricaoNua},
-                                    {"inscricao_em_lote", bin_InscricaoEmLote, bin_InscricaoNua}},
+    // One carnê per unit of work commits once per carnê: its runs take
+    // minutes where the batch takes seconds, so it runs only when asked.
+    QList<TCasoBench> casos{{"inscricao_em_lote", bin_InscricaoEmLote, bin_InscricaoNua}};
+    if (qEnvironmentVariableIsSet("KOLT_BENCH_UM_A_UM"))
+        casos.prepend({"inscricao_um_a_um", bin_Inscricao, bin_InscricaoNua});
+    return ExecutarComparacaoBench(argc, argv, {0, bin_Semente, true}, QStringLiteral("kolt_bench_inscricao"), casos,
                                    [] { bin_PrepararCadastro(false); });
 }
