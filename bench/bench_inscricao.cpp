@@ -39,6 +39,7 @@
 #include "ServidorBench.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -104,10 +105,13 @@ std::function<void()> bin_InscricaoEmLote()
 }
 
 // The same debts as the inscription writes, bare: one read of every open
-// instalment with its carnê and register, then four batches.
+// instalment with its carnê and register, then the batches of the debts,
+// their details, the statuses and an audit line per debt.
 std::function<void()> bin_InscricaoNua()
 {
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    // One audit line per debt inscribed, as the inscription writes it.
+    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), int(bin_CarnesAInscrever().size()));
     return [=]() mutable {
         QList<QVariantList> dividas(12);
         QList<QVariantList> detalhes(6);
@@ -148,6 +152,13 @@ std::function<void()> bin_InscricaoNua()
             || !bin_Lote(parcelaIPTU, parcelas[QStringLiteral("IPTU")]) || !bin_Lote(parcelaPONF, parcelas[QStringLiteral("PONF")])
             || !bin_Lote(carneIPTU, carnesLidos[QStringLiteral("IPTU")]) || !bin_Lote(carnePONF, carnesLidos[QStringLiteral("PONF")]))
             throw EKoltErro(divida.lastError().text() + detalhe.lastError().text());
+        TEscritaNua escrita(db);
+        escrita.Auditoria(auditorias.mid(0, dividas.first().size()), QStringLiteral("Inscreveu dívida"),
+                          QDateTime::currentDateTime());
+        if (!escrita.Erro().isEmpty()) {
+            db.rollback();
+            throw EKoltErro(escrita.Erro());
+        }
         db.commit();
     };
 }
