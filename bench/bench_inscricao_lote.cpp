@@ -79,6 +79,18 @@ public:
     }
 };
 
+// The audit lines of a bare run under the keys given, in its transaction;
+// on an error the transaction is rolled back and the error thrown.
+void bin_AuditarNuo(QSqlDatabase &db, const QVariantList &chaves)
+{
+    TEscritaNua escrita(db);
+    escrita.Auditoria(chaves, QStringLiteral("Inscreveu dívida em lote"), QDateTime::currentDateTime());
+    if (!escrita.Erro().isEmpty()) {
+        db.rollback();
+        throw EKoltErro(escrita.Erro());
+    }
+}
+
 // The IPTU carnês the selection lists and the run inscribes.
 int bin_CarnesIptu()
 {
@@ -117,6 +129,8 @@ std::function<void()> bin_InscricaoLoteCarnes()
 std::function<void()> bin_InscricaoLoteNua()
 {
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    // An audit line per carnê inscribed, as the run writes it.
+    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), bin_CarnesIptu());
     return [=]() mutable {
         QList<QVariantList> dividas(12);
         QList<QVariantList> detalhes(6);
@@ -153,6 +167,7 @@ std::function<void()> bin_InscricaoLoteNua()
             || !bin_Lote(parcelaIPTU, parcelas[QStringLiteral("IPTU")])
             || !bin_Lote(carneIPTU, carnesLidos[QStringLiteral("IPTU")]))
             throw EKoltErro(divida.lastError().text() + detalhe.lastError().text());
+        bin_AuditarNuo(db, auditorias.mid(0, carnesLidos[QStringLiteral("IPTU")].first().size()));
         db.commit();
     };
 }
@@ -200,6 +215,8 @@ std::function<void()> bin_InscricaoLoteMultas()
 std::function<void()> bin_InscricaoLoteMultasNua()
 {
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    // Two audit lines per fine inscribed, as the run writes them.
+    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 2 * bin_MultasAbertas());
     return [=]() mutable {
         QList<QVariantList> dividas(13);
         QList<QVariantList> detalhes(5);
@@ -248,6 +265,7 @@ std::function<void()> bin_InscricaoLoteMultasNua()
             db.rollback();
             throw EKoltErro(divida.lastError().text() + detalhe.lastError().text() + status.lastError().text());
         }
+        bin_AuditarNuo(db, auditorias.mid(0, 2 * multas.first().size()));
         db.commit();
     };
 }
