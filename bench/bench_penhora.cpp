@@ -243,7 +243,12 @@ std::function<void()> bpen_SalvarPenhoraNua()
         if (!bpen_LoteNu(db, id, composicao.Dividas(), agora))
             throw EKoltErro(QStringLiteral("a escrita nua do lote falhou"));
         escrita.Ocorrencias(ocorrencias, origens, 213, QStringLiteral("Penhora de Dívida Ativa"), agora);
-        escrita.Auditoria({id}, QStringLiteral("Criou o lote"), agora);
+        // The lot's audit line and one per debt held, as the program writes them.
+        const qint64 ultimaAuditoria = getGeneratorValor(QStringLiteral("UVE_AUDITORIA_G01"), int(n + 1));
+        QVariantList auditorias;
+        for (qsizetype i = 0; i <= n; ++i)
+            auditorias.append(ultimaAuditoria - n + i);
+        escrita.Auditoria(auditorias, QStringLiteral("Criou o lote"), agora);
         if (!escrita.Erro().isEmpty())
             throw EKoltErro(escrita.Erro());
         db.commit();
@@ -281,6 +286,11 @@ std::function<void()> bpen_PenhorarProcessoNua()
             const int id = NovoIdPenhora();
             db.transaction();
             certo = certo && bpen_LoteNu(db, id, c.Dividas(), agora);
+            // The lot's audit line.
+            TEscritaNua escrita(db);
+            escrita.Auditoria({getGeneratorValor(QStringLiteral("UVE_AUDITORIA_G01"), 1)}, QStringLiteral("Criou o lote"),
+                              agora);
+            certo = certo && escrita.Erro().isEmpty();
             db.commit();
         }
         if (!certo)
