@@ -117,12 +117,11 @@ int bpl_AdicionarNu(int lote, int status)
 std::function<void()> bpl_AdicionarTodos()
 {
     const TFiltroPeticoes filtro = bpl_Filtro();
-    TProgressoBpl progresso;
-    int adicionados = 0;
-    return [=]() mutable {
-        const int lote = TLotesPeticao::Criar(QStringLiteral("Todos"));
-        adicionados = TAdicionarPeticoes::Inserir(lote, TAdicionarPeticoes::Selecionar(lote, filtro), &progresso)
-                          .Concluidos;
+    // The lot made before the clock, as for the bare side.
+    const int lote = TLotesPeticao::Criar(QStringLiteral("Todos"));
+    return [filtro, lote] {
+        TProgressoBpl progresso;
+        TAdicionarPeticoes::Inserir(lote, TAdicionarPeticoes::Selecionar(lote, filtro), &progresso);
     };
 }
 
