@@ -179,6 +179,19 @@ inline QString TabelasEscritas(const std::map<QString, qint64> &antes, const std
     return tabelas.join(QStringLiteral(", "));
 }
 
+// Opens the fresh copy of a run; a copy that cannot be made (a full disk,
+// a server gone) ends the case with its message instead of the whole run,
+// so that the other cases still run and the PostgreSQL copy is dropped.
+inline QString AbrirCopiaDoCaso(const std::function<void()> &abrirCopia)
+{
+    try {
+        abrirCopia();
+    } catch (const EKoltErro &erro) {
+        return erro.Mensagem();
+    }
+    return QString();
+}
+
 // One run of a side on the copy just opened.
 inline TMedida Medir(const TLadoBench &lado)
 {
@@ -232,8 +245,10 @@ inline void MedirSozinho(const TCasoBench &caso, const char *servidor, const std
     QList<double> servidores;
     qint64 linhas = 0;
     for (int vez = 1; vez <= vezes; ++vez) {
-        abrirCopia();
-        const TMedida medida = Medir(caso.Programa);
+        TMedida medida;
+        medida.Erro = AbrirCopiaDoCaso(abrirCopia);
+        if (medida.Erro.isEmpty())
+            medida = Medir(caso.Programa);
         if (!medida.Erro.isEmpty()) {
             std::printf("%-34s %-8s vez %d programa: ERRO %s\n", caso.Nome.c_str(), servidor, vez,
                         qPrintable(medida.Erro));
@@ -270,8 +285,9 @@ inline void CompararCaso(const TCasoBench &caso, const char *servidor, const std
         TMedida medidas[2];
         const TLadoBench *lados[2] = {&caso.Programa, &caso.Nua};
         for (int lado = 0; lado < 2; ++lado) {
-            abrirCopia();
-            medidas[lado] = Medir(*lados[lado]);
+            medidas[lado].Erro = AbrirCopiaDoCaso(abrirCopia);
+            if (medidas[lado].Erro.isEmpty())
+                medidas[lado] = Medir(*lados[lado]);
             if (!medidas[lado].Erro.isEmpty()) {
                 std::printf("%-34s %-8s par %d %s: ERRO %s\n", caso.Nome.c_str(), servidor, par,
                             lado == 0 ? "programa" : "nua", qPrintable(medidas[lado].Erro));
