@@ -84,13 +84,6 @@ int blex_NovoLote()
     return TLotesExecucao::Criar(novo, TParametrosLoteExecucao());
 }
 
-int blex_Itens(int lote)
-{
-    return ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L"),
-                         {{QStringLiteral("L"), lote}})
-        .toInt();
-}
-
 TFiltroAdicionarInscricoes blex_Filtro()
 {
     TFiltroAdicionarInscricoes f;
