@@ -25,33 +25,11 @@
 #include <functional>
 #include <string>
 
-// What the benchmarks of the debt register's actions share: the clerk of
-// the run, the server a run measures (a fresh copy of the generated set
-// each time), the register's rows of every debt as the window holds them
-// before the action, and the bare baseline beside each action: the bare
-// read of every debt with its details and the bare write of the action's
-// columns with execBatch in one transaction.
-
-// The clerk of the run holds every key.
-class TAcessosBench : public IAcessos
-{
-public:
-    TAcessosBench() { InstalarAcessos(this); }
-    ~TAcessosBench() override { InstalarAcessos(nullptr); }
-    TAcessosBench(const TAcessosBench &) = delete;
-    TAcessosBench &operator=(const TAcessosBench &) = delete;
-
-    bool Conferir(const QString &) const override { return true; }
-    bool ConferirAcessoOutroModulo(const QString &, const QString &, const QString &) override { return true; }
-};
-
-// A server of the run: opens the main connection on a fresh copy of the
-// generated set of that many debts.
-struct TServidorAcaoBench
-{
-    std::function<void()> AbrirCopia;
-    int Dividas = 0;
-};
+// What the benchmarks of the debt register's actions share: the register's
+// rows of every debt as the window holds them before the action, and the
+// bare side beside each action on the harness: the bare read of every debt
+// with its details and the bare write of the action's rows with execBatch
+// in one transaction.
 
 // The register's rows of every debt, in key order.
 inline QList<TDividaAcao> LinhasDividasBench()
@@ -74,48 +52,6 @@ inline QList<TDividaAcao> LinhasDividasBench()
         linhas.append(linha);
     }
     return linhas;
-}
-
-// The bare read of every debt with its details (prepared, forward only).
-inline void BM_LeituraNua(benchmark::State &state, const TServidorAcaoBench *servidor)
-{
-    servidor->AbrirCopia();
-    for (auto _ : state) {
-        const TLeituraNua leitura = LerDividasNuas(AliasPadrao);
-        if (leitura.Dividas != servidor->Dividas)
-            state.SkipWithError("a leitura não viu todas as dívidas");
-        benchmark::DoNotOptimize(leitura.Total);
-    }
-    state.SetItemsProcessed(state.iterations() * servidor->Dividas);
-}
-
-// The bare write of every debt: sql, with its values bound by position
-// (the debt's key last), by execBatch in one transaction. valores gives the
-// columns of values before the key, one value per debt.
-using TValoresNuos = std::function<QList<QVariantList>(int dividas)>;
-inline void EscritaNuaDividas(benchmark::State &state, const TServidorAcaoBench *servidor, const QString &sql,
-                              const TValoresNuos &valores)
-{
-    servidor->AbrirCopia();
-    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    QVariantList chaves;
-    for (const TDividaAcao &linha : LinhasDividasBench())
-        chaves.append(linha.Divida);
-    const QList<QVariantList> colunas = valores(int(chaves.size()));
-    for (auto _ : state) {
-        db.transaction();
-        QSqlQuery escrita(db);
-        escrita.prepare(sql);
-        int posicao = 0;
-        for (const QVariantList &coluna : colunas)
-            escrita.bindValue(posicao++, coluna);
-        escrita.bindValue(posicao, chaves);
-        if (!escrita.execBatch())
-            state.SkipWithError(qPrintable(escrita.lastError().text()));
-        escrita.finish();
-        db.commit();
-    }
-    state.SetItemsProcessed(state.iterations() * chaves.size());
 }
 
 // The debts of a bare write of the same rows, the moment it writes, and
@@ -168,32 +104,6 @@ inline void CancelarAcordosNuos(TEscritaNua &escrita, const TAcordosNuos &acordo
     escrita.Auditoria(auditorias.mid(0, n), QStringLiteral("Cancelou acordo"), agora);
 }
 
-// A bare write of the same rows as an action: on a fresh copy, dividas
-// gives the debts written (read once the copy is open), and escrever writes
-// their rows, timed, in one transaction.
-inline void EscritaNuaDasDividas(benchmark::State &state, const TServidorAcaoBench *servidor,
-                                 const std::function<QVariantList()> &dividas, int auditoriasPorDivida,
-                                 const std::function<void(TEscritaNua &, const TDividasNuas &)> &escrever)
-{
-    servidor->AbrirCopia();
-    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    TDividasNuas nuas;
-    nuas.Dividas = dividas();
-    const int n = int(nuas.Dividas.size());
-    nuas.Agora = QDateTime::currentDateTime();
-    nuas.Ocorrencias = ChavesNuas(QStringLiteral("UVE_OCORRENCIAS"), n);
-    nuas.Auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), auditoriasPorDivida * n);
-    for (auto _ : state) {
-        db.transaction();
-        TEscritaNua escrita(db);
-        escrever(escrita, nuas);
-        if (!escrita.Erro().isEmpty())
-            state.SkipWithError(qPrintable(escrita.Erro()));
-        db.commit();
-    }
-    state.SetItemsProcessed(state.iterations() * n);
-}
-
 // The harness's bare side of an action: on the fresh copy, dividas gives the
 // debts written and the keys are drawn ahead (not measured); measured are
 // the bare read of every debt with its details and escrever's writes of
@@ -232,79 +142,6 @@ inline TLadoBench LadoEscritaNua(const std::function<QVariantList()> &dividas, i
 inline int CompararAcoesBench(int argc, char **argv, TOpcoesGerador opcoes, const QString &copiaPostgres,
                               const QList<TCasoBench> &casos, const std::function<void()> &preparar = {})
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Codigo_Usuario = 1;
-    Info.Competencia = QString(QLatin1String(""));
     RegistrarDepositoJudicial();
-    const TAcessosBench acessos;
-    opcoes.Dividas = DividasBench();
-    const TBancoGeradoBench banco(opcoes, copiaPostgres);
-    return CompararCasosBench(argc, argv, banco, casos, preparar);
-}
-
-// One run of the benchmark, timed by the wall clock, under its name and
-// the server's.
-inline void RegistrarAcaoBench(const std::string &nome, const std::string &servidor,
-                               void (*funcao)(benchmark::State &, const TServidorAcaoBench *),
-                               const TServidorAcaoBench &dados)
-{
-    benchmark::RegisterBenchmark((nome + "/" + servidor).c_str(), funcao, &dados)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-}
-
-// Runs the benchmarks of one of the register's actions over the generator's
-// set of the options given, of KOLT_BENCH_DIVIDAS debts (100,000 when
-// unset), each measurement on a fresh copy: on embedded Firebird and, when
-// KOLT_TEST_PG names a server, on PostgreSQL (its copy named
-// copiaPostgres). preparar, when given, runs on each copy once it is open;
-// registrar registers the benchmarks of one server under its name.
-inline int ExecutarAcaoBench(int argc, char **argv, TOpcoesGerador opcoes, const QString &copiaPostgres,
-                             const std::function<void(const std::string &, const TServidorAcaoBench &)> &registrar,
-                             const std::function<void()> &preparar = {})
-{
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Codigo_Usuario = 1;
-    Info.Competencia = QString(QLatin1String(""));
-    RegistrarDepositoJudicial();
-    const TAcessosBench acessos;
-    const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS") > 0
-                            ? qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS")
-                            : 100000;
-
-    opcoes.Dividas = dividas;
-    const TBancoGeradoBench banco(opcoes, copiaPostgres);
-    const TServidorAcaoBench firebird{[&] {
-                                          banco.AbrirCopiaFirebird();
-                                          if (preparar)
-                                              preparar();
-                                      },
-                                      dividas};
-    const TServidorAcaoBench postgres{[&] {
-                                          banco.AbrirCopiaPostgres();
-                                          if (preparar)
-                                              preparar();
-                                      },
-                                      dividas};
-    registrar("Firebird", firebird);
-    if (banco.Postgres())
-        registrar("Postgres", postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
-
-// The same over the plain set from semente.
-inline int ExecutarAcaoBench(int argc, char **argv, quint32 semente, const QString &copiaPostgres,
-                             const std::function<void(const std::string &, const TServidorAcaoBench &)> &registrar,
-                             const std::function<void()> &preparar = {})
-{
-    return ExecutarAcaoBench(argc, argv, TOpcoesGerador{0, semente, false}, copiaPostgres, registrar, preparar);
+    return ExecutarComparacaoBench(argc, argv, opcoes, copiaPostgres, casos, preparar);
 }

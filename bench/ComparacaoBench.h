@@ -1,10 +1,14 @@
 #pragma once
 
+#include "Acessos.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "CatalogoBanco.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "Info.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QList>
 #include <QSqlDatabase>
@@ -18,6 +22,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -46,6 +51,8 @@
 // and returns the measured work. Errors are thrown as EKoltErro.
 using TLadoBench = std::function<std::function<void()>()>;
 
+// A case without a bare side (a report, a render: work the bare engine has
+// no counterpart of) is timed alone, its runs on fresh copies too.
 struct TCasoBench
 {
     std::string Nome;
@@ -172,6 +179,19 @@ inline QString TabelasEscritas(const std::map<QString, qint64> &antes, const std
     return tabelas.join(QStringLiteral(", "));
 }
 
+// Opens the fresh copy of a run; a copy that cannot be made (a full disk,
+// a server gone) ends the case with its message instead of the whole run,
+// so that the other cases still run and the PostgreSQL copy is dropped.
+inline QString AbrirCopiaDoCaso(const std::function<void()> &abrirCopia)
+{
+    try {
+        abrirCopia();
+    } catch (const EKoltErro &erro) {
+        return erro.Mensagem();
+    }
+    return QString();
+}
+
 // One run of a side on the copy just opened.
 inline TMedida Medir(const TLadoBench &lado)
 {
@@ -214,11 +234,46 @@ inline double Razao(double programa, double nua)
     return nua > 0 ? programa / nua : 0;
 }
 
+// The runs of a case without a bare side on one server and the summary
+// line of their medians.
+inline void MedirSozinho(const TCasoBench &caso, const char *servidor, const std::function<void()> &abrirCopia,
+                         int vezes)
+{
+    const QString cargaAntes = CargaMaquina();
+    QList<double> paredes;
+    QList<double> cpus;
+    QList<double> servidores;
+    qint64 linhas = 0;
+    for (int vez = 1; vez <= vezes; ++vez) {
+        TMedida medida;
+        medida.Erro = AbrirCopiaDoCaso(abrirCopia);
+        if (medida.Erro.isEmpty())
+            medida = Medir(caso.Programa);
+        if (!medida.Erro.isEmpty()) {
+            std::printf("%-34s %-8s vez %d programa: ERRO %s\n", caso.Nome.c_str(), servidor, vez,
+                        qPrintable(medida.Erro));
+            return;
+        }
+        paredes.append(medida.Parede);
+        cpus.append(medida.Cpu);
+        servidores.append(medida.CpuServidor);
+        linhas = medida.Linhas;
+    }
+    std::printf("== %-31s %-8s sem lado nu: programa %.0f ms (cpu %.0f + servidor %.0f ms)  linhas %lld  carga %s -> %s\n",
+                caso.Nome.c_str(), servidor, Mediana(paredes), Mediana(cpus), Mediana(servidores),
+                static_cast<long long>(linhas), qPrintable(cargaAntes), qPrintable(CargaMaquina()));
+    std::fflush(stdout);
+}
+
 // The pairs of one case on one server, printed as they run, and the
 // summary line of their medians.
 inline void CompararCaso(const TCasoBench &caso, const char *servidor, const std::function<void()> &abrirCopia,
                          int pares)
 {
+    if (!caso.Nua) {
+        MedirSozinho(caso, servidor, abrirCopia, pares);
+        return;
+    }
     const QString cargaAntes = CargaMaquina();
     QList<double> razoesParede;
     QList<double> razoesCpu;
@@ -230,8 +285,9 @@ inline void CompararCaso(const TCasoBench &caso, const char *servidor, const std
         TMedida medidas[2];
         const TLadoBench *lados[2] = {&caso.Programa, &caso.Nua};
         for (int lado = 0; lado < 2; ++lado) {
-            abrirCopia();
-            medidas[lado] = Medir(*lados[lado]);
+            medidas[lado].Erro = AbrirCopiaDoCaso(abrirCopia);
+            if (medidas[lado].Erro.isEmpty())
+                medidas[lado] = Medir(*lados[lado]);
             if (!medidas[lado].Erro.isEmpty()) {
                 std::printf("%-34s %-8s par %d %s: ERRO %s\n", caso.Nome.c_str(), servidor, par,
                             lado == 0 ? "programa" : "nua", qPrintable(medidas[lado].Erro));
@@ -305,4 +361,82 @@ inline int CompararCasosBench(int argc, char **argv, const TBancoGeradoBench &ba
             }, pares);
     }
     return 0;
+}
+
+// The named locks' table, which the program's start gives every database
+// and the generated set lacks.
+inline void CriarTravasBench()
+{
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("UVE_TRAVAS")))
+        ExecutarTexto(QSqlDatabase::database(AliasPadrao, false),
+                      QStringLiteral("create table UVE_TRAVAS (NOME varchar(160) not null, "
+                                     "constraint PK_UVE_TRAVAS primary key (NOME))"));
+}
+
+// The protests' table the debt updater and the guides read, which an
+// upgrade step adds and the generated set (the base schema) lacks: without
+// rows, with its index.
+inline void CriarProtestosBench()
+{
+    if (ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROTESTO_DIVIDA")))
+        return;
+    const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    ExecutarTexto(db, QStringLiteral("create table KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA integer not null "
+                                     "primary key, ID_DIVIDA integer not null, DT_RETORNO timestamp)"));
+    ExecutarTexto(db, QStringLiteral("create index KOLT_PROTESTO_DIVIDA_FK02 on KOLT_PROTESTO_DIVIDA (ID_DIVIDA)"));
+}
+
+// The clerk of a run holds every key.
+class TAcessosBench : public IAcessos
+{
+public:
+    TAcessosBench() { InstalarAcessos(this); }
+    ~TAcessosBench() override { InstalarAcessos(nullptr); }
+    TAcessosBench(const TAcessosBench &) = delete;
+    TAcessosBench &operator=(const TAcessosBench &) = delete;
+
+    bool Conferir(const QString &) const override { return true; }
+    bool ConferirAcessoOutroModulo(const QString &, const QString &, const QString &) override { return true; }
+};
+
+// A generated set and the cases run over it: its options (the debts of
+// KOLT_BENCH_DIVIDAS when they give none), the name of its PostgreSQL
+// copies, and what runs on each copy once it is open.
+struct TConjuntoBench
+{
+    TOpcoesGerador Opcoes;
+    QString CopiaPostgres;
+    QList<TCasoBench> Casos;
+    std::function<void()> Preparar;
+};
+
+// The whole run of a batch benchmark: the application, the framework and
+// the clerk of module KOLT holding every key, then each set generated (or
+// taken from the templates) and its cases through the harness on both
+// servers. A benchmark that needs a graphical application makes it first.
+inline int ExecutarComparacaoBench(int argc, char **argv, const QList<TConjuntoBench> &conjuntos)
+{
+    std::unique_ptr<QCoreApplication> app;
+    if (QCoreApplication::instance() == nullptr)
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    InicializarFramework();
+    Info.Modulo = QStringLiteral("KOLT");
+    Info.Codigo_Usuario = 1;
+    Info.Competencia = QString(QLatin1String(""));
+    const TAcessosBench acessos;
+    for (const TConjuntoBench &conjunto : conjuntos) {
+        TOpcoesGerador opcoes = conjunto.Opcoes;
+        if (opcoes.Dividas <= 0)
+            opcoes.Dividas = DividasBench();
+        const TBancoGeradoBench banco(opcoes, conjunto.CopiaPostgres);
+        CompararCasosBench(argc, argv, banco, conjunto.Casos, conjunto.Preparar);
+    }
+    return 0;
+}
+
+// The same over one set.
+inline int ExecutarComparacaoBench(int argc, char **argv, const TOpcoesGerador &opcoes, const QString &copiaPostgres,
+                                   const QList<TCasoBench> &casos, const std::function<void()> &preparar = {})
+{
+    return ExecutarComparacaoBench(argc, argv, {{opcoes, copiaPostgres, casos, preparar}});
 }

@@ -22,29 +22,10 @@
 #include <QTime>
 #include <QVariant>
 
-#include <benchmark/benchmark.h>
-
 #include <functional>
 #include <string>
 
 namespace benchinscricao {
-
-struct TServidorBin
-{
-    std::function<void()> AbrirCopia;
-    int Carnes = 0;
-};
-
-// One timed run of a benchmark on a server, by the wall clock, in
-// milliseconds: each of these runs writes the whole set once.
-inline void bin_RegistrarUmaVez(const std::string &nome, void (*funcao)(benchmark::State &, const TServidorBin *),
-                                const TServidorBin &servidor)
-{
-    benchmark::RegisterBenchmark(nome.c_str(), funcao, &servidor)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-}
 
 inline void bin_Executar(const QString &sql)
 {

@@ -9,9 +9,9 @@
 // forward only, then what the run writes (the processes' and debts'
 // statuses, two memory rows a debt and one a process, one occurrence a
 // debt, an audit line a process) by batched statements in one transaction.
-// Each starts from its own copy of the set.
-//   ninja -C build/rel kolt_bench_acoes_execucao && build/rel/bench/kolt_bench_acoes_execucao
-// items_per_second counts processes per second of wall-clock time.
+// Program and bare runs alternate on fresh copies of the set, as
+// ComparacaoBench.h runs them.
+//   build/bench/bench/kolt_bench_acoes_execucao [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "AcoesExecucao.h"
@@ -19,6 +19,7 @@
 #include "BancoGeradoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
+#include "ComparacaoBench.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "GeradorDividas.h"
@@ -31,22 +32,12 @@
 #include <QList>
 #include <QSqlQuery>
 
-#include <benchmark/benchmark.h>
-
 #include <functional>
 #include <string>
 
 namespace {
 
-int bacx_Dividas = 100000;
 constexpr quint32 bacx_Semente = 1;
-
-struct TServidorBacx
-{
-    std::function<void()> AbrirCopia;
-};
-
-const TBancoGeradoBench *bacx_Banco = nullptr;
 
 // The listed processes: open or being filed.
 QList<TProcessoAcao> bacx_Listados()
@@ -70,50 +61,39 @@ TInfoOcorrencia bacx_Ocorrencia()
     return info;
 }
 
-void BM_Suspender(benchmark::State &state, const TServidorBacx *servidor)
+std::function<void()> bacx_Suspender()
 {
-    servidor->AbrirCopia();
-    const QList<TProcessoAcao> listados = bacx_Listados();
+    CriarTravasBench();
     QList<TProcessoSuspensao> processos;
-    for (const TProcessoAcao &p : listados)
+    for (const TProcessoAcao &p : bacx_Listados())
         processos.append({p.IdExecucao, p.Status, p.Processo});
-    for (auto _ : state) {
-        try {
-            TSuspensaoLoteExecucao::Suspender(processos, bacx_Ocorrencia(), QStringLiteral("KOLT_GERE_PROEX"));
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * processos.size());
+    return [processos] {
+        TSuspensaoLoteExecucao::Suspender(processos, bacx_Ocorrencia(), QStringLiteral("KOLT_GERE_PROEX"));
+    };
 }
 
-void BM_CancelarDebitos(benchmark::State &state, const TServidorBacx *servidor)
+std::function<void()> bacx_CancelarDebitos()
 {
-    servidor->AbrirCopia();
+    CriarTravasBench();
     const QList<TProcessoAcao> processos = bacx_Listados();
-    TPerguntasAcaoExecucao perguntas;
-    perguntas.Confirmar = [](const QString &, int) { return true; };
-    perguntas.Perguntar = [](const QString &, const QString &) { return true; };
-    perguntas.InformarProcesso = [](int) { return bacx_Ocorrencia(); };
-    TdmAcoesExecucao acoes;
-    for (auto _ : state) {
-        try {
-            acoes.ExecutarAcao(processos, taeCancelarDebitos, true, perguntas);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * processos.size());
+    return [processos] {
+        TPerguntasAcaoExecucao perguntas;
+        perguntas.Confirmar = [](const QString &, int) { return true; };
+        perguntas.Perguntar = [](const QString &, const QString &) { return true; };
+        perguntas.InformarProcesso = [](int) { return bacx_Ocorrencia(); };
+        TdmAcoesExecucao acoes;
+        acoes.ExecutarAcao(processos, taeCancelarDebitos, true, perguntas);
+    };
 }
 
 // The bare writes of a run: novoStatus for the processes, statusDivida for
-// the debts not paid, cancelled or suspended.
-void BM_Nua(benchmark::State &state, const TServidorBacx *servidor, int novoStatus, int statusDivida)
+// the debts not paid, cancelled or suspended. The status change of each
+// process is remembered twice, as the program does: once for the process
+// and once for its debts' action.
+void bacx_Nua(int novoStatus, int statusDivida)
 {
-    servidor->AbrirCopia();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    qint64 quantos = 0;
-    for (auto _ : state) {
+    {
         const QDateTime hoje = QDateTime::currentDateTime();
         const QString textoHoje = hoje.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
         QVariantList processos, anteriores, dividas, ocorrencias, memChave, memCampo, memAnterior, memAtual;
@@ -156,9 +136,11 @@ void BM_Nua(benchmark::State &state, const TServidorBacx *servidor, int novoStat
             && LoteNuo(db,
                        QStringLiteral("insert into KOLT_EXECUCAO_M (Campo_Chave, Campo, Data, Usuario, "
                                       "Conteudo_Modificado, Valor_Atual, Acao) values (?, ?, ?, ?, ?, ?, ?)"),
-                       {processos, ColunaRepetida(QStringLiteral("STATUS"), n), ColunaRepetida(hoje, n),
-                        ColunaRepetida(1, n), anteriores, ColunaRepetida(QString::number(novoStatus), n),
-                        ColunaRepetida(QStringLiteral("Suspensão de Processo de Execução"), n)})
+                       {processos + processos, ColunaRepetida(QStringLiteral("STATUS"), 2 * n),
+                        ColunaRepetida(hoje, 2 * n), ColunaRepetida(1, 2 * n), anteriores + anteriores,
+                        ColunaRepetida(QString::number(novoStatus), 2 * n),
+                        ColunaRepetida(QStringLiteral("Suspensão de Processo de Execução"), n)
+                            + ColunaRepetida(QStringLiteral("Suspender Débito da Execução"), n)})
             && LoteNuo(db,
                        QStringLiteral("insert into KOLT_LDIVIDA_M (Campo_Chave, Campo, Data, Usuario, "
                                       "Conteudo_Modificado, Valor_Atual) values (?, ?, ?, ?, ?, ?)"),
@@ -181,63 +163,20 @@ void BM_Nua(benchmark::State &state, const TServidorBacx *servidor, int novoStat
                        {ColunaRepetida(QStringLiteral("KOLT"), n), ColunaRepetida(1, n),
                         ColunaRepetida(QStringLiteral("KOLT_GERE_PROEX"), n), ColunaRepetida(QString(), n),
                         ColunaRepetida(hoje, n), audTexto, audRef});
-        if (!certo)
-            state.SkipWithError("a escrita nua falhou");
+        if (!certo) {
+            db.rollback();
+            throw EKoltErro(QStringLiteral("a escrita nua falhou"));
+        }
         db.commit();
-        quantos = n;
     }
-    state.SetItemsProcessed(state.iterations() * quantos);
-}
-
-void bacx_CriarTravas()
-{
-    if (!ExisteTabela(AliasPadrao, QStringLiteral("UVE_TRAVAS")))
-        ExecutarTexto(QSqlDatabase::database(AliasPadrao, false),
-                      QStringLiteral("create table UVE_TRAVAS (NOME varchar(160) not null, "
-                                     "constraint PK_UVE_TRAVAS primary key (NOME))"));
-}
-
-const TServidorBacx bacx_Firebird{[] {
-    bacx_Banco->AbrirCopiaFirebird();
-    bacx_CriarTravas();
-}};
-const TServidorBacx bacx_Postgres{[] {
-    bacx_Banco->AbrirCopiaPostgres();
-    bacx_CriarTravas();
-}};
-
-void bacx_Registrar(const char *nome, const TServidorBacx &servidor)
-{
-    const std::string sufixo = std::string("/") + nome;
-    const auto registrar = [](const std::string &titulo, auto funcao) {
-        benchmark::RegisterBenchmark(titulo.c_str(), funcao)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-    };
-    registrar("BM_Nua/Suspender" + sufixo, [&servidor](benchmark::State &s) { BM_Nua(s, &servidor, 5, 6); });
-    registrar("BM_SuspenderFiltro" + sufixo, [&servidor](benchmark::State &s) { BM_Suspender(s, &servidor); });
-    registrar("BM_Nua/CancelarDebitos" + sufixo, [&servidor](benchmark::State &s) { BM_Nua(s, &servidor, 4, 4); });
-    registrar("BM_CancelarDebitosFiltro" + sufixo, [&servidor](benchmark::State &s) { BM_CancelarDebitos(s, &servidor); });
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Codigo_Usuario = 1;
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        bacx_Dividas = dividas;
-
-    const TOpcoesGerador opcoes{bacx_Dividas, bacx_Semente, false};
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_acoes_execucao"));
-    bacx_Banco = &banco;
-    bacx_Registrar("Firebird", bacx_Firebird);
-    if (banco.Postgres())
-        bacx_Registrar("Postgres", bacx_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(
+        argc, argv, TOpcoesGerador{0, bacx_Semente, false}, QStringLiteral("kolt_bench_acoes_execucao"),
+        {{"suspender_filtro", bacx_Suspender, [] { CriarTravasBench(); return [] { bacx_Nua(5, 6); }; }},
+         {"cancelar_debitos_filtro", bacx_CancelarDebitos, [] { CriarTravasBench(); return [] { bacx_Nua(4, 4); }; }}});
 }

@@ -9,9 +9,9 @@
 //     their debts frozen and the debts loaded into the in-memory table;
 //     beside the bare baseline: the same update by batched statements per
 //     process and the same columns read forward only.
-// Each starts from its own copy of the set.
-//   ninja -C build/rel kolt_bench_acoes_processo && build/rel/bench/kolt_bench_acoes_processo
-// items_per_second counts processes per second of wall-clock time.
+// Program and bare runs alternate on fresh copies of the set, as
+// ComparacaoBench.h runs them.
+//   build/bench/bench/kolt_bench_acoes_processo [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "AcoesExecucao.h"
@@ -19,6 +19,7 @@
 #include "BancoGeradoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
+#include "ComparacaoBench.h"
 #include "Excecoes.h"
 #include "GeradorDividas.h"
 #include "ImpressaoCDA.h"
@@ -29,22 +30,27 @@
 #include <QDateTime>
 #include <QList>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
-
-#include <benchmark/benchmark.h>
+#include <QSqlRecord>
 
 #include <functional>
 #include <string>
 
 namespace {
 
-int bap_Dividas = 100000;
 constexpr quint32 bap_Semente = 1;
 constexpr int bap_Motivo = 900;
 
-const TBancoGeradoBench *bap_Banco = nullptr;
-
-using TAbrirCopia = std::function<void()>;
+// Commits the bare writes, or rolls them back and throws the first error.
+void bap_Confirmar(QSqlDatabase &db, const TEscritaNua &escrita)
+{
+    if (!escrita.Erro().isEmpty()) {
+        db.rollback();
+        throw EKoltErro(escrita.Erro());
+    }
+    db.commit();
+}
 
 // What the start of the program gives every database and the set lacks
 // (the named locks' table), DUPLTRAM "N", the reason, and a tenth of the
@@ -86,42 +92,35 @@ QList<TProcessoAcao> bap_Listados()
     return processos;
 }
 
-void BM_Tramitar(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> bap_Tramitar()
 {
-    (*abrir)();
     bap_Preparar();
     const QList<TProcessoAcao> processos = bap_Listados();
     TTramitacaoLote tramitacao;
     tramitacao.Motivo = bap_Motivo;
     tramitacao.Data = QDateTime::currentDateTime();
     tramitacao.Complemento = QStringLiteral("lote");
-    qint64 escritas = 0;
-    for (auto _ : state) {
-        try {
-            escritas = TramitarProcessos(processos, tramitacao, processos.first().IdExecucao);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["linhas"] = double(escritas);
-    state.SetItemsProcessed(state.iterations() * processos.size());
+    return [processos, tramitacao] { TramitarProcessos(processos, tramitacao, processos.first().IdExecucao); };
 }
 
-void BM_NuaTramitar(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> bap_NuaTramitar()
 {
-    (*abrir)();
     bap_Preparar();
-    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    qint64 quantos = 0;
-    for (auto _ : state) {
+    const QVariantList auditoria = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 1);
+    return [auditoria] {
+        QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
         QVariantList processos;
         {
             QSqlQuery leitura(db);
             leitura.setForwardOnly(true);
-            leitura.exec(QStringLiteral("select E.ID_EXECUCAO from KOLT_EXECUCAO E where not exists (select 1 from "
-                                        "KOLT_EXECUCAO_TRAMITACAO T where T.ID_EXECUCAO = E.ID_EXECUCAO and "
-                                        "T.ID_MOTIVO_TRAMITACAO = %1) order by E.ID_EXECUCAO")
-                             .arg(bap_Motivo));
+            const QString sql = QStringLiteral("select E.ID_EXECUCAO from KOLT_EXECUCAO E where not exists (select 1 from "
+                                               "KOLT_EXECUCAO_TRAMITACAO T where T.ID_EXECUCAO = E.ID_EXECUCAO and "
+                                               "T.ID_MOTIVO_TRAMITACAO = ?) order by E.ID_EXECUCAO");
+            MostrarSentencaNua(sql);
+            leitura.prepare(sql);
+            leitura.addBindValue(bap_Motivo);
+            if (!leitura.exec())
+                throw EKoltErro(leitura.lastError().text());
             while (leitura.next())
                 processos.append(leitura.value(0));
         }
@@ -133,23 +132,17 @@ void BM_NuaTramitar(benchmark::State &state, const TAbrirCopia *abrir)
         for (qsizetype i = 0; i < n; ++i)
             ids.append(primeiro + int(i));
         const QDateTime agora = QDateTime::currentDateTime();
-        const bool certo = LoteNuo(
-            db,
-            QStringLiteral("insert into KOLT_EXECUCAO_TRAMITACAO (ID_TRAMITACAO, ID_EXECUCAO, ID_MOTIVO_TRAMITACAO, "
-                           "ID_USUARIO, DT_LANCAMENTO, VALOR, COMPLEMENTO, OBS, FRACAO_PAGA) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {ids, processos, ColunaRepetida(bap_Motivo, n), ColunaRepetida(1, n), ColunaRepetida(agora, n),
-             ColunaRepetida(0.0, n), ColunaRepetida(QStringLiteral("lote"), n), ColunaRepetida(QVariant(), n),
-             ColunaRepetida(0.0, n)});
-        if (!certo)
-            state.SkipWithError("a escrita nua falhou");
-        db.commit();
-        quantos = n;
-    }
-    // Per process of the list, as the run counts them.
-    state.counters["linhas"] = double(quantos);
-    state.SetItemsProcessed(state.iterations()
-                            * ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from KOLT_EXECUCAO"), {}).toInt());
+        TEscritaNua escrita(db);
+        escrita.Lote(QStringLiteral("insert into KOLT_EXECUCAO_TRAMITACAO (ID_TRAMITACAO, ID_EXECUCAO, ID_MOTIVO_TRAMITACAO, "
+                                    "ID_USUARIO, DT_LANCAMENTO, VALOR, COMPLEMENTO, OBS, FRACAO_PAGA) "
+                                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {ids, processos, ColunaRepetida(bap_Motivo, n), ColunaRepetida(1, n), ColunaRepetida(agora, n),
+                      ColunaRepetida(0.0, n), ColunaRepetida(QStringLiteral("lote"), n), ColunaRepetida(QVariant(), n),
+                      ColunaRepetida(0.0, n)});
+        // The run's one audit line.
+        escrita.Auditoria(auditoria, QStringLiteral("Tramitou Registro do grid |ID_Execucao: %1 (Processo de Execução)").arg(processos.value(0).toInt()), agora);
+        bap_Confirmar(db, escrita);
+    };
 }
 
 QList<int> bap_Ids()
@@ -157,46 +150,36 @@ QList<int> bap_Ids()
     return InteirosSQL(AliasPadrao, QStringLiteral("select ID_EXECUCAO from KOLT_EXECUCAO order by ID_EXECUCAO"), {});
 }
 
-void BM_PrepararCDA(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> bap_PrepararCDA()
 {
-    (*abrir)();
     const QList<int> processos = bap_Ids();
-    qint64 dividas = 0;
-    for (auto _ : state) {
-        try {
-            TImpressaoCDA impressao;
-            impressao.Preparar(processos, nullptr, nullptr);
-            dividas = impressao.Tabela().Quantidade();
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["dividas"] = double(dividas);
-    state.SetItemsProcessed(state.iterations() * processos.size());
+    return [processos] {
+        TImpressaoCDA impressao;
+        impressao.Preparar(processos, nullptr, nullptr);
+        if (impressao.Tabela().Quantidade() == 0)
+            throw EKoltErro(QStringLiteral("a CDA não carregou dívidas"));
+    };
 }
 
-void BM_NuaCDA(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> bap_NuaCDA()
 {
-    (*abrir)();
-    const QList<int> ids = bap_Ids();
-    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    qint64 dividas = 0;
-    for (auto _ : state) {
-        QVariantList processos;
-        for (const int id : ids)
-            processos.append(id);
+    QVariantList processos;
+    for (const int id : bap_Ids())
+        processos.append(id);
+    return [processos] {
+        QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
         db.transaction();
-        const bool certo = LoteNuo(db,
-                                   QStringLiteral("update KOLT_LDIVIDA set D049 = D034, D050 = D035, D051 = D036, "
-                                                  "D052 = D038, D053 = ? where D053 is null and ID_EXECUCAO = ?"),
-                                   {ColunaRepetida(QDateTime::currentDateTime(), processos.size()), processos});
-        db.commit();
-        if (!certo)
-            state.SkipWithError("a escrita nua falhou");
+        TEscritaNua escrita(db);
+        escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D049 = D034, D050 = D035, D051 = D036, "
+                                    "D052 = D038, D053 = ? where D053 is null and ID_EXECUCAO = ?"),
+                     {ColunaRepetida(QDateTime::currentDateTime(), processos.size()), processos});
+        bap_Confirmar(db, escrita);
+        const QString sql = QStringLiteral("select D.*, D.D000 as ID_DIVIDA from KOLT_LDIVIDA D where D.ID_EXECUCAO is not null "
+                                           "order by D.ID_EXECUCAO, D.D000");
+        MostrarSentencaNua(sql);
         QSqlQuery leitura(db);
         leitura.setForwardOnly(true);
-        leitura.exec(QStringLiteral("select D.*, D.D000 as ID_DIVIDA from KOLT_LDIVIDA D where D.ID_EXECUCAO is not null "
-                                    "order by D.ID_EXECUCAO, D.D000"));
+        leitura.exec(sql);
         QList<QVariantList> linhas;
         const int colunas = leitura.record().count();
         while (leitura.next()) {
@@ -206,48 +189,18 @@ void BM_NuaCDA(benchmark::State &state, const TAbrirCopia *abrir)
                 linha.append(leitura.value(c));
             linhas.append(linha);
         }
-        dividas = linhas.size();
-    }
-    state.counters["dividas"] = double(dividas);
-    state.SetItemsProcessed(state.iterations() * ids.size());
-}
-
-const TAbrirCopia bap_Firebird{[] { bap_Banco->AbrirCopiaFirebird(); }};
-const TAbrirCopia bap_Postgres{[] { bap_Banco->AbrirCopiaPostgres(); }};
-
-void bap_Registrar(const char *nome, const TAbrirCopia &abrir)
-{
-    const std::string sufixo = std::string("/") + nome;
-    const auto registrar = [](const std::string &titulo, auto funcao) {
-        benchmark::RegisterBenchmark(titulo.c_str(), funcao)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+        if (linhas.isEmpty())
+            throw EKoltErro(QStringLiteral("a leitura nua não viu dívidas"));
     };
-    registrar("BM_Nua/Tramitar" + sufixo, [&abrir](benchmark::State &s) { BM_NuaTramitar(s, &abrir); });
-    registrar("BM_TramitarFiltro" + sufixo, [&abrir](benchmark::State &s) { BM_Tramitar(s, &abrir); });
-    registrar("BM_Nua/CDA" + sufixo, [&abrir](benchmark::State &s) { BM_NuaCDA(s, &abrir); });
-    registrar("BM_PrepararCDA" + sufixo, [&abrir](benchmark::State &s) { BM_PrepararCDA(s, &abrir); });
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Codigo_Usuario = 1;
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        bap_Dividas = dividas;
-
-    TOpcoesGerador opcoes{bap_Dividas, bap_Semente, false};
+    TOpcoesGerador opcoes{0, bap_Semente, false};
     opcoes.Execucoes = true;
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_acoes_processo"));
-    bap_Banco = &banco;
-    bap_Registrar("Firebird", bap_Firebird);
-    if (banco.Postgres())
-        bap_Registrar("Postgres", bap_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(argc, argv, opcoes, QStringLiteral("kolt_bench_acoes_processo"),
+                                   {{"tramitar_filtro", bap_Tramitar, bap_NuaTramitar},
+                                    {"preparar_cda", bap_PrepararCDA, bap_NuaCDA}});
 }

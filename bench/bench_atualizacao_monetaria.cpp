@@ -1,20 +1,22 @@
 // The monetary update of instalments against the engine's own speed, on an
 // embedded Firebird file, and on PostgreSQL too when KOLT_TEST_PG names a
-// server: the first 100,000 open agreement instalments of the debt
-// generator's set (160,000 debts, kept as a template between runs) are
+// server: the first KOLT_BENCH_DIVIDAS (100,000 when unset) open agreement
+// instalments of the debt generator's set (1.6 times as many debts, kept
+// as a template between runs) are
 // searched into the list, corrected by an index of 1.1 and applied: one
 // history row and one conditioned update per instalment, in one unit of
 // work. The bare baseline reads the same instalments by a bare query and
 // writes the same history rows and the same instalment columns by
-// execBatch in one transaction. Each starts from its own copy of the
-// generated database.
-//   ninja -C build/rel kolt_bench_atualizacao_monetaria && build/rel/bench/kolt_bench_atualizacao_monetaria
-// items_per_second is the number of instalments per second; the goal is the
-// application within 3 times the bare baseline's time (read + write).
+// execBatch in one transaction. Program and bare runs alternate on fresh
+// copies of the generated database, as ComparacaoBench.h runs them.
+//   build/bench/bench/kolt_bench_atualizacao_monetaria [--verbose] [--filtro=TEXTO]
+// The goal is the application within 3 times the bare baseline's time
+// (read + write); "Pesquisar" is timed alone.
 
 #include "AtualizacaoMonetaria.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "BancoSQL.h"
 #include "Excecoes.h"
 #include "GeradorDividas.h"
@@ -28,25 +30,15 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <benchmark/benchmark.h>
-
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
 
-constexpr int bam_Dividas = 160000;
 constexpr quint32 bam_Semente = 1;
-constexpr int bam_Parcelas = 100000;
 
-struct TServidorBam
-{
-    std::function<void()> AbrirCopia;
-};
-
-const TBancoGeradoBench *bam_Banco = nullptr;
-
-// The search's condition that keeps the first bam_Parcelas open
+// The search's condition that keeps the first KOLT_BENCH_DIVIDAS open
 // instalments: a key bound the program computes, never a clerk's text.
 QString bam_Condicao()
 {
@@ -57,47 +49,35 @@ QString bam_Condicao()
                                  "order by b.REFERENCIAL"));
     int ultima = 0;
     int lidas = 0;
-    while (lidas < bam_Parcelas && consulta.next()) {
+    while (lidas < DividasBench() && consulta.next()) {
         ultima = consulta.value(0).toInt();
         ++lidas;
     }
     return QStringLiteral("b.REFERENCIAL <= %1").arg(ultima);
 }
 
-void BM_PesquisarParcelas(benchmark::State &state, const TServidorBam *servidor)
+std::function<void()> bam_PesquisarParcelas()
 {
-    servidor->AbrirCopia();
     const QString condicao = bam_Condicao();
-    TAtualizacaoMonetaria atualizacao(QStringLiteral("KOLT"));
-    for (auto _ : state)
+    return [condicao] {
+        TAtualizacaoMonetaria atualizacao(QStringLiteral("KOLT"));
         atualizacao.Pesquisar(condicao, std::nullopt, std::nullopt);
-    state.SetItemsProcessed(state.iterations() * atualizacao.Parcelas().rowCount());
+    };
 }
 
-void BM_AplicarAtualizacao(benchmark::State &state, const TServidorBam *servidor)
+std::function<void()> bam_AplicarAtualizacao()
 {
-    servidor->AbrirCopia();
-    const QString condicao = bam_Condicao();
-    TAtualizacaoMonetaria atualizacao(QStringLiteral("KOLT"));
-    int linhas = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        atualizacao.Pesquisar(condicao, std::nullopt, std::nullopt);
-        TParametrosReajuste p;
-        p.Indice = 1.1;
-        p.Hoje = QDate(2025, 1, 10);
-        atualizacao.Calcular(p);
-        linhas = atualizacao.Parcelas().rowCount();
-        state.ResumeTiming();
-        try {
-            atualizacao.Aplicar(QStringLiteral("Calculado = Sobre a parcela atual; Índice Multiplicador = 1,1000"), nullptr);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    if (linhas < bam_Parcelas)
-        state.SkipWithError("o modelo tem menos parcelas em aberto que o pedido");
-    state.SetItemsProcessed(state.iterations() * linhas);
+    // The search and the computation, before the clock, as the window
+    // shows them before "Aplicar".
+    auto atualizacao = std::make_shared<TAtualizacaoMonetaria>(QStringLiteral("KOLT"));
+    atualizacao->Pesquisar(bam_Condicao(), std::nullopt, std::nullopt);
+    TParametrosReajuste p;
+    p.Indice = 1.1;
+    p.Hoje = QDate(2025, 1, 10);
+    atualizacao->Calcular(p);
+    return [atualizacao] {
+        atualizacao->Aplicar(QStringLiteral("Calculado = Sobre a parcela atual; Índice Multiplicador = 1,1000"), nullptr);
+    };
 }
 
 bool bam_Lote(QSqlQuery &query, const QList<QVariantList> &colunas)
@@ -110,14 +90,13 @@ bool bam_Lote(QSqlQuery &query, const QList<QVariantList> &colunas)
 // The engine's floor: the same instalments read by a bare query, the same
 // history rows and instalment columns written in one batch per table, in
 // one transaction.
-void BM_AtualizacaoNua(benchmark::State &state, const TServidorBam *servidor)
+std::function<void()> bam_AtualizacaoNua()
 {
-    servidor->AbrirCopia();
     const QString condicao = bam_Condicao();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     const QDateTime hoje(QDate(2025, 1, 10), QTime(0, 0));
     int linhas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         db.transaction();
         QSqlQuery leitura(db);
         leitura.setForwardOnly(true);
@@ -149,12 +128,11 @@ void BM_AtualizacaoNua(benchmark::State &state, const TServidorBam *servidor)
         QSqlQuery escritaParcela(db);
         escritaParcela.prepare(QStringLiteral("update KOLT_PARCELAS set VALOR = ?, VL_ORIGINAL = ? where REFERENCIAL = ?"));
         if (!bam_Lote(escritaHistorico, historico) || !bam_Lote(escritaParcela, parcela))
-            state.SkipWithError(qPrintable(escritaHistorico.lastError().text() + escritaParcela.lastError().text()));
+            throw EKoltErro(escritaHistorico.lastError().text() + escritaParcela.lastError().text());
         escritaHistorico.finish();
         escritaParcela.finish();
         db.commit();
-    }
-    state.SetItemsProcessed(state.iterations() * linhas);
+    };
 }
 
 // The generated set stands at the base schema: the history's key, trigger,
@@ -164,55 +142,13 @@ void bam_Completar()
     TabelasZEQ::RenumerarCorrecoes();
 }
 
-void bam_AbrirCopiaFirebird()
-{
-    bam_Banco->AbrirCopiaFirebird();
-    bam_Completar();
-}
-
-void bam_AbrirCopiaPostgres()
-{
-    bam_Banco->AbrirCopiaPostgres();
-    bam_Completar();
-}
-
-const TServidorBam bam_Firebird{bam_AbrirCopiaFirebird};
-const TServidorBam bam_Postgres{bam_AbrirCopiaPostgres};
-
-void bam_Registrar(const char *nome, const TServidorBam &servidor)
-{
-    const std::string sufixo = std::string("/") + nome;
-    benchmark::RegisterBenchmark(("BM_PesquisarParcelas" + sufixo).c_str(), BM_PesquisarParcelas, &servidor)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_AplicarAtualizacao" + sufixo).c_str(), BM_AplicarAtualizacao, &servidor)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_AtualizacaoNua" + sufixo).c_str(), BM_AtualizacaoNua, &servidor)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Codigo_Usuario = 1;
-    Info.Competencia = QString(QLatin1String(""));
-
-    const TOpcoesGerador opcoes{bam_Dividas, bam_Semente, false};
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_am"));
-    bam_Banco = &banco;
-    bam_Registrar("Firebird", bam_Firebird);
-    if (banco.Postgres())
-        bam_Registrar("Postgres", bam_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    return 0;
+    return ExecutarComparacaoBench(argc, argv, {{{DividasBench() * 16 / 10, bam_Semente, false},
+                                                 QStringLiteral("kolt_bench_am"),
+                                                 {{"pesquisar_parcelas", bam_PesquisarParcelas, {}},
+                                                  {"atualizacao_monetaria", bam_AplicarAtualizacao, bam_AtualizacaoNua}},
+                                                 bam_Completar}});
 }

@@ -12,9 +12,9 @@
 // forward only, then everything the form writes (the debts, for the
 // processes their history and change memory rows, the processes, an
 // occurrence and two audit lines a process) by batched statements
-// (execBatch) in one transaction. Each starts from its own copy of the set.
-//   ninja -C build/rel kolt_bench_cancela_execucao_lote && build/rel/bench/kolt_bench_cancela_execucao_lote
-// items_per_second counts processes per second of wall-clock time.
+// (execBatch) in one transaction. Program and bare runs alternate on fresh
+// copies of the set, as ComparacaoBench.h runs them.
+//   build/bench/bench/kolt_bench_cancela_execucao_lote [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "Banco.h"
@@ -22,6 +22,7 @@
 #include "BancoSQL.h"
 #include "CancelaExecucaoLote.h"
 #include "CatalogoBanco.h"
+#include "ComparacaoBench.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "FuncoesDB.h"
@@ -34,22 +35,12 @@
 #include <QList>
 #include <QSqlQuery>
 
-#include <benchmark/benchmark.h>
-
 #include <functional>
 #include <string>
 
 namespace {
 
-int bcel_Dividas = 100000;
 constexpr quint32 bcel_Semente = 1;
-
-struct TServidorBcel
-{
-    std::function<void()> AbrirCopia;
-};
-
-const TBancoGeradoBench *bcel_Banco = nullptr;
 
 // The process dialog, answered at once.
 class TProcessoBcel : public IJanelaProcesso
@@ -78,24 +69,16 @@ QList<int> bcel_Listados()
     return ids;
 }
 
-void BM_Cancelar(benchmark::State &state, const TServidorBcel *servidor, TCancelaExecucaoLote::TForma forma)
+std::function<void()> bcel_Cancelar(TCancelaExecucaoLote::TForma forma)
 {
-    servidor->AbrirCopia();
+    CriarTravasBench();
     const QList<int> execucoes = bcel_Listados();
-    TCancelaExecucaoLote run(forma);
-    TResultadoCancelaExecucao resultado;
-    for (auto _ : state) {
-        try {
-            resultado = run.Processar(execucoes, nullptr);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["concluidos"] = resultado.Concluidos;
-    state.counters["erros"] = resultado.Erros;
-    if (!run.Recusas().isEmpty())
-        state.SetLabel(run.Recusas().first().Motivo.left(120).toStdString());
-    state.SetItemsProcessed(state.iterations() * execucoes.size());
+    return [execucoes, forma] {
+        TCancelaExecucaoLote run(forma);
+        const TResultadoCancelaExecucao resultado = run.Processar(execucoes, nullptr);
+        if (resultado.Erros > 0 && !run.Recusas().isEmpty())
+            throw EKoltErro(run.Recusas().first().Motivo);
+    };
 }
 
 // The run's rows for the bare baseline: per process its occurrence and its
@@ -113,13 +96,11 @@ struct TEscritaNuaBcel
 // The baseline of one form, over the listed processes' debts read forward
 // only (the columns the run reads): the process's numbers and batch, the
 // debt's status, filing stage and cancellation moment.
-void BM_Nua(benchmark::State &state, const TServidorBcel *servidor, TCancelaExecucaoLote::TForma forma)
+void bcel_Nua(TCancelaExecucaoLote::TForma forma)
 {
-    servidor->AbrirCopia();
     const bool processos = forma == TCancelaExecucaoLote::TForma::Processos;
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    qint64 quantos = 0;
-    for (auto _ : state) {
+    {
         TEscritaNuaBcel e;
         const QDateTime hoje = QDateTime::currentDateTime();
         const QString textoHoje = hoje.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
@@ -208,75 +189,31 @@ void BM_Nua(benchmark::State &state, const TServidorBcel *servidor, TCancelaExec
                              {ColunaRepetida(QStringLiteral("KOLT"), 2 * n), ColunaRepetida(1, 2 * n),
                               ColunaRepetida(QStringLiteral("KOLT_GERA_CPEX"), 2 * n), ColunaRepetida(QString(), 2 * n),
                               ColunaRepetida(hoje, 2 * n), audTexto, audRef});
-        if (!certo)
-            state.SkipWithError("a escrita nua falhou");
+        if (!certo) {
+            db.rollback();
+            throw EKoltErro(QStringLiteral("a escrita nua falhou"));
+        }
         db.commit();
-        quantos = n;
     }
-    state.SetItemsProcessed(state.iterations() * quantos);
 }
 
-// The named locks' table, which the program's start gives every database
-// and the generated set lacks.
-void bcel_CriarTravas()
+TLadoBench bcel_LadoNu(TCancelaExecucaoLote::TForma forma)
 {
-    if (!ExisteTabela(AliasPadrao, QStringLiteral("UVE_TRAVAS")))
-        ExecutarTexto(QSqlDatabase::database(AliasPadrao, false),
-                      QStringLiteral("create table UVE_TRAVAS (NOME varchar(160) not null, "
-                                     "constraint PK_UVE_TRAVAS primary key (NOME))"));
-}
-
-const TServidorBcel bcel_Firebird{[] {
-    bcel_Banco->AbrirCopiaFirebird();
-    bcel_CriarTravas();
-}};
-const TServidorBcel bcel_Postgres{[] {
-    bcel_Banco->AbrirCopiaPostgres();
-    bcel_CriarTravas();
-}};
-
-void bcel_Registrar(const char *nome, const TServidorBcel &servidor)
-{
-    const std::string sufixo = std::string("/") + nome;
-    const auto registrar = [](const std::string &titulo, auto funcao) {
-        benchmark::RegisterBenchmark(titulo.c_str(), funcao)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+    return [forma]() -> std::function<void()> {
+        CriarTravasBench();
+        return [forma] { bcel_Nua(forma); };
     };
-    registrar("BM_Nua/Debitos" + sufixo, [&servidor](benchmark::State &s) {
-        BM_Nua(s, &servidor, TCancelaExecucaoLote::TForma::Debitos);
-    });
-    registrar("BM_Nua/Processos" + sufixo, [&servidor](benchmark::State &s) {
-        BM_Nua(s, &servidor, TCancelaExecucaoLote::TForma::Processos);
-    });
-    registrar("BM_CancelarDebitos" + sufixo, [&servidor](benchmark::State &s) {
-        BM_Cancelar(s, &servidor, TCancelaExecucaoLote::TForma::Debitos);
-    });
-    registrar("BM_CancelarProcessos" + sufixo, [&servidor](benchmark::State &s) {
-        BM_Cancelar(s, &servidor, TCancelaExecucaoLote::TForma::Processos);
-    });
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Codigo_Usuario = 1;
+    using TForma = TCancelaExecucaoLote::TForma;
     TProcessoBcel processo;
     TFabrica<IJanelaProcesso>::Registrar([&processo] { return std::make_unique<TJanelaProcessoDe>(processo); });
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        bcel_Dividas = dividas;
-
-    const TOpcoesGerador opcoes{bcel_Dividas, bcel_Semente, false};
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_cancela_execucao"));
-    bcel_Banco = &banco;
-    bcel_Registrar("Firebird", bcel_Firebird);
-    if (banco.Postgres())
-        bcel_Registrar("Postgres", bcel_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(
+        argc, argv, TOpcoesGerador{0, bcel_Semente, false}, QStringLiteral("kolt_bench_cancela_execucao"),
+        {{"cancelar_debitos_lote", [] { return bcel_Cancelar(TForma::Debitos); }, bcel_LadoNu(TForma::Debitos)},
+         {"cancelar_processos_lote", [] { return bcel_Cancelar(TForma::Processos); }, bcel_LadoNu(TForma::Processos)}});
 }

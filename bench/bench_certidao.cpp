@@ -7,9 +7,9 @@
 // (every box checked, as for a person); the bare baseline reads the same
 // rows with three prepared forward-only queries and values each row that has
 // a carnê with CalculaValores, as the search does.
-// Each starts from its own copy of the generated database.
-//   ninja -C build/rel kolt_bench_certidao && build/rel/bench/kolt_bench_certidao
-// items_per_second is the number of rows found per second of wall-clock time.
+// Program and bare runs alternate on fresh copies of the generated
+// database, as ComparacaoBench.h runs them.
+//   build/bench/bench/kolt_bench_certidao [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts the generator makes (100,000 when unset).
 
 #include "AcoesDividaBench.h"
@@ -48,22 +48,15 @@ void bcert_Preparar()
                     {{QStringLiteral("P"), QString::fromLatin1(codigo)}});
 }
 
-void BM_ProcessarPessoa(benchmark::State &state, const TServidorAcaoBench *servidor)
+std::function<void()> bcert_ProcessarPessoa()
 {
-    servidor->AbrirCopia();
     const TParametrosCertidao parametros = TParametrosCertidao::Ler();
     TPesquisaCertidao pesquisa(parametros);
     const TOpcoesCertidao opcoes =
         TOpcoesCertidao::DoSistema(TSistemaCertidao::Pessoas, QString::number(bcert_Pessoa), parametros);
-    for (auto _ : state) {
-        try {
-            pesquisa.Pesquisar(opcoes);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["linhas"] = static_cast<double>(pesquisa.Resultados().size());
-    state.SetItemsProcessed(state.iterations() * pesquisa.Resultados().size());
+    return [=]() mutable {
+        pesquisa.Pesquisar(opcoes);
+    };
 }
 
 // The same rows read bare, those with a carnê valued.
@@ -96,14 +89,13 @@ bool bcert_LerNuo(QSqlDatabase &db, const QString &sql, const QVariantList &valo
 }
 
 // The same rows read bare, those with a carnê valued afterwards.
-void BM_LeituraNuaCertidao(benchmark::State &state, const TServidorAcaoBench *servidor)
+std::function<void()> bcert_LeituraNuaCertidao()
 {
-    servidor->AbrirCopia();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     const QDate hoje = QDate::currentDate();
     const QDateTime corte(hoje, QTime(0, 0));
     qsizetype linhas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         linhas = 0;
         double soma = 0;
         QList<int> carnesAcordo, acordos, iptu;
@@ -127,8 +119,7 @@ void BM_LeituraNuaCertidao(benchmark::State &state, const TServidorAcaoBench *se
                                            "and pa.STATUS in (0, 3, 7, 13)"),
                             {bcert_Pessoa, corte}, iptu, soma, linhas, erro);
         if (!lidas) {
-            state.SkipWithError(qPrintable(erro));
-            break;
+            throw EKoltErro(erro);
         }
         // The overdue instalments of each agreement, one prepared statement.
         linhas -= carnesAcordo.size();
@@ -150,22 +141,9 @@ void BM_LeituraNuaCertidao(benchmark::State &state, const TServidorAcaoBench *se
         for (int parcela : std::as_const(iptu))
             soma += CalculaValores(QStringLiteral("IPTU"), hoje, parcela).Atualizado;
         benchmark::DoNotOptimize(soma);
-    }
-    state.counters["linhas"] = static_cast<double>(linhas);
-    state.SetItemsProcessed(state.iterations() * linhas);
-}
-
-// A search only reads: each runs five times on its copy, by the wall clock.
-void bcert_Registrar(const std::string &nome, const TServidorAcaoBench &servidor)
-{
-    using TFuncao = void (*)(benchmark::State &, const TServidorAcaoBench *);
-    const std::pair<std::string, TFuncao> medidas[] = {{"BM_ProcessarPessoa/", &BM_ProcessarPessoa},
-                                                       {"BM_LeituraNuaCertidao/", &BM_LeituraNuaCertidao}};
-    for (const auto &[titulo, funcao] : medidas)
-        benchmark::RegisterBenchmark((titulo + nome).c_str(), funcao, &servidor)
-            ->Iterations(5)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
+        if (linhas == 0)
+            throw EKoltErro(QStringLiteral("a leitura nua não leu linhas"));
+    };
 }
 
 } // namespace
@@ -175,6 +153,6 @@ int main(int argc, char **argv)
     TOpcoesGerador opcoes;
     opcoes.Semente = bcert_Semente;
     opcoes.Certidao = true;
-    return ExecutarAcaoBench(argc, argv, opcoes, QStringLiteral("kolt_bench_certidao"), bcert_Registrar,
-                             bcert_Preparar);
+    return CompararAcoesBench(argc, argv, opcoes, QStringLiteral("kolt_bench_certidao"),
+                              {{"certidao_pessoa", bcert_ProcessarPessoa, bcert_LeituraNuaCertidao}}, bcert_Preparar);
 }

@@ -13,13 +13,13 @@
 // items' results and persons, and the updater's debt and instalment
 // updates; the processes, debt updates, change-memory rows, parties and
 // expenses) written by batched statements (execBatch) in one transaction.
-//   ninja -C build/rel kolt_bench_critica_preajuizamento && build/rel/bench/kolt_bench_critica_preajuizamento
-// items_per_second counts batch items per second of wall-clock time.
+//   build/bench/bench/kolt_bench_critica_preajuizamento [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "AtualizaDivida.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
@@ -44,24 +44,14 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <benchmark/benchmark.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace {
 
-int bcp_Dividas = 100000;
 constexpr quint32 bcp_Semente = 1;
 constexpr int bcp_FormulaAtualizacao = 9901;
-
-struct TServidorBcp
-{
-    std::function<void()> AbrirCopia;
-};
-
-const TBancoGeradoBench *bcp_Banco = nullptr;
 
 void bcp_Sql(const QString &sql)
 {
@@ -194,9 +184,8 @@ TChecagensCritica bcp_Todas()
     return c;
 }
 
-void BM_Critica(benchmark::State &state, const TServidorBcp *servidor, bool atualizar)
+std::function<void()> bcp_Critica(bool atualizar)
 {
-    servidor->AbrirCopia();
     bcp_Parametro(QStringLiteral("APENEXEC"), atualizar ? QStringLiteral("N") : QStringLiteral("S"));
     bcp_Parametro(QStringLiteral("FORMCANA"), QStringLiteral("0"));
     if (atualizar) {
@@ -204,25 +193,13 @@ void BM_Critica(benchmark::State &state, const TServidorBcp *servidor, bool atua
         bcp_Parametro(QStringLiteral("FORMEXEC"), QString::number(bcp_FormulaAtualizacao));
     }
     const int lote = bcp_Lote();
-    int itens = 0;
-    int linhas = 0;
-    for (auto _ : state) {
-        try {
-            const TFimCritica fim = TExecucaoCritica::Executar(lote, bcp_Todas(), nullptr);
-            itens = fim.Contadores.Total;
-            linhas = int(fim.Linhas.size());
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["itens"] = itens;
-    state.counters["listados"] = linhas;
-    state.SetItemsProcessed(state.iterations() * itens);
+    return [lote] { TExecucaoCritica::Executar(lote, bcp_Todas(), nullptr); };
 }
 
-// The bare form of the updater's writes: the batch's debts and their
-// instalments read by one query each, and the same columns the updater
-// writes to every debt and instalment written back by batched statements.
+// The bare form of the updater's writes: the batch's debts and their open
+// instalments read by one query each, the same columns the updater writes
+// to every debt and instalment written back by batched statements, and its
+// audit line.
 bool bcp_AtualizacoesNuas(QSqlDatabase &db, int lote)
 {
     QSqlQuery dividas(db);
@@ -235,7 +212,8 @@ bool bcp_AtualizacoesNuas(QSqlDatabase &db, int lote)
     parcelas.setForwardOnly(true);
     parcelas.prepare(QStringLiteral(
         "select D.REF_LDIVIDA, D.REF_PARCELA, D.MULTA, D.JUROS, D.CORRECAO, D.VALOR_CORRIGIDO, D.VALOR_JUROS_CONT "
-        "from ZEQ_LOTE_INSCRICOES I join KOLT_DETALHE D on (D.REF_LDIVIDA = I.ID_DIVIDA) where I.ID_LOTE = ?"));
+        "from ZEQ_LOTE_INSCRICOES I join KOLT_DETALHE D on (D.REF_LDIVIDA = I.ID_DIVIDA) where I.ID_LOTE = ? "
+        "and D.STATUS = 0"));
     parcelas.addBindValue(lote);
     if (!dividas.exec())
         return false;
@@ -264,7 +242,11 @@ bool bcp_AtualizacoesNuas(QSqlDatabase &db, int lote)
          coluna(linhasDividas, 6), ColunaRepetida(formula, n), ColunaRepetida(formula, n), ColunaRepetida(zero, n),
          coluna(linhasDividas, 0)});
     const qsizetype p = linhasParcelas.size();
-    return dividasGravadas
+    // The updater's one audit line of the run.
+    TEscritaNua auditoria(db);
+    auditoria.Auditoria(ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 1), QStringLiteral("Atualizou dívidas"),
+                        QDateTime::currentDateTime());
+    return dividasGravadas && auditoria.Erro().isEmpty()
            && LoteNuo(db,
                       QStringLiteral("update KOLT_DETALHE set MULTA = ?, JUROS = ?, CORRECAO = ?, VALOR_MULTA_INSC = ?, "
                                      "VALOR_JUROS_INSC = ?, CORRECAO_INSC = ?, VALOR_MULTA_LIVRO = ?, "
@@ -282,16 +264,14 @@ bool bcp_AtualizacoesNuas(QSqlDatabase &db, int lote)
 // prepared queries; the results and persons written by batched
 // statements. Beside the critique that brings its debts to date, the
 // updater's writes too, in the same transaction.
-void BM_NuaCritica(benchmark::State &state, const TServidorBcp *servidor, bool atualizar)
+std::function<void()> bcp_NuaCritica(bool atualizar)
 {
-    servidor->AbrirCopia();
     const int lote = bcp_Lote();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    qint64 itens = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         db.transaction();
         if (atualizar && !bcp_AtualizacoesNuas(db, lote))
-            state.SkipWithError("a atualização nua falhou");
+            throw EKoltErro(QStringLiteral("a atualização nua falhou"));
         QSqlQuery lista(db);
         lista.setForwardOnly(true);
         lista.prepare(QStringLiteral(
@@ -301,7 +281,7 @@ void BM_NuaCritica(benchmark::State &state, const TServidorBcp *servidor, bool a
             "order by I.ID_AGRUPA_CONTRIBUINTE, L.D019 desc"));
         lista.addBindValue(lote);
         if (!lista.exec())
-            state.SkipWithError(qPrintable(lista.lastError().text()));
+            throw EKoltErro(lista.lastError().text());
         const QList<QVariantList> linhas = bcp_Linhas(lista);
         QSqlQuery endereco(db);
         endereco.setForwardOnly(true);
@@ -320,8 +300,7 @@ void BM_NuaCritica(benchmark::State &state, const TServidorBcp *servidor, bool a
             endereco.addBindValue(linha.at(2));
             pessoas.addBindValue(linha.at(1));
             if (!endereco.exec() || !pessoas.exec()) {
-                state.SkipWithError(qPrintable(endereco.lastError().text() + pessoas.lastError().text()));
-                break;
+                throw EKoltErro(endereco.lastError().text() + pessoas.lastError().text());
             }
             endereco.next();
             while (pessoas.next()) {
@@ -346,10 +325,7 @@ void BM_NuaCritica(benchmark::State &state, const TServidorBcp *servidor, bool a
                                "values (?, ?, 0, 0)"),
                 {pessoaItem, pessoa});
         db.commit();
-        itens = n;
-    }
-    state.counters["itens"] = double(itens);
-    state.SetItemsProcessed(state.iterations() * itens);
+    };
 }
 
 TOpcoesPreAjuizamento bcp_Opcoes()
@@ -371,41 +347,28 @@ TOpcoesPreAjuizamento bcp_Opcoes()
     return opcoes;
 }
 
-void BM_PreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
+std::function<void()> bcp_PreAjuizar()
 {
-    servidor->AbrirCopia();
     const int lote = bcp_Lote();
-    int grupos = TPreAjuizamento::ContarGrupos(lote, AliasPadrao);
-    for (auto _ : state) {
-        try {
-            TPreAjuizamento run(AliasPadrao, lote, nullptr);
-            const TResultadoLote resultado = run.Executar(bcp_Opcoes());
-            if (resultado.Recusados > 0)
-                state.SkipWithError(qPrintable(run.Recusas().first().Motivo));
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["grupos"] = grupos;
-    state.counters["processos"] = ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from KOLT_EXECUCAO where "
-                                                                            "ID_LOTE = :L"),
-                                                {{QStringLiteral("L"), lote}})
-                                      .toDouble();
-    state.SetItemsProcessed(state.iterations() * grupos);
+    return [=]() mutable {
+        TPreAjuizamento run(AliasPadrao, lote, nullptr);
+        const TResultadoLote resultado = run.Executar(bcp_Opcoes());
+        if (resultado.Recusados > 0)
+            throw EKoltErro(run.Recusas().first().Motivo);
+    };
 }
 
 // The bare pre-filing: the items, their debts and the sums of their
 // details in one query; per debt the persons of the property with their
 // delivery addresses by a prepared query; the processes, debt updates,
 // change-memory rows, parties and expenses written by batched statements,
-// with the columns the program writes, the keys counted in memory.
-void BM_NuaPreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
+// with the columns the program writes, the keys counted in memory, and the
+// batch closed.
+std::function<void()> bcp_NuaPreAjuizar()
 {
-    servidor->AbrirCopia();
     const int lote = bcp_Lote();
-    const int grupos = TPreAjuizamento::ContarGrupos(lote, AliasPadrao);
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    for (auto _ : state) {
+    return [=]() mutable {
         db.transaction();
         const QDateTime agora = QDateTime::currentDateTime();
         int processo = ValorUnicoSQL(AliasPadrao, QStringLiteral("select coalesce(max(ID_EXECUCAO), 0) from KOLT_EXECUCAO"),
@@ -423,7 +386,7 @@ void BM_NuaPreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
             "L.D016 = 'N' order by I.ID_AGRUPA_CONTRIBUINTE, L.D000"));
         lista.addBindValue(lote);
         if (!lista.exec())
-            state.SkipWithError(qPrintable(lista.lastError().text()));
+            throw EKoltErro(lista.lastError().text());
         const QList<QVariantList> linhas = bcp_Linhas(lista);
         QSqlQuery pessoas(db);
         pessoas.setForwardOnly(true);
@@ -467,8 +430,7 @@ void BM_NuaPreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
             dvDevedor.append(linha.at(2).toInt());
             pessoas.addBindValue(linha.at(2));
             if (!pessoas.exec()) {
-                state.SkipWithError(qPrintable(pessoas.lastError().text()));
-                break;
+                throw EKoltErro(pessoas.lastError().text());
             }
             while (pessoas.next()) {
                 const int pessoa = pessoas.value(0).toInt();
@@ -529,35 +491,14 @@ void BM_NuaPreAjuizar(benchmark::State &state, const TServidorBcp *servidor)
                            {trId, trProc, trMotivo, ColunaRepetida(agora, trId.size()), trValor,
                             ColunaRepetida(QStringLiteral("Despesa lançada ao pré-ajuizar execução"), trId.size()),
                             trObs});
+        // The batch closed.
+        certo = certo
+                && LoteNuo(db, QStringLiteral("update ZEQ_LOTE set STATUS = 1, DT_ENCERRAMENTO = ? where ID_LOTE = ?"),
+                           {{agora}, {lote}});
         if (!certo)
-            state.SkipWithError("a escrita nua falhou");
+            throw EKoltErro(QStringLiteral("a escrita nua falhou"));
         db.commit();
-    }
-    state.counters["grupos"] = grupos;
-    state.SetItemsProcessed(state.iterations() * grupos);
-}
-
-const TServidorBcp bcp_Firebird{[] {
-    bcp_Banco->AbrirCopiaFirebird();
-    bcp_Preparar();
-}};
-const TServidorBcp bcp_Postgres{[] {
-    bcp_Banco->AbrirCopiaPostgres();
-    bcp_Preparar();
-}};
-
-void bcp_Registrar(const char *nome, const TServidorBcp &servidor)
-{
-    const std::string sufixo = std::string("/") + nome;
-    const auto registrar = [](const std::string &titulo, auto funcao) {
-        benchmark::RegisterBenchmark(titulo.c_str(), funcao)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
     };
-    registrar("BM_NuaCritica" + sufixo, [&servidor](benchmark::State &s) { BM_NuaCritica(s, &servidor, false); });
-    registrar("BM_CriticaSemAtualizar" + sufixo, [&servidor](benchmark::State &s) { BM_Critica(s, &servidor, false); });
-    registrar("BM_NuaCriticaAtualizando" + sufixo, [&servidor](benchmark::State &s) { BM_NuaCritica(s, &servidor, true); });
-    registrar("BM_CriticaAtualizando" + sufixo, [&servidor](benchmark::State &s) { BM_Critica(s, &servidor, true); });
-    registrar("BM_NuaPreAjuizar" + sufixo, [&servidor](benchmark::State &s) { BM_NuaPreAjuizar(s, &servidor); });
-    registrar("BM_PreAjuizar" + sufixo, [&servidor](benchmark::State &s) { BM_PreAjuizar(s, &servidor); });
 }
 
 } // namespace
@@ -565,22 +506,11 @@ void bcp_Registrar(const char *nome, const TServidorBcp &servidor)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Codigo_Usuario = 1;
     TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        bcp_Dividas = dividas;
-
-    const TOpcoesGerador opcoes{bcp_Dividas, bcp_Semente, false};
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_critica_preajuizamento"));
-    bcp_Banco = &banco;
-    bcp_Registrar("Firebird", bcp_Firebird);
-    if (banco.Postgres())
-        bcp_Registrar("Postgres", bcp_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(argc, argv, TOpcoesGerador{0, bcp_Semente, false},
+                                   QStringLiteral("kolt_bench_critica_preajuizamento"),
+                                   {{"critica_sem_atualizar", [] { return bcp_Critica(false); }, [] { return bcp_NuaCritica(false); }},
+                                    {"critica_atualizando", [] { return bcp_Critica(true); }, [] { return bcp_NuaCritica(true); }},
+                                    {"pre_ajuizar", bcp_PreAjuizar, bcp_NuaPreAjuizar}},
+                                   bcp_Preparar);
 }

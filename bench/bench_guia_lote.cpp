@@ -3,21 +3,23 @@
 // every debt of the debt generator's set (kept as a template between runs)
 // goes through TGuiaQuitacaoLote as the batch window runs it: the stale
 // debts updated by the debt updater in chunks of 1000 with a formula of
-// constants, the list read again, then one guide per run of an inscription
-// with its guide formula (compiled once), its details and its movements,
-// each guide a unit of its own. Beside it the bare baseline of the same
-// rows: the bare read of every debt with its details, the bare update of
-// the debts' values with execBatch in one transaction, and the bare insert
-// of one guide per inscription with one detail per debt and one movement
-// per guide with execBatch in one transaction. Each starts from its own copy
-// of the generated database.
-//   ninja -C build/rel kolt_bench_guia_lote && build/rel/bench/kolt_bench_guia_lote
-// items_per_second is the number of debts per second of wall-clock time.
+// constants (a refused chunk fails the run), the list read again, then one
+// guide per run of an inscription with its guide formula (compiled once),
+// its details and its movements, each guide a unit of its own. Beside it
+// the bare baseline of the same rows: the bare read of every debt with its
+// details, the bare update of the listed debts, their open instalments and
+// the formula used, with an audit line per chunk, and the bare insert of
+// one guide per inscription with one detail per debt and one movement per
+// account, each with execBatch in one transaction. Program and bare runs
+// alternate on fresh copies of the generated database, as
+// ComparacaoBench.h runs them.
+//   build/bench/bench/kolt_bench_guia_lote [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "AtualizaDivida.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "BancoSQL.h"
 #include "BaseNua.h"
 #include "CatalogoBanco.h"
@@ -37,22 +39,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <benchmark/benchmark.h>
-
 #include <functional>
 #include <string>
 
 namespace {
 
-int bgl_Dividas = 100000;
 constexpr quint32 bgl_Semente = 1;
-
-struct TServidorBgl
-{
-    std::function<void()> AbrirCopia;
-};
-
-const TBancoGeradoBench *bgl_Banco = nullptr;
 
 int bgl_Formula(int tipo, const QList<std::pair<QString, QString>> &linhas)
 {
@@ -85,9 +77,11 @@ void bgl_Parametro(const QString &codigo, const QString &valor)
 
 // The formulas and parameters of the run, outside the clock. The
 // generated set stands at the base schema: the guide's responsible person
-// and calculation date come with the program's upgrade steps.
+// and calculation date, and the protests' table the updater reads, come
+// with the program's upgrade steps.
 void bgl_Preparar()
 {
+    CriarProtestosBench();
     CriarCampoKOLT(QStringLiteral("ZEQ_LOTE_PARCELAS"), QStringLiteral("RESPONSAVEL_GUIA"), QStringLiteral("INTEGER"));
     CriarCampoKOLT(QStringLiteral("ZEQ_LOTE_PARCELAS"), QStringLiteral("DT_CALCULO"), QStringLiteral("TIMESTAMP"));
     Info.Data = ServerNow().date();
@@ -110,63 +104,90 @@ void bgl_Preparar()
                       QStringLiteral("REFERENCIAL"));
 }
 
-void BM_GuiasEmLote(benchmark::State &state, const TServidorBgl *servidor)
+std::function<void()> bgl_GuiasEmLote()
 {
-    servidor->AbrirCopia();
     bgl_Preparar();
-    int dividas = 0;
-    int guias = 0;
-    int erros = 0;
-    for (auto _ : state) {
-        try {
-            TGuiaQuitacaoLote lote(QStringLiteral("0=0"), {});
-            lote.Ler();
-            dividas = int(lote.Dividas().size());
-            lote.Gerar(nullptr);
-            guias = int(lote.Guias().size());
-            erros = int(lote.Erros().size() + lote.Bloqueios().size());
-            if (!lote.Erros().isEmpty())
-                qWarning().noquote() << "Primeira recusa:" << lote.Erros().first().Log;
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["dividas"] = dividas;
-    state.counters["guias"] = guias;
-    state.counters["recusadas"] = erros;
-    state.SetItemsProcessed(state.iterations() * dividas);
+    return [] {
+        TGuiaQuitacaoLote lote(QStringLiteral("0=0"), {});
+        lote.Ler();
+        lote.Gerar(nullptr);
+        if (!lote.RecusasAtualizacao().isEmpty())
+            throw EKoltErro(QStringLiteral("atualização recusada: ") + lote.RecusasAtualizacao().first().Motivo);
+        if (!lote.Erros().isEmpty())
+            qWarning().noquote() << "Primeira recusa:" << lote.Erros().first().Log;
+    };
 }
 
-void BM_LeituraNua(benchmark::State &state, const TServidorBgl *servidor)
+std::function<void()> bgl_LeituraNua()
 {
-    servidor->AbrirCopia();
-    for (auto _ : state) {
+    return [=]() mutable {
         const TLeituraNua leitura = LerDividasNuas(AliasPadrao);
-        benchmark::DoNotOptimize(leitura.Total);
-    }
-    state.SetItemsProcessed(state.iterations() * bgl_Dividas);
+        if (leitura.Dividas == 0)
+            throw EKoltErro(QStringLiteral("a leitura nua não viu dívidas"));
+    };
 }
 
-void BM_AtualizacaoNua(benchmark::State &state, const TServidorBgl *servidor)
+// The debts the batch lists: open, owed, with a value.
+const QString bgl_Listadas = QStringLiteral("D029 = 0 and D009 > 0 and D010 > 0");
+
+// The update of the listed debts, bare, as the batch's updater writes it:
+// their open instalments' and their own values, the formula used, and the audit
+// line of each slice of 1,000 debts, by batched statements in one
+// transaction.
+std::function<void()> bgl_AtualizacaoNua()
 {
-    servidor->AbrirCopia();
-    const TAtualizacaoNua atualizacao = PrepararAtualizacaoNua(AliasPadrao);
-    for (auto _ : state)
-        AtualizarDividasNuas(AliasPadrao, atualizacao);
-    state.SetItemsProcessed(state.iterations() * atualizacao.Dividas());
+    QVariantList dividas;
+    for (const int d : InteirosSQL(AliasPadrao, QStringLiteral("select D000 from KOLT_LDIVIDA where %1 order by D000")
+                                                    .arg(bgl_Listadas), {}))
+        dividas.append(d);
+    QList<QVariantList> parcelas(2);
+    QSqlQuery leitura(QSqlDatabase::database(AliasPadrao, false));
+    leitura.setForwardOnly(true);
+    leitura.exec(QStringLiteral("select T.REF_LDIVIDA, T.REF_PARCELA from KOLT_DETALHE T join KOLT_LDIVIDA L "
+                                "on L.D000 = T.REF_LDIVIDA where T.STATUS = 0 and L.%1 order by T.REF_LDIVIDA, T.REF_PARCELA")
+                     .arg(bgl_Listadas));
+    while (leitura.next()) {
+        parcelas[0].append(leitura.value(0));
+        parcelas[1].append(leitura.value(1));
+    }
+    leitura.finish();
+    const qsizetype fatias = (dividas.size() + 999) / 1000;
+    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), int(fatias));
+    return [dividas, parcelas, auditorias] {
+        QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+        const QDateTime agora = QDateTime::currentDateTime();
+        const qsizetype n = dividas.size();
+        const qsizetype p = parcelas.first().size();
+        db.transaction();
+        TEscritaNua escrita(db);
+        escrita.Lote(QStringLiteral("update KOLT_DETALHE set MULTA = ?, JUROS = ?, CORRECAO = ?, VALOR_CORRIGIDO = ?, "
+                                    "VALOR_JUROS_CONT = ? where REF_LDIVIDA = ? and REF_PARCELA = ?"),
+                     {QVariantList(p, 1.5), QVariantList(p, 0.75), QVariantList(p, 0.25), QVariantList(p, 0.0),
+                      QVariantList(p, 0.0), parcelas.at(0), parcelas.at(1)});
+        escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D010 = ?, D025 = ?, D034 = ?, D035 = ?, D036 = ? "
+                                    "where D000 = ?"),
+                     {QVariantList(n, 102.5), QVariantList(n, agora), QVariantList(n, 1.5), QVariantList(n, 0.75),
+                      QVariantList(n, 0.25), dividas});
+        escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D054 = ? where D000 = ?"), {QVariantList(n, 2), dividas});
+        escrita.Auditoria(auditorias, QStringLiteral("Atualizou dívidas"), agora);
+        if (!escrita.Erro().isEmpty()) {
+            db.rollback();
+            throw EKoltErro(escrita.Erro());
+        }
+        db.commit();
+    };
 }
 
 // One guide per run of an inscription, a detail per debt and a movement per
-// guide, written with execBatch in one transaction.
-void BM_GuiasNuas(benchmark::State &state, const TServidorBgl *servidor)
+// account of the guide formula, written with execBatch in one transaction.
+std::function<void()> bgl_GuiasNuas()
 {
-    servidor->AbrirCopia();
-    QVariantList guias, valoresGuia, detalhes, lotes, origens, valores, movLotes, movValores;
+    QVariantList guias, valoresGuia, detalhes, lotes, origens, valores, movLotes, movValores, movContas;
     {
         QSqlQuery leitura(QSqlDatabase::database(AliasPadrao, false));
         leitura.setForwardOnly(true);
-        leitura.exec(QStringLiteral("select D000, D019, D010 from KOLT_LDIVIDA where D029 = 0 and D009 > 0 and D010 > 0 "
-                                    "order by D001, D019, D000"));
+        leitura.exec(QStringLiteral("select D000, D019, D010 from KOLT_LDIVIDA where %1 order by D001, D019, D000")
+                         .arg(bgl_Listadas));
         QString anterior;
         int guia = 10000000;
         int detalhe = 10000000;
@@ -183,16 +204,19 @@ void BM_GuiasNuas(benchmark::State &state, const TServidorBgl *servidor)
             valores.append(leitura.value(2));
             valoresGuia.last() = valoresGuia.last().toDouble() + leitura.value(2).toDouble();
         }
-        movLotes = guias;
-        movValores = valoresGuia;
+        // The four accounts of the guide formula: a movement each.
+        for (int c = 0; c < 4; ++c) {
+            movLotes.append(guias);
+            movValores.append(c == 0 ? valoresGuia : QVariantList(guias.size(), 0.0));
+            movContas.append(QVariantList(guias.size(), 101 + c));
+        }
     }
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     const QVariantList modulo(guias.size(), QStringLiteral("KOLT"));
     const QVariantList moduloDet(detalhes.size(), QStringLiteral("KOLT"));
     const QVariantList tipo(detalhes.size(), 1);
-    const QVariantList conta(guias.size(), 101);
     const QVariantList status(guias.size(), 1);
-    for (auto _ : state) {
+    return [=]() mutable {
         db.transaction();
         const auto lote = [&](const QString &sql, const QList<QVariantList> &colunas) {
             QSqlQuery q(db);
@@ -200,7 +224,7 @@ void BM_GuiasNuas(benchmark::State &state, const TServidorBgl *servidor)
             for (int i = 0; i < colunas.size(); ++i)
                 q.bindValue(i, colunas.at(i));
             if (!q.execBatch())
-                state.SkipWithError(qPrintable(q.lastError().text()));
+                throw EKoltErro(q.lastError().text());
         };
         lote(QStringLiteral("insert into ZEQ_LOTE_PARCELAS (REFERENCIAL, VALOR, MODULO, STATUS) values (?, ?, ?, ?)"),
              {guias, valoresGuia, modulo, status});
@@ -208,49 +232,32 @@ void BM_GuiasNuas(benchmark::State &state, const TServidorBgl *servidor)
                             "values (?, ?, ?, ?, ?, ?)"),
              {detalhes, lotes, origens, valores, moduloDet, tipo});
         lote(QStringLiteral("insert into ZEQ_LOTE_PARCELAS_MOV (REF_LOTE, CONTA, VALOR) values (?, ?, ?)"),
-             {movLotes, conta, movValores});
+             {movLotes, movContas, movValores});
         db.commit();
-    }
-    state.counters["guias"] = guias.size();
-    state.SetItemsProcessed(state.iterations() * detalhes.size());
+    };
 }
 
-const TServidorBgl bgl_Firebird{[] { bgl_Banco->AbrirCopiaFirebird(); }};
-const TServidorBgl bgl_Postgres{[] { bgl_Banco->AbrirCopiaPostgres(); }};
-
-void bgl_Registrar(const char *nome, const TServidorBgl &servidor)
+// The bare side of the run: every debt read with its details, the debts'
+// values updated, and the guides with their details and movements written,
+// one after another as the batch does them.
+std::function<void()> bgl_Nua()
 {
-    const std::string sufixo = std::string("/") + nome;
-    for (const auto &[rotulo, funcao] :
-         {std::pair{"BM_GuiasEmLote", &BM_GuiasEmLote}, std::pair{"BM_LeituraNua", &BM_LeituraNua},
-          std::pair{"BM_AtualizacaoNua", &BM_AtualizacaoNua}, std::pair{"BM_GuiasNuas", &BM_GuiasNuas}})
-        benchmark::RegisterBenchmark((rotulo + sufixo).c_str(), funcao, &servidor)
-            ->Iterations(1)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
+    bgl_Preparar();
+    const std::function<void()> leitura = bgl_LeituraNua();
+    const std::function<void()> atualizacao = bgl_AtualizacaoNua();
+    const std::function<void()> guias = bgl_GuiasNuas();
+    return [leitura, atualizacao, guias] {
+        leitura();
+        atualizacao();
+        guias();
+    };
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Competencia = QString(QLatin1String(""));
     TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        bgl_Dividas = dividas;
-
-    const TOpcoesGerador opcoes{bgl_Dividas, bgl_Semente, false};
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_guia_lote"));
-    bgl_Banco = &banco;
-    bgl_Registrar("Firebird", bgl_Firebird);
-    if (banco.Postgres())
-        bgl_Registrar("Postgres", bgl_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(argc, argv, TOpcoesGerador{0, bgl_Semente, false},
+                                   QStringLiteral("kolt_bench_guia_lote"), {{"guias_em_lote", bgl_GuiasEmLote, bgl_Nua}});
 }

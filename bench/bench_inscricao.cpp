@@ -6,24 +6,25 @@
 // municipality's register holds for them (the yearly data row and the
 // register entry with its owner, the carnê printed) outside the clock.
 // Then:
-// - BM_Inscricao: InscreveDividaCarne for every carnê, each its own unit
-//   of work, with the statements reused per connection;
-// - BM_InscricaoNua: the bare baseline of the same rows: the open
+// - inscricao_um_a_um (only with KOLT_BENCH_UM_A_UM set): InscreveDividaCarne
+//   for every carnê, each its own unit of work, with the statements reused
+//   per connection;
+// - inscricao_em_lote: the same as the batch window runs it, in chunks;
+// each beside the bare baseline of the same rows: the open
 //   instalments of every carnê read by one bare prepared query, the debts,
 //   their details and the status changes written with execBatch in one
 //   transaction.
-// Each starts from its own copy of the template.
-//   ninja -C build/rel kolt_bench_inscricao && build/rel/bench/kolt_bench_inscricao
-// items_per_second is carnês per second of wall time (the server's time
-// counts); the goal is the batch inscription within 3 times the bare
-// baseline. KOLT_BENCH_CARNES sets the number of carnês
-// (100,000 by default); KOLT_BENCH_CARNES_PG the PostgreSQL slice (the same
-// by default).
+// Program and bare runs alternate on fresh copies of the template, as
+// ComparacaoBench.h runs them; the goal is the batch inscription within 3
+// times the bare baseline.
+//   build/bench/bench/kolt_bench_inscricao [--verbose] [--filtro=TEXTO]
+// KOLT_BENCH_DIVIDAS sets the number of carnês (100,000 by default).
 
 #include "BaseBench.h"
 
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
@@ -38,6 +39,7 @@
 #include "ServidorBench.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -54,29 +56,15 @@ using namespace benchinscricao;
 constexpr quint32 bin_Semente = 1;
 const QDate bin_DataInscricao(2024, 6, 3);
 
-// The generated set each benchmark starts from a fresh copy of.
-const TBancoGeradoBench *bin_Banco = nullptr;
 
-void bin_AbrirCopiaFirebird()
-{
-    bin_Banco->AbrirCopiaFirebird();
-    bin_PrepararCadastro(false);
-}
 
-void bin_AbrirCopiaPostgres()
+std::function<void()> bin_Inscricao()
 {
-    bin_Banco->AbrirCopiaPostgres();
-    bin_PrepararCadastro(false);
-}
-
-void BM_Inscricao(benchmark::State &state, const TServidorBin *servidor)
-{
-    servidor->AbrirCopia();
     const QList<TCarneBin> carnes = bin_CarnesAInscrever();
-    if (carnes.size() != servidor->Carnes)
-        state.SkipWithError("o modelo não tem os carnês esperados");
+    if (carnes.isEmpty())
+        throw EKoltErro(QStringLiteral("o modelo não tem carnês a inscrever"));
     const TParametrosInscricao parametros = TParametrosInscricao::Ler();
-    for (auto _ : state) {
+    return [=]() mutable {
         int inscritas = 0;
         for (const TCarneBin &c : carnes) {
             int livro = 0;
@@ -86,21 +74,19 @@ void BM_Inscricao(benchmark::State &state, const TServidorBin *servidor)
                 ++inscritas;
         }
         if (inscritas != carnes.size())
-            state.SkipWithError(qPrintable(QStringLiteral("só %1 de %2 carnês inscritos").arg(inscritas).arg(carnes.size())));
-    }
-    state.SetItemsProcessed(state.iterations() * carnes.size());
+            throw EKoltErro(QStringLiteral("só %1 de %2 carnês inscritos").arg(inscritas).arg(carnes.size()));
+    };
 }
 
 // The batch window's way: the carnês as the items of a batch confirmed in
 // chunks of 1,000, each inscription a nested unit of its chunk.
-void BM_InscricaoEmLote(benchmark::State &state, const TServidorBin *servidor)
+std::function<void()> bin_InscricaoEmLote()
 {
-    servidor->AbrirCopia();
     const QList<TCarneBin> carnes = bin_CarnesAInscrever();
-    if (carnes.size() != servidor->Carnes)
-        state.SkipWithError("o modelo não tem os carnês esperados");
+    if (carnes.isEmpty())
+        throw EKoltErro(QStringLiteral("o modelo não tem carnês a inscrever"));
     const TParametrosInscricao parametros = TParametrosInscricao::Ler();
-    for (auto _ : state) {
+    return [=]() mutable {
         TExecucaoLote lote(AliasPadrao, nullptr);
         lote.ConfirmarACada(1000);
         const TResultadoLote resultado = lote.Executar(
@@ -114,19 +100,19 @@ void BM_InscricaoEmLote(benchmark::State &state, const TServidorBin *servidor)
                     throw EKoltErro(QStringLiteral("Carnê %1 não inscrito: %2").arg(c.Carne).arg(divida));
             });
         if (resultado.Concluidos != carnes.size())
-            state.SkipWithError(qPrintable(QStringLiteral("só %1 de %2 carnês inscritos").arg(resultado.Concluidos).arg(carnes.size())));
-    }
-    state.SetItemsProcessed(state.iterations() * carnes.size());
+            throw EKoltErro(QStringLiteral("só %1 de %2 carnês inscritos").arg(resultado.Concluidos).arg(carnes.size()));
+    };
 }
 
 // The same debts as the inscription writes, bare: one read of every open
-// instalment with its carnê and register, then four batches.
-void BM_InscricaoNua(benchmark::State &state, const TServidorBin *servidor)
+// instalment with its carnê and register, then the batches of the debts,
+// their details, the statuses and an audit line per debt.
+std::function<void()> bin_InscricaoNua()
 {
-    servidor->AbrirCopia();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    int carnes = 0;
-    for (auto _ : state) {
+    // One audit line per debt inscribed, as the inscription writes it.
+    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), int(bin_CarnesAInscrever().size()));
+    return [=]() mutable {
         QList<QVariantList> dividas(12);
         QList<QVariantList> detalhes(6);
         QHash<QString, QList<QVariantList>> parcelas;   // by module: the instalment keys
@@ -144,7 +130,7 @@ void BM_InscricaoNua(benchmark::State &state, const TServidorBin *servidor)
             const QString erro = bin_LerCarnesNus(db, modulo, bin_DataInscricao, d000, d017, lidos, dividas, detalhes,
                                                   parcelas[modulo], carnesLidos[modulo]);
             if (!erro.isEmpty())
-                state.SkipWithError(qPrintable(erro));
+                throw EKoltErro(erro);
         }
         db.transaction();
         QSqlQuery divida(db);
@@ -165,48 +151,27 @@ void BM_InscricaoNua(benchmark::State &state, const TServidorBin *servidor)
         if (!bin_Lote(divida, dividas) || !bin_Lote(detalhe, detalhes)
             || !bin_Lote(parcelaIPTU, parcelas[QStringLiteral("IPTU")]) || !bin_Lote(parcelaPONF, parcelas[QStringLiteral("PONF")])
             || !bin_Lote(carneIPTU, carnesLidos[QStringLiteral("IPTU")]) || !bin_Lote(carnePONF, carnesLidos[QStringLiteral("PONF")]))
-            state.SkipWithError(qPrintable(divida.lastError().text() + detalhe.lastError().text()));
+            throw EKoltErro(divida.lastError().text() + detalhe.lastError().text());
+        TEscritaNua escrita(db);
+        escrita.Auditoria(auditorias.mid(0, dividas.first().size()), QStringLiteral("Inscreveu dívida"),
+                          QDateTime::currentDateTime());
+        if (!escrita.Erro().isEmpty()) {
+            db.rollback();
+            throw EKoltErro(escrita.Erro());
+        }
         db.commit();
-        carnes = lidos;
-    }
-    if (carnes != servidor->Carnes)
-        state.SkipWithError("a leitura nua não viu todos os carnês");
-    state.SetItemsProcessed(state.iterations() * carnes);
-}
-
-TServidorBin bin_Firebird{bin_AbrirCopiaFirebird, 0};
-TServidorBin bin_Postgres{bin_AbrirCopiaPostgres, 0};
-
-void bin_Registrar(const char *nome, const TServidorBin &servidor)
-{
-    const std::string sufixo = std::string("/") + nome;
-    bin_RegistrarUmaVez("BM_Inscricao" + sufixo, BM_Inscricao, servidor);
-    bin_RegistrarUmaVez("BM_InscricaoEmLote" + sufixo, BM_InscricaoEmLote, servidor);
-    bin_RegistrarUmaVez("BM_InscricaoNua" + sufixo, BM_InscricaoNua, servidor);
+    };
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Competencia = QString(QLatin1String(""));
-
-    const int carnes = bin_Quantidade("KOLT_BENCH_CARNES", 100000);
-    const int fatia = bin_Quantidade("KOLT_BENCH_CARNES_PG", carnes);
-    const TBancoGeradoBench banco({carnes, bin_Semente, true}, QStringLiteral("kolt_bench_inscricao"), {fatia, bin_Semente, true});
-    bin_Banco = &banco;
-    bin_Firebird.Carnes = carnes;
-    bin_Registrar("Firebird", bin_Firebird);
-    if (banco.Postgres()) {
-        bin_Postgres.Carnes = fatia;
-        bin_Registrar("Postgres", bin_Postgres);
-    }
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // One carnê per unit of work commits once per carnê: its runs take
+    // minutes where the batch takes seconds, so it runs only when asked.
+    QList<TCasoBench> casos{{"inscricao_em_lote", bin_InscricaoEmLote, bin_InscricaoNua}};
+    if (qEnvironmentVariableIsSet("KOLT_BENCH_UM_A_UM"))
+        casos.prepend({"inscricao_um_a_um", bin_Inscricao, bin_InscricaoNua});
+    return ExecutarComparacaoBench(argc, argv, {0, bin_Semente, true}, QStringLiteral("kolt_bench_inscricao"), casos,
+                                   [] { bin_PrepararCadastro(false); });
 }

@@ -5,23 +5,23 @@
 // Outside the clock each origin module gets one open book of several
 // exercises whose model holds them all (60 records a page), and AGRUPCDA is
 // "S". Then:
-// - BM_InscricaoLivro: the window's run for each module (IPTU, PONF): the
+// - bil_InscricaoLivro: the window's run for each module (IPTU, PONF): the
 //   debts still to be put into a book read by the list's statement, then
 //   TInscricaoLivro over them: each debt's unit, its slot in the book, the
 //   exercise's lock, its inscription and CDA numbers and its update,
 //   confirmed in chunks ("Sim para todos": no question);
-// - BM_InscricaoLivroNua: the bare baseline of the same rows: the debts read
+// - bil_InscricaoLivroNua: the bare baseline of the same rows: the debts read
 //   by one bare prepared query per module, their D002, D005, D017, D028,
 //   D056, D059, D060, D066 and D014 written with execBatch and the books'
 //   counters updated, in one transaction.
 // Each starts from its own copy of the template.
-//   ninja -C build/rel kolt_bench_inscricao_livro && build/rel/bench/kolt_bench_inscricao_livro
-// items_per_second is debts per second of wall-clock time; the goal is the
+//   build/bench/bench/kolt_bench_inscricao_livro [--verbose] [--filtro=TEXTO]
 // run within 3 times the bare baseline. KOLT_BENCH_DIVIDAS sets how many
 // debts are generated (100,000 when unset).
 
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
@@ -40,8 +40,6 @@
 #include <QSqlQuery>
 #include <QTime>
 
-#include <benchmark/benchmark.h>
-
 #include <functional>
 #include <string>
 
@@ -56,8 +54,6 @@ constexpr int bil_FolhaInicial = 2;
 const QString bil_Exercicio = QStringLiteral("2026");
 const QDate bil_Data(2026, 6, 3);
 const QStringList bil_Modulos = {QStringLiteral("IPTU"), QStringLiteral("PONF")};
-
-const TBancoGeradoBench *bil_Banco = nullptr;
 
 int bil_LivroDoModulo(const QString &modulo)
 {
@@ -100,64 +96,50 @@ void bil_Preparar()
     TSentencasPreparadas::Esvaziar(AliasPadrao);
 }
 
-void bil_AbrirCopiaFirebird()
+// On each copy: the run's clerk and day, the books, and on PostgreSQL the
+// debts' statistics after the books' changes.
+void bil_PrepararCopia()
 {
-    bil_Banco->AbrirCopiaFirebird();
+    Info.Data = bil_Data;
+    Info.UsaRojPessoa = true;
+    Info.NomeComputador = QStringLiteral("BENCH");
     bil_Preparar();
+    if (ComparacaoBench::Postgres())
+        ExecutarTexto(QSqlDatabase::database(AliasPadrao, false), QStringLiteral("analyze KOLT_LDIVIDA"));
 }
 
-void bil_AbrirCopiaPostgres()
+std::function<void()> bil_InscricaoLivro()
 {
-    bil_Banco->AbrirCopiaPostgres();
-    bil_Preparar();
-    ExecutarTexto(QSqlDatabase::database(AliasPadrao, false), QStringLiteral("analyze KOLT_LDIVIDA"));
-}
-
-struct TServidorBil
-{
-    std::function<void()> AbrirCopia;
-};
-
-void BM_InscricaoLivro(benchmark::State &state, const TServidorBil *servidor)
-{
-    servidor->AbrirCopia();
     int dividas = 0;
-    for (auto _ : state) {
-        try {
-            const TParametrosInscricaoLivro parametros = TParametrosInscricaoLivro::Ler();
-            for (const QString &modulo : bil_Modulos) {
-                const QList<TDividaSemLivro> lista =
-                    LerDividasSemLivro(SentencaDividasSemLivro(modulo, QString(), 0, parametros));
-                TOpcoesInscricaoLivro opcoes;
-                opcoes.Exercicio = bil_Exercicio;
-                opcoes.Data = bil_Data;
-                for (const int ano : AnosSemLivro(modulo))
-                    opcoes.LivroPorAno.insert(ano, bil_LivroDoModulo(modulo));
-                TInscricaoLivro run(opcoes, parametros);
-                const TResultadoInscricaoLivro r = run.Executar(lista, nullptr);
-                if (r.Processados != lista.size() || !r.Recusas.isEmpty() || r.Interrompido)
-                    state.SkipWithError(qPrintable(QStringLiteral("%1: %2 de %3 dívidas, %4 falhas")
-                                                       .arg(modulo)
-                                                       .arg(r.Processados)
-                                                       .arg(lista.size())
-                                                       .arg(r.Recusas.size())));
-                dividas += r.Processados;
-            }
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
+    return [=]() mutable {
+        const TParametrosInscricaoLivro parametros = TParametrosInscricaoLivro::Ler();
+        for (const QString &modulo : bil_Modulos) {
+            const QList<TDividaSemLivro> lista =
+                LerDividasSemLivro(SentencaDividasSemLivro(modulo, QString(), 0, parametros));
+            TOpcoesInscricaoLivro opcoes;
+            opcoes.Exercicio = bil_Exercicio;
+            opcoes.Data = bil_Data;
+            for (const int ano : AnosSemLivro(modulo))
+                opcoes.LivroPorAno.insert(ano, bil_LivroDoModulo(modulo));
+            TInscricaoLivro run(opcoes, parametros);
+            const TResultadoInscricaoLivro r = run.Executar(lista, nullptr);
+            if (r.Processados != lista.size() || !r.Recusas.isEmpty() || r.Interrompido)
+                throw EKoltErro(QStringLiteral("%1: %2 de %3 dívidas, %4 falhas")
+                                    .arg(modulo)
+                                    .arg(r.Processados)
+                                    .arg(lista.size())
+                                    .arg(r.Recusas.size()));
+            dividas += r.Processados;
         }
-    }
-    state.counters["dividas"] = dividas;
-    state.SetItemsProcessed(dividas);
+    };
 }
 
 // The same rows, bare: what the run writes, computed in memory.
-void BM_InscricaoLivroNua(benchmark::State &state, const TServidorBil *servidor)
+std::function<void()> bil_InscricaoLivroNua()
 {
-    servidor->AbrirCopia();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     int dividas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         db.transaction();
         QSqlQuery maximo(db);
         maximo.prepare(QStringLiteral("select max(D017), max(D056) from KOLT_LDIVIDA where D028 = ?"));
@@ -178,7 +160,7 @@ void BM_InscricaoLivroNua(benchmark::State &state, const TServidorBil *servidor)
                                            "order by D000"));
             leitura.addBindValue(modulo);
             if (!leitura.exec())
-                state.SkipWithError(qPrintable(leitura.lastError().text()));
+                throw EKoltErro(leitura.lastError().text());
             const int livro = bil_LivroDoModulo(modulo);
             int registros = 0;
             QString origemAnterior;
@@ -211,54 +193,16 @@ void BM_InscricaoLivroNua(benchmark::State &state, const TServidorBil *servidor)
         QSqlQuery livro(db);
         livro.prepare(QStringLiteral("update KOLT_LIVROS set ULTIMA_PAGINA = ?, NUM_REGISTROS = ? where REFERENCIAL = ?"));
         if (!bin_Lote(escrita, colunas) || !bin_Lote(livro, livros))
-            state.SkipWithError(qPrintable(escrita.lastError().text() + livro.lastError().text()));
+            throw EKoltErro(escrita.lastError().text() + livro.lastError().text());
         db.commit();
-    }
-    state.counters["dividas"] = dividas;
-    state.SetItemsProcessed(dividas);
-}
-
-const TServidorBil bil_Firebird{bil_AbrirCopiaFirebird};
-const TServidorBil bil_Postgres{bil_AbrirCopiaPostgres};
-
-void bil_Registrar(const char *nome, const TServidorBil &servidor)
-{
-    const std::string sufixo = std::string("/") + nome;
-    const auto registrar = [&](const char *bench, void (*funcao)(benchmark::State &, const TServidorBil *)) {
-        benchmark::RegisterBenchmark((bench + sufixo).c_str(), funcao, &servidor)
-            ->Iterations(1)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
     };
-    registrar("BM_InscricaoLivro", BM_InscricaoLivro);
-    registrar("BM_InscricaoLivroNua", BM_InscricaoLivroNua);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Competencia = QString(QLatin1String(""));
-    Info.Data = bil_Data;
-    Info.UsaRojPessoa = true;
-    Info.Codigo_Usuario = 1;
-    Info.NomeComputador = QStringLiteral("BENCH");
-    int dividas = 100000;
-    if (const int n = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); n > 0)
-        dividas = n;
-
-    const TOpcoesGerador opcoes{dividas, bil_Semente, false};
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_inscricao_livro"));
-    bil_Banco = &banco;
-    bil_Registrar("Firebird", bil_Firebird);
-    if (banco.Postgres())
-        bil_Registrar("Postgres", bil_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(argc, argv, TOpcoesGerador{0, bil_Semente, false},
+                                   QStringLiteral("kolt_bench_inscricao_livro"),
+                                   {{"inscricao_livro", bil_InscricaoLivro, bil_InscricaoLivroNua}}, bil_PrepararCopia);
 }

@@ -6,28 +6,29 @@
 // origin carnês, kept as a template between runs, is given what a
 // municipality's register holds for them outside the clock; the IPTU
 // carnês are the module run. Then:
-// - BM_InscricaoLoteCarnes: SentencaCarnesLote, LerCarnesLote and
+// - bin_InscricaoLoteCarnes: SentencaCarnesLote, LerCarnesLote and
 //   InscreverCarnesLote over the IPTU carnês;
-// - BM_InscricaoLoteNua: the bare baseline of the same rows: their open
+// - bin_InscricaoLoteNua: the bare baseline of the same rows: their open
 //   instalments read by one bare prepared query, the debts, their details
 //   and the status changes written with execBatch in one transaction.
-// - BM_InscricaoLoteMultas: SentencaMultasLote, LerMultasLote and
+// - bin_InscricaoLoteMultas: SentencaMultasLote, LerMultasLote and
 //   InscreverMultasLote over the generator's open traffic fines of 2023;
-// - BM_InscricaoLoteMultasNua: their bare baseline: the fines read by one
+// - bin_InscricaoLoteMultasNua: their bare baseline: the fines read by one
 //   bare prepared query, the debts, their details and the fines' statuses
 //   written with execBatch in one transaction.
-// Each starts from its own copy of the template.
-//   ninja -C build/rel kolt_bench_inscricao_lote && build/rel/bench/kolt_bench_inscricao_lote
-// items_per_second is carnês per second of wall time; the goal is the
-// batch within 3 times the bare baseline. KOLT_BENCH_CARNES sets the
-// number of generated debts (100,000 by default; about half are IPTU
-// carnês); KOLT_BENCH_CARNES_PG the PostgreSQL slice (the same by default);
-// KOLT_BENCH_MULTAS the number of fines (100,000 by default, on both).
+// Program and bare runs alternate on fresh copies of the template, as
+// ComparacaoBench.h runs them; the goal is the batch within 3 times the
+// bare baseline.
+//   build/bench/bench/kolt_bench_inscricao_lote [--verbose] [--filtro=TEXTO]
+// KOLT_BENCH_DIVIDAS sets the number of generated debts (100,000 by
+// default; about half are IPTU carnês) and of fines, unless
+// KOLT_BENCH_MULTAS gives the fines.
 
 #include "BaseBench.h"
 
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
@@ -64,20 +65,7 @@ using namespace benchinscricao;
 constexpr quint32 bin_Semente = 1;
 const QDate bin_DataInscricao(2024, 6, 3);
 
-// The generated set each benchmark starts from a fresh copy of.
-const TBancoGeradoBench *bin_Banco = nullptr;
 
-void bin_AbrirCopiaFirebird()
-{
-    bin_Banco->AbrirCopiaFirebird();
-    bin_PrepararCadastro(true);
-}
-
-void bin_AbrirCopiaPostgres()
-{
-    bin_Banco->AbrirCopiaPostgres();
-    bin_PrepararCadastro(true);
-}
 
 // The process asked once per run, answered as a clerk leaving it blank.
 class TProcessoEmBranco : public IJanelaProcesso
@@ -91,6 +79,18 @@ public:
     }
 };
 
+// The audit lines of a bare run under the keys given, in its transaction;
+// on an error the transaction is rolled back and the error thrown.
+void bin_AuditarNuo(QSqlDatabase &db, const QVariantList &chaves)
+{
+    TEscritaNua escrita(db);
+    escrita.Auditoria(chaves, QStringLiteral("Inscreveu dívida em lote"), QDateTime::currentDateTime());
+    if (!escrita.Erro().isEmpty()) {
+        db.rollback();
+        throw EKoltErro(escrita.Erro());
+    }
+}
+
 // The IPTU carnês the selection lists and the run inscribes.
 int bin_CarnesIptu()
 {
@@ -100,9 +100,8 @@ int bin_CarnesIptu()
     return n;
 }
 
-void BM_InscricaoLoteCarnes(benchmark::State &state, const TServidorBin *servidor)
+std::function<void()> bin_InscricaoLoteCarnes()
 {
-    servidor->AbrirCopia();
     const int esperados = bin_CarnesIptu();
     TFiltroCarnesLote filtro;
     filtro.Modulo = QStringLiteral("IPTU");
@@ -114,32 +113,25 @@ void BM_InscricaoLoteCarnes(benchmark::State &state, const TServidorBin *servido
     opcoes.DataVencimento = bin_DataInscricao;
     opcoes.DataInscricao = bin_DataInscricao;
     opcoes.Livro = -1;
-    int processados = 0;
-    TProcessoEmBranco processo;
-    TFabrica<IJanelaProcesso>::Registrar([&processo] { return std::make_unique<TJanelaProcessoDe>(processo); });
-    for (auto _ : state) {
+    return [=]() mutable {
         const QList<TLinhaCarneLote> linhas = LerCarnesLote(AliasPadrao, SentencaCarnesLote(filtro));
         const TResultadoInscricaoLote r = InscreverCarnesLote(linhas, opcoes, nullptr);
         if (!r.Erro.isEmpty())
-            state.SkipWithError(qPrintable(r.Erro));
+            throw EKoltErro(r.Erro);
         else if (r.Falhas > 0 || r.Processados != esperados)
-            state.SkipWithError(qPrintable(QStringLiteral("%1 de %2 carnês, %3 falhas")
-                                               .arg(r.Processados).arg(esperados).arg(r.Falhas)));
-        processados = r.Inscritos();
-    }
-    TFabrica<IJanelaProcesso>::Remover();
-    state.SetItemsProcessed(state.iterations() * processados);
+            throw EKoltErro(QStringLiteral("%1 de %2 carnês, %3 falhas")
+                                               .arg(r.Processados).arg(esperados).arg(r.Falhas));
+    };
 }
 
 // The same debts as the inscription writes, bare: one read of every open
 // instalment with its carnê and register, then four batches.
-void BM_InscricaoLoteNua(benchmark::State &state, const TServidorBin *servidor)
+std::function<void()> bin_InscricaoLoteNua()
 {
-    servidor->AbrirCopia();
-    const int esperados = bin_CarnesIptu();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    int carnes = 0;
-    for (auto _ : state) {
+    // An audit line per carnê inscribed, as the run writes it.
+    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), bin_CarnesIptu());
+    return [=]() mutable {
         QList<QVariantList> dividas(12);
         QList<QVariantList> detalhes(6);
         QHash<QString, QList<QVariantList>> parcelas;   // by module: the instalment keys
@@ -157,7 +149,7 @@ void BM_InscricaoLoteNua(benchmark::State &state, const TServidorBin *servidor)
             const QString erro = bin_LerCarnesNus(db, modulo, bin_DataInscricao, d000, d017, lidos, dividas, detalhes,
                                                   parcelas[modulo], carnesLidos[modulo]);
             if (!erro.isEmpty())
-                state.SkipWithError(qPrintable(erro));
+                throw EKoltErro(erro);
         }
         db.transaction();
         QSqlQuery divida(db);
@@ -174,22 +166,16 @@ void BM_InscricaoLoteNua(benchmark::State &state, const TServidorBin *servidor)
         if (!bin_Lote(divida, dividas) || !bin_Lote(detalhe, detalhes)
             || !bin_Lote(parcelaIPTU, parcelas[QStringLiteral("IPTU")])
             || !bin_Lote(carneIPTU, carnesLidos[QStringLiteral("IPTU")]))
-            state.SkipWithError(qPrintable(divida.lastError().text() + detalhe.lastError().text()));
+            throw EKoltErro(divida.lastError().text() + detalhe.lastError().text());
+        bin_AuditarNuo(db, auditorias.mid(0, carnesLidos[QStringLiteral("IPTU")].first().size()));
         db.commit();
-        carnes = lidos;
-    }
-    if (carnes != esperados)
-        state.SkipWithError("a leitura nua não viu todos os carnês");
-    state.SetItemsProcessed(state.iterations() * carnes);
+    };
 }
 
 // ---- The fines
 
 const QDate bin_InfracaoInicial(2023, 1, 1);
 const QDate bin_InfracaoFinal(2023, 12, 31);
-
-// The generated set of fines each fines benchmark starts from a copy of.
-const TBancoGeradoBench *bin_BancoMultas = nullptr;
 
 // What the fines run needs beside the generated rows: the program's
 // objects, the debt counter past the debts, and fines valued by their
@@ -208,12 +194,10 @@ int bin_MultasAbertas()
     return ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from WEXL_MULTAS where ST_MULTA = 0"), {}).toInt();
 }
 
-void BM_InscricaoLoteMultas(benchmark::State &state, const TServidorBin *servidor)
+std::function<void()> bin_InscricaoLoteMultas()
 {
-    servidor->AbrirCopia();
     const int esperadas = bin_MultasAbertas();
-    int inscritas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         const TParametrosMultasLote parametros = TParametrosMultasLote::Ler();
         const QList<TMultaLote> multas =
             LerMultasLote(AliasPadrao, SentencaMultasLote(bin_InfracaoInicial, bin_InfracaoFinal, parametros, QString()),
@@ -221,22 +205,19 @@ void BM_InscricaoLoteMultas(benchmark::State &state, const TServidorBin *servido
         const TResultadoMultasLote r =
             InscreverMultasLote(multas, -1, bin_DataInscricao, QStringLiteral("KOLT_GERE_INSLT"), nullptr);
         if (!r.Erro.isEmpty())
-            state.SkipWithError(qPrintable(r.Erro));
+            throw EKoltErro(r.Erro);
         else if (r.Inscritas != esperadas)
-            state.SkipWithError(qPrintable(QStringLiteral("%1 de %2 multas").arg(r.Inscritas).arg(esperadas)));
-        inscritas = r.Inscritas;
-    }
-    state.SetItemsProcessed(state.iterations() * inscritas);
+            throw EKoltErro(QStringLiteral("%1 de %2 multas").arg(r.Inscritas).arg(esperadas));
+    };
 }
 
 // The same debts as the fines run writes, bare.
-void BM_InscricaoLoteMultasNua(benchmark::State &state, const TServidorBin *servidor)
+std::function<void()> bin_InscricaoLoteMultasNua()
 {
-    servidor->AbrirCopia();
-    const int esperadas = bin_MultasAbertas();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    int inscritas = 0;
-    for (auto _ : state) {
+    // Two audit lines per fine inscribed, as the run writes them.
+    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 2 * bin_MultasAbertas());
+    return [=]() mutable {
         QList<QVariantList> dividas(13);
         QList<QVariantList> detalhes(5);
         QList<QVariantList> multas(1);
@@ -254,7 +235,7 @@ void BM_InscricaoLoteMultasNua(benchmark::State &state, const TServidorBin *serv
         leitura.addBindValue(QDateTime(bin_InfracaoInicial, QTime(0, 0)));
         leitura.addBindValue(QDateTime(bin_InfracaoFinal.addDays(1), QTime(0, 0)));
         if (!leitura.exec())
-            state.SkipWithError(qPrintable(leitura.lastError().text()));
+            throw EKoltErro(leitura.lastError().text());
         while (leitura.next()) {
             const int multa = leitura.value(0).toInt();
             const QDateTime infracao = leitura.value(3).toDateTime();
@@ -280,74 +261,32 @@ void BM_InscricaoLoteMultasNua(benchmark::State &state, const TServidorBin *serv
                                        "VALOR_IMPOSTO, VALOR_TAXA, STATUS) values (?, ?, ?, ?, ?, 0, 0)"));
         QSqlQuery status(db);
         status.prepare(QStringLiteral("update WEXL_MULTAS set ST_MULTA = 4 where ID_MULTA = ?"));
-        if (!bin_Lote(divida, dividas) || !bin_Lote(detalhe, detalhes) || !bin_Lote(status, multas))
-            state.SkipWithError(qPrintable(divida.lastError().text() + detalhe.lastError().text()
-                                           + status.lastError().text()));
+        if (!bin_Lote(divida, dividas) || !bin_Lote(detalhe, detalhes) || !bin_Lote(status, multas)) {
+            db.rollback();
+            throw EKoltErro(divida.lastError().text() + detalhe.lastError().text() + status.lastError().text());
+        }
+        bin_AuditarNuo(db, auditorias.mid(0, 2 * multas.first().size()));
         db.commit();
-        inscritas = int(multas.at(0).size());
-    }
-    if (inscritas != esperadas)
-        state.SkipWithError("a leitura nua não viu todas as multas");
-    state.SetItemsProcessed(state.iterations() * inscritas);
-}
-
-TServidorBin bin_Firebird{bin_AbrirCopiaFirebird, 0};
-TServidorBin bin_Postgres{bin_AbrirCopiaPostgres, 0};
-TServidorBin bin_MultasFirebird{[] {
-                                    bin_BancoMultas->AbrirCopiaFirebird();
-                                    bin_PrepararMultas();
-                                },
-                                0};
-TServidorBin bin_MultasPostgres{[] {
-                                    bin_BancoMultas->AbrirCopiaPostgres();
-                                    bin_PrepararMultas();
-                                },
-                                0};
-
-void bin_Registrar(const char *nome, const TServidorBin &servidor)
-{
-    const std::string sufixo = std::string("/") + nome;
-    bin_RegistrarUmaVez("BM_InscricaoLoteCarnes" + sufixo, BM_InscricaoLoteCarnes, servidor);
-    bin_RegistrarUmaVez("BM_InscricaoLoteNua" + sufixo, BM_InscricaoLoteNua, servidor);
-}
-
-void bin_RegistrarMultas(const char *nome, const TServidorBin &servidor)
-{
-    const std::string sufixo = std::string("/") + nome;
-    bin_RegistrarUmaVez("BM_InscricaoLoteMultas" + sufixo, BM_InscricaoLoteMultas, servidor);
-    bin_RegistrarUmaVez("BM_InscricaoLoteMultasNua" + sufixo, BM_InscricaoLoteMultasNua, servidor);
+    };
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Competencia = QString(QLatin1String(""));
-
-    const int carnes = bin_Quantidade("KOLT_BENCH_CARNES", 100000);
-    const int fatia = bin_Quantidade("KOLT_BENCH_CARNES_PG", carnes);
-    const TBancoGeradoBench banco({carnes, bin_Semente, true}, QStringLiteral("kolt_bench_inscricao"), {fatia, bin_Semente, true});
-    bin_Banco = &banco;
-    bin_Firebird.Carnes = carnes;
-    bin_Registrar("Firebird", bin_Firebird);
-    if (banco.Postgres()) {
-        bin_Postgres.Carnes = fatia;
-        bin_Registrar("Postgres", bin_Postgres);
-    }
+    TProcessoEmBranco processo;
+    TFabrica<IJanelaProcesso>::Registrar([&processo] { return std::make_unique<TJanelaProcessoDe>(processo); });
     // The fines over a small set of debts of their own.
-    TOpcoesGerador opcoesMultas{1000, bin_Semente, false};
-    opcoesMultas.Multas = bin_Quantidade("KOLT_BENCH_MULTAS", 100000);
-    const TBancoGeradoBench bancoMultas(opcoesMultas, QStringLiteral("kolt_bench_inscricao_multas"));
-    bin_BancoMultas = &bancoMultas;
-    bin_RegistrarMultas("Firebird", bin_MultasFirebird);
-    if (bancoMultas.Postgres())
-        bin_RegistrarMultas("Postgres", bin_MultasPostgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    TOpcoesGerador multas{1000, bin_Semente, false};
+    multas.Multas = bin_Quantidade("KOLT_BENCH_MULTAS", DividasBench());
+    return ExecutarComparacaoBench(
+        argc, argv,
+        {{{0, bin_Semente, true},
+          QStringLiteral("kolt_bench_inscricao"),
+          {{"inscricao_lote_carnes", bin_InscricaoLoteCarnes, bin_InscricaoLoteNua}},
+          [] { bin_PrepararCadastro(true); }},
+         {multas,
+          QStringLiteral("kolt_bench_inscricao_multas"),
+          {{"inscricao_lote_multas", bin_InscricaoLoteMultas, bin_InscricaoLoteMultasNua}},
+          bin_PrepararMultas}});
 }

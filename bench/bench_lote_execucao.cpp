@@ -11,13 +11,13 @@
 // items written by one batched statement (execBatch) in one transaction.
 // Apart, not held to a baseline: the report of the debts of the batch to be
 // filed, prepared in pages (pages per second).
-//   ninja -C build/rel kolt_bench_lote_execucao && build/rel/bench/kolt_bench_lote_execucao
-// items_per_second counts debts per second of wall-clock time.
+//   build/bench/bench/kolt_bench_lote_execucao [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "AdicionarInscricoes.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
@@ -35,24 +35,14 @@
 #include <QList>
 #include <QSqlQuery>
 
-#include <benchmark/benchmark.h>
-
 #include <functional>
 #include <string>
 
 namespace {
 
-int blex_Dividas = 100000;
 constexpr quint32 blex_Semente = 1;   // the notice benchmark's set
 constexpr int blex_AnoNotificacao = 2025;
 const QString blex_Tributo = QStringLiteral("01");
-
-struct TServidorBlex
-{
-    std::function<void()> AbrirCopia;
-};
-
-const TBancoGeradoBench *blex_Banco = nullptr;
 
 // The named locks' table, which the program's start gives every database
 // and the generated set lacks; the generated debts made inscribed debts of
@@ -92,13 +82,6 @@ int blex_NovoLote()
     novo.Descricao = QStringLiteral("Lote de medição");
     novo.Modo = QStringLiteral("0");
     return TLotesExecucao::Criar(novo, TParametrosLoteExecucao());
-}
-
-int blex_Itens(int lote)
-{
-    return ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from ZEQ_LOTE_INSCRICOES where ID_LOTE = :L"),
-                         {{QStringLiteral("L"), lote}})
-        .toInt();
 }
 
 TFiltroAdicionarInscricoes blex_Filtro()
@@ -167,30 +150,21 @@ QList<QVariantList> blex_Ler(QSqlDatabase &db, const QString &sql, int colunas)
     return lidas;
 }
 
-void BM_AdicionarPorFiltro(benchmark::State &state, const TServidorBlex *servidor)
+std::function<void()> blex_AdicionarPorFiltro()
 {
-    servidor->AbrirCopia();
     const int lote = blex_NovoLote();
     const TFiltroAdicionarInscricoes filtro = blex_Filtro();
-    for (auto _ : state) {
-        try {
-            TAdicionarInscricoes::Executar(AliasPadrao, lote, QStringLiteral("0"), 5, filtro);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    const int itens = blex_Itens(lote);
-    state.counters["itens"] = itens;
-    state.SetItemsProcessed(state.iterations() * itens);
+    return [=]() mutable {
+        TAdicionarInscricoes::Executar(AliasPadrao, lote, QStringLiteral("0"), 5, filtro);
+    };
 }
 
-void BM_NuaPorFiltro(benchmark::State &state, const TServidorBlex *servidor)
+std::function<void()> blex_NuaPorFiltro()
 {
-    servidor->AbrirCopia();
     const int lote = blex_NovoLote();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     qint64 itens = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         const QList<QVariantList> lidas =
             blex_Ler(db,
                      QStringLiteral("select D000, D001, D019 from KOLT_LDIVIDA where D069 is null and D044 = 'S' and "
@@ -199,32 +173,22 @@ void BM_NuaPorFiltro(benchmark::State &state, const TServidorBlex *servidor)
                          .arg(blex_Tributo),
                      3);
         if (!blex_GravarNuo(db, lote, lidas[0], lidas[1], blex_Grupos(lidas[2])))
-            state.SkipWithError("a escrita nua falhou");
+            throw EKoltErro(QStringLiteral("a escrita nua falhou"));
         itens = lidas[0].size();
-    }
-    state.counters["itens"] = double(itens);
-    state.SetItemsProcessed(state.iterations() * itens);
+    };
 }
 
-void BM_ImportarNotificacoes(benchmark::State &state, const TServidorBlex *servidor)
+std::function<void()> blex_ImportarNotificacoes()
 {
-    servidor->AbrirCopia();
     const int lote = blex_NovoLote();
     TFiltroImportacaoNotificacoes filtro;
     filtro.Ano = blex_AnoNotificacao;
     filtro.Lotes = {1};
     filtro.SemLivro = true;
-    for (auto _ : state) {
-        try {
-            TImportacaoNotificacoes::Importar(lote, TImportacaoNotificacoes::Dividas(lote, filtro),
-                                              TChaveGrupoLote::Inscricao);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    const int itens = blex_Itens(lote);
-    state.counters["itens"] = itens;
-    state.SetItemsProcessed(state.iterations() * itens);
+    return [=]() mutable {
+        TImportacaoNotificacoes::Importar(lote, TImportacaoNotificacoes::Dividas(lote, filtro),
+                                          TChaveGrupoLote::Inscricao);
+    };
 }
 
 // A new group at each change of the origin inscription, as the import
@@ -246,13 +210,12 @@ QVariantList blex_GruposCorridos(const QVariantList &chaves)
     return grupos;
 }
 
-void BM_NuaImportar(benchmark::State &state, const TServidorBlex *servidor)
+std::function<void()> blex_NuaImportar()
 {
-    servidor->AbrirCopia();
     const int lote = blex_NovoLote();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     qint64 itens = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         const QList<QVariantList> lidas = blex_Ler(
             db,
             QStringLiteral("select A.D000, D.MODULO, D.INSCRICAO_ORIGEM from KOLT_NOTIFICACAO_LOTE L "
@@ -264,11 +227,9 @@ void BM_NuaImportar(benchmark::State &state, const TServidorBlex *servidor)
                 .arg(blex_AnoNotificacao),
             3);
         if (!blex_GravarNuo(db, lote, lidas[0], lidas[1], blex_GruposCorridos(lidas[2])))
-            state.SkipWithError("a escrita nua falhou");
+            throw EKoltErro(QStringLiteral("a escrita nua falhou"));
         itens = lidas[0].size();
-    }
-    state.counters["itens"] = double(itens);
-    state.SetItemsProcessed(state.iterations() * itens);
+    };
 }
 
 // The open debts outside execution, as the debt register hands them over,
@@ -286,29 +247,21 @@ QList<TDividaLote> blex_Escolhidas()
     return dividas;
 }
 
-void BM_AdicionarEscolhidas(benchmark::State &state, const TServidorBlex *servidor)
+std::function<void()> blex_AdicionarEscolhidas()
 {
-    servidor->AbrirCopia();
     const int lote = blex_NovoLote();
     const QList<TDividaLote> dividas = blex_Escolhidas();
-    for (auto _ : state) {
-        try {
-            AdicionarDividasAoLote(lote, dividas, TChaveGrupoLote::Inscricao, 5);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["itens"] = blex_Itens(lote);
-    state.SetItemsProcessed(state.iterations() * dividas.size());
+    return [=]() mutable {
+        AdicionarDividasAoLote(lote, dividas, TChaveGrupoLote::Inscricao, 5);
+    };
 }
 
-void BM_NuaEscolhidas(benchmark::State &state, const TServidorBlex *servidor)
+std::function<void()> blex_NuaEscolhidas()
 {
-    servidor->AbrirCopia();
     const int lote = blex_NovoLote();
     const QList<TDividaLote> dividas = blex_Escolhidas();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    for (auto _ : state) {
+    return [=]() mutable {
         QVariantList divida, modulo, inscricao;
         for (const TDividaLote &d : dividas) {
             divida.append(d.Divida);
@@ -316,57 +269,24 @@ void BM_NuaEscolhidas(benchmark::State &state, const TServidorBlex *servidor)
             inscricao.append(d.Inscricao);
         }
         if (!blex_GravarNuo(db, lote, divida, modulo, blex_Grupos(inscricao)))
-            state.SkipWithError("a escrita nua falhou");
-    }
-    state.counters["itens"] = blex_Itens(lote);
-    state.SetItemsProcessed(state.iterations() * dividas.size());
+            throw EKoltErro(QStringLiteral("a escrita nua falhou"));
+    };
 }
 
 // The report of the debts to be filed of a batch holding every open debt:
 // its rows read and its pages prepared.
-void BM_RelatorioDividasAjuizar(benchmark::State &state, const TServidorBlex *servidor)
+std::function<void()> blex_RelatorioDividasAjuizar()
 {
-    servidor->AbrirCopia();
     const int lote = blex_NovoLote();
     AdicionarDividasAoLote(lote, blex_Escolhidas(), TChaveGrupoLote::Inscricao, 5);
     int paginas = 0;
     int linhas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         TrelDividasAjuizar relatorio;
         relatorio.Inicia(lote, true);
         paginas += relatorio.Preparar();
         linhas = relatorio.Dividas().Quantidade();
-    }
-    state.counters["paginas"] = double(paginas);
-    state.counters["paginas/s"] = benchmark::Counter(paginas, benchmark::Counter::kIsRate);
-    state.SetItemsProcessed(state.iterations() * linhas);
-}
-
-const TServidorBlex blex_Firebird{[] {
-    blex_Banco->AbrirCopiaFirebird();
-    blex_Preparar();
-}};
-const TServidorBlex blex_Postgres{[] {
-    blex_Banco->AbrirCopiaPostgres();
-    blex_Preparar();
-}};
-
-void blex_Registrar(const char *nome, const TServidorBlex &servidor)
-{
-    const std::string sufixo = std::string("/") + nome;
-    const auto registrar = [](const std::string &titulo, auto funcao) {
-        benchmark::RegisterBenchmark(titulo.c_str(), funcao)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
     };
-    registrar("BM_NuaPorFiltro" + sufixo, [&servidor](benchmark::State &s) { BM_NuaPorFiltro(s, &servidor); });
-    registrar("BM_AdicionarPorFiltro" + sufixo, [&servidor](benchmark::State &s) { BM_AdicionarPorFiltro(s, &servidor); });
-    registrar("BM_NuaImportar" + sufixo, [&servidor](benchmark::State &s) { BM_NuaImportar(s, &servidor); });
-    registrar("BM_ImportarNotificacoes" + sufixo,
-              [&servidor](benchmark::State &s) { BM_ImportarNotificacoes(s, &servidor); });
-    registrar("BM_NuaEscolhidas" + sufixo, [&servidor](benchmark::State &s) { BM_NuaEscolhidas(s, &servidor); });
-    registrar("BM_AdicionarEscolhidas" + sufixo,
-              [&servidor](benchmark::State &s) { BM_AdicionarEscolhidas(s, &servidor); });
-    registrar("BM_RelatorioDividasAjuizar" + sufixo,
-              [&servidor](benchmark::State &s) { BM_RelatorioDividasAjuizar(s, &servidor); });
 }
 
 } // namespace
@@ -374,21 +294,11 @@ void blex_Registrar(const char *nome, const TServidorBlex &servidor)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Codigo_Usuario = 1;
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        blex_Dividas = dividas;
-
-    const TOpcoesGerador opcoes{blex_Dividas, blex_Semente, false};
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_lote_execucao"));
-    blex_Banco = &banco;
-    blex_Registrar("Firebird", blex_Firebird);
-    if (banco.Postgres())
-        blex_Registrar("Postgres", blex_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(argc, argv, TOpcoesGerador{0, blex_Semente, false},
+                                   QStringLiteral("kolt_bench_lote_execucao"),
+                                   {{"adicionar_por_filtro", blex_AdicionarPorFiltro, blex_NuaPorFiltro},
+                                    {"importar_notificacoes", blex_ImportarNotificacoes, blex_NuaImportar},
+                                    {"adicionar_escolhidas", blex_AdicionarEscolhidas, blex_NuaEscolhidas},
+                                    {"relatorio_dividas_ajuizar", blex_RelatorioDividasAjuizar, {}}},
+                                   blex_Preparar);
 }

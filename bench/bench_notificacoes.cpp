@@ -13,13 +13,12 @@
 // batched statements (execBatch) in one transaction. Apart, not held to the
 // baseline: the layout's rendering (notices per second) and the printing
 // of one segment of 1000 stored notices with its merge.
-//   ninja -C build/rel kolt_bench_notificacoes && build/rel/bench/kolt_bench_notificacoes
-// items_per_second counts debts (notices for the rendering and the
-// printing) per second of wall-clock time. KOLT_BENCH_DIVIDAS sets how many
+//   build/bench/bench/kolt_bench_notificacoes [--verbose] [--filtro=TEXTO]
 // debts are generated (100,000 when unset).
 
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
@@ -40,21 +39,15 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
 
-int bnot_Dividas = 100000;
 constexpr quint32 bnot_Semente = 1;
 constexpr int bnot_Modelo = 990001;
 constexpr int bnot_Renderizadas = 200;
 
-struct TServidorBnot
-{
-    std::function<void()> AbrirCopia;
-};
-
-const TBancoGeradoBench *bnot_Banco = nullptr;
 QByteArray bnot_Documento;   // one rendered notice, stored for every group
 
 // A notice layout of one detail band showing the debt and its value.
@@ -122,51 +115,23 @@ TLoteNotificacao bnot_NovoLote(int grupo)
     return lote;
 }
 
-int bnot_Itens(int lote)
+std::function<void()> bnot_AdicionarDividas()
 {
-    return ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from KOLT_NOTIFICACAO_LOTE_ITEM where ID_LOTE = :L"),
-                         {{QStringLiteral("L"), lote}})
-        .toInt();
-}
-
-void BM_AdicionarDividas(benchmark::State &state, const TServidorBnot *servidor)
-{
-    servidor->AbrirCopia();
     const TLoteNotificacao lote = bnot_NovoLote(1);
     int adicionadas = 0;
-    for (auto _ : state) {
-        try {
-            adicionadas = TNotificacaoDividaLote::AdicionarDividas(lote.Id, QString(), {}, 0);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["adicionadas"] = adicionadas;
-    state.SetItemsProcessed(state.iterations() * adicionadas);
+    return [=]() mutable {
+        adicionadas = TNotificacaoDividaLote::AdicionarDividas(lote.Id, QString(), {}, 0);
+    };
 }
 
-void BM_GerarRegistros(benchmark::State &state, const TServidorBnot *servidor, int grupo)
+std::function<void()> bnot_GerarRegistros(int grupo)
 {
-    servidor->AbrirCopia();
     const TLoteNotificacao lote = bnot_NovoLote(grupo);
     TNotificacaoDividaLote::AdicionarDividas(lote.Id, QString(), {}, 0);
     TNotificacaoDividaLote::PassarEtapa(lote.Id);
-    const int itens = bnot_Itens(lote.Id);
-    TNotificacaoDividaLote geracao;
-    geracao.DefinirRenderizador([](int, TConjuntoDados &, TConjuntoDados &) { return bnot_Documento; });
-    TResultadoGeracao resultado;
-    for (auto _ : state) {
-        try {
-            resultado = geracao.Gerar(lote.Id, false, QString(), 0, nullptr);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["notificacoes"] = resultado.Geradas;
-    state.counters["falhas"] = resultado.Falhas;
-    if (!geracao.Falhas().isEmpty())
-        state.SetLabel(geracao.Falhas().first().Motivo.left(120).toStdString());
-    state.SetItemsProcessed(state.iterations() * itens);
+    auto geracao = std::make_shared<TNotificacaoDividaLote>();
+    geracao->DefinirRenderizador([](int, TConjuntoDados &, TConjuntoDados &) { return bnot_Documento; });
+    return [geracao, lote] { geracao->Gerar(lote.Id, false, QString(), 0, nullptr); };
 }
 
 // References drawn in one step from a generator: the first of quantos.
@@ -178,12 +143,11 @@ qint64 bnot_Chaves(const QString &gerador, qsizetype quantos)
 // The bare baseline of the adding: the open debts read forward only (the
 // columns an item takes), then their items written by a batched statement
 // (execBatch) in one transaction, their keys drawn in one step.
-void BM_NuaAdicionar(benchmark::State &state, const TServidorBnot *servidor)
+std::function<void()> bnot_NuaAdicionar()
 {
-    servidor->AbrirCopia();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     qint64 dividas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         QVariantList divida, modulo, devedor, inscricao;
         const QDateTime hoje = QDateTime::currentDateTime();
         {
@@ -210,11 +174,10 @@ void BM_NuaAdicionar(benchmark::State &state, const TServidorBnot *servidor)
                                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        {item, divida, modulo, ColunaRepetida(1, n), ColunaRepetida(0, n), ColunaRepetida(hoje, n),
                         ColunaRepetida(1, n), ColunaRepetida(1, n), devedor, inscricao}))
-            state.SkipWithError("a escrita nua falhou");
+            throw EKoltErro(QStringLiteral("a escrita nua falhou"));
         db.commit();
         dividas = n;
-    }
-    state.SetItemsProcessed(state.iterations() * dividas);
+    };
 }
 
 // The bare baseline of a generation, over a batch holding every open debt
@@ -223,15 +186,14 @@ void BM_NuaAdicionar(benchmark::State &state, const TServidorBnot *servidor)
 // them; then, in one transaction, one notice per group with the stored
 // document, a detail row, the item's mark and an audit line per debt,
 // written by batched statements, the keys drawn in one step.
-void BM_NuaGerar(benchmark::State &state, const TServidorBnot *servidor, int grupo)
+std::function<void()> bnot_NuaGerar(int grupo)
 {
-    servidor->AbrirCopia();
     const TLoteNotificacao lote = bnot_NovoLote(grupo);
     TNotificacaoDividaLote::AdicionarDividas(lote.Id, QString(), {}, 0);
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     const QString campoGrupo = grupo == 0 ? QStringLiteral("LI.ID_DIVIDA") : QStringLiteral("LI.INSCRICAO_ORIGEM");
     qint64 dividas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         QVariantList item, divida, modulo, devedor, inscricao;
         QList<int> grupoDaDivida;
         QList<qsizetype> primeiraDoGrupo;
@@ -309,28 +271,24 @@ void BM_NuaGerar(benchmark::State &state, const TServidorBnot *servidor, int gru
                          {ColunaRepetida(QStringLiteral("KOLT"), n), ColunaRepetida(1, n), ColunaRepetida(QString(), n),
                           ColunaRepetida(QString(), n), ColunaRepetida(hoje, n), audTexto, audRef});
         if (!certo)
-            state.SkipWithError("a escrita nua falhou");
+            throw EKoltErro(QStringLiteral("a escrita nua falhou"));
         db.commit();
         dividas = n;
-        state.counters["notificacoes"] = double(g);
-    }
-    state.SetItemsProcessed(state.iterations() * dividas);
+    };
 }
 
 // The layout rendered over one debt, notice after notice.
-void BM_Renderizar(benchmark::State &state, const TServidorBnot *servidor)
+std::function<void()> bnot_RenderizarVarias()
 {
-    servidor->AbrirCopia();
-    for (auto _ : state)
+    return [] {
         for (int i = 0; i < bnot_Renderizadas; ++i)
             benchmark::DoNotOptimize(bnot_Renderizar());
-    state.SetItemsProcessed(state.iterations() * bnot_Renderizadas);
+    };
 }
 
 // One printed segment: 1000 stored notices read and merged into one PDF.
-void BM_ImprimirSegmento(benchmark::State &state, const TServidorBnot *servidor)
+std::function<void()> bnot_ImprimirSegmento()
 {
-    servidor->AbrirCopia();
     const TLoteNotificacao lote = bnot_NovoLote(0);
     {
         TTransacao unidade(AliasPadrao);
@@ -348,43 +306,19 @@ void BM_ImprimirSegmento(benchmark::State &state, const TServidorBnot *servidor)
     }
     const QList<int> notificacoes = TNotificacaoDividaLote::Notificacoes(lote.Id);
     qint64 bytes = 0;
-    for (auto _ : state) {
-        try {
-            TNotificacaoDividaLote::ImprimirPDF(notificacoes, [&bytes](const QByteArray &pdf) { bytes = pdf.size(); },
-                                                nullptr);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["bytes"] = double(bytes);
-    state.SetItemsProcessed(state.iterations() * notificacoes.size());
+    return [=]() mutable {
+        TNotificacaoDividaLote::ImprimirPDF(notificacoes, [&bytes](const QByteArray &pdf) { bytes = pdf.size(); },
+                                            nullptr);
+    };
 }
 
-const TServidorBnot bnot_Firebird{[] {
-    bnot_Banco->AbrirCopiaFirebird();
-    bnot_Preparar();
-}};
-const TServidorBnot bnot_Postgres{[] {
-    bnot_Banco->AbrirCopiaPostgres();
-    bnot_Preparar();
-}};
-
-void bnot_Registrar(const char *nome, const TServidorBnot &servidor)
+// On each copy what the run needs, and once the notice every generated
+// group stores, rendered on the first copy.
+void bnot_PrepararCopia()
 {
-    const std::string sufixo = std::string("/") + nome;
-    const auto registrar = [](const std::string &titulo, auto funcao) {
-        benchmark::RegisterBenchmark(titulo.c_str(), funcao)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-    };
-    registrar("BM_NuaAdicionar" + sufixo, [&servidor](benchmark::State &s) { BM_NuaAdicionar(s, &servidor); });
-    registrar("BM_AdicionarDividas" + sufixo, [&servidor](benchmark::State &s) { BM_AdicionarDividas(s, &servidor); });
-    registrar("BM_NuaGerar/Inscricao" + sufixo, [&servidor](benchmark::State &s) { BM_NuaGerar(s, &servidor, 2); });
-    registrar("BM_GerarRegistros/Inscricao" + sufixo,
-              [&servidor](benchmark::State &s) { BM_GerarRegistros(s, &servidor, 2); });
-    registrar("BM_NuaGerar/Divida" + sufixo, [&servidor](benchmark::State &s) { BM_NuaGerar(s, &servidor, 0); });
-    registrar("BM_GerarRegistros/Divida" + sufixo,
-              [&servidor](benchmark::State &s) { BM_GerarRegistros(s, &servidor, 0); });
-    registrar("BM_Renderizar" + sufixo, [&servidor](benchmark::State &s) { BM_Renderizar(s, &servidor); });
-    registrar("BM_ImprimirSegmento" + sufixo, [&servidor](benchmark::State &s) { BM_ImprimirSegmento(s, &servidor); });
+    bnot_Preparar();
+    if (bnot_Documento.isEmpty())
+        bnot_Documento = bnot_Renderizar();
 }
 
 } // namespace
@@ -392,25 +326,12 @@ void bnot_Registrar(const char *nome, const TServidorBnot &servidor)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Codigo_Usuario = 1;
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        bnot_Dividas = dividas;
-
-    const TOpcoesGerador opcoes{bnot_Dividas, bnot_Semente, false};
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_notificacoes"));
-    bnot_Banco = &banco;
-    // One notice rendered once: the document every generated group stores.
-    banco.AbrirCopiaFirebird();
-    bnot_Preparar();
-    bnot_Documento = bnot_Renderizar();
-    bnot_Registrar("Firebird", bnot_Firebird);
-    if (banco.Postgres())
-        bnot_Registrar("Postgres", bnot_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(
+        argc, argv, TOpcoesGerador{0, bnot_Semente, false}, QStringLiteral("kolt_bench_notificacoes"),
+        {{"adicionar_dividas", bnot_AdicionarDividas, bnot_NuaAdicionar},
+         {"gerar_registros_inscricao", [] { return bnot_GerarRegistros(2); }, [] { return bnot_NuaGerar(2); }},
+         {"gerar_registros_divida", [] { return bnot_GerarRegistros(0); }, [] { return bnot_NuaGerar(0); }},
+         {"renderizar", bnot_RenderizarVarias, {}},
+         {"imprimir_segmento", bnot_ImprimirSegmento, {}}},
+        bnot_PrepararCopia);
 }

@@ -1,28 +1,29 @@
 // Seizure lots against the engine's own speed, on an embedded Firebird
 // file, and on PostgreSQL too when KOLT_TEST_PG names a server, over the
 // debt generator's set with its execution processes:
-//   - BM_Verificacoes: the seizure and protest checks over every debt (the
+//   - bpen_Verificacoes: the seizure and protest checks over every debt (the
 //     checks batch guides and batch agreements run), beside a bare read of
 //     the same open lot rows and unreturned protest rows; the checks also
 //     build an answer for each debt (4 MB at 100,000), and the first
 //     writing into that fresh memory is most of what they take beyond the
 //     read;
-//   - BM_SalvarPenhora: a lot of 10,000 debts with one occurrence a debt,
+//   - bpen_SalvarPenhora: a lot of 10,000 debts with one occurrence a debt,
 //     beside bare execBatch inserts of the same rows;
-//   - BM_PenhorarProcesso: the batch seizure of 1,000 CNJ numbers without
+//   - bpen_PenhorarProcesso: the batch seizure of 1,000 CNJ numbers without
 //     projection, beside bare execBatch inserts of the lots and rows it
 //     writes, one transaction a number as the run's units;
-//   - BM_ProjetarPenhora: the projection of a lot of 1,000 debts saved in
+//   - bpen_ProjetarPenhora: the projection of a lot of 1,000 debts saved in
 //     January (twelve months), beside the debt updater's own run over the
 //     same debts at the twelve dates plus bare upserts of the same rows.
 // Each starts from its own copy of the set.
-//   ninja -C build/rel kolt_bench_penhora && build/rel/bench/kolt_bench_penhora
+//   build/bench/bench/kolt_bench_penhora [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "AcoesDividaBench.h"
 #include "AtualizaDivida.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Dialeto.h"
@@ -50,12 +51,8 @@
 
 namespace {
 
-int bpen_Dividas = 100000;
 constexpr quint32 bpen_Semente = 1;
 constexpr int bpen_Formula = 9102;
-
-using TAbrirCopiaBpen = std::function<void()>;
-const TBancoGeradoBench *bpen_Banco = nullptr;
 
 QList<int> bpen_Inteiros(const QString &sql)
 {
@@ -149,27 +146,24 @@ TInfoOcorrencia bpen_Ocorrencia()
     return info;
 }
 
-void BM_Verificacoes(benchmark::State &state, const TAbrirCopiaBpen *abrir)
+std::function<void()> bpen_Verificacoes()
 {
-    (*abrir)();
     bpen_Protestos();
     const QList<int> dividas = bpen_Inteiros(QStringLiteral("select D000 from KOLT_LDIVIDA order by D000"));
-    for (auto _ : state) {
+    return [=]() mutable {
         TPenhora penhora;
         TProtesto protesto;
         benchmark::DoNotOptimize(penhora.EmPenhora(dividas));
         benchmark::DoNotOptimize(protesto.EmProtesto(dividas));
-    }
-    state.counters["dividas"] = dividas.size();
+    };
 }
 
-void BM_VerificacoesNua(benchmark::State &state, const TAbrirCopiaBpen *abrir)
+std::function<void()> bpen_VerificacoesNua()
 {
-    (*abrir)();
     bpen_Protestos();
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     qint64 linhas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         linhas = 0;
         QSqlQuery lotes(db);
         lotes.setForwardOnly(true);
@@ -183,30 +177,25 @@ void BM_VerificacoesNua(benchmark::State &state, const TAbrirCopiaBpen *abrir)
         protestos.exec(QStringLiteral("select ID_DIVIDA from KOLT_PROTESTO_DIVIDA where DT_RETORNO is null"));
         while (protestos.next())
             ++linhas;
-    }
-    state.counters["linhas"] = double(linhas);
+        if (linhas == 0)
+            throw EKoltErro(QStringLiteral("a leitura nua não leu linhas"));
+    };
 }
 
-void BM_SalvarPenhora(benchmark::State &state, const TAbrirCopiaBpen *abrir)
+std::function<void()> bpen_SalvarPenhora()
 {
-    (*abrir)();
     bpen_Preparar();
     TComposicaoPenhora composicao;
     bpen_Compor(composicao, 10000);
-    for (auto _ : state) {
+    return [=]() mutable {
         TDadosPenhora dados;
         dados.Id = NovoIdPenhora();
         dados.Ano = 2026;
         dados.Data = QDate(2026, 1, 15);
         dados.ValorSolicitado = composicao.ValorSolicitado();
         dados.Ocorrencia = bpen_Ocorrencia();
-        try {
-            SalvarPenhora(composicao, dados);
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["dividas"] = composicao.Dividas().size();
+        SalvarPenhora(composicao, dados);
+    };
 }
 
 // The bare rows of one lot over the debts: the lot, a detail row and an
@@ -233,14 +222,13 @@ bool bpen_LoteNu(QSqlDatabase &db, int id, const QList<TDividaPenhora> &dividas,
     return escrita.Erro().isEmpty();
 }
 
-void BM_SalvarPenhoraNua(benchmark::State &state, const TAbrirCopiaBpen *abrir)
+std::function<void()> bpen_SalvarPenhoraNua()
 {
-    (*abrir)();
     bpen_Preparar();
     TComposicaoPenhora composicao;
     bpen_Compor(composicao, 10000);
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    for (auto _ : state) {
+    return [=]() mutable {
         const QDateTime agora = QDateTime::currentDateTime();
         const int id = NovoIdPenhora();
         const qsizetype n = composicao.Dividas().size();
@@ -253,19 +241,22 @@ void BM_SalvarPenhoraNua(benchmark::State &state, const TAbrirCopiaBpen *abrir)
         db.transaction();
         TEscritaNua escrita(db);
         if (!bpen_LoteNu(db, id, composicao.Dividas(), agora))
-            state.SkipWithError("a escrita nua do lote falhou");
+            throw EKoltErro(QStringLiteral("a escrita nua do lote falhou"));
         escrita.Ocorrencias(ocorrencias, origens, 213, QStringLiteral("Penhora de Dívida Ativa"), agora);
-        escrita.Auditoria({id}, QStringLiteral("Criou o lote"), agora);
+        // The lot's audit line and one per debt held, as the program writes them.
+        const qint64 ultimaAuditoria = getGeneratorValor(QStringLiteral("UVE_AUDITORIA_G01"), int(n + 1));
+        QVariantList auditorias;
+        for (qsizetype i = 0; i <= n; ++i)
+            auditorias.append(ultimaAuditoria - n + i);
+        escrita.Auditoria(auditorias, QStringLiteral("Criou o lote"), agora);
         if (!escrita.Erro().isEmpty())
-            state.SkipWithError(qPrintable(escrita.Erro()));
+            throw EKoltErro(escrita.Erro());
         db.commit();
-    }
-    state.counters["dividas"] = composicao.Dividas().size();
+    };
 }
 
-void BM_PenhorarProcesso(benchmark::State &state, const TAbrirCopiaBpen *abrir)
+std::function<void()> bpen_PenhorarProcesso()
 {
-    (*abrir)();
     bpen_Preparar();
     QList<TItemPenhoraLote> itens;
     for (const TProcessoBpen &p : bpen_ProcessosLivres(1000))
@@ -273,20 +264,13 @@ void BM_PenhorarProcesso(benchmark::State &state, const TAbrirCopiaBpen *abrir)
     TOpcoesPenhoraLote opcoes;
     opcoes.Projetar = false;
     qsizetype lotes = 0;
-    for (auto _ : state) {
-        try {
-            lotes = PenhorarProcesso(itens, opcoes, QDate(2026, 1, 15), nullptr).size();
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["numeros"] = itens.size();
-    state.counters["log"] = lotes;
+    return [=]() mutable {
+        lotes = PenhorarProcesso(itens, opcoes, QDate(2026, 1, 15), nullptr).size();
+    };
 }
 
-void BM_PenhorarProcessoNua(benchmark::State &state, const TAbrirCopiaBpen *abrir)
+std::function<void()> bpen_PenhorarProcessoNua()
 {
-    (*abrir)();
     bpen_Preparar();
     QList<TComposicaoPenhora> composicoes;
     for (const TProcessoBpen &p : bpen_ProcessosLivres(1000)) {
@@ -294,7 +278,7 @@ void BM_PenhorarProcessoNua(benchmark::State &state, const TAbrirCopiaBpen *abri
         composicoes.last().AdicionarProcesso(QString(), 0, p.Cnj);
     }
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    for (auto _ : state) {
+    return [=]() mutable {
         const QDateTime agora = QDateTime::currentDateTime();
         // One transaction a number, as the run's units are.
         bool certo = true;
@@ -302,12 +286,16 @@ void BM_PenhorarProcessoNua(benchmark::State &state, const TAbrirCopiaBpen *abri
             const int id = NovoIdPenhora();
             db.transaction();
             certo = certo && bpen_LoteNu(db, id, c.Dividas(), agora);
+            // The lot's audit line.
+            TEscritaNua escrita(db);
+            escrita.Auditoria({getGeneratorValor(QStringLiteral("UVE_AUDITORIA_G01"), 1)}, QStringLiteral("Criou o lote"),
+                              agora);
+            certo = certo && escrita.Erro().isEmpty();
             db.commit();
         }
         if (!certo)
-            state.SkipWithError("a escrita nua falhou");
-    }
-    state.counters["numeros"] = composicoes.size();
+            throw EKoltErro(QStringLiteral("a escrita nua falhou"));
+    };
 }
 
 // A lot of 1,000 debts saved in January.
@@ -323,24 +311,18 @@ int bpen_LoteDeMil()
     return dados.Id;
 }
 
-void BM_ProjetarPenhora(benchmark::State &state, const TAbrirCopiaBpen *abrir)
+std::function<void()> bpen_ProjetarPenhora()
 {
-    (*abrir)();
     bpen_Preparar();
     ParametroGrava(QStringLiteral("KOLT"), QStringLiteral("FORMEXEC"), bpen_Formula);
     const int lote = bpen_LoteDeMil();
-    for (auto _ : state) {
-        try {
-            ProjetarPenhora(lote, QDate(2026, 1, 15));
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
+    return [=]() mutable {
+        ProjetarPenhora(lote, QDate(2026, 1, 15));
+    };
 }
 
-void BM_ProjetarPenhoraNua(benchmark::State &state, const TAbrirCopiaBpen *abrir)
+std::function<void()> bpen_ProjetarPenhoraNua()
 {
-    (*abrir)();
     bpen_Preparar();
     const int lote = bpen_LoteDeMil();
     QStringList chaves;
@@ -350,7 +332,7 @@ void BM_ProjetarPenhoraNua(benchmark::State &state, const TAbrirCopiaBpen *abrir
     const QString upsert = TDialeto::DaConexao(AliasPadrao).Padronizar(
         QStringLiteral("$$update_or_insert(into KOLT_PENHORA_PROJECAO (ID_DIVIDA, MES, ANO, D009, D010, D034, D035, D036) "
                        "values (?, ?, ?, ?, ?, ?, ?, ?) matching (ID_DIVIDA, MES, ANO))$$"));
-    for (auto _ : state) {
+    return [=]() mutable {
         QList<QVariantList> colunas(8);
         for (int mes = 1; mes <= 12; ++mes) {
             const QDate fim(2026, mes, QDate(2026, mes, 1).daysInMonth());
@@ -378,60 +360,21 @@ void BM_ProjetarPenhoraNua(benchmark::State &state, const TAbrirCopiaBpen *abrir
         }
         TTransacao unidade(AliasPadrao);
         if (!LoteNuo(db, upsert, colunas))
-            state.SkipWithError("a escrita nua falhou");
+            throw EKoltErro(QStringLiteral("a escrita nua falhou"));
         unidade.Confirmar();
-    }
-}
-
-const TAbrirCopiaBpen bpen_Firebird = [] { bpen_Banco->AbrirCopiaFirebird(); };
-const TAbrirCopiaBpen bpen_Postgres = [] { bpen_Banco->AbrirCopiaPostgres(); };
-
-void bpen_Registrar(const char *nome, const TAbrirCopiaBpen &abrir)
-{
-    const std::string sufixo = std::string("/") + nome;
-    const auto registrar = [&abrir, &sufixo](const char *titulo, void (*funcao)(benchmark::State &, const TAbrirCopiaBpen *),
-                                             int vezes = 1) {
-        benchmark::RegisterBenchmark((std::string(titulo) + sufixo).c_str(), funcao, &abrir)
-            ->Iterations(vezes)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
     };
-    // The checks write nothing and take a few milliseconds, so they are run
-    // twenty times and averaged: a single run is mostly the new process's
-    // first touches of its memory.
-    registrar("BM_VerificacoesNua", BM_VerificacoesNua, 20);
-    registrar("BM_Verificacoes", BM_Verificacoes, 20);
-    registrar("BM_SalvarPenhoraNua", BM_SalvarPenhoraNua);
-    registrar("BM_SalvarPenhora", BM_SalvarPenhora);
-    registrar("BM_PenhorarProcessoNua", BM_PenhorarProcessoNua);
-    registrar("BM_PenhorarProcesso", BM_PenhorarProcesso);
-    registrar("BM_ProjetarPenhoraNua", BM_ProjetarPenhoraNua);
-    registrar("BM_ProjetarPenhora", BM_ProjetarPenhora);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Codigo_Usuario = 1;
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        bpen_Dividas = dividas;
     TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
-    const TAcessosBench acessos;
-
-    TOpcoesGerador opcoes{bpen_Dividas, bpen_Semente, false};
+    TOpcoesGerador opcoes{0, bpen_Semente, false};
     opcoes.Execucoes = true;
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_penhora"));
-    bpen_Banco = &banco;
-    bpen_Registrar("Firebird", bpen_Firebird);
-    if (banco.Postgres())
-        bpen_Registrar("Postgres", bpen_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(argc, argv, opcoes, QStringLiteral("kolt_bench_penhora"),
+                                   {{"verificacoes", bpen_Verificacoes, bpen_VerificacoesNua},
+                                    {"salvar_penhora", bpen_SalvarPenhora, bpen_SalvarPenhoraNua},
+                                    {"penhorar_processo", bpen_PenhorarProcesso, bpen_PenhorarProcessoNua},
+                                    {"projetar_penhora", bpen_ProjetarPenhora, bpen_ProjetarPenhoraNua}});
 }

@@ -2,22 +2,23 @@
 // file, and on PostgreSQL too when KOLT_TEST_PG names a server, over the
 // debt generator's set with its execution data (about one process per five
 // debts) and the petition lots that come with it:
-//   - BM_AdicionarTodos/<server>: every process of the most common status
+//   - bpl_AdicionarTodos/<server>: every process of the most common status
 //     added to a new lot without limit: the selection, then one petition per
 //     process, each an item of TExecucaoLote with its key drawn under the
 //     table's lock;
-//   - BM_AdicionarNu/<server>: the same selection read by a bare QSqlQuery
+//   - bpl_AdicionarNu/<server>: the same selection read by a bare QSqlQuery
 //     and the same rows written by one bare execBatch in one transaction;
-//   - BM_Critica/<server>: the critique of that lot (one statement for the
+//   - bpl_Critica/<server>: the critique of that lot (one statement for the
 //     whole lot);
-//   - BM_CriticaNua/<server>: the same statement read by a bare QSqlQuery.
+//   - bpl_CriticaNua/<server>: the same statement read by a bare QSqlQuery.
 // Each measurement starts from a fresh copy of the set.
-//   ninja -C build/rel kolt_bench_peticoes_lote && build/rel/bench/kolt_bench_peticoes_lote
+//   build/bench/bench/kolt_bench_peticoes_lote [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "AdicionarPeticoes.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "ControleProgresso.h"
@@ -31,19 +32,12 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 
-#include <benchmark/benchmark.h>
-
 #include <functional>
 #include <string>
 
 namespace {
 
-int bpl_Dividas = 100000;
 constexpr quint32 bpl_Semente = 1;
-
-const TBancoGeradoBench *bpl_Banco = nullptr;
-
-using TAbrirCopia = std::function<void()>;
 
 class TProgressoBpl : public IControleProgresso
 {
@@ -120,35 +114,25 @@ int bpl_AdicionarNu(int lote, int status)
     return ok ? int(chaves.size()) : -1;
 }
 
-void BM_AdicionarTodos(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> bpl_AdicionarTodos()
 {
-    (*abrir)();
     const TFiltroPeticoes filtro = bpl_Filtro();
-    TProgressoBpl progresso;
-    int adicionados = 0;
-    for (auto _ : state) {
-        try {
-            const int lote = TLotesPeticao::Criar(QStringLiteral("Todos"));
-            adicionados = TAdicionarPeticoes::Inserir(lote, TAdicionarPeticoes::Selecionar(lote, filtro), &progresso)
-                              .Concluidos;
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["peticoes"] = adicionados;
+    // The lot made before the clock, as for the bare side.
+    const int lote = TLotesPeticao::Criar(QStringLiteral("Todos"));
+    return [filtro, lote] {
+        TProgressoBpl progresso;
+        TAdicionarPeticoes::Inserir(lote, TAdicionarPeticoes::Selecionar(lote, filtro), &progresso);
+    };
 }
 
-void BM_AdicionarNu(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> bpl_LadoAdicionarNu()
 {
-    (*abrir)();
     const int status = bpl_Status();
     const int lote = TLotesPeticao::Criar(QStringLiteral("Todos"));
-    int adicionados = 0;
-    for (auto _ : state)
-        adicionados = bpl_AdicionarNu(lote, status);
-    if (adicionados < 0)
-        state.SkipWithError("a inserção nua falhou");
-    state.counters["peticoes"] = adicionados;
+    return [lote, status] {
+        if (bpl_AdicionarNu(lote, status) < 0)
+            throw EKoltErro(QStringLiteral("a inserção nua falhou"));
+    };
 }
 
 // A lot holding every process of the most common status, for the critique.
@@ -165,24 +149,17 @@ int bpl_LoteCheio()
     return lote;
 }
 
-void BM_Critica(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> bpl_Critica()
 {
-    (*abrir)();
     const int lote = bpl_LoteCheio();
     qsizetype criticadas = 0;
-    for (auto _ : state) {
-        try {
-            criticadas = TPeticoesLote::Criticar(lote).size();
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["peticoes"] = double(criticadas);
+    return [=]() mutable {
+        criticadas = TPeticoesLote::Criticar(lote).size();
+    };
 }
 
-void BM_CriticaNua(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> bpl_CriticaNua()
 {
-    (*abrir)();
     const int lote = bpl_LoteCheio();
     const QString sql = QStringLiteral(
                             "select P.ID_PETICAO, E.STATUS, M.ID_STATUS_EXECUCAO, (select count(0) from KOLT_PETICAO P2 "
@@ -193,60 +170,26 @@ void BM_CriticaNua(benchmark::State &state, const TAbrirCopia *abrir)
                             "P.ID_PETICAO_MODELO) where P.ID_PETICAO_LOTE = %1")
                             .arg(lote);
     int linhas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         QSqlQuery q(QSqlDatabase::database(AliasPadrao, false));
         q.setForwardOnly(true);
         q.exec(sql);
         linhas = 0;
         while (q.next())
             ++linhas;
-    }
-    state.counters["peticoes"] = linhas;
-}
-
-const TAbrirCopia bpl_Firebird = [] {
-    bpl_Banco->AbrirCopiaFirebird();
-    bpl_Preparar();
-};
-const TAbrirCopia bpl_Postgres = [] {
-    bpl_Banco->AbrirCopiaPostgres();
-    bpl_Preparar();
-};
-
-void bpl_Registrar(const char *nome, const TAbrirCopia &abrir)
-{
-    const std::string sufixo = std::string("/") + nome;
-    using TFuncao = void (*)(benchmark::State &, const TAbrirCopia *);
-    const std::pair<const char *, TFuncao> medidas[] = {{"BM_AdicionarNu", BM_AdicionarNu},
-                                                        {"BM_AdicionarTodos", BM_AdicionarTodos},
-                                                        {"BM_CriticaNua", BM_CriticaNua},
-                                                        {"BM_Critica", BM_Critica}};
-    for (const auto &[rotulo, funcao] : medidas)
-        benchmark::RegisterBenchmark((std::string(rotulo) + sufixo).c_str(), funcao, &abrir)
-            ->Iterations(1)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
+        if (linhas == 0)
+            throw EKoltErro(QStringLiteral("a leitura nua não leu linhas"));
+    };
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    Info.Codigo_Usuario = 1;
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        bpl_Dividas = dividas;
-    TOpcoesGerador opcoes{bpl_Dividas, bpl_Semente, false};
+    TOpcoesGerador opcoes{0, bpl_Semente, false};
     opcoes.Execucoes = true;
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_peticoes_lote"));
-    bpl_Banco = &banco;
-    bpl_Registrar("Firebird", bpl_Firebird);
-    if (banco.Postgres())
-        bpl_Registrar("Postgres", bpl_Postgres);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(argc, argv, opcoes, QStringLiteral("kolt_bench_peticoes_lote"),
+                                   {{"adicionar_todos", bpl_AdicionarTodos, bpl_LadoAdicionarNu},
+                                    {"critica_peticoes", bpl_Critica, bpl_CriticaNua}},
+                                   bpl_Preparar);
 }

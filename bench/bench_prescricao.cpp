@@ -6,12 +6,14 @@
 // with its lock, occurrence and change memory. Beside them the bare
 // baseline of the same rows: the bare read of every debt with its details
 // (prepared query, forward only) and the bare write, with execBatch in one
-// transaction, of the rows each walk writes for every debt (those of a
-// debt not in an agreement): the debt's columns, their change memory, the
-// occurrence and the audit lines. Each starts from its own copy of the
-// generated database.
-//   ninja -C build/rel kolt_bench_prescricao && build/rel/bench/kolt_bench_prescricao
-// items_per_second is the number of debts per second of wall-clock time.
+// transaction, of the rows each walk writes for every debt it takes (open,
+// or in an agreement when it cancels, and not prescribed yet): the debt's
+// columns, their change memory, the occurrence and the audit lines, and
+// for a debt in an agreement the agreement's cancellation and the debt's
+// fraction paid set to zero. Each starts from its own copy of the
+// generated database, program and bare runs alternating as
+// ComparacaoBench.h runs them.
+//   build/bench/bench/kolt_bench_prescricao [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "AcoesDivida.h"
@@ -30,7 +32,8 @@
 #include <QDateTime>
 #include <QList>
 
-#include <benchmark/benchmark.h>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -61,50 +64,65 @@ TInfoOcorrencia bpr_Processo(int assunto)
 
 const QDateTime bpr_Data(QDate(2026, 3, 1), QTime(0, 0));
 
-void BM_DeclararFiltradas(benchmark::State &state, const TServidorAcaoBench *servidor)
+// The walk over every debt as the register lists it.
+std::function<void()> bpr_Declarar()
 {
-    servidor->AbrirCopia();
     const QList<TDividaAcao> linhas = LinhasDividasBench();
-    TPrescricaoDivida prescricao;
-    for (auto _ : state) {
-        try {
-            prescricao.Declarar(linhas, true, bpr_Data, bpr_Processo(210));
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["recusadas"] = static_cast<double>(prescricao.Log().size());
-    state.SetItemsProcessed(state.iterations() * linhas.size());
+    return [linhas] {
+        TPrescricaoDivida prescricao;
+        prescricao.Declarar(linhas, true, bpr_Data, bpr_Processo(210));
+    };
 }
 
-void BM_PrescreverECancelarFiltradas(benchmark::State &state, const TServidorAcaoBench *servidor)
+std::function<void()> bpr_PrescreverECancelar()
 {
-    servidor->AbrirCopia();
     const QList<TDividaAcao> linhas = LinhasDividasBench();
-    TPrescricaoDivida prescricao;
-    for (auto _ : state) {
-        try {
-            prescricao.PrescreverECancelar(linhas, true, true, true, bpr_Data, bpr_Processo(214));
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
+    return [linhas] {
+        TPrescricaoDivida prescricao;
+        prescricao.PrescreverECancelar(linhas, true, true, true, bpr_Data, bpr_Processo(214));
+    };
+}
+
+// The debts in an agreement the walk cancels with their agreement: not
+// filed and not prescribed.
+TAcordosNuos bpr_AcordosNuos()
+{
+    TAcordosNuos acordos;
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select D000, D012 from KOLT_LDIVIDA where D029 = 1 and D012 >= 1 and D016 = 'N' "
+                              "and D069 is null order by D000"));
+    c.Executar();
+    while (c.Proximo()) {
+        acordos.Dividas.append(c.Valor(0));
+        acordos.Carnes.append(c.Valor(1));
     }
-    state.counters["recusadas"] = static_cast<double>(prescricao.Log().size());
-    state.SetItemsProcessed(state.iterations() * linhas.size());
+    return acordos;
 }
 
 // The rows a walk writes for every debt, bare: the prescription's columns
 // with the change memory of D069, the occurrence and its audit line; with
 // cancelar, the cancellation's columns, its change memory and audit line too.
-void bpr_EscritaNua(benchmark::State &state, const TServidorAcaoBench *servidor, bool cancelar)
+TLadoBench bpr_EscritaNua(bool cancelar)
 {
-    const auto dividas = [] {
+    // The debts the walk writes: open (or in an agreement, when it
+    // cancels) and not prescribed yet.
+    const auto dividas = [cancelar] {
         QVariantList chaves;
-        for (const TDividaAcao &linha : LinhasDividasBench())
-            chaves.append(linha.Divida);
+        const QString sql = cancelar ? QStringLiteral("select D000 from KOLT_LDIVIDA where D029 in (0, 1) and D069 is null "
+                                                      "order by D000")
+                                     : QStringLiteral("select D000 from KOLT_LDIVIDA where D029 = 0 and D069 is null "
+                                                      "order by D000");
+        for (int divida : InteirosSQL(AliasPadrao, sql, {}))
+            chaves.append(divida);
         return chaves;
     };
-    EscritaNuaDasDividas(state, servidor, dividas, cancelar ? 2 : 1, [cancelar](TEscritaNua &escrita, const TDividasNuas &d) {
+    auto acordos = std::make_shared<TAcordosNuos>();
+    const auto lidas = [dividas, acordos, cancelar] {
+        if (cancelar)
+            *acordos = bpr_AcordosNuos();
+        return dividas();
+    };
+    return LadoEscritaNua(lidas, cancelar ? 3 : 1, [cancelar, acordos](TEscritaNua &escrita, const TDividasNuas &d) {
         if (cancelar)
             escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set DT_PRESCRICAO = ?, D069 = ?, D029 = ?, "
                                         "CANCELAMENTO_MANUAL = ?, D039 = ? where D000 = ?"),
@@ -120,32 +138,20 @@ void bpr_EscritaNua(benchmark::State &state, const TServidorAcaoBench *servidor,
             escrita.Memoria(d.Dividas, QStringLiteral("D039"), QString(),
                             d.Agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), d.Agora);
             escrita.Auditoria(d.AuditoriasDaVez(1), QStringLiteral("(Dívida)Cancelou registro de n.º"), d.Agora);
+            // The agreements of the debts in one: cancelled, their fraction
+            // paid set to zero.
+            CancelarAcordosNuos(escrita, *acordos, d.AuditoriasDaVez(2), d.Agora);
+            escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D038 = 0 where D000 = ?"), {acordos->Dividas});
         }
     });
-}
-
-void BM_PrescricaoNua(benchmark::State &state, const TServidorAcaoBench *servidor)
-{
-    bpr_EscritaNua(state, servidor, false);
-}
-
-void BM_PrescreverCancelarNua(benchmark::State &state, const TServidorAcaoBench *servidor)
-{
-    bpr_EscritaNua(state, servidor, true);
-}
-
-void bpr_Registrar(const std::string &nome, const TServidorAcaoBench &servidor)
-{
-    RegistrarAcaoBench("BM_DeclararFiltradas", nome, BM_DeclararFiltradas, servidor);
-    RegistrarAcaoBench("BM_PrescreverECancelarFiltradas", nome, BM_PrescreverECancelarFiltradas, servidor);
-    RegistrarAcaoBench("BM_LeituraNua", nome, BM_LeituraNua, servidor);
-    RegistrarAcaoBench("BM_PrescricaoNua", nome, BM_PrescricaoNua, servidor);
-    RegistrarAcaoBench("BM_PrescreverCancelarNua", nome, BM_PrescreverCancelarNua, servidor);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return ExecutarAcaoBench(argc, argv, bpr_Semente, QStringLiteral("kolt_bench_prescricao"), bpr_Registrar, bpr_Preparar);
+    return CompararAcoesBench(argc, argv, TOpcoesGerador{0, bpr_Semente, false}, QStringLiteral("kolt_bench_prescricao"),
+                              {{"prescricao_declarar", bpr_Declarar, bpr_EscritaNua(false)},
+                               {"prescricao_cancelar", bpr_PrescreverECancelar, bpr_EscritaNua(true)}},
+                              bpr_Preparar);
 }

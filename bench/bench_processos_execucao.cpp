@@ -3,18 +3,18 @@
 // PostgreSQL too when KOLT_TEST_PG names a server, over the debt
 // generator's set with its execution data (about one process per five
 // debts):
-//   - BM_PrimeiraPagina/<server>/<search>: the window's data set opened
+//   - bpe_PrimeiraPagina/<server>/<search>: the window's data set opened
 //     over the list statement with rows on demand (its first page read),
 //     for "Pesquisa Total" and for "Inscrição de Origem";
-//   - BM_PrimeiraPaginaNua: the same statement's first page read by a bare
+//   - bpe_PrimeiraPaginaNua: the same statement's first page read by a bare
 //     QSqlQuery (the statement with the dialect's row limit);
-//   - BM_AtualizacaoAposPesquisa: the update after a search over the first
+//   - bpe_AtualizacaoAposPesquisa: the update after a search over the first
 //     10,000 processes (their debts set open and never updated), one
 //     updater run per process on TExecucaoLote;
-//   - BM_AtualizadorDireto: the debt updater's own run over the same debts
+//   - bpe_AtualizadorDireto: the debt updater's own run over the same debts
 //     in one list.
 // Each update starts from a fresh copy of the set.
-//   ninja -C build/rel kolt_bench_processos_execucao && build/rel/bench/kolt_bench_processos_execucao
+//   build/bench/bench/kolt_bench_processos_execucao [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "AtualizaDivida.h"
@@ -22,6 +22,7 @@
 #include "AtualizacaoProcessos.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
@@ -47,15 +48,10 @@
 
 namespace {
 
-int bpe_Dividas = 100000;
 constexpr quint32 bpe_Semente = 1;
 constexpr int bpe_Pagina = 300;
 constexpr int bpe_Processos = 10000;
 constexpr int bpe_Formula = 9101;
-
-const TBancoGeradoBench *bpe_Banco = nullptr;
-
-using TAbrirCopia = std::function<void()>;
 
 // What the upgrade steps add to the base schema that the list and the
 // updater read (the legal situations, the process's summons and objection,
@@ -74,19 +70,9 @@ void bpe_Completar()
         if (!ExisteCampo(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), QString::fromLatin1(coluna)))
             ExecutarTexto(db, QStringLiteral("alter table KOLT_EXECUCAO add %1 %2")
                                   .arg(QString::fromLatin1(coluna), QString::fromLatin1(tipo)));
-    if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROTESTO_DIVIDA"))) {
-        ExecutarTexto(db, QStringLiteral("create table KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA integer not null "
-                                         "primary key, ID_DIVIDA integer not null, DT_RETORNO timestamp)"));
-        ExecutarTexto(db, QStringLiteral("create index KOLT_PROTESTO_DIVIDA_FK02 on KOLT_PROTESTO_DIVIDA (ID_DIVIDA)"));
-    }
+    CriarProtestosBench();
     CriarIndicesDesempenho(AliasPadrao);
 }
-
-struct TCasoBpe
-{
-    const TAbrirCopia *Abrir;
-    bool Total;   // "Pesquisa Total"; else "Inscrição de Origem"
-};
 
 // The search: every process, or the origin inscription of the debt of the
 // process in the middle of the list.
@@ -111,38 +97,31 @@ QString bpe_Lista(const TSubSelecao &busca)
     return SqlListaProcessos(busca, false, 0, TDialeto::DaConexao(AliasPadrao));
 }
 
-void BM_PrimeiraPagina(benchmark::State &state, const TCasoBpe *caso)
+std::function<void()> bpe_PrimeiraPagina(bool total)
 {
-    (*caso->Abrir)();
     bpe_Completar();
-    const TSubSelecao busca = bpe_Busca(caso->Total);
+    const TSubSelecao busca = bpe_Busca(total);
     int linhas = 0;
-    for (auto _ : state) {
-        try {
-            TConjuntoDados dados;
-            dados.DefinirConexao(AliasPadrao);
-            dados.DefinirSQL(bpe_Lista(busca));
-            for (const auto &p : busca.Parametros)
-                dados.DefinirParametro(p.first, p.second);
-            dados.DefinirLinhasPorPagina(bpe_Pagina);
-            dados.Abrir();
-            linhas = dados.QuantidadeLida();
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["linhas"] = linhas;
+    return [=]() mutable {
+        TConjuntoDados dados;
+        dados.DefinirConexao(AliasPadrao);
+        dados.DefinirSQL(bpe_Lista(busca));
+        for (const auto &p : busca.Parametros)
+            dados.DefinirParametro(p.first, p.second);
+        dados.DefinirLinhasPorPagina(bpe_Pagina);
+        dados.Abrir();
+        linhas = dados.QuantidadeLida();
+    };
 }
 
-void BM_PrimeiraPaginaNua(benchmark::State &state, const TCasoBpe *caso)
+std::function<void()> bpe_PrimeiraPaginaNua(bool total)
 {
-    (*caso->Abrir)();
     bpe_Completar();
-    const TSubSelecao busca = bpe_Busca(caso->Total);
+    const TSubSelecao busca = bpe_Busca(total);
     const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     const QString sql = bpe_Lista(busca) + TDialeto::DaConexao(db).LimitaLinhas(bpe_Pagina);
     int linhas = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         QSqlQuery query(db);
         query.setForwardOnly(true);
         bool ok = query.prepare(sql);
@@ -150,7 +129,7 @@ void BM_PrimeiraPaginaNua(benchmark::State &state, const TCasoBpe *caso)
             query.bindValue(QLatin1Char(':') + p.first, p.second);
         ok = ok && query.exec();
         if (!ok)
-            state.SkipWithError(qPrintable(query.lastError().text()));
+            throw EKoltErro(query.lastError().text());
         linhas = 0;
         const int colunas = query.record().count();
         while (query.next()) {
@@ -158,8 +137,9 @@ void BM_PrimeiraPaginaNua(benchmark::State &state, const TCasoBpe *caso)
                 benchmark::DoNotOptimize(query.value(c));
             ++linhas;
         }
-    }
-    state.counters["linhas"] = linhas;
+        if (linhas == 0)
+            throw EKoltErro(QStringLiteral("a leitura nua não leu linhas"));
+    };
 }
 
 // The first processes of the set, open, with their debts open and never
@@ -203,9 +183,8 @@ public:
     void EndProgress() override {}
 };
 
-void BM_AtualizacaoAposPesquisa(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> bpe_AtualizacaoAposPesquisa()
 {
-    (*abrir)();
     bpe_Completar();
     QStringList dividas;
     const QList<TProcessoListado> processos = bpe_Preparar(dividas);
@@ -213,91 +192,41 @@ void BM_AtualizacaoAposPesquisa(benchmark::State &state, const TAbrirCopia *abri
     parametros.AtualizaDividas = 2;
     parametros.FormulaExecucao = bpe_Formula;
     TProgressoBpe progresso;
-    for (auto _ : state) {
-        try {
-            TAtualizacaoDividasProcessos atualizacao(parametros);
-            const TResultadoLote resultado = atualizacao.AtualizarDivida(processos, &progresso);
-            if (resultado.Recusados > 0)
-                state.SkipWithError("processos recusados");
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["processos"] = processos.size();
-    state.counters["dividas"] = dividas.size();
+    return [=]() mutable {
+        TAtualizacaoDividasProcessos atualizacao(parametros);
+        const TResultadoLote resultado = atualizacao.AtualizarDivida(processos, &progresso);
+        if (resultado.Recusados > 0)
+            throw EKoltErro(QStringLiteral("processos recusados"));
+    };
 }
 
-void BM_AtualizadorDireto(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> bpe_AtualizadorDireto()
 {
-    (*abrir)();
     bpe_Completar();
     QStringList dividas;
     bpe_Preparar(dividas);
-    for (auto _ : state) {
-        try {
-            TAtualizaDivida atualizador;
-            atualizador.SetExibeForm(false);
-            atualizador.SetFormulaPadrao(bpe_Formula);
-            atualizador.SetConcatenacaoD000(dividas.join(QLatin1Char(',')));
-            atualizador.Preparar();
-            atualizador.Calcular();
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["dividas"] = dividas.size();
-}
-
-const TAbrirCopia bpe_Firebird = [] { bpe_Banco->AbrirCopiaFirebird(); };
-const TAbrirCopia bpe_Postgres = [] { bpe_Banco->AbrirCopiaPostgres(); };
-const TCasoBpe bpe_Casos[] = {
-    {&bpe_Firebird, true}, {&bpe_Firebird, false}, {&bpe_Postgres, true}, {&bpe_Postgres, false}};
-
-void bpe_Registrar(const char *nome, const TAbrirCopia &abrir, const TCasoBpe *casos)
-{
-    const std::string sufixo = std::string("/") + nome;
-    for (int i = 0; i < 2; ++i) {
-        const std::string busca = casos[i].Total ? "/PesquisaTotal" : "/InscricaoOrigem";
-        benchmark::RegisterBenchmark(("BM_PrimeiraPaginaNua" + sufixo + busca).c_str(), BM_PrimeiraPaginaNua, &casos[i])
-            ->Iterations(5)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_PrimeiraPagina" + sufixo + busca).c_str(), BM_PrimeiraPagina, &casos[i])
-            ->Iterations(5)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-    }
-    benchmark::RegisterBenchmark(("BM_AtualizadorDireto" + sufixo).c_str(), BM_AtualizadorDireto, &abrir)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_AtualizacaoAposPesquisa" + sufixo).c_str(), BM_AtualizacaoAposPesquisa, &abrir)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+    return [=]() mutable {
+        TAtualizaDivida atualizador;
+        atualizador.SetExibeForm(false);
+        atualizador.SetFormulaPadrao(bpe_Formula);
+        atualizador.SetConcatenacaoD000(dividas.join(QLatin1Char(',')));
+        atualizador.Preparar();
+        atualizador.Calcular();
+    };
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
     TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        bpe_Dividas = dividas;
-
-    TOpcoesGerador opcoes{bpe_Dividas, bpe_Semente, false};
+    TOpcoesGerador opcoes{0, bpe_Semente, false};
     opcoes.Execucoes = true;
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_processos_execucao"));
-    bpe_Banco = &banco;
-    bpe_Registrar("Firebird", bpe_Firebird, &bpe_Casos[0]);
-    if (banco.Postgres())
-        bpe_Registrar("Postgres", bpe_Postgres, &bpe_Casos[2]);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(
+        argc, argv, opcoes, QStringLiteral("kolt_bench_processos_execucao"),
+        {{"primeira_pagina_total", [] { return bpe_PrimeiraPagina(true); }, [] { return bpe_PrimeiraPaginaNua(true); }},
+         {"primeira_pagina_inscricao", [] { return bpe_PrimeiraPagina(false); },
+          [] { return bpe_PrimeiraPaginaNua(false); }},
+         {"atualizador_direto", bpe_AtualizadorDireto, {}},
+         {"atualizacao_apos_pesquisa", bpe_AtualizacaoAposPesquisa, {}}});
 }

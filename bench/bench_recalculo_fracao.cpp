@@ -4,19 +4,19 @@
 // generator's set with its execution data (about one process per five
 // debts, active deposits on a tenth of the processes), each deposit given
 // a share row per debt of its process before the run:
-//   - BM_Recalculo: TDepositoJudicial::RecalcularFracao over every debt
+//   - brf_Recalculo: TDepositoJudicial::RecalcularFracao over every debt
 //     (ATUALIZA 1 and USRFDJAC "N": the debt updater stays out);
-//   - BM_Nua: the same entries read in groups of a hundred debts, the same
+//   - brf_Nua: the same entries read in groups of a hundred debts, the same
 //     debts zeroed, each deposit spread again over its debts and each
 //     process's status read and written, with bare prepared statements.
 // Both run on a fresh copy of the set, in the same run.
-//   ninja -C build/rel kolt_bench_recalculo_fracao && build/rel/bench/kolt_bench_recalculo_fracao
-// items_per_second counts debts per second of wall-clock time.
+//   build/bench/bench/kolt_bench_recalculo_fracao [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "Banco.h"
 #include "CatalogoBanco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "DepositosJudiciais.h"
 #include "Excecoes.h"
 #include "GeradorDividas.h"
@@ -39,13 +39,8 @@
 
 namespace {
 
-int brf_Dividas = 100000;
 constexpr quint32 brf_Semente = 1;
 constexpr int brf_Grupo = 100;
-
-const TBancoGeradoBench *brf_Banco = nullptr;
-
-using TAbrirCopia = std::function<void()>;
 
 QList<int> brf_Inteiros(const QString &sql)
 {
@@ -75,11 +70,10 @@ void brf_Parametro(const QString &parametro, const QString &valor)
                 {{QStringLiteral("P"), parametro}, {QStringLiteral("V"), valor}});
 }
 
-// The copy opened, the parameters set and every active deposit given a
+// The parameters set and every active deposit given a
 // share row per debt of its process, as launching it would have.
-void brf_Preparar(const TAbrirCopia &abrir)
+void brf_Preparar()
 {
-    abrir();
     // The generated set is the base schema: the columns the upgrade steps
     // give the deposits are added as they would.
     const QString depositos = QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS");
@@ -102,21 +96,15 @@ QList<int> brf_DividasTodas()
     return brf_Inteiros(QStringLiteral("select D000 from KOLT_LDIVIDA order by D000"));
 }
 
-void BM_Recalculo(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> brf_Recalculo()
 {
-    brf_Preparar(*abrir);
+    brf_Preparar();
     const QList<int> dividas = brf_DividasTodas();
-    for (auto _ : state) {
-        try {
-            TTransacao unidade(AliasPadrao);
-            TDepositoJudicial().RecalcularFracao(dividas, 6, true);
-            unidade.Confirmar();
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
-        }
-    }
-    state.counters["dividas"] = dividas.size();
-    state.SetItemsProcessed(state.iterations() * dividas.size());
+    return [=]() mutable {
+        TTransacao unidade(AliasPadrao);
+        TDepositoJudicial().RecalcularFracao(dividas, 6, true);
+        unidade.Confirmar();
+    };
 }
 
 // "?, ?, ..." for a group.
@@ -149,9 +137,9 @@ bool brf_Rodar(QSqlQuery &consulta)
 // of debts read, the debts zeroed, each deposit spread over its debts by
 // year (its share rows and the debts' D038 and D029 written), and each
 // process's status derived and written.
-void BM_Nua(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> brf_Nua()
 {
-    brf_Preparar(*abrir);
+    brf_Preparar();
     const QList<int> dividas = brf_DividasTodas();
     const QList<int> depositos =
         brf_Inteiros(QStringLiteral("select ID_DEPOSITO_JUDICIAL from KOLT_DEPOSITOS_JUDICIAIS where ST_DEPOSITO_JUDICIAL = 1 "
@@ -160,7 +148,7 @@ void BM_Nua(benchmark::State &state, const TAbrirCopia *abrir)
         brf_Inteiros(QStringLiteral("select distinct ID_EXECUCAO from KOLT_LDIVIDA where ID_EXECUCAO > 0"));
     const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     const QString marcas = brf_Marcas();
-    for (auto _ : state) {
+    return [=]() mutable {
         QSqlDatabase(db).transaction();
         QSqlQuery entradas(db);
         entradas.setForwardOnly(true);
@@ -251,52 +239,18 @@ void BM_Nua(benchmark::State &state, const TAbrirCopia *abrir)
         }
         if (!ok) {
             QSqlDatabase(db).rollback();
-            state.SkipWithError("a leitura nua falhou");
-            break;
+            throw EKoltErro(QStringLiteral("a leitura nua falhou"));
         }
         QSqlDatabase(db).commit();
-    }
-    state.counters["dividas"] = dividas.size();
-    state.counters["depositos"] = depositos.size();
-    state.SetItemsProcessed(state.iterations() * dividas.size());
+    };
 }
-
-void brf_Registrar(const char *nome, const TAbrirCopia &abrir)
-{
-    const std::string sufixo = std::string("/") + nome;
-    benchmark::RegisterBenchmark(("BM_Nua" + sufixo).c_str(), BM_Nua, &abrir)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_Recalculo" + sufixo).c_str(), BM_Recalculo, &abrir)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-}
-
-const TAbrirCopia brf_Firebird = [] { brf_Banco->AbrirCopiaFirebird(); };
-const TAbrirCopia brf_Postgres = [] { brf_Banco->AbrirCopiaPostgres(); };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        brf_Dividas = dividas;
-
-    TOpcoesGerador opcoes{brf_Dividas, brf_Semente, false};
+    TOpcoesGerador opcoes{0, brf_Semente, false};
     opcoes.Execucoes = true;
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_recalculo_fracao"));
-    brf_Banco = &banco;
-    brf_Registrar("Firebird", brf_Firebird);
-    if (banco.Postgres())
-        brf_Registrar("Postgres", brf_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(argc, argv, opcoes, QStringLiteral("kolt_bench_recalculo_fracao"),
+                                   {{"recalculo_fracao", brf_Recalculo, brf_Nua}});
 }

@@ -2,20 +2,20 @@
 // embedded Firebird file, and on PostgreSQL too when KOLT_TEST_PG names a
 // server, over the debt generator's set with its execution data (about one
 // process per ten debts, with discounts, court costs, GARE and GRU):
-//   - BM_Valores: TdmValoresExecucao loads every process, one call per
+//   - bve_Valores: TdmValoresExecucao loads every process, one call per
 //     process (its module, the values and composition procedures and the
 //     court-cost query);
-//   - BM_Nua: the same rows read per process with bare prepared queries
+//   - bve_Nua: the same rows read per process with bare prepared queries
 //     (the process, its debts, their active details and discounts in
 //     force, its court costs with their reasons), nothing of the program in
 //     between.
 // Both read a fresh copy of the set, in the same run.
-//   ninja -C build/rel kolt_bench_valores_execucao && build/rel/bench/kolt_bench_valores_execucao
-// items_per_second counts processes per second of wall-clock time.
+//   build/bench/bench/kolt_bench_valores_execucao [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
 #include "Banco.h"
 #include "BancoGeradoBench.h"
+#include "ComparacaoBench.h"
 #include "Excecoes.h"
 #include "GeradorDividas.h"
 #include "Info.h"
@@ -36,12 +36,7 @@
 
 namespace {
 
-int bve_Dividas = 100000;
 constexpr quint32 bve_Semente = 1;
-
-const TBancoGeradoBench *bve_Banco = nullptr;
-
-using TAbrirCopia = std::function<void()>;
 
 QList<int> bve_Processos()
 {
@@ -54,26 +49,18 @@ QList<int> bve_Processos()
     return ids;
 }
 
-void BM_Valores(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> bve_Valores()
 {
-    (*abrir)();
     const QList<int> processos = bve_Processos();
     double total = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         total = 0;
-        try {
-            TdmValoresExecucao valores;
-            for (const int id : processos) {
-                valores.Carregar(QLatin1Char(','), QString::number(id));
-                total += valores.ValorTotal();
-            }
-        } catch (const EKoltErro &erro) {
-            state.SkipWithError(qPrintable(erro.Mensagem()));
+        TdmValoresExecucao valores;
+        for (const int id : processos) {
+            valores.Carregar(QLatin1Char(','), QString::number(id));
+            total += valores.ValorTotal();
         }
-    }
-    state.counters["processos"] = processos.size();
-    state.counters["total"] = total;
-    state.SetItemsProcessed(state.iterations() * processos.size());
+    };
 }
 
 // One bare statement, prepared once, run per key.
@@ -114,13 +101,12 @@ private:
 // them fastest: the process by its key, its debts by the process, each
 // debt's active details and discounts by the debt, its court costs by the
 // process.
-void BM_Nua(benchmark::State &state, const TAbrirCopia *abrir)
+std::function<void()> bve_Nua()
 {
-    (*abrir)();
     const QList<int> processos = bve_Processos();
     const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     double soma = 0;
-    for (auto _ : state) {
+    return [=]() mutable {
         soma = 0;
         TLeituraNuaBve execucao(db, QStringLiteral("select FRACAO_HONO, FRACAO_GARE, FRACAO_GRU, HONORARIO_PAGO, "
                                                    "GARE_PAGO, GRU_PAGO from KOLT_EXECUCAO where ID_EXECUCAO = ?"));
@@ -144,51 +130,18 @@ void BM_Nua(benchmark::State &state, const TAbrirCopia *abrir)
             for (const QVariant &divida : chaves)
                 ok = ok && detalhes.Ler(divida, soma) && descontos.Ler(divida, soma);
             if (!ok) {
-                state.SkipWithError("a leitura nua falhou");
-                break;
+                throw EKoltErro(QStringLiteral("a leitura nua falhou"));
             }
         }
-    }
-    state.counters["processos"] = processos.size();
-    state.SetItemsProcessed(state.iterations() * processos.size());
+    };
 }
-
-void bve_Registrar(const char *nome, const TAbrirCopia &abrir)
-{
-    const std::string sufixo = std::string("/") + nome;
-    benchmark::RegisterBenchmark(("BM_Nua" + sufixo).c_str(), BM_Nua, &abrir)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_Valores" + sufixo).c_str(), BM_Valores, &abrir)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-}
-
-const TAbrirCopia bve_Firebird = [] { bve_Banco->AbrirCopiaFirebird(); };
-const TAbrirCopia bve_Postgres = [] { bve_Banco->AbrirCopiaPostgres(); };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    InicializarFramework();
-    Info.Modulo = QStringLiteral("KOLT");
-    if (const int dividas = qEnvironmentVariableIntValue("KOLT_BENCH_DIVIDAS"); dividas > 0)
-        bve_Dividas = dividas;
-
-    TOpcoesGerador opcoes{bve_Dividas, bve_Semente, false};
+    TOpcoesGerador opcoes{0, bve_Semente, false};
     opcoes.Execucoes = true;
-    const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_valores_execucao"));
-    bve_Banco = &banco;
-    bve_Registrar("Firebird", bve_Firebird);
-    if (banco.Postgres())
-        bve_Registrar("Postgres", bve_Postgres);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarComparacaoBench(argc, argv, opcoes, QStringLiteral("kolt_bench_valores_execucao"),
+                                   {{"valores_execucao", bve_Valores, bve_Nua}});
 }
