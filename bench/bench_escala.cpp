@@ -517,7 +517,8 @@ std::function<void()> esc_Inscricao()
 }
 
 // The same debts as the inscription writes, bare: one read of every open
-// instalment with its carnê and register, then four batches.
+// instalment with its carnê and register, then five batches (the debts,
+// their details, the instalments' and carnês' statuses, the audit lines).
 std::function<void()> esc_InscricaoNua()
 {
     const int esperados = esc_CarnesAInscrever();
@@ -547,6 +548,9 @@ std::function<void()> esc_InscricaoNua()
                      detalhes);
         escrita.Lote(QStringLiteral("update IPTU_PARCELAS set STATUS = 11 where REFERENCIAL = ?"), parcelas);
         escrita.Lote(QStringLiteral("update IPTU_CARNES set STATUS = 8 where REFERENCIAL = ?"), carnes);
+        // The program's audit line of each debt inscribed.
+        escrita.Auditoria(ChavesNuas(QStringLiteral("UVE_AUDITORIA"), lidos), QStringLiteral("Inscreveu a dívida"),
+                          QDateTime::currentDateTime());
         if (!escrita.Erro().isEmpty()) {
             db.rollback();
             throw EKoltErro(escrita.Erro());
