@@ -467,16 +467,21 @@ public:
 };
 
 // The stock as it was before an inscription run: the carnês to inscribe
-// and their instalments at their statuses, the debts the run made gone.
+// and their instalments at their statuses, the debts and audit lines the
+// run made gone.
 struct TAntesInscricao
 {
     qint64 UltimaDivida = 0;
+    qint64 UltimaAuditoria = 0;
 
     void Restaurar() const
     {
         TTransacao transacao(AliasPadrao);
         esc_Executar(QStringLiteral("delete from KOLT_DETALHE where REF_LDIVIDA > %1").arg(UltimaDivida));
         esc_Executar(QStringLiteral("delete from KOLT_LDIVIDA where D000 > %1").arg(UltimaDivida));
+        // The bare side's audit keys follow the highest key, not the
+        // program's counter: left, the program's next run would meet them.
+        esc_Executar(QStringLiteral("delete from UVE_AUDITORIA where REFERENCIAL > %1").arg(UltimaAuditoria));
         esc_Executar(QStringLiteral("update IPTU_PARCELAS set STATUS = 0 where STATUS <> 0 and REFERENCIAL_CARNE in "
                                     "(select REFERENCIAL from %1)").arg(esc_MarcaInscrever));
         esc_Executar(QStringLiteral("update IPTU_CARNES set STATUS = 2 where STATUS <> 2 and REFERENCIAL in "
@@ -748,7 +753,9 @@ int main(int argc, char **argv)
             CompararCaso(atualizacao, "Postgres", abrir, pares);
         if (etapa("inscricao")) {
             abrir();
-            const TAntesInscricao antes{esc_Numero(QStringLiteral("select max(D000) from KOLT_LDIVIDA"))};
+            const TAntesInscricao antes{
+                esc_Numero(QStringLiteral("select max(D000) from KOLT_LDIVIDA")),
+                esc_Numero(QStringLiteral("select coalesce(max(REFERENCIAL), 0) from UVE_AUDITORIA"))};
             antes.Restaurar();
             CompararCaso({"inscricao_lote IPTU", esc_Inscricao, esc_InscricaoNua}, "Postgres", [&] {
                 abrir();
