@@ -8,6 +8,7 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "ListaChaves.h"
+#include "LoteSQL.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
 #include "FuncoesTexto.h"
@@ -305,12 +306,14 @@ void TAtualizaDivida::CalcularD010()
             totais.append({valores.Valor(0).toInt(), total});
         },
         {}, DividasPorLeitura);
-    TConsulta grava(AliasPadrao);
-    grava.Preparar(QStringLiteral("update KOLT_LDIVIDA set D010 = :D010 where D000 = :D000"));
+    // Every debt's value goes in one batch, without waiting for each answer
+    // where the server can.
+    TLoteSQL grava(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D010 = :D010 where D000 = :D000"));
     for (const auto &[divida, total] : std::as_const(totais)) {
         grava.Vincular(QStringLiteral("D010"), total);
         grava.Vincular(QStringLiteral("D000"), divida);
-        grava.Executar();
+        grava.AdicionarLinha();
     }
+    grava.Executar();
     transacao.Confirmar();
 }

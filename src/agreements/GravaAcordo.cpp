@@ -13,6 +13,7 @@
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
 #include "Info.h"
+#include "LoteSQL.h"
 #include "Parcelamento.h"
 #include "ProcessoOcorrencia.h"
 #include "StatusDivida.h"
@@ -168,17 +169,18 @@ void TProcessaAcordo::GravarHistorico(const QList<QVariantList> &valores)
     const double fMulta = fator(QStringLiteral("MUL"), FTotalMulta);
     const double fJuros = fator(QStringLiteral("JUR"), FTotalJuros);
     const QDate hoje = FAgora.date();
-    for (qsizetype i = 0; i < FDividas.size(); ++i) {
-        const QVariantList &lidos = valores.at(i);
-        const double inicial = lidos.at(0).toDouble(), multa = lidos.at(1).toDouble();
-        const double juros = lidos.at(2).toDouble(), correcao = lidos.at(3).toDouble();
-        TConsulta historico(AliasPadrao);
-        historico.Preparar(QStringLiteral(
+    TLoteSQL historico(
+        AliasPadrao,
+        QStringLiteral(
             "insert into KOLT_ACDIV_HISTORICO (REF_DIVIDA, REF_ACORDO, DATA, VLR_INICIAL, VLR_CORRECAO, VLR_MULTA, "
             "VLR_JUROS, VLR_TOTAL, FRACAO_PAGA, VLRINICIAL_DESC, VLRCORRECAO_DESC, VLRMULTA_DESC, VLRJUROS_DESC, "
             "FRACDESC_VLINICIAL, FRACDESC_VLCORRECAO, FRACDESC_VLMULTA, FRACDESC_VLJUROS) values (:DIVIDA, :ACORDO, "
             ":DATA, :INICIAL, :CORRECAO, :MULTA, :JUROS, :TOTAL, :FRACAO, :INICIAL_DESC, :CORRECAO_DESC, "
             ":MULTA_DESC, :JUROS_DESC, :F_INICIAL, :F_CORRECAO, :F_MULTA, :F_JUROS)"));
+    for (qsizetype i = 0; i < FDividas.size(); ++i) {
+        const QVariantList &lidos = valores.at(i);
+        const double inicial = lidos.at(0).toDouble(), multa = lidos.at(1).toDouble();
+        const double juros = lidos.at(2).toDouble(), correcao = lidos.at(3).toDouble();
         historico.Vincular(QStringLiteral("DIVIDA"), FDividas.at(i));
         historico.Vincular(QStringLiteral("ACORDO"), FReferencialAcordo);
         historico.Vincular(QStringLiteral("DATA"), QDateTime(hoje, QTime(0, 0)));
@@ -196,8 +198,9 @@ void TProcessaAcordo::GravarHistorico(const QList<QVariantList> &valores)
         historico.Vincular(QStringLiteral("F_CORRECAO"), gravaAcordo::Dinheiro(fCorrecao));
         historico.Vincular(QStringLiteral("F_MULTA"), gravaAcordo::Dinheiro(fMulta));
         historico.Vincular(QStringLiteral("F_JUROS"), gravaAcordo::Dinheiro(fJuros));
-        historico.Executar();
+        historico.AdicionarLinha();
     }
+    historico.Executar();
 }
 
 // The debts join the agreement (D012, status 1, D022 the moment); with
@@ -316,17 +319,17 @@ QString TProcessaAcordo::GravarAuditoria()
 // The carnê was inserted by this save: it has no movements to replace.
 void TProcessaAcordo::GravarMovimentos(int carne, const QList<TConta> &movimentos, bool mesmoZero)
 {
+    TLoteSQL insere(AliasPadrao, QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL_CARNE, CONTA, VALOR, "
+                                                "ORIGEM_LANCAMENTO) values (:REF, :CON, :VAL, 2)"));
     for (const TConta &conta : movimentos) {
         if (!mesmoZero && conta.Valor == 0)
             continue;
-        TConsulta insere(AliasPadrao);
-        insere.Preparar(QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL_CARNE, CONTA, VALOR, ORIGEM_LANCAMENTO) "
-                                       "values (:REF, :CON, :VAL, 2)"));
         insere.Vincular(QStringLiteral("REF"), carne);
         insere.Vincular(QStringLiteral("CON"), conta.Numero);
         insere.Vincular(QStringLiteral("VAL"), gravaAcordo::Dinheiro(conta.Valor));
-        insere.Executar();
+        insere.AdicionarLinha();
     }
+    insere.Executar();
 }
 
 int TProcessaAcordo::GravarComplementar(int tipo, const QString &aviso, int subaviso)

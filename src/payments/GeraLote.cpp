@@ -7,6 +7,7 @@
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
 #include "Info.h"
+#include "LoteSQL.h"
 
 namespace {
 
@@ -139,34 +140,33 @@ void TGeraLote::GravarGuia()
         guia.Vincular(QStringLiteral("CALCULO"), QDateTime(FLote.Calculo, QTime(0, 0)));
         guia.Executar();
     }
-    {
-        TConsulta detalhe(AliasPadrao);
-        detalhe.Preparar(QStringLiteral(
-            "insert into ZEQ_LOTE_PARCELAS_DET (REFERENCIAL, REF_LOTE, TIPO, REF_ORIGEM, MODULO, VALOR, CORRECAO, MULTA, "
-            "JUROS) values (:REFERENCIAL, :REF_LOTE, :TIPO, :REF_ORIGEM, :MODULO, :VALOR, :CORRECAO, :MULTA, :JUROS)"));
-        for (const TDetalhe &d : std::as_const(FDetalhes)) {
-            detalhe.Vincular(QStringLiteral("REFERENCIAL"), d.Referencial);
-            detalhe.Vincular(QStringLiteral("REF_LOTE"), FLote.FReferencial);
-            detalhe.Vincular(QStringLiteral("TIPO"), d.Tipo);
-            detalhe.Vincular(QStringLiteral("REF_ORIGEM"), d.RefOrigem);
-            detalhe.Vincular(QStringLiteral("MODULO"), d.Modulo);
-            detalhe.Vincular(QStringLiteral("VALOR"), d.Valor);
-            detalhe.Vincular(QStringLiteral("CORRECAO"), d.Correcao);
-            detalhe.Vincular(QStringLiteral("MULTA"), d.Multa);
-            detalhe.Vincular(QStringLiteral("JUROS"), d.Juros);
-            detalhe.Executar();
-        }
+    // A guide's details and movements go as two batches, each without
+    // waiting for every row's answer where the server can.
+    TLoteSQL detalhe(AliasPadrao,
+                     QStringLiteral("insert into ZEQ_LOTE_PARCELAS_DET (REFERENCIAL, REF_LOTE, TIPO, REF_ORIGEM, MODULO, "
+                                    "VALOR, CORRECAO, MULTA, JUROS) values (:REFERENCIAL, :REF_LOTE, :TIPO, :REF_ORIGEM, "
+                                    ":MODULO, :VALOR, :CORRECAO, :MULTA, :JUROS)"));
+    for (const TDetalhe &d : std::as_const(FDetalhes)) {
+        detalhe.Vincular(QStringLiteral("REFERENCIAL"), d.Referencial);
+        detalhe.Vincular(QStringLiteral("REF_LOTE"), FLote.FReferencial);
+        detalhe.Vincular(QStringLiteral("TIPO"), d.Tipo);
+        detalhe.Vincular(QStringLiteral("REF_ORIGEM"), d.RefOrigem);
+        detalhe.Vincular(QStringLiteral("MODULO"), d.Modulo);
+        detalhe.Vincular(QStringLiteral("VALOR"), d.Valor);
+        detalhe.Vincular(QStringLiteral("CORRECAO"), d.Correcao);
+        detalhe.Vincular(QStringLiteral("MULTA"), d.Multa);
+        detalhe.Vincular(QStringLiteral("JUROS"), d.Juros);
+        detalhe.AdicionarLinha();
     }
-    {
-        TConsulta movimento(AliasPadrao);
-        movimento.Preparar(QStringLiteral("insert into ZEQ_LOTE_PARCELAS_MOV (REF_LOTE, CONTA, VALOR) "
-                                          "values (:REF_LOTE, :CONTA, :VALOR)"));
-        for (const TMovimento &m : std::as_const(FMovimentos)) {
-            movimento.Vincular(QStringLiteral("REF_LOTE"), FLote.FReferencial);
-            movimento.Vincular(QStringLiteral("CONTA"), m.Conta);
-            movimento.Vincular(QStringLiteral("VALOR"), m.Valor);
-            movimento.Executar();
-        }
+    detalhe.Executar();
+    TLoteSQL movimento(AliasPadrao, QStringLiteral("insert into ZEQ_LOTE_PARCELAS_MOV (REF_LOTE, CONTA, VALOR) "
+                                                   "values (:REF_LOTE, :CONTA, :VALOR)"));
+    for (const TMovimento &m : std::as_const(FMovimentos)) {
+        movimento.Vincular(QStringLiteral("REF_LOTE"), FLote.FReferencial);
+        movimento.Vincular(QStringLiteral("CONTA"), m.Conta);
+        movimento.Vincular(QStringLiteral("VALOR"), m.Valor);
+        movimento.AdicionarLinha();
     }
+    movimento.Executar();
     unidade.Confirmar();
 }

@@ -9,6 +9,7 @@
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
 #include "Info.h"
+#include "LoteSQL.h"
 #include "TabelasCarne.h"
 
 #include <QDateTime>
@@ -186,27 +187,20 @@ bool ExisteContadorParcelas(const TTabelasCarne &tabelas)
            }).toBool();
 }
 
-// The key of a new instalment: the next value of the counter, else the
-// highest key plus one, drawn under the lock of the table's numbering.
-
-int NovaChaveParcela(const TTabelasCarne &tabelas, bool contador)
-{
-    if (contador)
-        return int(getGeneratorValor(ContadorParcelas(tabelas), 1));
-    return ProximoNumeroMacroTravado(AliasPadrao, tabelas.Parcelas, QStringLiteral("REFERENCIAL"), QString());
-}
-
 // The keys of the plan's instalments, in the order they are written: from
-// the counter in one step, else one by one under the lock of the table's
-// numbering.
+// the counter in one step, else after the highest key, read once under the
+// lock of the table's numbering (which holds until the unit ends, so the
+// keys after it stay this plan's).
 QList<int> ChavesParcelas(const TTabelasCarne &tabelas, bool contador, int quantidade)
 {
     QList<int> chaves;
     if (quantidade < 1)
         return chaves;
     if (!contador) {
+        const int primeira =
+            ProximoNumeroMacroTravado(AliasPadrao, tabelas.Parcelas, QStringLiteral("REFERENCIAL"), QString());
         for (int i = 0; i < quantidade; ++i)
-            chaves.append(NovaChaveParcela(tabelas, false));
+            chaves.append(primeira + i);
         return chaves;
     }
     const int ultima = int(getGeneratorValor(ContadorParcelas(tabelas), quantidade));
@@ -215,18 +209,28 @@ QList<int> ChavesParcelas(const TTabelasCarne &tabelas, bool contador, int quant
     return chaves;
 }
 
-void InserirParcela(const TTabelasCarne &tabelas, bool contador, int refCarne, int numero, const QDate &vencimento,
-                    double valor)
+// The insert of one instalment, run for all of a carnê's at once.
+QString SQLInserirParcela(const TTabelasCarne &tabelas)
 {
-    TConsulta insercao(AliasPadrao);
-    insercao.Preparar(QStringLiteral("insert into %1 (REFERENCIAL, %2, PARCELA, VENCIMENTO, VALOR, STATUS) "
-                                     "values (:REFERENCIAL, :CARNE, :PARCELA, :VENCIMENTO, :VALOR, 0)")
-                          .arg(tabelas.Parcelas, tabelas.LigacaoCarne));
-    insercao.Vincular(QStringLiteral("REFERENCIAL"), NovaChaveParcela(tabelas, contador));
-    insercao.Vincular(QStringLiteral("CARNE"), refCarne);
-    insercao.Vincular(QStringLiteral("PARCELA"), numero);
-    insercao.Vincular(QStringLiteral("VENCIMENTO"), vencimento.startOfDay());
-    insercao.Vincular(QStringLiteral("VALOR"), RoundDec(valor, 2));
+    return QStringLiteral("insert into %1 (REFERENCIAL, %2, PARCELA, VENCIMENTO, VALOR, STATUS) "
+                          "values (:REFERENCIAL, :CARNE, :PARCELA, :VENCIMENTO, :VALOR, 0)")
+        .arg(tabelas.Parcelas, tabelas.LigacaoCarne);
+}
+
+// Gathers the plan's instalments primeira..n, keyed in order by chaves,
+// and writes them together.
+void InserirParcelas(const TTabelasCarne &tabelas, int refCarne, const TPlano &plano, int primeira,
+                     const QList<int> &chaves)
+{
+    TLoteSQL insercao(AliasPadrao, SQLInserirParcela(tabelas));
+    for (int i = primeira; i <= plano.Quantidade(); ++i) {
+        insercao.Vincular(QStringLiteral("REFERENCIAL"), chaves.at(i - primeira));
+        insercao.Vincular(QStringLiteral("CARNE"), refCarne);
+        insercao.Vincular(QStringLiteral("PARCELA"), i);
+        insercao.Vincular(QStringLiteral("VENCIMENTO"), plano.Datas[i].startOfDay());
+        insercao.Vincular(QStringLiteral("VALOR"), RoundDec(plano.Valores[i], 2));
+        insercao.AdicionarLinha();
+    }
     insercao.Executar();
 }
 
@@ -250,10 +254,10 @@ void Gravar(const TTabelasCarne &tabelas, int refCarne, int statusCarne, int ref
     carne.ExecutarUmaLinha();
 
     const bool contador = ExisteContadorParcelas(tabelas);
-    if (plano.Unica)
-        InserirParcela(tabelas, contador, refCarne, 0, plano.Datas[0], plano.Valores[0]);
-    for (int i = 1; i <= plano.Quantidade(); ++i)
-        InserirParcela(tabelas, contador, refCarne, i, plano.Datas[i], plano.Valores[i]);
+    // The single payment, when there is one, is instalment 0.
+    const int primeira = plano.Unica ? 0 : 1;
+    const QList<int> chaves = ChavesParcelas(tabelas, contador, plano.Quantidade() + 1 - primeira);
+    InserirParcelas(tabelas, refCarne, plano, primeira, chaves);
 }
 
 } // namespace parcelamento
@@ -312,10 +316,6 @@ TParcelamentoCarneNovo::TParcelamentoCarneNovo(const QString &modulo)
 {
     const TTabelasCarne tabelas = TabelasCarne(modulo);
     FContador = ExisteContadorParcelas(tabelas);
-    FInsercao = std::make_unique<TConsulta>(AliasPadrao);
-    FInsercao->Preparar(QStringLiteral("insert into %1 (REFERENCIAL, %2, PARCELA, VENCIMENTO, VALOR, STATUS) "
-                                       "values (:REFERENCIAL, :CARNE, :PARCELA, :VENCIMENTO, :VALOR, 0)")
-                            .arg(tabelas.Parcelas, tabelas.LigacaoCarne));
 }
 
 TParcelamentoCarneNovo::~TParcelamentoCarneNovo() = default;
@@ -330,15 +330,7 @@ void TParcelamentoCarneNovo::GravarParcelas(int refCarne, int quantidadeParcelas
         RecusarCarne(refCarne, QStringLiteral("Nenhuma parcela a gerar."));
     Valores(valor, 0, valorMinimo, false, plano);
     try {
-        const QList<int> chaves = ChavesParcelas(tabelas, FContador, plano.Quantidade());
-        for (int i = 1; i <= plano.Quantidade(); ++i) {
-            FInsercao->Vincular(QStringLiteral("REFERENCIAL"), chaves.at(i - 1));
-            FInsercao->Vincular(QStringLiteral("CARNE"), refCarne);
-            FInsercao->Vincular(QStringLiteral("PARCELA"), i);
-            FInsercao->Vincular(QStringLiteral("VENCIMENTO"), plano.Datas[i].startOfDay());
-            FInsercao->Vincular(QStringLiteral("VALOR"), RoundDec(plano.Valores[i], 2));
-            FInsercao->Executar();
-        }
+        InserirParcelas(tabelas, refCarne, plano, 1, ChavesParcelas(tabelas, FContador, plano.Quantidade()));
     } catch (const EKoltErro &erro) {
         throw EKoltErro(Cabecalho + erro.Mensagem());
     }

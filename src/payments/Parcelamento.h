@@ -5,10 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include <memory>
 #include <variant>
-
-class TConsulta;
 
 // The split of a calculated carnê into instalments: its due dates, its
 // instalment values, and the rows that replace its old instalments.
@@ -75,8 +72,8 @@ void Parcelar(const QString &modulo, int refCarne, int quantidadeParcelas, int r
 // no instalment, bank reference number or payment of it can exist yet: the
 // same instalments as Parcelar with the same values over a list of due
 // dates and no single payment, without Parcelar's lock and checks, with
-// the module's tables and counter looked up and the insert prepared once
-// per run, and the instalment keys of a carnê drawn in one step. A failure
+// the module's tables and counter looked up once per run, the instalment
+// keys of a carnê drawn in one step and its instalments written together. A failure
 // is raised as Parcelar raises it and undone with the caller's unit.
 class TParcelamentoCarneNovo
 {
@@ -97,5 +94,4 @@ public:
 private:
     QString FModulo;
     bool FContador = false;   // the module's instalment counter exists
-    std::unique_ptr<TConsulta> FInsercao;
 };

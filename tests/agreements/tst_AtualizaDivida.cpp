@@ -760,6 +760,13 @@ TEST_P(AtualizaDivida, CalcularD010)
 
     Atualizador({divida.Divida})->CalcularD010();
     EXPECT_DOUBLE_EQ(Divida(divida.Divida, "D010"), 0.5 * (100 + 20 + 10 + 5 + 3));
+
+    // Several debts in one run each take their own value.
+    const TInscricaoTeste outra = NovaDivida({{40, 2, QDate(2018, 3, 10)}}, 0);
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D010 = 0 where D000 in (%1, %2)").arg(divida.Divida).arg(outra.Divida));
+    Atualizador({outra.Divida, divida.Divida})->CalcularD010();
+    EXPECT_DOUBLE_EQ(Divida(divida.Divida, "D010"), 0.5 * (100 + 20 + 10 + 5 + 3));
+    EXPECT_DOUBLE_EQ(Divida(outra.Divida, "D010"), 42.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, AtualizaDivida, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

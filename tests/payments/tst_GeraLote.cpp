@@ -150,7 +150,13 @@ TEST_P(GeraLote, AbortEFalhaNaoDeixamGuia)
     Detalhe(guia, 702, 10.0, 0, 0, 0);
     guia.LoteDet().Modulo = QStringLiteral("MODULO LONGO");   // wider than the column
     guia.LoteDet().Save();
-    EXPECT_THROW(guia.Save(), EBancoDados);
+    try {
+        guia.Save();
+        ADD_FAILURE() << "o módulo largo demais não falhou";
+    } catch (const EBancoDados &erro) {
+        // The second detail of the batch is the one refused.
+        EXPECT_TRUE(erro.Mensagem().startsWith(QStringLiteral("Linha 2 do lote: "))) << erro.Mensagem().toStdString();
+    }
     EXPECT_EQ(Linhas(guia.Lote().Referencial()), 0);
 }
 

@@ -392,6 +392,78 @@ TEST_P(Parcelamento, FalhaNaGravacaoDesfazTudo)
     EXPECT_EQ(ColunaCarne(QStringLiteral("KOLT"), FComPaga, QStringLiteral("TOTAL")).toDouble(), 123.0);
 }
 
+// A run's carnês, each inserted just before in the caller's unit: keys from
+// the counter (KOLT) or after the highest key (IPTU), one after another and
+// never repeated, the due dates and values as given.
+TEST_P(Parcelamento, CarnesNovosDeUmaExecucao)
+{
+    for (const QString modulo : {QStringLiteral("KOLT"), QStringLiteral("IPTU")}) {
+        SCOPED_TRACE(modulo.toStdString());
+        const TTabelasCarne tabelas = TabelasCarne(modulo);
+        const int maior = Banco().Valor(QStringLiteral("select max(REFERENCIAL) from %1").arg(tabelas.Parcelas)).toInt();
+        TParcelamentoCarneNovo parcelamento(modulo);
+        TTransacao unidade(AliasPadrao);
+        TDadosTeste dados(AliasPadrao);
+        const int primeiro = Carne(dados, modulo, 1);
+        const int segundo = Carne(dados, modulo, 1);
+        parcelamento.GravarParcelas(primeiro, 3, 100.00, {QDate(2024, 1, 10), QDate(2024, 2, 10), QDate(2024, 3, 10)}, 0);
+        parcelamento.GravarParcelas(segundo, 2, QList<double>{10.00, 20.00}, {QDate(2024, 5, 31), QDate(2024, 6, 30)}, 0);
+        unidade.Confirmar();
+        EXPECT_EQ(Parcelas(modulo, primeiro),
+                  QStringList({"1 10/01/2024 33.33 0", "2 10/02/2024 33.33 0", "3 10/03/2024 33.34 0"}));
+        EXPECT_EQ(Parcelas(modulo, segundo), QStringList({"1 31/05/2024 10.00 0", "2 30/06/2024 20.00 0"}));
+        const QString chaves = QStringLiteral("select count(distinct REFERENCIAL), min(REFERENCIAL) from %1 "
+                                              "where %2 in (%3, %4)")
+                                   .arg(tabelas.Parcelas, tabelas.LigacaoCarne)
+                                   .arg(primeiro)
+                                   .arg(segundo);
+        EXPECT_EQ(Banco().Valor(chaves).toInt(), 5);
+        EXPECT_GT(Banco().Valor(QStringLiteral("select min(REFERENCIAL) from %1 where %2 in (%3, %4)")
+                                    .arg(tabelas.Parcelas, tabelas.LigacaoCarne)
+                                    .arg(primeiro)
+                                    .arg(segundo))
+                      .toInt(),
+                  maior);
+    }
+}
+
+// An instalment refused in the middle of a carnê (its key another holds)
+// names its row and undoes the caller's whole unit: the carnê inserted
+// before it and the instalments written before it.
+TEST_P(Parcelamento, CarneNovoRecusadoDesfazAUnidade)
+{
+    // The counter's second key is taken.
+    const int livre = MaiorParcelaKolt() + 1;
+    {
+        TTransacao transacao(AliasPadrao);
+        TConsulta ocupada(AliasPadrao);
+        ocupada.Preparar(QStringLiteral("insert into KOLT_PARCELAS (REFERENCIAL, REFERENCIAL_CARNE, PARCELA, VENCIMENTO, "
+                                        "VALOR, STATUS) values (:REFERENCIAL, :CARNE, 9, :VENCIMENTO, 1, 0)"));
+        ocupada.Vincular(QStringLiteral("REFERENCIAL"), livre + 1);
+        ocupada.Vincular(QStringLiteral("CARNE"), FKolt);
+        ocupada.Vincular(QStringLiteral("VENCIMENTO"), QDate(2024, 1, 1).startOfDay());
+        ocupada.Executar();
+        transacao.Confirmar();
+    }
+    ReiniciarContador(livre);
+    const int carnes = Banco().Valor(QStringLiteral("select count(*) from KOLT_CARNES")).toInt();
+    const int parcelas = Banco().Valor(QStringLiteral("select count(*) from KOLT_PARCELAS")).toInt();
+    TParcelamentoCarneNovo parcelamento(QStringLiteral("KOLT"));
+    try {
+        TTransacao unidade(AliasPadrao);
+        TDadosTeste dados(AliasPadrao);
+        const int carne = Carne(dados, QStringLiteral("KOLT"), 1);
+        parcelamento.GravarParcelas(carne, 3, 30.00, {QDate(2024, 1, 10), QDate(2024, 2, 10), QDate(2024, 3, 10)}, 0);
+        unidade.Confirmar();
+        ADD_FAILURE() << "a chave repetida não falhou";
+    } catch (const EKoltErro &erro) {
+        EXPECT_TRUE(erro.Mensagem().startsWith(QStringLiteral("Erro: uZeqFuncoes->Pacelar\n\nLinha 2 do lote: ")))
+            << erro.Mensagem().toStdString();
+    }
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_CARNES")).toInt(), carnes);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_PARCELAS")).toInt(), parcelas);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, Parcelamento, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace
