@@ -116,13 +116,68 @@ std::function<void()> bodl_CancelaDividaLote()
     };
 }
 
+// The executions a hand-picked cancellation leaves cancelled (every debt
+// of theirs listed or already cancelled), with the keys drawn ahead for
+// each one's occurrence and its two audit lines, after the keys the debts'
+// rows take.
+struct TExecucoesNuas
+{
+    QVariantList Execucoes;
+    QVariantList Ocorrencias;
+    QVariantList Auditorias;   // two runs of one key per execution
+};
+
+TExecucoesNuas bodl_LerExecucoesNuas(int dividas, int auditoriasPorDivida)
+{
+    TExecucoesNuas lidas;
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select E.ID_EXECUCAO from KOLT_EXECUCAO E where exists (select 1 from KOLT_LDIVIDA D "
+                              "where D.ID_EXECUCAO = E.ID_EXECUCAO and D.D029 in (0, 1, 2)) "
+                              "and not exists (select 1 from KOLT_LDIVIDA D where D.ID_EXECUCAO = E.ID_EXECUCAO "
+                              "and D.D029 not in (0, 1, 2, 4)) order by E.ID_EXECUCAO"));
+    c.Executar();
+    while (c.Proximo())
+        lidas.Execucoes.append(c.Valor(0));
+    const int n = int(lidas.Execucoes.size());
+    lidas.Ocorrencias = ChavesNuas(QStringLiteral("UVE_OCORRENCIAS"), dividas + n).mid(dividas);
+    lidas.Auditorias =
+        ChavesNuas(QStringLiteral("UVE_AUDITORIA"), auditoriasPorDivida * dividas + 2 * n).mid(auditoriasPorDivida * dividas);
+    return lidas;
+}
+
+// The rows of the executions left cancelled, bare: the status with the
+// manual cancellation, its change memory, the audit line of the
+// cancellation, the execution's occurrence and its audit line.
+void bodl_CancelarExecucoesNuas(TEscritaNua &escrita, const TExecucoesNuas &e, const QDateTime &agora)
+{
+    const qsizetype n = e.Execucoes.size();
+    escrita.Lote(QStringLiteral("update KOLT_EXECUCAO set STATUS = 4, CANCELAMENTO_MANUAL = 1 where ID_EXECUCAO = ?"),
+                 {e.Execucoes});
+    escrita.Lote(QStringLiteral("insert into KOLT_EXECUCAO_M (CAMPO_CHAVE, CAMPO, DATA, USUARIO, CONTEUDO_MODIFICADO, "
+                                "VALOR_ATUAL, ACAO) values (?, ?, ?, ?, ?, ?, ?)"),
+                 {e.Execucoes, QVariantList(n, QStringLiteral("STATUS")), QVariantList(n, agora), QVariantList(n, 1),
+                  QVariantList(n, QStringLiteral("0")), QVariantList(n, QStringLiteral("4")),
+                  QVariantList(n, QStringLiteral("Cancelamento de Processo de Execução"))});
+    escrita.Auditoria(e.Auditorias.mid(0, n), QStringLiteral("Cancelou o Débito da Execução de nº"), agora);
+    escrita.Lote(QStringLiteral("insert into UVE_OCORRENCIAS (REFERENCIAL, ID_PRINCIPAL, REF_ORIGEM, TIPO, REF_USUARIO, "
+                                "DATA, ULT_ALTERACAO, HISTORICO, PROCESSO, EDITAVEL, MOTIVO, ID_TP_OCORRENCIA, "
+                                "ID_OCORRENCIA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {e.Ocorrencias, QVariantList(n, 0), e.Execucoes, QVariantList(n, QStringLiteral("KOPR")),
+                  QVariantList(n, 1), QVariantList(n, agora), QVariantList(n, agora),
+                  QVariantList(n, QStringLiteral("Cancelamento em lote")), QVariantList(n, QStringLiteral("1/2026")),
+                  QVariantList(n, 1), QVariantList(n, 132), QVariantList(n, 0), QVariantList(n, 0)});
+    escrita.Auditoria(e.Auditorias.mid(n, n), QStringLiteral("Incluiu processo."), agora);
+}
+
 // The rows a cancellation writes for every debt it lists, bare: the debt's
 // columns, the change memory of D029
 // and D039, the cancellation's audit line, the occurrence and its audit
-// line; with lote, the debt's row of the numbered batch too; for a debt in
-// an agreement the agreement's cancellation.
+// line; with lote, the debt's row of the numbered batch too, and the
+// executions it leaves cancelled; for a debt in an agreement the
+// agreement's cancellation.
 TLadoBench bodl_CancelamentoNuo(bool lote)
 {
+    constexpr int auditoriasPorDivida = 3;
     const auto dividas = [] {
         QVariantList chaves;
         for (int divida : bodl_DividasACancelar())
@@ -130,11 +185,16 @@ TLadoBench bodl_CancelamentoNuo(bool lote)
         return chaves;
     };
     auto acordos = std::make_shared<TAcordosNuos>();
-    const auto dividasEAcordos = [acordos, dividas] {
+    auto execucoes = std::make_shared<TExecucoesNuas>();
+    const auto dividasEAcordos = [acordos, execucoes, dividas, lote] {
         *acordos = LerAcordosNuos();
-        return dividas();
+        const QVariantList lidas = dividas();
+        if (lote)
+            *execucoes = bodl_LerExecucoesNuas(int(lidas.size()), auditoriasPorDivida);
+        return lidas;
     };
-    return LadoEscritaNua(dividasEAcordos, 3, [lote, acordos](TEscritaNua &escrita, const TDividasNuas &d) {
+    return LadoEscritaNua(dividasEAcordos, auditoriasPorDivida, [lote, acordos, execucoes](TEscritaNua &escrita,
+                                                                                          const TDividasNuas &d) {
         CancelarAcordosNuos(escrita, *acordos, d.AuditoriasDaVez(2), d.Agora);
         escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = ? where D000 = ?"),
                      {d.Coluna(d.Agora), d.Dividas});
@@ -148,6 +208,8 @@ TLadoBench bodl_CancelamentoNuo(bool lote)
                          {d.Dividas, d.Coluna(1), d.Coluna(d.Agora), d.Coluna(1), d.Coluna(1)});
         escrita.Ocorrencias(d.Ocorrencias, d.Dividas, 27, QStringLiteral("Cancelamento em lote"), d.Agora);
         escrita.Auditoria(d.AuditoriasDaVez(1), QStringLiteral("Incluiu processo."), d.Agora);
+        if (lote)
+            bodl_CancelarExecucoesNuas(escrita, *execucoes, d.Agora);
     });
 }
 

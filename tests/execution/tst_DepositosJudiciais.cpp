@@ -418,6 +418,29 @@ TEST_P(DepositosJudiciais, RecalculoAlcancaAsDividasLigadas)
     EXPECT_DOUBLE_EQ(FracaoLinha(900, b), 0);
 }
 
+// The replay reads the keys in groups of 1, 10 or 100: an agreement's
+// debts reached from one of them come back whole, each with the
+// agreement's share, whatever the group sizes their count falls in.
+TEST_P(DepositosJudiciais, RecalculoPorGruposDeChaves)
+{
+    for (const int quantas : {1, 10, 11, 101}) {
+        const int acordo = Carne(6, 4, 2);
+        QList<int> dividas;
+        for (int i = 0; i < quantas; ++i) {
+            dividas.append(Divida(0, 100, QStringLiteral("2019"), 0.9));
+            dados->HistoricoAcordo(acordo, dividas.last(), QDate(2021, 1, 1), 0.5);
+        }
+        TTransacao unidade(AliasPadrao);
+        const QList<int> lista = TDepositoJudicial().RecalcularFracaoDividas({dividas.last()}, -1, true);
+        unidade.Confirmar();
+        EXPECT_EQ(lista.size(), quantas) << quantas;
+        EXPECT_EQ(Contar(QStringLiteral("KOLT_LDIVIDA"),
+                         QStringLiteral("D038 = 0.5 and D000 between %1 and %2").arg(dividas.first()).arg(dividas.last())),
+                  quantas)
+            << quantas;
+    }
+}
+
 // A settled debt keeps status 3 through a replay when its process was
 // settled by administrative process (139 after its last 140), when the
 // debt was (215 not reverted by 216), or when a guide paid it.

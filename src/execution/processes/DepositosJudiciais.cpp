@@ -29,6 +29,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -49,8 +50,7 @@ constexpr int dj_ContaTramitacoes = 22;
 constexpr int dj_ContaGare = 23;
 constexpr int dj_ContaGru = 24;
 
-// Keys reach SQL bound, a hundred a statement: a group shorter than that
-// repeats its last key, so that every group runs the same text.
+// Keys reach SQL bound, at most a hundred a statement (see TConsultaGrupos).
 constexpr int dj_Grupo = 100;
 
 QVariant dj_IntNulo(int valor)
@@ -92,47 +92,92 @@ QString dj_Parametro(const QString &nome, const QString &padrao)
            }).toString();
 }
 
-// " in (:K0, ..., :K99)" after the column; a statement that names the
-// group several times gives each its own prefix.
+// " in (...)" after the column, the keys of one group: the marker that
+// TConsultaGrupos turns into the group's placeholders. A statement that
+// names the group several times gives each its own prefix.
 QString dj_Em(const QString &coluna, const QString &prefixo = QStringLiteral("K"))
 {
-    QStringList nomes;
-    for (int i = 0; i < dj_Grupo; ++i)
-        nomes.append(QStringLiteral(":%1%2").arg(prefixo).arg(i));
-    return QStringLiteral("%1 in (%2)").arg(coluna, nomes.join(QStringLiteral(", ")));
+    return QStringLiteral("%1 in ({%2})").arg(coluna, prefixo);
 }
 
-void dj_VincularGrupo(TConsulta &consulta, const QList<int> &chaves, qsizetype inicio, const QStringList &prefixos)
+// The placeholders a group of keys is sent in: a hundred at a time, and a
+// shorter list (or the last group) in the smallest of 1, 10 or 100 that
+// holds it, repeating its last key, so that a list of one key binds one and
+// each statement has at most three texts.
+int dj_TamanhoGrupo(qsizetype restantes)
 {
-    const qsizetype fim = std::min<qsizetype>(inicio + dj_Grupo, chaves.size());
-    for (const QString &prefixo : prefixos)
-        for (int i = 0; i < dj_Grupo; ++i)
-            consulta.Vincular(QStringLiteral("%1%2").arg(prefixo).arg(i),
-                              chaves.at(std::min<qsizetype>(inicio + i, fim - 1)));
+    for (const int tamanho : {1, 10})
+        if (restantes <= tamanho)
+            return tamanho;
+    return dj_Grupo;
 }
 
-// Runs the prepared statement once per group of the keys; lerLinha reads
-// each row of the results.
-template <class TLer>
-void dj_PorGrupos(TConsulta &consulta, const QList<int> &chaves, TLer lerLinha,
-                  const QStringList &prefixos = {QStringLiteral("K")})
+// A statement over lists of keys, whose text names the group by dj_Em:
+// run once per group, prepared once per group size.
+class TConsultaGrupos
 {
-    for (qsizetype inicio = 0; inicio < chaves.size(); inicio += dj_Grupo) {
-        dj_VincularGrupo(consulta, chaves, inicio, prefixos);
-        consulta.Executar();
-        while (consulta.Proximo())
-            lerLinha(consulta);
+public:
+    explicit TConsultaGrupos(const QString &sql, const QStringList &prefixos = {QStringLiteral("K")})
+        : FSql(sql)
+        , FPrefixos(prefixos)
+    {
     }
-}
 
-// Runs the prepared change once per group of the keys.
-void dj_ExecutarPorGrupos(TConsulta &consulta, const QList<int> &chaves)
-{
-    for (qsizetype inicio = 0; inicio < chaves.size(); inicio += dj_Grupo) {
-        dj_VincularGrupo(consulta, chaves, inicio, {QStringLiteral("K")});
-        consulta.Executar();
+    // A parameter besides the keys, bound on every run.
+    void Vincular(const QString &nome, const QVariant &valor) { FOutros.append({nome, valor}); }
+
+    // Runs the statement once per group of the keys; lerLinha reads each
+    // row of the results.
+    template <class TLer>
+    void PorGrupos(const QList<int> &chaves, TLer lerLinha)
+    {
+        for (qsizetype inicio = 0; inicio < chaves.size(); inicio += dj_Grupo) {
+            TConsulta &consulta = Grupo(chaves, inicio);
+            consulta.Executar();
+            while (consulta.Proximo())
+                lerLinha(consulta);
+        }
     }
-}
+
+    // Runs the change once per group of the keys.
+    void ExecutarPorGrupos(const QList<int> &chaves)
+    {
+        for (qsizetype inicio = 0; inicio < chaves.size(); inicio += dj_Grupo)
+            Grupo(chaves, inicio).Executar();
+    }
+
+private:
+    // The statement of the group from inicio, its keys bound.
+    TConsulta &Grupo(const QList<int> &chaves, qsizetype inicio)
+    {
+        const int tamanho = dj_TamanhoGrupo(chaves.size() - inicio);
+        std::unique_ptr<TConsulta> &consulta = FConsultas[tamanho];
+        if (!consulta) {
+            QString sql = FSql;
+            for (const QString &prefixo : FPrefixos) {
+                QStringList nomes;
+                for (int i = 0; i < tamanho; ++i)
+                    nomes.append(QStringLiteral(":%1%2").arg(prefixo).arg(i));
+                sql.replace(QStringLiteral("{%1}").arg(prefixo), nomes.join(QStringLiteral(", ")));
+            }
+            consulta = std::make_unique<TConsulta>(AliasPadrao);
+            consulta->Preparar(sql);
+        }
+        const qsizetype fim = std::min<qsizetype>(inicio + tamanho, chaves.size());
+        for (const QString &prefixo : FPrefixos)
+            for (int i = 0; i < tamanho; ++i)
+                consulta->Vincular(QStringLiteral("%1%2").arg(prefixo).arg(i),
+                                   chaves.at(std::min<qsizetype>(inicio + i, fim - 1)));
+        for (const auto &[nome, valor] : std::as_const(FOutros))
+            consulta->Vincular(nome, valor);
+        return *consulta;
+    }
+
+    QString FSql;
+    QStringList FPrefixos;
+    QList<std::pair<QString, QVariant>> FOutros;
+    std::map<int, std::unique_ptr<TConsulta>> FConsultas;
+};
 
 // The session's module is KOLT for the length of a call.
 class TModuloKolt
@@ -315,9 +360,8 @@ std::optional<TDividaLida> dj_TravarDivida(int divida)
 QList<int> dj_PorAno(const QList<int> &dividas)
 {
     QHash<int, int> anos;
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select D000, D004 from KOLT_LDIVIDA where ") + dj_Em(QStringLiteral("D000")));
-    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { anos.insert(c.Valor(0).toInt(), InteiroOuZero(c.Valor(1))); });
+    TConsultaGrupos consulta(QStringLiteral("select D000, D004 from KOLT_LDIVIDA where ") + dj_Em(QStringLiteral("D000")));
+    consulta.PorGrupos(dividas, [&](TConsulta &c) { anos.insert(c.Valor(0).toInt(), InteiroOuZero(c.Valor(1))); });
     QList<int> ordenadas;
     for (const int d : dividas)
         if (anos.contains(d) && !ordenadas.contains(d))
@@ -659,9 +703,8 @@ QString dj_TextoStatusExecucao(int status)
 QList<int> dj_ExecucoesDasDividas(const QList<int> &dividas)
 {
     QHash<int, int> execucaoDe;
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select D000, ID_EXECUCAO from KOLT_LDIVIDA where ") + dj_Em(QStringLiteral("D000")));
-    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { execucaoDe.insert(c.Valor(0).toInt(), InteiroOuZero(c.Valor(1))); });
+    TConsultaGrupos consulta(QStringLiteral("select D000, ID_EXECUCAO from KOLT_LDIVIDA where ") + dj_Em(QStringLiteral("D000")));
+    consulta.PorGrupos(dividas, [&](TConsulta &c) { execucaoDe.insert(c.Valor(0).toInt(), InteiroOuZero(c.Valor(1))); });
     QList<int> execucoes;
     for (const int d : dividas) {
         const int e = execucaoDe.value(d);
@@ -746,13 +789,12 @@ int TDepositoJudicial::LancarDepositoJudicial(const TLancamentoDeposito &lancame
     if (problemas.isEmpty()) {
         const QList<int> dividas = deducao ? lancamento.Dividas : dj_DividasProcesso(lancamento.Execucao);
         bool posterior = false;
-        TConsulta consulta(AliasPadrao);
-        consulta.Preparar(QStringLiteral("select count(*) from KOLT_ACORDOS_HISTORICO H "
+        TConsultaGrupos consulta(QStringLiteral("select count(*) from KOLT_ACORDOS_HISTORICO H "
                                          "join KOLT_CARNES C on C.REFERENCIAL = H.REF_ACORDO "
                                          "where C.DATA_CRIACAO >= :DATA and C.STATUS <> 6 and ")
                           + dj_Em(QStringLiteral("H.REF_DIVIDA")));
         consulta.Vincular(QStringLiteral("DATA"), data);
-        dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { posterior = posterior || InteiroOuZero(c.Valor(0)) > 0; });
+        consulta.PorGrupos(dividas, [&](TConsulta &c) { posterior = posterior || InteiroOuZero(c.Valor(0)) > 0; });
         if (posterior)
             problemas += QStringLiteral("Existe(m) Acordo(s) criado(s) com Data Posterior a Data d%1").arg(descricao);
     }
@@ -1088,7 +1130,56 @@ public:
         : FDividas(dividas)
     {
         FConhecidas = QSet<int>(dividas.cbegin(), dividas.cend());
-        FEntradas.Preparar(
+    }
+
+    QList<TLancamento> Coletar()
+    {
+        QList<int> novas = FDividas;
+        while (!novas.isEmpty()) {
+            QList<int> carnes;
+            QList<int> depositos;
+            QList<int> descontos;
+            FEntradas.PorGrupos(novas, [&](TConsulta &c) {
+                const int tipo = c.Valor(0).toInt();
+                const TChaveLancamento chave(tipo, c.Valor(1).toInt());
+                if (FIndice.contains(chave))
+                    return;
+                FIndice.insert(chave, FLancamentos.size());
+                FLancamentos.append({static_cast<TTipoLancamento>(tipo), chave.second, c.Valor(2).toDateTime(), {}});
+                (tipo == 0 ? carnes : tipo == 2 ? depositos : descontos).append(chave.second);
+            });
+            novas.clear();
+            Dividas(FDividasCarne, carnes, 0, novas);
+            Dividas(FDividasDeposito, depositos, 2, novas);
+            Dividas(FDividasDesconto, descontos, 1, novas);
+        }
+        return FLancamentos;
+    }
+
+private:
+    // The debts of the entries of one kind; a deposit's own are those of
+    // its fraction rows (third column 1), its group's only widen the list.
+    void Dividas(TConsultaGrupos &consulta, const QList<int> &chaves, int tipo, QList<int> &novas)
+    {
+        consulta.PorGrupos(chaves, [&](TConsulta &c) {
+            const int divida = c.Valor(1).toInt();
+            const bool propria = tipo != 2 || c.Valor(2).toInt() == 1;
+            TLancamento &lancamento = FLancamentos[FIndice.value(TChaveLancamento(tipo, c.Valor(0).toInt()))];
+            if (propria && !lancamento.Dividas.contains(divida))
+                lancamento.Dividas.append(divida);
+            if (!FConhecidas.contains(divida)) {
+                FConhecidas.insert(divida);
+                FDividas.append(divida);
+                novas.append(divida);
+            }
+        });
+    }
+
+    QList<int> &FDividas;
+    QSet<int> FConhecidas;
+    QList<TLancamento> FLancamentos;
+    QHash<TChaveLancamento, qsizetype> FIndice;
+    TConsultaGrupos FEntradas{
             QStringLiteral("select 0, H.REF_ACORDO, H.DATA from KOLT_ACORDOS_HISTORICO H "
                            "join KOLT_CARNES C on C.REFERENCIAL = H.REF_ACORDO "
                            "where (C.TIPO_CARNE < 2 or C.TIPO_CARNE > 20) and ")
@@ -1102,79 +1193,23 @@ public:
             + dj_Em(QStringLiteral("F.ID_DIVIDA"), QStringLiteral("C"))
             + QStringLiteral(" union all select 1, X.ID_DEDUCAO, X.DATA_DEDUCAO from KOLT_DEDUCOES X "
                              "where X.CANCELADO = 'N' and ")
-            + dj_Em(QStringLiteral("X.ID_DIVIDA"), QStringLiteral("D")));
-        FDividasCarne.Preparar(
+            + dj_Em(QStringLiteral("X.ID_DIVIDA"), QStringLiteral("D")),
+        {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}};
+    TConsultaGrupos FDividasCarne{
             QStringLiteral("select H.REF_ACORDO, H.REF_DIVIDA from KOLT_ACORDOS_HISTORICO H where ")
             + dj_Em(QStringLiteral("H.REF_ACORDO"), QStringLiteral("A"))
             + QStringLiteral(" union all select L.D012, L.D000 from KOLT_LDIVIDA L where ")
-            + dj_Em(QStringLiteral("L.D012"), QStringLiteral("B")));
-        FDividasDeposito.Preparar(
+            + dj_Em(QStringLiteral("L.D012"), QStringLiteral("B")),
+        {QStringLiteral("A"), QStringLiteral("B")}};
+    TConsultaGrupos FDividasDeposito{
             QStringLiteral("select F.ID_DEPOSITO_JUDICIAL, F.ID_DIVIDA, 1 from KOLT_DEPOSITOS_JUDICIAIS_FRACAO F where ")
             + dj_Em(QStringLiteral("F.ID_DEPOSITO_JUDICIAL"), QStringLiteral("A"))
             + QStringLiteral(" union all select D.ID_DEPOSITO_MESTRE, F.ID_DIVIDA, 0 from KOLT_DEPOSITOS_JUDICIAIS D "
                              "join KOLT_DEPOSITOS_JUDICIAIS_FRACAO F on F.ID_DEPOSITO_JUDICIAL = D.ID_DEPOSITO_JUDICIAL where ")
-            + dj_Em(QStringLiteral("D.ID_DEPOSITO_MESTRE"), QStringLiteral("B")));
-        FDividasDesconto.Preparar(QStringLiteral("select X.ID_DEDUCAO, X.ID_DIVIDA from KOLT_DEDUCOES X where ")
-                                  + dj_Em(QStringLiteral("X.ID_DEDUCAO")));
-    }
-
-    QList<TLancamento> Coletar()
-    {
-        QList<int> novas = FDividas;
-        while (!novas.isEmpty()) {
-            QList<int> carnes;
-            QList<int> depositos;
-            QList<int> descontos;
-            dj_PorGrupos(
-                FEntradas, novas,
-                [&](TConsulta &c) {
-                    const int tipo = c.Valor(0).toInt();
-                    const TChaveLancamento chave(tipo, c.Valor(1).toInt());
-                    if (FIndice.contains(chave))
-                        return;
-                    FIndice.insert(chave, FLancamentos.size());
-                    FLancamentos.append({static_cast<TTipoLancamento>(tipo), chave.second, c.Valor(2).toDateTime(), {}});
-                    (tipo == 0 ? carnes : tipo == 2 ? depositos : descontos).append(chave.second);
-                },
-                {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
-            novas.clear();
-            Dividas(FDividasCarne, carnes, 0, {QStringLiteral("A"), QStringLiteral("B")}, novas);
-            Dividas(FDividasDeposito, depositos, 2, {QStringLiteral("A"), QStringLiteral("B")}, novas);
-            Dividas(FDividasDesconto, descontos, 1, {QStringLiteral("K")}, novas);
-        }
-        return FLancamentos;
-    }
-
-private:
-    // The debts of the entries of one kind; a deposit's own are those of
-    // its fraction rows (third column 1), its group's only widen the list.
-    void Dividas(TConsulta &consulta, const QList<int> &chaves, int tipo, const QStringList &prefixos, QList<int> &novas)
-    {
-        dj_PorGrupos(
-            consulta, chaves,
-            [&](TConsulta &c) {
-                const int divida = c.Valor(1).toInt();
-                const bool propria = tipo != 2 || c.Valor(2).toInt() == 1;
-                TLancamento &lancamento = FLancamentos[FIndice.value(TChaveLancamento(tipo, c.Valor(0).toInt()))];
-                if (propria && !lancamento.Dividas.contains(divida))
-                    lancamento.Dividas.append(divida);
-                if (!FConhecidas.contains(divida)) {
-                    FConhecidas.insert(divida);
-                    FDividas.append(divida);
-                    novas.append(divida);
-                }
-            },
-            prefixos);
-    }
-
-    QList<int> &FDividas;
-    QSet<int> FConhecidas;
-    QList<TLancamento> FLancamentos;
-    QHash<TChaveLancamento, qsizetype> FIndice;
-    TConsulta FEntradas{AliasPadrao};
-    TConsulta FDividasCarne{AliasPadrao};
-    TConsulta FDividasDeposito{AliasPadrao};
-    TConsulta FDividasDesconto{AliasPadrao};
+            + dj_Em(QStringLiteral("D.ID_DEPOSITO_MESTRE"), QStringLiteral("B")),
+        {QStringLiteral("A"), QStringLiteral("B")}};
+    TConsultaGrupos FDividasDesconto{QStringLiteral("select X.ID_DEDUCAO, X.ID_DIVIDA from KOLT_DEDUCOES X where ")
+                                     + dj_Em(QStringLiteral("X.ID_DEDUCAO"))};
 };
 
 // Every debt's D038 back to 0, and a settled one (3) back to open unless
@@ -1183,8 +1218,7 @@ private:
 void dj_ZerarDividas(const QList<int> &dividas)
 {
     QList<std::pair<int, QVariant>> reabrir;
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(
+    TConsultaGrupos consulta(
         QStringLiteral(
             "select L.D000, L.D029 from KOLT_LDIVIDA L where L.D029 = 3 "
             "and (select coalesce(max(O.REFERENCIAL), 0) from UVE_OCORRENCIAS O where O.TIPO = 'KOPR' "
@@ -1197,22 +1231,20 @@ void dj_ZerarDividas(const QList<int> &dividas)
             "and O.MOTIVO = 216 and O.REF_ORIGEM = L.D000) "
             "and not exists (select 1 from ZEQ_LOTE_PARCELAS_DET G where G.TIPO = 1 and G.REF_ORIGEM = L.D000) and ")
         + dj_Em(QStringLiteral("L.D000")));
-    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { reabrir.append({c.Valor(0).toInt(), c.Valor(1)}); });
+    consulta.PorGrupos(dividas, [&](TConsulta &c) { reabrir.append({c.Valor(0).toInt(), c.Valor(1)}); });
 
-    TConsulta zerar(AliasPadrao);
     // A fraction already 0 is left alone: its row is not changed again.
-    zerar.Preparar(QStringLiteral("update KOLT_LDIVIDA set D038 = 0 where (D038 is null or D038 <> 0) and ")
-                   + dj_Em(QStringLiteral("D000")));
-    dj_ExecutarPorGrupos(zerar, dividas);
+    TConsultaGrupos zerar(QStringLiteral("update KOLT_LDIVIDA set D038 = 0 where (D038 is null or D038 <> 0) and ")
+                          + dj_Em(QStringLiteral("D000")));
+    zerar.ExecutarPorGrupos(dividas);
     QList<int> chaves;
     for (const auto &[divida, status] : reabrir) {
         chaves.append(divida);
         TF_Mem::AdicionarMemoria(QStringLiteral("KOLT_LDIVIDA_M"), divida, QString(), QStringLiteral("0"),
                                  TextoMemoria(status), QStringLiteral("D029"));
     }
-    TConsulta abrir(AliasPadrao);
-    abrir.Preparar(QStringLiteral("update KOLT_LDIVIDA set D029 = 0 where ") + dj_Em(QStringLiteral("D000")));
-    dj_ExecutarPorGrupos(abrir, chaves);
+    TConsultaGrupos abrir(QStringLiteral("update KOLT_LDIVIDA set D029 = 0 where ") + dj_Em(QStringLiteral("D000")));
+    abrir.ExecutarPorGrupos(chaves);
 }
 
 double dj_FracaoCarne(int carne, bool procedimento)
@@ -1713,11 +1745,10 @@ void TDepositoJudicial::CalculoFracaoFormula(int carneAcordo)
 bool TDepositoJudicial::ExisteDepositoPendente(const QList<int> &dividas)
 {
     bool pendente = false;
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select count(*) from KOLT_DEPOSITOS_JUDICIAIS D where D.ST_DEPOSITO_JUDICIAL = 2 "
+    TConsultaGrupos consulta(QStringLiteral("select count(*) from KOLT_DEPOSITOS_JUDICIAIS D where D.ST_DEPOSITO_JUDICIAL = 2 "
                                      "and D.ID_EXECUCAO in (select L.ID_EXECUCAO from KOLT_LDIVIDA L where ")
                       + dj_Em(QStringLiteral("L.D000")) + QStringLiteral(")"));
-    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { pendente = pendente || InteiroOuZero(c.Valor(0)) > 0; });
+    consulta.PorGrupos(dividas, [&](TConsulta &c) { pendente = pendente || InteiroOuZero(c.Valor(0)) > 0; });
     return pendente;
 }
 
@@ -1732,24 +1763,22 @@ bool TDepositoJudicial::ExisteDepositoPendente(int idExecucao)
 bool TDepositoJudicial::ValidaDepositoFuturo(const QList<int> &dividas, const QDateTime &momento)
 {
     bool futuro = false;
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select count(*) from KOLT_DEPOSITOS_JUDICIAIS D "
+    TConsultaGrupos consulta(QStringLiteral("select count(*) from KOLT_DEPOSITOS_JUDICIAIS D "
                                      "join KOLT_DEPOSITOS_JUDICIAIS_FRACAO F on F.ID_DEPOSITO_JUDICIAL = D.ID_DEPOSITO_JUDICIAL "
                                      "where D.ST_DEPOSITO_JUDICIAL = 1 and D.DT_DEPOSITO_JUDICIAL >= :MOMENTO and ")
                       + dj_Em(QStringLiteral("F.ID_DIVIDA")));
     consulta.Vincular(QStringLiteral("MOMENTO"), momento);
-    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { futuro = futuro || InteiroOuZero(c.Valor(0)) > 0; });
+    consulta.PorGrupos(dividas, [&](TConsulta &c) { futuro = futuro || InteiroOuZero(c.Valor(0)) > 0; });
     return futuro;
 }
 
 bool TDepositoJudicial::ExisteDeposito(const QList<int> &dividas)
 {
     bool existe = false;
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select count(*) from KOLT_LDIVIDA L where L.D016 = 'S' and exists "
+    TConsultaGrupos consulta(QStringLiteral("select count(*) from KOLT_LDIVIDA L where L.D016 = 'S' and exists "
                                      "(select 1 from KOLT_DEPOSITOS_JUDICIAIS D where D.ID_EXECUCAO = L.ID_EXECUCAO) and ")
                       + dj_Em(QStringLiteral("L.D000")));
-    dj_PorGrupos(consulta, dividas, [&](TConsulta &c) { existe = existe || InteiroOuZero(c.Valor(0)) > 0; });
+    consulta.PorGrupos(dividas, [&](TConsulta &c) { existe = existe || InteiroOuZero(c.Valor(0)) > 0; });
     return existe;
 }
 
