@@ -4,6 +4,7 @@
 // and through COPY; on Firebird row by row.
 
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "Excecoes.h"
 #include "LoteSQL.h"
