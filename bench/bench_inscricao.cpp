@@ -47,6 +47,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace {
@@ -79,7 +80,8 @@ std::function<void()> bin_Inscricao()
 }
 
 // The batch window's way: the carnês as the items of a batch confirmed in
-// chunks of 1,000, each inscription a nested unit of its chunk.
+// chunks of 1,000, each inscription a nested unit of its chunk, the open
+// instalments read a slice of carnês at a time.
 std::function<void()> bin_InscricaoEmLote()
 {
     const QList<TCarneBin> carnes = bin_CarnesAInscrever();
@@ -87,6 +89,13 @@ std::function<void()> bin_InscricaoEmLote()
         throw EKoltErro(QStringLiteral("o modelo não tem carnês a inscrever"));
     const TParametrosInscricao parametros = TParametrosInscricao::Ler();
     return [=]() mutable {
+        // The carnês of each module, read a slice at a time as the run asks.
+        QHash<QString, QList<int>> porModulo;
+        for (const TCarneBin &c : carnes)
+            porModulo[c.Modulo].append(c.Carne);
+        std::map<QString, TCarnesInscricao> lidos;
+        for (auto m = porModulo.cbegin(); m != porModulo.cend(); ++m)
+            lidos.try_emplace(m.key(), m.key(), m.value());
         TExecucaoLote lote(AliasPadrao, nullptr);
         lote.ConfirmarACada(1000);
         const TResultadoLote resultado = lote.Executar(
@@ -95,7 +104,8 @@ std::function<void()> bin_InscricaoEmLote()
                 int livro = 0;
                 const TCarneBin &c = carnes.at(i);
                 const int divida = InscreveDividaCarne(c.Modulo, c.Carne, livro, bin_DataInscricao, {},
-                                                       OrigemDevedorInscricao::Carne, &parametros);
+                                                       OrigemDevedorInscricao::Carne, &parametros, nullptr,
+                                                       &lidos.at(c.Modulo));
                 if (divida <= 0)
                     throw EKoltErro(QStringLiteral("Carnê %1 não inscrito: %2").arg(c.Carne).arg(divida));
             });

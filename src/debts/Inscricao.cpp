@@ -8,6 +8,7 @@
 #include "FuncoesMatematicas.h"
 #include "Info.h"
 #include "InternasSemPontoSalvamento.h"
+#include "ListaChaves.h"
 #include "LivroDivida.h"
 #include "Ocorrencia.h"
 #include "Parametros.h"
@@ -18,6 +19,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <QtDebug>
@@ -68,6 +70,12 @@ QString inscr_ProcessoDado(const QString &processo)
     return QString(dado).remove(u'/').trimmed().isEmpty() ? QString() : dado;
 }
 
+} // namespace
+
+// The rows the readers give, in a namespace of this file's own: a batch's
+// carnês read beforehand (TCarnesInscricao::TDados) keep them too.
+namespace inscricaoleitura {
+
 // One origin instalment as the reader gives it, with its carnê and the
 // debtors it may go to.
 struct inscr_Linha
@@ -88,7 +96,14 @@ struct inscr_Linha
     QDate Entrega;
     int Devedor = 0;            // first not blocked of the carnê's and the register's; 0 none
     int DevedorCadastro = 0;    // first not blocked of the register's; 0 none
+    std::optional<double> Fracao;   // the carnê's tax share, when read with it
 };
+
+} // namespace inscricaoleitura
+
+namespace {
+
+using inscricaoleitura::inscr_Linha;
 
 // The carnê's columns of the readers of a module, and their joins from the
 // carnê C: its yearly data and register, with three debtor candidates and
@@ -285,6 +300,146 @@ double inscr_Fracao(const QString &modulo, const TTabelasCarne &tabelas, int car
     return imposto + taxa != 0 ? imposto / (imposto + taxa) : 1;
 }
 
+} // namespace
+
+struct TCarnesInscricao::TDados
+{
+    // A carnê read with its slice: its open instalments in the order of
+    // their numbers, each with the carnê's columns; none when none is open.
+    struct TLido
+    {
+        QList<inscricaoleitura::inscr_Linha> Parcelas;
+        bool SemCarne = false;   // instalments whose carnê row is missing
+    };
+    QString Modulo;
+    QList<int> Carnes;
+    QHash<int, qsizetype> Posicoes;   // each carnê's first position in the list
+    QSet<int> Lidos;                  // read already, given or not
+    QHash<int, TLido> Pendentes;      // read and not given yet
+};
+
+TCarnesInscricao::TCarnesInscricao(const QString &modulo, const QList<int> &carnes)
+    : FDados(std::make_unique<TDados>())
+{
+    FDados->Modulo = modulo;
+    FDados->Carnes = carnes;
+    for (qsizetype i = 0; i < carnes.size(); ++i) {
+        if (!FDados->Posicoes.contains(carnes.at(i)))
+            FDados->Posicoes.insert(carnes.at(i), i);
+    }
+}
+
+TCarnesInscricao::~TCarnesInscricao() = default;
+
+const QString &TCarnesInscricao::Modulo() const
+{
+    return FDados->Modulo;
+}
+
+namespace {
+
+// The carnês of the list from the one asked on that were not read yet, at
+// most a slice of them.
+QList<int> inscr_FatiaAler(TCarnesInscricao::TDados &dados, int carne)
+{
+    QList<int> fatia;
+    for (qsizetype i = dados.Posicoes.value(carne); i < dados.Carnes.size() && fatia.size() < ChavesPorFatia; ++i) {
+        const int c = dados.Carnes.at(i);
+        if (!dados.Lidos.contains(c) && !fatia.contains(c))
+            fatia.append(c);
+    }
+    return fatia;
+}
+
+// Reads a slice of the batch's carnês: their carnê columns, their tax
+// shares and their open instalments, one statement each.
+void inscr_LerFatia(TCarnesInscricao::TDados &dados, const QList<int> &fatia, const TParametrosInscricao &parametros)
+{
+    const QString &modulo = dados.Modulo;
+    const TTabelasCarne tabelas = TabelasCarne(modulo);
+    const inscr_ColunasCarne sqlCarne = inscr_SQLCarne(modulo, parametros);
+    QHash<int, inscr_Linha> carnes;
+    LerPorFatias(AliasPadrao,
+                 QStringLiteral("select %2\nfrom %3 C\n%4\nwhere %1").arg(QStringLiteral("%1"), sqlCarne.Colunas,
+                                                                         tabelas.Carnes, sqlCarne.Juncoes),
+                 QStringLiteral("C.REFERENCIAL"), fatia, [&](const TConsulta &consulta) {
+                     inscr_Linha l;
+                     inscr_LerCarne(consulta, l);
+                     carnes.insert(l.Carne, l);
+                 });
+    // The tax share as inscr_Fracao gives it, by the carnê's competence; a
+    // carnê without movements keeps 1.
+    const bool comFracao = modulo != QLatin1String("ZOC") && modulo != QLatin1String("BLQ")
+                           && !tabelas.Movimentos.isEmpty();
+    if (comFracao) {
+        for (inscr_Linha &l : carnes)
+            l.Fracao = 1;
+        LerPorFatias(AliasPadrao,
+                     QStringLiteral("select M.%2 as CARNE,\n"
+                                    "  sum(case when PC.TIPO = 0 then M.VALOR else 0 end) as IMPOSTO,\n"
+                                    "  sum(case when PC.TIPO = 1 then M.VALOR else 0 end) as TAXA\n"
+                                    "from %3 M\n"
+                                    "join %4 C on C.REFERENCIAL = M.%2\n"
+                                    "join ZEQ_PLANO_CONTAS PC on PC.CONTA = M.CONTA and PC.MODULO = :MODULO\n"
+                                    "  and (PC.COMPETENCIA = '' or PC.COMPETENCIA = C.COMPETENCIA)\n"
+                                    "where %1\n"
+                                    "group by M.%2")
+                         .arg(QStringLiteral("%1"), tabelas.LigacaoCarne, tabelas.Movimentos, tabelas.Carnes),
+                     QStringLiteral("M.") + tabelas.LigacaoCarne, fatia,
+                     [&](const TConsulta &consulta) {
+                         const auto carne = carnes.find(consulta.Valor(QStringLiteral("CARNE")).toInt());
+                         if (carne == carnes.end())
+                             return;
+                         const double imposto = consulta.Valor(QStringLiteral("IMPOSTO")).toDouble();
+                         const double taxa = consulta.Valor(QStringLiteral("TAXA")).toDouble();
+                         carne->Fracao = imposto + taxa != 0 ? imposto / (imposto + taxa) : 1;
+                     },
+                     {{QStringLiteral("MODULO"), modulo}});
+    }
+    QHash<int, TCarnesInscricao::TDados::TLido> lidos;
+    LerPorFatias(AliasPadrao,
+                 QStringLiteral("select %2 as CARNE_PARCELA, REFERENCIAL, PARCELA, VENCIMENTO, VALOR, STATUS from %3\n"
+                                "where %1 and STATUS in (0, 1, 3, 7) and PARCELA > 0\n"
+                                "order by %2, PARCELA, REFERENCIAL")
+                     .arg(QStringLiteral("%1"), tabelas.LigacaoCarne, tabelas.Parcelas),
+                 tabelas.LigacaoCarne, fatia, [&](const TConsulta &consulta) {
+                     const int carne = consulta.Valor(QStringLiteral("CARNE_PARCELA")).toInt();
+                     TCarnesInscricao::TDados::TLido &lido = lidos[carne];
+                     const auto modelo = carnes.constFind(carne);
+                     if (modelo == carnes.cend()) {
+                         lido.SemCarne = true;
+                         return;
+                     }
+                     inscr_Linha l = *modelo;
+                     inscr_LerColunasParcela(consulta, l);
+                     lido.Parcelas.append(l);
+                 });
+    for (int carne : fatia) {
+        dados.Lidos.insert(carne);
+        dados.Pendentes.insert(carne, lidos.value(carne));
+    }
+}
+
+// The carnê's open instalments as inscr_LerParcelasCarne gives them, from
+// its slice of the batch's carnês.
+QList<std::optional<inscr_Linha>> inscr_LerParcelasDoLote(TCarnesInscricao &carnes, int carne,
+                                                           const TParametrosInscricao &parametros)
+{
+    TCarnesInscricao::TDados &dados = carnes.Dados();
+    if (!dados.Pendentes.contains(carne)) {
+        if (dados.Lidos.contains(carne) || !dados.Posicoes.contains(carne))
+            return inscr_LerParcelasCarne(dados.Modulo, carne, parametros);
+        inscr_LerFatia(dados, inscr_FatiaAler(dados, carne), parametros);
+    }
+    const TCarnesInscricao::TDados::TLido lido = dados.Pendentes.take(carne);
+    if (lido.SemCarne)
+        throw EKoltErro(QStringLiteral("Carnê %1 não encontrado.").arg(carne));
+    QList<std::optional<inscr_Linha>> linhas;
+    for (const inscr_Linha &l : lido.Parcelas)
+        linhas.append(l);
+    return linhas;
+}
+
 // What the walk over the instalments found: the debt to write.
 struct inscr_Divida
 {
@@ -333,7 +488,7 @@ int inscr_Percorrer(const QString &modulo, const QList<int> &parcelas,
         if (l.Status != 0 && l.Status != 3 && l.Status != 7)
             return ResultadoInscricao::ParcelaInvalida;
         if (!divida.Fracoes.contains(l.Carne)) {
-            divida.Fracoes.insert(l.Carne, inscr_Fracao(modulo, tabelas, l.Carne, l.Competencia));
+            divida.Fracoes.insert(l.Carne, l.Fracao ? *l.Fracao : inscr_Fracao(modulo, tabelas, l.Carne, l.Competencia));
             divida.Carnes.append(l.Carne);
             if (l.StatusCarne != 2 && l.StatusCarne != 3 && l.StatusCarne != 4 && l.StatusCarne != 8)
                 return ResultadoInscricao::CarneInvalido;
@@ -696,9 +851,12 @@ int InscreveDividaParcela(const QString &Modulo, const QList<int> &Parcelas, con
 
 int InscreveDividaCarne(const QString &Modulo, int Carne, int &Ref_Livro, const QDate &DataInsc,
                         const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
-                        const TParametrosInscricao *Parametros, TNumeracaoInscricao *Numeracao)
+                        const TParametrosInscricao *Parametros, TNumeracaoInscricao *Numeracao,
+                        TCarnesInscricao *Carnes)
 {
     const auto ler = [&](const TParametrosInscricao &parametros) {
+        if (Carnes && Carnes->Modulo() == Modulo)
+            return inscr_LerParcelasDoLote(*Carnes, Carne, parametros);
         return inscr_LerParcelasCarne(Modulo, Carne, parametros);
     };
     return inscr_InscreverSemLancar(Modulo, {}, ler, DataInsc, Ref_Livro, InfoOcorrencia, OrigemDevedor, Parametros,
@@ -720,9 +878,12 @@ int InscreverParcelasNoItem(const QString &Modulo, const QList<int> &Parcelas, c
 
 int InscreverCarneNoItem(const QString &Modulo, int Carne, int &Ref_Livro, const QDate &DataInsc,
                          const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
-                         const TParametrosInscricao &Parametros, TNumeracaoInscricao &Numeracao)
+                         const TParametrosInscricao &Parametros, TNumeracaoInscricao &Numeracao,
+                         TCarnesInscricao *Carnes)
 {
     const auto ler = [&](const TParametrosInscricao &parametros) {
+        if (Carnes && Carnes->Modulo() == Modulo)
+            return inscr_LerParcelasDoLote(*Carnes, Carne, parametros);
         return inscr_LerParcelasCarne(Modulo, Carne, parametros);
     };
     return inscr_Inscrever(Modulo, {}, ler, DataInsc, Ref_Livro, InfoOcorrencia, OrigemDevedor, Parametros,

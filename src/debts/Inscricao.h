@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 // Inscription: unpaid instalments of a carnê of another tax module, or an
 // unpaid traffic fine, become one debt of the register (KOLT_LDIVIDA with
 // its KOLT_DETALHE rows); the origin instalments are marked inscribed (11)
@@ -81,6 +83,32 @@ private:
     int FCertidao = -1;
 };
 
+// The open instalments of a batch's carnês of one module, for a batch that
+// inscribes them one by one: the carnê asked and the next ones of the list
+// not read yet are read together, their instalments, their carnês' columns
+// and tax shares in one statement each for a slice of carnês
+// (ListaChaves.h), instead of those statements for every carnê. What was
+// read serves its carnê once; a carnê asked again, or not in the list, is
+// read alone as without this object. Give it to InscreveDividaCarne or
+// InscreverCarneNoItem with the carnês of its module, in the order the
+// batch takes them.
+class TCarnesInscricao
+{
+public:
+    TCarnesInscricao(const QString &modulo, const QList<int> &carnes);
+    ~TCarnesInscricao();
+    TCarnesInscricao(const TCarnesInscricao &) = delete;
+    TCarnesInscricao &operator=(const TCarnesInscricao &) = delete;
+
+    const QString &Modulo() const;
+
+    struct TDados;   // in Inscricao.cpp
+    TDados &Dados() { return *FDados; }
+
+private:
+    std::unique_ptr<TDados> FDados;
+};
+
 // Inscribes the instalments Parcelas (keys of the module's instalment
 // table, of one or more carnês alike) as one debt. Ref_Livro > 0 places
 // the debt in that book and receives the book actually used (a full book
@@ -99,10 +127,12 @@ int InscreveDividaParcela(const QString &Modulo, const QList<int> &Parcelas, con
 // Inscribes every open instalment (0, 1, 3, 7; not the single payment) of
 // the carnê, as InscreveDividaParcela; a pending one (1) refuses the carnê
 // with ParcelaInvalida.
+// Carnes, when given (of the same module), holds the carnê's instalments
+// read beforehand with a slice of the batch's carnês.
 int InscreveDividaCarne(const QString &Modulo, int Carne, int &Ref_Livro, const QDate &DataInsc,
                         const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
                         const TParametrosInscricao *Parametros = nullptr,
-                        TNumeracaoInscricao *Numeracao = nullptr);
+                        TNumeracaoInscricao *Numeracao = nullptr, TCarnesInscricao *Carnes = nullptr);
 
 // As InscreveDividaParcela and InscreveDividaCarne, for the item of a batch
 // run whose items' helpers join the item's unit (TExecucaoLote::
@@ -115,7 +145,8 @@ int InscreverParcelasNoItem(const QString &Modulo, const QList<int> &Parcelas, c
                             const TParametrosInscricao &Parametros, TNumeracaoInscricao &Numeracao);
 int InscreverCarneNoItem(const QString &Modulo, int Carne, int &Ref_Livro, const QDate &DataInsc,
                          const TInfoOcorrencia &InfoOcorrencia, int OrigemDevedor,
-                         const TParametrosInscricao &Parametros, TNumeracaoInscricao &Numeracao);
+                         const TParametrosInscricao &Parametros, TNumeracaoInscricao &Numeracao,
+                         TCarnesInscricao *Carnes = nullptr);
 
 // A traffic fine of WEXL_MULTAS, as the fines list shows it.
 struct TMultaInscricao

@@ -465,6 +465,16 @@ TResultadoInscricaoLote InscreverCarnesLote(const QList<TLinhaCarneLote> &linhas
         // which undoes the carnê alone when its inscription fails: the run
         // logs it and goes on. Any other error stops the run, undone whole.
         lote.JuntarUnidadesDosItens(true);
+        // The open instalments of the carnês inscribed whole, read a slice
+        // of carnês at a time.
+        QList<int> carnesInteiros;
+        if (opcoes.Modo != ModoInscricaoLote::ParcelasVencidas) {
+            for (const inscricaolote::TItemLote &item : itens) {
+                if (!item.Grupo)
+                    carnesInteiros.append(linhas.at(item.Linha).Referencial);
+            }
+        }
+        TCarnesInscricao carnes(opcoes.Modulo, carnesInteiros);
         TInfoOcorrencia processo;
         bool perguntado = false;
         std::optional<QString> erroDoLote;
@@ -485,7 +495,7 @@ TResultadoInscricaoLote InscreverCarnesLote(const QList<TLinhaCarneLote> &linhas
                 return InscreverParcelasNoItem(opcoes.Modulo, lista, opcoes.DataInscricao, livro, processo,
                                                opcoes.OrigemDevedor, parametros, numeracao);
             return InscreverCarneNoItem(opcoes.Modulo, linha.Referencial, livro, opcoes.DataInscricao, processo,
-                                        opcoes.OrigemDevedor, parametros, numeracao);
+                                        opcoes.OrigemDevedor, parametros, numeracao, &carnes);
         };
         const auto trabalho = [&](int i) {
             indiceAtual = i;

@@ -261,6 +261,59 @@ TEST_P(Inscricao, DoisCarnesUmaDivida)
     EXPECT_EQ(Divida(segunda, QStringLiteral("D017")).toInt(), 2);
 }
 
+// A batch's carnês read a slice at a time give what each carnê read alone
+// gives: the tax share of its own movements, its refusals, a carnê without
+// open instalments. A carnê asked again, or not in the list, is read
+// alone; an instalment paid after its slice was read undoes that carnê's
+// debt whole.
+TEST_P(Inscricao, CarnesLidosEmFatias)
+{
+    const TCarne comMovimentos = Carne({0, 3});
+    Dados->Movimento(QStringLiteral("IPTU"), comMovimentos.Carne, 901, 200.00);
+    Dados->Movimento(QStringLiteral("IPTU"), comMovimentos.Carne, 902, 100.00);
+    const TCarne semMovimentos = Carne({7});
+    const TCarne pendente = Carne({0, 1});
+    const TCarne pago = Carne({2});
+    const TCarne pagoDepois = Carne({0, 0});
+    const TCarne foraDaLista = Carne({0});
+    TCarnesInscricao carnes(QStringLiteral("IPTU"), {comMovimentos.Carne, semMovimentos.Carne, pendente.Carne,
+                                                     pago.Carne, pagoDepois.Carne, comMovimentos.Carne});
+    int livro = 0;
+    const auto inscrever = [&](int carne) {
+        return InscreveDividaCarne(QStringLiteral("IPTU"), carne, livro, DataInscricao, {},
+                                   OrigemDevedorInscricao::Carne, nullptr, nullptr, &carnes);
+    };
+
+    const int primeira = inscrever(comMovimentos.Carne);
+    ASSERT_GT(primeira, 0);
+    // Another station pays an instalment of a carnê already read.
+    Banco().Executar(QStringLiteral("update IPTU_PARCELAS set STATUS = 2 where REFERENCIAL = %1")
+                         .arg(pagoDepois.Parcelas.at(1)));
+    const QString detalhe = QStringLiteral("select %1 from KOLT_DETALHE where REF_LDIVIDA = %2 and REF_PARCELA = %3");
+    for (int p : comMovimentos.Parcelas) {
+        EXPECT_DOUBLE_EQ(Banco().Valor(detalhe.arg(QStringLiteral("VALOR_IMPOSTO")).arg(primeira).arg(p)).toDouble(), 66.67);
+        EXPECT_DOUBLE_EQ(Banco().Valor(detalhe.arg(QStringLiteral("VALOR_TAXA")).arg(primeira).arg(p)).toDouble(), 33.33);
+    }
+    EXPECT_EQ(StatusCarne(comMovimentos.Carne), 8);
+
+    const int segunda = inscrever(semMovimentos.Carne);
+    ASSERT_GT(segunda, 0);
+    EXPECT_DOUBLE_EQ(Banco().Valor(detalhe.arg(QStringLiteral("VALOR_IMPOSTO")).arg(segunda).arg(semMovimentos.Parcelas.at(0)))
+                         .toDouble(),
+                     100.00);
+    EXPECT_DOUBLE_EQ(Divida(segunda, QStringLiteral("D010")).toDouble(), 100.00);
+    EXPECT_EQ(Divida(segunda, QStringLiteral("D017")).toInt(), 2);
+
+    EXPECT_EQ(inscrever(pendente.Carne), ResultadoInscricao::ParcelaInvalida);
+    EXPECT_EQ(inscrever(pago.Carne), ResultadoInscricao::ListaVazia);
+    EXPECT_EQ(inscrever(pagoDepois.Carne), ResultadoInscricao::NadaGravado);
+    EXPECT_EQ(StatusParcela(pagoDepois.Parcelas.at(0)), 0);
+    EXPECT_EQ(inscrever(comMovimentos.Carne), ResultadoInscricao::ListaVazia);
+    EXPECT_GT(inscrever(foraDaLista.Carne), 0);
+    EXPECT_EQ(Contar(QStringLiteral("KOLT_LDIVIDA")), 3);
+    EXPECT_EQ(Contar(QStringLiteral("KOLT_DETALHE")), 4);
+}
+
 // The debtor: the carnê's unless the caller asks for the register's (1 or
 // 3) and they differ; the register's when the carnê has none.
 TEST_P(Inscricao, DevedorDoCarneOuDoCadastro)
