@@ -360,6 +360,56 @@ TEST_P(LotesPenhora, Salvar)
     (void)b;
 }
 
+// With a process, every debt of the lot gets its occurrence (of the type
+// its code names) and its audit line; an occurrence that fails on the
+// second debt leaves nothing of the lot, not even the first debt's.
+TEST_P(LotesPenhora, SalvarComOcorrencia)
+{
+    Executar(QStringLiteral("insert into ZEQ_TP_OCORRENCIA (ID_TP_OCORRENCIA, DS_TP_OCORRENCIA, CODSIS) "
+                            "values (7301, 'Penhora', 213)"));
+    const int processo = Processo(QStringLiteral("35"), 2023);
+    const int a = Divida(processo, 100);
+    const int b = Divida(processo, 200);
+    TInfoOcorrencia info;
+    info.Confirmado = true;
+    info.CodSis = 213;
+    info.Processo = QStringLiteral("123/2024");
+    info.Data = QDateTime(QDate(2024, 11, 5), QTime(0, 0));
+    info.Historico = QStringLiteral("Penhora de Dívida Ativa");
+    const auto ocorrencias = [&](int divida) {
+        return Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REF_ORIGEM = %1 and TIPO = 'KOCD' "
+                                     "and ID_TP_OCORRENCIA = 7301 and PROCESSO = '123/2024'")
+                          .arg(divida));
+    };
+    const auto auditadas = [&] {
+        return Contar(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA like 'Incluiu processo.%'"));
+    };
+
+    TComposicaoPenhora composicao;
+    ASSERT_EQ(composicao.AdicionarProcesso(QStringLiteral("35"), 2023, QString()), TAdicaoProcesso::Adicionado);
+    const int antes = auditadas();
+    TDadosPenhora dados = Dados();
+    dados.Ocorrencia = info;
+    SalvarPenhora(composicao, dados);
+    EXPECT_EQ(ocorrencias(a), 1);
+    EXPECT_EQ(ocorrencias(b), 1);
+    EXPECT_EQ(auditadas(), antes + 2);
+    AlterarStatusPenhora(dados.Id, penhoraCancelada, QDate(), 0, ServerNow().date());
+
+    // The second debt's occurrence hits a unique key.
+    const int primeira = Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REF_ORIGEM = %1").arg(a));
+    Banco().Executar(QStringLiteral("create unique index TST_OCORRENCIA_UNICA on UVE_OCORRENCIAS (REF_ORIGEM, PROCESSO)"));
+    Executar(QStringLiteral("update UVE_OCORRENCIAS set PROCESSO = '123/2024-a' where REF_ORIGEM = %1").arg(a));
+    TDadosPenhora falha = Dados();
+    falha.Ocorrencia = info;
+    EXPECT_THROW(SalvarPenhora(composicao, falha), EKoltErro);
+    Banco().Executar(QStringLiteral("drop index TST_OCORRENCIA_UNICA"));
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA where ID_PENHORA = %1").arg(falha.Id)), 0);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA_DETALHE where ID_PENHORA = %1").arg(falha.Id)), 0);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REF_ORIGEM = %1").arg(a)), primeira);
+    EXPECT_EQ(auditadas(), antes + 2);
+}
+
 // A number already used in the year and an empty composition are refused
 // together, before anything is written.
 TEST_P(LotesPenhora, SalvarRecusaNumeroUsadoESemDividas)

@@ -10,8 +10,10 @@
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
 #include "FuncoesTexto.h"
+#include "InternasSemPontoSalvamento.h"
 #include "IntermediariaPenhora.h"
 #include "ListaChaves.h"
+#include "LoteSQL.h"
 #include "Parametros.h"
 #include "ParametrosDividas.h"
 #include "ProcessoOcorrencia.h"
@@ -266,7 +268,14 @@ void SalvarPenhora(const TComposicaoPenhora &composicao, const TDadosPenhora &da
         lp_AtualizarDividas(chaves, dados.Data);
     const int liberar = lp_Parametro(QStringLiteral("LIBASPEN"), QStringLiteral("N")) == QStringLiteral("S") ? 1 : 0;
 
+    // The occurrence type of the process, looked up once for every debt.
+    const std::optional<TInfoOcorrencia> ocorrencia =
+        dados.Ocorrencia ? std::optional(ProcessoComTipo(*dados.Ocorrencia, dados.Ocorrencia->CodSis)) : std::nullopt;
+
+    // Whatever fails undoes the whole lot: the occurrences and audit lines
+    // written for its debts join this unit without savepoints of their own.
     TTransacao unidade(AliasPadrao);
+    InternasSemPontoSalvamento(unidade);
     ExecutarSQL(AliasPadrao,
                 QStringLiteral("insert into KOLT_PENHORA (ID_PENHORA, NR_PENHORA, ANO_PENHORA, DT_PENHORA, DT_CADASTRO, "
                                "OBSERVACAO, ST_PENHORA, VL_SOLICITADO, TP_PENHORA) values (:ID, :ID, :ANO, :DATA, "
@@ -320,25 +329,29 @@ void SalvarPenhora(const TComposicaoPenhora &composicao, const TDadosPenhora &da
                                           .arg(outros.Valor(0).toInt())
                                           .arg(outros.Valor(1).toString(), outros.Valor(2).toString()));
         }
+        TLoteSQL detalhes(AliasPadrao,
+                          QStringLiteral("insert into KOLT_PENHORA_DETALHE (ID_PENHORA, ID_DIVIDA, D010, D011, D034, "
+                                         "D035, D036, LIBERAR_ACORDO, LIBERAR_GUIA) values (:LOTE, :DIVIDA, :D010, "
+                                         ":D011, :D034, :D035, :D036, :LIBERAR, :LIBERAR)"));
         for (const TDividaPenhora &d : grupo) {
             if (!lidas.contains(d.IdDivida))
                 throw ERecusa(titulo, QStringLiteral("Dívida %1 não encontrada.").arg(d.IdDivida));
             // Re-read when the debts were brought up to date.
             const TDividaPenhora &valores = dados.AtualizarDividas ? lidas[d.IdDivida] : d;
-            ExecutarSQL(AliasPadrao,
-                        QStringLiteral("insert into KOLT_PENHORA_DETALHE (ID_PENHORA, ID_DIVIDA, D010, D011, D034, D035, "
-                                       "D036, LIBERAR_ACORDO, LIBERAR_GUIA) values (:LOTE, :DIVIDA, :D010, :D011, :D034, "
-                                       ":D035, :D036, :LIBERAR, :LIBERAR)"),
-                        {{QStringLiteral("LOTE"), dados.Id},
-                         {QStringLiteral("DIVIDA"), d.IdDivida},
-                         {QStringLiteral("D010"), valores.D010},
-                         {QStringLiteral("D011"), valores.D011},
-                         {QStringLiteral("D034"), valores.D034},
-                         {QStringLiteral("D035"), valores.D035},
-                         {QStringLiteral("D036"), valores.D036},
-                         {QStringLiteral("LIBERAR"), liberar}});
-            if (dados.Ocorrencia)
-                GravarProcesso(QStringLiteral("KOLT"), d.IdDivida, *dados.Ocorrencia, QStringLiteral("KOCD"), false);
+            detalhes.Vincular(QStringLiteral("LOTE"), dados.Id);
+            detalhes.Vincular(QStringLiteral("DIVIDA"), d.IdDivida);
+            detalhes.Vincular(QStringLiteral("D010"), valores.D010);
+            detalhes.Vincular(QStringLiteral("D011"), valores.D011);
+            detalhes.Vincular(QStringLiteral("D034"), valores.D034);
+            detalhes.Vincular(QStringLiteral("D035"), valores.D035);
+            detalhes.Vincular(QStringLiteral("D036"), valores.D036);
+            detalhes.Vincular(QStringLiteral("LIBERAR"), liberar);
+            detalhes.AdicionarLinha();
+        }
+        detalhes.Executar();
+        if (ocorrencia) {
+            for (const TDividaPenhora &d : grupo)
+                GravarProcesso(QStringLiteral("KOLT"), d.IdDivida, *ocorrencia, QStringLiteral("KOCD"), false);
         }
     }
     AuditarAcessoNoPrograma(QString::fromLatin1(chaveGerenciaPenhora),
