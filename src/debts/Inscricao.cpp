@@ -660,15 +660,25 @@ void inscr_Ocorrencia(int origem, const TInfoOcorrencia &info, const QString &ti
         throw EAbortado(QStringLiteral("Processo Cancelado pelo usuário"));
 }
 
-// The origin instalment is inscribed: only from an open status, so that an
-// instalment another workstation changed meanwhile undoes this debt.
-void inscr_MarcarParcela(const TTabelasCarne &tabelas, int parcela)
+// The origin instalments are inscribed, a slice of them by one statement:
+// only from an open status, so that an instalment another workstation
+// changed meanwhile (or one listed twice) undoes this debt.
+void inscr_MarcarParcelas(const TTabelasCarne &tabelas, const QList<int> &parcelas)
 {
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("update %1 set STATUS = 11 where REFERENCIAL = :PARCELA and STATUS in (0, 3, 7)")
-                          .arg(tabelas.Parcelas));
-    consulta.Vincular(QStringLiteral("PARCELA"), parcela);
-    consulta.ExecutarUmaLinha();
+    for (const QList<int> &fatia : FatiasDeChaves(parcelas)) {
+        const QString sql = QStringLiteral("update %1 set STATUS = 11 where %2 and STATUS in (0, 3, 7)")
+                                .arg(tabelas.Parcelas, CondicaoFatia(QStringLiteral("REFERENCIAL"), int(fatia.size())));
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(sql);
+        VincularFatia(consulta, fatia, int(fatia.size()));
+        consulta.Executar();
+        if (consulta.LinhasAfetadas() != fatia.size())
+            throw EFormaResultado(QStringLiteral("A instrução deveria alterar %1 linhas e alterou %2:\n%3")
+                                      .arg(fatia.size())
+                                      .arg(consulta.LinhasAfetadas())
+                                      .arg(sql),
+                                  sql);
+    }
 }
 
 // A carnê left without open instalments is in the debt register (8),
@@ -757,6 +767,7 @@ int inscr_Inscrever(const QString &modulo, const QList<int> &parcelas, const ins
     const TTabelasCarne tabelas = TabelasCarne(modulo);
     const bool comProcesso = !dado.isEmpty();
     const QString tipoOrigem = modulo.left(2) + QStringLiteral("PA");
+    QList<int> marcadas;
     for (int i = 0; i < divida.Parcelas.size(); ++i) {
         const inscr_Linha &l = divida.Parcelas.at(i);
         const int referencial = l.Referencial;
@@ -767,8 +778,9 @@ int inscr_Inscrever(const QString &modulo, const QList<int> &parcelas, const ins
             if (i == 0)
                 inscr_Ocorrencia(d000, info, QStringLiteral("KOCD"), false);
         }
-        inscr_MarcarParcela(tabelas, referencial);
+        marcadas.append(referencial);
     }
+    inscr_MarcarParcelas(tabelas, marcadas);
     for (int carne : divida.Carnes)
         inscr_MarcarCarne(tabelas, carne);
 
