@@ -162,6 +162,20 @@ std::function<void()> bin_InscricaoNua()
             || !bin_Lote(parcelaIPTU, parcelas[QStringLiteral("IPTU")]) || !bin_Lote(parcelaPONF, parcelas[QStringLiteral("PONF")])
             || !bin_Lote(carneIPTU, carnesLidos[QStringLiteral("IPTU")]) || !bin_Lote(carnePONF, carnesLidos[QStringLiteral("PONF")]))
             throw EKoltErro(divida.lastError().text() + detalhe.lastError().text());
+        // The program takes the year's inscription lock in each chunk of
+        // 1,000 carnês: on Firebird a write of the lock's row per chunk (on
+        // PostgreSQL a lock that writes no row).
+        if (!ConexaoPostgres(db)) {
+            QSqlQuery trava(db);
+            trava.prepare(QStringLiteral("update or insert into UVE_TRAVAS (NOME) values (?) matching (NOME)"));
+            const QString nome = NomeTravaInscricao(QString::number(QDate::currentDate().year()));
+            QVariantList nomes;
+            for (qsizetype i = 0; i < dividas.first().size(); i += 1000)
+                nomes.append(nome);
+            trava.addBindValue(nomes);
+            if (!trava.execBatch())
+                throw EKoltErro(trava.lastError().text());
+        }
         TEscritaNua escrita(db);
         escrita.Auditoria(auditorias.mid(0, dividas.first().size()), QStringLiteral("Inscreveu dívida"),
                           QDateTime::currentDateTime());
