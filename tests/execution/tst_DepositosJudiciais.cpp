@@ -620,6 +620,28 @@ TEST_P(CancelamentoAcordos, ComplementarQuitadoEDividaSuspensa)
     EXPECT_EQ(D029(a.Dividas.last()), 6);
 }
 
+// A complementary carnê cancelled alone writes its history over the main
+// carnê's debts, which stay in the agreement as they were.
+TEST_P(CancelamentoAcordos, ComplementarCanceladoSozinho)
+{
+    const TAcordo a = Acordo(2, 4, 0, 0);
+    const int honorarios = Carne(2, 2, 0, 6, 3);
+    Banco().Executar(QStringLiteral("update KOLT_CARNES set CARNE_ANTERIOR = %1 where REFERENCIAL = %2").arg(a.Carne).arg(honorarios));
+    Cancelar(honorarios, false);
+    EXPECT_EQ(Inteiro(QStringLiteral("select STATUS from KOLT_CARNES where REFERENCIAL = %1").arg(honorarios)), 6);
+    EXPECT_EQ(Inteiro(QStringLiteral("select STATUS from KOLT_CARNES where REFERENCIAL = %1").arg(a.Carne)), 2);
+    EXPECT_EQ(Contar(QStringLiteral("KOLT_ACORDOS_HISTORICO"),
+                     QStringLiteral("REF_ACORDO = %1 and REF_DIVIDA in (%2, %3)")
+                         .arg(honorarios)
+                         .arg(a.Dividas.first())
+                         .arg(a.Dividas.last())),
+              2);
+    for (const int divida : a.Dividas) {
+        EXPECT_EQ(Inteiro(QStringLiteral("select D012 from KOLT_LDIVIDA where D000 = %1").arg(divida)), a.Carne);
+        EXPECT_EQ(D029(divida), 1);
+    }
+}
+
 // A debt cancelled with its agreement changes status once: the update that
 // releases it cancels it, with one memory row of its status; the other
 // debt of the agreement opens again.

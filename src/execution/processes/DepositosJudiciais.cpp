@@ -1421,10 +1421,29 @@ int dj_CarnePrincipal(int carne)
     return InteiroOuZero(anterior) > 0 ? anterior.toInt() : carne;
 }
 
+// The debts of a carnê are few: they are put in key order here. Asked of
+// the server, the order makes Firebird walk the key index over every debt
+// of the register instead of looking the carnê up in its index.
 QList<int> dj_DividasAcordo(int principal)
 {
-    return InteirosSQL(AliasPadrao, QStringLiteral("select D000 from KOLT_LDIVIDA where D012 = :CARNE order by D000"),
-                       {{QStringLiteral("CARNE"), principal}});
+    QList<int> dividas = InteirosSQL(AliasPadrao, QStringLiteral("select D000 from KOLT_LDIVIDA where D012 = :CARNE"),
+                                     {{QStringLiteral("CARNE"), principal}});
+    std::sort(dividas.begin(), dividas.end());
+    return dividas;
+}
+
+// The debts linked to a carnê with their status (D000 and D029), by key.
+QList<std::pair<int, int>> dj_DividasLigadas(int carne)
+{
+    QList<std::pair<int, int>> ligadas;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select D000, D029 from KOLT_LDIVIDA where D012 = :CARNE"));
+    consulta.Vincular(QStringLiteral("CARNE"), carne);
+    consulta.Executar();
+    while (consulta.Proximo())
+        ligadas.append({consulta.Valor(0).toInt(), InteiroOuZero(consulta.Valor(1))});
+    std::sort(ligadas.begin(), ligadas.end());
+    return ligadas;
 }
 
 struct TFracoesExecucao
@@ -1548,7 +1567,22 @@ void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
     const QString recusa = dj_RecusaCarne(carnes, carneAcordo, cancelarComPagamento);
     if (!recusa.isEmpty())
         throw EKoltErro(recusa);
-    const QList<int> dividas = dj_DividasAcordo(dj_CarnePrincipal(carneAcordo));
+    // The carnê itself comes first among its carnês when it is still
+    // active: its CARNE_ANTERIOR names the main carnê without another read.
+    const int principal = !carnes.isEmpty() && carnes.first().Referencial == carneAcordo
+                              ? (carnes.first().Anterior > 0 ? carnes.first().Anterior : carneAcordo)
+                              : dj_CarnePrincipal(carneAcordo);
+    // The debts linked to the carnê, with their status as read: released
+    // below by an update that holds only while the status is still this.
+    // When the carnê is the main one they are the agreement's debts too.
+    const QList<std::pair<int, int>> ligadas = dj_DividasLigadas(carneAcordo);
+    QList<int> dividas;
+    if (principal == carneAcordo) {
+        for (const auto &ligada : ligadas)
+            dividas.append(ligada.first);
+    } else {
+        dividas = dj_DividasAcordo(principal);
+    }
     const QList<TFracoesExecucao> execucoes = dj_ExecucoesTravadas(dividas);
     QList<int> chavesExecucoes;
     for (const TFracoesExecucao &e : execucoes)
@@ -1598,20 +1632,11 @@ void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
 
     if (!dividas.isEmpty()) {
         bool gravouColunas = false;
-        // Each debt is read, then released by one update that holds only
+        // Each debt was read, and is released by one update that holds only
         // while its status is still the one read: Firebird writes pages out
         // mid-transaction for a row changed after being locked, once per
         // agreement of a batch. A debt changed in between is locked, read
         // again and released under the lock.
-        QList<std::pair<int, int>> ligadas;   // D000 and D029 as read
-        {
-            TConsulta consulta(AliasPadrao);
-            consulta.Preparar(QStringLiteral("select D000, D029 from KOLT_LDIVIDA where D012 = :CARNE order by D000"));
-            consulta.Vincular(QStringLiteral("CARNE"), carneAcordo);
-            consulta.Executar();
-            while (consulta.Proximo())
-                ligadas.append({consulta.Valor(0).toInt(), InteiroOuZero(consulta.Valor(1))});
-        }
         for (const auto &[divida, lido] : ligadas) {
             int anterior = lido;
             if (!dj_LiberarDivida(divida, colunas, anterior, true)) {
