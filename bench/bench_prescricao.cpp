@@ -139,9 +139,11 @@ TLadoBench bpr_EscritaNua(bool cancelar)
                             d.Agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), d.Agora);
             escrita.Auditoria(d.AuditoriasDaVez(1), QStringLiteral("(Dívida)Cancelou registro de n.º"), d.Agora);
             // The agreements of the debts in one: cancelled, their fraction
-            // paid set to zero.
+            // paid set to zero where it is not zero already (a row the
+            // program leaves as it is).
             CancelarAcordosNuos(escrita, *acordos, d.AuditoriasDaVez(2), d.Agora);
-            escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D038 = 0 where D000 = ?"), {acordos->Dividas});
+            escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D038 = 0 where D000 = ? and (D038 is null or D038 <> 0)"),
+                         {acordos->Dividas});
         }
     });
 }
