@@ -92,15 +92,40 @@ bool TContextoBaixa::CancelaDivida()
     return *FCancelaDivida;
 }
 
+// An instalment of a carnê as the posting reads it.
+struct TParcelaDoCarne
+{
+    int Referencial = 0;
+    QVariant Parcela;
+    QVariant Status;
+};
+
 // An instalment and its carnê, both rows locked for this unit of work.
+// When the carnê exists, its instalments (the one posted among them) are
+// read and locked with it, as they stand before the posting.
 struct TParcelaTravada
 {
     int Carne = 0;
     int Numero = 0;
     int Status = 0;
     bool CarneExiste = false;
-    int StatusCarne = 0;
+    QVariant StatusCarne;
+    QList<TParcelaDoCarne> Parcelas;
 };
+
+QList<TParcelaDoCarne> baixa_TravarParcelasDoCarne(const TTabelasCarne &t, int carne)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select REFERENCIAL, PARCELA, STATUS from %1 where %2 = :CARNE")
+                          .arg(t.Parcelas, t.LigacaoCarne)
+                      + TDialeto::DaConexao(AliasPadrao).TravaLinha());
+    consulta.Vincular(QStringLiteral("CARNE"), carne);
+    consulta.Executar();
+    QList<TParcelaDoCarne> parcelas;
+    while (consulta.Proximo())
+        parcelas.append({InteiroOuZero(consulta.Valor(0)), consulta.Valor(1), consulta.Valor(2)});
+    return parcelas;
+}
 
 std::optional<TParcelaTravada> baixa_TravarParcela(const TTabelasCarne &t, int refParcela)
 {
@@ -118,8 +143,23 @@ std::optional<TParcelaTravada> baixa_TravarParcela(const TTabelasCarne &t, int r
         carne.Executar();
         if (carne.Proximo()) {
             lida.CarneExiste = true;
-            lida.StatusCarne = InteiroOuZero(carne.Valor(1));
+            lida.Carne = InteiroOuZero(carne.Valor(0));
+            lida.StatusCarne = carne.Valor(1);
         }
+    }
+    if (lida.CarneExiste) {
+        lida.Parcelas = baixa_TravarParcelasDoCarne(t, lida.Carne);
+        for (const TParcelaDoCarne &parcela : std::as_const(lida.Parcelas)) {
+            if (parcela.Referencial != refParcela)
+                continue;
+            lida.Numero = InteiroOuZero(parcela.Parcela);
+            lida.Status = InteiroOuZero(parcela.Status);
+            return lida;
+        }
+        // Moved to another carnê since the carnê's row was found.
+        lida.CarneExiste = false;
+        lida.StatusCarne = QVariant();
+        lida.Parcelas.clear();
     }
     const auto parcela = TravarLinha(AliasPadrao, t.Parcelas, {t.LigacaoCarne, QStringLiteral("PARCELA"), QStringLiteral("STATUS")},
                                      {{QStringLiteral("REFERENCIAL"), refParcela}});
@@ -321,28 +361,55 @@ void baixa_UnicaDeOrigem(const TContextoBaixa &ctx, const TTabelasCarne &t, int 
 
 // ---- Posting
 
-// What is still open in the carnê besides what this call posted, and what
-// went to the debt register (11). Its instalments are read and counted
-// here, so that one statement serves every carnê.
-std::pair<int, int> baixa_ResumoCarne(const TTabelasCarne &t, const TCodigosStatus &c, int carne,
-                                      const QList<int> &postadas)
+// The status a sibling of the posted instalment takes: a single payment
+// (PARCELA 0) still open when a regular instalment is paid, a regular
+// instalment still open when the single payment is paid; none otherwise.
+std::optional<int> baixa_StatusIrma(const TCodigosStatus &c, int numeroPostada, const TParcelaDoCarne &irma)
 {
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select REFERENCIAL, STATUS from %1 where %2 = :CARNE").arg(t.Parcelas, t.LigacaoCarne));
-    consulta.Vincular(QStringLiteral("CARNE"), carne);
-    consulta.Executar();
+    if (ValorNulo(irma.Parcela) || ValorNulo(irma.Status) || InteiroOuZero(irma.Status) != 0)
+        return std::nullopt;
+    const int numero = InteiroOuZero(irma.Parcela);
+    if (numeroPostada > 0 ? numero == 0 : numero > 0)
+        return numeroPostada > 0 ? c.UnicaPorParcelas : c.ParcelaPelaUnica;
+    return std::nullopt;
+}
+
+// What is still open in the carnê besides what this call posted, and what
+// went to the debt register (11), counted over its instalments as the
+// posting leaves them: the rows read under the carnê's lock with the
+// posted one and its siblings' new statuses.
+std::pair<int, int> baixa_ResumoCarne(const TCodigosStatus &c, const TParcelaTravada &lida, int refParcela,
+                                      int statusPostada, const QList<int> &postadas)
+{
     int abertas = 0;
     int emDivida = 0;
-    while (consulta.Proximo()) {
-        if (consulta.Valor(1).isNull())
+    for (const TParcelaDoCarne &parcela : lida.Parcelas) {
+        QVariant depois = parcela.Status;
+        if (parcela.Referencial == refParcela)
+            depois = statusPostada;
+        else if (const auto irma = baixa_StatusIrma(c, lida.Numero, parcela))
+            depois = *irma;
+        if (ValorNulo(depois))
             continue;
-        const int status = InteiroOuZero(consulta.Valor(1));
-        if (c.ParcelaAbertaPostagem.contains(status) && !postadas.contains(InteiroOuZero(consulta.Valor(0))))
+        const int status = InteiroOuZero(depois);
+        if (c.ParcelaAbertaPostagem.contains(status) && !postadas.contains(parcela.Referencial))
             ++abertas;
         if (status == 11)
             ++emDivida;
     }
     return {abertas, emDivida};
+}
+
+// Whether the sibling update would touch a row: without a carnê row its
+// instalments were not read, and the update runs as it always did.
+bool baixa_MudaIrmas(const TCodigosStatus &c, const TParcelaTravada &lida, int refParcela)
+{
+    if (!lida.CarneExiste)
+        return true;
+    for (const TParcelaDoCarne &parcela : lida.Parcelas)
+        if (parcela.Referencial != refParcela && baixa_StatusIrma(c, lida.Numero, parcela))
+            return true;
+    return false;
 }
 
 // Posts one instalment of a module with the value given.
@@ -368,36 +435,41 @@ void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParc
          {QStringLiteral("PARCELA"), refParcela}});
 
     const QList<std::pair<QString, QVariant>> doCarne{{QStringLiteral("CARNE"), lida->Carne}};
-    if (lida->Numero > 0)
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update %1 set STATUS = %2 where %3 = :CARNE and PARCELA = 0 and STATUS = 0")
-                        .arg(t.Parcelas)
-                        .arg(c.UnicaPorParcelas)
-                        .arg(t.LigacaoCarne),
-                    doCarne);
-    else
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update %1 set STATUS = %2 where %3 = :CARNE and PARCELA > 0 and STATUS = 0")
-                        .arg(t.Parcelas)
-                        .arg(c.ParcelaPelaUnica)
-                        .arg(t.LigacaoCarne),
-                    doCarne);
+    if (baixa_MudaIrmas(c, *lida, refParcela)) {
+        if (lida->Numero > 0)
+            ExecutarSQL(AliasPadrao,
+                        QStringLiteral("update %1 set STATUS = %2 where %3 = :CARNE and PARCELA = 0 and STATUS = 0")
+                            .arg(t.Parcelas)
+                            .arg(c.UnicaPorParcelas)
+                            .arg(t.LigacaoCarne),
+                        doCarne);
+        else
+            ExecutarSQL(AliasPadrao,
+                        QStringLiteral("update %1 set STATUS = %2 where %3 = :CARNE and PARCELA > 0 and STATUS = 0")
+                            .arg(t.Parcelas)
+                            .arg(c.ParcelaPelaUnica)
+                            .arg(t.LigacaoCarne),
+                        doCarne);
+    }
 
     if (!lida->CarneExiste)
         return;
-    const auto [abertas, emDivida] = baixa_ResumoCarne(t, c, lida->Carne, postadas);
-    int novoStatus = lida->StatusCarne;
+    const auto [abertas, emDivida] = baixa_ResumoCarne(c, *lida, refParcela, ctx.Status, postadas);
+    const int statusCarne = InteiroOuZero(lida->StatusCarne);
+    int novoStatus = statusCarne;
     if (t.Murv()) {
-        if (QList<int>{0, 1, 5}.contains(lida->StatusCarne))
+        if (QList<int>{0, 1, 5}.contains(statusCarne))
             novoStatus = abertas == 0 ? c.CarneQuitado : c.CarneComPagamento;
-    } else if (lida->StatusCarne < 6) {
+    } else if (statusCarne < 6) {
         if (abertas > 0)
             novoStatus = c.CarneComPagamento;
         else
             novoStatus = emDivida > 0 ? c.CarneEmDivida : c.CarneQuitado;
     }
-    ExecutarSQL(AliasPadrao, QStringLiteral("update %1 set STATUS = :STATUS where REFERENCIAL = :CARNE").arg(t.Carnes),
-                {{QStringLiteral("STATUS"), novoStatus}, {QStringLiteral("CARNE"), lida->Carne}});
+    // A carnê that keeps its status is left as it is.
+    if (ValorNulo(lida->StatusCarne) || novoStatus != statusCarne)
+        ExecutarSQL(AliasPadrao, QStringLiteral("update %1 set STATUS = :STATUS where REFERENCIAL = :CARNE").arg(t.Carnes),
+                    {{QStringLiteral("STATUS"), novoStatus}, {QStringLiteral("CARNE"), lida->Carne}});
 
     if (t.Modulo == baixa_Kolt)
         baixa_AcordoPago(ctx, refParcela, lida->Numero, lida->Carne, novoStatus);
