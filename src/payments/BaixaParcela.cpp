@@ -100,9 +100,9 @@ struct TParcelaDoCarne
     QVariant Status;
 };
 
-// An instalment and its carnê, both rows locked for this unit of work.
-// When the carnê exists, its instalments (the one posted among them) are
-// read and locked with it, as they stand before the posting.
+// An instalment and its carnê, both rows locked for this unit of work;
+// when asked and the carnê exists, its instalments (the one posted among
+// them) as they stand before the posting.
 struct TParcelaTravada
 {
     int Carne = 0;
@@ -113,12 +113,14 @@ struct TParcelaTravada
     QList<TParcelaDoCarne> Parcelas;
 };
 
-QList<TParcelaDoCarne> baixa_TravarParcelasDoCarne(const TTabelasCarne &t, int carne)
+// The carnê's instalments as they stand, read once the carnê is locked:
+// every posting and reversal of the carnê locks it first, so they stay so
+// until this unit writes them.
+QList<TParcelaDoCarne> baixa_ParcelasDoCarne(const TTabelasCarne &t, int carne)
 {
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select REFERENCIAL, PARCELA, STATUS from %1 where %2 = :CARNE")
-                          .arg(t.Parcelas, t.LigacaoCarne)
-                      + TDialeto::DaConexao(AliasPadrao).TravaLinha());
+                          .arg(t.Parcelas, t.LigacaoCarne));
     consulta.Vincular(QStringLiteral("CARNE"), carne);
     consulta.Executar();
     QList<TParcelaDoCarne> parcelas;
@@ -127,7 +129,7 @@ QList<TParcelaDoCarne> baixa_TravarParcelasDoCarne(const TTabelasCarne &t, int c
     return parcelas;
 }
 
-std::optional<TParcelaTravada> baixa_TravarParcela(const TTabelasCarne &t, int refParcela)
+std::optional<TParcelaTravada> baixa_TravarParcela(const TTabelasCarne &t, int refParcela, bool comIrmas)
 {
     // The carnê is locked first, found through the instalment in the same
     // statement, so every posting of the carnê waits for the one before it
@@ -143,23 +145,8 @@ std::optional<TParcelaTravada> baixa_TravarParcela(const TTabelasCarne &t, int r
         carne.Executar();
         if (carne.Proximo()) {
             lida.CarneExiste = true;
-            lida.Carne = InteiroOuZero(carne.Valor(0));
             lida.StatusCarne = carne.Valor(1);
         }
-    }
-    if (lida.CarneExiste) {
-        lida.Parcelas = baixa_TravarParcelasDoCarne(t, lida.Carne);
-        for (const TParcelaDoCarne &parcela : std::as_const(lida.Parcelas)) {
-            if (parcela.Referencial != refParcela)
-                continue;
-            lida.Numero = InteiroOuZero(parcela.Parcela);
-            lida.Status = InteiroOuZero(parcela.Status);
-            return lida;
-        }
-        // Moved to another carnê since the carnê's row was found.
-        lida.CarneExiste = false;
-        lida.StatusCarne = QVariant();
-        lida.Parcelas.clear();
     }
     const auto parcela = TravarLinha(AliasPadrao, t.Parcelas, {t.LigacaoCarne, QStringLiteral("PARCELA"), QStringLiteral("STATUS")},
                                      {{QStringLiteral("REFERENCIAL"), refParcela}});
@@ -168,6 +155,8 @@ std::optional<TParcelaTravada> baixa_TravarParcela(const TTabelasCarne &t, int r
     lida.Carne = InteiroOuZero(parcela->at(0));
     lida.Numero = InteiroOuZero(parcela->at(1));
     lida.Status = InteiroOuZero(parcela->at(2));
+    if (lida.CarneExiste && comIrmas)
+        lida.Parcelas = baixa_ParcelasDoCarne(t, lida.Carne);
     return lida;
 }
 
@@ -417,7 +406,7 @@ void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParc
 {
     const TTabelasCarne t = TabelasCarne(modulo);
     const TCodigosStatus &c = CodigosStatus(t.Modulo);
-    const auto lida = baixa_TravarParcela(t, refParcela);
+    const auto lida = baixa_TravarParcela(t, refParcela, true);
     if (!lida)
         throw EKoltErro(QStringLiteral("A parcela %1 do módulo %2 não foi encontrada.").arg(refParcela).arg(t.Modulo));
     QList<int> &postadas = ctx.Postadas[t.Modulo];
@@ -466,9 +455,7 @@ void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParc
         else
             novoStatus = emDivida > 0 ? c.CarneEmDivida : c.CarneQuitado;
     }
-    // A carnê that keeps its status is left as it is.
-    if (ValorNulo(lida->StatusCarne) || novoStatus != statusCarne)
-        ExecutarSQL(AliasPadrao, QStringLiteral("update %1 set STATUS = :STATUS where REFERENCIAL = :CARNE").arg(t.Carnes),
+    ExecutarSQL(AliasPadrao, QStringLiteral("update %1 set STATUS = :STATUS where REFERENCIAL = :CARNE").arg(t.Carnes),
                     {{QStringLiteral("STATUS"), novoStatus}, {QStringLiteral("CARNE"), lida->Carne}});
 
     if (t.Modulo == baixa_Kolt)
@@ -739,7 +726,7 @@ void baixa_ReverterParcela(int refParcela, const QString &modulo)
 {
     const TTabelasCarne t = TabelasCarne(modulo);
     const TCodigosStatus &c = CodigosStatus(t.Modulo);
-    const auto lida = baixa_TravarParcela(t, refParcela);
+    const auto lida = baixa_TravarParcela(t, refParcela, false);
     if (!lida)
         return;
     const bool cancelaDivida = baixa_CancelaDivida();
