@@ -109,7 +109,7 @@ struct TParcelaTravada
     int Numero = 0;
     int Status = 0;
     bool CarneExiste = false;
-    QVariant StatusCarne;
+    int StatusCarne = 0;
     QList<TParcelaDoCarne> Parcelas;
 };
 
@@ -145,7 +145,7 @@ std::optional<TParcelaTravada> baixa_TravarParcela(const TTabelasCarne &t, int r
         carne.Executar();
         if (carne.Proximo()) {
             lida.CarneExiste = true;
-            lida.StatusCarne = carne.Valor(1);
+            lida.StatusCarne = InteiroOuZero(carne.Valor(1));
         }
     }
     const auto parcela = TravarLinha(AliasPadrao, t.Parcelas, {t.LigacaoCarne, QStringLiteral("PARCELA"), QStringLiteral("STATUS")},
@@ -444,19 +444,18 @@ void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParc
     if (!lida->CarneExiste)
         return;
     const auto [abertas, emDivida] = baixa_ResumoCarne(c, *lida, refParcela, ctx.Status, postadas);
-    const int statusCarne = InteiroOuZero(lida->StatusCarne);
-    int novoStatus = statusCarne;
+    int novoStatus = lida->StatusCarne;
     if (t.Murv()) {
-        if (QList<int>{0, 1, 5}.contains(statusCarne))
+        if (QList<int>{0, 1, 5}.contains(lida->StatusCarne))
             novoStatus = abertas == 0 ? c.CarneQuitado : c.CarneComPagamento;
-    } else if (statusCarne < 6) {
+    } else if (lida->StatusCarne < 6) {
         if (abertas > 0)
             novoStatus = c.CarneComPagamento;
         else
             novoStatus = emDivida > 0 ? c.CarneEmDivida : c.CarneQuitado;
     }
     ExecutarSQL(AliasPadrao, QStringLiteral("update %1 set STATUS = :STATUS where REFERENCIAL = :CARNE").arg(t.Carnes),
-                    {{QStringLiteral("STATUS"), novoStatus}, {QStringLiteral("CARNE"), lida->Carne}});
+                {{QStringLiteral("STATUS"), novoStatus}, {QStringLiteral("CARNE"), lida->Carne}});
 
     if (t.Modulo == baixa_Kolt)
         baixa_AcordoPago(ctx, refParcela, lida->Numero, lida->Carne, novoStatus);
