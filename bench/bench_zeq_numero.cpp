@@ -33,6 +33,7 @@
 #include "ZeqNumero.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -116,10 +117,12 @@ std::function<void()> bzeq_Processar()
 }
 
 // The engine's floor: the instalments of the calculated carnês read with a
-// bare query, their numbers inserted with execBatch in one transaction.
+// bare query, their numbers inserted with execBatch in one transaction,
+// with the run's audit line.
 std::function<void()> bzeq_ZeqNumeroNuo()
 {
-    return [] {
+    const QVariantList auditoria = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 1);
+    return [auditoria] {
         QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
         const QString sql = QStringLiteral("select p.REFERENCIAL from KOLT_CARNES c join KOLT_PARCELAS p on "
                                            "(p.REFERENCIAL_CARNE = c.REFERENCIAL) where c.STATUS = 1 "
@@ -142,6 +145,8 @@ std::function<void()> bzeq_ZeqNumeroNuo()
         TEscritaNua escrita(db);
         escrita.Lote(QStringLiteral("insert into ZEQ_NUMERO (SEQUENCIA, NUMERO, MODULO, REF_PARCELA) values (?, ?, ?, ?)"),
                      colunas);
+        escrita.Auditoria(auditoria, QStringLiteral("Usuário gerou zeq número para o convênio Convênio Bench"),
+                          QDateTime::currentDateTime());
         if (!escrita.Erro().isEmpty()) {
             db.rollback();
             throw EKoltErro(escrita.Erro());

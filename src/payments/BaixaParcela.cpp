@@ -92,7 +92,17 @@ bool TContextoBaixa::CancelaDivida()
     return *FCancelaDivida;
 }
 
-// An instalment and its carnê, both rows locked for this unit of work.
+// An instalment of a carnê as the posting reads it.
+struct TParcelaDoCarne
+{
+    int Referencial = 0;
+    QVariant Parcela;
+    QVariant Status;
+};
+
+// An instalment and its carnê, both rows locked for this unit of work;
+// when asked and the carnê exists, its instalments (the one posted among
+// them) as they stand before the posting.
 struct TParcelaTravada
 {
     int Carne = 0;
@@ -100,9 +110,26 @@ struct TParcelaTravada
     int Status = 0;
     bool CarneExiste = false;
     int StatusCarne = 0;
+    QList<TParcelaDoCarne> Parcelas;
 };
 
-std::optional<TParcelaTravada> baixa_TravarParcela(const TTabelasCarne &t, int refParcela)
+// The carnê's instalments as they stand, read once the carnê is locked:
+// every posting and reversal of the carnê locks it first, so they stay so
+// until this unit writes them.
+QList<TParcelaDoCarne> baixa_ParcelasDoCarne(const TTabelasCarne &t, int carne)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select REFERENCIAL, PARCELA, STATUS from %1 where %2 = :CARNE")
+                          .arg(t.Parcelas, t.LigacaoCarne));
+    consulta.Vincular(QStringLiteral("CARNE"), carne);
+    consulta.Executar();
+    QList<TParcelaDoCarne> parcelas;
+    while (consulta.Proximo())
+        parcelas.append({InteiroOuZero(consulta.Valor(0)), consulta.Valor(1), consulta.Valor(2)});
+    return parcelas;
+}
+
+std::optional<TParcelaTravada> baixa_TravarParcela(const TTabelasCarne &t, int refParcela, bool comIrmas)
 {
     // The carnê is locked first, found through the instalment in the same
     // statement, so every posting of the carnê waits for the one before it
@@ -128,6 +155,8 @@ std::optional<TParcelaTravada> baixa_TravarParcela(const TTabelasCarne &t, int r
     lida.Carne = InteiroOuZero(parcela->at(0));
     lida.Numero = InteiroOuZero(parcela->at(1));
     lida.Status = InteiroOuZero(parcela->at(2));
+    if (lida.CarneExiste && comIrmas)
+        lida.Parcelas = baixa_ParcelasDoCarne(t, lida.Carne);
     return lida;
 }
 
@@ -321,23 +350,38 @@ void baixa_UnicaDeOrigem(const TContextoBaixa &ctx, const TTabelasCarne &t, int 
 
 // ---- Posting
 
-// What is still open in the carnê besides what this call posted, and what
-// went to the debt register (11). Its instalments are read and counted
-// here, so that one statement serves every carnê.
-std::pair<int, int> baixa_ResumoCarne(const TTabelasCarne &t, const TCodigosStatus &c, int carne,
-                                      const QList<int> &postadas)
+// The status a sibling of the posted instalment takes: a single payment
+// (PARCELA 0) still open when a regular instalment is paid, a regular
+// instalment still open when the single payment is paid; none otherwise.
+std::optional<int> baixa_StatusIrma(const TCodigosStatus &c, int numeroPostada, const TParcelaDoCarne &irma)
 {
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select REFERENCIAL, STATUS from %1 where %2 = :CARNE").arg(t.Parcelas, t.LigacaoCarne));
-    consulta.Vincular(QStringLiteral("CARNE"), carne);
-    consulta.Executar();
+    if (ValorNulo(irma.Parcela) || ValorNulo(irma.Status) || InteiroOuZero(irma.Status) != 0)
+        return std::nullopt;
+    const int numero = InteiroOuZero(irma.Parcela);
+    if (numeroPostada > 0 ? numero == 0 : numero > 0)
+        return numeroPostada > 0 ? c.UnicaPorParcelas : c.ParcelaPelaUnica;
+    return std::nullopt;
+}
+
+// What is still open in the carnê besides what this call posted, and what
+// went to the debt register (11), counted over its instalments as the
+// posting leaves them: the rows read under the carnê's lock with the
+// posted one and its siblings' new statuses.
+std::pair<int, int> baixa_ResumoCarne(const TCodigosStatus &c, const TParcelaTravada &lida, int refParcela,
+                                      int statusPostada, const QList<int> &postadas)
+{
     int abertas = 0;
     int emDivida = 0;
-    while (consulta.Proximo()) {
-        if (consulta.Valor(1).isNull())
+    for (const TParcelaDoCarne &parcela : lida.Parcelas) {
+        QVariant depois = parcela.Status;
+        if (parcela.Referencial == refParcela)
+            depois = statusPostada;
+        else if (const auto irma = baixa_StatusIrma(c, lida.Numero, parcela))
+            depois = *irma;
+        if (ValorNulo(depois))
             continue;
-        const int status = InteiroOuZero(consulta.Valor(1));
-        if (c.ParcelaAbertaPostagem.contains(status) && !postadas.contains(InteiroOuZero(consulta.Valor(0))))
+        const int status = InteiroOuZero(depois);
+        if (c.ParcelaAbertaPostagem.contains(status) && !postadas.contains(parcela.Referencial))
             ++abertas;
         if (status == 11)
             ++emDivida;
@@ -345,12 +389,24 @@ std::pair<int, int> baixa_ResumoCarne(const TTabelasCarne &t, const TCodigosStat
     return {abertas, emDivida};
 }
 
+// Whether the sibling update would touch a row: without a carnê row its
+// instalments were not read, and the update runs as it always did.
+bool baixa_MudaIrmas(const TCodigosStatus &c, const TParcelaTravada &lida, int refParcela)
+{
+    if (!lida.CarneExiste)
+        return true;
+    for (const TParcelaDoCarne &parcela : lida.Parcelas)
+        if (parcela.Referencial != refParcela && baixa_StatusIrma(c, lida.Numero, parcela))
+            return true;
+    return false;
+}
+
 // Posts one instalment of a module with the value given.
 void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParcela, double valor)
 {
     const TTabelasCarne t = TabelasCarne(modulo);
     const TCodigosStatus &c = CodigosStatus(t.Modulo);
-    const auto lida = baixa_TravarParcela(t, refParcela);
+    const auto lida = baixa_TravarParcela(t, refParcela, true);
     if (!lida)
         throw EKoltErro(QStringLiteral("A parcela %1 do módulo %2 não foi encontrada.").arg(refParcela).arg(t.Modulo));
     QList<int> &postadas = ctx.Postadas[t.Modulo];
@@ -368,24 +424,26 @@ void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParc
          {QStringLiteral("PARCELA"), refParcela}});
 
     const QList<std::pair<QString, QVariant>> doCarne{{QStringLiteral("CARNE"), lida->Carne}};
-    if (lida->Numero > 0)
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update %1 set STATUS = %2 where %3 = :CARNE and PARCELA = 0 and STATUS = 0")
-                        .arg(t.Parcelas)
-                        .arg(c.UnicaPorParcelas)
-                        .arg(t.LigacaoCarne),
-                    doCarne);
-    else
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update %1 set STATUS = %2 where %3 = :CARNE and PARCELA > 0 and STATUS = 0")
-                        .arg(t.Parcelas)
-                        .arg(c.ParcelaPelaUnica)
-                        .arg(t.LigacaoCarne),
-                    doCarne);
+    if (baixa_MudaIrmas(c, *lida, refParcela)) {
+        if (lida->Numero > 0)
+            ExecutarSQL(AliasPadrao,
+                        QStringLiteral("update %1 set STATUS = %2 where %3 = :CARNE and PARCELA = 0 and STATUS = 0")
+                            .arg(t.Parcelas)
+                            .arg(c.UnicaPorParcelas)
+                            .arg(t.LigacaoCarne),
+                        doCarne);
+        else
+            ExecutarSQL(AliasPadrao,
+                        QStringLiteral("update %1 set STATUS = %2 where %3 = :CARNE and PARCELA > 0 and STATUS = 0")
+                            .arg(t.Parcelas)
+                            .arg(c.ParcelaPelaUnica)
+                            .arg(t.LigacaoCarne),
+                        doCarne);
+    }
 
     if (!lida->CarneExiste)
         return;
-    const auto [abertas, emDivida] = baixa_ResumoCarne(t, c, lida->Carne, postadas);
+    const auto [abertas, emDivida] = baixa_ResumoCarne(c, *lida, refParcela, ctx.Status, postadas);
     int novoStatus = lida->StatusCarne;
     if (t.Murv()) {
         if (QList<int>{0, 1, 5}.contains(lida->StatusCarne))
@@ -667,7 +725,7 @@ void baixa_ReverterParcela(int refParcela, const QString &modulo)
 {
     const TTabelasCarne t = TabelasCarne(modulo);
     const TCodigosStatus &c = CodigosStatus(t.Modulo);
-    const auto lida = baixa_TravarParcela(t, refParcela);
+    const auto lida = baixa_TravarParcela(t, refParcela, false);
     if (!lida)
         return;
     const bool cancelaDivida = baixa_CancelaDivida();

@@ -354,10 +354,7 @@ int TGeraZeqNumero::Processar(const TConvenioZeq &convenio, IControleProgresso *
     const TResultadoLote resultado = lote.Executar(
         int(carnes.size()), QStringLiteral("Gerando ZEQ Número"),
         [&](int indice) { return QStringLiteral("Carnê %1").arg(carnes.at(indice)); },
-        [&](int indice) {
-            for (const int parcela : semNumero.value(carnes.at(indice)))
-                ZeqNumero::NovoNumero(convenio.Sequencia, modulo, parcela);
-        });
+        [&](int indice) { ZeqNumero::NovosNumeros(convenio.Sequencia, modulo, semNumero.value(carnes.at(indice))); });
     if (!lote.Recusas().isEmpty())
         throw EKoltErro(lote.Recusas().constFirst().Motivo);
     if (resultado.Interrompido)

@@ -8,12 +8,15 @@
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "Info.h"
+#include "LoteSQL.h"
 #include "MathParser.h"
 #include "ObjetosZeqNumero.h"
 #include "ParserRegFunc.h"
 #include "Valor.h"
 
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +44,29 @@ void zeqnum_Inserir(int sequencia, int numero, const QString &modulo, int parcel
     insercao.Vincular(QStringLiteral("Modulo"), modulo);
     insercao.Vincular(QStringLiteral("Parcela"), parcela);
     insercao.Executar();
+}
+
+// Numbers drawn from the generator in one statement, one per row of a
+// counter; in ascending order, as draws one after another give them.
+// Firebird stops a recursion at 1,024 levels: more are drawn in slices.
+constexpr int zeqnum_SorteiosPorSentenca = 1000;
+
+QList<int> zeqnum_Sortear(const QString &gerador, qsizetype quantos)
+{
+    const TDialeto dialeto = TDialeto::DaConexao(AliasPadrao);
+    TConsulta sorteio(AliasPadrao);
+    sorteio.Preparar(QStringLiteral("with recursive CONTADOR (I) as (%1 union all select I + 1 from CONTADOR "
+                                    "where I < :QUANTOS) select $$gen_id(%2, 1)$$ from CONTADOR")
+                         .arg(dialeto.SelectSemTabela(QStringLiteral("1")), NomeSQL(gerador)));
+    QList<int> numeros;
+    for (qsizetype feitos = 0; feitos < quantos; feitos += zeqnum_SorteiosPorSentenca) {
+        sorteio.Vincular(QStringLiteral("QUANTOS"), int(qMin<qsizetype>(zeqnum_SorteiosPorSentenca, quantos - feitos)));
+        sorteio.Executar();
+        while (sorteio.Proximo())
+            numeros.append(int(sorteio.Valor(0).toLongLong()));
+    }
+    std::sort(numeros.begin(), numeros.end());
+    return numeros;
 }
 
 // A number drawn from the generator and inserted, in one isolated unit; a
@@ -109,6 +135,37 @@ int ZeqNumero::NovoNumero(int Sequencia, const QString &Modulo, int Parcela)
         ++proximo;
     zeqnum_Inserir(Sequencia, proximo, Modulo, Parcela);
     return proximo;
+}
+
+void ZeqNumero::NovosNumeros(int Sequencia, const QString &Modulo, const QList<int> &Parcelas)
+{
+    if (Parcelas.size() > 1) {
+        try {
+            TTransacao juntos(AliasPadrao);
+            const QList<int> numeros = zeqnum_Sortear(NomeGeradorZeqNumero(Sequencia), Parcelas.size());
+            if (numeros.size() != Parcelas.size())
+                throw EKoltErro(QStringLiteral("O gerador da sequência %1 não deu os números pedidos.").arg(Sequencia));
+            TLoteSQL insercao(AliasPadrao, zeqnum_SQLInsercao);
+            for (qsizetype i = 0; i < Parcelas.size(); ++i) {
+                insercao.Vincular(QStringLiteral("Seq"), Sequencia);
+                insercao.Vincular(QStringLiteral("Num"), numeros.at(i));
+                insercao.Vincular(QStringLiteral("Modulo"), Modulo);
+                insercao.Vincular(QStringLiteral("Parcela"), Parcelas.at(i));
+                insercao.AdicionarLinha();
+            }
+            insercao.Executar();
+            juntos.Confirmar();
+            return;
+        } catch (const EBancoDados &erro) {
+            // The road below meets the refusal again, and answers it or
+            // says it as it always has; a lost connection would only fail
+            // there once more.
+            if (erro.Tipo() == EBancoDados::TTipo::ConexaoPerdida)
+                throw;
+        }
+    }
+    for (const int parcela : Parcelas)
+        NovoNumero(Sequencia, Modulo, parcela);
 }
 
 // The sequence's objects are made where the caller's open unit can use

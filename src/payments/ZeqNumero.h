@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class TArgumentos;
@@ -28,6 +29,12 @@ public:
     // in the sequence (a batch reads them with their carnê): the number is
     // drawn and inserted without looking for it first.
     static int NovoNumero(int Sequencia, const QString &Modulo, int Parcela);
+    // NovoNumero for several such owners (a carnê's instalments, in the
+    // order they take their numbers): the numbers are drawn together and
+    // inserted together, as many draws one after another would give them.
+    // When that is refused (a number taken, the generator missing), nothing
+    // of it is kept and each owner gets its number by NovoNumero.
+    static void NovosNumeros(int Sequencia, const QString &Modulo, const QList<int> &Parcelas);
 
     // Creates the triggers and the generators of the numbers that are
     // missing (ObjetosZeqNumero.h). Inside a transaction open on the main

@@ -162,6 +162,27 @@ TEST_P(BaixaParcela, PostagemDeUmaParcela)
     }
 }
 
+// An instalment without status is neither open nor in debt, and is left
+// so; an instalment whose carnê row is gone is posted with its siblings,
+// and no carnê is written.
+TEST_P(BaixaParcela, SemStatusOuSemCarne)
+{
+    const QString iptu = QStringLiteral("IPTU");
+    QList<int> refs = Carne(iptu, 2, {{0, 0}, {1, 0}, {2, 0}});
+    Banco().Executar(QStringLiteral("update IPTU_PARCELAS set STATUS = null where REFERENCIAL = %1").arg(refs[2]));
+    BaixarParcela(iptu, refs[1], QDate(2024, 4, 2), 10.0, QString(), -1, -1);
+    EXPECT_EQ(StatusParcela(iptu, refs[0]), 10);
+    EXPECT_EQ(StatusParcela(iptu, refs[1]), 5);
+    EXPECT_TRUE(Banco().Valor(QStringLiteral("select STATUS from IPTU_PARCELAS where REFERENCIAL = %1").arg(refs[2])).isNull());
+    EXPECT_EQ(StatusCarne(iptu, FCarne), 10);
+
+    refs = Carne(iptu, 2, {{0, 0}, {1, 0}, {2, 0}});
+    Banco().Executar(QStringLiteral("delete from IPTU_CARNES where REFERENCIAL = %1").arg(FCarne));
+    BaixarParcela(iptu, refs[0], QDate(2024, 4, 2), 10.0, QString(), -1, -1);
+    EXPECT_EQ(StatusParcelas(iptu, FCarne), (QList<int>{5, 9, 9}));
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from IPTU_CARNES where REFERENCIAL = %1").arg(FCarne)), 0);
+}
+
 // A guide's paid value spreads over its details by the ratio to the
 // guide's value (1 when the guide's value is 0), each detail rounded; two
 // instalments of one carnê in one guide see each other as posted, and the

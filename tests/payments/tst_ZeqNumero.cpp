@@ -120,6 +120,52 @@ TEST_P(NumerosZeq, GeradorCriadoDentroDeTransacao)
     EXPECT_EQ(tzeq_Contar(Banco(), QStringLiteral("SEQUENCIA=8")), 1);
 }
 
+// Several owners at once take the numbers the draws one after another
+// would give them, in the order they are listed; when the draws meet a
+// taken number or find no generator, nothing of them is kept and each
+// owner gets its number on its own (the highest + 1; a generator made).
+TEST_P(NumerosZeq, VariosNumerosDeUmaVez)
+{
+    struct Caso
+    {
+        const char *Nome;
+        int Sequencia;
+        bool Atrasado;   // the generator restarted behind a taken number
+        QList<int> Esperados;
+    };
+    const QList<Caso> casos{
+        {"sorteados juntos", 11, false, {11, 12, 13}},
+        {"numero tomado", 12, true, {42, 43, 44}},
+        {"sem gerador", 13, false, {2, 3, 4}},
+    };
+    TDadosTeste dados(AliasPadrao);
+    EXPECT_EQ(ZeqNumero::PegarNumero(11, QStringLiteral("IPTU"), 1), 2);
+    dados.Numero(11, 10, QStringLiteral("ZEQ"), 1);
+    EXPECT_EQ(ZeqNumero::PegarNumero(12, QStringLiteral("IPTU"), 1), 2);
+    dados.Numero(12, 40, QStringLiteral("ZEQ"), 1);
+    const qlonglong reinicio = TDialeto::DaConexao(AliasPadrao).ReinicioDeSequencia(39);
+    Banco().Executar(QStringLiteral("ALTER SEQUENCE ZEQ_NUMERO_G12 RESTART WITH %1").arg(reinicio));
+
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        {
+            TTransacao unidade(AliasPadrao);
+            ZeqNumero::NovosNumeros(caso.Sequencia, QStringLiteral("ISSQ"), {30, 10, 20});
+            unidade.Confirmar();
+        }
+        QList<int> numeros;
+        for (int parcela : {30, 10, 20})
+            numeros.append(Banco()
+                               .Valor(QStringLiteral("select NUMERO from ZEQ_NUMERO where SEQUENCIA = %1 and "
+                                                     "MODULO = 'ISSQ' and REF_PARCELA = %2")
+                                          .arg(caso.Sequencia)
+                                          .arg(parcela))
+                               .toInt());
+        EXPECT_EQ(numeros, caso.Esperados);
+        EXPECT_EQ(tzeq_Contar(Banco(), QStringLiteral("SEQUENCIA=%1 and MODULO='ISSQ'").arg(caso.Sequencia)), 3);
+    }
+}
+
 // The covenant names the sequence; an unknown covenant is sequence 0. The
 // module left out is the running module's.
 TEST_P(NumerosZeq, ConvenioEModuloPadrao)
