@@ -107,6 +107,19 @@ void TTJSPWebService::ProcessarRetorno(const QString &retorno)
     FLastDescricao = FindTag(mensagem, QStringLiteral("Descricao"));
 }
 
+void TTJSPWebService::ProcessarRetornoZip(const QString &base64)
+{
+    Base64ToZip(base64, *FLastZip);
+    FLastCodigo = -1;
+    FLastDescricao.clear();
+    FResposta.clear();
+    QByteArray resposta;
+    if (!ExisteArquivoNoZIP(*FLastZip, QStringLiteral("Resposta.xml"), resposta))
+        return;
+    const bool utf8 = resposta.left(100).contains("UTF-8") || resposta.left(100).contains("utf-8");
+    ProcessarRetorno(utf8 ? QString::fromUtf8(resposta) : QString::fromLatin1(resposta));
+}
+
 QString TTJSPWebService::WriteLog(const QString &texto, const QString &rotulo)
 {
     TLogPeticionamento::Gravar(rotulo, texto);
@@ -125,6 +138,20 @@ void TTJSPWebService::Solicitar(const QString &servico, const QString &descricao
     const QString resposta = ChamarServico(operacao, enviada);
     FLastXML = WriteLog(resposta, descricao + QStringLiteral(" - Retorno"));
     ProcessarRetorno(FLastXML);
+}
+
+void TTJSPWebService::SolicitarZip(const QString &servico, const QString &descricao, const QString &corpo,
+                                   const QString &operacao, const QString &in1)
+{
+    FTJSPXML.setServico(servico);
+    FTJSPXML.setDescricaoServico(descricao);
+    FTJSPXML.setCorpo(corpo);
+    FTJSPXML.GerarXML();
+    FTJSPXML.Assinar();
+    const QString enviada = WriteLog(FTJSPXML.GetXml(), descricao + QStringLiteral(" - Envio"));
+    const QString resposta = ChamarServico(operacao, enviada, in1);
+    FLastXML = WriteLog(resposta, descricao + QStringLiteral(" - Retorno"));
+    ProcessarRetornoZip(FLastXML);
 }
 
 QString TTJSPWebService::AssinaString(const QString &texto)

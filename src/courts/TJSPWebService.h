@@ -28,6 +28,11 @@ public:
     // the code and the description of Mensagem. A reply without Codigo, or
     // with one that is not a number, fails with code -1.
     void ProcessarRetorno(const QString &retorno);
+    // Reads a reply that is a zip archive in Base64: the archive becomes
+    // LastZip and the code -1, unless it holds an entry "Resposta.xml" (any
+    // case), which is read as a reply message. Throws EKoltErro when the
+    // text is no archive or passes the archive limits.
+    void ProcessarRetornoZip(const QString &base64);
     // The Base64 RSA signature (PKCS#1 v1.5, SHA-1) of the text's bytes, one
     // byte per character, with the institution certificate: what the raw
     // signature value of a detached PKCS#7 signature without signed
@@ -45,6 +50,9 @@ protected:
     // The request cycle of a message operation with a plain message reply:
     // build, sign, log, call, log (LastXML), read.
     void Solicitar(const QString &servico, const QString &descricao, const QString &corpo, const QString &operacao);
+    // The same for an operation whose reply is a zip archive in Base64.
+    void SolicitarZip(const QString &servico, const QString &descricao, const QString &corpo, const QString &operacao,
+                      const QString &in1 = QString());
     // Calls the operation and gives the text of its result part ("out").
     // A SOAP fault, an HTTP error or an answer without the result throws
     // EComunicacaoTribunal.

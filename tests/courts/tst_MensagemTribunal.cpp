@@ -206,3 +206,32 @@ TEST(MensagemTribunal, LogDeMensagensSoDoDono)
                                    | QFileDevice::WriteOther),
               QFileDevice::Permissions());
 }
+
+TEST(MensagemTribunal, RetornoCompactadoLidoPelaRespostaXml)
+{
+    struct Caso
+    {
+        const char *nome;
+        QString entrada;
+        int codigo;
+        QString descricao;
+    };
+    const Caso casos[] = {
+        {"com a resposta", QStringLiteral("RESPOSTA.XML"), 0, QStringLiteral("Protocolado")},
+        {"sem a resposta", QStringLiteral("Outro.xml"), -1, QString()},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TZipArquivo zip;
+        zip.Adicionar(caso.entrada, QByteArray("<Resposta><Mensagem><Codigo>0</Codigo><Descricao>Protocolado</Descricao>"
+                                               "</Mensagem><Protocolo>123</Protocolo></Resposta>"));
+        zip.Adicionar(QStringLiteral("Doc1.pdf"), QByteArray("%PDF"));
+        TTJSPWebService cliente{QString()};
+        cliente.ProcessarRetornoZip(ZipToBase64(zip));
+        EXPECT_EQ(cliente.GetCodigo(), caso.codigo);
+        EXPECT_EQ(cliente.GetDescricao(), caso.descricao);
+        EXPECT_EQ(cliente.getLastZip().Count(), 2);
+    }
+    TTJSPWebService cliente{QString()};
+    EXPECT_THROW(cliente.ProcessarRetornoZip(QStringLiteral("não é base64")), EKoltErro);
+}
