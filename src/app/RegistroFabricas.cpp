@@ -43,6 +43,7 @@
 #include "JanelasDicionario.h"
 #include "JanelasDividas.h"
 #include "TelasInscricaoIndividual.h"
+#include "TJWebService.h"
 #include "frmCancelamentoAcordo.h"
 #include "JanelasFormula.h"
 #include "JanelasImpressao.h"
@@ -65,7 +66,6 @@
 #include "ProcessoOcorrencia.h"
 #include "SeletoresPessoas.h"
 #include "ServicoLogin.h"
-#include "SeletorCertificadoArquivo.h"
 #include "ServicosDicionario.h"
 #include "VersoesFormula.h"
 #include "dmValoresExecucao.h"
@@ -156,9 +156,9 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     RegistrarAcordoNovo();
     // The register's agreements tab searches and changes agreement carnês.
     RegistrarObjetosAcordoDivida();
-    // The staff register reads the subject of a signing certificate from
-    // a PKCS#12 file until the court clients give their certificate store.
-    TFabrica<ISeletorCertificado>::RegistrarChamada(&EscolherCertificadoPkcs12);
+    // The staff register picks a signing certificate in the court clients'
+    // certificate store.
+    TFabrica<ISeletorCertificado>::RegistrarChamada(&TTJWebService::GetSubjectName);
     // The debt register's "Preparar Lote" and the agreement cancellation's
     // new batch open the execution batch windows.
     TFabrica<IAjuizarDividas>::RegistrarChamada(&TfrmExecucaoDivida::Ajuizar);

@@ -97,6 +97,10 @@ void LerAliasesFirebird(const TArquivoIni &ini)
 
 void AplicarSwitch(const QString &argumento)
 {
+    if (argumento.toUpper() == QLatin1String("-PETLOG")) {
+        Info.LogPeticionamento = true;
+        return;
+    }
     const QString chave = argumento.left(2).toUpper();
     const QString valor = argumento.mid(2, TamanhoMaximoSwitch);
     if (chave == QLatin1String("-L")) {
@@ -196,6 +200,7 @@ void LerConfiguracao(const QString &pasta, const QStringList &argumentos)
     DefinirAlias(QStringLiteral("QELM2000"));
     QELMDLL = QStringLiteral("QELM_SYS.DLL");
     AutoLogonSession = 0;
+    Info.LogPeticionamento = false;
     TAliasesBanco::Reiniciar();
 
     const QString arquivo = QDir(pasta).filePath(QLatin1String(NomeArquivoConfiguracao));

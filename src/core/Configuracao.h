@@ -65,9 +65,9 @@ QString ArquivoBancoEmbutido();
 QString PastaConfiguracoesModulo();
 
 // Reads the configuration file in pasta (when it exists) and then the
-// switches -L, -D, -T and -A of argumentos (the program's arguments without
-// its own name), into Info.Driver, the driver layer, AliasFisico,
-// BancoSQL.Alias, QELMDLL and AutoLogonSession. Starts from the built-in
+// switches -L, -D, -T, -A and -PETLOG of argumentos (the program's arguments
+// without its own name), into Info.Driver, the driver layer, AliasFisico,
+// BancoSQL.Alias, QELMDLL, AutoLogonSession and Info.LogPeticionamento. Starts from the built-in
 // values, so it can run again.
 void LerConfiguracao(const QString &pasta, const QStringList &argumentos);
 

@@ -27,6 +27,11 @@ bool IDialogos::InputUserPassword(const QString &, QString &, QString &)
     return false;
 }
 
+bool IDialogos::InputPassword(const QString &, const QString &, QString &)
+{
+    return false;
+}
+
 QString IDialogos::InputCombo(const QString &, const QString &, const QStringList &)
 {
     return QString();

@@ -90,6 +90,8 @@ public:
                              int AMaxValue, int AMinValue, TValueType AValueType);
     // A login and a password, both typed from empty.
     virtual bool InputUserPassword(const QString &ACaption, QString &AUser, QString &APassword);
+    // A password alone, typed from empty into a masked edit.
+    virtual bool InputPassword(const QString &ACaption, const QString &APrompt, QString &APassword);
     // The chosen item; an empty text when cancelled or when the list is empty.
     virtual QString InputCombo(const QString &ACaption, const QString &APrompt, const QStringList &AList);
 

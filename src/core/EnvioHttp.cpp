@@ -44,6 +44,14 @@ TRespostaHttp EnviarHttp(QNetworkAccessManager &rede, const QNetworkRequest &ped
     QTimer prazo;
     prazo.setSingleShot(true);
     QObject::connect(&prazo, &QTimer::timeout, resposta.get(), [&] { desistir(TFimHttp::PrazoEsgotado); });
+    QTimer conexao;
+    conexao.setSingleShot(true);
+    bool semConexao = false;
+    QObject::connect(&conexao, &QTimer::timeout, resposta.get(), [&] {
+        semConexao = true;
+        resposta->abort();
+    });
+    QObject::connect(resposta.get(), &QNetworkReply::requestSent, &conexao, &QTimer::stop);
     QTimer vigia;
     QObject::connect(&vigia, &QTimer::timeout, resposta.get(), [&] {
         if (opcoes.Cancelado && opcoes.Cancelado())
@@ -54,11 +62,14 @@ TRespostaHttp EnviarHttp(QNetworkAccessManager &rede, const QNetworkRequest &ped
     if (!resposta->isFinished()) {
         if (opcoes.PrazoMs > 0)
             prazo.start(opcoes.PrazoMs);
+        if (opcoes.PrazoConexaoMs > 0)
+            conexao.start(opcoes.PrazoConexaoMs);
         if (opcoes.Cancelado)
             vigia.start(envioHttp::IntervaloCancelamentoMs);
         espera.exec(opcoes.SemEntradaDoUsuario ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
     }
     prazo.stop();
+    conexao.stop();
     vigia.stop();
     if (desistencia) {
         resultado.Fim = *desistencia;
@@ -72,7 +83,7 @@ TRespostaHttp EnviarHttp(QNetworkAccessManager &rede, const QNetworkRequest &ped
         resultado.Status = status.toInt();
     } else {
         resultado.Fim = TFimHttp::SemResposta;
-        resultado.Erro = resposta->errorString();
+        resultado.Erro = semConexao ? QStringLiteral("Tempo de conexão esgotado") : resposta->errorString();
         resultado.Corpo.clear();
     }
     return resultado;

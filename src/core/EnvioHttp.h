@@ -26,6 +26,10 @@ struct TOpcoesHttp
     // The whole answer must come within this, however it trickles in;
     // 0: no deadline.
     int PrazoMs = 20000;
+    // The connection (and its TLS handshake) must be made and the request
+    // sent within this; 0: only PrazoMs counts. A server that never takes
+    // the request ends as SemResposta.
+    int PrazoConexaoMs = 0;
     // An answer larger than this is given up; 0: no limit.
     qint64 TamanhoMaximo = 0;
     // Asked every few tens of milliseconds while waiting: true gives the

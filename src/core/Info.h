@@ -83,6 +83,9 @@ struct TInfo
     int Usuario_Chapa = 0;
     TEmpregador Empregador;
     bool SysAdmin = false;
+    // The switch -PETLOG: the court clients write every message they send
+    // and receive to the court message log.
+    bool LogPeticionamento = false;
 };
 
 extern TInfo Info;

@@ -98,6 +98,15 @@ TEST_F(Configuracao, SessaoAutomaticaEmHexadecimal)
     EXPECT_EQ(AutoLogonSession, 0);
 }
 
+TEST_F(Configuracao, LogDoPeticionamentoSoComOSwitchInteiro)
+{
+    Ler(QString(), {QStringLiteral("-petlog")});
+    EXPECT_TRUE(Info.LogPeticionamento);
+    EXPECT_EQ(AliasFisico, QStringLiteral("QELM2000"));
+    Ler(QString(), {QStringLiteral("-PETLOGX")});
+    EXPECT_FALSE(Info.LogPeticionamento);
+}
+
 TEST_F(Configuracao, AliasesDoArquivo)
 {
     const QString nome25 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");

@@ -62,10 +62,12 @@ public:
     QList<QString> escolhasObrigatorias;   // prompts of the compulsory choices asked
     // Answers to the input dialogs, in call order: a QString for InputMask
     // and InputCombo, a QDate for InputDate, a double for InputNumber, a
-    // QStringList {login, password} for InputUserPassword. An invalid
+    // QStringList {login, password} for InputUserPassword, a QString for
+    // InputPassword. An invalid
     // QVariant cancels.
     QQueue<QVariant> entradas;
     QQueue<int> botoes;                // answers to MessageTimer and CustomMessage (TResultado)
+    QStringList senhasPedidas;         // prompts of InputPassword
     QList<TMensagemBotoes> mensagensBotoes;
     QList<TAlerta> alertas;
     // Texts shown to be read (VisualizarTexto).
@@ -155,6 +157,16 @@ public:
             return false;
         AUser = resposta.at(0);
         APassword = resposta.at(1);
+        return true;
+    }
+    // Answered from entradas as a QString; the prompts asked are kept.
+    bool InputPassword(const QString &, const QString &APrompt, QString &APassword) override
+    {
+        senhasPedidas.append(APrompt);
+        const QVariant resposta = ProximaEntrada();
+        if (!resposta.isValid())
+            return false;
+        APassword = resposta.toString();
         return true;
     }
     QString InputCombo(const QString &, const QString &, const QStringList &) override

@@ -5,8 +5,8 @@
 #include <QString>
 
 // The subject name of a staff member's signing certificate, chosen by the
-// clerk. The program registers the chooser at start; an empty answer means
-// the clerk gave up.
+// clerk among the court clients' certificates. The program registers the
+// chooser at start; an empty answer means the clerk gave up.
 class ISeletorCertificado : public IChamada<QString()>
 {
 };

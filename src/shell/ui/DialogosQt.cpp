@@ -115,6 +115,16 @@ bool TDialogosQt::InputUserPassword(const QString &ACaption, QString &AUser, QSt
     return true;
 }
 
+bool TDialogosQt::InputPassword(const QString &ACaption, const QString &APrompt, QString &APassword)
+{
+    bool ok = false;
+    const QString resposta = QInputDialog::getText(QApplication::activeWindow(), ACaption, APrompt,
+                                                   QLineEdit::Password, QString(), &ok);
+    if (ok)
+        APassword = resposta;
+    return ok;
+}
+
 QString TDialogosQt::InputCombo(const QString &ACaption, const QString &APrompt, const QStringList &AList)
 {
     const auto dialogo = TDialogoEntrada::CriarCombo(ACaption, APrompt, AList);

@@ -23,6 +23,7 @@ public:
     bool InputNumber(const QString &ACaption, const QString &APrompt, double &AValue, int AIncrement, int AMaxValue,
                      int AMinValue, TValueType AValueType) override;
     bool InputUserPassword(const QString &ACaption, QString &AUser, QString &APassword) override;
+    bool InputPassword(const QString &ACaption, const QString &APrompt, QString &APassword) override;
     QString InputCombo(const QString &ACaption, const QString &APrompt, const QStringList &AList) override;
 
     int MessageTimer(const QString &AText, const QString &ACaption, TTipoMensagem ADlgType, int AButtons,

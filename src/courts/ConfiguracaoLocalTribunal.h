@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What each workstation keeps for the court clients, in the section
+// [Tribunal] of the configuration file beside the program (QELM2000.DAT):
+//
+//   PastaCertificados=  the folder of the signing certificates (PKCS#12
+//                       files, *.p12 or *.pfx), read in file-name order
+//   PastaAutoridades=   the folder of the trusted certification authorities
+//                       (PEM or DER certificates, *.pem, *.crt, *.cer) and
+//                       their revocation lists (*.crl), beside the system's
+//   AliasesHomologacao= the database aliases, separated by ";" or ",", whose
+//                       court endpoint is the homologation one (row 7);
+//                       "QELM2000" when the key is missing
+//   PrazoResposta=      the seconds a court has to answer a call (300)
+//   Senha.<file>=       the password of a certificate file, kept only as
+//                       CriptografarSenha writes it
+class TConfiguracaoLocalTribunal
+{
+public:
+    static constexpr int PrazoRespostaPadrao = 300;
+
+    QString PastaCertificados;
+    QString PastaAutoridades;
+    QStringList AliasesHomologacao;
+    int PrazoRespostaSegundos = PrazoRespostaPadrao;
+
+    // The settings of the file beside the program (Info.Caminho).
+    static TConfiguracaoLocalTribunal Ler();
+    // The file they are read from.
+    static QString Arquivo();
+
+    // The password kept for a certificate file (its name without folder);
+    // empty when none is kept. Throws ESegredo, naming the setting, when
+    // the kept value does not decrypt with this workstation's key.
+    static QString SenhaGuardada(const QString &nomeArquivo);
+    // Keeps the password of a certificate file, encrypted.
+    static void GuardarSenha(const QString &nomeArquivo, const QString &senha);
+};
