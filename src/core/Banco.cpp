@@ -3,6 +3,7 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
+#include "AntesDeConfirmar.h"
 #include "InternasSemPontoSalvamento.h"
 #include "TravasDaTransacao.h"
 #include "LeitorSQL.h"
@@ -1017,11 +1018,17 @@ void TTransacao::AposConfirmar(std::function<void()> funcao)
     banco_Unidades(FConexao)[FNivel - 1].AposConfirmar.append(std::move(funcao));
 }
 
-void TTransacao::AntesDeConfirmar(std::function<void()> escrita)
+void AntesDeConfirmar(TTransacao &unidade, std::function<void()> escrita)
 {
-    if (FNivel == 0)
-        throw EKoltErro(QStringLiteral("A unidade de trabalho já foi encerrada."));
-    banco_Unidades(FConexao)[FNivel - 1].AntesDeConfirmar.append(std::move(escrita));
+    for (QList<TUnidadeTrabalho> &unidades : banco_UnidadesPorConexao()) {
+        for (TUnidadeTrabalho &aberta : unidades) {
+            if (aberta.Guarda == &unidade) {
+                aberta.AntesDeConfirmar.append(std::move(escrita));
+                return;
+            }
+        }
+    }
+    throw EKoltErro(QStringLiteral("A unidade de trabalho já foi encerrada."));
 }
 
 void TTransacao::Desfazer()

@@ -311,12 +311,21 @@ int TLivrosDoLote::Inscrever(int &ReferencialLivro, int &ReferencialPagina, int 
             ReferencialLivro = Ref_Livro;
             return RespostaLivroCheio::SemPergunta;
         }
-        // Full: the book as it stands goes to the database, which takes it
-        // from there (the question, the next book).
-        if (lido->Alterado)
-            livro_GravarContadores(Ref_Livro, lido->UltimaPagina, lido->NumRegistros, true);
-        FLivros.erase(lido);
     }
+    // Read from the database (a full book goes on there: the question, the
+    // next book), which must first hold what was handed out in memory: the
+    // book asked may lead to one of them.
+    for (auto livro = FLivros.begin(); livro != FLivros.end();) {
+        if (livro->Transacao != transacao) {
+            livro = FLivros.erase(livro);
+            continue;
+        }
+        if (livro->Alterado)
+            livro_GravarContadores(livro.key(), livro->UltimaPagina, livro->NumRegistros, true);
+        livro->Alterado = false;
+        ++livro;
+    }
+    FLivros.remove(Ref_Livro);
     const int resposta = Inscrever_No_Livro(ReferencialLivro, ReferencialPagina, Ref_Livro, Msg, NumFolhaLivro);
     if (resposta != RespostaLivroCheio::SemPergunta && resposta != RespostaLivroCheio::Sim
         && resposta != RespostaLivroCheio::SimParaTodos)

@@ -1,5 +1,6 @@
 #include "InscricaoLivro.h"
 
+#include "AntesDeConfirmar.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "DM_Geral.h"
@@ -235,7 +236,7 @@ void TInscricaoLivro::TravarNumeros(TEstadoExecucao &estado)
     // on in memory, are written once as the transaction ends, as the last
     // debt written left them.
     TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
-    unidade.AntesDeConfirmar([estadoFinal = FEstado, transacao = *FConfirmacoes] {
+    AntesDeConfirmar(unidade, [estadoFinal = FEstado, transacao = *FConfirmacoes] {
         estadoFinal->Livros.GravarContadores(transacao);
     });
     unidade.AposConfirmar([confirmacoes = FConfirmacoes] { ++*confirmacoes; });

@@ -1,3 +1,4 @@
+#include "AntesDeConfirmar.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
@@ -324,7 +325,7 @@ TEST_P(Transacao, AntesDeConfirmarEscreveNoFimDaTransacao)
             {
                 TTransacao interna(AliasPadrao);
                 Gravar(2);
-                interna.AntesDeConfirmar([&] {
+                AntesDeConfirmar(interna, [&] {
                     ordem << QStringLiteral("interna");
                     Gravar(4);
                     if (c.falha)
@@ -333,7 +334,7 @@ TEST_P(Transacao, AntesDeConfirmarEscreveNoFimDaTransacao)
                 if (c.internaConfirma)
                     interna.Confirmar();
             }
-            externa.AntesDeConfirmar([&] {
+            AntesDeConfirmar(externa, [&] {
                 ordem << QStringLiteral("externa");
                 Gravar(5);
             });
