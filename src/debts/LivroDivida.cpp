@@ -326,6 +326,22 @@ int TLivrosDoLote::Inscrever(int &ReferencialLivro, int &ReferencialPagina, int 
         ++livro;
     }
     FLivros.remove(Ref_Livro);
+    const int primeiraPagina = NumFolhaLivro > 0 ? NumFolhaLivro : livro_FolhaInicial();
+    if (const std::optional<livro_Livro> livro = livro_LerAtual(Ref_Livro)) {
+        livro_Livro depois = *livro;
+        if (livro_ProximaVaga(depois, primeiraPagina, ReferencialPagina)) {
+            TLivroLido &novo = FLivros[livro->Referencial];
+            novo.UltimaPagina = depois.UltimaPagina;
+            novo.NumRegistros = depois.NumRegistros;
+            novo.RegistrosPorPagina = depois.RegistrosPorPagina;
+            novo.Paginas = depois.Paginas;
+            novo.Transacao = transacao;
+            novo.Alterado = depois.UltimaPagina != livro->UltimaPagina || depois.NumRegistros != livro->NumRegistros;
+            ReferencialLivro = livro->Referencial;
+            return RespostaLivroCheio::SemPergunta;
+        }
+    }
+    // Full or unknown: the question, the next book, the refusal.
     const int resposta = Inscrever_No_Livro(ReferencialLivro, ReferencialPagina, Ref_Livro, Msg, NumFolhaLivro);
     if (resposta != RespostaLivroCheio::SemPergunta && resposta != RespostaLivroCheio::Sim
         && resposta != RespostaLivroCheio::SimParaTodos)
