@@ -13,7 +13,8 @@
 // - bil_InscricaoLivroNua: the bare baseline of the same rows: the debts read
 //   by one bare prepared query per module, their D002, D005, D017, D028,
 //   D056, D059, D060, D066 and D014 written with execBatch and the books'
-//   counters updated, in one transaction.
+//   counters updated as each of the run's confirmed chunks leaves them, in
+//   one transaction.
 // Each starts from its own copy of the template.
 //   build/bench/bench/kolt_bench_inscricao_livro [--verbose] [--filtro=TEXTO]
 // run within 3 times the bare baseline. KOLT_BENCH_DIVIDAS sets how many
@@ -180,10 +181,14 @@ std::function<void()> bil_InscricaoLivroNua()
                 origemAnterior = origem;
                 devedorAnterior = devedor;
                 cdaEmUso = cda;
+                // The book's counters as each confirmed chunk leaves them.
+                if (registros % TInscricaoLivro::DividasPorConfirmacao == 0)
+                    bin_Acrescentar(livros, {bil_FolhaInicial + (registros - 1) / bil_PorPagina,
+                                             (registros - 1) % bil_PorPagina + 1, livro});
             }
             leitura.finish();
             dividas += registros;
-            if (registros > 0)
+            if (registros % TInscricaoLivro::DividasPorConfirmacao != 0)
                 bin_Acrescentar(livros, {bil_FolhaInicial + (registros - 1) / bil_PorPagina,
                                          (registros - 1) % bil_PorPagina + 1, livro});
         }

@@ -3,6 +3,7 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
+#include "AntesDeConfirmar.h"
 #include "InternasSemPontoSalvamento.h"
 #include "TravasDaTransacao.h"
 #include "LeitorSQL.h"
@@ -799,6 +800,7 @@ struct TUnidadeTrabalho
     bool Condenada;    // an inner unit that could not undo itself was abandoned
     bool InternasSemPonto = false;   // units opened inside join without savepoint
     QList<std::function<void()>> AposConfirmar;   // effects waiting for the commit
+    QList<std::function<void()>> AntesDeConfirmar = {};   // writes waiting for the commit
     // Statements that failed in the unit, freed when it ends: on PostgreSQL
     // a failed transaction refuses even to free a statement until the unit
     // is undone (the statement would stay on the server, and the driver
@@ -959,6 +961,17 @@ void TTransacao::Confirmar()
     if (FNivel == 0)
         return;
     AbandonarInternas();
+    // The transaction's last writes; they may register more.
+    while (FPropria && !banco_Unidades(FConexao).last().AntesDeConfirmar.isEmpty()) {
+        const std::function<void()> escrita = banco_Unidades(FConexao).last().AntesDeConfirmar.takeFirst();
+        try {
+            escrita();
+        } catch (...) {
+            Desfazer();
+            throw;
+        }
+        AbandonarInternas();
+    }
     QSqlDatabase db = QSqlDatabase::database(FConexao, false);
     if (banco_Unidades(FConexao).last().Condenada) {
         Desfazer();
@@ -993,6 +1006,7 @@ void TTransacao::Confirmar()
     // The effects now wait for the unit around this one.
     QList<TUnidadeTrabalho> &unidades = banco_Unidades(FConexao);
     unidades[FNivel - 2].AposConfirmar.append(std::move(unidades.last().AposConfirmar));
+    unidades[FNivel - 2].AntesDeConfirmar.append(std::move(unidades.last().AntesDeConfirmar));
     unidades[FNivel - 2].Travas.unite(unidades.last().Travas);
     Encerrar();
 }
@@ -1002,6 +1016,19 @@ void TTransacao::AposConfirmar(std::function<void()> funcao)
     if (FNivel == 0)
         throw EKoltErro(QStringLiteral("A unidade de trabalho já foi encerrada."));
     banco_Unidades(FConexao)[FNivel - 1].AposConfirmar.append(std::move(funcao));
+}
+
+void AntesDeConfirmar(TTransacao &unidade, std::function<void()> escrita)
+{
+    for (QList<TUnidadeTrabalho> &unidades : banco_UnidadesPorConexao()) {
+        for (TUnidadeTrabalho &aberta : unidades) {
+            if (aberta.Guarda == &unidade) {
+                aberta.AntesDeConfirmar.append(std::move(escrita));
+                return;
+            }
+        }
+    }
+    throw EKoltErro(QStringLiteral("A unidade de trabalho já foi encerrada."));
 }
 
 void TTransacao::Desfazer()

@@ -265,6 +265,13 @@ public:
     // the outermost Confirmar, with the database work already committed.
     // Throws EKoltErro on a guard that already ended.
     void AposConfirmar(std::function<void()> funcao);
+    // Runs escrita inside the transaction just before the outermost unit of
+    // the connection commits, in the order registered; dropped, as an
+    // effect is, when this unit or one around it is undone. For what a
+    // unit keeps in memory while it holds a lock and writes once (a book's
+    // counters). A failing escrita undoes the transaction and its error
+    // reaches the caller of the outermost Confirmar.
+    void AntesDeConfirmar(std::function<void()> escrita);
 
 private:
     void AbandonarInternas();

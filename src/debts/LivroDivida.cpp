@@ -75,6 +75,27 @@ bool livro_Cheio(const livro_Livro &livro)
     return livro.NumRegistros == livro.RegistrosPorPagina && livro.UltimaPagina >= livro.Paginas;
 }
 
+// The slot the next debt takes in a book that is not full: its page, and
+// the book's counters moved on past it. False when the book is full.
+bool livro_ProximaVaga(livro_Livro &livro, int primeiraPagina, int &pagina)
+{
+    if (livro.UltimaPagina <= 0) {
+        livro.UltimaPagina = primeiraPagina;
+        livro.NumRegistros = 1;
+    } else if (livro.NumRegistros < livro.RegistrosPorPagina) {
+        ++livro.NumRegistros;
+    } else if (livro.NumRegistros > livro.RegistrosPorPagina) {
+        // A page over its model's records takes no more counts.
+    } else if (!livro_Cheio(livro)) {
+        ++livro.UltimaPagina;
+        livro.NumRegistros = 1;
+    } else {
+        return false;
+    }
+    pagina = livro.UltimaPagina;
+    return true;
+}
+
 // The book opened in place of a full one: the first open book after it of
 // the same year, model, description and composition (a full book is
 // replaced by such a book, under the full one's lock). 0 when none.
@@ -209,23 +230,10 @@ int Inscrever_No_Livro(int &ReferencialLivro, int &ReferencialPagina, int Ref_Li
     const livro_Livro &livro = *lido;
     ReferencialLivro = livro.Referencial;
 
-    if (livro.UltimaPagina <= 0) {
-        livro_GravarContadores(livro.Referencial, primeiraPagina, 1, true);
-        ReferencialPagina = primeiraPagina;
-        return RespostaLivroCheio::SemPergunta;
-    }
-    if (livro.NumRegistros < livro.RegistrosPorPagina) {
-        livro_GravarContadores(livro.Referencial, livro.UltimaPagina, livro.NumRegistros + 1, true);
-        ReferencialPagina = livro.UltimaPagina;
-        return RespostaLivroCheio::SemPergunta;
-    }
-    if (livro.NumRegistros > livro.RegistrosPorPagina) {
-        ReferencialPagina = livro.UltimaPagina;
-        return RespostaLivroCheio::SemPergunta;
-    }
-    if (!livro_Cheio(livro)) {
-        livro_GravarContadores(livro.Referencial, livro.UltimaPagina + 1, 1, true);
-        ReferencialPagina = livro.UltimaPagina + 1;
+    livro_Livro depois = livro;
+    if (livro_ProximaVaga(depois, primeiraPagina, ReferencialPagina)) {
+        if (depois.UltimaPagina != livro.UltimaPagina || depois.NumRegistros != livro.NumRegistros)
+            livro_GravarContadores(livro.Referencial, depois.UltimaPagina, depois.NumRegistros, true);
         return RespostaLivroCheio::SemPergunta;
     }
 
@@ -269,4 +277,91 @@ void BuscaLivro(int &Ref_Livro, int &Pagina, int &Sequencia)
         }
     }
     livro_GravarContadores(Ref_Livro, Pagina, Sequencia, false);
+}
+
+bool TLivrosDoLote::TemVaga(int Ref_Livro, int transacao) const
+{
+    const auto lido = FLivros.constFind(Ref_Livro);
+    if (lido == FLivros.constEnd() || lido->Transacao != transacao)
+        return false;
+    livro_Livro livro;
+    livro.UltimaPagina = lido->UltimaPagina;
+    livro.NumRegistros = lido->NumRegistros;
+    livro.RegistrosPorPagina = lido->RegistrosPorPagina;
+    livro.Paginas = lido->Paginas;
+    return livro.UltimaPagina <= 0 || !livro_Cheio(livro);
+}
+
+int TLivrosDoLote::Inscrever(int &ReferencialLivro, int &ReferencialPagina, int Ref_Livro, bool Msg,
+                             int NumFolhaLivro, int transacao)
+{
+    const auto lido = FLivros.find(Ref_Livro);
+    if (lido != FLivros.end() && lido->Transacao == transacao) {
+        // Read under its lock in this transaction: nobody else moved it on.
+        livro_Livro livro;
+        livro.UltimaPagina = lido->UltimaPagina;
+        livro.NumRegistros = lido->NumRegistros;
+        livro.RegistrosPorPagina = lido->RegistrosPorPagina;
+        livro.Paginas = lido->Paginas;
+        if (livro_ProximaVaga(livro, NumFolhaLivro > 0 ? NumFolhaLivro : livro_FolhaInicial(), ReferencialPagina)) {
+            lido->Alterado = lido->Alterado || livro.UltimaPagina != lido->UltimaPagina
+                          || livro.NumRegistros != lido->NumRegistros;
+            lido->UltimaPagina = livro.UltimaPagina;
+            lido->NumRegistros = livro.NumRegistros;
+            ReferencialLivro = Ref_Livro;
+            return RespostaLivroCheio::SemPergunta;
+        }
+    }
+    // Read from the database (a full book goes on there: the question, the
+    // next book), which must first hold what was handed out in memory: the
+    // book asked may lead to one of them.
+    for (auto livro = FLivros.begin(); livro != FLivros.end();) {
+        if (livro->Transacao != transacao) {
+            livro = FLivros.erase(livro);
+            continue;
+        }
+        if (livro->Alterado)
+            livro_GravarContadores(livro.key(), livro->UltimaPagina, livro->NumRegistros, true);
+        livro->Alterado = false;
+        ++livro;
+    }
+    FLivros.remove(Ref_Livro);
+    const int primeiraPagina = NumFolhaLivro > 0 ? NumFolhaLivro : livro_FolhaInicial();
+    if (const std::optional<livro_Livro> livro = livro_LerAtual(Ref_Livro)) {
+        livro_Livro depois = *livro;
+        if (livro_ProximaVaga(depois, primeiraPagina, ReferencialPagina)) {
+            TLivroLido &novo = FLivros[livro->Referencial];
+            novo.UltimaPagina = depois.UltimaPagina;
+            novo.NumRegistros = depois.NumRegistros;
+            novo.RegistrosPorPagina = depois.RegistrosPorPagina;
+            novo.Paginas = depois.Paginas;
+            novo.Transacao = transacao;
+            novo.Alterado = depois.UltimaPagina != livro->UltimaPagina || depois.NumRegistros != livro->NumRegistros;
+            ReferencialLivro = livro->Referencial;
+            return RespostaLivroCheio::SemPergunta;
+        }
+    }
+    // Full or unknown: the question, the next book, the refusal.
+    const int resposta = Inscrever_No_Livro(ReferencialLivro, ReferencialPagina, Ref_Livro, Msg, NumFolhaLivro);
+    if (resposta != RespostaLivroCheio::SemPergunta && resposta != RespostaLivroCheio::Sim
+        && resposta != RespostaLivroCheio::SimParaTodos)
+        return resposta;
+    // The book the debt went to, its lock held: the next slots in memory.
+    if (const std::optional<livro_Livro> livro = livro_Ler(ReferencialLivro)) {
+        TLivroLido &novo = FLivros[ReferencialLivro];
+        novo.UltimaPagina = livro->UltimaPagina;
+        novo.NumRegistros = livro->NumRegistros;
+        novo.RegistrosPorPagina = livro->RegistrosPorPagina;
+        novo.Paginas = livro->Paginas;
+        novo.Transacao = transacao;
+        novo.Alterado = false;
+    }
+    return resposta;
+}
+
+void TLivrosDoLote::GravarContadores(int transacao) const
+{
+    for (auto lido = FLivros.constBegin(); lido != FLivros.constEnd(); ++lido)
+        if (lido->Transacao == transacao && lido->Alterado)
+            livro_GravarContadores(lido.key(), lido->UltimaPagina, lido->NumRegistros, true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 // Debt books: a debt placed in a book takes one record slot on one page of
@@ -46,6 +47,42 @@ constexpr int SimParaTodos = 10;
 // Msg the debt is given the book asked and the first page, and nothing is
 // written. A book without model is refused (ERecusa).
 int Inscrever_No_Livro(int &ReferencialLivro, int &ReferencialPagina, int Ref_Livro, bool Msg, int NumFolhaLivro);
+
+// The books a batch places debts in, each read under its lock in the
+// transaction open on the main connection: while that transaction lasts
+// the slots are handed out in memory, and each book's counters are written
+// once, by GravarContadores just before the commit. A value: a batch keeps
+// it with the state it carries from debt to debt and goes back to an
+// earlier copy when debts are undone. Transacao tells the batch's
+// transactions apart (a count of its commits): a book read in another one
+// is read again.
+class TLivrosDoLote
+{
+public:
+    // Whether the next debt of Ref_Livro takes a slot in memory, without
+    // reading the book or opening a new one.
+    bool TemVaga(int Ref_Livro, int transacao) const;
+    // As Inscrever_No_Livro; a book read in this transaction gives its
+    // slots in memory until it is full.
+    int Inscrever(int &ReferencialLivro, int &ReferencialPagina, int Ref_Livro, bool Msg, int NumFolhaLivro,
+                  int transacao);
+    // Writes the counters of the books given slots in memory in this
+    // transaction.
+    void GravarContadores(int transacao) const;
+
+private:
+    struct TLivroLido
+    {
+        int UltimaPagina = 0;
+        int NumRegistros = 0;
+        int RegistrosPorPagina = 0;
+        int Paginas = 0;
+        int Transacao = -1;
+        bool Alterado = false;   // counters not written yet
+    };
+
+    QMap<int, TLivroLido> FLivros;
+};
 
 // The next slot of book Ref_Livro for a new debt: Pagina and Sequencia (the
 // record on the page); Ref_Livro becomes the new book when the book was

@@ -1,5 +1,6 @@
 #include "InscricaoLivro.h"
 
+#include "AntesDeConfirmar.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "DM_Geral.h"
@@ -231,8 +232,13 @@ void TInscricaoLivro::TravarNumeros(TEstadoExecucao &estado)
     estado.UltimaCDA = MaiorNumero(QStringLiteral("D056"));
     estado.TravadosEm = *FConfirmacoes;
     // Committed, the lock is gone: the next debt takes it again. Undone, the
-    // run goes back to a state from before it.
+    // run goes back to a state from before it. The books' counters, moved
+    // on in memory, are written once as the transaction ends, as the last
+    // debt written left them.
     TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
+    AntesDeConfirmar(unidade, [estadoFinal = FEstado, transacao = *FConfirmacoes] {
+        estadoFinal->Livros.GravarContadores(transacao);
+    });
     unidade.AposConfirmar([confirmacoes = FConfirmacoes] { ++*confirmacoes; });
     unidade.Confirmar();
 }
@@ -259,20 +265,25 @@ QString TInscricaoLivro::InscreverDivida(int indice, const TDividaSemLivro &divi
     // the debts after it go on from there as before.
     if (indice < FEstadoAntes.size()) {
         if (indice != FUltimoIndice + 1)
-            FEstado = FEstadoAntes.at(indice);
+            *FEstado = FEstadoAntes.at(indice);
     } else {
-        FEstadoAntes.append(FEstado);
+        FEstadoAntes.append(*FEstado);
     }
     FUltimoIndice = indice;
-    // The debt was listed before the run: locked, it must still be one
-    // without a book, or nothing is allocated for it.
-    const QString motivo = MotivoDividaMudou(divida);
-    if (!motivo.isEmpty())
-        return motivo;
     // Changed only by a debt that was written.
-    TEstadoExecucao estado = FEstado;
+    TEstadoExecucao estado = *FEstado;
     const int escolhido = FOpcoes.LivroPorAno.value(divida.AnoDiv, 0);
     const int livro = estado.Sucessor.value(escolhido, escolhido);
+    // The debt was listed before the run: it must still be one without a
+    // book. Where a slot would be read from the book or a new book opened,
+    // it is locked and checked first, so that nothing is allocated for it;
+    // a slot in memory is checked by the update's own condition.
+    const int transacao = *FConfirmacoes;
+    if (livro <= 0 || !estado.Livros.TemVaga(livro, transacao)) {
+        const QString motivo = MotivoDividaMudou(divida);
+        if (!motivo.isEmpty())
+            return motivo;
+    }
     if (livro <= 0) {
         FMotivoParada = QStringLiteral("Livro não Encontrado.");
         throw EAbortado(QStringLiteral("Inscrição em livro interrompida."));
@@ -283,8 +294,8 @@ QString TInscricaoLivro::InscreverDivida(int indice, const TDividaSemLivro &divi
     int pagina = 0;
     int resposta = RespostaLivroCheio::SemPergunta;
     try {
-        resposta = Inscrever_No_Livro(livroUsado, pagina, livro, estado.Perguntar && !jaRespondida,
-                                      FParametros.FolhaInicial);
+        resposta = estado.Livros.Inscrever(livroUsado, pagina, livro, estado.Perguntar && !jaRespondida,
+                                           FParametros.FolhaInicial, transacao);
     } catch (const ERecusa &erro) {
         // A book that is gone stops the run, as "Não" does.
         FMotivoParada = erro.Mensagem();
@@ -316,7 +327,9 @@ QString TInscricaoLivro::InscreverDivida(int indice, const TDividaSemLivro &divi
     atualiza.Preparar(QStringLiteral("update KOLT_LDIVIDA set D002 = :LIVRO, D005 = :PAGINA, "
                                      "D017 = case when coalesce(D017, 0) > 0 then D017 else :INSCRICAO end, "
                                      "D028 = :EXERCICIO, D056 = :CDA, D059 = :USUARIO, D060 = :COMPUTADOR, D066 = D011, "
-                                     "D014 = :DATA where D000 = :D000"));
+                                     "D014 = :DATA where D000 = :D000 and ")
+                      + (FParametros.SoEmAberto ? QStringLiteral("D029 = 0") : QStringLiteral("D029 < 3"))
+                      + QStringLiteral(" and (coalesce(D005, 0) <= 0 or coalesce(D002, 0) <= 0 or coalesce(D017, 0) <= 0)"));
     atualiza.Vincular(QStringLiteral("LIVRO"), livroUsado);
     atualiza.Vincular(QStringLiteral("PAGINA"), pagina);
     atualiza.Vincular(QStringLiteral("INSCRICAO"), inscricao);
@@ -326,7 +339,14 @@ QString TInscricaoLivro::InscreverDivida(int indice, const TDividaSemLivro &divi
     atualiza.Vincular(QStringLiteral("COMPUTADOR"), Info.NomeComputador.left(60));
     atualiza.Vincular(QStringLiteral("DATA"), QDateTime(FOpcoes.Data, QTime(0, 0)));
     atualiza.Vincular(QStringLiteral("D000"), divida.Inscricao);
-    atualiza.ExecutarUmaLinha();
+    atualiza.Executar();
+    if (atualiza.LinhasAfetadas() != 1) {
+        // Changed since it was listed: nothing of this debt is kept.
+        const QString motivo = MotivoDividaMudou(divida);
+        return motivo.isEmpty()
+                 ? QStringLiteral("A dívida %1 mudou de situação desde que foi listada.").arg(divida.Inscricao)
+                 : motivo;
+    }
 
     // Written: the run goes on from this debt.
     if (livroUsado != livro)
@@ -336,7 +356,7 @@ QString TInscricaoLivro::InscreverDivida(int indice, const TDividaSemLivro &divi
     estado.OrigemAnterior = divida.InscOrigem;
     estado.DevedorAnterior = divida.CodigoDevedor;
     estado.CdaEmUso = cda;
-    FEstado = estado;
+    *FEstado = estado;
     return QString();
 }
 
@@ -346,7 +366,7 @@ TResultadoInscricaoLivro TInscricaoLivro::Executar(const QList<TDividaSemLivro> 
         throw EKoltErro(QStringLiteral("Não é possível fechar, há inscrição de dívidas em livro em andamento."));
     FEmExecucao = true;
     FMotivoParada.clear();
-    FEstado = TEstadoExecucao();
+    *FEstado = TEstadoExecucao();
     FEstadoAntes.clear();
     FUltimoIndice = -1;
     FRespostas.clear();

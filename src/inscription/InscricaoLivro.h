@@ -3,6 +3,7 @@
 #include "InscricaoIndividual.h"
 #include "ExecucaoLote.h"
 #include "InscricaoLote.h"
+#include "LivroDivida.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -135,6 +136,8 @@ private:
         int TravadosEm = -1;
         int UltimaInscricao = 0;   // D017
         int UltimaCDA = 0;         // D056
+        // The books' slots handed out in this transaction.
+        TLivrosDoLote Livros;
     };
 
     // Empty when written; else why the debt was left as it was.
@@ -147,7 +150,8 @@ private:
     TOpcoesInscricaoLivro FOpcoes;
     TParametrosInscricaoLivro FParametros;
     bool FEmExecucao = false;
-    TEstadoExecucao FEstado;
+    // Shared with the write of the books' counters before each commit.
+    std::shared_ptr<TEstadoExecucao> FEstado = std::make_shared<TEstadoExecucao>();
     // The state before each debt: the debts of an undone chunk run again
     // from where the run stood before them.
     QList<TEstadoExecucao> FEstadoAntes;

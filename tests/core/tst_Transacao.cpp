@@ -1,3 +1,4 @@
+#include "AntesDeConfirmar.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
@@ -295,6 +296,62 @@ TEST_P(Transacao, AposConfirmarSemCommitNaoRoda)
     EXPECT_THROW(externa.Confirmar(), ETransacaoIncompleta);
     EXPECT_FALSE(rodou);
     EXPECT_THROW(externa.AposConfirmar([] {}), EKoltErro);
+}
+
+// The last writes of a unit run in the transaction just before it commits,
+// after everything else the units wrote and before the effects; an undone
+// unit's are dropped, and one that fails undoes the whole transaction.
+TEST_P(Transacao, AntesDeConfirmarEscreveNoFimDaTransacao)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool internaConfirma;
+        bool falha;
+        QList<int> gravados;
+    };
+    const Caso casos[] = {
+        {"interna confirmada", true, false, {1, 2, 3, 4, 5}},
+        {"interna desfeita", false, false, {1, 3, 5}},
+        {"escrita que falha", true, true, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Banco().Executar(QStringLiteral("delete from TX_UNIDADE where ID <> 100"));
+        QStringList ordem;
+        {
+            TTransacao externa(AliasPadrao);
+            Gravar(1);
+            {
+                TTransacao interna(AliasPadrao);
+                Gravar(2);
+                AntesDeConfirmar(interna, [&] {
+                    ordem << QStringLiteral("interna");
+                    Gravar(4);
+                    if (c.falha)
+                        Gravar(100);
+                });
+                if (c.internaConfirma)
+                    interna.Confirmar();
+            }
+            AntesDeConfirmar(externa, [&] {
+                ordem << QStringLiteral("externa");
+                Gravar(5);
+            });
+            externa.AposConfirmar([&] { ordem << QStringLiteral("efeito"); });
+            Gravar(3);
+            EXPECT_TRUE(ordem.isEmpty());
+            if (c.falha) {
+                EXPECT_THROW(externa.Confirmar(), EBancoDados);
+            } else {
+                externa.Confirmar();
+            }
+        }
+        EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+        EXPECT_EQ(Gravados(), c.gravados);
+        if (!c.falha)
+            EXPECT_EQ(ordem.last(), QStringLiteral("efeito"));
+    }
 }
 
 // A statement that meets a row another session holds waits as long as the

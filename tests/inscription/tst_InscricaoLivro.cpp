@@ -284,32 +284,49 @@ TEST_P(InscricaoLivro, SegundaExecucaoNaoInscreveDeNovo)
 
 // Debts listed, then paid, cancelled or put into a book by another
 // workstation before the run: each is refused and listed, with nothing of
-// the book used for it; the debt still without a book is inscribed.
+// the book used for it; the debts still without a book are inscribed. The
+// changed debts come first in the list, or after a debt already given a
+// slot of the book in the run.
 TEST_P(InscricaoLivro, DividaAlteradaDepoisDaListaERecusada)
 {
-    const int paga = Divida(2019, Ana, QStringLiteral("01"));
-    const int cancelada = Divida(2019, Ana, QStringLiteral("02"));
-    const int inscrita = Divida(2019, Bia, QStringLiteral("03"));
-    const int livre = Divida(2019, Bia, QStringLiteral("04"));
-    Livro(1, 2019);
-    Livro(5, 2019);
-    const QList<TDividaSemLivro> lista = Lista();
-    ASSERT_EQ(lista.size(), 4);
-    Dados->AlterarDivida(paga, QStringLiteral("D029"), 3);
-    Dados->AlterarDivida(cancelada, QStringLiteral("D029"), 4);
-    Dados->AlterarDivida(inscrita, QStringLiteral("D002"), 5);
-    Dados->AlterarDivida(inscrita, QStringLiteral("D005"), 9);
-    Dados->AlterarDivida(inscrita, QStringLiteral("D017"), 30);
-    TDialogosTeste dialogos;
-    const TResultadoInscricaoLivro r = Executar({{2019, 1}}, lista);
-    EXPECT_EQ(r.Processados, 4);
-    EXPECT_EQ(livro_teste::Recusadas(r), (QStringList{QString::number(paga), QString::number(cancelada), QString::number(inscrita)}));
-    EXPECT_EQ(Coluna(inscrita, "D002").toInt(), 5);
-    EXPECT_EQ(Coluna(inscrita, "D005").toInt(), 9);
-    EXPECT_TRUE(Coluna(paga, "D002").isNull());
-    EXPECT_EQ(Coluna(livre, "D002").toInt(), 1);
-    EXPECT_EQ(Coluna(livre, "D017").toInt(), 1);
-    EXPECT_EQ(Banco().Valor(QStringLiteral("select NUM_REGISTROS from KOLT_LIVROS where REFERENCIAL = 1")).toInt(), 1);
+    for (const bool depoisDeUma : {false, true}) {
+        SCOPED_TRACE(depoisDeUma ? "depois de uma inscrita" : "primeiras da lista");
+        Banco().Executar(QStringLiteral("delete from KOLT_LDIVIDA"));
+        Banco().Executar(QStringLiteral("delete from KOLT_LIVROS_USO"));
+        Banco().Executar(QStringLiteral("delete from KOLT_LIVROS"));
+        const int primeira = depoisDeUma ? Divida(2019, Ana, QStringLiteral("00")) : 0;
+        const int paga = Divida(2019, Ana, QStringLiteral("01"));
+        const int cancelada = Divida(2019, Ana, QStringLiteral("02"));
+        const int inscrita = Divida(2019, Bia, QStringLiteral("03"));
+        const int livre = Divida(2019, Bia, QStringLiteral("04"));
+        Livro(1, 2019);
+        Livro(5, 2019);
+        const QList<TDividaSemLivro> lista = Lista();
+        ASSERT_EQ(lista.size(), depoisDeUma ? 5 : 4);
+        Dados->AlterarDivida(paga, QStringLiteral("D029"), 3);
+        Dados->AlterarDivida(cancelada, QStringLiteral("D029"), 4);
+        Dados->AlterarDivida(inscrita, QStringLiteral("D002"), 5);
+        Dados->AlterarDivida(inscrita, QStringLiteral("D005"), 9);
+        Dados->AlterarDivida(inscrita, QStringLiteral("D017"), 30);
+        TDialogosTeste dialogos;
+        const TResultadoInscricaoLivro r = Executar({{2019, 1}}, lista);
+        EXPECT_EQ(r.Processados, lista.size());
+        EXPECT_EQ(livro_teste::Recusadas(r),
+                  (QStringList{QString::number(paga), QString::number(cancelada), QString::number(inscrita)}));
+        EXPECT_EQ(Coluna(inscrita, "D002").toInt(), 5);
+        EXPECT_EQ(Coluna(inscrita, "D005").toInt(), 9);
+        EXPECT_EQ(Coluna(inscrita, "D017").toInt(), 30);
+        EXPECT_TRUE(Coluna(paga, "D002").isNull());
+        EXPECT_TRUE(Coluna(cancelada, "D017").isNull());
+        EXPECT_EQ(Coluna(livre, "D002").toInt(), 1);
+        EXPECT_EQ(Coluna(livre, "D017").toInt(), depoisDeUma ? 2 : 1);
+        // Two records a page: the refused debts took no slot.
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select NUM_REGISTROS from KOLT_LIVROS where REFERENCIAL = 1")).toInt(),
+                  depoisDeUma ? 2 : 1);
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select ULTIMA_PAGINA from KOLT_LIVROS where REFERENCIAL = 1")).toInt(), 2);
+        if (depoisDeUma)
+            EXPECT_EQ(Coluna(primeira, "D017").toInt(), 1);
+    }
 }
 
 // A full book: "Sim" opens the next for the debts that follow, "Sim para
@@ -499,6 +516,8 @@ TEST_P(InscricaoLivro, DuasEstacoesNaoRepetemNumeros)
     EXPECT_EQ(outra.falha, "");
     EXPECT_EQ(outra.inscricao, 2);
     EXPECT_EQ(outra.cda, 2);
+    // The book's counters were written with the unit around the run.
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select NUM_REGISTROS from KOLT_LIVROS where REFERENCIAL = 1")).toInt(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, InscricaoLivro, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
