@@ -126,15 +126,20 @@ QString TTJSPWebService::WriteLog(const QString &texto, const QString &rotulo)
     return texto;
 }
 
-void TTJSPWebService::Solicitar(const QString &servico, const QString &descricao, const QString &corpo,
-                                const QString &operacao)
+QString TTJSPWebService::EnvelopeAssinado(const QString &servico, const QString &descricao, const QString &corpo)
 {
     FTJSPXML.setServico(servico);
     FTJSPXML.setDescricaoServico(descricao);
     FTJSPXML.setCorpo(corpo);
     FTJSPXML.GerarXML();
     FTJSPXML.Assinar();
-    const QString enviada = WriteLog(FTJSPXML.GetXml(), descricao + QStringLiteral(" - Envio"));
+    return WriteLog(FTJSPXML.GetXml(), descricao + QStringLiteral(" - Envio"));
+}
+
+void TTJSPWebService::Solicitar(const QString &servico, const QString &descricao, const QString &corpo,
+                                const QString &operacao)
+{
+    const QString enviada = EnvelopeAssinado(servico, descricao, corpo);
     const QString resposta = ChamarServico(operacao, enviada);
     FLastXML = WriteLog(resposta, descricao + QStringLiteral(" - Retorno"));
     ProcessarRetorno(FLastXML);
@@ -143,12 +148,7 @@ void TTJSPWebService::Solicitar(const QString &servico, const QString &descricao
 void TTJSPWebService::SolicitarZip(const QString &servico, const QString &descricao, const QString &corpo,
                                    const QString &operacao, const QString &in1)
 {
-    FTJSPXML.setServico(servico);
-    FTJSPXML.setDescricaoServico(descricao);
-    FTJSPXML.setCorpo(corpo);
-    FTJSPXML.GerarXML();
-    FTJSPXML.Assinar();
-    const QString enviada = WriteLog(FTJSPXML.GetXml(), descricao + QStringLiteral(" - Envio"));
+    const QString enviada = EnvelopeAssinado(servico, descricao, corpo);
     const QString resposta = ChamarServico(operacao, enviada, in1);
     FLastXML = WriteLog(resposta, descricao + QStringLiteral(" - Retorno"));
     ProcessarRetornoZip(FLastXML);

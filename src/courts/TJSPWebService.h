@@ -47,6 +47,8 @@ public:
     static QByteArray EnvelopeSoap(const QString &operacao, const QString &in0, const QString &in1 = QString());
 
 protected:
+    // The message for the service, written, signed and logged as sent.
+    QString EnvelopeAssinado(const QString &servico, const QString &descricao, const QString &corpo);
     // The request cycle of a message operation with a plain message reply:
     // build, sign, log, call, log (LastXML), read.
     void Solicitar(const QString &servico, const QString &descricao, const QString &corpo, const QString &operacao);
