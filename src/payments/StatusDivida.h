@@ -46,7 +46,8 @@ std::optional<TDividaLida> LerDividaParaCancelar(int ARefDivida, const QStringLi
 
 // CancelarDivida of a debt its caller has just read by LerDividaParaCancelar
 // in its unit of work, so that the row is not read twice: the same checks
-// and writes, from the row as read.
+// and writes, from the row as read; a row changed since (another clerk)
+// is cancelled under its lock, as it stands.
 bool CancelarDividaLida(int ARefDivida, const TDividaLida &ALida, const QString &ATelaAuditoria,
                         bool ACancelamentoManual, bool ACancelarAcordo, bool ACancelarComPagto,
                         bool ACancelarDividaEmExecucao, const TValoresSQL &AOutrasColunas = {});
