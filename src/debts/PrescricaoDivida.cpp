@@ -59,17 +59,13 @@ TLinhaPrescricao Travar(int divida)
     return LinhaPrescricao(*linha);
 }
 
-// The same columns read without the lock, for a walk whose change of the
-// row takes the lock itself.
-TLinhaPrescricao Ler(int divida)
+// The debt's row as the cancellation reads it, with D069.
+TDividaLida LerParaCancelar(int divida)
 {
-    TConsulta c(AliasPadrao);
-    c.Preparar(QStringLiteral("select D029, D069, D012, D016 from KOLT_LDIVIDA where D000 = :D000"));
-    c.Vincular(QStringLiteral("D000"), divida);
-    c.Executar();
-    if (!c.Proximo())
+    const std::optional<TDividaLida> linha = LerDividaParaCancelar(divida, {QStringLiteral("D069")});
+    if (!linha)
         throw ERecusa(TituloDeclarar, QStringLiteral("A dívida %1 não foi encontrada.").arg(divida));
-    return LinhaPrescricao({c.Valor(0), c.Valor(1), c.Valor(2), c.Valor(3)});
+    return *linha;
 }
 
 // The change memory of D069.
@@ -296,24 +292,26 @@ bool TPrescricaoDivida::PrescreverECancelar(const QList<TDividaAcao> &dividas, b
             // read without its lock and the prescription is written by the
             // cancellation's own update, so that the row changes once:
             // Firebird writes pages out for a row changed twice in a walk.
-            const TLinhaPrescricao linha = Ler(divida.Divida);
+            // The row read here is the one the cancellation goes on from.
+            const TDividaLida linha = LerParaCancelar(divida.Divida);
+            const QVariant prescricao = linha.Valores.at(0);
             QString motivo;
             if (linha.Status == 1 && !cancelarAcordos)
                 motivo = lote ? QStringLiteral("Dívida em acordo") : QStringLiteral("Dívida em Acordo");
             else if (linha.Status > 1)
                 motivo = QStringLiteral("Dívida não está Em Aberto ou Em Acordo.");
-            else if (!ValorNulo(linha.Prescricao))
+            else if (!ValorNulo(prescricao))
                 motivo = JaPrescrita;
             else if (TdmAcoesDivida::EmProtesto(divida))
                 motivo = QStringLiteral("Dívida aguardando protesto");
             if (motivo.isEmpty()) {
                 const QDateTime agora = ServerNow();
-                MemoriaPrescricao(divida.Divida, linha.Prescricao, data, agora);
+                MemoriaPrescricao(divida.Divida, prescricao, data, agora);
                 const bool cancelaAcordo =
                     cancelarAcordos && linha.Status == 1 && linha.Acordo >= 1 && linha.Ajuizamento == u"N";
-                if (!CancelarDivida(divida.Divida, QStringLiteral("Dívida"), true, cancelaAcordo, true,
-                                    cancelarEmExecucao,
-                                    {{QStringLiteral("DT_PRESCRICAO"), agora}, {QStringLiteral("D069"), data}}))
+                if (!CancelarDividaLida(divida.Divida, linha, QStringLiteral("Dívida"), true, cancelaAcordo, true,
+                                        cancelarEmExecucao,
+                                        {{QStringLiteral("DT_PRESCRICAO"), agora}, {QStringLiteral("D069"), data}}))
                     throw EKoltErro(QStringLiteral("A dívida %1 não pode ser cancelada.").arg(divida.Divida));
                 Ocorrencia(divida.Divida, ocorrencia);
             }

@@ -43,54 +43,35 @@ void statusdiv_Auditar(const QString &tela, const QString &texto)
     auditoria.Auditar(QStringLiteral("(%1)%2").arg(tela, texto));
 }
 
-// The debt's row, locked, with what the helpers read of it.
-struct TLinhaDivida
-{
-    int Acordo = 0;          // D012
-    QString Inscricao;       // D019
-    int Execucao = 0;        // ID_EXECUCAO; 0: none
-    int Status = 0;          // D029
-    QVariant Cancelamento;   // D039
-    bool Ajuizada = false;   // D016 'S'
-};
+// The columns of the debt's row the helpers read, in TDividaLida's order.
+const QStringList statusdiv_Colunas = {QStringLiteral("D012"), QStringLiteral("D019"), QStringLiteral("ID_EXECUCAO"),
+                                       QStringLiteral("D029"), QStringLiteral("D039"), QStringLiteral("D016")};
 
-TLinhaDivida statusdiv_Linha(const QVariantList &linha)
+TDividaLida statusdiv_Linha(const QVariantList &linha)
 {
-    TLinhaDivida d;
+    TDividaLida d;
     d.Acordo = InteiroOuZero(linha.at(0));
     d.Inscricao = linha.at(1).toString().trimmed();
     d.Execucao = InteiroOuZero(linha.at(2));
     d.Status = InteiroOuZero(linha.at(3));
     d.Cancelamento = linha.at(4);
-    d.Ajuizada = linha.at(5).toString().trimmed().toUpper() == QLatin1String("S");
+    d.Ajuizamento = linha.at(5).toString().trimmed();
+    d.Valores = linha.mid(statusdiv_Colunas.size());
     return d;
 }
 
-std::optional<TLinhaDivida> statusdiv_TravarDivida(int divida)
+std::optional<TDividaLida> statusdiv_TravarDivida(int divida)
 {
-    const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
-                                   {QStringLiteral("D012"), QStringLiteral("D019"), QStringLiteral("ID_EXECUCAO"),
-                                    QStringLiteral("D029"), QStringLiteral("D039"), QStringLiteral("D016")},
+    const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), statusdiv_Colunas,
                                    {{QStringLiteral("D000"), divida}});
     if (!linha)
         return std::nullopt;
     return statusdiv_Linha(*linha);
 }
 
-// The same columns read without taking the row's lock.
-std::optional<TLinhaDivida> statusdiv_LerDivida(int divida)
+std::optional<TDividaLida> statusdiv_LerDivida(int divida)
 {
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select D012, D019, ID_EXECUCAO, D029, D039, D016 from KOLT_LDIVIDA "
-                                     "where D000 = :DIVIDA"));
-    consulta.Vincular(QStringLiteral("DIVIDA"), divida);
-    consulta.Executar();
-    if (!consulta.Proximo())
-        return std::nullopt;
-    QVariantList linha;
-    for (int i = 0; i < 6; ++i)
-        linha.append(consulta.Valor(i));
-    return statusdiv_Linha(linha);
+    return LerDividaParaCancelar(divida);
 }
 
 // What the debts of an execution add up to, and the execution's status.
@@ -208,7 +189,7 @@ int statusdiv_ExecucaoDoAcordo(int carne)
 // The debt's row cancelled, with the caller's other columns, by one update.
 // With lida, the update holds only while the row is still as it was read
 // (status, agreement and execution): false when it no longer is.
-bool statusdiv_GravarCancelamento(int divida, const TLinhaDivida *lida, bool manual, const QDateTime &momento,
+bool statusdiv_GravarCancelamento(int divida, const TDividaLida *lida, bool manual, const QDateTime &momento,
                                   const TValoresSQL &outrasColunas)
 {
     QString sql = QStringLiteral("update KOLT_LDIVIDA set D029 = :STATUS, CANCELAMENTO_MANUAL = :MANUAL, D039 = :MOMENTO");
@@ -238,7 +219,7 @@ bool statusdiv_GravarCancelamento(int divida, const TLinhaDivida *lida, bool man
 // What a cancelled debt leaves behind: its change memory (of the status
 // too unless the release from its agreement wrote it), the audit line,
 // and its execution's status when it was filed.
-void statusdiv_RegistrarCancelamento(int divida, const TLinhaDivida &antes, const QDateTime &momento,
+void statusdiv_RegistrarCancelamento(int divida, const TDividaLida &antes, const QDateTime &momento,
                                      const QString &tela, bool manual, bool memoriaStatus = true)
 {
     if (memoriaStatus)
@@ -247,16 +228,19 @@ void statusdiv_RegistrarCancelamento(int divida, const TLinhaDivida &antes, cons
     TF_Mem::AdicionarMemoria(statusdiv_MemoriaDivida, divida, QString(), TextoMemoria(momento),
                              TextoMemoria(antes.Cancelamento), QStringLiteral("D039"), momento);
     statusdiv_Auditar(tela, QStringLiteral("Cancelou registro de n.º:%1|Inscr. Origem %2").arg(divida).arg(antes.Inscricao));
-    if (antes.Ajuizada && antes.Execucao > 0)
+    if (antes.Ajuizada() && antes.Execucao > 0)
         AtualizarSTProcessoExecucao(antes.Execucao, tela, manual);
 }
 
 } // namespace
 
-bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancelamentoManual, bool ACancelarAcordo,
-                    bool ACancelarComPagto, bool ACancelarDividaEmExecucao, const TValoresSQL &AOutrasColunas)
+namespace {
+
+// CancelarDivida from the row as read (lida) in unidade, which it ends.
+bool statusdiv_Cancelar(TTransacao &unidade, int ARefDivida, const TDividaLida &lida, const QString &ATelaAuditoria,
+                        bool ACancelamentoManual, bool ACancelarAcordo, bool ACancelarComPagto,
+                        bool ACancelarDividaEmExecucao, const TValoresSQL &AOutrasColunas)
 {
-    TTransacao unidade(AliasPadrao);
     // Firebird writes pages out in the middle of a walk when a transaction
     // changes a row it has already locked or changed. So the debt is read,
     // its agreement cancelled first when asked (which changes the row once
@@ -266,13 +250,12 @@ bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancela
     // A debt gone, or of an execution the caller does not cancel, ends the
     // unit well with nothing written: a unit joined to its caller's would
     // otherwise undo the caller's work.
-    const std::optional<TLinhaDivida> lida = statusdiv_LerDivida(ARefDivida);
-    if (!lida || (lida->Execucao > 0 && !ACancelarDividaEmExecucao)) {
+    if (lida.Execucao > 0 && !ACancelarDividaEmExecucao) {
         unidade.Confirmar();
         return false;
     }
-    std::optional<TLinhaDivida> antes = lida;
-    if (ACancelarAcordo && lida->Acordo > 0) {
+    std::optional<TDividaLida> antes = lida;
+    if (ACancelarAcordo && lida.Acordo > 0) {
         // The debt's cancellation goes in the update that releases it from
         // its agreement: one change of the row, one memory row of its
         // status (from in agreement to cancelled).
@@ -281,12 +264,12 @@ bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancela
                             {QStringLiteral("CANCELAMENTO_MANUAL"), ACancelamentoManual ? 1 : 0},
                             {QStringLiteral("D039"), momento}};
         colunas.append(AOutrasColunas);
-        CancelaAcordo(lida->Acordo, ATelaAuditoria, ACancelarComPagto, -1, {ARefDivida, colunas});
+        CancelaAcordo(lida.Acordo, ATelaAuditoria, ACancelarComPagto, -1, {ARefDivida, colunas});
         antes = statusdiv_LerDivida(ARefDivida);
         if (!antes)
             return false;
         if (antes->Status == statusdiv_DividaCancelada && antes->Acordo == 0) {
-            statusdiv_RegistrarCancelamento(ARefDivida, *lida, momento, ATelaAuditoria, ACancelamentoManual, false);
+            statusdiv_RegistrarCancelamento(ARefDivida, lida, momento, ATelaAuditoria, ACancelamentoManual, false);
             unidade.Confirmar();
             return true;
         }
@@ -302,7 +285,7 @@ bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancela
         }
     }
 
-    std::optional<TLinhaDivida> divida = statusdiv_TravarDivida(ARefDivida);
+    std::optional<TDividaLida> divida = statusdiv_TravarDivida(ARefDivida);
     if (!divida || (divida->Execucao > 0 && !ACancelarDividaEmExecucao)) {
         unidade.Confirmar();
         return false;
@@ -321,12 +304,53 @@ bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancela
     return true;
 }
 
+} // namespace
+
+std::optional<TDividaLida> LerDividaParaCancelar(int ARefDivida, const QStringList &AColunas)
+{
+    QString colunas = statusdiv_Colunas.join(QStringLiteral(", "));
+    for (const QString &coluna : AColunas)
+        colunas += QStringLiteral(", ") + NomeSQL(coluna);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select %1 from KOLT_LDIVIDA where D000 = :DIVIDA").arg(colunas));
+    consulta.Vincular(QStringLiteral("DIVIDA"), ARefDivida);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return std::nullopt;
+    QVariantList linha;
+    for (qsizetype i = 0; i < statusdiv_Colunas.size() + AColunas.size(); ++i)
+        linha.append(consulta.Valor(int(i)));
+    return statusdiv_Linha(linha);
+}
+
+bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancelamentoManual, bool ACancelarAcordo,
+                    bool ACancelarComPagto, bool ACancelarDividaEmExecucao, const TValoresSQL &AOutrasColunas)
+{
+    TTransacao unidade(AliasPadrao);
+    const std::optional<TDividaLida> lida = statusdiv_LerDivida(ARefDivida);
+    if (!lida) {
+        unidade.Confirmar();
+        return false;
+    }
+    return statusdiv_Cancelar(unidade, ARefDivida, *lida, ATelaAuditoria, ACancelamentoManual, ACancelarAcordo,
+                              ACancelarComPagto, ACancelarDividaEmExecucao, AOutrasColunas);
+}
+
+bool CancelarDividaLida(int ARefDivida, const TDividaLida &ALida, const QString &ATelaAuditoria,
+                        bool ACancelamentoManual, bool ACancelarAcordo, bool ACancelarComPagto,
+                        bool ACancelarDividaEmExecucao, const TValoresSQL &AOutrasColunas)
+{
+    TTransacao unidade(AliasPadrao);
+    return statusdiv_Cancelar(unidade, ARefDivida, ALida, ATelaAuditoria, ACancelamentoManual, ACancelarAcordo,
+                              ACancelarComPagto, ACancelarDividaEmExecucao, AOutrasColunas);
+}
+
 namespace {
 
 // The debt reactivated from its row as read (lida: without the lock, and
 // then the update holds only while the row is still as read). False,
 // having written nothing, when the row no longer is.
-bool statusdiv_Reativar(int divida, const TLinhaDivida &antes, bool lida, const QString &tela)
+bool statusdiv_Reativar(int divida, const TDividaLida &antes, bool lida, const QString &tela)
 {
     const int status = antes.Acordo > 0 ? statusdiv_DividaAcordo : statusdiv_DividaAberta;
     const QDateTime momento = ServerNow();
@@ -372,7 +396,7 @@ void ReativarDivida(int ARefDivida, const QString &ATelaAuditoria)
     TTransacao unidade(AliasPadrao);
     // Read first without the row's lock (see CancelarDivida); a row changed
     // in between is reactivated under its lock.
-    const std::optional<TLinhaDivida> lida = statusdiv_LerDivida(ARefDivida);
+    const std::optional<TDividaLida> lida = statusdiv_LerDivida(ARefDivida);
     if (!lida)
         return;
     const int excluidos = InteiroOuZero(ValorUnicoSQL(
@@ -381,7 +405,7 @@ void ReativarDivida(int ARefDivida, const QString &ATelaAuditoria)
     if (excluidos > 0)
         return;
     if (!statusdiv_Reativar(ARefDivida, *lida, true, ATelaAuditoria)) {
-        const std::optional<TLinhaDivida> divida = statusdiv_TravarDivida(ARefDivida);
+        const std::optional<TDividaLida> divida = statusdiv_TravarDivida(ARefDivida);
         if (!divida)
             return;
         statusdiv_Reativar(ARefDivida, *divida, false, ATelaAuditoria);

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 // Keeping the debt register and the execution processes consistent when a
 // debt is cancelled or reactivated, or a payment settles an agreement. Each
 // routine joins the caller's unit of work (a savepoint inside it, or a unit
@@ -23,6 +25,32 @@
 // (column names are the program's own, never typed by a user).
 bool CancelarDivida(int ARefDivida, const QString &ATelaAuditoria, bool ACancelamentoManual, bool ACancelarAcordo,
                     bool ACancelarComPagto, bool ACancelarDividaEmExecucao, const TValoresSQL &AOutrasColunas = {});
+
+// A debt's row as the cancellation reads it, without the row's lock.
+struct TDividaLida
+{
+    int Acordo = 0;          // D012, 0 for none
+    QString Inscricao;       // D019
+    int Execucao = 0;        // ID_EXECUCAO, 0 for none
+    int Status = 0;          // D029
+    QVariant Cancelamento;   // D039
+    QString Ajuizamento;     // D016, without blanks
+    QVariantList Valores;    // the other columns asked, in their order
+
+    bool Ajuizada() const { return Ajuizamento.toUpper() == QLatin1String("S"); }
+};
+
+// The debt's row, with the other columns asked (the program's own names);
+// nullopt when the debt does not exist.
+std::optional<TDividaLida> LerDividaParaCancelar(int ARefDivida, const QStringList &AColunas = {});
+
+// CancelarDivida of a debt its caller has just read by LerDividaParaCancelar
+// in its unit of work, so that the row is not read twice: the same checks
+// and writes, from the row as read; a row changed since (another clerk)
+// is cancelled under its lock, as it stands.
+bool CancelarDividaLida(int ARefDivida, const TDividaLida &ALida, const QString &ATelaAuditoria,
+                        bool ACancelamentoManual, bool ACancelarAcordo, bool ACancelarComPagto,
+                        bool ACancelarDividaEmExecucao, const TValoresSQL &AOutrasColunas = {});
 
 // Reactivates a cancelled debt (a debt with an excluded detail is left as
 // it is).

@@ -184,6 +184,30 @@ TEST_P(StatusDivida, CancelarDividaForaDeExecucao)
     EXPECT_EQ(StatusExecucao(execucao), 0);
 }
 
+// A debt its caller read and another clerk filed in an execution since is
+// cancelled from the row as it stands, not as it was read: without the
+// flag for executions nothing is written.
+TEST_P(StatusDivida, CancelarDividaLidaConfereALinhaAtual)
+{
+    const int execucao = Execucao(0);
+    const int divida = Divida(0, 0);
+    const std::optional<TDividaLida> lida = LerDividaParaCancelar(divida, {QStringLiteral("D029")});
+    ASSERT_TRUE(lida.has_value());
+    EXPECT_EQ(lida->Execucao, 0);
+    ASSERT_EQ(lida->Valores.size(), 1);
+    EXPECT_EQ(lida->Valores.at(0).toInt(), 0);
+    EXPECT_FALSE(LerDividaParaCancelar(divida + 1000).has_value());
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set ID_EXECUCAO = %1 where D000 = %2").arg(execucao).arg(divida));
+
+    EXPECT_FALSE(CancelarDividaLida(divida, *lida, statusdivt_Tela, true, false, false, false));
+    EXPECT_EQ(StatusDivida_(divida), 0);
+    EXPECT_EQ(Memorias(QStringLiteral("KOLT_LDIVIDA_M"), divida), 0);
+
+    EXPECT_TRUE(CancelarDividaLida(divida, *lida, statusdivt_Tela, true, false, false, true));
+    EXPECT_EQ(StatusDivida_(divida), 4);
+    EXPECT_EQ(Memorias(QStringLiteral("KOLT_LDIVIDA_M"), divida), 2);
+}
+
 // Reactivation: the debt returns to its agreement (carnê back to "with
 // payment" when an instalment is paid) or to open, its cancellation date
 // goes, and its execution follows; a debt with an excluded detail stays.
