@@ -700,11 +700,17 @@ QString dj_TextoStatusExecucao(int status)
 }
 
 // The processes of the debts, each once, in the order of the debts.
-QList<int> dj_ExecucoesDasDividas(const QList<int> &dividas)
+// conhecidas, the process (0: none) of debts the caller read under the
+// lock it holds on their rows, spares the read of those.
+QList<int> dj_ExecucoesDasDividas(const QList<int> &dividas, const QHash<int, int> &conhecidas = {})
 {
-    QHash<int, int> execucaoDe;
+    QHash<int, int> execucaoDe = conhecidas;
+    QList<int> lidas;
+    for (const int d : dividas)
+        if (!conhecidas.contains(d))
+            lidas.append(d);
     TConsultaGrupos consulta(QStringLiteral("select D000, ID_EXECUCAO from KOLT_LDIVIDA where ") + dj_Em(QStringLiteral("D000")));
-    consulta.PorGrupos(dividas, [&](TConsulta &c) { execucaoDe.insert(c.Valor(0).toInt(), InteiroOuZero(c.Valor(1))); });
+    consulta.PorGrupos(lidas, [&](TConsulta &c) { execucaoDe.insert(c.Valor(0).toInt(), InteiroOuZero(c.Valor(1))); });
     QList<int> execucoes;
     for (const int d : dividas) {
         const int e = execucaoDe.value(d);
@@ -1281,7 +1287,8 @@ void dj_AplicarParte(const QList<int> &dividas, double parte)
 
 } // namespace
 
-QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal)
+QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal,
+                                                      const QHash<int, int> &travadas)
 {
     QList<int> lista;
     for (const int d : dividas)
@@ -1296,7 +1303,9 @@ QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas,
     QList<int> ordem = lista;
     std::sort(ordem.begin(), ordem.end());
     for (const int divida : std::as_const(ordem))
-        TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D029")}, {{QStringLiteral("D000"), divida}});
+        if (!travadas.contains(divida))
+            TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D029")},
+                        {{QStringLiteral("D000"), divida}});
     QList<TLancamento> lancamentos = TColetaLancamentos(lista).Coletar();
     std::stable_sort(lancamentos.begin(), lancamentos.end(), [](const TLancamento &a, const TLancamento &b) {
         if (a.Data != b.Data)
@@ -1318,7 +1327,7 @@ QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas,
                 dj_Distribuir(*deposito, lancamento.Dividas, atualizacao);
             continue;
         }
-        if ((usarDeposito && ExisteDeposito(lancamento.Dividas)) || atualizar)
+        if (atualizar || (usarDeposito && ExisteDeposito(lancamento.Dividas)))
             atualizacao.Atualizar(lancamento.Dividas, lancamento.Data);
         const double parte =
             lancamento.Tipo == TTipoLancamento::Carne
@@ -1331,9 +1340,9 @@ QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas,
     const bool acordo = tipoAcao == 2 || tipoAcao == 3;
     if (acordo)
         atualizacao.RecalcularD010(lista);
-    if ((acordo && usarDeposito && ExisteDeposito(lista)) || atualizar)
+    if (atualizar || (acordo && usarDeposito && ExisteDeposito(lista)))
         atualizacao.Atualizar(lista, dj_DataDeTrabalho());
-    UpdateStatusExecucao(lista, tipoAcao, cancelamentoPrincipal);
+    UpdateStatusExecucao(lista, tipoAcao, cancelamentoPrincipal, travadas);
     unidade.Confirmar();
     return lista;
 }
@@ -1343,7 +1352,8 @@ void TDepositoJudicial::RecalcularFracao(const QList<int> &dividas, int tipoAcao
     RecalcularFracaoDividas(dividas, tipoAcao, cancelamentoPrincipal);
 }
 
-void TDepositoJudicial::UpdateStatusExecucao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal)
+void TDepositoJudicial::UpdateStatusExecucao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal,
+                                             const QHash<int, int> &travadas)
 {
     if (dividas.isEmpty())
         return;
@@ -1355,7 +1365,7 @@ void TDepositoJudicial::UpdateStatusExecucao(const QList<int> &dividas, int tipo
         "max(case when D029 = 0 and D016 = 'P' then 1 else 0 end), max(case when D029 = 3 then 1 else 0 end), "
         "max(case when D029 = 4 then 1 else 0 end), max(case when D029 = 5 then 1 else 0 end), "
         "max(case when D029 = 6 then 1 else 0 end) from KOLT_LDIVIDA where ID_EXECUCAO = :EXECUCAO"));
-    for (const int execucao : dj_ExecucoesDasDividas(dividas)) {
+    for (const int execucao : dj_ExecucoesDasDividas(dividas, travadas)) {
         const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), {QStringLiteral("STATUS")},
                                        {{QStringLiteral("ID_EXECUCAO"), execucao}});
         if (!linha)
@@ -1432,17 +1442,26 @@ QList<int> dj_DividasAcordo(int principal)
     return dividas;
 }
 
-// The debts linked to a carnê with their status (D000 and D029), by key.
-QList<std::pair<int, int>> dj_DividasLigadas(int carne)
+// A debt linked to a carnê as read: its key, status (D029) and process.
+struct TDividaLigada
 {
-    QList<std::pair<int, int>> ligadas;
+    int Divida = 0;
+    int Status = 0;
+    int Execucao = 0;
+};
+
+// The debts linked to a carnê, by key.
+QList<TDividaLigada> dj_DividasLigadas(int carne)
+{
+    QList<TDividaLigada> ligadas;
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select D000, D029 from KOLT_LDIVIDA where D012 = :CARNE"));
+    consulta.Preparar(QStringLiteral("select D000, D029, ID_EXECUCAO from KOLT_LDIVIDA where D012 = :CARNE"));
     consulta.Vincular(QStringLiteral("CARNE"), carne);
     consulta.Executar();
     while (consulta.Proximo())
-        ligadas.append({consulta.Valor(0).toInt(), InteiroOuZero(consulta.Valor(1))});
-    std::sort(ligadas.begin(), ligadas.end());
+        ligadas.append({consulta.Valor(0).toInt(), InteiroOuZero(consulta.Valor(1)), InteiroOuZero(consulta.Valor(2))});
+    std::sort(ligadas.begin(), ligadas.end(),
+              [](const TDividaLigada &a, const TDividaLigada &b) { return a.Divida < b.Divida; });
     return ligadas;
 }
 
@@ -1454,11 +1473,11 @@ struct TFracoesExecucao
     double Gru = 0;
 };
 
-// The processes of the debts with their fractions, each locked.
-QList<TFracoesExecucao> dj_ExecucoesTravadas(const QList<int> &dividas)
+// The processes with their fractions, each locked.
+QList<TFracoesExecucao> dj_TravarExecucoes(const QList<int> &chaves)
 {
     QList<TFracoesExecucao> execucoes;
-    for (const int e : dj_ExecucoesDasDividas(dividas)) {
+    for (const int e : chaves) {
         const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"),
                                        {QStringLiteral("FRACAO_HONO"), QStringLiteral("FRACAO_GARE"), QStringLiteral("FRACAO_GRU")},
                                        {{QStringLiteral("ID_EXECUCAO"), e}});
@@ -1466,6 +1485,12 @@ QList<TFracoesExecucao> dj_ExecucoesTravadas(const QList<int> &dividas)
             execucoes.append({e, NumeroOuZero(linha->at(0)), NumeroOuZero(linha->at(1)), NumeroOuZero(linha->at(2))});
     }
     return execucoes;
+}
+
+// The processes of the debts with their fractions, each locked.
+QList<TFracoesExecucao> dj_ExecucoesTravadas(const QList<int> &dividas)
+{
+    return dj_TravarExecucoes(dj_ExecucoesDasDividas(dividas));
 }
 
 QString dj_RecusaCarne(const QList<TCarneAcordo> &carnes, int carne, bool cancelarComPagamento)
@@ -1525,9 +1550,10 @@ void dj_CancelarCarne(const TCarneAcordo &carne, int lote, const QList<int> &div
 
 // The debt leaves its agreement: D012 empty, the status it goes back to
 // (from its status anterior) and the caller's columns of this debt, in one
-// update. With comoLido, only while its status is still anterior: false
-// when it no longer is, with nothing written.
-bool dj_LiberarDivida(int divida, const TColunasDivida &colunas, int anterior, bool comoLido)
+// update. With comoLido, only while its status and process are still
+// anterior and execucao: false when they no longer are, with nothing
+// written.
+bool dj_LiberarDivida(int divida, const TColunasDivida &colunas, int anterior, int execucao, bool comoLido)
 {
     const TLiberacaoDivida liberacao = LiberacaoDivida(colunas, divida, anterior == 1 ? 0 : anterior);
     QString sql = QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS");
@@ -1538,8 +1564,9 @@ bool dj_LiberarDivida(int divida, const TColunasDivida &colunas, int anterior, b
     }
     sql += QStringLiteral(" where D000 = :DIVIDA");
     if (comoLido) {
-        sql += QStringLiteral(" and coalesce(D029, 0) = :ANTERIOR");
+        sql += QStringLiteral(" and coalesce(D029, 0) = :ANTERIOR and coalesce(ID_EXECUCAO, 0) = :EXECUCAO");
         valores.append({QStringLiteral("ANTERIOR"), anterior});
+        valores.append({QStringLiteral("EXECUCAO"), execucao});
     }
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(sql);
@@ -1575,15 +1602,23 @@ void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
     // The debts linked to the carnê, with their status as read: released
     // below by an update that holds only while the status is still this.
     // When the carnê is the main one they are the agreement's debts too.
-    const QList<std::pair<int, int>> ligadas = dj_DividasLigadas(carneAcordo);
+    // Their processes come with them: the agreement's when the carnê is
+    // the main one.
+    const QList<TDividaLigada> ligadas = dj_DividasLigadas(carneAcordo);
     QList<int> dividas;
+    QList<TFracoesExecucao> execucoes;
     if (principal == carneAcordo) {
-        for (const auto &ligada : ligadas)
-            dividas.append(ligada.first);
+        QList<int> chaves;
+        for (const TDividaLigada &ligada : ligadas) {
+            dividas.append(ligada.Divida);
+            if (ligada.Execucao > 0 && !chaves.contains(ligada.Execucao))
+                chaves.append(ligada.Execucao);
+        }
+        execucoes = dj_TravarExecucoes(chaves);
     } else {
         dividas = dj_DividasAcordo(principal);
+        execucoes = dj_ExecucoesTravadas(dividas);
     }
-    const QList<TFracoesExecucao> execucoes = dj_ExecucoesTravadas(dividas);
     QList<int> chavesExecucoes;
     for (const TFracoesExecucao &e : execucoes)
         chavesExecucoes.append(e.Execucao);
@@ -1633,17 +1668,26 @@ void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
     if (!dividas.isEmpty()) {
         bool gravouColunas = false;
         // Each debt was read, and is released by one update that holds only
-        // while its status is still the one read: Firebird writes pages out
-        // mid-transaction for a row changed after being locked, once per
-        // agreement of a batch. A debt changed in between is locked, read
-        // again and released under the lock.
-        for (const auto &[divida, lido] : ligadas) {
-            int anterior = lido;
-            if (!dj_LiberarDivida(divida, colunas, anterior, true)) {
-                const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D029")},
+        // while its status and process are still the ones read: Firebird
+        // writes pages out mid-transaction for a row changed after being
+        // locked, once per agreement of a batch. A debt changed in between
+        // is locked, read again and released under the lock. Either way
+        // this unit holds the row from then on: the recount below neither
+        // locks it again nor asks its process.
+        QHash<int, int> travadas;
+        for (const TDividaLigada &ligada : ligadas) {
+            const int divida = ligada.Divida;
+            int anterior = ligada.Status;
+            if (dj_LiberarDivida(divida, colunas, anterior, ligada.Execucao, true)) {
+                travadas.insert(divida, ligada.Execucao);
+            } else {
+                const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
+                                               {QStringLiteral("D029"), QStringLiteral("ID_EXECUCAO")},
                                                {{QStringLiteral("D000"), divida}});
                 anterior = linha ? InteiroOuZero(linha->at(0)) : 0;
-                dj_LiberarDivida(divida, colunas, anterior, false);
+                if (linha)
+                    travadas.insert(divida, InteiroOuZero(linha->at(1)));
+                dj_LiberarDivida(divida, colunas, anterior, 0, false);
             }
             const int status = LiberacaoDivida(colunas, divida, anterior == 1 ? 0 : anterior).Status;
             gravouColunas = gravouColunas || divida == colunas.Divida;
@@ -1654,9 +1698,9 @@ void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
         if (!gravouColunas)
             GravarColunasDivida(SemStatus(colunas));
         if (FormulaCancelamentoAcordo())
-            UpdateStatusExecucao(dividas, 2, false);
+            UpdateStatusExecucao(dividas, 2, false, travadas);
         else
-            RecalcularFracao(dividas, 2, false);
+            RecalcularFracaoDividas(dividas, 2, false, travadas);
     } else {
         GravarColunasDivida(SemStatus(colunas));
     }

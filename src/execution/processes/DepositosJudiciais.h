@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -65,11 +66,17 @@ public:
 
     // Replays every agreement, deposit and deduction of the debts, and of
     // the debts linked to them through those entries, in date order.
-    // Returns the debts replayed (the closure of the list).
-    QList<int> RecalcularFracaoDividas(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal);
+    // Returns the debts replayed (the closure of the list). travadas, for a
+    // caller that changed some of the debts' rows in its unit (so holds
+    // their locks): each such debt with its process (0: none) as read under
+    // that lock; those rows are not locked again nor asked their process.
+    QList<int> RecalcularFracaoDividas(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal,
+                                       const QHash<int, int> &travadas = {});
     void RecalcularFracao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal) override;
-    // The statuses of the processes of the debts derived from their debts.
-    void UpdateStatusExecucao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal);
+    // The statuses of the processes of the debts derived from their debts;
+    // travadas as above.
+    void UpdateStatusExecucao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal,
+                              const QHash<int, int> &travadas = {});
 
     // The paid fraction of a carnê: PROC_FRACAOPAGA's answer when the
     // database has it, else its instalments paid over all its instalments.
