@@ -1218,10 +1218,11 @@ private:
                                      + dj_Em(QStringLiteral("X.ID_DEDUCAO"))};
 };
 
-// Every debt's D038 back to 0, and a settled one (3) back to open unless
-// its process was settled by administrative process (139 not reverted by
-// 140), the debt itself was (215 not reverted by 216), or a guide paid it.
-void dj_ZerarDividas(const QList<int> &dividas)
+// Every debt's D038 back to 0 (of zeraveis), and a settled one (3, of
+// quitaveis) back to open unless its process was settled by administrative
+// process (139 not reverted by 140), the debt itself was (215 not reverted
+// by 216), or a guide paid it.
+void dj_ZerarDividas(const QList<int> &quitaveis, const QList<int> &zeraveis)
 {
     QList<std::pair<int, QVariant>> reabrir;
     TConsultaGrupos consulta(
@@ -1237,12 +1238,12 @@ void dj_ZerarDividas(const QList<int> &dividas)
             "and O.MOTIVO = 216 and O.REF_ORIGEM = L.D000) "
             "and not exists (select 1 from ZEQ_LOTE_PARCELAS_DET G where G.TIPO = 1 and G.REF_ORIGEM = L.D000) and ")
         + dj_Em(QStringLiteral("L.D000")));
-    consulta.PorGrupos(dividas, [&](TConsulta &c) { reabrir.append({c.Valor(0).toInt(), c.Valor(1)}); });
+    consulta.PorGrupos(quitaveis, [&](TConsulta &c) { reabrir.append({c.Valor(0).toInt(), c.Valor(1)}); });
 
     // A fraction already 0 is left alone: its row is not changed again.
     TConsultaGrupos zerar(QStringLiteral("update KOLT_LDIVIDA set D038 = 0 where (D038 is null or D038 <> 0) and ")
                           + dj_Em(QStringLiteral("D000")));
-    zerar.ExecutarPorGrupos(dividas);
+    zerar.ExecutarPorGrupos(zeraveis);
     QList<int> chaves;
     for (const auto &[divida, status] : reabrir) {
         chaves.append(divida);
@@ -1288,7 +1289,7 @@ void dj_AplicarParte(const QList<int> &dividas, double parte)
 } // namespace
 
 QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal,
-                                                      const QHash<int, int> &travadas)
+                                                      const TDividasTravadas &travadas)
 {
     QList<int> lista;
     for (const int d : dividas)
@@ -1314,7 +1315,18 @@ QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas,
             return a.Tipo < b.Tipo;
         return a.Id < b.Id;
     });
-    dj_ZerarDividas(lista);
+    // A row this unit holds is asked neither whether it is settled when it
+    // is not, nor zeroed when its fraction is 0 already.
+    QList<int> quitaveis;
+    QList<int> zeraveis;
+    for (const int divida : std::as_const(lista)) {
+        const auto travada = travadas.constFind(divida);
+        if (travada == travadas.cend() || travada->Status == 3)
+            quitaveis.append(divida);
+        if (travada == travadas.cend() || !travada->FracaoZero)
+            zeraveis.append(divida);
+    }
+    dj_ZerarDividas(quitaveis, zeraveis);
 
     const bool usarDeposito = dj_Parametro(QStringLiteral("USRFDJAC"), QStringLiteral("S")) == QStringLiteral("S");
     const bool atualizar = dj_Parametro(QStringLiteral("ATUALIZA"), QStringLiteral("0")) != QStringLiteral("1");
@@ -1353,7 +1365,7 @@ void TDepositoJudicial::RecalcularFracao(const QList<int> &dividas, int tipoAcao
 }
 
 void TDepositoJudicial::UpdateStatusExecucao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal,
-                                             const QHash<int, int> &travadas)
+                                             const TDividasTravadas &travadas)
 {
     if (dividas.isEmpty())
         return;
@@ -1365,7 +1377,10 @@ void TDepositoJudicial::UpdateStatusExecucao(const QList<int> &dividas, int tipo
         "max(case when D029 = 0 and D016 = 'P' then 1 else 0 end), max(case when D029 = 3 then 1 else 0 end), "
         "max(case when D029 = 4 then 1 else 0 end), max(case when D029 = 5 then 1 else 0 end), "
         "max(case when D029 = 6 then 1 else 0 end) from KOLT_LDIVIDA where ID_EXECUCAO = :EXECUCAO"));
-    for (const int execucao : dj_ExecucoesDasDividas(dividas, travadas)) {
+    QHash<int, int> conhecidas;
+    for (auto t = travadas.cbegin(); t != travadas.cend(); ++t)
+        conhecidas.insert(t.key(), t->Execucao);
+    for (const int execucao : dj_ExecucoesDasDividas(dividas, conhecidas)) {
         const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), {QStringLiteral("STATUS")},
                                        {{QStringLiteral("ID_EXECUCAO"), execucao}});
         if (!linha)
@@ -1442,12 +1457,14 @@ QList<int> dj_DividasAcordo(int principal)
     return dividas;
 }
 
-// A debt linked to a carnê as read: its key, status (D029) and process.
+// A debt linked to a carnê as read: its key, status (D029), process and
+// paid fraction (D038, -1 for none).
 struct TDividaLigada
 {
     int Divida = 0;
     int Status = 0;
     int Execucao = 0;
+    double Fracao = -1;
 };
 
 // The debts linked to a carnê, by key.
@@ -1455,11 +1472,13 @@ QList<TDividaLigada> dj_DividasLigadas(int carne)
 {
     QList<TDividaLigada> ligadas;
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select D000, D029, ID_EXECUCAO from KOLT_LDIVIDA where D012 = :CARNE"));
+    consulta.Preparar(
+        QStringLiteral("select D000, D029, ID_EXECUCAO, coalesce(D038, -1) from KOLT_LDIVIDA where D012 = :CARNE"));
     consulta.Vincular(QStringLiteral("CARNE"), carne);
     consulta.Executar();
     while (consulta.Proximo())
-        ligadas.append({consulta.Valor(0).toInt(), InteiroOuZero(consulta.Valor(1)), InteiroOuZero(consulta.Valor(2))});
+        ligadas.append({consulta.Valor(0).toInt(), InteiroOuZero(consulta.Valor(1)), InteiroOuZero(consulta.Valor(2)),
+                        consulta.Valor(3).toDouble()});
     std::sort(ligadas.begin(), ligadas.end(),
               [](const TDividaLigada &a, const TDividaLigada &b) { return a.Divida < b.Divida; });
     return ligadas;
@@ -1550,10 +1569,9 @@ void dj_CancelarCarne(const TCarneAcordo &carne, int lote, const QList<int> &div
 
 // The debt leaves its agreement: D012 empty, the status it goes back to
 // (from its status anterior) and the caller's columns of this debt, in one
-// update. With comoLido, only while its status and process are still
-// anterior and execucao: false when they no longer are, with nothing
-// written.
-bool dj_LiberarDivida(int divida, const TColunasDivida &colunas, int anterior, int execucao, bool comoLido)
+// update. With lida, only while the row is still as read (status, process
+// and paid fraction): false when it no longer is, with nothing written.
+bool dj_LiberarDivida(const TColunasDivida &colunas, int anterior, const TDividaLigada *lida, int divida)
 {
     const TLiberacaoDivida liberacao = LiberacaoDivida(colunas, divida, anterior == 1 ? 0 : anterior);
     QString sql = QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS");
@@ -1563,17 +1581,19 @@ bool dj_LiberarDivida(int divida, const TColunasDivida &colunas, int anterior, i
         valores.append({QStringLiteral("OUTRA%1").arg(i), liberacao.Outras.at(i).second});
     }
     sql += QStringLiteral(" where D000 = :DIVIDA");
-    if (comoLido) {
-        sql += QStringLiteral(" and coalesce(D029, 0) = :ANTERIOR and coalesce(ID_EXECUCAO, 0) = :EXECUCAO");
+    if (lida) {
+        sql += QStringLiteral(" and coalesce(D029, 0) = :ANTERIOR and coalesce(ID_EXECUCAO, 0) = :EXECUCAO "
+                              "and coalesce(D038, -1) = :FRACAO");
         valores.append({QStringLiteral("ANTERIOR"), anterior});
-        valores.append({QStringLiteral("EXECUCAO"), execucao});
+        valores.append({QStringLiteral("EXECUCAO"), lida->Execucao});
+        valores.append({QStringLiteral("FRACAO"), lida->Fracao});
     }
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(sql);
     for (const auto &[nome, valor] : valores)
         consulta.Vincular(nome, valor);
     consulta.Executar();
-    return !comoLido || consulta.LinhasAfetadas() > 0;
+    return !lida || consulta.LinhasAfetadas() > 0;
 }
 
 } // namespace
@@ -1674,20 +1694,27 @@ void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
         // is locked, read again and released under the lock. Either way
         // this unit holds the row from then on: the recount below neither
         // locks it again nor asks its process.
-        QHash<int, int> travadas;
+        TDividasTravadas travadas;
         for (const TDividaLigada &ligada : ligadas) {
             const int divida = ligada.Divida;
             int anterior = ligada.Status;
-            if (dj_LiberarDivida(divida, colunas, anterior, ligada.Execucao, true)) {
-                travadas.insert(divida, ligada.Execucao);
+            const TLiberacaoDivida liberacao = LiberacaoDivida(colunas, divida, anterior == 1 ? 0 : anterior);
+            // The caller's columns may set the fraction too.
+            bool fracaoZero = ligada.Fracao == 0;
+            for (const auto &outra : liberacao.Outras)
+                fracaoZero = fracaoZero && outra.first.compare(QLatin1String("D038"), Qt::CaseInsensitive) != 0;
+            if (dj_LiberarDivida(colunas, anterior, &ligada, divida)) {
+                travadas.insert(divida, {ligada.Execucao, liberacao.Status, fracaoZero});
             } else {
                 const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
                                                {QStringLiteral("D029"), QStringLiteral("ID_EXECUCAO")},
                                                {{QStringLiteral("D000"), divida}});
                 anterior = linha ? InteiroOuZero(linha->at(0)) : 0;
+                dj_LiberarDivida(colunas, anterior, nullptr, divida);
                 if (linha)
-                    travadas.insert(divida, InteiroOuZero(linha->at(1)));
-                dj_LiberarDivida(divida, colunas, anterior, 0, false);
+                    travadas.insert(divida, {InteiroOuZero(linha->at(1)),
+                                             LiberacaoDivida(colunas, divida, anterior == 1 ? 0 : anterior).Status,
+                                             false});
             }
             const int status = LiberacaoDivida(colunas, divida, anterior == 1 ? 0 : anterior).Status;
             gravouColunas = gravouColunas || divida == colunas.Divida;
