@@ -6,7 +6,8 @@
 // runs alternate on fresh copies, on embedded Firebird and on PostgreSQL
 // when KOLT_TEST_PG names a server. The bare side reads every agreement
 // with its instalments (forward only) and writes the same rows with
-// execBatch in one transaction: the carnês' status, the history rows, the
+// execBatch in one transaction, in the order of the clerk's list as the
+// program goes: the carnês' status, the history rows, the
 // debts' link with its change memory, the occurrences and the audit lines.
 //   ninja -C build/rel kolt_bench_cancelamento_acordos && build/rel/bench/kolt_bench_cancelamento_acordos [--verbose]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
@@ -26,7 +27,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -89,16 +92,19 @@ QVariantList bca_Chaves(const QString &tabela, int quantas)
 }
 
 // The bare baseline: every agreement read with its instalments, then the
-// cancellation's rows written in batches in one transaction: the carnê's
-// status, its history rows replaced, the debt's link, the change memory of
-// D029, the carnê's occurrence, two audit lines (the carnê's and the
-// occurrence's) and the run's own audit line.
+// cancellation's rows written in batches in one transaction, in the order
+// of the clerk's list as the program writes them: the carnê's status, its
+// history rows replaced, the debt's link, the change memory of D029, the
+// carnê's occurrence, two audit lines (the carnê's and the occurrence's)
+// and the run's own audit line.
 std::function<void()> bca_Nua()
 {
-    return [] {
+    const QList<int> lista = bca_DividasEmAcordo();
+    return [lista] {
         QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
         QVariantList carnes, dividas;
         {
+            QHash<int, int> carneDe;
             QSqlQuery leitura(db);
             leitura.setForwardOnly(true);
             const QString sql = QStringLiteral(
@@ -113,8 +119,16 @@ std::function<void()> bca_Nua()
                 if (carne == anterior)
                     continue;
                 anterior = carne;
+                carneDe.insert(leitura.value(1).toInt(), carne);
+            }
+            QSet<int> vistos;
+            for (const int divida : lista) {
+                const int carne = carneDe.value(divida);
+                if (carne <= 0 || vistos.contains(carne))
+                    continue;
+                vistos.insert(carne);
                 carnes.append(carne);
-                dividas.append(leitura.value(1).toInt());
+                dividas.append(divida);
             }
         }
         const int n = int(carnes.size());

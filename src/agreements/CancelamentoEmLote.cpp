@@ -59,7 +59,10 @@ TResultadoLote TCancelamentoEmLote::Executar(const QList<int> &dividas, bool com
     // the disk is not waited on once per agreement. An item that fails
     // undoes its chunk, which runs again item by item, each with its own
     // savepoint: inside a chunk the item and its audit lines need none.
-    execucao.ConfirmarACada(200);
+    // The listed debts lie spread over the register, so each commit writes
+    // out pages all over it again: a thousand items per chunk write them a
+    // fifth as often as two hundred did.
+    execucao.ConfirmarACada(1000);
     const TAuditoriaSemPontoSalvamento auditoriaDoBloco;
     const TResultadoLote resultado = execucao.Executar(
         dividas.size(), QStringLiteral("Cancelando acordos"),

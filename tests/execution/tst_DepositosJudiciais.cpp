@@ -642,6 +642,20 @@ TEST_P(CancelamentoAcordos, ComplementarCanceladoSozinho)
     }
 }
 
+// The recount starts each released debt from nothing, whatever fraction it
+// held: one with a fraction from before and one without both end with the
+// quarter their cancelled agreement paid.
+TEST_P(CancelamentoAcordos, FracaoAnteriorRefeitaDoZero)
+{
+    const TAcordo a = Acordo(4, 4, 1, 0);
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D038 = 0.5 where D000 = %1").arg(a.Dividas.first()));
+    Cancelar(a.Carne, true);
+    for (const int d : a.Dividas) {
+        EXPECT_DOUBLE_EQ(D038(d), 0.25) << d;
+        EXPECT_EQ(D029(d), 0) << d;
+    }
+}
+
 // A debt cancelled with its agreement changes status once: the update that
 // releases it cancels it, with one memory row of its status; the other
 // debt of the agreement opens again.

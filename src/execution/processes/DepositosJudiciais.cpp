@@ -700,11 +700,17 @@ QString dj_TextoStatusExecucao(int status)
 }
 
 // The processes of the debts, each once, in the order of the debts.
-QList<int> dj_ExecucoesDasDividas(const QList<int> &dividas)
+// conhecidas, the process (0: none) of debts the caller read under the
+// lock it holds on their rows, spares the read of those.
+QList<int> dj_ExecucoesDasDividas(const QList<int> &dividas, const QHash<int, int> &conhecidas = {})
 {
-    QHash<int, int> execucaoDe;
+    QHash<int, int> execucaoDe = conhecidas;
+    QList<int> lidas;
+    for (const int d : dividas)
+        if (!conhecidas.contains(d))
+            lidas.append(d);
     TConsultaGrupos consulta(QStringLiteral("select D000, ID_EXECUCAO from KOLT_LDIVIDA where ") + dj_Em(QStringLiteral("D000")));
-    consulta.PorGrupos(dividas, [&](TConsulta &c) { execucaoDe.insert(c.Valor(0).toInt(), InteiroOuZero(c.Valor(1))); });
+    consulta.PorGrupos(lidas, [&](TConsulta &c) { execucaoDe.insert(c.Valor(0).toInt(), InteiroOuZero(c.Valor(1))); });
     QList<int> execucoes;
     for (const int d : dividas) {
         const int e = execucaoDe.value(d);
@@ -1212,10 +1218,11 @@ private:
                                      + dj_Em(QStringLiteral("X.ID_DEDUCAO"))};
 };
 
-// Every debt's D038 back to 0, and a settled one (3) back to open unless
-// its process was settled by administrative process (139 not reverted by
-// 140), the debt itself was (215 not reverted by 216), or a guide paid it.
-void dj_ZerarDividas(const QList<int> &dividas)
+// Every debt's D038 back to 0 (of zeraveis), and a settled one (3, of
+// quitaveis) back to open unless its process was settled by administrative
+// process (139 not reverted by 140), the debt itself was (215 not reverted
+// by 216), or a guide paid it.
+void dj_ZerarDividas(const QList<int> &quitaveis, const QList<int> &zeraveis)
 {
     QList<std::pair<int, QVariant>> reabrir;
     TConsultaGrupos consulta(
@@ -1231,12 +1238,12 @@ void dj_ZerarDividas(const QList<int> &dividas)
             "and O.MOTIVO = 216 and O.REF_ORIGEM = L.D000) "
             "and not exists (select 1 from ZEQ_LOTE_PARCELAS_DET G where G.TIPO = 1 and G.REF_ORIGEM = L.D000) and ")
         + dj_Em(QStringLiteral("L.D000")));
-    consulta.PorGrupos(dividas, [&](TConsulta &c) { reabrir.append({c.Valor(0).toInt(), c.Valor(1)}); });
+    consulta.PorGrupos(quitaveis, [&](TConsulta &c) { reabrir.append({c.Valor(0).toInt(), c.Valor(1)}); });
 
     // A fraction already 0 is left alone: its row is not changed again.
     TConsultaGrupos zerar(QStringLiteral("update KOLT_LDIVIDA set D038 = 0 where (D038 is null or D038 <> 0) and ")
                           + dj_Em(QStringLiteral("D000")));
-    zerar.ExecutarPorGrupos(dividas);
+    zerar.ExecutarPorGrupos(zeraveis);
     QList<int> chaves;
     for (const auto &[divida, status] : reabrir) {
         chaves.append(divida);
@@ -1281,7 +1288,8 @@ void dj_AplicarParte(const QList<int> &dividas, double parte)
 
 } // namespace
 
-QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal)
+QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal,
+                                                      const TDividasTravadas &travadas)
 {
     QList<int> lista;
     for (const int d : dividas)
@@ -1296,7 +1304,9 @@ QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas,
     QList<int> ordem = lista;
     std::sort(ordem.begin(), ordem.end());
     for (const int divida : std::as_const(ordem))
-        TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D029")}, {{QStringLiteral("D000"), divida}});
+        if (!travadas.contains(divida))
+            TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D029")},
+                        {{QStringLiteral("D000"), divida}});
     QList<TLancamento> lancamentos = TColetaLancamentos(lista).Coletar();
     std::stable_sort(lancamentos.begin(), lancamentos.end(), [](const TLancamento &a, const TLancamento &b) {
         if (a.Data != b.Data)
@@ -1305,7 +1315,18 @@ QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas,
             return a.Tipo < b.Tipo;
         return a.Id < b.Id;
     });
-    dj_ZerarDividas(lista);
+    // A row this unit holds is asked neither whether it is settled when it
+    // is not, nor zeroed when its fraction is 0 already.
+    QList<int> quitaveis;
+    QList<int> zeraveis;
+    for (const int divida : std::as_const(lista)) {
+        const auto travada = travadas.constFind(divida);
+        if (travada == travadas.cend() || travada->Status == 3)
+            quitaveis.append(divida);
+        if (travada == travadas.cend() || !travada->FracaoZero)
+            zeraveis.append(divida);
+    }
+    dj_ZerarDividas(quitaveis, zeraveis);
 
     const bool usarDeposito = dj_Parametro(QStringLiteral("USRFDJAC"), QStringLiteral("S")) == QStringLiteral("S");
     const bool atualizar = dj_Parametro(QStringLiteral("ATUALIZA"), QStringLiteral("0")) != QStringLiteral("1");
@@ -1318,7 +1339,7 @@ QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas,
                 dj_Distribuir(*deposito, lancamento.Dividas, atualizacao);
             continue;
         }
-        if ((usarDeposito && ExisteDeposito(lancamento.Dividas)) || atualizar)
+        if (atualizar || (usarDeposito && ExisteDeposito(lancamento.Dividas)))
             atualizacao.Atualizar(lancamento.Dividas, lancamento.Data);
         const double parte =
             lancamento.Tipo == TTipoLancamento::Carne
@@ -1331,9 +1352,9 @@ QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas,
     const bool acordo = tipoAcao == 2 || tipoAcao == 3;
     if (acordo)
         atualizacao.RecalcularD010(lista);
-    if ((acordo && usarDeposito && ExisteDeposito(lista)) || atualizar)
+    if (atualizar || (acordo && usarDeposito && ExisteDeposito(lista)))
         atualizacao.Atualizar(lista, dj_DataDeTrabalho());
-    UpdateStatusExecucao(lista, tipoAcao, cancelamentoPrincipal);
+    UpdateStatusExecucao(lista, tipoAcao, cancelamentoPrincipal, travadas);
     unidade.Confirmar();
     return lista;
 }
@@ -1343,7 +1364,8 @@ void TDepositoJudicial::RecalcularFracao(const QList<int> &dividas, int tipoAcao
     RecalcularFracaoDividas(dividas, tipoAcao, cancelamentoPrincipal);
 }
 
-void TDepositoJudicial::UpdateStatusExecucao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal)
+void TDepositoJudicial::UpdateStatusExecucao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal,
+                                             const TDividasTravadas &travadas)
 {
     if (dividas.isEmpty())
         return;
@@ -1355,7 +1377,10 @@ void TDepositoJudicial::UpdateStatusExecucao(const QList<int> &dividas, int tipo
         "max(case when D029 = 0 and D016 = 'P' then 1 else 0 end), max(case when D029 = 3 then 1 else 0 end), "
         "max(case when D029 = 4 then 1 else 0 end), max(case when D029 = 5 then 1 else 0 end), "
         "max(case when D029 = 6 then 1 else 0 end) from KOLT_LDIVIDA where ID_EXECUCAO = :EXECUCAO"));
-    for (const int execucao : dj_ExecucoesDasDividas(dividas)) {
+    QHash<int, int> conhecidas;
+    for (auto t = travadas.cbegin(); t != travadas.cend(); ++t)
+        conhecidas.insert(t.key(), t->Execucao);
+    for (const int execucao : dj_ExecucoesDasDividas(dividas, conhecidas)) {
         const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), {QStringLiteral("STATUS")},
                                        {{QStringLiteral("ID_EXECUCAO"), execucao}});
         if (!linha)
@@ -1432,17 +1457,30 @@ QList<int> dj_DividasAcordo(int principal)
     return dividas;
 }
 
-// The debts linked to a carnê with their status (D000 and D029), by key.
-QList<std::pair<int, int>> dj_DividasLigadas(int carne)
+// A debt linked to a carnê as read: its key, status (D029), process and
+// paid fraction (D038, -1 for none).
+struct TDividaLigada
 {
-    QList<std::pair<int, int>> ligadas;
+    int Divida = 0;
+    int Status = 0;
+    int Execucao = 0;
+    double Fracao = -1;
+};
+
+// The debts linked to a carnê, by key.
+QList<TDividaLigada> dj_DividasLigadas(int carne)
+{
+    QList<TDividaLigada> ligadas;
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select D000, D029 from KOLT_LDIVIDA where D012 = :CARNE"));
+    consulta.Preparar(
+        QStringLiteral("select D000, D029, ID_EXECUCAO, coalesce(D038, -1) from KOLT_LDIVIDA where D012 = :CARNE"));
     consulta.Vincular(QStringLiteral("CARNE"), carne);
     consulta.Executar();
     while (consulta.Proximo())
-        ligadas.append({consulta.Valor(0).toInt(), InteiroOuZero(consulta.Valor(1))});
-    std::sort(ligadas.begin(), ligadas.end());
+        ligadas.append({consulta.Valor(0).toInt(), InteiroOuZero(consulta.Valor(1)), InteiroOuZero(consulta.Valor(2)),
+                        consulta.Valor(3).toDouble()});
+    std::sort(ligadas.begin(), ligadas.end(),
+              [](const TDividaLigada &a, const TDividaLigada &b) { return a.Divida < b.Divida; });
     return ligadas;
 }
 
@@ -1454,11 +1492,11 @@ struct TFracoesExecucao
     double Gru = 0;
 };
 
-// The processes of the debts with their fractions, each locked.
-QList<TFracoesExecucao> dj_ExecucoesTravadas(const QList<int> &dividas)
+// The processes with their fractions, each locked.
+QList<TFracoesExecucao> dj_TravarExecucoes(const QList<int> &chaves)
 {
     QList<TFracoesExecucao> execucoes;
-    for (const int e : dj_ExecucoesDasDividas(dividas)) {
+    for (const int e : chaves) {
         const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"),
                                        {QStringLiteral("FRACAO_HONO"), QStringLiteral("FRACAO_GARE"), QStringLiteral("FRACAO_GRU")},
                                        {{QStringLiteral("ID_EXECUCAO"), e}});
@@ -1466,6 +1504,12 @@ QList<TFracoesExecucao> dj_ExecucoesTravadas(const QList<int> &dividas)
             execucoes.append({e, NumeroOuZero(linha->at(0)), NumeroOuZero(linha->at(1)), NumeroOuZero(linha->at(2))});
     }
     return execucoes;
+}
+
+// The processes of the debts with their fractions, each locked.
+QList<TFracoesExecucao> dj_ExecucoesTravadas(const QList<int> &dividas)
+{
+    return dj_TravarExecucoes(dj_ExecucoesDasDividas(dividas));
 }
 
 QString dj_RecusaCarne(const QList<TCarneAcordo> &carnes, int carne, bool cancelarComPagamento)
@@ -1525,9 +1569,9 @@ void dj_CancelarCarne(const TCarneAcordo &carne, int lote, const QList<int> &div
 
 // The debt leaves its agreement: D012 empty, the status it goes back to
 // (from its status anterior) and the caller's columns of this debt, in one
-// update. With comoLido, only while its status is still anterior: false
-// when it no longer is, with nothing written.
-bool dj_LiberarDivida(int divida, const TColunasDivida &colunas, int anterior, bool comoLido)
+// update. With lida, only while the row is still as read (status, process
+// and paid fraction): false when it no longer is, with nothing written.
+bool dj_LiberarDivida(const TColunasDivida &colunas, int anterior, const TDividaLigada *lida, int divida)
 {
     const TLiberacaoDivida liberacao = LiberacaoDivida(colunas, divida, anterior == 1 ? 0 : anterior);
     QString sql = QStringLiteral("update KOLT_LDIVIDA set D012 = null, D029 = :STATUS");
@@ -1537,16 +1581,19 @@ bool dj_LiberarDivida(int divida, const TColunasDivida &colunas, int anterior, b
         valores.append({QStringLiteral("OUTRA%1").arg(i), liberacao.Outras.at(i).second});
     }
     sql += QStringLiteral(" where D000 = :DIVIDA");
-    if (comoLido) {
-        sql += QStringLiteral(" and coalesce(D029, 0) = :ANTERIOR");
+    if (lida) {
+        sql += QStringLiteral(" and coalesce(D029, 0) = :ANTERIOR and coalesce(ID_EXECUCAO, 0) = :EXECUCAO "
+                              "and coalesce(D038, -1) = :FRACAO");
         valores.append({QStringLiteral("ANTERIOR"), anterior});
+        valores.append({QStringLiteral("EXECUCAO"), lida->Execucao});
+        valores.append({QStringLiteral("FRACAO"), lida->Fracao});
     }
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(sql);
     for (const auto &[nome, valor] : valores)
         consulta.Vincular(nome, valor);
     consulta.Executar();
-    return !comoLido || consulta.LinhasAfetadas() > 0;
+    return !lida || consulta.LinhasAfetadas() > 0;
 }
 
 } // namespace
@@ -1575,15 +1622,23 @@ void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
     // The debts linked to the carnê, with their status as read: released
     // below by an update that holds only while the status is still this.
     // When the carnê is the main one they are the agreement's debts too.
-    const QList<std::pair<int, int>> ligadas = dj_DividasLigadas(carneAcordo);
+    // Their processes come with them: the agreement's when the carnê is
+    // the main one.
+    const QList<TDividaLigada> ligadas = dj_DividasLigadas(carneAcordo);
     QList<int> dividas;
+    QList<TFracoesExecucao> execucoes;
     if (principal == carneAcordo) {
-        for (const auto &ligada : ligadas)
-            dividas.append(ligada.first);
+        QList<int> chaves;
+        for (const TDividaLigada &ligada : ligadas) {
+            dividas.append(ligada.Divida);
+            if (ligada.Execucao > 0 && !chaves.contains(ligada.Execucao))
+                chaves.append(ligada.Execucao);
+        }
+        execucoes = dj_TravarExecucoes(chaves);
     } else {
         dividas = dj_DividasAcordo(principal);
+        execucoes = dj_ExecucoesTravadas(dividas);
     }
-    const QList<TFracoesExecucao> execucoes = dj_ExecucoesTravadas(dividas);
     QList<int> chavesExecucoes;
     for (const TFracoesExecucao &e : execucoes)
         chavesExecucoes.append(e.Execucao);
@@ -1633,17 +1688,33 @@ void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
     if (!dividas.isEmpty()) {
         bool gravouColunas = false;
         // Each debt was read, and is released by one update that holds only
-        // while its status is still the one read: Firebird writes pages out
-        // mid-transaction for a row changed after being locked, once per
-        // agreement of a batch. A debt changed in between is locked, read
-        // again and released under the lock.
-        for (const auto &[divida, lido] : ligadas) {
-            int anterior = lido;
-            if (!dj_LiberarDivida(divida, colunas, anterior, true)) {
-                const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D029")},
+        // while its status and process are still the ones read: Firebird
+        // writes pages out mid-transaction for a row changed after being
+        // locked, once per agreement of a batch. A debt changed in between
+        // is locked, read again and released under the lock. Either way
+        // this unit holds the row from then on: the recount below neither
+        // locks it again nor asks its process.
+        TDividasTravadas travadas;
+        for (const TDividaLigada &ligada : ligadas) {
+            const int divida = ligada.Divida;
+            int anterior = ligada.Status;
+            const TLiberacaoDivida liberacao = LiberacaoDivida(colunas, divida, anterior == 1 ? 0 : anterior);
+            // The caller's columns may set the fraction too.
+            bool fracaoZero = ligada.Fracao == 0;
+            for (const auto &outra : liberacao.Outras)
+                fracaoZero = fracaoZero && outra.first.compare(QLatin1String("D038"), Qt::CaseInsensitive) != 0;
+            if (dj_LiberarDivida(colunas, anterior, &ligada, divida)) {
+                travadas.insert(divida, {ligada.Execucao, liberacao.Status, fracaoZero});
+            } else {
+                const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
+                                               {QStringLiteral("D029"), QStringLiteral("ID_EXECUCAO")},
                                                {{QStringLiteral("D000"), divida}});
                 anterior = linha ? InteiroOuZero(linha->at(0)) : 0;
-                dj_LiberarDivida(divida, colunas, anterior, false);
+                dj_LiberarDivida(colunas, anterior, nullptr, divida);
+                if (linha)
+                    travadas.insert(divida, {InteiroOuZero(linha->at(1)),
+                                             LiberacaoDivida(colunas, divida, anterior == 1 ? 0 : anterior).Status,
+                                             false});
             }
             const int status = LiberacaoDivida(colunas, divida, anterior == 1 ? 0 : anterior).Status;
             gravouColunas = gravouColunas || divida == colunas.Divida;
@@ -1654,9 +1725,9 @@ void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
         if (!gravouColunas)
             GravarColunasDivida(SemStatus(colunas));
         if (FormulaCancelamentoAcordo())
-            UpdateStatusExecucao(dividas, 2, false);
+            UpdateStatusExecucao(dividas, 2, false, travadas);
         else
-            RecalcularFracao(dividas, 2, false);
+            RecalcularFracaoDividas(dividas, 2, false, travadas);
     } else {
         GravarColunasDivida(SemStatus(colunas));
     }

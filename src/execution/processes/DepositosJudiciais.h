@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -63,13 +64,29 @@ public:
     // belongs to a process in agreement; empty otherwise.
     QString CheckInativarDeposito(int idDeposito);
 
+    // A debt whose row the caller changed in its unit, so holds its lock,
+    // as the row stands now: its process (0: none), its status and, when
+    // known, whether its paid fraction is 0.
+    struct TDividaTravada
+    {
+        int Execucao = 0;
+        int Status = 0;
+        bool FracaoZero = false;
+    };
+    using TDividasTravadas = QHash<int, TDividaTravada>;
+
     // Replays every agreement, deposit and deduction of the debts, and of
     // the debts linked to them through those entries, in date order.
-    // Returns the debts replayed (the closure of the list).
-    QList<int> RecalcularFracaoDividas(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal);
+    // Returns the debts replayed (the closure of the list). travadas, for a
+    // caller that changed some of the debts' rows in its unit: those rows
+    // are not locked again, nor asked what travadas tells.
+    QList<int> RecalcularFracaoDividas(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal,
+                                       const TDividasTravadas &travadas = {});
     void RecalcularFracao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal) override;
-    // The statuses of the processes of the debts derived from their debts.
-    void UpdateStatusExecucao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal);
+    // The statuses of the processes of the debts derived from their debts;
+    // travadas as above.
+    void UpdateStatusExecucao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal,
+                              const TDividasTravadas &travadas = {});
 
     // The paid fraction of a carnê: PROC_FRACAOPAGA's answer when the
     // database has it, else its instalments paid over all its instalments.
