@@ -347,6 +347,23 @@ QString TDialeto::TravaLinha() const
     return Postgres() ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" WITH LOCK");
 }
 
+QString TDialeto::TravaJuncao(const QStringList &apelidos) const
+{
+    if (!Postgres())
+        return QString();
+    return QStringLiteral(" FOR UPDATE OF ") + ListaNomesSQL(apelidos.join(u','));
+}
+
+QString TDialeto::EscritasJuntas(const QStringList &escritas) const
+{
+    if (!Postgres() || escritas.size() < 2)
+        return QString();
+    QStringList antes;
+    for (qsizetype i = 0; i + 1 < escritas.size(); ++i)
+        antes << QStringLiteral("E%1 AS (%2)").arg(i + 1).arg(escritas.at(i));
+    return QStringLiteral("WITH ") + antes.join(QStringLiteral(", ")) + QLatin1Char(' ') + escritas.last();
+}
+
 QString TDialeto::SelectSemTabela(const QString &expressoes) const
 {
     if (Postgres())

@@ -103,6 +103,24 @@ public:
     // read-modify-write sees no change in between; goes at the end of the
     // select: " WITH LOCK" / " FOR UPDATE".
     QString TravaLinha() const;
+    // Locks, as TravaLinha does, the rows a select over a join reads from
+    // the tables named by their aliases, each row read as last committed
+    // once locked, even when the select waited for another transaction.
+    // The rows of the other tables of the join are read as the statement
+    // began: read after the locks, by another statement, what must be seen
+    // as a transaction waited for left it. Goes at the end of the select:
+    // " FOR UPDATE OF C,P". Empty where the server locks the rows of a
+    // select of one table only (Firebird): the caller then locks table by
+    // table.
+    QString TravaJuncao(const QStringList &apelidos) const;
+    // Writes (updates, inserts or deletes, without RETURNING) run as one
+    // statement, all or none, where the server takes writes inside a
+    // select's WITH (PostgreSQL): "WITH E1 AS (s1), E2 AS (s2) sN". Each
+    // sees the rows as they stood before the statement, so they must touch
+    // different rows; their placeholders share one namespace. Empty where
+    // the server cannot (Firebird) or for fewer than two: the caller then
+    // runs them one by one, in order.
+    QString EscritasJuntas(const QStringList &escritas) const;
     // A select of expressions that reads no table: Firebird takes them from
     // its one-row relation RDB$DATABASE.
     QString SelectSemTabela(const QString &expressoes) const;

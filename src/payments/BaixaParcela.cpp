@@ -23,6 +23,7 @@
 #include <QTime>
 #include <QVariant>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -129,11 +130,38 @@ QList<TParcelaDoCarne> baixa_ParcelasDoCarne(const TTabelasCarne &t, int carne)
     return parcelas;
 }
 
-std::optional<TParcelaTravada> baixa_TravarParcela(const TTabelasCarne &t, int refParcela, bool comIrmas)
+// The instalment and its carnê, both locked by one statement where the
+// server locks rows over a join; each is read as last committed once
+// locked. None when the server cannot, or when no row comes: the
+// instalment, its carnê or the link between them is missing, and the
+// statements table by table answer as they always did.
+std::optional<TParcelaTravada> baixa_TravarJuntas(const TTabelasCarne &t, int refParcela)
 {
-    // The carnê is locked first, found through the instalment in the same
-    // statement, so every posting of the carnê waits for the one before it
-    // and reads its instalments as it left them.
+    const QString trava = TDialeto::DaConexao(AliasPadrao).TravaJuncao({QStringLiteral("C"), QStringLiteral("P")});
+    if (trava.isEmpty())
+        return std::nullopt;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select C.STATUS, P.%2, P.PARCELA, P.STATUS from %1 P "
+                                     "join %3 C on C.REFERENCIAL = P.%2 where P.REFERENCIAL = :PARCELA")
+                          .arg(t.Parcelas, t.LigacaoCarne, t.Carnes)
+                      + trava);
+    consulta.Vincular(QStringLiteral("PARCELA"), refParcela);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return std::nullopt;
+    TParcelaTravada lida;
+    lida.CarneExiste = true;
+    lida.StatusCarne = InteiroOuZero(consulta.Valor(0));
+    lida.Carne = InteiroOuZero(consulta.Valor(1));
+    lida.Numero = InteiroOuZero(consulta.Valor(2));
+    lida.Status = InteiroOuZero(consulta.Valor(3));
+    return lida;
+}
+
+// The carnê is locked first, found through the instalment in the same
+// statement, then the instalment.
+std::optional<TParcelaTravada> baixa_TravarUmaAUma(const TTabelasCarne &t, int refParcela)
+{
     TParcelaTravada lida;
     {
         TConsulta carne(AliasPadrao);
@@ -155,8 +183,19 @@ std::optional<TParcelaTravada> baixa_TravarParcela(const TTabelasCarne &t, int r
     lida.Carne = InteiroOuZero(parcela->at(0));
     lida.Numero = InteiroOuZero(parcela->at(1));
     lida.Status = InteiroOuZero(parcela->at(2));
-    if (lida.CarneExiste && comIrmas)
-        lida.Parcelas = baixa_ParcelasDoCarne(t, lida.Carne);
+    return lida;
+}
+
+// Every posting and reversal of a carnê locks it before its instalment, so
+// each waits for the one before it and reads the carnê's instalments (read
+// apart, after the locks) as it left them.
+std::optional<TParcelaTravada> baixa_TravarParcela(const TTabelasCarne &t, int refParcela, bool comIrmas)
+{
+    std::optional<TParcelaTravada> lida = baixa_TravarJuntas(t, refParcela);
+    if (!lida)
+        lida = baixa_TravarUmaAUma(t, refParcela);
+    if (lida && lida->CarneExiste && comIrmas)
+        lida->Parcelas = baixa_ParcelasDoCarne(t, lida->Carne);
     return lida;
 }
 
@@ -401,6 +440,39 @@ bool baixa_MudaIrmas(const TCodigosStatus &c, const TParcelaTravada &lida, int r
     return false;
 }
 
+// The writes of one posting to the instalments and the carnê, each to
+// other rows, computed from what was read under the locks: one statement
+// where the server joins writes (TDialeto::EscritasJuntas), else one by
+// one in the order given.
+class TEscritasBaixa
+{
+public:
+    void Adicionar(const QString &sql, const TValoresSQL &valores)
+    {
+        FSentencas << sql;
+        for (const auto &valor : valores)
+            if (std::none_of(FValores.cbegin(), FValores.cend(), [&](const auto &v) { return v.first == valor.first; }))
+                FValores.append(valor);
+        FValoresPorSentenca.append(valores);
+    }
+
+    void Executar()
+    {
+        const QString juntas = TDialeto::DaConexao(AliasPadrao).EscritasJuntas(FSentencas);
+        if (!juntas.isEmpty()) {
+            ExecutarSQL(AliasPadrao, juntas, FValores);
+            return;
+        }
+        for (qsizetype i = 0; i < FSentencas.size(); ++i)
+            ExecutarSQL(AliasPadrao, FSentencas.at(i), FValoresPorSentenca.at(i));
+    }
+
+private:
+    QStringList FSentencas;
+    QList<TValoresSQL> FValoresPorSentenca;
+    TValoresSQL FValores;   // every placeholder once, for the joined statement
+};
+
 // Posts one instalment of a module with the value given.
 void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParcela, double valor)
 {
@@ -413,9 +485,9 @@ void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParc
     if (!postadas.contains(refParcela))
         postadas.append(refParcela);
 
+    TEscritasBaixa escritas;
     const QString colunaValor = t.Murv() ? QStringLiteral("VALOR_PAGTO") : QStringLiteral("VLR_PAGO");
-    ExecutarSQL(
-        AliasPadrao,
+    escritas.Adicionar(
         QStringLiteral("update %1 set DATA_PAGTO = :DATA, %2 = :VALOR, STATUS = :STATUS where REFERENCIAL = :PARCELA")
             .arg(t.Parcelas, colunaValor),
         {{QStringLiteral("DATA"), baixa_DataHora(ctx.Data)},
@@ -423,26 +495,26 @@ void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParc
          {QStringLiteral("STATUS"), ctx.Status},
          {QStringLiteral("PARCELA"), refParcela}});
 
-    const QList<std::pair<QString, QVariant>> doCarne{{QStringLiteral("CARNE"), lida->Carne}};
+    const TValoresSQL doCarne{{QStringLiteral("CARNE"), lida->Carne}};
     if (baixa_MudaIrmas(c, *lida, refParcela)) {
         if (lida->Numero > 0)
-            ExecutarSQL(AliasPadrao,
-                        QStringLiteral("update %1 set STATUS = %2 where %3 = :CARNE and PARCELA = 0 and STATUS = 0")
-                            .arg(t.Parcelas)
-                            .arg(c.UnicaPorParcelas)
-                            .arg(t.LigacaoCarne),
-                        doCarne);
+            escritas.Adicionar(QStringLiteral("update %1 set STATUS = %2 where %3 = :CARNE and PARCELA = 0 and STATUS = 0")
+                                   .arg(t.Parcelas)
+                                   .arg(c.UnicaPorParcelas)
+                                   .arg(t.LigacaoCarne),
+                               doCarne);
         else
-            ExecutarSQL(AliasPadrao,
-                        QStringLiteral("update %1 set STATUS = %2 where %3 = :CARNE and PARCELA > 0 and STATUS = 0")
-                            .arg(t.Parcelas)
-                            .arg(c.ParcelaPelaUnica)
-                            .arg(t.LigacaoCarne),
-                        doCarne);
+            escritas.Adicionar(QStringLiteral("update %1 set STATUS = %2 where %3 = :CARNE and PARCELA > 0 and STATUS = 0")
+                                   .arg(t.Parcelas)
+                                   .arg(c.ParcelaPelaUnica)
+                                   .arg(t.LigacaoCarne),
+                               doCarne);
     }
 
-    if (!lida->CarneExiste)
+    if (!lida->CarneExiste) {
+        escritas.Executar();
         return;
+    }
     const auto [abertas, emDivida] = baixa_ResumoCarne(c, *lida, refParcela, ctx.Status, postadas);
     int novoStatus = lida->StatusCarne;
     if (t.Murv()) {
@@ -454,8 +526,9 @@ void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParc
         else
             novoStatus = emDivida > 0 ? c.CarneEmDivida : c.CarneQuitado;
     }
-    ExecutarSQL(AliasPadrao, QStringLiteral("update %1 set STATUS = :STATUS where REFERENCIAL = :CARNE").arg(t.Carnes),
-                {{QStringLiteral("STATUS"), novoStatus}, {QStringLiteral("CARNE"), lida->Carne}});
+    escritas.Adicionar(QStringLiteral("update %1 set STATUS = :STATUS_CARNE where REFERENCIAL = :CARNE").arg(t.Carnes),
+                       {{QStringLiteral("STATUS_CARNE"), novoStatus}, {QStringLiteral("CARNE"), lida->Carne}});
+    escritas.Executar();
 
     if (t.Modulo == baixa_Kolt)
         baixa_AcordoPago(ctx, refParcela, lida->Numero, lida->Carne, novoStatus);

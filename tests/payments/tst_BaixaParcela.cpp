@@ -14,7 +14,14 @@
 #include <QDate>
 #include <QList>
 #include <QPair>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -439,6 +446,45 @@ TEST_P(BaixaParcela, GuiaInteiraOuNada)
         EXPECT_EQ(e.Mensagem(), QStringLiteral("A guia %1 não possui detalhes a baixar.").arg(vazia));
     }
     EXPECT_EQ(Inteiro(QStringLiteral("select STATUS from ZEQ_LOTE_PARCELAS where REFERENCIAL = %1").arg(vazia)), 1);
+}
+
+// A posting that waits for another station's posting of the same carnê
+// reads the carnê's instalments as that one left them: with the other
+// instalment paid meanwhile, the carnê is paid.
+TEST_P(BaixaParcela, PostagemQueEsperaOutraDoMesmoCarne)
+{
+    const QString iptu = QStringLiteral("IPTU");
+    const QList<int> refs = Carne(iptu, 2, {{1, 0}, {2, 0}});
+    const TParametrosConexao parametros = Banco().Parametros();
+    std::atomic<bool> travou{false};
+    QString erro;
+    std::thread outra([&] {
+        const QString nome = QStringLiteral("baixat_outra_estacao");
+        {
+            QSqlDatabase db = AbrirConexao(nome, parametros);
+            db.transaction();
+            QSqlQuery query(db);
+            for (const QString &sql :
+                 {QStringLiteral("update IPTU_CARNES set STATUS = 4 where REFERENCIAL = %1").arg(FCarne),
+                  QStringLiteral("update IPTU_PARCELAS set STATUS = 5 where REFERENCIAL = %1").arg(refs[0])})
+                if (!query.exec(sql))
+                    erro = query.lastError().text();
+            query.finish();
+            travou = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            if (!db.commit())
+                erro = db.lastError().text();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    });
+    while (!travou)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    BaixarParcela(iptu, refs[1], QDate(2024, 4, 2), 10.0, QString(), -1, -1);
+    outra.join();
+    ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+    EXPECT_EQ(StatusParcelas(iptu, FCarne), (QList<int>{5, 5}));
+    EXPECT_EQ(StatusCarne(iptu, FCarne), 10);
 }
 
 // Reversing one of two bank movements of an instalment posts it again with
