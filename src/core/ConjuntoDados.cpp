@@ -1610,7 +1610,7 @@ int TConjuntoDados::ProcurarLendo(const QList<int> &indices, const QVariantList 
     if (ordem >= 0 && ordem == indices.first()) {
         const int peloFim = LocalizarPeloFim(ordem, valores.first());
         if (peloFim != -2)
-            return peloFim < 0 ? -1 : ProcurarLinha(indices, valores, peloFim);
+            return peloFim < 0 ? -1 : ProcurarLinha(indices, valores, 0);
         // By the order's column: its place is the count of the rows before
         // it, which the server finds by the order's index.
         qlonglong total = -1;

@@ -394,15 +394,15 @@ private:
     // Rows on demand far down: FLinhas holds every row of the server, those
     // not read yet empty (FNaoLidas of them). FInseridas: the rows inserted
     // in memory (not of the server), ascending.
+    // Spread before the count (FProvisorio, LocalizarPeloFim): the rows
+    // from FAncora on are the last rows of the server, in their places from
+    // the end; the empty rows before FAncora, down to the rows read from the
+    // first one, are a guess until the count comes (AjustarLacuna).
     bool FEspalhado = false;
-    int FNaoLidas = 0;
-    // Spread before the count (LocalizarPeloFim): the rows from FAncora on
-    // are the last rows of the server, in their places from the end; the
-    // empty rows before FAncora, down to the rows read from the first one,
-    // are a guess until the count comes (AjustarLacuna).
     bool FProvisorio = false;
-    int FAncora = 0;
+    int FNaoLidas = 0;
     bool FContagemAdiada = false;
+    int FAncora = 0;
     quint64 FAberturas = 0;                 // openings and closings: a count waiting for one not taken after another
     QList<int> FInseridas;
     int FMudancasEmCurso = 0;               // changes of the rows being told to the views
