@@ -320,7 +320,8 @@ std::unique_ptr<TCadastroDividas> bcg_CadastroTotal(const QList<int> &status)
 }
 
 // With contada, the rows counted first, as the window's grid counts them
-// once its first page is shown (the count not timed).
+// once its first page is shown (the count not timed). The row must be the
+// one looked for, in its place once the grid's count ran (not timed).
 void bcg_Localizar(const char *nome, double fracao, const QList<int> &status, bool contada)
 {
     const QString sql = bcg_Padronizada(bcg_CadastroTotal(status)->Dic().GridDataSet()->SQL());
@@ -338,9 +339,11 @@ void bcg_Localizar(const char *nome, double fracao, const QList<int> &status, bo
         TConjuntoDados *grade = c->Dic().GridDataSet();
         if (contada)
             grade->Quantidade();
-        tempos.push_back(bcg_Medir([&] {
-            achou = grade->Localizar(QStringLiteral("D000"), chave) && grade->Linha() == posicao && achou;
-        }));
+        tempos.push_back(bcg_Medir([&] { achou = grade->Localizar(QStringLiteral("D000"), chave) && achou; }));
+        // Before the count the row may stand in a place of its own until
+        // the grid's count comes, in the event loop: then it is in its own.
+        QCoreApplication::processEvents();
+        achou = achou && grade->Linha() == posicao && grade->Valor(QStringLiteral("D000")) == chave;
     }
     std::printf("  %-30s %8.1f ms   linha %lld de %lld%s\n", nome, bcg_Mediana(tempos), posicao, total,
                 achou ? "" : "   NÃO ENCONTRADA NO LUGAR");

@@ -446,7 +446,7 @@ void TConjuntoDados::AgendarContagem()
 // asks again and sees it.
 void TConjuntoDados::ContarAgendada(quint64 abertura)
 {
-    if (abertura != FAberturas || !Ativo() || FTodasLidas || FEspalhado)
+    if (abertura != FAberturas || !Ativo() || FTodasLidas || (FEspalhado && !FProvisorio))
         return;
     try {
         Espalhar();
@@ -499,6 +499,7 @@ void TConjuntoDados::AbrirPrimeiraPagina()
     FUltimaLida = linhas.isEmpty() ? QVariantList() : linhas.last();
     FAlteradasEmMemoria = false;
     FEspalhado = false;
+    FProvisorio = false;
     FNaoLidas = 0;
     FInseridas.clear();
     FFalhaAoLer = false;
@@ -628,6 +629,14 @@ bool TConjuntoDados::LerMais(int quantidade, const TParada &parar) const
         // of every row that checks the rows read on the way.
         if (quantidade > 0)
             return false;
+        if (FProvisorio) {
+            Espalhar();
+            // Rows read again from the first one: they are all new.
+            if (!FEspalhado) {
+                LerMais(0, parar);
+                return true;
+            }
+        }
         TConsulta consulta(Conexao());
         consulta.Query().setForwardOnly(true);
         consulta.Preparar(SQLDesde(0, 0));
@@ -807,6 +816,7 @@ bool TConjuntoDados::LerDeNovo(int linhas, bool todas)
     ComecarReset();
     conj_TrocarLinhas(FLinhas, novas);
     FEspalhado = false;
+    FProvisorio = false;
     FNaoLidas = 0;
     FInseridas.clear();
     FLidasDoServidor = int(novas.size());
@@ -826,16 +836,21 @@ bool TConjuntoDados::LerDeNovo(int linhas, bool todas)
 
 // Reads until the row (from 0) is in memory, or the SQL has no more rows:
 // the rows before it when it is near the rows read, else its page alone.
-void TConjuntoDados::LerAte(int linha) const
+// The row's number afterwards: before the count, a row the rows read
+// cannot reach by value waits for the count, which may move it.
+int TConjuntoDados::LerAte(int linha) const
 {
     if (FTodasLidas || linha < 0)
-        return;
+        return linha;
+    if (FProvisorio && linha < FLinhas.size() && !LerPagina(linha, false))
+        linha = ConfirmarContagem(linha);
     if (!FEspalhado && Longe(linha))
         Espalhar();
     if (FEspalhado)
         LerPagina(linha, true);
     else if (linha >= FLinhas.size())
         LerMais(qMax(linha + 1 - int(FLinhas.size()), FLinhasPorPagina));
+    return linha;
 }
 
 // A row more than a few pages below the rows read: reading the rows before
@@ -868,7 +883,7 @@ int TConjuntoDados::LinhaDaPosicao(int posicao) const
 // after the rows read.
 void TConjuntoDados::Espalhar(qlonglong total) const
 {
-    if (FEspalhado || FTodasLidas)
+    if ((FEspalhado && !FProvisorio) || FTodasLidas)
         return;
     auto *eu = const_cast<TConjuntoDados *>(this);
     if (total < 0) {
@@ -879,6 +894,10 @@ void TConjuntoDados::Espalhar(qlonglong total) const
         consulta.Executar();
         total = consulta.Proximo() ? consulta.Valor(0).toLongLong() : 0;
         consulta.Query().finish();
+    }
+    if (FProvisorio) {
+        AjustarLacuna(total);
+        return;
     }
     const int faltam = int(qBound<qlonglong>(0, total - FLidasDoServidor, std::numeric_limits<int>::max() - FLinhas.size()));
     eu->FEspalhado = true;
@@ -899,6 +918,74 @@ void TConjuntoDados::Espalhar(qlonglong total) const
     eu->FTodasLidas = faltam == 0;
 }
 
+// The count came for rows spread before it (FProvisorio): the empty rows
+// before FAncora become as many as the server's rows leave there, the rows
+// read keeping their values and the current row its own. When fewer rows
+// are left than were read from both ends, the rows changed since: they are
+// read again (Recomecar).
+void TConjuntoDados::AjustarLacuna(qlonglong total) const
+{
+    auto *eu = const_cast<TConjuntoDados *>(this);
+    const qlonglong diferenca = total - (FLinhas.size() - FInseridas.size());
+    const int ancora = FAncora;
+    const int linha = FLinha;
+    const bool avisar = !ControlesDesabilitados();
+    eu->FProvisorio = false;
+    if (diferenca > 0) {
+        const int mais = int(qMin<qlonglong>(diferenca, std::numeric_limits<int>::max() - FLinhas.size()));
+        if (avisar) {
+            ++eu->FMudancasEmCurso;
+            eu->beginInsertRows(QModelIndex(), ancora, ancora + mais - 1);
+        }
+        eu->FLinhas.insert(ancora, mais, QVariantList());
+        eu->FNaoLidas += mais;
+        for (int &inserida : eu->FInseridas)
+            inserida += inserida >= ancora ? mais : 0;
+        eu->FLinha += FLinha >= ancora ? mais : 0;
+        if (avisar) {
+            eu->endInsertRows();
+            --eu->FMudancasEmCurso;
+        }
+    } else if (diferenca < 0) {
+        const int menos = int(qMin<qlonglong>(-diferenca, ancora));
+        bool vazias = menos == -diferenca;
+        for (int k = ancora - menos; k < ancora && vazias; ++k)
+            vazias = FLinhas.at(k).isEmpty() && !FInseridas.contains(k);
+        if (!vazias) {
+            Recomecar();
+            return;
+        }
+        if (avisar) {
+            ++eu->FMudancasEmCurso;
+            eu->beginRemoveRows(QModelIndex(), ancora - menos, ancora - 1);
+        }
+        eu->FLinhas.remove(ancora - menos, menos);
+        eu->FNaoLidas -= menos;
+        for (int &inserida : eu->FInseridas)
+            inserida -= inserida >= ancora ? menos : 0;
+        eu->FLinha -= FLinha >= ancora ? menos : 0;
+        if (avisar) {
+            eu->endRemoveRows();
+            --eu->FMudancasEmCurso;
+        }
+    }
+    eu->FTodasLidas = FNaoLidas == 0;
+    if (FLinha != linha)
+        eu->AvisarRegistroMudou();
+}
+
+// Takes the count of rows spread before it; the row's number afterwards
+// (the row itself when it was read, else the row that took its place).
+int TConjuntoDados::ConfirmarContagem(int linha) const
+{
+    const int ancora = FAncora;
+    const int antes = int(FLinhas.size());
+    Espalhar();
+    if (!FEspalhado || linha < ancora)
+        return linha;
+    return qMax(ancora, linha + int(FLinhas.size()) - antes);
+}
+
 // Reads the page of rows not read yet around the row, with the row read
 // just before and after it when there is one, to see that no row was added
 // or deleted before them since. When one was: with podeRecomecar the rows
@@ -917,9 +1004,17 @@ bool TConjuntoDados::LerPagina(int linha, bool podeRecomecar) const
         --inicio;
     while (fim < FLinhas.size() && FLinhas.at(fim).isEmpty())
         ++fim;
+    const int pagina = qMax(FLinhasPorPagina, 1);
+    if (FProvisorio) {
+        // Before the count, rows only by value next to a row read, and
+        // never the whole run between the rows read from the first one and
+        // those placed from the end: its length is a guess.
+        if (fim <= FAncora && fim - inicio <= pagina)
+            return false;
+        return LerPorChave(inicio, fim, linha) > 0;
+    }
     if (LerPorChave(inicio, fim, linha) > 0)
         return true;
-    const int pagina = qMax(FLinhasPorPagina, 1);
     const int de = qMax(inicio, qMin(linha - pagina / 2, fim - pagina));
     const int ate = qMin(fim, de + pagina);
     const int antes = de == inicio && de > 0 && !FInseridas.contains(de - 1) ? 1 : 0;
@@ -1038,6 +1133,9 @@ int TConjuntoDados::LerFaixaPorValor(int de, int quantidade, const QVariant &lim
         std::reverse(lidas.begin(), lidas.end());
     for (int k = 0; k < quantidade; ++k)
         eu->FLinhas[de + k] = lidas.at(k);
+    // Rows read back from a row placed from the end are in their places from the end too.
+    if (FProvisorio && !depoisDeLida && de + quantidade >= FAncora)
+        eu->FAncora = qMin(FAncora, de);
     eu->FNaoLidas -= quantidade;
     eu->FTodasLidas = FNaoLidas == 0;
     eu->CalcularCampos(de, de + quantidade);
@@ -1125,16 +1223,10 @@ int TConjuntoDados::PosicaoPelaOrdem(int campo, const QVariant &valor, qlonglong
     const QMetaType::Type tipo = FCampos.at(campo).Tipo;
     if (tipo != QMetaType::UnknownType && TipoDoValor(vinculo) != tipo && !vinculo.convert(QMetaType(tipo)))
         return -1;
-    bool descendente = false;
-    OrdemSimples(&descendente);
     const TDialeto dialeto = TDialeto::DaConexao(Conexao());
-    const QString coluna = QStringLiteral("q.\"%1\"").arg(FColunasResultado.at(campo));
-    QString antes = QStringLiteral("%1 %2 :KOLT_VALOR").arg(coluna, descendente ? QStringLiteral(">") : QStringLiteral("<"));
-    QString depois = QStringLiteral("%1 %2 :KOLT_VALOR").arg(coluna, descendente ? QStringLiteral("<=") : QStringLiteral(">="));
-    if (dialeto.NulosPrimeiro() != descendente)
-        antes = QStringLiteral("(%1 or %2 is null)").arg(antes, coluna);
-    else
-        depois = QStringLiteral("(%1 or %2 is null)").arg(depois, coluna);
+    QString antes;
+    QString depois;
+    CondicoesDaOrdem(campo, antes, depois);
     if (FEspalhado) {
         // The rows were counted: a row in the second half is placed by the
         // rows from it on, which the server finds by the order's index
@@ -1160,6 +1252,43 @@ int TConjuntoDados::PosicaoPelaOrdem(int campo, const QVariant &valor, qlonglong
     return posicao >= total ? -1 : int(posicao);
 }
 
+// The rows before the value bound as KOLT_VALOR in the SQL's order by the
+// field (OrdemSimples), and the rows from it on, with the nulls where the
+// server sorts them.
+void TConjuntoDados::CondicoesDaOrdem(int campo, QString &antes, QString &depois) const
+{
+    bool descendente = false;
+    OrdemSimples(&descendente);
+    const QString coluna = QStringLiteral("q.\"%1\"").arg(FColunasResultado.at(campo));
+    antes = QStringLiteral("%1 %2 :KOLT_VALOR").arg(coluna, descendente ? QStringLiteral(">") : QStringLiteral("<"));
+    depois = QStringLiteral("%1 %2 :KOLT_VALOR").arg(coluna, descendente ? QStringLiteral("<=") : QStringLiteral(">="));
+    if (TDialeto::DaConexao(Conexao()).NulosPrimeiro() != descendente)
+        antes = QStringLiteral("(%1 or %2 is null)").arg(antes, coluna);
+    else
+        depois = QStringLiteral("(%1 or %2 is null)").arg(depois, coluna);
+}
+
+// The rows of the SQL that meet onde, with valor bound as KOLT_VALOR (and
+// limite as KOLT_LIMITE when given), counted up to maximo: the server stops
+// there, reading no more rows than that through the order's index.
+qlonglong TConjuntoDados::ContarAte(const QString &onde, const QVariant &valor, const QVariant &limite,
+                                    qlonglong maximo) const
+{
+    const TDialeto dialeto = TDialeto::DaConexao(Conexao());
+    TConsulta consulta(Conexao());
+    consulta.Preparar(QStringLiteral("select count(*) from (select 1 as KOLT_UM from (%1\n) q where %2\n%3) r")
+                          .arg(conj_SemOrdenacaoFinal(FSQL, dialeto), onde,
+                               dialeto.LimitaLinhas(int(qMin<qlonglong>(maximo, std::numeric_limits<int>::max())))));
+    VincularParametros(consulta);
+    consulta.Vincular(QStringLiteral("KOLT_VALOR"), valor);
+    if (limite.isValid())
+        consulta.Vincular(QStringLiteral("KOLT_LIMITE"), limite);
+    consulta.Executar();
+    const qlonglong contadas = consulta.Proximo() ? consulta.Valor(0).toLongLong() : maximo;
+    consulta.Query().finish();
+    return contadas;
+}
+
 // The place of the value among the total rows counted before, from the
 // count of the rows at and after it in the order (depois), when they are
 // at most half of them: -1 when no row is at or after it, -2 when more
@@ -1170,15 +1299,7 @@ int TConjuntoDados::PosicaoContandoDoFim(const QString &depois, const QVariant &
     const qlonglong limite = total / 2;
     if (limite <= 0)
         return -2;
-    const TDialeto dialeto = TDialeto::DaConexao(Conexao());
-    TConsulta consulta(Conexao());
-    consulta.Preparar(QStringLiteral("select count(*) from (select 1 as KOLT_UM from (%1\n) q where %2\n%3) r")
-                          .arg(conj_SemOrdenacaoFinal(FSQL, dialeto), depois, dialeto.LimitaLinhas(int(limite))));
-    VincularParametros(consulta);
-    consulta.Vincular(QStringLiteral("KOLT_VALOR"), vinculo);
-    consulta.Executar();
-    const qlonglong aPartir = consulta.Proximo() ? consulta.Valor(0).toLongLong() : limite;
-    consulta.Query().finish();
+    const qlonglong aPartir = ContarAte(depois, vinculo, QVariant(), limite);
     if (aPartir >= limite)
         return -2;
     return aPartir == 0 ? -1 : int(total - aPartir);
@@ -1189,8 +1310,7 @@ int TConjuntoDados::PosicaoContandoDoFim(const QString &depois, const QVariant &
 void TConjuntoDados::LerVizinha(int passo)
 {
     for (int vez = 0; vez < 2; ++vez) {
-        const int alvo = FLinha + passo;
-        LerAte(alvo);
+        const int alvo = LerAte(FLinha + passo);
         if (alvo < 0 || alvo >= FLinhas.size() || LinhaLida(alvo))
             return;
     }
@@ -1229,6 +1349,9 @@ bool TConjuntoDados::AgregavelNoServidor(int campo) const
 TAgregadoRestante TConjuntoDados::AgregarRestantes(int campo, TAgregacao agregacao) const
 {
     ExigirAtivo();
+    // The places of the rows not read must be known.
+    if (FProvisorio)
+        Espalhar();
     if (FTodasLidas)
         return {};
     if (!AgregavelNoServidor(campo))
@@ -1375,6 +1498,7 @@ void TConjuntoDados::DescartarLinhas(TEstadoDados estado)
     FColunasResultado.clear();
     FTodasLidas = true;
     FEspalhado = false;
+    FProvisorio = false;
     FNaoLidas = 0;
     FInseridas.clear();
     FLidasDoServidor = 0;
@@ -1458,11 +1582,11 @@ void TConjuntoDados::IrPara(int linha)
 {
     ExigirAtivo();
     if (linha >= 0)
-        LerAte(linha);
+        linha = LerAte(linha);
     if (linha < 0 || linha >= FLinhas.size())
         throw EErroFaixa(QStringLiteral("Linha %1 fora de %2.").arg(linha).arg(objectName()));
     // Reading its page may have read the rows again (Recomecar).
-    LerAte(linha);
+    linha = LerAte(linha);
     if (!LinhaLida(linha))
         throw EKoltErro(QStringLiteral("Não foi possível ler a linha %1 de %2.").arg(linha).arg(objectName()));
     GravarSeEmEdicao();
@@ -1479,9 +1603,14 @@ int TConjuntoDados::ProcurarLendo(const QList<int> &indices, const QVariantList 
     int linha = ProcurarLinha(indices, valores, 0);
     if (linha >= 0 || FTodasLidas)
         return linha;
+    if (FProvisorio)
+        Espalhar();
     bool descendente = false;
     const int ordem = indices.size() == 1 && !ValorNulo(valores.first()) ? OrdemSimples(&descendente) : -1;
     if (ordem >= 0 && ordem == indices.first()) {
+        const int peloFim = LocalizarPeloFim(ordem, valores.first());
+        if (peloFim != -2)
+            return peloFim < 0 ? -1 : ProcurarLinha(indices, valores, 0);
         // By the order's column: its place is the count of the rows before
         // it, which the server finds by the order's index.
         qlonglong total = -1;
@@ -1535,6 +1664,109 @@ int TConjuntoDados::ProcurarLendo(const QList<int> &indices, const QVariantList 
     });
     // Read again from the first row, the rows are all new.
     return ProcurarLinha(indices, valores, deNovo ? 0 : antes);
+}
+
+// Before the count a grid takes (DefinirContagemAdiada), a value of the
+// order by the key alone: the rows between the rows read and the value are
+// counted, a few pages at most, and a row near is read with the rows
+// before it. A row far down is placed from the end, by the count of the
+// rows from it on (the server reads no more than those through the key's
+// index), the rows between it and the rows read empty and as many as the
+// values suggest, and its page read by the value: the count, when it
+// comes, corrects their number (AjustarLacuna). The row of the value to
+// look for from (-1: no row holds it), or -2 when the caller places it by
+// the count: the order is another, the count was taken, or the row is so
+// far up that counting from it on costs about as much as the count.
+int TConjuntoDados::LocalizarPeloFim(int campo, const QVariant &valor) const
+{
+    bool descendente = false;
+    if (!FContagemAdiada || FEspalhado || FTodasLidas || OrdemPelaChave(&descendente) != campo
+        || FUltimaLida.isEmpty() || ValorNulo(FUltimaLida.at(campo)))
+        return -2;
+    QVariant vinculo = valor;
+    const QMetaType::Type tipo = FCampos.at(campo).Tipo;
+    if (tipo != QMetaType::UnknownType && TipoDoValor(vinculo) != tipo && !vinculo.convert(QMetaType(tipo)))
+        return -1;
+    QString antes;
+    QString depois;
+    CondicoesDaOrdem(campo, antes, depois);
+    const QString coluna = QStringLiteral("q.\"%1\"").arg(FColunasResultado.at(campo));
+    const QString entre = QStringLiteral("%1 %2 :KOLT_LIMITE and %3")
+                              .arg(coluna, descendente ? QStringLiteral("<") : QStringLiteral(">"), antes);
+    const int pagina = qMax(FLinhasPorPagina, 1);
+    const qlonglong perto = 4 * qlonglong(pagina);
+    const qlonglong entreLidas = ContarAte(entre, vinculo, FUltimaLida.at(campo), perto);
+    if (entreLidas < perto)
+        return LerAte(LinhaDaPosicao(FLidasDoServidor + int(entreLidas)));
+    // Counting more rows than this from the row on costs about what the count does.
+    constexpr qlonglong maximoDoFim = 250000;
+    const qlonglong aPartir = ContarAte(depois, vinculo, QVariant(), maximoDoFim);
+    if (aPartir == 0)
+        return -1;
+    if (aPartir >= maximoDoFim)
+        return -2;
+    const qlonglong lacuna = qBound<qlonglong>(perto, LacunaEstimada(campo, vinculo, perto),
+                                               std::numeric_limits<int>::max() - FLinhas.size() - aPartir);
+    auto *eu = const_cast<TConjuntoDados *>(this);
+    const int primeira = int(FLinhas.size());
+    const int alvo = primeira + int(lacuna);
+    const int novas = int(lacuna + aPartir);
+    const bool avisar = !ControlesDesabilitados();
+    if (avisar) {
+        ++eu->FMudancasEmCurso;
+        eu->beginInsertRows(QModelIndex(), primeira, primeira + novas - 1);
+    }
+    eu->FLinhas.resize(primeira + novas);
+    eu->FEspalhado = true;
+    eu->FProvisorio = true;
+    eu->FAncora = alvo;
+    eu->FNaoLidas = novas;
+    eu->FTodasLidas = false;
+    if (avisar) {
+        eu->endInsertRows();
+        --eu->FMudancasEmCurso;
+    }
+    // The count that corrects the rows between, once the event loop runs
+    // (the one the opening asked may have gone).
+    QTimer::singleShot(0, eu, [eu, abertura = FAberturas] { eu->ContarAgendada(abertura); });
+    // The page from the row on, and half a page before it, by the value.
+    if (LerFaixaPorValor(alvo, int(qMin<qlonglong>(pagina, aPartir)), vinculo, true, true) == 0) {
+        // The rows changed since they were counted: placed by the count.
+        Espalhar();
+        return -2;
+    }
+    LerFaixaPorValor(alvo - pagina / 2, pagina / 2, vinculo, false, false);
+    return alvo;
+}
+
+// The rows between the rows read and the value in the order by the key,
+// as the key's values spread over the rows read suggest (a number or a
+// date); minimo otherwise.
+qlonglong TConjuntoDados::LacunaEstimada(int campo, const QVariant &valor, qlonglong minimo) const
+{
+    int primeira = 0;
+    while (FInseridas.contains(primeira))
+        ++primeira;
+    if (FLidasDoServidor < 2 || primeira >= FLinhas.size())
+        return minimo;
+    const auto numero = [](const QVariant &v, bool &ok) {
+        if (v.metaType().id() == QMetaType::QDate)
+            return ok = v.toDate().isValid(), double(v.toDate().toJulianDay());
+        if (v.metaType().id() == QMetaType::QDateTime)
+            return ok = v.toDateTime().isValid(), double(v.toDateTime().toSecsSinceEpoch());
+        return v.toDouble(&ok);
+    };
+    bool ok1 = false;
+    bool ok2 = false;
+    bool ok3 = false;
+    const double de = numero(FLinhas.at(primeira).at(campo), ok1);
+    const double ate = numero(FUltimaLida.at(campo), ok2);
+    const double alvo = numero(valor, ok3);
+    if (!ok1 || !ok2 || !ok3 || de == ate)
+        return minimo;
+    const double estimada = (alvo - ate) / (ate - de) * (FLidasDoServidor - 1) - 1;
+    return estimada > double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                : qMax(minimo, qlonglong(estimada));
 }
 
 int TConjuntoDados::ProcurarLinha(const QList<int> &indices, const QVariantList &valores, int desde) const
@@ -1637,6 +1869,10 @@ void TConjuntoDados::Inserir()
 {
     ExigirAtivo();
     GravarSeEmEdicao();
+    // The rows between those placed from the end and the others must be
+    // counted before a row in memory takes a place among them.
+    if (FProvisorio)
+        Espalhar();
     ComecarInsercao(qMax(FLinha, 0));
 }
 

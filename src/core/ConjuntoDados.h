@@ -165,6 +165,14 @@ public:
     // reopened or closed before it, or a failure to count) is taken when
     // something needs it (Quantidade and the rest above). Off by default:
     // the rows then come only as a view scrolls or the cursor asks.
+    // Before that count, Localizar of a value far down an order by the key
+    // alone does not wait for it: the row is placed from the end, by the
+    // rows from it on, and read with its page; the rows between it and
+    // the rows read are as many as the values suggest until the count
+    // comes, which then adds or takes empty rows above it (the row's
+    // number changes, RegistroMudou tells it). Whatever needs every row's
+    // place before (Quantidade, Ultimo, Inserir, Adicionar, a row those
+    // read cannot reach by value) takes the count first.
     void DefinirContagemAdiada(bool adiada) { FContagemAdiada = adiada; }
     bool ContagemAdiada() const { return FContagemAdiada; }
     // Every row of the SQL is in memory (also when closed).
@@ -321,6 +329,12 @@ private:
     int LinhaDaPosicao(int posicao) const;
     bool Longe(int linha) const;
     void Espalhar(qlonglong total = -1) const;
+    void AjustarLacuna(qlonglong total) const;
+    int ConfirmarContagem(int linha) const;
+    int LocalizarPeloFim(int campo, const QVariant &valor) const;
+    qlonglong LacunaEstimada(int campo, const QVariant &valor, qlonglong minimo) const;
+    void CondicoesDaOrdem(int campo, QString &antes, QString &depois) const;
+    qlonglong ContarAte(const QString &onde, const QVariant &valor, const QVariant &limite, qlonglong maximo) const;
     void AgendarContagem();
     void ContarAgendada(quint64 abertura);
     int OrdemSimples(bool *descendente = nullptr) const;
@@ -348,7 +362,7 @@ private:
     void AcrescentarLidas(const QList<QVariantList> &novas, bool ultimas) const;
     bool MesmaLinha(const QVariantList &linha, const QVariantList &outra) const;
     bool LerDeNovo(int linhas, bool todas);
-    void LerAte(int linha) const;
+    int LerAte(int linha) const;
     int ProcurarLendo(const QList<int> &indices, const QVariantList &valores) const;
 
     QString FSQL;
@@ -380,9 +394,15 @@ private:
     // Rows on demand far down: FLinhas holds every row of the server, those
     // not read yet empty (FNaoLidas of them). FInseridas: the rows inserted
     // in memory (not of the server), ascending.
+    // Spread before the count (FProvisorio, LocalizarPeloFim): the rows
+    // from FAncora on are the last rows of the server, in their places from
+    // the end; the empty rows before FAncora, down to the rows read from the
+    // first one, are a guess until the count comes (AjustarLacuna).
     bool FEspalhado = false;
+    bool FProvisorio = false;
     int FNaoLidas = 0;
     bool FContagemAdiada = false;
+    int FAncora = 0;
     quint64 FAberturas = 0;                 // openings and closings: a count waiting for one not taken after another
     QList<int> FInseridas;
     int FMudancasEmCurso = 0;               // changes of the rows being told to the views

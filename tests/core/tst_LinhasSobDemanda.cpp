@@ -38,6 +38,13 @@ protected:
             return;
         Banco().Executar(QStringLiteral("create table T_DEMANDA (ID integer not null primary key, GRUPO integer,"
                                         " NOME varchar(40), VALOR double precision)"));
+        Preencher();
+    }
+
+    // The table's rows as above, in place of those it holds.
+    void Preencher()
+    {
+        Banco().Executar(QStringLiteral("delete from T_DEMANDA"));
         TTransacao transacao(AliasPadrao);
         TConsulta consulta(AliasPadrao);
         consulta.Preparar(QStringLiteral("insert into T_DEMANDA (ID, GRUPO, NOME, VALOR) values (:ID, :GRUPO, :NOME, :VALOR)"));
@@ -362,6 +369,80 @@ TEST_P(LinhasSobDemanda, ContagemDeUmaAberturaSubstituida)
     passageiro->Abrir();
     passageiro.reset();
     lsd_RodarLaco();
+}
+
+// Before the count a grid puts off, a row far down the order by the key is
+// found without it: placed from the end with its page, the rows above it
+// as many as the values of the first page suggest. The count, when it
+// comes, makes them as many as there are, whether the guess was short or
+// long, and the row keeps its values and its place among the others; what
+// needs every row's place takes the count first. A row near the rows read
+// is read with the rows before it, and a value no row holds is not found.
+TEST_P(LinhasSobDemanda, LocalizarAntesDaContagem)
+{
+    struct Caso {
+        const char *nome;
+        const char *mudanca;   // the rows as the case needs them
+        int id;
+        const char *depois;    // what runs before the event loop: "", "Quantidade", "Ultimo", "Anterior"
+    };
+    const Caso casos[] = {
+        {"menos linhas que a estimativa", "delete from T_DEMANDA where ID between 100 and 199", 240, ""},
+        {"mais linhas que a estimativa", "delete from T_DEMANDA where ID <= 60 and mod(ID, 2) = 1", 240, ""},
+        {"última linha", "", lsd_Linhas, ""},
+        {"contagem pedida antes do laço", "delete from T_DEMANDA where ID between 100 and 199", 240, "Quantidade"},
+        {"última linha pedida antes do laço", "", 200, "Ultimo"},
+        {"linha anterior lida pelo valor", "delete from T_DEMANDA where ID between 100 and 199", 240, "Anterior"},
+        {"linha perto das lidas", "", 70, ""},
+        {"valor que nenhuma linha tem", "delete from T_DEMANDA where ID = 241", 241, ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Preencher();
+        if (*c.mudanca)
+            Banco().Executar(QString::fromLatin1(c.mudanca));
+        TConjuntoDados todas(QStringLiteral("qTodas"));
+        Preparar(todas, 0);
+        todas.Abrir();
+        const bool existe = todas.Localizar(QStringLiteral("ID"), c.id);
+
+        TConjuntoDados dados(QStringLiteral("qDemanda"));
+        Preparar(dados, 20);
+        dados.DefinirContagemAdiada(true);
+        dados.Abrir();
+        const TAvisosModeloTeste avisos;
+        QAbstractItemModelTester testador(&dados, QAbstractItemModelTester::FailureReportingMode::Warning);
+        ASSERT_EQ(dados.Localizar(QStringLiteral("ID"), c.id), existe);
+        if (!existe) {
+            EXPECT_EQ(dados.Linha(), 0);
+            continue;
+        }
+        EXPECT_EQ(dados.Valor(QStringLiteral("ID")).toInt(), c.id);
+        EXPECT_EQ(dados.Valor(QStringLiteral("NOME")).toString(), QStringLiteral("n%1").arg(c.id));
+        EXPECT_LT(dados.QuantidadeLida(), todas.Quantidade());
+        const QString depois = QString::fromLatin1(c.depois);
+        if (depois == QStringLiteral("Quantidade")) {
+            EXPECT_EQ(dados.Quantidade(), todas.Quantidade());
+        } else if (depois == QStringLiteral("Ultimo")) {
+            dados.Ultimo();
+            todas.Ultimo();
+        } else if (depois == QStringLiteral("Anterior")) {
+            const int linhas = dados.rowCount();
+            dados.Anterior();
+            todas.Anterior();
+            EXPECT_EQ(dados.Valor(QStringLiteral("ID")), todas.Valor(QStringLiteral("ID")));
+            EXPECT_EQ(dados.rowCount(), linhas);   // no count for that
+        }
+        lsd_RodarLaco();
+        EXPECT_EQ(dados.rowCount(), todas.Quantidade());
+        EXPECT_EQ(dados.Linha(), todas.Linha());
+        EXPECT_EQ(dados.Valor(QStringLiteral("ID")), todas.Valor(QStringLiteral("ID")));
+        QList<int> esperados;
+        for (int linha = 0; linha < todas.Quantidade(); ++linha)
+            esperados.append(todas.index(linha, 0).data(Qt::EditRole).toInt());
+        EXPECT_EQ(lsd_Ids(dados), esperados);
+        EXPECT_EQ(TAvisosModeloTeste::Avisos(), QStringList());
+    }
 }
 
 // Rows added or deleted by another connection before the rows read would

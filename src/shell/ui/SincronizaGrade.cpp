@@ -11,8 +11,14 @@ namespace {
 void sincg_MostrarLinha(TGradeKolt *grade, TConjuntoDados *dados)
 {
     const QModelIndex origem = dados->index(dados->Linha(), 0);
-    if (!origem.isValid() || grade->LinhaAtualOrigem() == origem.row())
+    if (!origem.isValid())
         return;
+    // The grid's row already, at another number when rows the data set
+    // counted late came above it: kept in view.
+    if (grade->LinhaAtualOrigem() == origem.row()) {
+        grade->scrollTo(grade->currentIndex());
+        return;
+    }
     const QModelIndex naGrade = grade->IndiceNaGrade(origem);
     if (naGrade.isValid() && naGrade.row() != grade->currentIndex().row())
         grade->setCurrentIndex(naGrade);

@@ -780,7 +780,11 @@ void TfrmPadraoCadastro::MoverGradePara(int linha)
         dxDBGrid1->setCurrentIndex(QModelIndex());
         return;
     }
-    dxDBGrid1->setCurrentIndex(dxDBGrid1->model()->index(linha, 0));
+    const QModelIndex indice = dxDBGrid1->model()->index(linha, 0);
+    dxDBGrid1->setCurrentIndex(indice);
+    // Also when it was the grid's row already: rows the register counted
+    // late may have come above it.
+    dxDBGrid1->scrollTo(indice);
 }
 
 void TfrmPadraoCadastro::GradeMudouDeLinha(const QModelIndex &atual)
