@@ -5,8 +5,9 @@
 // alternate on fresh copies, on embedded Firebird and on PostgreSQL when
 // KOLT_TEST_PG names a server. The bare side reads every column of the
 // listed debts and their active details (forward only) and writes, with
-// execBatch in one transaction, the rows the updater writes: the details'
-// update values and the debts' sums and update moment.
+// execBatch in one transaction, the rows and columns the updater writes:
+// the details' update values, the debts' sums, update moment and formula,
+// and the run's audit line.
 //   build/bench/bench/kolt_bench_atualiza_divida [--verbose]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
@@ -36,6 +37,9 @@
 namespace {
 
 constexpr quint32 bad_Semente = 1;
+
+// The update formula of the copy open.
+int bad_Formula = 0;
 
 // A debt-update formula of the module (fine, interest and correction over
 // the principal) as the register's default formula.
@@ -69,7 +73,7 @@ int bad_FormulaAtualizacao()
 }
 
 // The program: the register opened, "Pesquisa total" confirmed and ATUADIVI
-// "Opcional", outside the clock; then the update of every debt the list
+// "Opcional" with the copy's formula, outside the clock; then the update of every debt the list
 // names through the real updater.
 std::function<void()> bad_AtualizarAposFiltro()
 {
@@ -78,7 +82,7 @@ std::function<void()> bad_AtualizarAposFiltro()
     if (!cadastro->Ativar())
         throw EKoltErro(QStringLiteral("o dicionário recusou o cadastro"));
     cadastro->Parametros.Atualizacao = 2;
-    cadastro->Parametros.FormulaExecucao = bad_FormulaAtualizacao();
+    cadastro->Parametros.FormulaExecucao = bad_Formula;
     TPedidoFiltroRapido pedido;
     pedido.Item = TItemFiltroRapido::PesquisaTotal;
     cadastro->AplicarFiltroRapido(cadastro->MontarFiltroRapido(pedido));
@@ -106,52 +110,110 @@ void bad_Ler(QSqlDatabase &db, const QString &sql, const std::function<void(cons
 }
 
 // The bare baseline: every column of the listed debts and their active
-// details read, then in one transaction the details' update values and the
-// debts' sums and update moment, each table by one execBatch.
+// details read, then in one transaction the columns the updater writes,
+// each table by one execBatch: per detail its fine, interest and
+// correction, the inscription's and the book's values (kept where they
+// are set already), the corrected value and the contractual interest; per
+// debt its total, update moment, the sums of the parts and the formula
+// (of execution for a debt filed in court, of the debt otherwise); and the
+// run's audit line.
 std::function<void()> bad_Nua()
 {
-    return [] {
+    const int formula = bad_Formula;
+    const QVariantList auditoria = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 1);
+    return [formula, auditoria] {
         QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-        QHash<int, double> somas;
-        QVariantList dividas;
+        struct TDividaNua
+        {
+            QVariant Chave;
+            bool Execucao = false;
+            QVariant D054;
+            QVariant D055;
+        };
+        QList<TDividaNua> dividas;
         bad_Ler(db, QStringLiteral("select A.* from KOLT_LDIVIDA A where A.D029 = 0 and A.D016 = 'N' order by A.D000"),
-                [&, quantas = -1](const QSqlQuery &q) mutable {
-                    if (quantas < 0)
-                        quantas = q.record().count();
+                [&, quantas = -1, indices = QList<int>()](const QSqlQuery &q) mutable {
+                    if (quantas < 0) {
+                        const QSqlRecord registro = q.record();
+                        quantas = registro.count();
+                        for (const char *campo : {"D000", "ID_EXECUCAO", "D054", "D055"})
+                            indices.append(registro.indexOf(QString::fromLatin1(campo)));
+                    }
                     QVariantList colunas;
                     for (int i = 0; i < quantas; ++i)
                         colunas.append(q.value(i));
-                    dividas.append(colunas.first());
+                    dividas.append({colunas.at(indices.at(0)), !colunas.at(indices.at(1)).isNull(),
+                                    colunas.at(indices.at(2)), colunas.at(indices.at(3))});
                 });
-        QList<QVariantList> detalhes(7);
+        struct TPartes
+        {
+            double Principal = 0;
+            double Multa = 0;
+            double Juros = 0;
+            double Correcao = 0;
+        };
+        QHash<int, TPartes> somas;
+        QList<QVariantList> detalhes(13);
         bad_Ler(db,
                 QStringLiteral("select D.REF_LDIVIDA, D.REF_PARCELA, coalesce(D.VALOR_IMPOSTO, 0) + "
-                               "coalesce(D.VALOR_TAXA, 0) from KOLT_DETALHE D join KOLT_LDIVIDA A on "
-                               "(A.D000 = D.REF_LDIVIDA) where A.D029 = 0 and A.D016 = 'N' and D.STATUS = 0"),
+                               "coalesce(D.VALOR_TAXA, 0), D.VALOR_MULTA_INSC, D.VALOR_JUROS_INSC, D.CORRECAO_INSC, "
+                               "D.VALOR_MULTA_LIVRO, D.VALOR_JUROS_LIVRO, D.CORRECAO_LIVRO from KOLT_DETALHE D "
+                               "join KOLT_LDIVIDA A on (A.D000 = D.REF_LDIVIDA) "
+                               "where A.D029 = 0 and A.D016 = 'N' and D.STATUS = 0"),
                 [&](const QSqlQuery &q) {
                     const double principal = q.value(2).toDouble();
-                    detalhes[0].append(RoundDec(principal * 0.015, 2));
-                    detalhes[1].append(RoundDec(principal * 0.0075, 2));
-                    detalhes[2].append(RoundDec(principal * 0.0025, 2));
-                    detalhes[3].append(principal);
-                    detalhes[4].append(0.0);
-                    detalhes[5].append(q.value(0));
-                    detalhes[6].append(q.value(1));
-                    somas[q.value(0).toInt()] += principal;
+                    const double multa = RoundDec(principal * 0.015, 2);
+                    const double juros = RoundDec(principal * 0.0075, 2);
+                    const double correcao = RoundDec(principal * 0.0025, 2);
+                    const bool inscricaoVazia =
+                        q.value(3).toDouble() == 0 && q.value(4).toDouble() == 0 && q.value(5).toDouble() == 0;
+                    const bool livroVazio = q.value(6).isNull() && q.value(7).isNull() && q.value(8).isNull();
+                    detalhes[0].append(multa);
+                    detalhes[1].append(juros);
+                    detalhes[2].append(correcao);
+                    detalhes[3].append(inscricaoVazia ? multa : q.value(3).toDouble());
+                    detalhes[4].append(inscricaoVazia ? juros : q.value(4).toDouble());
+                    detalhes[5].append(inscricaoVazia ? correcao : q.value(5).toDouble());
+                    detalhes[6].append(livroVazio ? multa : q.value(6).toDouble());
+                    detalhes[7].append(livroVazio ? juros : q.value(7).toDouble());
+                    detalhes[8].append(livroVazio ? correcao : q.value(8).toDouble());
+                    detalhes[9].append(principal);
+                    detalhes[10].append(0.0);
+                    detalhes[11].append(q.value(0));
+                    detalhes[12].append(q.value(1));
+                    TPartes &partes = somas[q.value(0).toInt()];
+                    partes.Principal += principal;
+                    partes.Multa += multa;
+                    partes.Juros += juros;
+                    partes.Correcao += correcao;
                 });
-        QList<QVariantList> colunasDividas(3);
+        QList<QVariantList> colunasDividas(13);
         const QDateTime agora = QDateTime::currentDateTime();
-        for (const QVariant &divida : std::as_const(dividas)) {
-            colunasDividas[0].append(RoundDec(somas.value(divida.toInt()) * 1.025, 2));
+        for (const TDividaNua &divida : std::as_const(dividas)) {
+            const TPartes partes = somas.value(divida.Chave.toInt());
+            colunasDividas[0].append(RoundDec(partes.Principal + partes.Multa + partes.Juros + partes.Correcao, 2));
             colunasDividas[1].append(agora);
-            colunasDividas[2].append(divida);
+            colunasDividas[2].append(RoundDec(partes.Multa, 2));
+            colunasDividas[3].append(RoundDec(partes.Juros, 2));
+            colunasDividas[4].append(RoundDec(partes.Correcao, 2));
+            for (int coluna = 5; coluna <= 9; ++coluna)
+                colunasDividas[coluna].append(0.0);
+            colunasDividas[10].append(divida.Execucao ? QVariant(formula) : divida.D055);
+            colunasDividas[11].append(divida.Execucao ? divida.D054 : QVariant(formula));
+            colunasDividas[12].append(divida.Chave);
         }
         db.transaction();
         TEscritaNua escrita(db);
-        escrita.Lote(QStringLiteral("update KOLT_DETALHE set MULTA = ?, JUROS = ?, CORRECAO = ?, VALOR_CORRIGIDO = ?, "
+        escrita.Lote(QStringLiteral("update KOLT_DETALHE set MULTA = ?, JUROS = ?, CORRECAO = ?, VALOR_MULTA_INSC = ?, "
+                                    "VALOR_JUROS_INSC = ?, CORRECAO_INSC = ?, VALOR_MULTA_LIVRO = ?, "
+                                    "VALOR_JUROS_LIVRO = ?, CORRECAO_LIVRO = ?, VALOR_CORRIGIDO = ?, "
                                     "VALOR_JUROS_CONT = ? where REF_LDIVIDA = ? and REF_PARCELA = ?"),
                      detalhes);
-        escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D010 = ?, D025 = ? where D000 = ?"), colunasDividas);
+        escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D010 = ?, D025 = ?, D034 = ?, D035 = ?, D036 = ?, "
+                                    "D041 = ?, D070 = ?, D042 = ?, D047 = ?, D048 = ?, D055 = ?, D054 = ? "
+                                    "where D000 = ?"),
+                     colunasDividas);
+        escrita.Auditoria(auditoria, QStringLiteral("Processou a Fórmula"), agora);
         if (!escrita.Erro().isEmpty()) {
             db.rollback();
             throw EKoltErro(escrita.Erro());
@@ -160,10 +222,12 @@ std::function<void()> bad_Nua()
     };
 }
 
-// The protests' table the updater reads, which the generated set lacks.
+// On each copy: the protests' table the updater reads, which the generated
+// set lacks, and the update formula.
 void bad_Preparar()
 {
     CriarProtestosBench();
+    bad_Formula = bad_FormulaAtualizacao();
 }
 
 } // namespace
