@@ -133,22 +133,33 @@ void bal_Completar()
 }
 
 // The rows an agreement of a batch leaves besides its instalments: the
-// bare floor writes the same. Both modes first bring every debt and its
-// details up to date.
+// bare floor writes the same. Both modes first run the debt updater over
+// every debt, which writes its audit line; it brings the open debts and
+// their details up to date and writes nothing of the debts filed in court
+// here.
 struct TLinhasAcordoNuas
 {
     int Carnes = 1;         // the agreement's carnê; in an execution, its link carnê too
     int Movimentos = 2;
-    int Auditorias = 1;
+    int AuditoriasPorDivida = 1;
+    int AuditoriasPorAcordo = 0;
+    bool AtualizaValores = true;    // the debts' and details' values rewritten
+    int AcordosPorConfirmacao = 1000;
     bool Execucao = false;  // the process's carnê and status, a history row per debt, one occurrence
 };
 
+// The lock of the carnês' notice numbers, which the program takes in each
+// transaction it commits: on Firebird a write of its row per chunk (on
+// PostgreSQL a lock that writes no row).
+const QString bal_TravaAviso = QStringLiteral("NUMERO:KOLT_CARNES.AVISO");
+
 // The bare floor of a batch of agreements: the debts and their details read
-// by two queries, every debt's and detail's values rewritten, then per group
-// (an agreement) its carnês, instalments, movements, the debts' link and the
-// rows of `linhas` written by one batch per statement, in one transaction.
-// grupo gives each debt's group key; debts of one key in a row share an
-// agreement.
+// by two queries, the debts' and details' values rewritten where the updater
+// rewrites them, then per group (an agreement) its carnês, instalments,
+// movements, the debts' link, the audit lines (the updater's too), the rows
+// of `linhas` and on Firebird the notice lock's row per chunk, written by
+// one batch per statement, in one transaction. grupo gives each debt's
+// group key; debts of one key in a row share an agreement.
 void bal_AcordosNus(const QString &condicao, const TLinhasAcordoNuas &linhas,
                     const std::function<QString(const QSqlQuery &)> &grupo)
 {
@@ -203,16 +214,24 @@ void bal_AcordosNus(const QString &condicao, const TLinhasAcordoNuas &linhas,
     const qint64 primeiroCarne = getGeneratorValor(QStringLiteral("KOLT_CARNES_1"), n * linhas.Carnes);
     const qint64 primeiraParcela = getGeneratorValor(QStringLiteral("KOLT_PARCELAS_1"), n * parcelasPorAcordo);
     const QVariantList ocorrencias = linhas.Execucao ? ChavesNuas(QStringLiteral("UVE_OCORRENCIAS"), n) : QVariantList();
-    const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), n * linhas.Auditorias);
+    qsizetype dividasLidas = 0;
+    for (const TGrupo &g : std::as_const(grupos))
+        dividasLidas += g.Dividas.size();
+    const QVariantList auditorias = ChavesNuas(
+        QStringLiteral("UVE_AUDITORIA"),
+        int(dividasLidas) * linhas.AuditoriasPorDivida + n * linhas.AuditoriasPorAcordo + 1);
+    const int primeiroAviso =
+        ValorUnicoSQL(AliasPadrao, QStringLiteral("select coalesce(max(AVISO), 0) + 1 from KOLT_CARNES"), {}).toInt();
     qint64 chave = primeiroCarne - qint64(n) * linhas.Carnes + 1;
     qint64 chaveParcela = primeiraParcela - qint64(n) * parcelasPorAcordo + 1;
-    QList<QVariantList> carne(5), parcela(6), movimento(3), divida(3), historico(5), execucao(2), atualizada(6);
+    QList<QVariantList> carne(7), parcela(6), movimento(3), divida(3), historico(5), execucao(2), atualizada(6);
     QVariantList origens;
     for (const TGrupo &g : std::as_const(grupos)) {
         const qint64 acordo = chave;
         for (int c = 0; c < linhas.Carnes; ++c) {
-            carne[0].append(chave), carne[1].append(g.Dividas.first()), carne[2].append(agora),
-                carne[3].append(g.Total), carne[4].append(g.Devedor);
+            carne[0].append(chave), carne[1].append(g.Dividas.first()), carne[2].append(g.Devedor),
+                carne[3].append(agora), carne[4].append(g.Total), carne[5].append(primeiroAviso + carne[5].size()),
+                carne[6].append(agora);
             const int parcelas = c == 0 ? bal_Parcelas : 1;
             for (int p = 1; p <= parcelas; ++p) {
                 parcela[0].append(chaveParcela++), parcela[1].append(chave), parcela[2].append(p);
@@ -234,14 +253,17 @@ void bal_AcordosNus(const QString &condicao, const TLinhasAcordoNuas &linhas,
     }
     db.transaction();
     TEscritaNua escrita(db);
-    escrita.Lote(QStringLiteral("update KOLT_DETALHE set MULTA = ?, JUROS = ?, CORRECAO = ?, VALOR_CORRIGIDO = ? "
-                                "where REF_LDIVIDA = ? and REF_PARCELA = ?"),
-                 detalhe);
-    escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D010 = ?, D025 = ?, D034 = ?, D035 = ?, D036 = ? "
-                                "where D000 = ?"),
-                 atualizada);
-    escrita.Lote(QStringLiteral("insert into KOLT_CARNES (REFERENCIAL, REFERENCIAL_DADOS, VENCIMENTO, TOTAL, "
-                                "DEVEDOR, STATUS, TRIBUTO, SUBAVISO) values (?, ?, ?, ?, ?, 1, '00', 0)"),
+    if (linhas.AtualizaValores) {
+        escrita.Lote(QStringLiteral("update KOLT_DETALHE set MULTA = ?, JUROS = ?, CORRECAO = ?, VALOR_CORRIGIDO = ? "
+                                    "where REF_LDIVIDA = ? and REF_PARCELA = ?"),
+                     detalhe);
+        escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D010 = ?, D025 = ?, D034 = ?, D035 = ?, D036 = ? "
+                                    "where D000 = ?"),
+                     atualizada);
+    }
+    escrita.Lote(QStringLiteral("insert into KOLT_CARNES (REFERENCIAL, REFERENCIAL_DADOS, DEVEDOR, VENCIMENTO, "
+                                "COMPETENCIA, TIPO_CARNE, STATUS, TOTAL, AVISO, RESPONSAVEL, DATA_CRIACAO) "
+                                "values (?, ?, ?, ?, '', 1, 1, ?, ?, 1, ?)"),
                  carne);
     escrita.Lote(QStringLiteral("insert into KOLT_PARCELAS (REFERENCIAL, REFERENCIAL_CARNE, PARCELA, VENCIMENTO, "
                                 "VALOR, STATUS) values (?, ?, ?, ?, ?, ?)"),
@@ -259,6 +281,9 @@ void bal_AcordosNus(const QString &condicao, const TLinhasAcordoNuas &linhas,
         escrita.Ocorrencias(ocorrencias, origens, 0, QStringLiteral("Acordo em lote"), agora);
     }
     escrita.Auditoria(auditorias, QStringLiteral("Acordo em lote"), agora);
+    if (!ConexaoPostgres(db) && n > 0)
+        escrita.Lote(QStringLiteral("update or insert into UVE_TRAVAS (NOME) values (?) matching (NOME)"),
+                     {QVariantList((n + linhas.AcordosPorConfirmacao - 1) / linhas.AcordosPorConfirmacao, bal_TravaAviso)});
     if (!escrita.Erro().isEmpty()) {
         db.rollback();
         throw EKoltErro(escrita.Erro());
@@ -319,7 +344,7 @@ TLadoBench bal_AcordoPorLote(bool agrupar)
 std::function<void()> bal_AcordoExecucaoNu()
 {
     return [] {
-        bal_AcordosNus(bal_CondicaoExecucoes(), TLinhasAcordoNuas{2, 3, 2, true},
+        bal_AcordosNus(bal_CondicaoExecucoes(), TLinhasAcordoNuas{2, 3, 0, 2, false, 100, true},
                        [](const QSqlQuery &q) { return q.value(4).toString(); });
     };
 }
