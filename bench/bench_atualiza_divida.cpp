@@ -73,8 +73,9 @@ int bad_FormulaAtualizacao()
 }
 
 // The program: the register opened, "Pesquisa total" confirmed and ATUADIVI
-// "Opcional" with the copy's formula, outside the clock; then the update of every debt the list
-// names through the real updater.
+// "Opcional" with the copy's formula, outside the clock; then the update of
+// every debt the list names through the real updater (and the grid read
+// again, as the register does).
 std::function<void()> bad_AtualizarAposFiltro()
 {
     Info.Data = ServerNow().date();
