@@ -1,6 +1,8 @@
 #include "TJSPWebService.h"
 
+#include "AssinaturaPDF.h"
 #include "Excecoes.h"
+#include "ProcessoPDF.h"
 #include "LogPeticionamento.h"
 
 #include <QXmlStreamReader>
@@ -55,6 +57,15 @@ TTJSPWebService::TTJSPWebService(const QString &url, TConfiguracaoLocalTribunal 
 }
 
 TTJSPWebService::~TTJSPWebService() = default;
+
+bool TTJSPWebService::AssinarCDA(QByteArray &pdf)
+{
+    TCertificadoPtr certificado = GetSignatureCDACert();
+    if (!FLeitorPDF)
+        FLeitorPDF = std::make_unique<TProcessoPDF>();
+    TAssinaturaPDF assinatura(std::move(certificado), FLeitorPDF.get());
+    return assinatura.AssinarPDF(pdf);
+}
 
 QByteArray TTJSPWebService::EnvelopeSoap(const QString &operacao, const QString &in0, const QString &in1)
 {

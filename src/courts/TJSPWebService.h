@@ -3,7 +3,12 @@
 #include "TJSPXML.h"
 #include "TJWebService.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <memory>
+
+class TProcessoPDF;
 
 // The client of the São Paulo court's electronic-filing service (SOAP 1.1,
 // namespace "ServicoPJ", empty SOAPAction). Every request is a message of
@@ -38,6 +43,12 @@ public:
     // signature value of a detached PKCS#7 signature without signed
     // attributes holds.
     QString AssinaString(const QString &texto);
+    // Signs the CDA (the bytes of a PDF) with the debt-register officer's
+    // certificate (CertificadoResponsavelDA), as TAssinaturaPDF signs: the
+    // bytes become the signed document. False, with the bytes unchanged,
+    // when they are not taken as a PDF. A certificate that cannot be used
+    // throws ERecusa with its message, and nothing is signed.
+    bool AssinarCDA(QByteArray &pdf);
     // Writes the text to the court message log (switch -PETLOG) under the
     // label and gives it back unchanged.
     QString WriteLog(const QString &texto, const QString &rotulo);
@@ -62,4 +73,6 @@ protected:
 
 private:
     TTJSPXML FTJSPXML;
+    // The PDF reader the client's signatures share, started on the first.
+    std::unique_ptr<TProcessoPDF> FLeitorPDF;
 };

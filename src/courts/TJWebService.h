@@ -36,6 +36,13 @@ struct TCertValidation
     QString Message;
 };
 
+namespace tjWebService {
+// The title of a certificate refusal, and its message for the subject
+// ("Certificado "<subject>" expirado!" and what to do).
+extern const QString TituloErroCertificado;
+QString MensagemFalha(TValidateCertificate status, const QString &assunto);
+} // namespace tjWebService
+
 // The client of a state court's electronic-filing web service. A client
 // lives for one task: created, logged on, one or more operations (each
 // overwrites the last result, which the caller reads after it), freed.

@@ -21,6 +21,14 @@
 //       document refused ends the request
 //   mesclar <saída> <documento>...
 //       the pages of the documents, in order, into one PDF file <saída>
+//   assinar <tamanho> <documento> <saída> [<documento> <saída>]...
+//       each document written to its <saída> with an invisible signature
+//       field "Signature1" on its first page, whose value waits for a
+//       signature of up to <tamanho> bytes: a hexadecimal string of zeros
+//       that the program fills. One line each, in order: the signed byte
+//       range "0 <início> <fim> <resto>" (the placeholder with its angle
+//       brackets lies from <início> up to <fim>); the first document
+//       refused ends the request
 //
 // An answer is a line "<status> <tamanho>" and then that many bytes: what
 // the request gives when the status is 0; the reason of the refusal (in
@@ -234,6 +242,76 @@ QByteArray auxpdf_Mesclar(const QStringList &argumentos)
     return QByteArray();
 }
 
+// The largest signature a document waits for: a PKCS#7 with a long chain
+// of certificates fits well within it.
+constexpr qint64 auxpdf_MaximoAssinatura = 256 * 1024;
+
+// Writes the document of entrada to saida with the empty signature field,
+// and gives its signed byte range.
+QByteArray auxpdf_PrepararAssinatura(size_t tamanho, const QString &entrada, const QString &saida)
+{
+    using namespace PoDoFo;
+    QFile arquivo(entrada);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw TRecusa{QStringLiteral("o arquivo não foi encontrado")};
+    const QByteArray bytes = arquivo.readAll();
+    arquivo.close();
+    PdfMemDocument documento;
+    auxpdf_LerPoDoFo(documento, bytes);
+    try {
+        if (documento.GetPageCount() <= 0)
+            throw TRecusa{QStringLiteral("ele não tem páginas")};
+        PdfPage *pagina = documento.GetPage(0);
+        PdfAcroForm *formulario = documento.GetAcroForm(true, ePdfAcroFormDefaultAppearance_None);
+        // The document holds signatures, and is changed only by appending.
+        formulario->GetObject()->GetDictionary().AddKey(PdfName("SigFlags"), PdfObject(pdf_int64(3)));
+        formulario->SetNeedAppearances(false);
+        PdfAnnotation *widget = pagina->CreateAnnotation(ePdfAnnotation_Widget, PdfRect(0, 0, 0, 0));
+        PdfSignatureField campo(widget, formulario, &documento);
+        campo.SetFieldName(PdfString("Signature1"));
+        campo.SetSignatureDate(PdfDate());
+        PdfOutputDevice disco(QFile::encodeName(saida).constData());
+        PdfSignOutputDevice assinado(&disco);
+        assinado.SetSignatureSize(tamanho);
+        campo.SetSignature(*assinado.GetSignatureBeacon());
+        documento.Write(&assinado);
+        if (!assinado.HasSignaturePosition())
+            throw TRecusa{QStringLiteral("o lugar da assinatura não pôde ser reservado")};
+        const PdfArray faixa = assinado.AdjustByteRange();
+        if (faixa.size() != 4)
+            throw TRecusa{QStringLiteral("o lugar da assinatura não pôde ser reservado")};
+        // The placeholder becomes a string of zeros until the program
+        // writes the signature in it.
+        const size_t inicio = size_t(faixa[1].GetNumber()) + 1;
+        const std::string zeros(size_t(faixa[2].GetNumber()) - inicio - 1, '0');
+        disco.Seek(inicio);
+        disco.Write(zeros.data(), zeros.size());
+        disco.Flush();
+        QByteArray linha;
+        for (const PdfObject &valor : faixa)
+            linha += QByteArray::number(qint64(valor.GetNumber())) + ' ';
+        linha.chop(1);
+        return linha + '\n';
+    } catch (const PdfError &erro) {
+        throw TRecusa{QStringLiteral("ele não pôde ser preparado para a assinatura (%1)")
+                          .arg(QString::fromUtf8(PdfError::ErrorName(erro.GetError())))};
+    }
+}
+
+QByteArray auxpdf_Assinar(const QStringList &argumentos)
+{
+    if (argumentos.size() < 3 || argumentos.size() % 2 != 1)
+        throw TChamadaErrada{};
+    bool ok = false;
+    const qint64 tamanho = argumentos.at(0).toLongLong(&ok);
+    if (!ok || tamanho <= 0 || tamanho > auxpdf_MaximoAssinatura)
+        throw TChamadaErrada{};
+    QByteArray faixas;
+    for (int i = 1; i < argumentos.size(); i += 2)
+        faixas += auxpdf_PrepararAssinatura(size_t(tamanho), argumentos.at(i), argumentos.at(i + 1));
+    return faixas;
+}
+
 QByteArray auxpdf_Executar(const QStringList &argumentos)
 {
     if (argumentos.isEmpty())
@@ -250,6 +328,8 @@ QByteArray auxpdf_Executar(const QStringList &argumentos)
         return auxpdf_Contar(resto);
     if (comando == QLatin1String("mesclar"))
         return auxpdf_Mesclar(resto);
+    if (comando == QLatin1String("assinar"))
+        return auxpdf_Assinar(resto);
     throw TChamadaErrada{};
 }
 

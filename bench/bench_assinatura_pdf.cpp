@@ -1,0 +1,210 @@
+// PDF signing: an archive of 500 one-page PDFs signed by the court client's
+// routine (every document prepared by one request to the program's PDF
+// reader, the PKCS#7 made in the program) against PoDoFo and OpenSSL
+// signing the same documents in the benchmark's own process. Program and
+// bare runs alternate (KOLT_BENCH_PARES pairs, at least three); the lines
+// starting "== " give the median ratios of wall and CPU time, the reader's
+// CPU counted with the program's.
+//   cmake --build build/bench --target kolt_bench_assinatura_pdf && QT_QPA_PLATFORM=offscreen build/bench/bench/kolt_bench_assinatura_pdf
+
+#include "AssinaturaPDF.h"
+#include "ProcessoPDF.h"
+#include "RepositorioCertificados.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <podofo/podofo.h>
+
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pkcs7.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int Documentos = 500;
+
+struct TTempo
+{
+    double Parede = 0;
+    double Cpu = 0;
+};
+
+double CpuAgora()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The CPU seconds a process used so far (user and system), 0 when it is
+// gone.
+double CpuProcesso(qint64 pid)
+{
+    if (pid <= 0)
+        return 0;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray linha = stat.readAll();
+    const QList<QByteArray> campos = linha.mid(linha.lastIndexOf(')') + 2).split(' ');
+    return double(campos.value(11).toLongLong() + campos.value(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+template <class F>
+TTempo Medir(F &&f, qint64 filho = 0)
+{
+    const auto inicio = std::chrono::steady_clock::now();
+    const double cpu = CpuAgora() + CpuProcesso(filho);
+    f();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(),
+            CpuAgora() + CpuProcesso(filho) - cpu};
+}
+
+double Mediana(std::vector<double> valores)
+{
+    std::sort(valores.begin(), valores.end());
+    return valores[valores.size() / 2];
+}
+
+// A debt-register officer's certificate with a 2048-bit key.
+std::shared_ptr<const TCertificado> CertificadoBench()
+{
+    EVP_PKEY *chave = EVP_RSA_gen(2048);
+    X509 *certificado = X509_new();
+    X509_set_version(certificado, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(certificado), 1);
+    X509_gmtime_adj(X509_getm_notBefore(certificado), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(certificado), 3600 * 24 * 365);
+    X509_set_pubkey(certificado, chave);
+    X509_NAME_add_entry_by_txt(X509_get_subject_name(certificado), "CN", MBSTRING_UTF8,
+                               reinterpret_cast<const unsigned char *>("Responsavel Bench"), -1, -1, 0);
+    X509_set_issuer_name(certificado, X509_get_subject_name(certificado));
+    X509_sign(certificado, chave, EVP_sha256());
+    return std::make_shared<const TCertificado>(QStringLiteral("bench.p12"), certificado, chave, nullptr);
+}
+
+// A one-page CDA as the program prints it.
+QByteArray Documento(int numero)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter escritor(&buffer);
+    QPainter pintor(&escritor);
+    pintor.drawText(QPointF(500, 500), QStringLiteral("Certidão de Dívida Ativa %1").arg(numero));
+    pintor.drawText(QPointF(500, 800), QStringLiteral("Valor atualizado: R$ %1,00").arg(1000 + numero));
+    pintor.end();
+    return bytes;
+}
+
+// The bare engines: the document read, the same field added, written with
+// room for the signature, the detached PKCS#7 of the signed range put in.
+size_t AssinarNu(const TCertificado &certificado, const QByteArray &pdf, size_t tamanho)
+{
+    using namespace PoDoFo;
+    PdfMemDocument documento;
+    documento.LoadFromBuffer(pdf.constData(), long(pdf.size()));
+    PdfAcroForm *formulario = documento.GetAcroForm(true, ePdfAcroFormDefaultAppearance_None);
+    formulario->GetObject()->GetDictionary().AddKey(PdfName("SigFlags"), PdfObject(pdf_int64(3)));
+    formulario->SetNeedAppearances(false);
+    PdfAnnotation *widget = documento.GetPage(0)->CreateAnnotation(ePdfAnnotation_Widget, PdfRect(0, 0, 0, 0));
+    PdfSignatureField campo(widget, formulario, &documento);
+    campo.SetFieldName(PdfString("Signature1"));
+    campo.SetSignatureDate(PdfDate());
+    PdfRefCountedBuffer memoria;
+    PdfOutputDevice saida(&memoria);
+    PdfSignOutputDevice assinado(&saida);
+    assinado.SetSignatureSize(tamanho);
+    campo.SetSignature(*assinado.GetSignatureBeacon());
+    documento.Write(&assinado);
+    assinado.AdjustByteRange();
+    assinado.Seek(0);
+    std::string coberto;
+    char bloco[65536];
+    for (size_t lidos; (lidos = assinado.ReadForSignature(bloco, sizeof bloco)) > 0;)
+        coberto.append(bloco, lidos);
+
+    constexpr int opcoes = PKCS7_DETACHED | PKCS7_BINARY | PKCS7_NOSMIMECAP;
+    BIO *dados = BIO_new_mem_buf(coberto.data(), int(coberto.size()));
+    PKCS7 *pkcs7 = PKCS7_sign(nullptr, nullptr, certificado.Cadeia(), dados, opcoes | PKCS7_PARTIAL);
+    PKCS7_sign_add_signer(pkcs7, certificado.Certificado(), certificado.Chave(), EVP_sha256(), opcoes);
+    PKCS7_final(pkcs7, dados, opcoes);
+    unsigned char *der = nullptr;
+    const int tamanhoDer = i2d_PKCS7(pkcs7, &der);
+    assinado.SetSignature(PdfData(reinterpret_cast<const char *>(der), size_t(tamanhoDer)));
+    assinado.Flush();
+    OPENSSL_free(der);
+    PKCS7_free(pkcs7);
+    BIO_free(dados);
+    return saida.GetLength();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication aplicacao(argc, argv);
+    PoDoFo::PdfError::EnableLogging(false);
+    PoDoFo::PdfError::EnableDebug(false);
+    const int pares = std::max(3, qEnvironmentVariableIntValue("KOLT_BENCH_PARES"));
+    const auto certificado = CertificadoBench();
+    QList<QByteArray> documentos;
+    qint64 bytesDocumentos = 0;
+    for (int i = 1; i <= Documentos; ++i) {
+        documentos << Documento(i);
+        bytesDocumentos += documentos.last().size();
+    }
+
+    TProcessoPDF leitor;
+    TAssinaturaPDF assinatura(certificado, &leitor);
+    const size_t tamanho = size_t(assinatura.TamanhoAssinatura());
+    // The reader started before the clock, as in a run that signs many
+    // archives.
+    QList<QByteArray> primeiro{documentos.first()};
+    assinatura.AssinarPDFs(primeiro);
+
+    std::vector<double> paredes;
+    std::vector<double> cpus;
+    qint64 bytesPrograma = 0;
+    size_t bytesNu = 0;
+    int assinadosPrograma = 0;
+    for (int par = 0; par < pares; ++par) {
+        const TTempo programa = Medir(
+            [&] {
+                QList<QByteArray> arquivo = documentos;
+                for (bool assinado : assinatura.AssinarPDFs(arquivo))
+                    assinadosPrograma += assinado ? 1 : 0;
+                for (const QByteArray &pdf : arquivo)
+                    bytesPrograma += pdf.size();
+            },
+            leitor.Identificador());
+        const TTempo nu = Medir([&] {
+            for (const QByteArray &pdf : documentos)
+                bytesNu += AssinarNu(*certificado, pdf, tamanho);
+        });
+        paredes.push_back(programa.Parede / nu.Parede);
+        cpus.push_back(programa.Cpu / nu.Cpu);
+        std::printf("par %d: programa %.3f s (CPU com o leitor %.3f s), PoDoFo+OpenSSL %.3f s (CPU %.3f s)\n", par + 1,
+                    programa.Parede, programa.Cpu, nu.Parede, nu.Cpu);
+    }
+    std::printf("== PDFs assinados: %d por lado (%lld bytes), %d pares; assinados pelo programa %d; bytes programa "
+                "%lld, PoDoFo+OpenSSL %zu\n",
+                Documentos, static_cast<long long>(bytesDocumentos), pares, assinadosPrograma / pares,
+                static_cast<long long>(bytesPrograma / pares), bytesNu / size_t(pares));
+    std::printf("== razão programa/PoDoFo+OpenSSL: parede %.2fx, CPU %.2fx\n", Mediana(paredes), Mediana(cpus));
+    return 0;
+}
