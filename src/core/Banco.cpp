@@ -574,6 +574,10 @@ void ExecutarIsolado(const QString &conexao, const std::function<void()> &funcao
     unidade.Confirmar();
 }
 
+namespace {
+void banco_AposConfirmarAberta(const QString &conexao, std::function<void()> funcao);
+} // namespace
+
 void ExecutarUmaVezNaSessao(const QSqlDatabase &conexao, const QString &sql)
 {
     if (ExecutadoNaSessao(conexao, sql))
@@ -582,8 +586,17 @@ void ExecutarUmaVezNaSessao(const QSqlDatabase &conexao, const QString &sql)
     QSqlQuery query(conexao);
     if (!query.exec(sql))
         throw ErroDoBanco(query.lastError(), sql, conexao);
-    if (!TransacaoAberta(conexao.connectionName()))
+    const QString nome = conexao.connectionName();
+    if (!TransacaoAberta(nome)) {
         MarcarExecutadoNaSessao(conexao, sql);
+        return;
+    }
+    // Run inside a unit, the text stands once the transaction commits; an
+    // undone unit takes it away again, and so does the mark.
+    banco_AposConfirmarAberta(nome, [nome, sql] {
+        if (QSqlDatabase::contains(nome))
+            MarcarExecutadoNaSessao(QSqlDatabase::database(nome, false), sql);
+    });
 }
 
 // ---- Fixed-width text
@@ -820,6 +833,13 @@ QHash<QString, QList<TUnidadeTrabalho>> &banco_UnidadesPorConexao()
 QList<TUnidadeTrabalho> &banco_Unidades(const QString &conexao)
 {
     return banco_UnidadesPorConexao()[conexao];
+}
+
+// Hands funcao to the innermost open unit of the connection, as its
+// AposConfirmar would.
+void banco_AposConfirmarAberta(const QString &conexao, std::function<void()> funcao)
+{
+    banco_Unidades(conexao).last().AposConfirmar.append(std::move(funcao));
 }
 
 void banco_Devolver(const QSqlDatabase &conexao, std::unique_ptr<TSentencaPreparada> sentenca);

@@ -313,6 +313,15 @@ TEST_P(SentencasPreparadas, TextoDaSessaoRodaUmaVez)
     const QString prova = Postgres() ? QStringLiteral("select pg_temp.ts_desfeita()")
                                      : QStringLiteral("select ID from TS_ITEM where ID = 11");
     EXPECT_EQ(Banco().Valor(prova).toInt(), 11);
+
+    // Run inside a unit that commits, it stands for the rest of the session.
+    const QString confirmada = texto(QStringLiteral("ts_confirmada"), 12);
+    {
+        TTransacao transacao(AliasPadrao);
+        ExecutarUmaVezNaSessao(conexao, confirmada);
+        transacao.Confirmar();
+    }
+    EXPECT_NO_THROW(ExecutarUmaVezNaSessao(conexao, confirmada));
 }
 
 TEST(SentencaDeDefinicao, ReconheceAPrimeiraPalavra)
