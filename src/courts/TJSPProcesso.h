@@ -81,11 +81,6 @@ public:
             throw EErroFaixa(QStringLiteral("Índice %1 fora da lista (%2 itens).").arg(indice).arg(Count()));
         return *FItens[size_t(indice)];
     }
-    void Delete(int indice)
-    {
-        Item(indice);
-        FItens.erase(FItens.begin() + indice);
-    }
     void Clear() { FItens.clear(); }
 
 private:
