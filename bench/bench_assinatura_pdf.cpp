@@ -10,6 +10,7 @@
 #include "AssinaturaPDF.h"
 #include "ProcessoPDF.h"
 #include "RepositorioCertificados.h"
+#include "TribunalBench.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -36,66 +37,6 @@
 namespace {
 
 constexpr int Documentos = 500;
-
-struct TTempo
-{
-    double Parede = 0;
-    double Cpu = 0;
-};
-
-double CpuAgora()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// The CPU seconds a process used so far (user and system), 0 when it is
-// gone.
-double CpuProcesso(qint64 pid)
-{
-    if (pid <= 0)
-        return 0;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray linha = stat.readAll();
-    const QList<QByteArray> campos = linha.mid(linha.lastIndexOf(')') + 2).split(' ');
-    return double(campos.value(11).toLongLong() + campos.value(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
-}
-
-template <class F>
-TTempo Medir(F &&f, qint64 filho = 0)
-{
-    const auto inicio = std::chrono::steady_clock::now();
-    const double cpu = CpuAgora() + CpuProcesso(filho);
-    f();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(),
-            CpuAgora() + CpuProcesso(filho) - cpu};
-}
-
-double Mediana(std::vector<double> valores)
-{
-    std::sort(valores.begin(), valores.end());
-    return valores[valores.size() / 2];
-}
-
-// A debt-register officer's certificate with a 2048-bit key.
-std::shared_ptr<const TCertificado> CertificadoBench()
-{
-    EVP_PKEY *chave = EVP_RSA_gen(2048);
-    X509 *certificado = X509_new();
-    X509_set_version(certificado, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(certificado), 1);
-    X509_gmtime_adj(X509_getm_notBefore(certificado), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(certificado), 3600 * 24 * 365);
-    X509_set_pubkey(certificado, chave);
-    X509_NAME_add_entry_by_txt(X509_get_subject_name(certificado), "CN", MBSTRING_UTF8,
-                               reinterpret_cast<const unsigned char *>("Responsavel Bench"), -1, -1, 0);
-    X509_set_issuer_name(certificado, X509_get_subject_name(certificado));
-    X509_sign(certificado, chave, EVP_sha256());
-    return std::make_shared<const TCertificado>(QStringLiteral("bench.p12"), certificado, chave, nullptr);
-}
 
 // A one-page CDA as the program prints it.
 QByteArray Documento(int numero)
@@ -161,7 +102,7 @@ int main(int argc, char **argv)
     PoDoFo::PdfError::EnableLogging(false);
     PoDoFo::PdfError::EnableDebug(false);
     const int pares = std::max(3, qEnvironmentVariableIntValue("KOLT_BENCH_PARES"));
-    const auto certificado = CertificadoBench();
+    const auto certificado = CertificadoBench("Responsavel Bench");
     QList<QByteArray> documentos;
     qint64 bytesDocumentos = 0;
     for (int i = 1; i <= Documentos; ++i) {
@@ -183,7 +124,7 @@ int main(int argc, char **argv)
     size_t bytesNu = 0;
     int assinadosPrograma = 0;
     for (int par = 0; par < pares; ++par) {
-        const TTempo programa = Medir(
+        const TTempoBench programa = MedirBench(
             [&] {
                 QList<QByteArray> arquivo = documentos;
                 for (bool assinado : assinatura.AssinarPDFs(arquivo))
@@ -192,7 +133,7 @@ int main(int argc, char **argv)
                     bytesPrograma += pdf.size();
             },
             leitor.Identificador());
-        const TTempo nu = Medir([&] {
+        const TTempoBench nu = MedirBench([&] {
             for (const QByteArray &pdf : documentos)
                 bytesNu += AssinarNu(*certificado, pdf, tamanho);
         });
@@ -205,6 +146,6 @@ int main(int argc, char **argv)
                 "%lld, PoDoFo+OpenSSL %zu\n",
                 Documentos, static_cast<long long>(bytesDocumentos), pares, assinadosPrograma / pares,
                 static_cast<long long>(bytesPrograma / pares), bytesNu / size_t(pares));
-    std::printf("== razão programa/PoDoFo+OpenSSL: parede %.2fx, CPU %.2fx\n", Mediana(paredes), Mediana(cpus));
+    std::printf("== razão programa/PoDoFo+OpenSSL: parede %.2fx, CPU %.2fx\n", MedianaBench(paredes), MedianaBench(cpus));
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "RepositorioCertificados.h"
 #include "TJSPXML.h"
+#include "TribunalBench.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -33,51 +34,6 @@
 namespace {
 
 constexpr int Mensagens = 1000;
-
-struct TTempo
-{
-    double Parede = 0;
-    double Cpu = 0;
-};
-
-double CpuAgora()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-template <class F>
-TTempo Medir(F &&f)
-{
-    const auto inicio = std::chrono::steady_clock::now();
-    const double cpu = CpuAgora();
-    f();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(), CpuAgora() - cpu};
-}
-
-double Mediana(std::vector<double> valores)
-{
-    std::sort(valores.begin(), valores.end());
-    return valores[valores.size() / 2];
-}
-
-// An institution certificate with a 2048-bit key, as the courts ask.
-std::shared_ptr<const TCertificado> CertificadoBench()
-{
-    EVP_PKEY *chave = EVP_RSA_gen(2048);
-    X509 *certificado = X509_new();
-    X509_set_version(certificado, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(certificado), 1);
-    X509_gmtime_adj(X509_getm_notBefore(certificado), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(certificado), 3600 * 24 * 365);
-    X509_set_pubkey(certificado, chave);
-    X509_NAME_add_entry_by_txt(X509_get_subject_name(certificado), "CN", MBSTRING_UTF8,
-                               reinterpret_cast<const unsigned char *>("Instituicao Bench"), -1, -1, 0);
-    X509_set_issuer_name(certificado, X509_get_subject_name(certificado));
-    X509_sign(certificado, chave, EVP_sha256());
-    return std::make_shared<const TCertificado>(QStringLiteral("bench.p12"), certificado, chave, nullptr);
-}
 
 // The bare engine: the document parsed, signed with the loaded key and
 // written back, as the builder's signing step does.
@@ -115,7 +71,7 @@ int main(int argc, char **argv)
     QCoreApplication aplicacao(argc, argv);
     IniciarAssinaturaXML();
     const int pares = std::max(3, qEnvironmentVariableIntValue("KOLT_BENCH_PARES"));
-    const auto certificado = CertificadoBench();
+    const auto certificado = CertificadoBench("Instituicao Bench");
 
     TTJSPXML construtor;
     construtor.setVersao(QStringLiteral("1.0"));
@@ -134,7 +90,7 @@ int main(int argc, char **argv)
     size_t bytesPrograma = 0;
     size_t bytesNu = 0;
     for (int par = 0; par < pares; ++par) {
-        const TTempo programa = Medir([&] {
+        const TTempoBench programa = MedirBench([&] {
             for (int i = 0; i < Mensagens; ++i) {
                 construtor.setCorpo(corpo);
                 construtor.GerarXML();
@@ -142,7 +98,7 @@ int main(int argc, char **argv)
                 bytesPrograma += size_t(construtor.GetXml().size());
             }
         });
-        const TTempo nu = Medir([&] {
+        const TTempoBench nu = MedirBench([&] {
             for (int i = 0; i < Mensagens; ++i)
                 bytesNu += AssinarNu(chave, documento);
         });
@@ -154,6 +110,6 @@ int main(int argc, char **argv)
     xmlSecKeyDestroy(chave);
     std::printf("== mensagens assinadas: %d por lado, %d pares; bytes programa %zu, xmlsec1 %zu\n", Mensagens, pares,
                 bytesPrograma / size_t(pares), bytesNu / size_t(pares));
-    std::printf("== razão programa/xmlsec1: parede %.2fx, CPU %.2fx\n", Mediana(paredes), Mediana(cpus));
+    std::printf("== razão programa/xmlsec1: parede %.2fx, CPU %.2fx\n", MedianaBench(paredes), MedianaBench(cpus));
     return 0;
 }
