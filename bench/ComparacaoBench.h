@@ -125,8 +125,11 @@ inline qint64 PidBackend()
 // The rows inserted, updated and deleted in the database so far, as the
 // engine counts them: on Firebird since the embedded engine opened the file
 // (every attachment of this process; read in a transaction of its own,
-// since the monitoring tables hold still within one), on PostgreSQL once
-// this connection's counts are flushed to the statistics.
+// since the monitoring tables hold still within one), on PostgreSQL in the
+// user's tables once this connection's counts are flushed to the
+// statistics. The server's catalogue is left out there: its statistics runs
+// (autovacuum's analyze) and a session's temporary functions write it at
+// moments of their own, so it would not tell the two sides apart.
 inline qint64 LinhasEscritas()
 {
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
@@ -134,8 +137,7 @@ inline qint64 LinhasEscritas()
     if (postgres)
         ExecutarTexto(db, QStringLiteral("select pg_stat_force_next_flush()"));
     const QString sql =
-        postgres ? QStringLiteral("select tup_inserted + tup_updated + tup_deleted from pg_stat_database "
-                                  "where datname = current_database()")
+        postgres ? QStringLiteral("select coalesce(sum(n_tup_ins + n_tup_upd + n_tup_del), 0) from pg_stat_user_tables")
                  : QStringLiteral("select r.MON$RECORD_INSERTS + r.MON$RECORD_UPDATES + r.MON$RECORD_DELETES "
                                   "from MON$DATABASE d join MON$RECORD_STATS r on r.MON$STAT_ID = d.MON$STAT_ID");
     db.transaction();
