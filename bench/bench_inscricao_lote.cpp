@@ -91,6 +91,24 @@ void bin_AuditarNuo(QSqlDatabase &db, const QVariantList &chaves)
     }
 }
 
+// The year's inscription lock, which the batch takes once for its whole
+// run: on Firebird a write of the lock's row (on PostgreSQL a lock that
+// writes no row). On an error the transaction is rolled back and the
+// error thrown.
+void bin_TravarAnoNuo(QSqlDatabase &db)
+{
+    if (ConexaoPostgres(db))
+        return;
+    QSqlQuery trava(db);
+    trava.prepare(QStringLiteral("update or insert into UVE_TRAVAS (NOME) values (?) matching (NOME)"));
+    trava.addBindValue(NomeTravaInscricao(QString::number(QDate::currentDate().year())));
+    if (!trava.exec()) {
+        const QString erro = trava.lastError().text();
+        db.rollback();
+        throw EKoltErro(erro);
+    }
+}
+
 // The IPTU carnês the selection lists and the run inscribes.
 int bin_CarnesIptu()
 {
@@ -167,6 +185,7 @@ std::function<void()> bin_InscricaoLoteNua()
             || !bin_Lote(parcelaIPTU, parcelas[QStringLiteral("IPTU")])
             || !bin_Lote(carneIPTU, carnesLidos[QStringLiteral("IPTU")]))
             throw EKoltErro(divida.lastError().text() + detalhe.lastError().text());
+        bin_TravarAnoNuo(db);
         bin_AuditarNuo(db, auditorias.mid(0, carnesLidos[QStringLiteral("IPTU")].first().size()));
         db.commit();
     };
@@ -265,6 +284,7 @@ std::function<void()> bin_InscricaoLoteMultasNua()
             db.rollback();
             throw EKoltErro(divida.lastError().text() + detalhe.lastError().text() + status.lastError().text());
         }
+        bin_TravarAnoNuo(db);
         bin_AuditarNuo(db, auditorias.mid(0, 2 * multas.first().size()));
         db.commit();
     };

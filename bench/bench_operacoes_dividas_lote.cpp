@@ -81,6 +81,16 @@ QList<int> bodl_DividasACancelar()
     return InteirosSQL(AliasPadrao, QStringLiteral("select D000 from KOLT_LDIVIDA where D029 in (0, 1, 2) order by D000"), {});
 }
 
+// Of those, the ones the cancellation under a process cancels: it passes
+// over a debt of an execution, writing nothing for it.
+QList<int> bodl_DividasForaDeExecucao()
+{
+    return InteirosSQL(AliasPadrao,
+                       QStringLiteral("select D000 from KOLT_LDIVIDA where D029 in (0, 1, 2) "
+                                      "and coalesce(ID_EXECUCAO, 0) = 0 order by D000"),
+                       {});
+}
+
 // Row 29: the hand-picked list under a numbered batch.
 std::function<void()> bodl_CancelaDivida()
 {
@@ -169,18 +179,19 @@ void bodl_CancelarExecucoesNuas(TEscritaNua &escrita, const TExecucoesNuas &e, c
     escrita.Auditoria(e.Auditorias.mid(n, n), QStringLiteral("Incluiu processo."), agora);
 }
 
-// The rows a cancellation writes for every debt it lists, bare: the debt's
-// columns, the change memory of D029
+// The rows a cancellation writes for every debt it cancels, bare: the
+// debt's columns, the change memory of D029
 // and D039, the cancellation's audit line, the occurrence and its audit
-// line; with lote, the debt's row of the numbered batch too, and the
-// executions it leaves cancelled; for a debt in an agreement the
-// agreement's cancellation.
+// line; with lote (the hand-picked list, which cancels the debts of
+// executions too), the debt's row of the numbered batch too, and the
+// executions it leaves cancelled; without it only the debts outside
+// executions; for a debt in an agreement the agreement's cancellation.
 TLadoBench bodl_CancelamentoNuo(bool lote)
 {
     constexpr int auditoriasPorDivida = 3;
-    const auto dividas = [] {
+    const auto dividas = [lote] {
         QVariantList chaves;
-        for (int divida : bodl_DividasACancelar())
+        for (int divida : lote ? bodl_DividasACancelar() : bodl_DividasForaDeExecucao())
             chaves.append(divida);
         return chaves;
     };

@@ -24,6 +24,7 @@
 #include "ControleProgresso.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "FuncoesDB.h"
 #include "GeradorDividas.h"
 #include "IndicesDesempenho.h"
 #include "Info.h"
@@ -106,10 +107,20 @@ int bpl_AdicionarNu(int lote, int status)
         chaves.append(ultima + chaves.size() + 1);
     }
     db.transaction();
-    const bool ok = LoteNuo(db,
-                            QStringLiteral("insert into KOLT_PETICAO (ID_PETICAO, ID_PETICAO_LOTE, ID_EXECUCAO) "
-                                           "values (?, ?, ?)"),
-                            {chaves, ColunaRepetida(lote, chaves.size()), processos});
+    bool ok = LoteNuo(db,
+                      QStringLiteral("insert into KOLT_PETICAO (ID_PETICAO, ID_PETICAO_LOTE, ID_EXECUCAO) "
+                                     "values (?, ?, ?)"),
+                      {chaves, ColunaRepetida(lote, chaves.size()), processos});
+    // The program takes the key's lock in each chunk of petitions it
+    // confirms: on Firebird a write of the lock's row per chunk (on
+    // PostgreSQL a lock that writes no row).
+    if (ok && !ConexaoPostgres(db) && !chaves.isEmpty()) {
+        const qsizetype trechos =
+            (chaves.size() + TAdicionarPeticoes::ItensPorConfirmacao - 1) / TAdicionarPeticoes::ItensPorConfirmacao;
+        ok = LoteNuo(db, QStringLiteral("update or insert into UVE_TRAVAS (NOME) values (?) matching (NOME)"),
+                     {ColunaRepetida(TravaDaNumeracao(QStringLiteral("KOLT_PETICAO"), QStringLiteral("ID_PETICAO")),
+                                     trechos)});
+    }
     db.commit();
     return ok ? int(chaves.size()) : -1;
 }

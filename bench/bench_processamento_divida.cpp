@@ -209,8 +209,9 @@ std::function<void()> bpd_Atualizador()
 
 // The engine's floor: all debts with their details read by a bare prepared
 // query, and the same columns of the same rows written in one batch per
-// table, in one transaction, the values computed before the clock.
-std::function<void()> bpd_AtualizacaoNua()
+// table, in one transaction, the values computed before the clock; with
+// auditar, the run's audit line as the updater writes it once at its end.
+std::function<void()> bpd_AtualizacaoNua(bool auditar)
 {
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     QList<QVariantList> parcelas(7);
@@ -231,7 +232,8 @@ std::function<void()> bpd_AtualizacaoNua()
         for (int i = 0; i < valores.size(); ++i)
             dividas[i].append(valores.at(i));
     }
-    return [db, parcelas, dividas]() mutable {
+    const QVariantList auditoria = auditar ? ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 1) : QVariantList();
+    return [db, parcelas, dividas, auditoria]() mutable {
         MostrarSentencaNua(QStringLiteral("(LerDividasNuas) cada dívida com seus detalhes, em ordem de D000"));
         const TLeituraNua leitura = LerDividasNuas(AliasPadrao);
         if (leitura.Dividas != dividas.first().size())
@@ -244,6 +246,11 @@ std::function<void()> bpd_AtualizacaoNua()
         escrita.Lote(QStringLiteral("UPDATE KOLT_LDIVIDA SET D010 = ?, D025 = current_timestamp, D034 = ?, D035 = ?, "
                                     "D036 = ?, D041 = ?, D070 = ?, D042 = ?, D047 = ?, D048 = ? WHERE D000 = ?"),
                      dividas);
+        if (!auditoria.isEmpty())
+            escrita.Auditoria(auditoria,
+                              QStringLiteral("Processou a Fórmula 'Atualização completa', Tipo \"Atualização de "
+                                             "Debito\" e Código : %1").arg(bpd_FormulaAtualizacao),
+                              QDateTime::currentDateTime());
         if (!escrita.Erro().isEmpty()) {
             db.rollback();
             throw EKoltErro(escrita.Erro());
@@ -256,7 +263,7 @@ std::function<void()> bpd_AtualizacaoNua()
 std::function<void()> bpd_AtualizacaoNuaTodas()
 {
     bpd_AbrirTodas();
-    return bpd_AtualizacaoNua();
+    return bpd_AtualizacaoNua(true);
 }
 
 } // namespace
@@ -271,7 +278,7 @@ int main(int argc, char **argv)
     const TOpcoesGerador opcoes{DividasBench(), bpd_Semente, false};
     const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_pd"));
     return CompararCasosBench(argc, argv, banco,
-                              {{"processamento_divida", bpd_Processamento, bpd_AtualizacaoNua},
+                              {{"processamento_divida", bpd_Processamento, [] { return bpd_AtualizacaoNua(false); }},
                                {"atualiza_divida", bpd_Atualizador, bpd_AtualizacaoNuaTodas}},
                               bpd_CriarFormula);
 }
