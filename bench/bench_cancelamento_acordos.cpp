@@ -20,6 +20,7 @@
 #include "ComparacaoBench.h"
 #include "DepositosJudiciais.h"
 #include "Excecoes.h"
+#include "FuncoesDB.h"
 #include "GeradorDividas.h"
 #include "Info.h"
 #include "ParametrosKolt.h"
@@ -143,8 +144,13 @@ std::function<void()> bca_Nua()
                                                  "values (?, ?, ?, ?, ?, ?, ?)");
         QString erro;
         db.transaction();
+        // The run's number is drawn under the column's numbering lock.
+        TEscritaNua trava(db);
+        trava.Trava(TravaDaNumeracao(QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D076")));
+        erro = trava.Erro();
         const bool feito =
-            bca_Lote(db, QStringLiteral("update KOLT_CARNES set STATUS = 6 where REFERENCIAL = ?"), {carnes}, erro)
+            erro.isEmpty()
+            && bca_Lote(db, QStringLiteral("update KOLT_CARNES set STATUS = 6 where REFERENCIAL = ?"), {carnes}, erro)
             && bca_Lote(db, QStringLiteral("delete from KOLT_ACORDOS_HISTORICO where REF_ACORDO = ?"), {carnes}, erro)
             && bca_Lote(db,
                         QStringLiteral("insert into KOLT_ACORDOS_HISTORICO (REF_ACORDO, REF_DIVIDA, DATA, USUARIO, "
