@@ -28,6 +28,7 @@
 #include "PassosKOLT.h"
 #include "Descontos.h"
 #include "Excecoes.h"
+#include "FuncoesDB.h"
 #include "GeradorDividas.h"
 #include "Info.h"
 #include "ModeloGerado.h"
@@ -122,6 +123,8 @@ std::function<void()> bdesc_DescontoNuo()
         QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
         db.transaction();
         TEscritaNua escrita(db);
+        // The discount rows' keys are drawn under the table's numbering lock.
+        escrita.Trava(TravaDaNumeracao(QStringLiteral("KOLT_DETALHE_DESCONTO"), QStringLiteral("ID_DESCONTO")));
         escrita.Lote(QStringLiteral("insert into KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, "
                                     "DT_LANCAMENTO, USUARIO, ESTORNO, PROCESSO_NUMERO, PROCESSO_ANO, VALOR, PORCENTAGEM, "
                                     "OBS) values (?, ?, ?, ?, ?, 'N', ?, ?, ?, ?, ?)"),
