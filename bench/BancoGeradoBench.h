@@ -238,10 +238,15 @@ public:
     // inserts it), on PostgreSQL an advisory lock that writes no row.
     void Trava(const QString &nome, int vezes = 1)
     {
-        if (vezes <= 0 || ConexaoPostgres(FDb))
+        Travas(QVariantList(vezes, nome));
+    }
+
+    // The named locks taken one after another, in the order given.
+    void Travas(const QVariantList &nomes)
+    {
+        if (nomes.isEmpty() || ConexaoPostgres(FDb))
             return;
-        Lote(QStringLiteral("update or insert into UVE_TRAVAS (NOME) values (?) matching (NOME)"),
-             {QVariantList(vezes, nome)});
+        Lote(QStringLiteral("update or insert into UVE_TRAVAS (NOME) values (?) matching (NOME)"), {nomes});
     }
 
     const QString &Erro() const { return FErro; }

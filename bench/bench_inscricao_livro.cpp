@@ -28,6 +28,8 @@
 #include "Excecoes.h"
 #include "GeradorDividas.h"
 #include "Info.h"
+#include "Inscricao.h"
+#include "LivroDivida.h"
 #include "InscricaoBench.h"
 #include "InscricaoLivro.h"
 #include "ModeloGerado.h"
@@ -199,6 +201,17 @@ std::function<void()> bil_InscricaoLivroNua()
         livro.prepare(QStringLiteral("update KOLT_LIVROS set ULTIMA_PAGINA = ?, NUM_REGISTROS = ? where REFERENCIAL = ?"));
         if (!bin_Lote(escrita, colunas) || !bin_Lote(livro, livros))
             throw EKoltErro(escrita.lastError().text() + livro.lastError().text());
+        // Each confirmed chunk takes its book's lock as it reads the book,
+        // then the exercise's lock: a pair per counters' update.
+        QVariantList travas;
+        for (const QVariant &livroDoTrecho : livros.at(2))
+            travas << NomeTravaLivro(livroDoTrecho.toInt()) << NomeTravaInscricao(bil_Exercicio);
+        TEscritaNua trava(db);
+        trava.Travas(travas);
+        if (!trava.Erro().isEmpty()) {
+            db.rollback();
+            throw EKoltErro(trava.Erro());
+        }
         db.commit();
     };
 }
