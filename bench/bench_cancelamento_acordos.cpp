@@ -94,8 +94,8 @@ QVariantList bca_Chaves(const QString &tabela, int quantas)
 
 // The bare baseline: every agreement read with its instalments, then the
 // cancellation's rows written in batches in one transaction, in the order
-// of the clerk's list as the program writes them: the carnê's status, its
-// history rows replaced, the debt's link, the change memory of D029, the
+// of the clerk's list as the program writes them: the run number's lock
+// (a row on Firebird), the carnê's status, its history rows replaced, the debt's link, the change memory of D029, the
 // carnê's occurrence, two audit lines (the carnê's and the occurrence's)
 // and the run's own audit line.
 std::function<void()> bca_Nua()

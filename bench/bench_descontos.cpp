@@ -88,8 +88,8 @@ std::function<void()> bdesc_Descontar()
 }
 
 // The bare rows of the same discount: the bare read of every debt with its
-// details, and in one transaction one discount row per instalment with the
-// clerk's note, the instalments' totals, one audit line per discount row,
+// details, and in one transaction the keys' lock (a row on Firebird), one
+// discount row per instalment with the clerk's note, the instalments' totals, one audit line per discount row,
 // one occurrence per debt with its audit line and the debts' D010.
 std::function<void()> bdesc_DescontoNuo()
 {

@@ -13,8 +13,9 @@
 // - bil_InscricaoLivroNua: the bare baseline of the same rows: the debts read
 //   by one bare prepared query per module, their D002, D005, D017, D028,
 //   D056, D059, D060, D066 and D014 written with execBatch and the books'
-//   counters updated as each of the run's confirmed chunks leaves them, in
-//   one transaction.
+//   counters updated as each of the run's confirmed chunks leaves them, with
+//   each chunk's book and exercise locks (rows on Firebird), in one
+//   transaction.
 // Each starts from its own copy of the template.
 //   build/bench/bench/kolt_bench_inscricao_livro [--verbose] [--filtro=TEXTO]
 // run within 3 times the bare baseline. KOLT_BENCH_DIVIDAS sets how many
