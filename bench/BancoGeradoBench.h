@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
 #include "GeradorDividas.h"
 #include "ModeloGerado.h"
@@ -230,6 +231,22 @@ public:
               QVariantList(n, agora), QVariantList(n, agora), QVariantList(n, historico),
               QVariantList(n, QStringLiteral("1/2026")), QVariantList(n, 1), QVariantList(n, motivo), QVariantList(n, 0),
               QVariantList(n, 0)});
+    }
+
+    // The named lock the program takes once per commit, held that many
+    // times: on Firebird a write of the lock's row each time (the first
+    // inserts it), on PostgreSQL an advisory lock that writes no row.
+    void Trava(const QString &nome, int vezes = 1)
+    {
+        Travas(QVariantList(vezes, nome));
+    }
+
+    // The named locks taken one after another, in the order given.
+    void Travas(const QVariantList &nomes)
+    {
+        if (nomes.isEmpty() || ConexaoPostgres(FDb))
+            return;
+        Lote(QStringLiteral("update or insert into UVE_TRAVAS (NOME) values (?) matching (NOME)"), {nomes});
     }
 
     const QString &Erro() const { return FErro; }

@@ -21,6 +21,7 @@
 #include "CatalogoBanco.h"
 #include "ComparacaoBench.h"
 #include "Excecoes.h"
+#include "FuncoesDB.h"
 #include "GeradorDividas.h"
 #include "ImpressaoCDA.h"
 #include "Info.h"
@@ -107,7 +108,9 @@ std::function<void()> bap_NuaTramitar()
 {
     bap_Preparar();
     const QVariantList auditoria = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 1);
-    return [auditoria] {
+    // The audit line names the process the clerk stands on: the list's first.
+    const int atual = bap_Listados().first().IdExecucao;
+    return [auditoria, atual] {
         QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
         QVariantList processos;
         {
@@ -133,6 +136,8 @@ std::function<void()> bap_NuaTramitar()
             ids.append(primeiro + int(i));
         const QDateTime agora = QDateTime::currentDateTime();
         TEscritaNua escrita(db);
+        // The keys are drawn under the table's numbering lock.
+        escrita.Trava(TravaDaNumeracao(QStringLiteral("KOLT_EXECUCAO_TRAMITACAO"), QStringLiteral("ID_TRAMITACAO")));
         escrita.Lote(QStringLiteral("insert into KOLT_EXECUCAO_TRAMITACAO (ID_TRAMITACAO, ID_EXECUCAO, ID_MOTIVO_TRAMITACAO, "
                                     "ID_USUARIO, DT_LANCAMENTO, VALOR, COMPLEMENTO, OBS, FRACAO_PAGA) "
                                     "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -140,7 +145,7 @@ std::function<void()> bap_NuaTramitar()
                       ColunaRepetida(0.0, n), ColunaRepetida(QStringLiteral("lote"), n), ColunaRepetida(QVariant(), n),
                       ColunaRepetida(0.0, n)});
         // The run's one audit line.
-        escrita.Auditoria(auditoria, QStringLiteral("Tramitou Registro do grid |ID_Execucao: %1 (Processo de Execução)").arg(processos.value(0).toInt()), agora);
+        escrita.Auditoria(auditoria, QStringLiteral("Tramitou Registro do grid |ID_Execucao: %1 (Processo de Execução)").arg(atual), agora);
         bap_Confirmar(db, escrita);
     };
 }

@@ -115,7 +115,9 @@ std::function<void()> bac_AcordoNu()
     const int n = int(dividas.size());
     const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 2 * n);
     const QVariantList ocorrencias = ChavesNuas(QStringLiteral("UVE_OCORRENCIAS"), n);
-    return [dividas, ultima, n, auditorias, ocorrencias] {
+    // Each agreement's notice, the next of the column's numbers.
+    const int primeiroAviso = ProximoNumeroMacro(AliasPadrao, QStringLiteral("KOLT_CARNES"), QStringLiteral("AVISO"), QString());
+    return [dividas, ultima, n, auditorias, ocorrencias, primeiroAviso] {
         QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
         const QDateTime agora(QDate(2024, 7, 15), QTime(0, 0));
         const qint64 primeiroCarne = getGeneratorValor(QStringLiteral("KOLT_CARNES_1"), int(dividas.size()));
@@ -135,13 +137,13 @@ std::function<void()> bac_AcordoNu()
         leitura.addBindValue(ultima);
         if (!leitura.exec())
             throw EKoltErro(leitura.lastError().text());
-        QList<QVariantList> carne(5), parcela(6), movimento(3), historico(9), divida(3);
+        QList<QVariantList> carne(6), parcela(6), movimento(3), historico(9), divida(3);
         qint64 chave = primeiroCarne - dividas.size() + 1;
         qint64 chaveParcela = primeiraParcela - qint64(dividas.size()) * bac_Parcelas + 1;
         while (leitura.next()) {
             const double total = leitura.value(7).toDouble();
             carne[0].append(chave), carne[1].append(leitura.value(0)), carne[2].append(agora), carne[3].append(total),
-                carne[4].append(1);
+                carne[4].append(1), carne[5].append(primeiroAviso + int(carne[5].size()));
             for (int p = 1; p <= bac_Parcelas; ++p) {
                 parcela[0].append(chaveParcela++), parcela[1].append(chave), parcela[2].append(p);
                 parcela[3].append(agora.addMonths(p - 1)), parcela[4].append(total / bac_Parcelas), parcela[5].append(0);
@@ -157,8 +159,12 @@ std::function<void()> bac_AcordoNu()
         }
         leitura.finish();
         TEscritaNua escrita(db);
+        // The notices are drawn under the column's numbering lock, taken
+        // again in each unit of 1,000 agreements.
+        escrita.Trava(TravaDaNumeracao(QStringLiteral("KOLT_CARNES"), QStringLiteral("AVISO")),
+                      int((carne[0].size() + bac_PorUnidade - 1) / bac_PorUnidade));
         escrita.Lote(QStringLiteral("insert into KOLT_CARNES (REFERENCIAL, REFERENCIAL_DADOS, VENCIMENTO, TOTAL, STATUS, "
-                                    "TRIBUTO, SUBAVISO) values (?, ?, ?, ?, ?, '00', 0)"),
+                                    "AVISO, TRIBUTO, SUBAVISO) values (?, ?, ?, ?, ?, ?, '00', 0)"),
                      carne);
         escrita.Lote(QStringLiteral("insert into KOLT_PARCELAS (REFERENCIAL, REFERENCIAL_CARNE, PARCELA, VENCIMENTO, "
                                     "VALOR, STATUS) values (?, ?, ?, ?, ?, ?)"),

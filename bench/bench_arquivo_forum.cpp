@@ -626,8 +626,9 @@ TLadoBench baf_Ajuizamento(bool subExecucao)
 }
 
 // Each process's batch read bare and the same columns written by batched
-// statements in one transaction: the process, its debts, its pending
-// electronic filings; subExecucao: under the number the court has.
+// statements in one transaction: the process, its debts, its audit line,
+// its pending electronic filings; subExecucao: under the number the court
+// has, its lock taken once per commit of 500 processes.
 TLadoBench baf_NuaAjuizamento(bool subExecucao)
 {
     return [subExecucao]() -> std::function<void()> {
@@ -635,7 +636,8 @@ TLadoBench baf_NuaAjuizamento(bool subExecucao)
         const QList<int> todos = baf_PrepararAjuizamento(dados);
         if (!subExecucao)
             dados.Processo = QStringLiteral("8765");
-        return [todos, dados] {
+        const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), int(todos.size()));
+        return [todos, dados, subExecucao, auditorias] {
             QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
             db.transaction();
             const QString sqlLote = QStringLiteral("select coalesce(e.ID_LOTE, 0), l.ID_LOTE, l.TIPO_LOTE from "
@@ -655,7 +657,7 @@ TLadoBench baf_NuaAjuizamento(bool subExecucao)
             maior.addBindValue(dados.Vara);
             maior.exec();
             int sub = maior.next() ? maior.value(0).toInt() : 0;
-            QVariantList momento, processo, ano, cnj, vara, subs, status, ids;
+            QVariantList momento, processo, ano, cnj, vara, subs, status, ids, textos;
             const QDateTime agora = QDateTime::currentDateTime();
             for (const int id : todos) {
                 lote.addBindValue(id);
@@ -669,23 +671,40 @@ TLadoBench baf_NuaAjuizamento(bool subExecucao)
                 subs.append(++sub);
                 status.append(situacao);
                 ids.append(id);
+                textos.append(QStringLiteral("Ajuizado Id Execução = %1").arg(id));
             }
             lote.finish();
             maior.finish();
-            const bool certo =
-                LoteNuo(db,
-                        QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = ?, PR_EXECUCAO = ?, "
-                                       "PR_EXECUCAO_ANO = ?, PROCESSO_CNJ = ?, ID_VARA = ?, PR_SUBEXECUCAO = ?, "
-                                       "STATUS = ? where ID_EXECUCAO = ?"),
-                        {momento, processo, ano, cnj, vara, subs, status, ids})
-                && LoteNuo(db, QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = ?"), {ids})
-                && LoteNuo(db,
-                           QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 1 where ID_EXECUCAO = ? "
-                                          "and coalesce(ST_PETICIONAMENTO, 0) = 0"),
-                           {ids});
-            if (!certo) {
+            const qsizetype n = ids.size();
+            TEscritaNua escrita(db);
+            if (subExecucao)
+                escrita.Trava(QStringLiteral("SUBEXECUCAO:%1/%2/%3").arg(dados.Processo).arg(dados.Ano).arg(dados.Vara),
+                              int((n + 499) / 500));
+            // Without a federal number both of its columns are cleared; the
+            // sub-execution is written only when the filing takes one.
+            const QVariantList nulos(n, QVariant(QMetaType(QMetaType::QString)));
+            if (subExecucao)
+                escrita.Lote(QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = ?, PR_EXECUCAO = ?, "
+                                            "PR_EXECUCAO_ANO = ?, PR_EXECUCAO_FEDERAL = ?, PR_EXEC_FEDERAL_ANO = ?, "
+                                            "PROCESSO_CNJ = ?, ID_VARA = ?, PR_SUBEXECUCAO = ?, STATUS = ? "
+                                            "where ID_EXECUCAO = ?"),
+                             {momento, processo, ano, nulos, nulos, cnj, vara, subs, status, ids});
+            else
+                escrita.Lote(QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = ?, PR_EXECUCAO = ?, "
+                                            "PR_EXECUCAO_ANO = ?, PR_EXECUCAO_FEDERAL = ?, PR_EXEC_FEDERAL_ANO = ?, "
+                                            "PROCESSO_CNJ = ?, ID_VARA = ?, STATUS = ? where ID_EXECUCAO = ?"),
+                             {momento, processo, ano, nulos, nulos, cnj, vara, status, ids});
+            escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = ?"), {ids});
+            escrita.Lote(QStringLiteral("insert into UVE_AUDITORIA (REFERENCIAL, MODULO, CODIGO_USUARIO, CHAVE_DO_ACESSO, "
+                                        "NOME_COMPUTADOR, DATA_OCORRENCIA, OCORRENCIA) values (?, ?, ?, ?, ?, ?, ?)"),
+                         {auditorias.mid(0, n), QVariantList(n, QStringLiteral("KOLT")), QVariantList(n, 1),
+                          QVariantList(n, QString()), QVariantList(n, QStringLiteral("bench")), momento, textos});
+            escrita.Lote(QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 1 where ID_EXECUCAO = ? "
+                                        "and coalesce(ST_PETICIONAMENTO, 0) = 0"),
+                         {ids});
+            if (!escrita.Erro().isEmpty()) {
                 db.rollback();
-                throw EKoltErro(QStringLiteral("a escrita nua falhou"));
+                throw EKoltErro(escrita.Erro());
             }
             db.commit();
         };

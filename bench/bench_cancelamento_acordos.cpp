@@ -20,6 +20,7 @@
 #include "ComparacaoBench.h"
 #include "DepositosJudiciais.h"
 #include "Excecoes.h"
+#include "FuncoesDB.h"
 #include "GeradorDividas.h"
 #include "Info.h"
 #include "ParametrosKolt.h"
@@ -93,8 +94,8 @@ QVariantList bca_Chaves(const QString &tabela, int quantas)
 
 // The bare baseline: every agreement read with its instalments, then the
 // cancellation's rows written in batches in one transaction, in the order
-// of the clerk's list as the program writes them: the carnê's status, its
-// history rows replaced, the debt's link, the change memory of D029, the
+// of the clerk's list as the program writes them: the run number's lock
+// (a row on Firebird), the carnê's status, its history rows replaced, the debt's link, the change memory of D029, the
 // carnê's occurrence, two audit lines (the carnê's and the occurrence's)
 // and the run's own audit line.
 std::function<void()> bca_Nua()
@@ -143,8 +144,13 @@ std::function<void()> bca_Nua()
                                                  "values (?, ?, ?, ?, ?, ?, ?)");
         QString erro;
         db.transaction();
+        // The run's number is drawn under the column's numbering lock.
+        TEscritaNua trava(db);
+        trava.Trava(TravaDaNumeracao(QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D076")));
+        erro = trava.Erro();
         const bool feito =
-            bca_Lote(db, QStringLiteral("update KOLT_CARNES set STATUS = 6 where REFERENCIAL = ?"), {carnes}, erro)
+            erro.isEmpty()
+            && bca_Lote(db, QStringLiteral("update KOLT_CARNES set STATUS = 6 where REFERENCIAL = ?"), {carnes}, erro)
             && bca_Lote(db, QStringLiteral("delete from KOLT_ACORDOS_HISTORICO where REF_ACORDO = ?"), {carnes}, erro)
             && bca_Lote(db,
                         QStringLiteral("insert into KOLT_ACORDOS_HISTORICO (REF_ACORDO, REF_DIVIDA, DATA, USUARIO, "

@@ -28,6 +28,7 @@
 #include "PassosKOLT.h"
 #include "Descontos.h"
 #include "Excecoes.h"
+#include "FuncoesDB.h"
 #include "GeradorDividas.h"
 #include "Info.h"
 #include "ModeloGerado.h"
@@ -87,8 +88,8 @@ std::function<void()> bdesc_Descontar()
 }
 
 // The bare rows of the same discount: the bare read of every debt with its
-// details, and in one transaction one discount row per instalment with the
-// clerk's note, the instalments' totals, one audit line per discount row,
+// details, and in one transaction the keys' lock (a row on Firebird), one
+// discount row per instalment with the clerk's note, the instalments' totals, one audit line per discount row,
 // one occurrence per debt with its audit line and the debts' D010.
 std::function<void()> bdesc_DescontoNuo()
 {
@@ -122,6 +123,8 @@ std::function<void()> bdesc_DescontoNuo()
         QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
         db.transaction();
         TEscritaNua escrita(db);
+        // The discount rows' keys are drawn under the table's numbering lock.
+        escrita.Trava(TravaDaNumeracao(QStringLiteral("KOLT_DETALHE_DESCONTO"), QStringLiteral("ID_DESCONTO")));
         escrita.Lote(QStringLiteral("insert into KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, "
                                     "DT_LANCAMENTO, USUARIO, ESTORNO, PROCESSO_NUMERO, PROCESSO_ANO, VALOR, PORCENTAGEM, "
                                     "OBS) values (?, ?, ?, ?, ?, 'N', ?, ?, ?, ?, ?)"),

@@ -13,8 +13,9 @@
 // - bil_InscricaoLivroNua: the bare baseline of the same rows: the debts read
 //   by one bare prepared query per module, their D002, D005, D017, D028,
 //   D056, D059, D060, D066 and D014 written with execBatch and the books'
-//   counters updated as each of the run's confirmed chunks leaves them, in
-//   one transaction.
+//   counters updated as each of the run's confirmed chunks leaves them, with
+//   each chunk's book and exercise locks (rows on Firebird), in one
+//   transaction.
 // Each starts from its own copy of the template.
 //   build/bench/bench/kolt_bench_inscricao_livro [--verbose] [--filtro=TEXTO]
 // run within 3 times the bare baseline. KOLT_BENCH_DIVIDAS sets how many
@@ -28,6 +29,8 @@
 #include "Excecoes.h"
 #include "GeradorDividas.h"
 #include "Info.h"
+#include "Inscricao.h"
+#include "LivroDivida.h"
 #include "InscricaoBench.h"
 #include "InscricaoLivro.h"
 #include "ModeloGerado.h"
@@ -199,6 +202,17 @@ std::function<void()> bil_InscricaoLivroNua()
         livro.prepare(QStringLiteral("update KOLT_LIVROS set ULTIMA_PAGINA = ?, NUM_REGISTROS = ? where REFERENCIAL = ?"));
         if (!bin_Lote(escrita, colunas) || !bin_Lote(livro, livros))
             throw EKoltErro(escrita.lastError().text() + livro.lastError().text());
+        // Each confirmed chunk takes its book's lock as it reads the book,
+        // then the exercise's lock: a pair per counters' update.
+        QVariantList travas;
+        for (const QVariant &livroDoTrecho : livros.at(2))
+            travas << NomeTravaLivro(livroDoTrecho.toInt()) << NomeTravaInscricao(bil_Exercicio);
+        TEscritaNua trava(db);
+        trava.Travas(travas);
+        if (!trava.Erro().isEmpty()) {
+            db.rollback();
+            throw EKoltErro(trava.Erro());
+        }
         db.commit();
     };
 }
