@@ -94,15 +94,6 @@ void bzeq_Preparar()
     ZeqNumero::UpdateDB(bzeq_Sequencia);
 }
 
-// The instalments of the calculated carnês.
-int bzeq_Parcelas()
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select count(*) from KOLT_PARCELAS p join KOLT_CARNES c on "
-                                     "(c.REFERENCIAL = p.REFERENCIAL_CARNE) where c.STATUS = 1"));
-    return consulta.ValorUnico().toInt();
-}
-
 // "Processar" over the carnês the window lists when it opens.
 std::function<void()> bzeq_Processar()
 {
