@@ -60,9 +60,11 @@ TResultadoLote TCancelamentoEmLote::Executar(const QList<int> &dividas, bool com
     // undoes its chunk, which runs again item by item, each with its own
     // savepoint: inside a chunk the item and its audit lines need none.
     // The listed debts lie spread over the register, so each commit writes
-    // out pages all over it again: a thousand items per chunk write them a
-    // fifth as often as two hundred did.
-    execucao.ConfirmarACada(1000);
+    // out pages all over it again, and on Firebird the next chunk clears the
+    // row versions the last one left behind: five thousand items (three
+    // seconds of work or so, the locks held no longer) cost a quarter less
+    // than a thousand did over 100,000 debts.
+    execucao.ConfirmarACada(5000);
     const TAuditoriaSemPontoSalvamento auditoriaDoBloco;
     const TResultadoLote resultado = execucao.Executar(
         dividas.size(), QStringLiteral("Cancelando acordos"),
