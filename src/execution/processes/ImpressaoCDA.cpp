@@ -12,28 +12,41 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
-// "ID_EXECUCAO in (:P0, ...)" with one bound key per process of the group,
-// always ProcessosPorGrupo marks (the last key repeated) so that every
-// group reuses one prepared statement.
-QString cda_Condicao(const QString &coluna, const QList<int> &grupo, TValoresSQL &valores)
+// The keys one statement binds. A group of processes is read by statements
+// of 100 keys: Firebird takes some 90 ms to prepare an IN list of 500 keys,
+// and a few for one of 100.
+constexpr int cda_ChavesPorConsulta = 100;
+
+// "ID_EXECUCAO in (:P0, ...)" with one bound key per process of the part,
+// always cda_ChavesPorConsulta marks (the last key repeated) so that every
+// part reuses one prepared statement.
+QString cda_Condicao(const QString &coluna, const QList<int> &parte, TValoresSQL &valores)
 {
     QStringList marcas;
-    for (int i = 0; i < TImpressaoCDA::ProcessosPorGrupo; ++i) {
+    for (int i = 0; i < cda_ChavesPorConsulta; ++i) {
         const QString nome = QStringLiteral("P%1").arg(i);
         marcas.append(QLatin1Char(':') + nome);
-        valores.append({nome, grupo.at(std::min<qsizetype>(i, grupo.size() - 1))});
+        valores.append({nome, parte.at(std::min<qsizetype>(i, parte.size() - 1))});
     }
     return coluna + QStringLiteral(" in (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+// The list cut in pieces of at most tamanho, in order.
+QList<QList<int>> cda_Partes(const QList<int> &processos, int tamanho)
+{
+    QList<QList<int>> partes;
+    for (qsizetype i = 0; i < processos.size(); i += tamanho)
+        partes.append(processos.mid(i, tamanho));
+    return partes;
+}
+
 QList<QList<int>> cda_Grupos(const QList<int> &processos)
 {
-    QList<QList<int>> grupos;
-    for (qsizetype i = 0; i < processos.size(); i += TImpressaoCDA::ProcessosPorGrupo)
-        grupos.append(processos.mid(i, TImpressaoCDA::ProcessosPorGrupo));
-    return grupos;
+    return cda_Partes(processos, TImpressaoCDA::ProcessosPorGrupo);
 }
 
 } // namespace
@@ -50,9 +63,9 @@ void TImpressaoCDA::CongelarValores(const QList<int> &processos)
 {
     TTransacao transacao(AliasPadrao);
     const QDateTime momento = ServerNow();
-    for (const QList<int> &grupo : cda_Grupos(processos)) {
+    for (const QList<int> &parte : cda_Partes(processos, cda_ChavesPorConsulta)) {
         TValoresSQL valores{{QStringLiteral("MOMENTO"), momento}};
-        const QString condicao = cda_Condicao(QStringLiteral("ID_EXECUCAO"), grupo, valores);
+        const QString condicao = cda_Condicao(QStringLiteral("ID_EXECUCAO"), parte, valores);
         ExecutarSQL(AliasPadrao,
                     QStringLiteral("update KOLT_LDIVIDA set D049 = D034, D050 = D035, D051 = D036, D052 = D038, "
                                    "D053 = :MOMENTO where D053 is null and ")
@@ -63,6 +76,17 @@ void TImpressaoCDA::CongelarValores(const QList<int> &processos)
 }
 
 void TImpressaoCDA::CarregarGrupo(const QList<int> &processos)
+{
+    // The parts follow the keys in ascending order, so that the group's
+    // rows come by process and key as one statement would give them.
+    QList<int> chaves = processos;
+    std::sort(chaves.begin(), chaves.end());
+    chaves.erase(std::unique(chaves.begin(), chaves.end()), chaves.end());
+    for (const QList<int> &parte : cda_Partes(chaves, cda_ChavesPorConsulta))
+        CarregarParte(parte);
+}
+
+void TImpressaoCDA::CarregarParte(const QList<int> &processos)
 {
     TValoresSQL valores;
     const QString condicao = cda_Condicao(QStringLiteral("D.ID_EXECUCAO"), processos, valores);

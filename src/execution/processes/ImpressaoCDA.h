@@ -42,6 +42,7 @@ public:
 
 private:
     void CarregarGrupo(const QList<int> &processos);
+    void CarregarParte(const QList<int> &processos);
 
     TConjuntoDados FTabela{QStringLiteral("qryCDA")};
 };

@@ -28,6 +28,7 @@
 #include <QSet>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -573,6 +574,19 @@ TEST_P(AcoesProcesso, DirectCdaPrintingSendsGroupsOfFiveHundredWithFrozenValues)
     EXPECT_EQ(trabalhos.at(2).size(), 200);
     EXPECT_TRUE(trabalhos.at(2).contains(processos.last()));
     EXPECT_EQ(impressao.Tabela().Quantidade(), 0);
+
+    // A group's rows come by process, whatever the order of the list.
+    QList<int> invertidos = processos.mid(0, 250);
+    std::reverse(invertidos.begin(), invertidos.end());
+    TImpressaoCDA ordenada;
+    ordenada.Preparar(invertidos, nullptr, nullptr);
+    ASSERT_EQ(ordenada.Tabela().Quantidade(), 250);
+    int anterior = 0;
+    for (ordenada.Tabela().Primeiro(); !ordenada.Tabela().Fim(); ordenada.Tabela().Proximo()) {
+        const int processo = ordenada.Tabela().Valor(QStringLiteral("ID_EXECUCAO")).toInt();
+        EXPECT_LT(anterior, processo);
+        anterior = processo;
+    }
 
     // A second print keeps what the first froze.
     Alterar(QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D034 = 9, D038 = 0.75"), QStringLiteral("D000 > 1000000"));
