@@ -16,6 +16,8 @@ namespace canclote {
 
 const QString Titulo = QStringLiteral("Cancelar Divida em Lote");
 constexpr int StatusEmAcordo = 1;
+// Open, in an agreement, in execution (D029).
+const QList<int> StatusQueSeCancelam = {0, 1, 2};
 constexpr int DividasPorConfirmacao = 200;
 
 } // namespace canclote
@@ -50,25 +52,29 @@ TResultadoCancelaDividaLote TCancelaDividaLote::Cancelar(const QList<int> &divid
         dividas.size(), QStringLiteral("Cancelando Dívidas"), [&](int i) { return QString::number(dividas.at(i)); },
         [&](int i) {
             const int divida = dividas.at(i);
-            // The list was read before the run: under the debt's lock it
-            // must still be open, in an agreement or in execution. One paid,
-            // cancelled or suspended since is refused as it stands.
-            const TDividaTravada travada = TravarDivida(divida, {0, 1, 2});
-            if (!travada.Motivo.isEmpty()) {
-                execucao.RecusarAntesDeEscrever(travada.Motivo);
+            // The list was read before the run: the debt must still be
+            // open, in an agreement or in execution. It is read without its
+            // lock, and cancelled only while its row stands as read: one
+            // paid, cancelled or suspended since is refused as it stands.
+            // (Under forced writes, a lock taken before the change would
+            // cost a page written to disk per debt.)
+            const std::optional<TDividaLida> lida = LerDividaParaCancelar(divida);
+            if (!lida || !canclote::StatusQueSeCancelam.contains(lida->Status)) {
+                execucao.RecusarAntesDeEscrever(lida ? MotivoDividaAlterada(divida, lida->Status, lida->Acordo)
+                                                     : MotivoDividaAlterada(divida, QVariant(), QVariant()));
                 return;
             }
-            const int status = travada.Status;
             // An agreement the clerk chose to keep keeps its debts as well.
             // Debts passed over have written nothing: their chunk goes on.
-            if (status == canclote::StatusEmAcordo && !cancelarAcordos) {
+            if (lida->Status == canclote::StatusEmAcordo && !cancelarAcordos) {
                 execucao.RecusarAntesDeEscrever(QStringLiteral("Dívida em acordo: o acordo não foi cancelado."));
                 return;
             }
-            if (!CancelarDivida(divida, Tela, true, cancelarAcordos, true, false)) {
+            if (lida->Execucao > 0) {
                 execucao.RecusarAntesDeEscrever(QStringLiteral("Dívida pertence a um processo de execução."));
                 return;
             }
+            CancelarDividaEscolhida(divida, *lida, Tela, true, cancelarAcordos, true, false);
             if (!GravaProc(QStringLiteral("KOLT"), divida, Motivo, processo.Processo, processo.Data, processo.Historico,
                            false, tipo, processo.IdOcorrencia, true, nullptr))
                 throw EKoltErro(QStringLiteral("O processo %1 foi recusado.").arg(processo.Processo));

@@ -6,6 +6,7 @@
 #include "BancoSQL.h"
 #include "CadastroPadrao.h"
 #include "Constantes.h"
+#include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "ServicosDicionario.h"
 
@@ -236,10 +237,28 @@ void statusdiv_RegistrarCancelamento(int divida, const TDividaLida &antes, const
 
 namespace {
 
+// What a cancellation from a row read without its lock does when the row
+// changed before the update could hold.
+enum class TAlteradaNoMeio
+{
+    CancelarComoEsta,   // the row is locked and cancelled as it now stands
+    Recusar,            // ERegistroDesatualizado: the caller chose it as it was
+};
+
+// The debt changed under a cancellation that must refuse it: why, from the
+// row as it now stands.
+[[noreturn]] void statusdiv_RecusarAlterada(int divida)
+{
+    const std::optional<TDividaLida> agora = statusdiv_LerDivida(divida);
+    throw ERegistroDesatualizado(agora ? MotivoDividaAlterada(divida, agora->Status, agora->Acordo)
+                                       : MotivoDividaAlterada(divida, QVariant(), QVariant()));
+}
+
 // CancelarDivida from the row as read (lida) in unidade, which it ends.
 bool statusdiv_Cancelar(TTransacao &unidade, int ARefDivida, const TDividaLida &lida, const QString &ATelaAuditoria,
                         bool ACancelamentoManual, bool ACancelarAcordo, bool ACancelarComPagto,
-                        bool ACancelarDividaEmExecucao, const TValoresSQL &AOutrasColunas)
+                        bool ACancelarDividaEmExecucao, const TValoresSQL &AOutrasColunas,
+                        TAlteradaNoMeio alterada = TAlteradaNoMeio::CancelarComoEsta)
 {
     // Firebird writes pages out in the middle of a walk when a transaction
     // changes a row it has already locked or changed. So the debt is read,
@@ -266,9 +285,12 @@ bool statusdiv_Cancelar(TTransacao &unidade, int ARefDivida, const TDividaLida &
         colunas.append(AOutrasColunas);
         CancelaAcordo(lida.Acordo, ATelaAuditoria, ACancelarComPagto, -1, {ARefDivida, colunas});
         antes = statusdiv_LerDivida(ARefDivida);
+        const bool liberada = antes && antes->Status == statusdiv_DividaCancelada && antes->Acordo == 0;
+        if (!liberada && alterada == TAlteradaNoMeio::Recusar)
+            statusdiv_RecusarAlterada(ARefDivida);
         if (!antes)
             return false;
-        if (antes->Status == statusdiv_DividaCancelada && antes->Acordo == 0) {
+        if (liberada) {
             statusdiv_RegistrarCancelamento(ARefDivida, lida, momento, ATelaAuditoria, ACancelamentoManual, false);
             unidade.Confirmar();
             return true;
@@ -284,6 +306,8 @@ bool statusdiv_Cancelar(TTransacao &unidade, int ARefDivida, const TDividaLida &
             return true;
         }
     }
+    if (alterada == TAlteradaNoMeio::Recusar)
+        statusdiv_RecusarAlterada(ARefDivida);
 
     std::optional<TDividaLida> divida = statusdiv_TravarDivida(ARefDivida);
     if (!divida || (divida->Execucao > 0 && !ACancelarDividaEmExecucao)) {
@@ -343,6 +367,15 @@ bool CancelarDividaLida(int ARefDivida, const TDividaLida &ALida, const QString 
     TTransacao unidade(AliasPadrao);
     return statusdiv_Cancelar(unidade, ARefDivida, ALida, ATelaAuditoria, ACancelamentoManual, ACancelarAcordo,
                               ACancelarComPagto, ACancelarDividaEmExecucao, AOutrasColunas);
+}
+
+bool CancelarDividaEscolhida(int ARefDivida, const TDividaLida &ALida, const QString &ATelaAuditoria,
+                             bool ACancelamentoManual, bool ACancelarAcordo, bool ACancelarComPagto,
+                             bool ACancelarDividaEmExecucao)
+{
+    TTransacao unidade(AliasPadrao);
+    return statusdiv_Cancelar(unidade, ARefDivida, ALida, ATelaAuditoria, ACancelamentoManual, ACancelarAcordo,
+                              ACancelarComPagto, ACancelarDividaEmExecucao, {}, TAlteradaNoMeio::Recusar);
 }
 
 namespace {

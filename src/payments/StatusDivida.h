@@ -52,6 +52,16 @@ bool CancelarDividaLida(int ARefDivida, const TDividaLida &ALida, const QString 
                         bool ACancelamentoManual, bool ACancelarAcordo, bool ACancelarComPagto,
                         bool ACancelarDividaEmExecucao, const TValoresSQL &AOutrasColunas = {});
 
+// CancelarDividaLida for a batch that chose the debt from a list and read
+// its row without the lock: the debt is cancelled only while its row is
+// still as ALida has it. One changed in between (paid, put in an agreement
+// or cancelled by another clerk) is not cancelled as it now stands: the
+// call throws ERegistroDesatualizado with MotivoDividaAlterada, so that the
+// batch refuses the debt and undoes what its item wrote.
+bool CancelarDividaEscolhida(int ARefDivida, const TDividaLida &ALida, const QString &ATelaAuditoria,
+                             bool ACancelamentoManual, bool ACancelarAcordo, bool ACancelarComPagto,
+                             bool ACancelarDividaEmExecucao);
+
 // Reactivates a cancelled debt (a debt with an excluded detail is left as
 // it is).
 void ReativarDivida(int ARefDivida, const QString &ATelaAuditoria);

@@ -12,6 +12,7 @@
 #include "Info.h"
 #include "JanelaProcessoTeste.h"
 #include "ProcessoOcorrencia.h"
+#include "StatusDivida.h"
 #include "VoltaOrigemLote.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace {
 
@@ -365,6 +368,26 @@ TEST_P(CancelaDivida, LoteRecusaDividaAlteradaDepoisDaLista)
     EXPECT_EQ(lote.Recusas().at(0).Motivo, QStringLiteral("A dívida %1 mudou de situação (agora: Quitado).").arg(paga));
     EXPECT_EQ(lote.Recusas().at(1).Motivo,
               QStringLiteral("A dívida %1 mudou de situação (agora: Suspenso).").arg(suspensa));
+}
+
+// A batch reads each debt without its lock: one another station pays
+// between that read and the cancellation's update is refused as it now
+// stands, and nothing of its item is written.
+TEST_P(CancelaDivida, EscolhidaAlteradaDepoisDaLeituraERecusada)
+{
+    const int divida = Divida();
+    const std::optional<TDividaLida> lida = LerDividaParaCancelar(divida);
+    ASSERT_TRUE(lida.has_value());
+    ExecutarEmOutraConexao(Banco().Parametros(),
+                           {QStringLiteral("update KOLT_LDIVIDA set D029 = 3 where D000 = %1").arg(divida)});
+    try {
+        CancelarDividaEscolhida(divida, *lida, QStringLiteral("Dívida"), true, true, true, false);
+        ADD_FAILURE() << "a debt paid since it was read was cancelled";
+    } catch (const ERegistroDesatualizado &erro) {
+        EXPECT_EQ(erro.Mensagem(), QStringLiteral("A dívida %1 mudou de situação (agora: Quitado).").arg(divida));
+    }
+    EXPECT_EQ(Status(divida), 3);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_LDIVIDA_M where CAMPO_CHAVE = %1").arg(divida)), 0);
 }
 
 // The return to the origin lists only open debts without agreement, not
