@@ -576,11 +576,13 @@ void ExecutarIsolado(const QString &conexao, const std::function<void()> &funcao
 
 namespace {
 void banco_AposConfirmarAberta(const QString &conexao, std::function<void()> funcao);
+bool banco_ExecutadoNaTransacao(const QString &conexao, const QString &sql);
+void banco_GuardarExecutadoNaUnidade(const QString &conexao, const QString &sql);
 } // namespace
 
 void ExecutarUmaVezNaSessao(const QSqlDatabase &conexao, const QString &sql)
 {
-    if (ExecutadoNaSessao(conexao, sql))
+    if (ExecutadoNaSessao(conexao, sql) || banco_ExecutadoNaTransacao(conexao.connectionName(), sql))
         return;
     ExigirUmaSentenca(conexao, sql);
     QSqlQuery query(conexao);
@@ -592,7 +594,10 @@ void ExecutarUmaVezNaSessao(const QSqlDatabase &conexao, const QString &sql)
         return;
     }
     // Run inside a unit, the text stands once the transaction commits; an
-    // undone unit takes it away again, and so does the mark.
+    // undone unit takes it away again, and so does the mark. Until then the
+    // unit remembers it, so that the rest of the transaction (the first
+    // chunk of a batch) does not run it again.
+    banco_GuardarExecutadoNaUnidade(nome, sql);
     banco_AposConfirmarAberta(nome, [nome, sql] {
         if (QSqlDatabase::contains(nome))
             MarcarExecutadoNaSessao(QSqlDatabase::database(nome, false), sql);
@@ -820,6 +825,9 @@ struct TUnidadeTrabalho
     // would log its refusal).
     QList<std::shared_ptr<TSentencaPreparada>> Falhas = {};
     QSet<QString> Travas = {};   // named locks this unit took, or units confirmed into it
+    // Texts ExecutarUmaVezNaSessao ran in this unit, or in units confirmed
+    // into it: they stand while the unit does.
+    QSet<QString> ExecutadosUmaVez = {};
 };
 
 // The open units of each connection, outermost first. Connections are used
@@ -840,6 +848,21 @@ QList<TUnidadeTrabalho> &banco_Unidades(const QString &conexao)
 void banco_AposConfirmarAberta(const QString &conexao, std::function<void()> funcao)
 {
     banco_Unidades(conexao).last().AposConfirmar.append(std::move(funcao));
+}
+
+// The text ran once in one of the connection's open units.
+bool banco_ExecutadoNaTransacao(const QString &conexao, const QString &sql)
+{
+    for (const TUnidadeTrabalho &unidade : banco_UnidadesPorConexao().value(conexao)) {
+        if (unidade.ExecutadosUmaVez.contains(sql))
+            return true;
+    }
+    return false;
+}
+
+void banco_GuardarExecutadoNaUnidade(const QString &conexao, const QString &sql)
+{
+    banco_Unidades(conexao).last().ExecutadosUmaVez.insert(sql);
 }
 
 void banco_Devolver(const QSqlDatabase &conexao, std::unique_ptr<TSentencaPreparada> sentenca);
@@ -1028,6 +1051,7 @@ void TTransacao::Confirmar()
     unidades[FNivel - 2].AposConfirmar.append(std::move(unidades.last().AposConfirmar));
     unidades[FNivel - 2].AntesDeConfirmar.append(std::move(unidades.last().AntesDeConfirmar));
     unidades[FNivel - 2].Travas.unite(unidades.last().Travas);
+    unidades[FNivel - 2].ExecutadosUmaVez.unite(unidades.last().ExecutadosUmaVez);
     Encerrar();
 }
 

@@ -286,7 +286,7 @@ TEST_P(SentencasPreparadas, BlocoSemDefinicaoMantemAsGuardadas)
 }
 
 // A text of the session runs once per session, keeps the kept statements,
-// and, made inside a transaction that was undone, runs again after it.
+// and, made inside a unit that was undone, runs again after it.
 // (Run twice, each text here would fail: the function exists, the key is
 // taken.)
 TEST_P(SentencasPreparadas, TextoDaSessaoRodaUmaVez)
@@ -322,6 +322,26 @@ TEST_P(SentencasPreparadas, TextoDaSessaoRodaUmaVez)
         transacao.Confirmar();
     }
     EXPECT_NO_THROW(ExecutarUmaVezNaSessao(conexao, confirmada));
+
+    // Before the commit the transaction runs it once too (a batch's first
+    // chunk); a nested unit undone takes it away, and it runs again.
+    const QString dupla = texto(QStringLiteral("ts_dupla"), 13);
+    const QString interna = texto(QStringLiteral("ts_interna"), 14);
+    {
+        TTransacao transacao(AliasPadrao);
+        ExecutarUmaVezNaSessao(conexao, dupla);
+        EXPECT_NO_THROW(ExecutarUmaVezNaSessao(conexao, dupla));
+        {
+            TTransacao desfeitaDentro(AliasPadrao);
+            ExecutarUmaVezNaSessao(conexao, interna);
+        }
+        ExecutarUmaVezNaSessao(conexao, interna);
+        transacao.Confirmar();
+    }
+    EXPECT_NO_THROW(ExecutarUmaVezNaSessao(conexao, interna));
+    const QString provaInterna = Postgres() ? QStringLiteral("select pg_temp.ts_interna()")
+                                            : QStringLiteral("select ID from TS_ITEM where ID = 14");
+    EXPECT_EQ(Banco().Valor(provaInterna).toInt(), 14);
 }
 
 TEST(SentencaDeDefinicao, ReconheceAPrimeiraPalavra)
