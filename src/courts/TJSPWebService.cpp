@@ -512,6 +512,7 @@ bool TTJSPWebService::IntimacaoCompleta(TTJSPIntimacao &intimacao, int cdAto)
             break;
         intimacao.DocumentosZIP->Adicionar(QStringLiteral("Doc%1.zip").arg(documento), bytes);
     }
+    intimacao.DocumentosZIP->Salvar();   // written, so that its entries read back
     FLastCodigo = 0;
     return true;
 }
