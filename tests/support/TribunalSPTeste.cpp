@@ -1,6 +1,5 @@
 #include "TribunalSPTeste.h"
 
-#include "AutoridadeTeste.h"
 #include "TJSPXML.h"
 #include "TJWebService.h"
 
@@ -142,7 +141,7 @@ void TTribunalSPTeste::ReceberArquivo(TChamada &chamada) const
         TZipArquivo arquivo(DecodeBase64(chamada.Parametro2.toLatin1()));
         for (int i = 0; i < arquivo.Count(); ++i) {
             const QByteArray conteudo = arquivo.Conteudo(i);
-            chamada.Entradas.append({arquivo.Nome(i), conteudo, AssinantePDF(conteudo)});
+            chamada.Entradas.append({arquivo.Nome(i), conteudo, AssinantePDF(conteudo, FAutoridadePem)});
         }
     } catch (const EKoltErro &) {
         chamada.Entradas.clear();
@@ -220,9 +219,9 @@ QString TTribunalSPTeste::Saida(TChamada &chamada, std::optional<TFalha> falha)
     return TextoReferencia(operacao);
 }
 
-TTribunalSPTeste::TTribunalSPTeste(bool certificadoConfiavel)
-    : FServidor(TAutoridadeTeste::Instancia().CertificadoServidor(certificadoConfiavel),
-                TAutoridadeTeste::Instancia().ChaveServidor(certificadoConfiavel))
+TTribunalSPTeste::TTribunalSPTeste(const QSslCertificate &certificado, const QSslKey &chave, QByteArray autoridadePem)
+    : FServidor(certificado, chave)
+    , FAutoridadePem(std::move(autoridadePem))
 {
     FServidor.AoReceber = [this](QSslSocket *socket) { Receber(socket); };
 }
@@ -321,7 +320,7 @@ void TTribunalSPTeste::Atender(QSslSocket *socket, const QByteArray &corpo, cons
         saida = Resposta(0, QString(), QStringLiteral("<Desafio>%1</Desafio>").arg(EscaparXML(Desafio)));
     } else if (chamada.Operacao == QLatin1String("confirmaLogon")) {
         QByteArray certificado;
-        AssinaturaValida = VerificarAssinatura(chamada.Mensagem, &certificado);
+        AssinaturaValida = VerificarAssinatura(chamada.Mensagem, FAutoridadePem, &certificado);
         DesafioValido = AssinaturaValida
                         && VerificarDesafio(Desafio, TTJWebService::FindTag(chamada.Mensagem, QStringLiteral("DesafioAssinado")),
                                             certificado);
@@ -360,7 +359,7 @@ void TTribunalSPTeste::Responder(QSslSocket *socket, int status, const QByteArra
     socket->disconnectFromHost();
 }
 
-bool TTribunalSPTeste::VerificarAssinatura(const QString &mensagem, QByteArray *certificado)
+bool TTribunalSPTeste::VerificarAssinatura(const QString &mensagem, const QByteArray &autoridade, QByteArray *certificado)
 {
     IniciarAssinaturaXML();
     const QByteArray bytes = mensagem.toLatin1();
@@ -370,7 +369,6 @@ bool TTribunalSPTeste::VerificarAssinatura(const QString &mensagem, QByteArray *
     bool valida = false;
     xmlNodePtr no = xmlSecFindNode(xmlDocGetRootElement(documento), xmlSecNodeSignature, xmlSecDSigNs);
     xmlSecKeysMngrPtr chaves = xmlSecKeysMngrCreate();
-    const QByteArray autoridade = TAutoridadeTeste::Instancia().AutoridadePem();
     if (no && chaves && xmlSecCryptoAppDefaultKeysMngrInit(chaves) == 0
         && xmlSecCryptoAppKeysMngrCertLoadMemory(chaves, reinterpret_cast<const xmlSecByte *>(autoridade.constData()),
                                                  static_cast<xmlSecSize>(autoridade.size()), xmlSecKeyDataFormatPem,
@@ -419,7 +417,7 @@ bool TTribunalSPTeste::VerificarDesafio(const QString &texto, const QString &ass
     return valida;
 }
 
-QString TTribunalSPTeste::AssinantePDF(const QByteArray &pdf)
+QString TTribunalSPTeste::AssinantePDF(const QByteArray &pdf, const QByteArray &pem)
 {
     static const QRegularExpression byteRange(QStringLiteral(R"(/ByteRange\s*\[\s*(\d+)\s+(\d+)\s+(\d+)\s+(\d+)\s*\])"));
     const QRegularExpressionMatch faixa = byteRange.match(QString::fromLatin1(pdf));
@@ -436,7 +434,6 @@ QString TTribunalSPTeste::AssinantePDF(const QByteArray &pdf)
     const QByteArray coberto = pdf.left(inicio) + pdf.mid(fim);
     const std::unique_ptr<BIO, decltype(&BIO_free)> conteudo(BIO_new_mem_buf(coberto.constData(), int(coberto.size())),
                                                              BIO_free);
-    const QByteArray pem = TAutoridadeTeste::Instancia().AutoridadePem();
     const std::unique_ptr<BIO, decltype(&BIO_free)> bioPem(BIO_new_mem_buf(pem.constData(), int(pem.size())), BIO_free);
     const std::unique_ptr<X509, decltype(&X509_free)> autoridade(PEM_read_bio_X509(bioPem.get(), nullptr, nullptr, nullptr),
                                                                  X509_free);

@@ -101,6 +101,9 @@ public:
     // Served with the trusted authority's certificate for 127.0.0.1, or with
     // the untrusted one.
     explicit TTribunalSPTeste(bool certificadoConfiavel = true);
+    // Served with a certificate and key of the caller's, the signatures
+    // checked against the authority given (PEM).
+    TTribunalSPTeste(const QSslCertificate &certificado, const QSslKey &chave, QByteArray autoridadePem);
 
     QString Url() const { return FServidor.Url(); }
     void Falhar(TFalha falha) { FFalhas.enqueue(falha); }
@@ -139,6 +142,7 @@ public:
     // bytes its ByteRange names, against the test authority; empty when
     // there is none or it does not verify.
     static QString AssinantePDF(const QByteArray &pdf);
+    static QString AssinantePDF(const QByteArray &pdf, const QByteArray &autoridadePem);
     // A Base64 archive of the entries, in order.
     static QString ZipBase64(const QList<QPair<QString, QByteArray>> &entradas);
 
@@ -151,6 +155,7 @@ public:
     // The XML signature of the message verifies against its KeyInfo
     // certificate, whose DER comes in certificado.
     static bool VerificarAssinatura(const QString &mensagem, QByteArray *certificado = nullptr);
+    static bool VerificarAssinatura(const QString &mensagem, const QByteArray &autoridadePem, QByteArray *certificado);
     // The Base64 signature is the RSA-SHA1 signature of the text's bytes by
     // the key of the certificate (DER).
     static bool VerificarDesafio(const QString &texto, const QString &assinaturaBase64, const QByteArray &certificado);
@@ -167,6 +172,7 @@ private:
     void ReceberArquivo(TChamada &chamada) const;
 
     TServidorTlsTeste FServidor;
+    QByteArray FAutoridadePem;
     QQueue<TFalha> FFalhas;
     bool FCaido = false;
     QHash<QSslSocket *, QByteArray> FRecebido;
