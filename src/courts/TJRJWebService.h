@@ -51,7 +51,7 @@ public:
     // with code 1 and the court's mensagem on a refusal, with code 2 and the
     // fault's text on a SOAP fault. Transport errors throw
     // EComunicacaoTribunal. ACDAsAssinadas is not used by this court.
-    bool Ajuizamento(TTJSPProcesso &processo, bool ACDAsAssinadas, const QString &ACertProcurador);
+    bool Ajuizamento(TTJSPProcesso &processo, bool ACDAsAssinadas, const QString &ACertProcurador) override;
 
     // "DataHora" (yyyy-mm-dd hh:nn), "Protocolo" (the unified process
     // number) and "ORGAO_DESTINO" (any case) of the last filing's reply;

@@ -45,7 +45,7 @@ public:
     // whose entries are signed with the attorney certificate (with
     // ACDAsAssinadas only those whose name holds "Pet": the CDAs came
     // signed from the kit). The filing keeps its own archive.
-    bool Ajuizamento(TTJSPProcesso &processo, bool ACDAsAssinadas, const QString &ACertProcurador);
+    bool Ajuizamento(TTJSPProcesso &processo, bool ACDAsAssinadas, const QString &ACertProcurador) override;
     // Sends the intermediate petition, every entry signed.
     bool Intermediaria(TTJSPPetInter &peticao, const QString &ACertProcurador);
     // Adds to the list the subpoenas (citations) awaiting acknowledgment.

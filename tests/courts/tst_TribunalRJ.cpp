@@ -61,7 +61,9 @@ TEST(TribunalRJ, AjuizamentoComPeticaoAssinada)
     TTJSPProcesso processo;
     tribunalRJ_Processo(processo, tribunalRJ_Corpo, QStringLiteral("Petição.pdf"), tribunalRJ_Pdf(QStringLiteral("Inicial")));
 
-    ASSERT_TRUE(cliente->Ajuizamento(processo, true, TAutoridadeTeste::Procurador())) << cliente->GetDescricao().toStdString();
+    // Called as the senders call it, through the base client.
+    TTJWebService &comoBase = *cliente;
+    ASSERT_TRUE(comoBase.Ajuizamento(processo, true, TAutoridadeTeste::Procurador())) << cliente->GetDescricao().toStdString();
     EXPECT_EQ(cliente->GetCodigo(), 0);
     EXPECT_EQ(cliente->GetDescricao(), QStringLiteral("Manifestação processual recebida com sucesso"));
     ASSERT_EQ(tribunal.Chamadas.size(), 1);
