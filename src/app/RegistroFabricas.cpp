@@ -43,6 +43,8 @@
 #include "JanelasDicionario.h"
 #include "JanelasDividas.h"
 #include "TelasInscricaoIndividual.h"
+#include "ConfiguracaoAjuizamento.h"
+#include "TJRJWebService.h"
 #include "TJWebService.h"
 #include "frmCancelamentoAcordo.h"
 #include "JanelasFormula.h"
@@ -159,6 +161,8 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // The staff register picks a signing certificate in the court clients'
     // certificate store.
     TFabrica<ISeletorCertificado>::RegistrarChamada(&TTJWebService::GetSubjectName);
+    // Outside São Paulo the filings go to the Rio de Janeiro court's client.
+    TFabrica<IClienteTribunalRJ>::RegistrarChamada(&TTJRJWebService::Criar);
     // The debt register's "Preparar Lote" and the agreement cancellation's
     // new batch open the execution batch windows.
     TFabrica<IAjuizarDividas>::RegistrarChamada(&TfrmExecucaoDivida::Ajuizar);

@@ -35,6 +35,7 @@ TConfiguracaoLocalTribunal TConfiguracaoLocalTribunal::Ler()
     for (const QString &alias : aliases.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
         if (!alias.trimmed().isEmpty())
             config.AliasesHomologacao.append(alias.trimmed().toUpper());
+    config.EnderecoHomologacaoMNI = ini.Ler(Secao, QStringLiteral("EnderecoHomologacaoMNI"), QString()).trimmed();
     bool ok = false;
     const int prazo = ini.Ler(Secao, QStringLiteral("PrazoResposta"), QString()).trimmed().toInt(&ok);
     config.PrazoRespostaSegundos = ok && prazo > 0 ? prazo : PrazoRespostaPadrao;

@@ -15,6 +15,9 @@
 //                       court endpoint is the homologation one (row 7);
 //                       "QELM2000" when the key is missing
 //   PrazoResposta=      the seconds a court has to answer a call (300)
+//   EnderecoHomologacaoMNI= the Rio de Janeiro court's homologation
+//                       endpoint, called in place of an endpoint that is
+//                       not the court's; none by default
 //   Senha.<file>=       the password of a certificate file, kept only as
 //                       CriptografarSenha writes it
 class TConfiguracaoLocalTribunal
@@ -26,6 +29,7 @@ public:
     QString PastaAutoridades;
     QStringList AliasesHomologacao;
     int PrazoRespostaSegundos = PrazoRespostaPadrao;
+    QString EnderecoHomologacaoMNI;
 
     // The settings of the file beside the program (Info.Caminho).
     static TConfiguracaoLocalTribunal Ler();

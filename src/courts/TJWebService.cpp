@@ -226,6 +226,11 @@ QString TTJWebService::GetResposta(const QString &tag)
     return tag.isEmpty() ? FResposta : FindTag(FResposta, tag);
 }
 
+bool TTJWebService::Ajuizamento(TTJSPProcesso &, bool, const QString &)
+{
+    throw EKoltErro(QStringLiteral("Operação não disponível para o tribunal deste cliente: Ajuizamento."));
+}
+
 bool TTJWebService::PegarListaIntimacoes(TTJSPIntimacoes &)
 {
     throw EKoltErro(QStringLiteral("Operação não disponível para o tribunal deste cliente: PegarListaIntimacoes."));

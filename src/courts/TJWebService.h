@@ -14,6 +14,7 @@
 class QNetworkAccessManager;
 class QSslConfiguration;
 class TTJSPIntimacoes;
+class TTJSPProcesso;
 
 // A court's service could not be reached or did not answer as a service
 // does: no connection, a connection not trusted, no answer within the
@@ -130,6 +131,9 @@ public:
 
     // ---- Operations
     virtual bool SolicitaLogon(const QString &ACertInstituicao) = 0;
+    // The initial filing of the process, its documents signed with the
+    // attorney's certificate.
+    virtual bool Ajuizamento(TTJSPProcesso &Processo, bool ACDAsAssinadas, const QString &ACertProcurador);
     // A court that does not provide a list throws the abstract-operation
     // error.
     virtual bool PegarListaIntimacoes(TTJSPIntimacoes &intimacoes);
