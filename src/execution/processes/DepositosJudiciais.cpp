@@ -1227,12 +1227,13 @@ private:
                                      + dj_Em(QStringLiteral("X.ID_DEDUCAO"))};
 };
 
-// The rows of the debts locked, a group of keys a statement.
-void dj_TravarDividas(const QList<int> &dividas)
+// The rows of the debts locked, a group of keys a statement, with the
+// process of each (0: none) added to execucaoDe.
+void dj_TravarDividas(const QList<int> &dividas, QHash<int, int> &execucaoDe)
 {
-    TConsultaGrupos trava(QStringLiteral("select D000 from KOLT_LDIVIDA where ") + dj_Em(QStringLiteral("D000"))
+    TConsultaGrupos trava(QStringLiteral("select D000, ID_EXECUCAO from KOLT_LDIVIDA where ") + dj_Em(QStringLiteral("D000"))
                           + TDialeto::DaConexao(AliasPadrao).TravaLinha());
-    trava.PorGrupos(dividas, [](TConsulta &) {});
+    trava.PorGrupos(dividas, [&](TConsulta &c) { execucaoDe.insert(c.Valor(0).toInt(), InteiroOuZero(c.Valor(1))); });
 }
 
 // Every debt's D038 back to 0 (of zeraveis), and a settled one (3, of
@@ -1303,96 +1304,14 @@ void dj_AplicarParte(const QList<int> &dividas, double parte)
     }
 }
 
-} // namespace
-
-QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal,
-                                                      const TDividasTravadas &travadas)
-{
-    QList<int> lista;
-    QSet<int> vistas;
-    for (const int d : dividas)
-        if (!vistas.contains(d)) {
-            vistas.insert(d);
-            lista.append(d);
-        }
-    if (lista.isEmpty())
-        return lista;
-    TTransacao unidade(AliasPadrao);
-    // Every debt is locked before its fractions and statuses are read and
-    // rebuilt: another clerk's payment or cancellation of one waits for
-    // this unit instead of being overwritten by what was read before it.
-    QList<int> ordem;
-    for (const int divida : std::as_const(lista))
-        if (!travadas.contains(divida))
-            ordem.append(divida);
-    std::sort(ordem.begin(), ordem.end());
-    dj_TravarDividas(ordem);
-    QList<TLancamento> lancamentos = TColetaLancamentos(lista).Coletar();
-    std::stable_sort(lancamentos.begin(), lancamentos.end(), [](const TLancamento &a, const TLancamento &b) {
-        if (a.Data != b.Data)
-            return a.Data < b.Data;
-        if (a.Tipo != b.Tipo)
-            return a.Tipo < b.Tipo;
-        return a.Id < b.Id;
-    });
-    // A row this unit holds is asked neither whether it is settled when it
-    // is not, nor zeroed when its fraction is 0 already.
-    QList<int> quitaveis;
-    QList<int> zeraveis;
-    for (const int divida : std::as_const(lista)) {
-        const auto travada = travadas.constFind(divida);
-        if (travada == travadas.cend() || travada->Status == 3)
-            quitaveis.append(divida);
-        if (travada == travadas.cend() || !travada->FracaoZero)
-            zeraveis.append(divida);
-    }
-    dj_ZerarDividas(quitaveis, zeraveis);
-
-    const bool usarDeposito = dj_Parametro(QStringLiteral("USRFDJAC"), QStringLiteral("S")) == QStringLiteral("S");
-    const bool atualizar = dj_Parametro(QStringLiteral("ATUALIZA"), QStringLiteral("0")) != QStringLiteral("1");
-    const bool procedimento = ExisteProcedimentoFracaoPaga();
-    TAtualizacaoDividas atualizacao;
-    for (const TLancamento &lancamento : lancamentos) {
-        if (lancamento.Tipo == TTipoLancamento::Deposito) {
-            const auto deposito = dj_LerDeposito(lancamento.Id);
-            if (deposito)
-                dj_Distribuir(*deposito, lancamento.Dividas, atualizacao);
-            continue;
-        }
-        if (atualizar || (usarDeposito && ExisteDeposito(lancamento.Dividas)))
-            atualizacao.Atualizar(lancamento.Dividas, lancamento.Data);
-        const double parte =
-            lancamento.Tipo == TTipoLancamento::Carne
-                ? dj_FracaoCarne(lancamento.Id, procedimento)
-                : NumeroOuZero(ValorUnicoSQL(AliasPadrao,
-                                        QStringLiteral("select FRACAO_REDUZIR from KOLT_DEDUCOES where ID_DEDUCAO = :ID"),
-                                        {{QStringLiteral("ID"), lancamento.Id}}));
-        dj_AplicarParte(lancamento.Dividas, parte);
-    }
-    const bool acordo = tipoAcao == 2 || tipoAcao == 3;
-    if (acordo)
-        atualizacao.RecalcularD010(lista);
-    if (atualizar || (acordo && usarDeposito && ExisteDeposito(lista)))
-        atualizacao.Atualizar(lista, dj_DataDeTrabalho());
-    UpdateStatusExecucao(lista, tipoAcao, cancelamentoPrincipal, travadas);
-    unidade.Confirmar();
-    return lista;
-}
-
-void TDepositoJudicial::RecalcularFracao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal)
-{
-    RecalcularFracaoDividas(dividas, tipoAcao, cancelamentoPrincipal);
-}
-
-void TDepositoJudicial::UpdateStatusExecucao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal,
-                                             const TDividasTravadas &travadas)
+// The statuses of the processes of the debts derived from their debts;
+// conhecidas as dj_ExecucoesDasDividas takes it.
+void dj_AtualizarStatusExecucoes(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal,
+                                 const QHash<int, int> &conhecidas)
 {
     if (dividas.isEmpty())
         return;
     TTransacao unidade(AliasPadrao);
-    QHash<int, int> conhecidas;
-    for (auto t = travadas.cbegin(); t != travadas.cend(); ++t)
-        conhecidas.insert(t.key(), t->Execucao);
     const QList<int> execucoes = dj_ExecucoesDasDividas(dividas, conhecidas);
     // The processes' rows locked and their statuses read, then what their
     // debts tell, a group of processes a statement: a process's status is
@@ -1464,6 +1383,100 @@ void TDepositoJudicial::UpdateStatusExecucao(const QList<int> &dividas, int tipo
     gravar.Executar();
     soltar.Executar();
     unidade.Confirmar();
+}
+
+} // namespace
+
+QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal,
+                                                      const TDividasTravadas &travadas)
+{
+    QList<int> lista;
+    QSet<int> vistas;
+    for (const int d : dividas)
+        if (!vistas.contains(d)) {
+            vistas.insert(d);
+            lista.append(d);
+        }
+    if (lista.isEmpty())
+        return lista;
+    TTransacao unidade(AliasPadrao);
+    // Every debt is locked before its fractions and statuses are read and
+    // rebuilt: another clerk's payment or cancellation of one waits for
+    // this unit instead of being overwritten by what was read before it.
+    QList<int> ordem;
+    for (const int divida : std::as_const(lista))
+        if (!travadas.contains(divida))
+            ordem.append(divida);
+    std::sort(ordem.begin(), ordem.end());
+    // The process of a debt read under its lock, or under the caller's.
+    QHash<int, int> execucaoDe;
+    for (auto t = travadas.cbegin(); t != travadas.cend(); ++t)
+        execucaoDe.insert(t.key(), t->Execucao);
+    dj_TravarDividas(ordem, execucaoDe);
+    QList<TLancamento> lancamentos = TColetaLancamentos(lista).Coletar();
+    std::stable_sort(lancamentos.begin(), lancamentos.end(), [](const TLancamento &a, const TLancamento &b) {
+        if (a.Data != b.Data)
+            return a.Data < b.Data;
+        if (a.Tipo != b.Tipo)
+            return a.Tipo < b.Tipo;
+        return a.Id < b.Id;
+    });
+    // A row this unit holds is asked neither whether it is settled when it
+    // is not, nor zeroed when its fraction is 0 already.
+    QList<int> quitaveis;
+    QList<int> zeraveis;
+    for (const int divida : std::as_const(lista)) {
+        const auto travada = travadas.constFind(divida);
+        if (travada == travadas.cend() || travada->Status == 3)
+            quitaveis.append(divida);
+        if (travada == travadas.cend() || !travada->FracaoZero)
+            zeraveis.append(divida);
+    }
+    dj_ZerarDividas(quitaveis, zeraveis);
+
+    const bool usarDeposito = dj_Parametro(QStringLiteral("USRFDJAC"), QStringLiteral("S")) == QStringLiteral("S");
+    const bool atualizar = dj_Parametro(QStringLiteral("ATUALIZA"), QStringLiteral("0")) != QStringLiteral("1");
+    const bool procedimento = ExisteProcedimentoFracaoPaga();
+    TAtualizacaoDividas atualizacao;
+    for (const TLancamento &lancamento : lancamentos) {
+        if (lancamento.Tipo == TTipoLancamento::Deposito) {
+            const auto deposito = dj_LerDeposito(lancamento.Id);
+            if (deposito)
+                dj_Distribuir(*deposito, lancamento.Dividas, atualizacao);
+            continue;
+        }
+        if (atualizar || (usarDeposito && ExisteDeposito(lancamento.Dividas)))
+            atualizacao.Atualizar(lancamento.Dividas, lancamento.Data);
+        const double parte =
+            lancamento.Tipo == TTipoLancamento::Carne
+                ? dj_FracaoCarne(lancamento.Id, procedimento)
+                : NumeroOuZero(ValorUnicoSQL(AliasPadrao,
+                                        QStringLiteral("select FRACAO_REDUZIR from KOLT_DEDUCOES where ID_DEDUCAO = :ID"),
+                                        {{QStringLiteral("ID"), lancamento.Id}}));
+        dj_AplicarParte(lancamento.Dividas, parte);
+    }
+    const bool acordo = tipoAcao == 2 || tipoAcao == 3;
+    if (acordo)
+        atualizacao.RecalcularD010(lista);
+    if (atualizar || (acordo && usarDeposito && ExisteDeposito(lista)))
+        atualizacao.Atualizar(lista, dj_DataDeTrabalho());
+    dj_AtualizarStatusExecucoes(lista, tipoAcao, cancelamentoPrincipal, execucaoDe);
+    unidade.Confirmar();
+    return lista;
+}
+
+void TDepositoJudicial::RecalcularFracao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal)
+{
+    RecalcularFracaoDividas(dividas, tipoAcao, cancelamentoPrincipal);
+}
+
+void TDepositoJudicial::UpdateStatusExecucao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal,
+                                             const TDividasTravadas &travadas)
+{
+    QHash<int, int> conhecidas;
+    for (auto t = travadas.cbegin(); t != travadas.cend(); ++t)
+        conhecidas.insert(t.key(), t->Execucao);
+    dj_AtualizarStatusExecucoes(dividas, tipoAcao, cancelamentoPrincipal, conhecidas);
 }
 
 double TDepositoJudicial::getFracaoCarne(int carne)
