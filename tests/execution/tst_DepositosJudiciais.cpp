@@ -388,6 +388,22 @@ TEST_P(DepositosJudiciais, GuiaPagaERevertidaPelaBaixa)
     EXPECT_DOUBLE_EQ(D038(divida), 0.4);
 }
 
+// The replay holds every debt it reads until its unit ends, even one it
+// leaves as it was: a second station changing that debt waits.
+TEST_P(DepositosJudiciais, RecalculoTravaCadaDivida)
+{
+    const int processo = Processo();
+    QList<int> dividas;
+    for (int i = 0; i < 11; ++i)
+        dividas.append(Divida(processo, 100));
+    TTransacao unidade(AliasPadrao);
+    TDepositoJudicial().RecalcularFracaoDividas(dividas, 6, true);
+    EXPECT_TRUE(OutraConexaoEspera(Banco().Parametros(),
+                                   QStringLiteral("update KOLT_LDIVIDA set D038 = 0.25 where D000 = %1").arg(dividas.at(9)),
+                                   [&] { unidade.Confirmar(); }));
+    EXPECT_DOUBLE_EQ(D038(dividas.at(9)), 0.25);
+}
+
 // The replay started for one debt reaches every debt linked through
 // agreements and deposits, and rebuilds their fractions in date order.
 TEST_P(DepositosJudiciais, RecalculoAlcancaAsDividasLigadas)

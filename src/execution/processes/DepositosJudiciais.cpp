@@ -7,6 +7,7 @@
 #include "BancoSQL.h"
 #include "CadastroPadrao.h"
 #include "Calculo.h"
+#include "Dialeto.h"
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
@@ -15,6 +16,7 @@
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
 #include "GeraLote.h"
+#include "LoteSQL.h"
 #include "Info.h"
 #include "Parametros.h"
 #include "ParametrosDividas.h"
@@ -339,21 +341,19 @@ struct TDividaLida
     double Correcao = 0;
 };
 
-std::optional<TDividaLida> dj_TravarDivida(int divida)
+// The debts as the distribution reads them, their rows locked, a group of
+// keys a statement; a key without a row is left out.
+QHash<int, TDividaLida> dj_TravarDividasLidas(const QList<int> &dividas)
 {
-    const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
-                                   {QStringLiteral("D010"), QStringLiteral("D038"), QStringLiteral("D029"),
-                                    QStringLiteral("D034"), QStringLiteral("D035"), QStringLiteral("D036")},
-                                   {{QStringLiteral("D000"), divida}});
-    if (!linha)
-        return std::nullopt;
-    return TDividaLida{divida,
-                       NumeroOuZero(linha->at(0)),
-                       NumeroOuZero(linha->at(1)),
-                       linha->at(2),
-                       NumeroOuZero(linha->at(3)),
-                       NumeroOuZero(linha->at(4)),
-                       NumeroOuZero(linha->at(5))};
+    QHash<int, TDividaLida> lidas;
+    TConsultaGrupos trava(QStringLiteral("select D000, D010, D038, D029, D034, D035, D036 from KOLT_LDIVIDA where ")
+                          + dj_Em(QStringLiteral("D000")) + TDialeto::DaConexao(AliasPadrao).TravaLinha());
+    trava.PorGrupos(dividas, [&](TConsulta &c) {
+        const int divida = c.Valor(0).toInt();
+        lidas.insert(divida, TDividaLida{divida, NumeroOuZero(c.Valor(1)), NumeroOuZero(c.Valor(2)), c.Valor(3),
+                                         NumeroOuZero(c.Valor(4)), NumeroOuZero(c.Valor(5)), NumeroOuZero(c.Valor(6))});
+    });
+    return lidas;
 }
 
 // The debts ordered by year, then key.
@@ -363,9 +363,12 @@ QList<int> dj_PorAno(const QList<int> &dividas)
     TConsultaGrupos consulta(QStringLiteral("select D000, D004 from KOLT_LDIVIDA where ") + dj_Em(QStringLiteral("D000")));
     consulta.PorGrupos(dividas, [&](TConsulta &c) { anos.insert(c.Valor(0).toInt(), InteiroOuZero(c.Valor(1))); });
     QList<int> ordenadas;
+    QSet<int> vistas;
     for (const int d : dividas)
-        if (anos.contains(d) && !ordenadas.contains(d))
+        if (anos.contains(d) && !vistas.contains(d)) {
+            vistas.insert(d);
             ordenadas.append(d);
+        }
     std::stable_sort(ordenadas.begin(), ordenadas.end(), [&](int a, int b) {
         return anos.value(a) != anos.value(b) ? anos.value(a) < anos.value(b) : a < b;
     });
@@ -385,9 +388,12 @@ void dj_Distribuir(const TDepositoLido &deposito, const QList<int> &dividas, TAt
         "update KOLT_DEPOSITOS_JUDICIAIS_FRACAO set FRACAO_PAGA = :FRACAO, VALOR_PAGO = :PAGO, "
         "VALOR_CORRECAO = :CORRECAO, VALOR_MULTA = :MULTA, VALOR_JUROS = :JUROS, VALOR_DIVIDA = :VALOR "
         "where ID_DEPOSITO_JUDICIAL = :DEPOSITO and ID_DIVIDA = :DIVIDA"));
+    // Each debt is written once, after its own read: all are read, under
+    // their locks, before the first is written.
+    const QHash<int, TDividaLida> lidas = dj_TravarDividasLidas(ordenadas);
     for (const int chave : ordenadas) {
-        const auto divida = dj_TravarDivida(chave);
-        if (!divida)
+        const auto divida = lidas.constFind(chave);
+        if (divida == lidas.cend())
             continue;
         const double v = divida->Valor;
         const double f = divida->Fracao;
@@ -712,10 +718,13 @@ QList<int> dj_ExecucoesDasDividas(const QList<int> &dividas, const QHash<int, in
     TConsultaGrupos consulta(QStringLiteral("select D000, ID_EXECUCAO from KOLT_LDIVIDA where ") + dj_Em(QStringLiteral("D000")));
     consulta.PorGrupos(lidas, [&](TConsulta &c) { execucaoDe.insert(c.Valor(0).toInt(), InteiroOuZero(c.Valor(1))); });
     QList<int> execucoes;
+    QSet<int> vistas;
     for (const int d : dividas) {
         const int e = execucaoDe.value(d);
-        if (e > 0 && !execucoes.contains(e))
+        if (e > 0 && !vistas.contains(e)) {
+            vistas.insert(e);
             execucoes.append(e);
+        }
     }
     return execucoes;
 }
@@ -1218,6 +1227,15 @@ private:
                                      + dj_Em(QStringLiteral("X.ID_DEDUCAO"))};
 };
 
+// The rows of the debts locked, a group of keys a statement, with the
+// process of each (0: none) added to execucaoDe.
+void dj_TravarDividas(const QList<int> &dividas, QHash<int, int> &execucaoDe)
+{
+    TConsultaGrupos trava(QStringLiteral("select D000, ID_EXECUCAO from KOLT_LDIVIDA where ") + dj_Em(QStringLiteral("D000"))
+                          + TDialeto::DaConexao(AliasPadrao).TravaLinha());
+    trava.PorGrupos(dividas, [&](TConsulta &c) { execucaoDe.insert(c.Valor(0).toInt(), InteiroOuZero(c.Valor(1))); });
+}
+
 // Every debt's D038 back to 0 (of zeraveis), and a settled one (3, of
 // quitaveis) back to open unless its process was settled by administrative
 // process (139 not reverted by 140), the debt itself was (215 not reverted
@@ -1286,27 +1304,115 @@ void dj_AplicarParte(const QList<int> &dividas, double parte)
     }
 }
 
+// The statuses of the processes of the debts derived from their debts;
+// conhecidas as dj_ExecucoesDasDividas takes it.
+void dj_AtualizarStatusExecucoes(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal,
+                                 const QHash<int, int> &conhecidas)
+{
+    if (dividas.isEmpty())
+        return;
+    TTransacao unidade(AliasPadrao);
+    const QList<int> execucoes = dj_ExecucoesDasDividas(dividas, conhecidas);
+    // The processes' rows locked and their statuses read, then what their
+    // debts tell, a group of processes a statement: a process's status is
+    // written only on its own row, so no write changes what another reads.
+    QHash<int, int> statusAtual;
+    TConsultaGrupos trava(QStringLiteral("select ID_EXECUCAO, STATUS from KOLT_EXECUCAO where ")
+                          + dj_Em(QStringLiteral("ID_EXECUCAO")) + TDialeto::DaConexao(AliasPadrao).TravaLinha());
+    trava.PorGrupos(execucoes, [&](TConsulta &c) { statusAtual.insert(c.Valor(0).toInt(), InteiroOuZero(c.Valor(1))); });
+    // Per process: debts, the value still open, and whether some debt is
+    // open (S), in agreement, open (P), settled, cancelled, suspended,
+    // split; a process without debts has no row.
+    QHash<int, QVariantList> resumos;
+    TConsultaGrupos debitos(QStringLiteral(
+        "select ID_EXECUCAO, count(*), sum(case when coalesce(D038, 0) >= 1 then 0 else coalesce(D010, 0) end), "
+        "max(case when D029 = 0 and D016 = 'S' then 1 else 0 end), max(case when D029 = 1 then 1 else 0 end), "
+        "max(case when D029 = 0 and D016 = 'P' then 1 else 0 end), max(case when D029 = 3 then 1 else 0 end), "
+        "max(case when D029 = 4 then 1 else 0 end), max(case when D029 = 5 then 1 else 0 end), "
+        "max(case when D029 = 6 then 1 else 0 end) from KOLT_LDIVIDA where ")
+        + dj_Em(QStringLiteral("ID_EXECUCAO")) + QStringLiteral(" group by ID_EXECUCAO"));
+    debitos.PorGrupos(execucoes, [&](TConsulta &c) {
+        QVariantList valores;
+        for (int coluna = 1; coluna <= 9; ++coluna)
+            valores.append(c.Valor(coluna));
+        resumos.insert(c.Valor(0).toInt(), valores);
+    });
+    TLoteSQL gravar(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set STATUS = :STATUS where ID_EXECUCAO = :EXECUCAO"));
+    TLoteSQL soltar(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set STATUS = :STATUS, ID_CARNE = null "
+                                                "where ID_EXECUCAO = :EXECUCAO"));
+    for (const int execucao : execucoes) {
+        const auto lido = statusAtual.constFind(execucao);
+        if (lido == statusAtual.cend())
+            continue;
+        const int atual = *lido;
+        const QVariantList resumo = resumos.value(execucao);
+        const auto valor = [&](int coluna) { return resumo.isEmpty() ? QVariant() : resumo.at(coluna); };
+        const auto tem = [&](int coluna) { return InteiroOuZero(valor(coluna)) == 1; };
+        int novo = atual;
+        if (atual > 3)
+            novo = atual;
+        else if (InteiroOuZero(valor(0)) > 0 && NumeroOuZero(valor(1)) == 0)
+            novo = 3;
+        else if (tem(2))
+            novo = 0;
+        else if (tem(3))
+            novo = 1;
+        else if (tem(4))
+            novo = 2;
+        else if (tem(5))
+            novo = 3;
+        else if (tem(6))
+            novo = 4;
+        else if (tem(7) || tem(8))
+            novo = 5;
+        if (novo != atual) {
+            TAuditoria auditor;
+            auditor.Auditar(QStringLiteral("Alterou o Status da Execução %1 de %2 para %3")
+                                .arg(execucao)
+                                .arg(dj_TextoStatusExecucao(atual), dj_TextoStatusExecucao(novo))
+                                .left(255));
+            CriaHistorico(execucao, QStringLiteral("STATUS"), TextoAcaoDeposito(tipoAcao), dj_TextoStatusExecucao(atual),
+                          dj_TextoStatusExecucao(novo));
+        }
+        const bool soltarCarne = (tipoAcao == 2 && cancelamentoPrincipal) || novo == 0;
+        TLoteSQL &lote = soltarCarne ? soltar : gravar;
+        lote.Vincular(QStringLiteral("STATUS"), novo);
+        lote.Vincular(QStringLiteral("EXECUCAO"), execucao);
+        lote.AdicionarLinha();
+    }
+    gravar.Executar();
+    soltar.Executar();
+    unidade.Confirmar();
+}
+
 } // namespace
 
 QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal,
                                                       const TDividasTravadas &travadas)
 {
     QList<int> lista;
+    QSet<int> vistas;
     for (const int d : dividas)
-        if (!lista.contains(d))
+        if (!vistas.contains(d)) {
+            vistas.insert(d);
             lista.append(d);
+        }
     if (lista.isEmpty())
         return lista;
     TTransacao unidade(AliasPadrao);
     // Every debt is locked before its fractions and statuses are read and
     // rebuilt: another clerk's payment or cancellation of one waits for
     // this unit instead of being overwritten by what was read before it.
-    QList<int> ordem = lista;
-    std::sort(ordem.begin(), ordem.end());
-    for (const int divida : std::as_const(ordem))
+    QList<int> ordem;
+    for (const int divida : std::as_const(lista))
         if (!travadas.contains(divida))
-            TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), {QStringLiteral("D029")},
-                        {{QStringLiteral("D000"), divida}});
+            ordem.append(divida);
+    std::sort(ordem.begin(), ordem.end());
+    // The process of a debt read under its lock, or under the caller's.
+    QHash<int, int> execucaoDe;
+    for (auto t = travadas.cbegin(); t != travadas.cend(); ++t)
+        execucaoDe.insert(t.key(), t->Execucao);
+    dj_TravarDividas(ordem, execucaoDe);
     QList<TLancamento> lancamentos = TColetaLancamentos(lista).Coletar();
     std::stable_sort(lancamentos.begin(), lancamentos.end(), [](const TLancamento &a, const TLancamento &b) {
         if (a.Data != b.Data)
@@ -1354,7 +1460,7 @@ QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas,
         atualizacao.RecalcularD010(lista);
     if (atualizar || (acordo && usarDeposito && ExisteDeposito(lista)))
         atualizacao.Atualizar(lista, dj_DataDeTrabalho());
-    UpdateStatusExecucao(lista, tipoAcao, cancelamentoPrincipal, travadas);
+    dj_AtualizarStatusExecucoes(lista, tipoAcao, cancelamentoPrincipal, execucaoDe);
     unidade.Confirmar();
     return lista;
 }
@@ -1367,63 +1473,10 @@ void TDepositoJudicial::RecalcularFracao(const QList<int> &dividas, int tipoAcao
 void TDepositoJudicial::UpdateStatusExecucao(const QList<int> &dividas, int tipoAcao, bool cancelamentoPrincipal,
                                              const TDividasTravadas &travadas)
 {
-    if (dividas.isEmpty())
-        return;
-    TTransacao unidade(AliasPadrao);
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral(
-        "select count(*), sum(case when coalesce(D038, 0) >= 1 then 0 else coalesce(D010, 0) end), "
-        "max(case when D029 = 0 and D016 = 'S' then 1 else 0 end), max(case when D029 = 1 then 1 else 0 end), "
-        "max(case when D029 = 0 and D016 = 'P' then 1 else 0 end), max(case when D029 = 3 then 1 else 0 end), "
-        "max(case when D029 = 4 then 1 else 0 end), max(case when D029 = 5 then 1 else 0 end), "
-        "max(case when D029 = 6 then 1 else 0 end) from KOLT_LDIVIDA where ID_EXECUCAO = :EXECUCAO"));
     QHash<int, int> conhecidas;
     for (auto t = travadas.cbegin(); t != travadas.cend(); ++t)
         conhecidas.insert(t.key(), t->Execucao);
-    for (const int execucao : dj_ExecucoesDasDividas(dividas, conhecidas)) {
-        const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), {QStringLiteral("STATUS")},
-                                       {{QStringLiteral("ID_EXECUCAO"), execucao}});
-        if (!linha)
-            continue;
-        const int atual = InteiroOuZero(linha->at(0));
-        consulta.Vincular(QStringLiteral("EXECUCAO"), execucao);
-        consulta.Executar();
-        consulta.Proximo();
-        const auto tem = [&](int coluna) { return InteiroOuZero(consulta.Valor(coluna)) == 1; };
-        int novo = atual;
-        if (atual > 3)
-            novo = atual;
-        else if (InteiroOuZero(consulta.Valor(0)) > 0 && NumeroOuZero(consulta.Valor(1)) == 0)
-            novo = 3;
-        else if (tem(2))
-            novo = 0;
-        else if (tem(3))
-            novo = 1;
-        else if (tem(4))
-            novo = 2;
-        else if (tem(5))
-            novo = 3;
-        else if (tem(6))
-            novo = 4;
-        else if (tem(7) || tem(8))
-            novo = 5;
-        if (novo != atual) {
-            TAuditoria auditor;
-            auditor.Auditar(QStringLiteral("Alterou o Status da Execução %1 de %2 para %3")
-                                .arg(execucao)
-                                .arg(dj_TextoStatusExecucao(atual), dj_TextoStatusExecucao(novo))
-                                .left(255));
-            CriaHistorico(execucao, QStringLiteral("STATUS"), TextoAcaoDeposito(tipoAcao), dj_TextoStatusExecucao(atual),
-                          dj_TextoStatusExecucao(novo));
-        }
-        const bool soltarCarne = (tipoAcao == 2 && cancelamentoPrincipal) || novo == 0;
-        ExecutarSQL(AliasPadrao,
-                    soltarCarne ? QStringLiteral("update KOLT_EXECUCAO set STATUS = :STATUS, ID_CARNE = null "
-                                                 "where ID_EXECUCAO = :EXECUCAO")
-                                : QStringLiteral("update KOLT_EXECUCAO set STATUS = :STATUS where ID_EXECUCAO = :EXECUCAO"),
-                    {{QStringLiteral("STATUS"), novo}, {QStringLiteral("EXECUCAO"), execucao}});
-    }
-    unidade.Confirmar();
+    dj_AtualizarStatusExecucoes(dividas, tipoAcao, cancelamentoPrincipal, conhecidas);
 }
 
 double TDepositoJudicial::getFracaoCarne(int carne)
