@@ -65,7 +65,7 @@ private:
     TFormulaRec &FFormula;
     IControleProgresso *FProgresso;
     TAvaliacao FAvaliacao;
-    int FPorConfirmacao = 200;
+    int FPorConfirmacao = 5000;
     const TExecucaoLote *FLote = nullptr;
     std::unique_ptr<TConsulta> FParcelas;
     std::unique_ptr<TConsulta> FOriginal;
