@@ -65,6 +65,9 @@ private:
     TFormulaRec &FFormula;
     IControleProgresso *FProgresso;
     TAvaliacao FAvaliacao;
+    // Few commits: the inscriptions' order (as text) scatters their
+    // instalments over the table, and each commit writes again the pages
+    // an earlier one wrote.
     int FPorConfirmacao = 5000;
     const TExecucaoLote *FLote = nullptr;
     std::unique_ptr<TConsulta> FParcelas;
