@@ -65,7 +65,10 @@ private:
     TFormulaRec &FFormula;
     IControleProgresso *FProgresso;
     TAvaliacao FAvaliacao;
-    int FPorConfirmacao = 200;
+    // Few commits: the inscriptions' order (as text) scatters their
+    // instalments over the table, and each commit writes again the pages
+    // an earlier one wrote.
+    int FPorConfirmacao = 5000;
     const TExecucaoLote *FLote = nullptr;
     std::unique_ptr<TConsulta> FParcelas;
     std::unique_ptr<TConsulta> FOriginal;
