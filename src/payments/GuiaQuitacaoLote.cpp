@@ -13,6 +13,7 @@
 #include "Info.h"
 #include "Parametros.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -195,10 +196,15 @@ void TGuiaQuitacaoLote::AtualizarDividas(IControleProgresso *progresso)
     FBloqueios.clear();
     FRecusasAtualizacao.clear();
     const QDate hoje = ServerToday();
-    const std::unique_ptr<IProtesto> protesto = Protesto();
+    // The protests of the whole list in one ask, not a statement a debt.
+    QList<int> listadas;
+    for (const TDividaLote &divida : std::as_const(FDividas))
+        listadas.append(divida.RefDivida);
+    const QList<int> protestadas = Protesto()->Protestadas(listadas);
+    const QSet<int> emProtesto(protestadas.cbegin(), protestadas.cend());
     QList<int> pendentes;
     for (const TDividaLote &divida : std::as_const(FDividas)) {
-        if (protesto->EmProtesto(divida.RefDivida))
+        if (emProtesto.contains(divida.RefDivida))
             FBloqueios.append({divida.Grupo, divida.RefDivida, QStringLiteral("Dívida em protesto")});
         if (divida.DataAtualizacao.date() != hoje)
             pendentes.append(divida.RefDivida);
@@ -259,11 +265,16 @@ void TGuiaQuitacaoLote::GerarGuias(IControleProgresso *progresso)
     QSet<int> bloqueadas;
     for (const TOcorrenciaLote &bloqueio : std::as_const(FBloqueios))
         bloqueadas.insert(bloqueio.RefDivida);
+    // A blocked debt's group as the list read again numbers it (its last
+    // row when it is listed twice).
+    QHash<int, int> grupoDe;
+    for (const TDividaLote &divida : std::as_const(FDividas))
+        if (bloqueadas.contains(divida.RefDivida))
+            grupoDe.insert(divida.RefDivida, divida.Grupo);
     for (TOcorrenciaLote &bloqueio : FBloqueios) {
-        for (const TDividaLote &divida : std::as_const(FDividas)) {
-            if (divida.RefDivida == bloqueio.RefDivida)
-                bloqueio.Grupo = divida.Grupo;
-        }
+        const auto grupo = grupoDe.constFind(bloqueio.RefDivida);
+        if (grupo != grupoDe.cend())
+            bloqueio.Grupo = *grupo;
     }
     QList<std::pair<int, int>> grupos;
     for (int inicio = 0; inicio < FDividas.size();) {

@@ -3,6 +3,9 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Fabricas.h"
+#include "ListaChaves.h"
+
+#include <QSet>
 
 namespace {
 
@@ -75,6 +78,21 @@ public:
             if (EmProtesto(divida))
                 return true;
         return false;
+    }
+
+    QList<int> Protestadas(const QList<int> &dividas) override
+    {
+        QSet<int> abertas;
+        if (FTabela)
+            LerPorFatias(AliasPadrao,
+                         QStringLiteral("select ID_DIVIDA from KOLT_PROTESTO_DIVIDA where (DT_RETORNO is null) and (%1)"),
+                         QStringLiteral("ID_DIVIDA"), dividas,
+                         [&abertas](const TConsulta &c) { abertas.insert(c.Valor(0).toInt()); });
+        QList<int> protestadas;
+        for (int divida : dividas)
+            if (abertas.contains(divida))
+                protestadas.append(divida);
+        return protestadas;
     }
 
     bool EmProtestoExecucao(int idExecucao) override

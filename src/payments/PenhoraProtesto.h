@@ -43,6 +43,9 @@ public:
     virtual bool EmProtesto(int idDivida) = 0;
     // Whether any of the debts is under protest; false for an empty list.
     virtual bool EmProtesto(const QList<int> &dividas) = 0;
+    // The debts of the list under protest, in the list's order: a batch
+    // asks once for all its debts.
+    virtual QList<int> Protestadas(const QList<int> &dividas) = 0;
     // Whether any debt of the process is under protest.
     virtual bool EmProtestoExecucao(int idExecucao) = 0;
 };

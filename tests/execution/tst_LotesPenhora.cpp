@@ -171,6 +171,7 @@ TEST_P(LotesPenhora, VerificacoesDeUmaDivida)
     EXPECT_FALSE(protesto.EmProtesto(suspensa));
     EXPECT_TRUE(protesto.EmProtesto(QStringLiteral("%1,%2").arg(suspensa).arg(aberta)));
     EXPECT_FALSE(protesto.EmProtesto(QList<int>{suspensa, livre}));
+    EXPECT_EQ(protesto.Protestadas({suspensa, aberta, livre, aberta}), QList<int>({aberta, aberta}));
     EXPECT_TRUE(protesto.EmProtestoExecucao(processo));
 
     // A process without debts is neither in seizure nor under protest.
@@ -219,8 +220,10 @@ TEST_P(LotesPenhora, ListaLongaNaOrdem)
     }
     EXPECT_EQ(inteira.at(0).LotePenhora, QStringLiteral("%1/2024").arg(lote));
     EXPECT_TRUE(TProtesto().EmProtesto(longa));
+    EXPECT_EQ(TProtesto().Protestadas(longa), QList<int>{dividas.at(7)});
     longa.removeOne(dividas.at(7));
     EXPECT_FALSE(TProtesto().EmProtesto(longa));
+    EXPECT_TRUE(TProtesto().Protestadas(longa).isEmpty());
 }
 
 // A debt in two open lots answers for the first lot, whether the held

@@ -166,19 +166,44 @@ bool TProtesto::EmProtesto(int idDivida)
     return EmProtesto(QList<int>{idDivida});
 }
 
-bool TProtesto::EmProtesto(const QList<int> &dividas)
+namespace {
+
+// The unreturned protest rows of the debts (and, for a long list, of
+// every debt), in no order.
+QList<int> vp_ProtestosAbertos(const QList<int> &dividas)
 {
-    QList<int> protestadas;
+    QList<int> abertas;
     vp_PorGrupos(dividas, QStringLiteral("ID_DIVIDA"),
                  QStringLiteral("select ID_DIVIDA from KOLT_PROTESTO_DIVIDA where (DT_RETORNO is null) and (%1)"),
-                 [&protestadas](const TConsulta &c) { protestadas.append(c.Valor(0).toInt()); });
-    if (protestadas.isEmpty())
+                 [&abertas](const TConsulta &c) { abertas.append(c.Valor(0).toInt()); });
+    return abertas;
+}
+
+} // namespace
+
+bool TProtesto::EmProtesto(const QList<int> &dividas)
+{
+    const QList<int> abertas = vp_ProtestosAbertos(dividas);
+    if (abertas.isEmpty())
         return false;
-    const TPosicoesChaves posicoes(protestadas, dividas.size());
+    const TPosicoesChaves posicoes(abertas, dividas.size());
     for (int divida : dividas)
         if (posicoes.Posicao(divida) >= 0)
             return true;
     return false;
+}
+
+QList<int> TProtesto::Protestadas(const QList<int> &dividas)
+{
+    const QList<int> abertas = vp_ProtestosAbertos(dividas);
+    QList<int> protestadas;
+    if (abertas.isEmpty())
+        return protestadas;
+    const TPosicoesChaves posicoes(abertas, dividas.size());
+    for (int divida : dividas)
+        if (posicoes.Posicao(divida) >= 0)
+            protestadas.append(divida);
+    return protestadas;
 }
 
 bool TProtesto::EmProtesto(const QString &dividas)

@@ -30,6 +30,7 @@ public:
     bool EmProtesto(const QList<int> &dividas) override;
     // As above; ERecusa when an item is not an integer.
     bool EmProtesto(const QString &dividas);
+    QList<int> Protestadas(const QList<int> &dividas) override;
     bool EmProtestoExecucao(int idExecucao) override;
 };
 
