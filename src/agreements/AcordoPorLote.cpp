@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <QMap>
 #include <QStringList>
 
@@ -157,17 +158,21 @@ bool LerConta(const QString &linha, int &conta, double &valor)
     return true;
 }
 
-// Why a listed debt may no longer get an agreement, read under its lock; empty
-// while it still meets the list's condition (FiltroDividas): no agreement,
-// not filed in court, status below 3.
+// Why a listed debt may no longer get an agreement, as its row stands now
+// (read without the lock: the link to the carnê holds only while the row
+// still meets the condition); empty while it still meets the list's
+// condition (FiltroDividas): no agreement, not filed in court, status
+// below 3.
 QString MotivoRecusa(int divida)
 {
-    const TDividaTravada travada = TravarDivida(divida, {0, 1, 2}, {QStringLiteral("D016")});
-    if (!travada.Motivo.isEmpty())
-        return travada.Motivo;
-    if (travada.Acordo > 0)
-        return MotivoDividaAlterada(divida, 1, travada.Acordo);
-    if (travada.Valores.at(0).toString().trimmed() != u"N")
+    const std::optional<TDividaLida> lida = LerDividaParaCancelar(divida);
+    if (!lida)
+        return MotivoDividaAlterada(divida, QVariant(), QVariant());
+    if (lida->Status > 2)
+        return MotivoDividaAlterada(divida, lida->Status, lida->Acordo);
+    if (lida->Acordo > 0)
+        return MotivoDividaAlterada(divida, 1, lida->Acordo);
+    if (lida->Ajuizamento != u"N")
         return MotivoDividaAlterada(divida, 2, 0);
     return QString();
 }
@@ -202,7 +207,7 @@ public:
         FVincula.Preparar(QStringLiteral(
             "update KOLT_LDIVIDA set D029 = 1, D012 = :CARNE, D022 = :D022, "
             "D074 = case when cast(:INTPREAC as char(1)) = 'S' and D074 >= :LIMITE then cast(:D022B as timestamp) "
-            "else D074 end where D000 = :D"));
+            "else D074 end where D000 = :D and D029 in (0, 1, 2) and coalesce(D012, 0) = 0 and D016 = 'N'"));
         FMovimento.Preparar(QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL_CARNE, CONTA, VALOR, "
                                            "ORIGEM_LANCAMENTO) values (:REF, :CON, :VAL, 2)"));
     }
@@ -282,9 +287,11 @@ private:
     }
 
     // The debts of the carnê, read with those of the next carnês when they
-    // are not at hand. Each is locked first and kept only while it still
-    // meets the list's condition: another clerk may have put it in an
-    // agreement, paid it or cancelled it since the list was read.
+    // are not at hand. Each is kept only while it still meets the list's
+    // condition: another clerk may have put it in an agreement, paid it or
+    // cancelled it since the list was read. (Under forced writes, a lock
+    // taken before the change would cost Firebird a page written to disk
+    // per debt; the link to the carnê checks the condition again.)
     void LerDividas(int indice, QList<TRecusaLote> &recusadas)
     {
         if (!FLidas.contains(FUnidades.at(indice).first()))
@@ -377,6 +384,12 @@ private:
         FVincula.Vincular(QStringLiteral("D022B"), QDateTime(FOpcoes.DataInicial, QTime(0, 0)));
         FVincula.Vincular(QStringLiteral("D"), divida);
         FVincula.Executar();
+        // Changed by another station since it was read: the carnê is
+        // undone, and its debts are read again.
+        if (FVincula.LinhasAfetadas() == 0) {
+            const QString motivo = MotivoRecusa(divida);
+            throw ERegistroDesatualizado(motivo.isEmpty() ? MotivoDividaAlterada(divida, QVariant(), QVariant()) : motivo);
+        }
     }
 
     void InserirMovimento(int carne, int conta, double valor)
