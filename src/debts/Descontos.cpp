@@ -15,6 +15,7 @@
 #include "FuncoesTexto.h"
 #include "Info.h"
 #include "ListaChaves.h"
+#include "LoteSQL.h"
 #include "Parametros.h"
 #include "ParametrosDividas.h"
 #include "ParametrosPagamentos.h"
@@ -112,8 +113,9 @@ private:
 
 // DESCONTO and PORCENTAGEM of the instalments of many debts, as TTotais
 // gives them: the rows in force of a slice of debts read at once, in the
-// order TTotais reads them per instalment, the same sums, then one update
-// per instalment.
+// order TTotais reads them per instalment, the same sums, then the slice's
+// updates sent together, without waiting for each answer where the server
+// can.
 class TTotaisDividas
 {
 public:
@@ -121,14 +123,13 @@ public:
 
     TTotaisDividas()
         : FLinhas(AliasPadrao)
-        , FGrava(AliasPadrao)
+        , FGrava(AliasPadrao, QStringLiteral("update KOLT_DETALHE set DESCONTO = :DESCONTO, PORCENTAGEM = :PORCENTAGEM "
+                                             "where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA"))
     {
         FLinhas.Preparar(QStringLiteral("select REF_LDIVIDA, REF_PARCELA, VALOR, PORCENTAGEM from KOLT_DETALHE_DESCONTO "
                                         "where %1 and ESTORNO = 'N' "
                                         "order by REF_LDIVIDA, REF_PARCELA, DT_LANCAMENTO, ID_DESCONTO")
                              .arg(CondicaoFatia(QStringLiteral("REF_LDIVIDA"), DividasPorLeitura)));
-        FGrava.Preparar(QStringLiteral("update KOLT_DETALHE set DESCONTO = :DESCONTO, PORCENTAGEM = :PORCENTAGEM "
-                                       "where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA"));
     }
 
     // The instalments, of debts given in runs (each debt's instalments
@@ -147,6 +148,7 @@ public:
             Ler(dividas);
             for (qsizetype i = inicio; i < fim; ++i)
                 GravarParcela(parcelas[i].Divida, parcelas[i].RefParcela);
+            FGrava.Executar();
             inicio = fim;
         }
     }
@@ -178,11 +180,11 @@ private:
         FGrava.Vincular(QStringLiteral("PORCENTAGEM"), 100 - soma.Restante);
         FGrava.Vincular(QStringLiteral("DIVIDA"), divida);
         FGrava.Vincular(QStringLiteral("PARCELA"), parcela);
-        FGrava.ExecutarUmaLinha();
+        FGrava.AdicionarLinha();
     }
 
     TConsulta FLinhas;
-    TConsulta FGrava;
+    TLoteSQL FGrava;
     QHash<QPair<int, int>, TSoma> FSomas;
 };
 
@@ -275,20 +277,41 @@ QList<TLinhaDesconto> TDescontos::Listar(const QList<int> &dividas, const QList<
 QList<TSaldoParcela> TDescontos::Saldos(const QList<int> &dividas, const QList<int> &parcelas)
 {
     const QSet<int> somente(parcelas.cbegin(), parcelas.cend());
-    // Each instalment with its discount rows in force, in one read per debt.
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral(
-        "select d.REF_PARCELA, %1 as BASE, coalesce(l.D038, 0), x.ID_DESCONTO, coalesce(x.VALOR, 0), "
-        "coalesce(x.PORCENTAGEM, 0) "
-        "from KOLT_DETALHE d join KOLT_LDIVIDA l on l.D000 = d.REF_LDIVIDA "
-        "left join KOLT_DETALHE_DESCONTO x on x.REF_LDIVIDA = d.REF_LDIVIDA and x.REF_PARCELA = d.REF_PARCELA "
-        "and x.ESTORNO = 'N' "
-        "where d.REF_LDIVIDA = :DIVIDA "
-        "order by d.REF_PARCELA, x.ID_DESCONTO").arg(descontos::SomaDetalhe));
+    // Each instalment with its discount rows in force, read for a slice of
+    // debts at once.
+    struct TLinhaSaldo
+    {
+        int Parcela;
+        double Base;
+        double Fracao;
+        bool ComDesconto;
+        double Valor;
+        double Porcentagem;
+    };
+    QHash<int, QList<TLinhaSaldo>> lidas;
+    QList<int> chaves;
+    for (const int divida : dividas) {
+        if (!lidas.contains(divida)) {
+            lidas.insert(divida, {});
+            chaves.append(divida);
+        }
+    }
+    LerPorFatias(AliasPadrao,
+                 QStringLiteral("select d.REF_LDIVIDA, d.REF_PARCELA, %1 as BASE, coalesce(l.D038, 0), x.ID_DESCONTO, "
+                                "coalesce(x.VALOR, 0), coalesce(x.PORCENTAGEM, 0) "
+                                "from KOLT_DETALHE d join KOLT_LDIVIDA l on l.D000 = d.REF_LDIVIDA "
+                                "left join KOLT_DETALHE_DESCONTO x on x.REF_LDIVIDA = d.REF_LDIVIDA "
+                                "and x.REF_PARCELA = d.REF_PARCELA and x.ESTORNO = 'N' "
+                                "where %2 "
+                                "order by d.REF_LDIVIDA, d.REF_PARCELA, x.ID_DESCONTO")
+                     .arg(descontos::SomaDetalhe),
+                 QStringLiteral("d.REF_LDIVIDA"), chaves, [&lidas](const TConsulta &c) {
+                     lidas[c.Valor(0).toInt()].append({c.Valor(1).toInt(), c.Valor(2).toDouble(), c.Valor(3).toDouble(),
+                                                       !ValorNulo(c.Valor(4)), c.Valor(5).toDouble(),
+                                                       c.Valor(6).toDouble()});
+                 });
     QList<TSaldoParcela> saldos;
     for (const int divida : dividas) {
-        consulta.Vincular(QStringLiteral("DIVIDA"), divida);
-        consulta.Executar();
         int parcela = -1;
         double base = 0;
         double fracao = 0;
@@ -299,17 +322,16 @@ QList<TSaldoParcela> TDescontos::Saldos(const QList<int> &dividas, const QList<i
             const double valor = RoundDec(base - TCalculoDesconto::Acumular(base, linhas), 2);
             saldos.append({divida, parcela, valor - valor * fracao});
         };
-        while (consulta.Proximo()) {
-            const int atual = consulta.Valor(0).toInt();
-            if (atual != parcela) {
+        for (const TLinhaSaldo &lida : std::as_const(lidas[divida])) {
+            if (lida.Parcela != parcela) {
                 fechar();
-                parcela = atual;
-                base = consulta.Valor(1).toDouble();
-                fracao = consulta.Valor(2).toDouble();
+                parcela = lida.Parcela;
+                base = lida.Base;
+                fracao = lida.Fracao;
                 linhas.clear();
             }
-            if (!ValorNulo(consulta.Valor(3)))
-                linhas.append({consulta.Valor(4).toDouble(), consulta.Valor(5).toDouble()});
+            if (lida.ComDesconto)
+                linhas.append({lida.Valor, lida.Porcentagem});
         }
         fechar();
     }
@@ -410,13 +432,14 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
     // reads the table the run fills, and PostgreSQL kept the plan it made
     // while the table was nearly empty, a scan of the whole table per row.
     const bool copiarObs = TDialeto::DaConexao(AliasPadrao).TextoLongoVinculadoCaro();
-    TConsulta primeira(AliasPadrao);
-    primeira.Preparar(QStringLiteral(
+    const QString sqlComObs = QStringLiteral(
         "insert into KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, DT_LANCAMENTO, USUARIO, ESTORNO, "
         "PROCESSO_NUMERO, PROCESSO_ANO, VALOR, PORCENTAGEM, OBS) values (:ID, :DIVIDA, :PARCELA, :LANCAMENTO, "
-        ":USUARIO, 'N', :NUMERO, :ANO, :VALOR, :PORCENTAGEM, :OBS)"));
+        ":USUARIO, 'N', :NUMERO, :ANO, :VALOR, :PORCENTAGEM, :OBS)");
+    TConsulta primeira(AliasPadrao);
     TConsulta copia(AliasPadrao);
-    if (copiarObs)
+    if (copiarObs) {
+        primeira.Preparar(sqlComObs);
         copia.Preparar(QStringLiteral(
             "insert into KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, DT_LANCAMENTO, USUARIO, ESTORNO, "
             "PROCESSO_NUMERO, PROCESSO_ANO, VALOR, PORCENTAGEM, OBS) "
@@ -424,10 +447,12 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
             "cast(:LANCAMENTO as timestamp), cast(:USUARIO as integer), 'N', cast(:NUMERO as varchar(6)), "
             "cast(:ANO as varchar(4)), cast(:VALOR as double precision), cast(:PORCENTAGEM as double precision), x.OBS "
             "from KOLT_DETALHE_DESCONTO x where x.ID_DESCONTO = :PRIMEIRO"));
-    const auto inserir = [&](int idLinha, const TSaldoParcela &saldo) {
+    }
+    // Where every row sends the note, a debt's rows go together, without
+    // waiting for each answer where the server can.
+    TLoteSQL linhasDaDivida(AliasPadrao, sqlComObs);
+    const auto vincular = [&](auto &insere, int idLinha, const TSaldoParcela &saldo) {
         const double valorLinha = porcentagem ? 0 : somenteParcelas ? valor : RoundDec(saldo.Saldo * fator, 2);
-        const bool comObs = idLinha == idPrimeiro || !copiarObs;
-        TConsulta &insere = comObs ? primeira : copia;
         insere.Vincular(QStringLiteral("ID"), idLinha);
         insere.Vincular(QStringLiteral("DIVIDA"), saldo.Divida);
         insere.Vincular(QStringLiteral("PARCELA"), saldo.RefParcela);
@@ -437,12 +462,20 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
         insere.Vincular(QStringLiteral("ANO"), novo.ProcessoAno.left(4));
         insere.Vincular(QStringLiteral("VALOR"), valorLinha);
         insere.Vincular(QStringLiteral("PORCENTAGEM"), porcentagem ? novo.Porcentagem : 0.0);
-        if (comObs) {
-            insere.Vincular(QStringLiteral("OBS"), novo.Obs);
-            insere.Executar();
+    };
+    const auto inserir = [&](int idLinha, const TSaldoParcela &saldo) {
+        if (!copiarObs) {
+            vincular(linhasDaDivida, idLinha, saldo);
+            linhasDaDivida.Vincular(QStringLiteral("OBS"), novo.Obs);
+            linhasDaDivida.AdicionarLinha();
+        } else if (idLinha == idPrimeiro) {
+            vincular(primeira, idLinha, saldo);
+            primeira.Vincular(QStringLiteral("OBS"), novo.Obs);
+            primeira.Executar();
         } else {
-            insere.Vincular(QStringLiteral("PRIMEIRO"), idPrimeiro);
-            insere.ExecutarUmaLinha();
+            vincular(copia, idLinha, saldo);
+            copia.Vincular(QStringLiteral("PRIMEIRO"), idPrimeiro);
+            copia.ExecutarUmaLinha();
         }
     };
     descontos::ExecutarInteiro(
@@ -455,6 +488,7 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
             int idLinha = primeiroId.at(indice);
             for (const TSaldoParcela &saldo : saldosDoItem.at(indice))
                 inserir(idLinha++, saldo);
+            linhasDaDivida.Executar();
         });
     QStringList auditorias;
     for (int idLinha = idPrimeiro; idLinha < id; ++idLinha)
