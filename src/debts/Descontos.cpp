@@ -126,10 +126,17 @@ public:
         , FGrava(AliasPadrao, QStringLiteral("update KOLT_DETALHE set DESCONTO = :DESCONTO, PORCENTAGEM = :PORCENTAGEM "
                                              "where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA"))
     {
-        FLinhas.Preparar(QStringLiteral("select REF_LDIVIDA, REF_PARCELA, VALOR, PORCENTAGEM from KOLT_DETALHE_DESCONTO "
-                                        "where %1 and ESTORNO = 'N' "
-                                        "order by REF_LDIVIDA, REF_PARCELA, DT_LANCAMENTO, ID_DESCONTO")
-                             .arg(CondicaoFatia(QStringLiteral("REF_LDIVIDA"), DividasPorLeitura)));
+        // The slice's debts are looked up in the instalments, whose counts
+        // the server knows, and their discount rows through the key: the
+        // discount table may be known empty while the run fills it, and a
+        // list of debts looked up there alone is read by a scan of the
+        // whole table on PostgreSQL, slice after slice.
+        FLinhas.Preparar(QStringLiteral("select x.REF_LDIVIDA, x.REF_PARCELA, x.VALOR, x.PORCENTAGEM "
+                                        "from KOLT_DETALHE d join KOLT_DETALHE_DESCONTO x on x.REF_LDIVIDA = d.REF_LDIVIDA "
+                                        "and x.REF_PARCELA = d.REF_PARCELA "
+                                        "where %1 and x.ESTORNO = 'N' "
+                                        "order by x.REF_LDIVIDA, x.REF_PARCELA, x.DT_LANCAMENTO, x.ID_DESCONTO")
+                             .arg(CondicaoFatia(QStringLiteral("d.REF_LDIVIDA"), DividasPorLeitura)));
     }
 
     // The instalments, of debts given in runs (each debt's instalments
