@@ -15,6 +15,7 @@
 #include "FuncoesTexto.h"
 #include "Info.h"
 #include "ListaChaves.h"
+#include "LoteSQL.h"
 #include "Parametros.h"
 #include "ParametrosDividas.h"
 #include "ParametrosPagamentos.h"
@@ -25,6 +26,7 @@
 #include <QPair>
 #include <QSet>
 
+#include <algorithm>
 #include <memory>
 
 namespace descontos {
@@ -110,81 +112,90 @@ private:
     TConsulta FGrava;
 };
 
-// DESCONTO and PORCENTAGEM of the instalments of many debts, as TTotais
-// gives them: the rows in force of a slice of debts read at once, in the
-// order TTotais reads them per instalment, the same sums, then one update
-// per instalment.
-class TTotaisDividas
+// A discount row in force of an instalment.
+struct TLinhaEmVigor
 {
-public:
-    static constexpr int DividasPorLeitura = ChavesPorFatia;
-
-    TTotaisDividas()
-        : FLinhas(AliasPadrao)
-        , FGrava(AliasPadrao)
-    {
-        FLinhas.Preparar(QStringLiteral("select REF_LDIVIDA, REF_PARCELA, VALOR, PORCENTAGEM from KOLT_DETALHE_DESCONTO "
-                                        "where %1 and ESTORNO = 'N' "
-                                        "order by REF_LDIVIDA, REF_PARCELA, DT_LANCAMENTO, ID_DESCONTO")
-                             .arg(CondicaoFatia(QStringLiteral("REF_LDIVIDA"), DividasPorLeitura)));
-        FGrava.Preparar(QStringLiteral("update KOLT_DETALHE set DESCONTO = :DESCONTO, PORCENTAGEM = :PORCENTAGEM "
-                                       "where REF_LDIVIDA = :DIVIDA and REF_PARCELA = :PARCELA"));
-    }
-
-    // The instalments, of debts given in runs (each debt's instalments
-    // together).
-    void Gravar(const QList<TSaldoParcela> &parcelas)
-    {
-        for (qsizetype inicio = 0; inicio < parcelas.size();) {
-            QList<int> dividas;
-            qsizetype fim = inicio;
-            while (fim < parcelas.size()
-                   && (dividas.contains(parcelas[fim].Divida) || dividas.size() < DividasPorLeitura)) {
-                if (!dividas.contains(parcelas[fim].Divida))
-                    dividas.append(parcelas[fim].Divida);
-                ++fim;
-            }
-            Ler(dividas);
-            for (qsizetype i = inicio; i < fim; ++i)
-                GravarParcela(parcelas[i].Divida, parcelas[i].RefParcela);
-            inicio = fim;
-        }
-    }
-
-private:
-    struct TSoma {
-        QVariant Valor;   // null when no row is in force
-        double Restante = 100;
-    };
-
-    // A short list repeats its last debt.
-    void Ler(const QList<int> &dividas)
-    {
-        FSomas.clear();
-        VincularFatia(FLinhas, dividas, DividasPorLeitura);
-        FLinhas.Executar();
-        while (FLinhas.Proximo()) {
-            TSoma &soma = FSomas[{FLinhas.Valor(0).toInt(), FLinhas.Valor(1).toInt()}];
-            soma.Valor = soma.Valor.toDouble() + FLinhas.Valor(2).toDouble();
-            soma.Restante -= soma.Restante * FLinhas.Valor(3).toDouble() / 100;
-        }
-    }
-
-    void GravarParcela(int divida, int parcela)
-    {
-        const TSoma soma = FSomas.value({divida, parcela});
-        FGrava.Vincular(QStringLiteral("DESCONTO"),
-                        ValorNulo(soma.Valor) ? QVariant(QMetaType(QMetaType::Double)) : soma.Valor);
-        FGrava.Vincular(QStringLiteral("PORCENTAGEM"), 100 - soma.Restante);
-        FGrava.Vincular(QStringLiteral("DIVIDA"), divida);
-        FGrava.Vincular(QStringLiteral("PARCELA"), parcela);
-        FGrava.ExecutarUmaLinha();
-    }
-
-    TConsulta FLinhas;
-    TConsulta FGrava;
-    QHash<QPair<int, int>, TSoma> FSomas;
+    QDateTime Lancamento;
+    int Id = 0;
+    double Valor = 0;
+    double Porcentagem = 0;
 };
+
+// An instalment with its base, its debt's fraction paid and its discount
+// rows in force, in the order of their keys.
+struct TParcelaLida
+{
+    int Divida = 0;
+    int Parcela = 0;
+    double Base = 0;
+    double Fracao = 0;
+    QList<TLinhaEmVigor> Linhas;
+};
+
+// The instalments of the debts (only those listed, when any are), debt
+// after debt in the list's order, read for a slice of debts at once.
+QList<TParcelaLida> LerParcelas(const QList<int> &dividas, const QList<int> &parcelas)
+{
+    const QSet<int> somente(parcelas.cbegin(), parcelas.cend());
+    QHash<int, QList<TParcelaLida>> lidas;
+    QList<int> chaves;
+    for (const int divida : dividas) {
+        if (!lidas.contains(divida)) {
+            lidas.insert(divida, {});
+            chaves.append(divida);
+        }
+    }
+    LerPorFatias(AliasPadrao,
+                 QStringLiteral("select d.REF_LDIVIDA, d.REF_PARCELA, %1 as BASE, coalesce(l.D038, 0), x.ID_DESCONTO, "
+                                "coalesce(x.VALOR, 0), coalesce(x.PORCENTAGEM, 0), x.DT_LANCAMENTO "
+                                "from KOLT_DETALHE d join KOLT_LDIVIDA l on l.D000 = d.REF_LDIVIDA "
+                                "left join KOLT_DETALHE_DESCONTO x on x.REF_LDIVIDA = d.REF_LDIVIDA "
+                                "and x.REF_PARCELA = d.REF_PARCELA and x.ESTORNO = 'N' "
+                                "where %2 "
+                                "order by d.REF_LDIVIDA, d.REF_PARCELA, x.ID_DESCONTO")
+                     .arg(SomaDetalhe),
+                 QStringLiteral("d.REF_LDIVIDA"), chaves, [&lidas, &somente](const TConsulta &c) {
+                     const int divida = c.Valor(0).toInt();
+                     const int parcela = c.Valor(1).toInt();
+                     if (!somente.isEmpty() && !somente.contains(parcela))
+                         return;
+                     QList<TParcelaLida> &daDivida = lidas[divida];
+                     if (daDivida.isEmpty() || daDivida.last().Parcela != parcela)
+                         daDivida.append({divida, parcela, c.Valor(2).toDouble(), c.Valor(3).toDouble(), {}});
+                     if (!ValorNulo(c.Valor(4)))
+                         daDivida.last().Linhas.append(
+                             {c.Valor(7).toDateTime(), c.Valor(4).toInt(), c.Valor(5).toDouble(), c.Valor(6).toDouble()});
+                 });
+    QList<TParcelaLida> lista;
+    for (const int divida : dividas)
+        lista.append(lidas.value(divida));
+    return lista;
+}
+
+TSaldoParcela SaldoDe(const TParcelaLida &lida)
+{
+    QList<QPair<double, double>> linhas;
+    for (const TLinhaEmVigor &linha : lida.Linhas)
+        linhas.append({linha.Valor, linha.Porcentagem});
+    const double valor = RoundDec(lida.Base - TCalculoDesconto::Acumular(lida.Base, linhas), 2);
+    return {lida.Divida, lida.Parcela, valor - valor * lida.Fracao};
+}
+
+// DESCONTO and PORCENTAGEM of an instalment from its rows in force, as
+// TTotais sums them: in the order of their dates and keys.
+QPair<double, double> TotaisDe(QList<TLinhaEmVigor> linhas)
+{
+    std::stable_sort(linhas.begin(), linhas.end(), [](const TLinhaEmVigor &a, const TLinhaEmVigor &b) {
+        return a.Lancamento != b.Lancamento ? a.Lancamento < b.Lancamento : a.Id < b.Id;
+    });
+    double valor = 0;
+    double restante = 100;
+    for (const TLinhaEmVigor &linha : std::as_const(linhas)) {
+        valor = valor + linha.Valor;
+        restante -= restante * linha.Porcentagem / 100;
+    }
+    return {valor, 100 - restante};
+}
 
 } // namespace descontos
 
@@ -274,45 +285,9 @@ QList<TLinhaDesconto> TDescontos::Listar(const QList<int> &dividas, const QList<
 
 QList<TSaldoParcela> TDescontos::Saldos(const QList<int> &dividas, const QList<int> &parcelas)
 {
-    const QSet<int> somente(parcelas.cbegin(), parcelas.cend());
-    // Each instalment with its discount rows in force, in one read per debt.
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral(
-        "select d.REF_PARCELA, %1 as BASE, coalesce(l.D038, 0), x.ID_DESCONTO, coalesce(x.VALOR, 0), "
-        "coalesce(x.PORCENTAGEM, 0) "
-        "from KOLT_DETALHE d join KOLT_LDIVIDA l on l.D000 = d.REF_LDIVIDA "
-        "left join KOLT_DETALHE_DESCONTO x on x.REF_LDIVIDA = d.REF_LDIVIDA and x.REF_PARCELA = d.REF_PARCELA "
-        "and x.ESTORNO = 'N' "
-        "where d.REF_LDIVIDA = :DIVIDA "
-        "order by d.REF_PARCELA, x.ID_DESCONTO").arg(descontos::SomaDetalhe));
     QList<TSaldoParcela> saldos;
-    for (const int divida : dividas) {
-        consulta.Vincular(QStringLiteral("DIVIDA"), divida);
-        consulta.Executar();
-        int parcela = -1;
-        double base = 0;
-        double fracao = 0;
-        QList<QPair<double, double>> linhas;
-        const auto fechar = [&] {
-            if (parcela < 0 || (!somente.isEmpty() && !somente.contains(parcela)))
-                return;
-            const double valor = RoundDec(base - TCalculoDesconto::Acumular(base, linhas), 2);
-            saldos.append({divida, parcela, valor - valor * fracao});
-        };
-        while (consulta.Proximo()) {
-            const int atual = consulta.Valor(0).toInt();
-            if (atual != parcela) {
-                fechar();
-                parcela = atual;
-                base = consulta.Valor(1).toDouble();
-                fracao = consulta.Valor(2).toDouble();
-                linhas.clear();
-            }
-            if (!ValorNulo(consulta.Valor(3)))
-                linhas.append({consulta.Valor(4).toDouble(), consulta.Valor(5).toDouble()});
-        }
-        fechar();
-    }
+    for (const descontos::TParcelaLida &lida : descontos::LerParcelas(dividas, parcelas))
+        saldos.append(descontos::SaldoDe(lida));
     return saldos;
 }
 
@@ -370,7 +345,10 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
     // second clerk giving a discount to the same debts waits for this one.
     int id = ProximoNumeroTravado(AliasPadrao, QStringLiteral("KOLT_DETALHE_DESCONTO"),
                                   QStringLiteral("ID_DESCONTO"), false, QString());
-    const QList<TSaldoParcela> saldos = Saldos(dividas, parcelas);
+    const QList<descontos::TParcelaLida> lidas = descontos::LerParcelas(dividas, parcelas);
+    QList<TSaldoParcela> saldos;
+    for (const descontos::TParcelaLida &lida : lidas)
+        saldos.append(descontos::SaldoDe(lida));
     double fator = 0;
     if (!porcentagem) {
         const double maximo = Maximo(dividas, parcelas);
@@ -410,13 +388,14 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
     // reads the table the run fills, and PostgreSQL kept the plan it made
     // while the table was nearly empty, a scan of the whole table per row.
     const bool copiarObs = TDialeto::DaConexao(AliasPadrao).TextoLongoVinculadoCaro();
-    TConsulta primeira(AliasPadrao);
-    primeira.Preparar(QStringLiteral(
+    const QString sqlComObs = QStringLiteral(
         "insert into KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, DT_LANCAMENTO, USUARIO, ESTORNO, "
         "PROCESSO_NUMERO, PROCESSO_ANO, VALOR, PORCENTAGEM, OBS) values (:ID, :DIVIDA, :PARCELA, :LANCAMENTO, "
-        ":USUARIO, 'N', :NUMERO, :ANO, :VALOR, :PORCENTAGEM, :OBS)"));
+        ":USUARIO, 'N', :NUMERO, :ANO, :VALOR, :PORCENTAGEM, :OBS)");
+    TConsulta primeira(AliasPadrao);
     TConsulta copia(AliasPadrao);
-    if (copiarObs)
+    if (copiarObs) {
+        primeira.Preparar(sqlComObs);
         copia.Preparar(QStringLiteral(
             "insert into KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, DT_LANCAMENTO, USUARIO, ESTORNO, "
             "PROCESSO_NUMERO, PROCESSO_ANO, VALOR, PORCENTAGEM, OBS) "
@@ -424,10 +403,15 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
             "cast(:LANCAMENTO as timestamp), cast(:USUARIO as integer), 'N', cast(:NUMERO as varchar(6)), "
             "cast(:ANO as varchar(4)), cast(:VALOR as double precision), cast(:PORCENTAGEM as double precision), x.OBS "
             "from KOLT_DETALHE_DESCONTO x where x.ID_DESCONTO = :PRIMEIRO"));
-    const auto inserir = [&](int idLinha, const TSaldoParcela &saldo) {
-        const double valorLinha = porcentagem ? 0 : somenteParcelas ? valor : RoundDec(saldo.Saldo * fator, 2);
-        const bool comObs = idLinha == idPrimeiro || !copiarObs;
-        TConsulta &insere = comObs ? primeira : copia;
+    }
+    // Where every row sends the note, a debt's rows go together, without
+    // waiting for each answer where the server can.
+    TLoteSQL linhasDaDivida(AliasPadrao, sqlComObs);
+    const auto valorDaLinha = [&](const TSaldoParcela &saldo) {
+        return porcentagem ? 0 : somenteParcelas ? valor : RoundDec(saldo.Saldo * fator, 2);
+    };
+    const auto vincular = [&](auto &insere, int idLinha, const TSaldoParcela &saldo) {
+        const double valorLinha = valorDaLinha(saldo);
         insere.Vincular(QStringLiteral("ID"), idLinha);
         insere.Vincular(QStringLiteral("DIVIDA"), saldo.Divida);
         insere.Vincular(QStringLiteral("PARCELA"), saldo.RefParcela);
@@ -437,12 +421,20 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
         insere.Vincular(QStringLiteral("ANO"), novo.ProcessoAno.left(4));
         insere.Vincular(QStringLiteral("VALOR"), valorLinha);
         insere.Vincular(QStringLiteral("PORCENTAGEM"), porcentagem ? novo.Porcentagem : 0.0);
-        if (comObs) {
-            insere.Vincular(QStringLiteral("OBS"), novo.Obs);
-            insere.Executar();
+    };
+    const auto inserir = [&](int idLinha, const TSaldoParcela &saldo) {
+        if (!copiarObs) {
+            vincular(linhasDaDivida, idLinha, saldo);
+            linhasDaDivida.Vincular(QStringLiteral("OBS"), novo.Obs);
+            linhasDaDivida.AdicionarLinha();
+        } else if (idLinha == idPrimeiro) {
+            vincular(primeira, idLinha, saldo);
+            primeira.Vincular(QStringLiteral("OBS"), novo.Obs);
+            primeira.Executar();
         } else {
-            insere.Vincular(QStringLiteral("PRIMEIRO"), idPrimeiro);
-            insere.ExecutarUmaLinha();
+            vincular(copia, idLinha, saldo);
+            copia.Vincular(QStringLiteral("PRIMEIRO"), idPrimeiro);
+            copia.ExecutarUmaLinha();
         }
     };
     descontos::ExecutarInteiro(
@@ -455,14 +447,34 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
             int idLinha = primeiroId.at(indice);
             for (const TSaldoParcela &saldo : saldosDoItem.at(indice))
                 inserir(idLinha++, saldo);
+            linhasDaDivida.Executar();
         });
     QStringList auditorias;
     for (int idLinha = idPrimeiro; idLinha < id; ++idLinha)
         auditorias.append(QStringLiteral("Inseriu o desconto número %1 - Cadastro de Descontos").arg(idLinha));
     // The discount rows of these debts are written only under the key lock
     // drawn above, so their totals need no further lock.
-    descontos::TTotaisDividas totais;
-    totais.Gravar(saldos);
+    // Each instalment's totals from the rows in force read above, under the
+    // lock, and the row this discount gave it; sent together, without
+    // waiting for each answer where the server can.
+    TLoteSQL totais(AliasPadrao, QStringLiteral("update KOLT_DETALHE set DESCONTO = :DESCONTO, "
+                                                "PORCENTAGEM = :PORCENTAGEM where REF_LDIVIDA = :DIVIDA and "
+                                                "REF_PARCELA = :PARCELA"));
+    // A debt listed twice gave its instalments a row each time.
+    QHash<QPair<int, int>, QList<descontos::TLinhaEmVigor>> novas;
+    for (qsizetype i = 0; i < lidas.size(); ++i)
+        novas[{lidas.at(i).Divida, lidas.at(i).Parcela}].append(
+            {novo.Lancamento, idPrimeiro + int(i), valorDaLinha(saldos.at(i)), porcentagem ? novo.Porcentagem : 0.0});
+    for (qsizetype i = 0; i < lidas.size(); ++i) {
+        const QPair<double, double> total =
+            descontos::TotaisDe(lidas.at(i).Linhas + novas.value({lidas.at(i).Divida, lidas.at(i).Parcela}));
+        totais.Vincular(QStringLiteral("DESCONTO"), total.first);
+        totais.Vincular(QStringLiteral("PORCENTAGEM"), total.second);
+        totais.Vincular(QStringLiteral("DIVIDA"), lidas.at(i).Divida);
+        totais.Vincular(QStringLiteral("PARCELA"), lidas.at(i).Parcela);
+        totais.AdicionarLinha();
+    }
+    totais.Executar();
     TAuditoria auditoria;
     auditoria.AuditarVarios(descontos::Chave, auditorias);
     unidade.Confirmar();
