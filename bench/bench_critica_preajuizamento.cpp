@@ -242,9 +242,11 @@ bool bcp_AtualizacoesNuas(QSqlDatabase &db, int lote)
          coluna(linhasDividas, 6), ColunaRepetida(formula, n), ColunaRepetida(formula, n), ColunaRepetida(zero, n),
          coluna(linhasDividas, 0)});
     const qsizetype p = linhasParcelas.size();
-    // The updater's one audit line of the run.
+    // The updater's audit line, one per run of it: the critique brings
+    // its items to date a unit of work at a time.
+    const int unidades = int((n + TExecucaoCritica::ItensPorConfirmacao - 1) / TExecucaoCritica::ItensPorConfirmacao);
     TEscritaNua auditoria(db);
-    auditoria.Auditoria(ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 1), QStringLiteral("Atualizou dívidas"),
+    auditoria.Auditoria(ChavesNuas(QStringLiteral("UVE_AUDITORIA"), unidades), QStringLiteral("Atualizou dívidas"),
                         QDateTime::currentDateTime());
     return dividasGravadas && auditoria.Erro().isEmpty()
            && LoteNuo(db,

@@ -8,6 +8,7 @@
 #include "CriticaPartes.h"
 #include "CatalogoBanco.h"
 #include "ControleProgresso.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
 #include "Fabricas.h"
@@ -19,6 +20,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
 
@@ -409,6 +411,19 @@ std::map<int, TItemCriticado> CriticarLidos(TRodadaCritica &r, QList<TItemLido> 
     return criticados;
 }
 
+// The persons' table has grown by a chunk, maybe from empty. PostgreSQL
+// keeps a session's plans (its prepared statements, the party function's
+// queries) made while the table was empty, and a key read over it would
+// walk the whole table for ever; its figures counted again, the next
+// chunks' plans read it by its key. Firebird reads by the key whatever it
+// counted.
+void RenovarEstatisticasDasPessoas()
+{
+    const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    if (ConexaoPostgres(db))
+        ExecutarTexto(db, QStringLiteral("analyze ZEQ_CRITICA_PESSOA"));
+}
+
 } // namespace execucao_critica
 
 TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checagensPedidas, IControleProgresso *progresso)
@@ -461,6 +476,7 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
     execucao.PararNaPrimeiraRecusa(true);
     execucao.JuntarUnidadesDosItens(true);
     bool parouNoBloco = false;
+    bool pessoasContadas = false;
     const int blocos = int((itens.size() + ItensPorConfirmacao - 1) / ItensPorConfirmacao);
     const auto criticarBloco = [&](int bloco) {
         const int inicio = bloco * ItensPorConfirmacao;
@@ -486,6 +502,10 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
             r.Entrega->Conferir();
         for (auto &[i, criticado] : CriticarLidos(r, lidos))
             criticados[i] = std::move(criticado);
+        if (checagens.Partes && !lidos.isEmpty() && !pessoasContadas && fim < int(itens.size())) {
+            RenovarEstatisticasDasPessoas();
+            pessoasContadas = true;
+        }
     };
     const TResultadoLote resultado = execucao.Executar(
         blocos, Titulo, [&](int bloco) { return itens.at(bloco * ItensPorConfirmacao).Inscricao; }, criticarBloco);
