@@ -180,12 +180,27 @@ std::function<void()> bnot_NuaAdicionar()
     };
 }
 
+// On Firebird the run takes the numbering's named lock once per chunk of
+// groups it confirms, and the lock writes its row each time; the bare side
+// writes the same rows.
+bool bnot_TravasDaNumeracao(QSqlDatabase &db, qsizetype grupos)
+{
+    if (ConexaoPostgres(db) || grupos == 0)
+        return true;
+    constexpr qsizetype gruposPorConfirmacao = 2000;
+    const qsizetype vezes = (grupos + gruposPorConfirmacao - 1) / gruposPorConfirmacao;
+    const QString nome = TravaDaNumeracao(QStringLiteral("KOLT_NOTIFICACOES_GERADAS"), QStringLiteral("SEQ_NUM"));
+    return LoteNuo(db, QStringLiteral("update or insert into UVE_TRAVAS (NOME) values (?) matching (NOME)"),
+                   {QVariantList(vezes, nome)});
+}
+
 // The bare baseline of a generation, over a batch holding every open debt
 // (added before the clock): the batch's items with their debts' columns
 // read forward only, as the run reads them, and grouped as the run groups
 // them; then, in one transaction, one notice per group with the stored
 // document, a detail row, the item's mark and an audit line per debt,
-// written by batched statements, the keys drawn in one step.
+// written by batched statements, the keys drawn in one step, and the
+// batch closed.
 std::function<void()> bnot_NuaGerar(int grupo)
 {
     const TLoteNotificacao lote = bnot_NovoLote(grupo);
@@ -269,7 +284,12 @@ std::function<void()> bnot_NuaGerar(int grupo)
                                         "nome_computador, data_ocorrencia, ocorrencia, referencial) "
                                         "values (?, ?, ?, ?, ?, ?, ?)"),
                          {ColunaRepetida(QStringLiteral("KOLT"), n), ColunaRepetida(1, n), ColunaRepetida(QString(), n),
-                          ColunaRepetida(QString(), n), ColunaRepetida(hoje, n), audTexto, audRef});
+                          ColunaRepetida(QString(), n), ColunaRepetida(hoje, n), audTexto, audRef})
+            && bnot_TravasDaNumeracao(db, g)
+            && LoteNuo(db,
+                         QStringLiteral("update KOLT_NOTIFICACAO_LOTE set ST_LOTE = case when ST_LOTE = 3 then 3 else 1 end, "
+                                        "DT_ENCERRAMENTO = ? where ID_NOTIFICACAO_LOTE = ?"),
+                         {QVariantList{hoje}, QVariantList{lote.Id}});
         if (!certo)
             throw EKoltErro(QStringLiteral("a escrita nua falhou"));
         db.commit();
