@@ -226,8 +226,9 @@ TEST_P(OperacoesTribunalSP, RespostasDoAjuizamentoQueNaoSaoSucesso)
         ASSERT_TRUE(erro.has_value());
         EXPECT_TRUE(erro->Mensagem().contains(caso.erro)) << erro->Mensagem().toStdString();
         EXPECT_EQ(cliente.getLastZip().Count(), 0);
-        if (caso.falha == TFalha::ZipGrande)
+        if (caso.falha == TFalha::ZipGrande) {
             EXPECT_TRUE(cliente.GetLastXML().isEmpty());
+        }
     }
 
     // A court that does not answer within the deadline.

@@ -46,3 +46,33 @@ void TServidorTlsTeste::incomingConnection(qintptr descritor)
     if (AoConectar)
         AoConectar(socket);
 }
+
+void TPedidosSoapTeste::Receber(QSslSocket *socket)
+{
+    QByteArray &recebido = FRecebido[socket];
+    if (recebido.isEmpty())
+        QObject::connect(socket, &QObject::destroyed, FContexto, [this, socket] { FRecebido.remove(socket); });
+    recebido += socket->readAll();
+    const qsizetype fimCabecalhos = recebido.indexOf("\r\n\r\n");
+    if (fimCabecalhos < 0)
+        return;
+    qsizetype tamanho = 0;
+    QByteArray soapAction;
+    const QList<QByteArray> linhas = recebido.left(fimCabecalhos).split('\n');
+    for (const QByteArray &linha : linhas) {
+        const qsizetype doisPontos = linha.indexOf(':');
+        if (doisPontos <= 0)
+            continue;
+        const QByteArray nome = linha.left(doisPontos).trimmed().toLower();
+        if (nome == "content-length")
+            tamanho = linha.mid(doisPontos + 1).trimmed().toLongLong();
+        else if (nome == "soapaction")
+            soapAction = linha.mid(doisPontos + 1).trimmed();
+    }
+    if (recebido.size() - fimCabecalhos - 4 < tamanho)
+        return;
+    const QByteArray corpo = recebido.mid(fimCabecalhos + 4, tamanho);
+    FRecebido.remove(socket);
+    if (AoCompletar)
+        AoCompletar(socket, corpo, soapAction);
+}

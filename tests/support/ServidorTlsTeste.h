@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSslCertificate>
@@ -47,4 +49,25 @@ private:
     QSslKey FChave;
     TModo FModo;
     QList<QPointer<QSslSocket>> FSockets;
+};
+
+// What each connection to a SOAP double sent, gathered until one whole
+// HTTP request came; then AoCompletar gets its body (Content-Length bytes
+// after the headers) and its SOAPAction header. contexto is the object the
+// connections belong to (the double's listener).
+class TPedidosSoapTeste
+{
+public:
+    explicit TPedidosSoapTeste(QObject *contexto)
+        : FContexto(contexto)
+    {
+    }
+
+    void Receber(QSslSocket *socket);
+
+    std::function<void(QSslSocket *, const QByteArray &corpo, const QByteArray &soapAction)> AoCompletar;
+
+private:
+    QObject *FContexto;
+    QHash<QSslSocket *, QByteArray> FRecebido;
 };

@@ -10,40 +10,15 @@
 TTribunalRJTeste::TTribunalRJTeste()
     : FServidor(TAutoridadeTeste::Instancia().CertificadoServidor(true), TAutoridadeTeste::Instancia().ChaveServidor(true))
 {
-    FServidor.AoReceber = [this](QSslSocket *socket) { Receber(socket); };
+    FPedidos.AoCompletar = [this](QSslSocket *socket, const QByteArray &corpo, const QByteArray &soapAction) {
+        Atender(socket, corpo, soapAction);
+    };
+    FServidor.AoReceber = [this](QSslSocket *socket) { FPedidos.Receber(socket); };
 }
 
 QString TTribunalRJTeste::Url() const
 {
     return FServidor.Url() + QStringLiteral("tjrj/mni");
-}
-
-void TTribunalRJTeste::Receber(QSslSocket *socket)
-{
-    QByteArray &recebido = FRecebido[socket];
-    if (recebido.isEmpty())
-        QObject::connect(socket, &QObject::destroyed, &FServidor, [this, socket] { FRecebido.remove(socket); });
-    recebido += socket->readAll();
-    const qsizetype fimCabecalhos = recebido.indexOf("\r\n\r\n");
-    if (fimCabecalhos < 0)
-        return;
-    qsizetype tamanho = 0;
-    QByteArray soapAction;
-    for (const QByteArray &linha : recebido.left(fimCabecalhos).split('\n')) {
-        const qsizetype doisPontos = linha.indexOf(':');
-        if (doisPontos <= 0)
-            continue;
-        const QByteArray nome = linha.left(doisPontos).trimmed().toLower();
-        if (nome == "content-length")
-            tamanho = linha.mid(doisPontos + 1).trimmed().toLongLong();
-        else if (nome == "soapaction")
-            soapAction = linha.mid(doisPontos + 1).trimmed();
-    }
-    if (recebido.size() - fimCabecalhos - 4 < tamanho)
-        return;
-    const QByteArray corpo = recebido.mid(fimCabecalhos + 4, tamanho);
-    FRecebido.remove(socket);
-    Atender(socket, corpo, soapAction);
 }
 
 void TTribunalRJTeste::Atender(QSslSocket *socket, const QByteArray &corpo, const QByteArray &soapAction)

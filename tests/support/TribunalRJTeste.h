@@ -58,12 +58,11 @@ public:
     QList<TChamada> Chamadas;
 
 private:
-    void Receber(QSslSocket *socket);
     void Atender(QSslSocket *socket, const QByteArray &corpo, const QByteArray &soapAction);
     static void Responder(QSslSocket *socket, int status, const QByteArray &corpo);
 
     TServidorTlsTeste FServidor;
     QQueue<TFalha> FFalhas;
-    QHash<QSslSocket *, QByteArray> FRecebido;
+    TPedidosSoapTeste FPedidos{&FServidor};
     bool FCaido = false;
 };

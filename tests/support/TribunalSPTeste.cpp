@@ -223,36 +223,10 @@ TTribunalSPTeste::TTribunalSPTeste(const QSslCertificate &certificado, const QSs
     : FServidor(certificado, chave)
     , FAutoridadePem(std::move(autoridadePem))
 {
-    FServidor.AoReceber = [this](QSslSocket *socket) { Receber(socket); };
-}
-
-void TTribunalSPTeste::Receber(QSslSocket *socket)
-{
-    QByteArray &recebido = FRecebido[socket];
-    if (recebido.isEmpty())
-        QObject::connect(socket, &QObject::destroyed, &FServidor, [this, socket] { FRecebido.remove(socket); });
-    recebido += socket->readAll();
-    const qsizetype fimCabecalhos = recebido.indexOf("\r\n\r\n");
-    if (fimCabecalhos < 0)
-        return;
-    qsizetype tamanho = 0;
-    QByteArray soapAction;
-    const QList<QByteArray> linhas = recebido.left(fimCabecalhos).split('\n');
-    for (const QByteArray &linha : linhas) {
-        const qsizetype doisPontos = linha.indexOf(':');
-        if (doisPontos <= 0)
-            continue;
-        const QByteArray nome = linha.left(doisPontos).trimmed().toLower();
-        if (nome == "content-length")
-            tamanho = linha.mid(doisPontos + 1).trimmed().toLongLong();
-        else if (nome == "soapaction")
-            soapAction = linha.mid(doisPontos + 1).trimmed();
-    }
-    if (recebido.size() - fimCabecalhos - 4 < tamanho)
-        return;
-    const QByteArray corpo = recebido.mid(fimCabecalhos + 4, tamanho);
-    FRecebido.remove(socket);
-    Atender(socket, corpo, soapAction);
+    FPedidos.AoCompletar = [this](QSslSocket *socket, const QByteArray &corpo, const QByteArray &soapAction) {
+        Atender(socket, corpo, soapAction);
+    };
+    FServidor.AoReceber = [this](QSslSocket *socket) { FPedidos.Receber(socket); };
 }
 
 void TTribunalSPTeste::Atender(QSslSocket *socket, const QByteArray &corpo, const QByteArray &soapAction)

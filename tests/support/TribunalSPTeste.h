@@ -161,7 +161,6 @@ public:
     static bool VerificarDesafio(const QString &texto, const QString &assinaturaBase64, const QByteArray &certificado);
 
 private:
-    void Receber(QSslSocket *socket);
     void Atender(QSslSocket *socket, const QByteArray &corpo, const QByteArray &soapAction);
     void Responder(QSslSocket *socket, int status, const QByteArray &tipo, const QByteArray &corpo);
     QByteArray RespostaOperacao(const QString &operacao, const QString &saida) const;
@@ -175,5 +174,5 @@ private:
     QByteArray FAutoridadePem;
     QQueue<TFalha> FFalhas;
     bool FCaido = false;
-    QHash<QSslSocket *, QByteArray> FRecebido;
+    TPedidosSoapTeste FPedidos{&FServidor};
 };
