@@ -7,7 +7,11 @@
 #include "Info.h"
 #include "RepositorioCertificados.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -56,3 +60,16 @@ private:
     TVariavelAmbiente FChave;
     QString FCaminho;
 };
+
+// A one-page PDF reading texto, printed as the program prints.
+inline QByteArray PdfTribunalTeste(const QString &texto)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter escritor(&buffer);
+    QPainter pintor(&escritor);
+    pintor.drawText(QPointF(500, 500), texto);
+    pintor.end();
+    return bytes;
+}

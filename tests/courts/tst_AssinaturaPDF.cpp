@@ -26,19 +26,6 @@
 
 namespace {
 
-// A one-page PDF reading texto, printed as the program prints.
-QByteArray assinaturaTeste_Documento(const QString &texto)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter escritor(&buffer);
-    QPainter pintor(&escritor);
-    pintor.drawText(QPointF(500, 500), texto);
-    pintor.end();
-    return bytes;
-}
-
 // The subject of the certificate whose signature of the document verifies
 // against the test authority; empty (with the reason) when it does not.
 QString assinaturaTeste_Assinante(const QByteArray &pdf)
@@ -111,7 +98,7 @@ TEST(AssinaturaPDF, CDAAssinadaConfereSobreAFaixaEAbreNoLeitor)
     const TAmbienteTribunal ambiente;
     TTJSPWebService cliente{QString()};
     cliente.setCertificadoResponsavelDA(TAutoridadeTeste::Responsavel());
-    const QByteArray original = assinaturaTeste_Documento(QStringLiteral("Certidão de Dívida Ativa 123"));
+    const QByteArray original = PdfTribunalTeste(QStringLiteral("Certidão de Dívida Ativa 123"));
     QByteArray pdf = original;
     ASSERT_TRUE(cliente.AssinarCDA(pdf));
     EXPECT_NE(pdf, original);
@@ -130,7 +117,7 @@ TEST(AssinaturaPDF, CDAAssinadaConfereSobreAFaixaEAbreNoLeitor)
     EXPECT_EQ(assinaturaTeste_Assinante(alterado), QString());
 
     // A second CDA with the same client and its reader.
-    QByteArray segunda = assinaturaTeste_Documento(QStringLiteral("Certidão de Dívida Ativa 124"));
+    QByteArray segunda = PdfTribunalTeste(QStringLiteral("Certidão de Dívida Ativa 124"));
     ASSERT_TRUE(cliente.AssinarCDA(segunda));
     EXPECT_EQ(assinaturaTeste_Assinante(segunda), TAutoridadeTeste::Responsavel());
 }
@@ -141,7 +128,7 @@ TEST(AssinaturaPDF, OQueNaoEPDFVoltaIntacto)
 {
     const TAmbienteTribunal ambiente;
     const assinaturaTeste_Limites limites;
-    const QByteArray valido = assinaturaTeste_Documento(QStringLiteral("Ciência"));
+    const QByteArray valido = PdfTribunalTeste(QStringLiteral("Ciência"));
     struct Caso
     {
         const char *nome;
@@ -168,9 +155,9 @@ TEST(AssinaturaPDF, ListaAssinaOsOutrosQuandoUmERecusado)
 {
     const TAmbienteTribunal ambiente;
     const assinaturaTeste_Limites limites;
-    const QList<QByteArray> originais{assinaturaTeste_Documento(QStringLiteral("Petição")),
+    const QList<QByteArray> originais{PdfTribunalTeste(QStringLiteral("Petição")),
                                       PDFArvoreQueContemASiMesma(),
-                                      assinaturaTeste_Documento(QStringLiteral("Procuração"))};
+                                      PdfTribunalTeste(QStringLiteral("Procuração"))};
     TAssinaturaPDF assinatura(assinaturaTeste_Procurador());
     QList<QByteArray> pdfs = originais;
     EXPECT_EQ(assinatura.AssinarPDFs(pdfs), (QList<bool>{true, false, true}));
@@ -202,7 +189,7 @@ TEST(AssinaturaPDF, CertificadoQueNaoAssinaParaSemAssinar)
         {TAutoridadeTeste::SemChave(), QStringLiteral("Certificado \"Sem Chave Teste\" sem chave privada detectada!") + crlf
                                            + QStringLiteral("Verifique se o mesmo se encontra conectado e tente novamente!")},
     };
-    const QByteArray original = assinaturaTeste_Documento(QStringLiteral("CDA"));
+    const QByteArray original = PdfTribunalTeste(QStringLiteral("CDA"));
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.assunto.toStdString());
         TTJSPWebService cliente{QString()};
