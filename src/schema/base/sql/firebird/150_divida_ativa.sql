@@ -146,15 +146,28 @@ create table KOLT_PARTES_PROCESSO (
   constraint KOLT_PARTES_PROCESSO_UK01 unique (ID_EXECUCAO, ID_PESSOA)
 );
 
--- Electronic petitions and the profiles that compose them.
+-- Electronic petitions and the profiles that compose them: TP_PERFIL 0
+-- an initial filing's (KOLT_PETICIONA_PERFIS_INI), 1 an intermediate
+-- petition's (KOLT_PETICIONA_PERFIS_INT); only ID_PERFIL above 0 is a
+-- profile users see. Keys from KOLT_PETICIONA_PERFIS_G01.
 create table KOLT_PETICIONA_PERFIS (
   ID_PERFIL integer not null,
   DS_PERFIL varchar(60),
+  TP_PERFIL smallint,
   constraint KOLT_PETICIONA_PERFIS_PK primary key (ID_PERFIL)
 );
 
+-- An intermediate petition kept without an execution: TIPO_CLASSE the
+-- petition class or the miscellaneous petition's type, DIVERSA 1 for a
+-- miscellaneous petition; the party types, the files and the petition's
+-- own archive as the petition model writes them.
 create table KOLT_PETICIONA_PERFIS_INT (
   ID_PERFIL integer not null,
+  TIPO_CLASSE integer,
+  DIVERSA smallint,
+  XML_PARTES blob sub_type 0 segment size 80,
+  XML_ARQUIVOS blob sub_type 0 segment size 80,
+  ZIP_PETICAO blob sub_type 0 segment size 80,
   constraint KOLT_PETICIONA_PERFIS_INT_PK primary key (ID_PERFIL),
   constraint KOLT_PETICIONA_PERFIS_INT_FK01 foreign key (ID_PERFIL) references KOLT_PETICIONA_PERFIS (ID_PERFIL)
 );
@@ -172,16 +185,42 @@ create table KOLT_PETICIONAMENTO (
   constraint KOLT_PETICIONAMENTO_FK01 foreign key (ID_EXECUCAO) references KOLT_EXECUCAO (ID_EXECUCAO)
 );
 
--- Subpoenas received for the processes, and their deadlines.
+-- Subpoenas received for the processes, and their deadlines. The key is
+-- the court's act code (ID_ATO again); NR_PROCESSO the process number,
+-- digits only; ST_INTIMACAO 0 awaiting acknowledgment, 1 acknowledged,
+-- 2 archived, 3 acknowledged by the court itself. The court's codes are -1
+-- when it sent none. DOC_CIENCIA the acknowledgment PDF, ZIP_DOCUMENTOS a
+-- zip of the act's documents; ID_MOTIVO_ARQUIVAMENTO a key of the code
+-- table the filing configuration names.
 create table KOLT_INTIMACAO (
   ID_INTIMACAO integer not null,
+  ID_ATO integer,
   ID_EXECUCAO integer,
+  NR_PROCESSO varchar(25),
+  ST_INTIMACAO smallint,
   ID_PETICIONAMENTO integer,
   ID_PROCURADOR integer,
+  ID_TIPO_ATO integer,
+  ID_FORO integer,
+  ID_VARA integer,
+  ID_CLASSE integer,
+  ID_ASSUNTO integer,
+  ID_MOVIMENTACAO integer,
+  DS_FORO varchar(100),
+  DS_VARA varchar(100),
+  DS_CLASSE varchar(100),
+  DS_MOVIMENTACAO varchar(100),
   DT_INTIMACAO timestamp,
   DT_DISPONIBILIZACAO timestamp,
+  DT_MOVIMENTACAO timestamp,
+  DIAS_PRAZO integer,
   DS_ASSUNTO varchar(100),
   DS_COMPLEMENTO varchar(1000),
+  DOC_CIENCIA blob sub_type 0 segment size 80,
+  ZIP_DOCUMENTOS blob sub_type 0 segment size 80,
+  ID_MOTIVO_ARQUIVAMENTO varchar(8),
+  MOTIVO_ARQUIVAMENTO blob sub_type 1 segment size 80,
+  CNJ_ORIGINAL varchar(25),
   constraint KOLT_INTIMACAO_PK primary key (ID_INTIMACAO),
   constraint KOLT_INTIMACAO_FK01 foreign key (ID_EXECUCAO) references KOLT_EXECUCAO (ID_EXECUCAO)
 );

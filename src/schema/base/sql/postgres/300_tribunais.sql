@@ -1,0 +1,60 @@
+-- The electronic court side: petition profiles and subpoenas.
+
+-- The keys of the petition profiles (KOLT_PETICIONA_PERFIS), drawn by the
+-- profiles window.
+create sequence KOLT_PETICIONA_PERFIS_G01;
+
+-- An initial filing's profile: ID_PETICAO the petition's layout (document
+-- kind 1000); with CDA_UNICO 1 one CDA layout for every debt (ID_CDA),
+-- otherwise one per origin module (ID_CDA_IPTU ... ID_CDA_WEXL), all of
+-- document kind 1001. The profile is removed with this row in one unit:
+-- the key does not cascade.
+create table KOLT_PETICIONA_PERFIS_INI (
+  ID_PERFIL integer not null,
+  ID_PETICAO integer,
+  CDA_UNICO smallint,
+  ID_CDA integer,
+  ID_CDA_IPTU integer,
+  ID_CDA_PONF integer,
+  ID_CDA_ZOC integer,
+  ID_CDA_BLQ integer,
+  ID_CDA_DAV integer,
+  ID_CDA_WEXL integer,
+  constraint KOLT_PETICIONA_PERFIS_INI_PK primary key (ID_PERFIL),
+  constraint KOLT_PETICIONA_PERFIS_INI_FK01 foreign key (ID_PERFIL) references KOLT_PETICIONA_PERFIS (ID_PERFIL)
+);
+
+-- What happened to each subpoena: ST_HISTORICO 0 synchronisation,
+-- 1 attribution, 2 acknowledgment, 3 archive, 4 answer, 5 acknowledgment by
+-- the court, 6 deadline edit, 7 process of origin, 8 extra description;
+-- ID_USUARIO the user's code, DT_HISTORICO the server's time. The key is
+-- drawn by the database on every insertion.
+create table KOLT_INTIMACAO_HISTORICO (
+  ID_HISTORICO integer not null,
+  ID_INTIMACAO integer not null,
+  ID_USUARIO integer,
+  DS_HISTORICO varchar(200),
+  DT_HISTORICO timestamp,
+  ST_HISTORICO smallint,
+  OBSERVACAO text,
+  constraint KOLT_INTIMACAO_HISTORICO_PK primary key (ID_HISTORICO),
+  constraint KOLT_INTIMACAO_HISTORICO_FK01 foreign key (ID_INTIMACAO) references KOLT_INTIMACAO (ID_INTIMACAO)
+);
+
+create sequence KOLT_INTIMACAO_HISTORICO_G01;
+
+create or replace function kolt_intimacao_historico_tg01() returns trigger as $$
+begin
+  if new.id_historico is null or new.id_historico = 0 then
+    new.id_historico := gen_id('KOLT_INTIMACAO_HISTORICO_G01', 1);
+  end if;
+  return new;
+end
+$$ language plpgsql;
+drop trigger if exists kolt_intimacao_historico_tg01 on kolt_intimacao_historico;
+create trigger kolt_intimacao_historico_tg01 before insert on kolt_intimacao_historico
+  for each row execute procedure kolt_intimacao_historico_tg01();
+
+-- The indexes Firebird gives the foreign keys above by itself.
+create index KOLT_PETICIONA_PERFIS_INI_FK01 on KOLT_PETICIONA_PERFIS_INI (ID_PERFIL);
+create index KOLT_INTIMACAO_HISTORICO_FK01 on KOLT_INTIMACAO_HISTORICO (ID_INTIMACAO);
