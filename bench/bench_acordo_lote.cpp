@@ -344,7 +344,7 @@ TLadoBench bal_AcordoPorLote(bool agrupar)
 std::function<void()> bal_AcordoExecucaoNu()
 {
     return [] {
-        bal_AcordosNus(bal_CondicaoExecucoes(), TLinhasAcordoNuas{2, 3, 0, 2, false, 100, true},
+        bal_AcordosNus(bal_CondicaoExecucoes(), TLinhasAcordoNuas{2, 3, 0, 2, false, 1000, true},
                        [](const QSqlQuery &q) { return q.value(4).toString(); });
     };
 }
