@@ -168,7 +168,8 @@ void bal_AcordosNus(const QString &condicao, const TLinhasAcordoNuas &linhas,
     QSqlQuery leitura(db);
     leitura.setForwardOnly(true);
     const QString sqlLeitura = QStringLiteral("select a.D000, a.D019, a.D001, a.D011, a.ID_EXECUCAO, "
-                                              "sum(coalesce(b.VALOR_IMPOSTO, 0) + coalesce(b.VALOR_TAXA, 0)) "
+                                              "sum(coalesce(b.VALOR_IMPOSTO, 0) + coalesce(b.VALOR_TAXA, 0)), "
+                                              "sum(coalesce(b.VALOR_IMPOSTO, 0)), sum(coalesce(b.VALOR_TAXA, 0)) "
                                               "from KOLT_LDIVIDA a join KOLT_DETALHE b on (b.REF_LDIVIDA = a.D000 and "
                                               "b.STATUS = 0) where %1 group by a.D000, a.D019, a.D001, a.D011, "
                                               "a.ID_EXECUCAO order by a.D019, a.D001, a.D000")
@@ -181,16 +182,20 @@ void bal_AcordosNus(const QString &condicao, const TLinhasAcordoNuas &linhas,
         QVariant Devedor;
         QVariant Execucao;
         double Total = 0;
+        double Imposto = 0;
+        double Taxa = 0;
     };
     QList<TGrupo> grupos;
     QString anterior;
     while (leitura.next()) {
         const QString chave = grupo(leitura);
         if (grupos.isEmpty() || chave != anterior)
-            grupos.append({{}, leitura.value(3), leitura.value(4), 0});
+            grupos.append({{}, leitura.value(3), leitura.value(4), 0, 0, 0});
         anterior = chave;
         grupos.last().Dividas.append(leitura.value(0));
         grupos.last().Total += leitura.value(5).toDouble();
+        grupos.last().Imposto += leitura.value(6).toDouble();
+        grupos.last().Taxa += leitura.value(7).toDouble();
     }
     leitura.finish();
     QSqlQuery detalhes(db);
@@ -239,8 +244,13 @@ void bal_AcordosNus(const QString &condicao, const TLinhasAcordoNuas &linhas,
             }
             ++chave;
         }
-        for (int conta = 1; conta <= linhas.Movimentos; ++conta)
+        for (int conta = 1; conta <= linhas.Movimentos; ++conta) {
+            // The agreement calculator writes no movement of nothing: in an
+            // execution, the tax and fee principals are the first two.
+            if (linhas.Execucao && ((conta == 1 && g.Imposto == 0) || (conta == 2 && g.Taxa == 0)))
+                continue;
             movimento[0].append(acordo), movimento[1].append(conta), movimento[2].append(g.Total / linhas.Movimentos);
+        }
         for (const QVariant &d : g.Dividas) {
             atualizada[0].append(g.Total / g.Dividas.size()), atualizada[1].append(agora);
             atualizada[2].append(0.0), atualizada[3].append(0.0), atualizada[4].append(0.0), atualizada[5].append(d);
@@ -344,7 +354,7 @@ TLadoBench bal_AcordoPorLote(bool agrupar)
 std::function<void()> bal_AcordoExecucaoNu()
 {
     return [] {
-        bal_AcordosNus(bal_CondicaoExecucoes(), TLinhasAcordoNuas{2, 3, 0, 2, false, 100, true},
+        bal_AcordosNus(bal_CondicaoExecucoes(), TLinhasAcordoNuas{2, 3, 0, 2, false, 1000, true},
                        [](const QSqlQuery &q) { return q.value(4).toString(); });
     };
 }

@@ -173,54 +173,109 @@ QString Lista(const QList<int> &numeros)
 class TAcordoDoLote
 {
 public:
+    // itensPorUnidade: the items of the run per commit.
     TAcordoDoLote(const TConfigAcordoExecucao &config, const TLimitesAcordoExecucao &limites,
-                  const TParametrosAcordo &parametros)
+                  const TParametrosAcordo &parametros, int itensPorUnidade)
         : FConfig(config)
         , FLimites(limites)
         , FParametros(parametros)
         , FHoje(ServerNow())
         , FParcelamento(Modulo)
+        , FItensPorUnidade(itensPorUnidade)
     {
     }
 
-    // The agreement's log lines and carnê go to resultado.
-    void Executar(const QList<int> &dividas, const QList<int> &execucoes, int devedor, int n, const QString &id,
-                  TResultadoAcordoExecucao &resultado)
+    // The agreement's log lines and carnê go to resultado. indice is the
+    // item's position in the run: see Isolado.
+    void Executar(int indice, const QList<int> &dividas, const QList<int> &execucoes, int devedor, int n,
+                  const QString &id, TResultadoAcordoExecucao &resultado)
     {
         FResultado = &resultado;
+        const bool isolado = Isolado(indice);
+        std::unique_ptr<TProcessaAcordo> calculadora;
         try {
-            std::unique_ptr<TProcessaAcordo> calculadora = Calculadora();
-            calculadora->SetDividas(dividas);
-            calculadora->SetExecucoes(execucoes);
-            calculadora->Devedor = devedor;
-            calculadora->PreviaAcordo();
-            // The calculator offers no more instalments than reach its minimum.
-            n = std::min(n, calculadora->PreviaParcelas());
-            if (n < 1)
-                throw EKoltErro(QStringLiteral("Valor total da execução menor do que o valor mínimo para acordo."));
-            calculadora->SetParcelas(n);
-            for (int i = 1; i <= n; ++i)
-                calculadora->SetVencimento(i, FConfig.Vencimento.addMonths(i - 1));
-            Esquemas(*calculadora);
-            calculadora->SetProcesso(FConfig.Processo);
-            calculadora->Termo = FConfig.Termo;
-            Gravar(*calculadora, dividas, execucoes, id);
+            calculadora = Calcular(dividas, execucoes, devedor, n);
         } catch (const EAbortado &) {
             throw;
         } catch (const EBancoDados &erro) {
-            // A lost connection ends the run; no later agreement could be written.
+            // A lost connection ends the run; no later agreement could be
+            // written. A statement the server refused may have spoiled the
+            // transaction (PostgreSQL): only a savepoint undoes it.
             if (erro.Tipo() == EBancoDados::TTipo::ConexaoPerdida)
                 throw;
+            if (!isolado) {
+                Repetir(indice);
+                throw;
+            }
+            Registrar(id, erro);
+            return;
+        } catch (const EKoltErro &erro) {
+            // Refused by the calculator's checks before anything was written.
+            Registrar(id, erro);
+            return;
+        }
+        try {
+            Gravar(*calculadora, dividas, execucoes, id, isolado);
+        } catch (const EAbortado &) {
+            throw;
+        } catch (const EBancoDados &erro) {
+            if (erro.Tipo() == EBancoDados::TTipo::ConexaoPerdida)
+                throw;
+            if (!isolado) {
+                Repetir(indice);
+                throw;
+            }
             Registrar(id, erro);
         } catch (const EKoltErro &erro) {
+            if (!isolado) {
+                Repetir(indice);
+                throw;
+            }
             Registrar(id, erro);
         }
     }
 
 private:
+    // Whether the item's agreement writes under a savepoint of its own, so
+    // that a failing one is undone alone and the item goes on with its log
+    // line. A chunk's items run first without one: a savepoint per
+    // agreement costs Firebird more the longer the chunk's transaction
+    // grows, and on PostgreSQL past 64 of them in one transaction every
+    // statement pays for the overflowed subtransactions. A failing
+    // agreement there lets its error through, which undoes the chunk; the
+    // chunk then runs again item by item, and those items, which all lie
+    // before the failing one's position plus one chunk, write isolated.
+    bool Isolado(int indice) const { return indice < FIsolarAte; }
+
+    // Marks the items of the chunk under way to run isolated when it runs
+    // again.
+    void Repetir(int indice) { FIsolarAte = std::max(FIsolarAte, indice + FItensPorUnidade); }
+
     void Registrar(const QString &id, const EKoltErro &erro)
     {
         FResultado->Erros << QStringLiteral("Erro ao fazer acordo, ID Execução: ") + id << erro.Mensagem() << QString();
+    }
+
+    // The calculator with the agreement of n instalments (at most what it
+    // offers) and its schemes chosen; it reads, and writes nothing.
+    std::unique_ptr<TProcessaAcordo> Calcular(const QList<int> &dividas, const QList<int> &execucoes, int devedor, int n)
+    {
+        std::unique_ptr<TProcessaAcordo> calculadora = Calculadora();
+        calculadora->SetDividas(dividas);
+        calculadora->SetExecucoes(execucoes);
+        calculadora->Devedor = devedor;
+        calculadora->PreviaAcordo();
+        // The calculator offers no more instalments than reach its minimum.
+        n = std::min(n, calculadora->PreviaParcelas());
+        if (n < 1)
+            throw EKoltErro(QStringLiteral("Valor total da execução menor do que o valor mínimo para acordo."));
+        calculadora->SetParcelas(n);
+        for (int i = 1; i <= n; ++i)
+            calculadora->SetVencimento(i, FConfig.Vencimento.addMonths(i - 1));
+        Esquemas(*calculadora);
+        calculadora->SetProcesso(FConfig.Processo);
+        calculadora->Termo = FConfig.Termo;
+        return calculadora;
     }
 
     std::unique_ptr<TProcessaAcordo> Calculadora()
@@ -282,11 +337,14 @@ private:
 
     // The guides cancelled and the agreement written in one unit: a
     // failing agreement keeps the guides too. The units the writer and its
-    // helpers open join this one without savepoints of their own: this
-    // unit's savepoint is the one that undoes a failing agreement.
-    void Gravar(TProcessaAcordo &c, const QList<int> &dividas, const QList<int> &execucoes, const QString &id)
+    // helpers open join this one without savepoints of their own: isolated,
+    // this unit's savepoint is the one that undoes a failing agreement;
+    // otherwise the chunk's undoing does.
+    void Gravar(TProcessaAcordo &c, const QList<int> &dividas, const QList<int> &execucoes, const QString &id,
+                bool isolado)
     {
-        TTransacao unidade(AliasPadrao);
+        TTransacao unidade(AliasPadrao, isolado ? TTransacao::TAninhamento::PontoSalvamento
+                                                : TTransacao::TAninhamento::SemPontoSalvamento);
         InternasSemPontoSalvamento(unidade);
         bool cancelou = false;
         if (FConfig.CancelarGuias)
@@ -308,11 +366,16 @@ private:
     const TParametrosAcordo &FParametros;
     const QDateTime FHoje;
     TParcelamentoCarneNovo FParcelamento;
+    const int FItensPorUnidade;
+    int FIsolarAte = 0;   // the items before this position write isolated
     TResultadoAcordoExecucao *FResultado = nullptr;
 };
 
-// Agreements per commit of the run.
-constexpr int AcordosPorConfirmacao = 100;
+// Agreements per commit of the run. The chunk's agreements send no
+// savepoint (TAcordoDoLote::Isolado), so a larger chunk costs PostgreSQL
+// nothing, and Firebird, which writes its changed pages at each commit,
+// writes fewer.
+constexpr int AcordosPorConfirmacao = 1000;
 
 // A group of the grouped run: the processes of one inscription and module.
 struct TGrupoInscricao
@@ -524,7 +587,7 @@ TResultadoAcordoExecucao TAcordoPorLoteExecucao::Gerar(const QList<TExecucaoList
     using namespace acordoPorLoteExecucao;
     TResultadoAcordoExecucao r;
     const TParametrosAcordo parametros = TParametrosAcordo::Ler();
-    TAcordoDoLote acordo(config, limites, parametros);
+    TAcordoDoLote acordo(config, limites, parametros, AcordosPorConfirmacao);
     r.Ocorrencias << QStringLiteral("Processo de criação de acordo em lote iniciado - ") + Hora();
 
     const QList<TGrupoInscricao> itens = Grupos(lista, config.Agrupar, r.Ocorrencias);
@@ -569,7 +632,7 @@ TResultadoAcordoExecucao TAcordoPorLoteExecucao::Gerar(const QList<TExecucaoList
                 doItem.Erros << (config.Agrupar ? QStringLiteral("ID de Execução: ") : QStringLiteral("ID Execução: ")) + id
                                     + QStringLiteral(" - Valor total da execução menor do que o valor mínimo para acordo.");
             else
-                acordo.Executar(item.Dividas, item.Execucoes, item.Devedor, n, id, doItem);
+                acordo.Executar(i, item.Dividas, item.Execucoes, item.Devedor, n, id, doItem);
         }
         unidade.AposConfirmar([&r, doItem] {
             r.Ocorrencias << doItem.Ocorrencias;
@@ -582,8 +645,8 @@ TResultadoAcordoExecucao TAcordoPorLoteExecucao::Gerar(const QList<TExecucaoList
     TExecucaoLote lote(AliasPadrao, FProgresso);
     // A failing debt update ends the run; the agreements made stay.
     lote.PararNaPrimeiraRecusa(true);
-    // Each agreement is kept or refused alone (its own nested unit); the
-    // commits go in chunks so that the disk is not waited on once per
+    // Each agreement is kept or refused alone (see TAcordoDoLote::Isolado);
+    // the commits go in chunks so that the disk is not waited on once per
     // process.
     lote.ConfirmarACada(AcordosPorConfirmacao);
     lote.Executar(

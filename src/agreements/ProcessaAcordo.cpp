@@ -249,20 +249,16 @@ void TProcessaAcordo::PreviaAcordo()
 
 void TProcessaAcordo::CarregaContas()
 {
-    {
-        TConsulta modulo(AliasPadrao);
-        modulo.Preparar(QStringLiteral("select D001 from KOLT_LDIVIDA where D000 = :REF"));
-        modulo.Vincular(QStringLiteral("REF"), FDividas.first());
-        FModulo = modulo.ValorUnico().toString().trimmed();
-    }
     Desconto = 0;
     double tp = 0, tc = 0, tf = 0, ti = 0, fp = 0, fc = 0, ff = 0, fi = 0;
     // The debt's active origin instalments, summed here: an aggregate of
-    // these expressions costs the server more to set up than to run.
+    // these expressions costs the server more to set up than to run. The
+    // module of the agreement is the first debt's, read with its rows.
     TConsulta detalhes(AliasPadrao);
     detalhes.Preparar(QStringLiteral(
         "select b.VALOR_IMPOSTO, b.SALDO_IMPOSTO, b.VALOR_TAXA, b.SALDO_TAXA, b.SALDO_ADITADO, b.CORRECAO, b.MULTA, "
-        "b.JUROS, b.PORCENTAGEM, b.DESCONTO, a.D038 from KOLT_DETALHE b join KOLT_LDIVIDA a on (a.D000 = b.REF_LDIVIDA) "
+        "b.JUROS, b.PORCENTAGEM, b.DESCONTO, a.D038, a.D001 from KOLT_DETALHE b "
+        "join KOLT_LDIVIDA a on (a.D000 = b.REF_LDIVIDA) "
         "where b.REF_LDIVIDA = :DIVIDA and b.STATUS = 0 order by b.REF_PARCELA"));
     for (const int divida : FDividas) {
         detalhes.Vincular(QStringLiteral("DIVIDA"), divida);
@@ -272,7 +268,11 @@ void TProcessaAcordo::CarregaContas()
         while (detalhes.Proximo()) {
             soma.Somar(detalhes);
             pago = detalhes.Valor(10).toDouble();
+            if (divida == FDividas.first() && soma.Linhas == 1)
+                FModulo = detalhes.Valor(11).toString().trimmed();
         }
+        if (divida == FDividas.first() && soma.Linhas == 0)
+            FModulo = ModuloDaDivida(divida);
         if (soma.Linhas == 0)
             continue;
         const double u = 1 - pago;
@@ -309,6 +309,14 @@ void TProcessaAcordo::CarregaContas()
     plano.Executar();
     while (plano.Proximo())
         FContas.append({plano.Valor(0).toInt(), plano.Valor(1).toString().trimmed().toUpper(), 0});
+}
+
+QString TProcessaAcordo::ModuloDaDivida(int divida)
+{
+    TConsulta modulo(AliasPadrao);
+    modulo.Preparar(QStringLiteral("select D001 from KOLT_LDIVIDA where D000 = :REF"));
+    modulo.Vincular(QStringLiteral("REF"), divida);
+    return modulo.ValorUnico().toString().trimmed();
 }
 
 void TProcessaAcordo::CarregaDespesas()

@@ -243,6 +243,8 @@ private:
     double NaOpcao(const QList<double> &lista) const { return Item(lista, FParcelas); }
 
     void CarregaContas();
+    // The origin module (D001) of a debt; empty when there is no such debt.
+    static QString ModuloDaDivida(int divida);
     void CarregaDespesas();
     void CarneSemFormula();
     void CarneComFormula();

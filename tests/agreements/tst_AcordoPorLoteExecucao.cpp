@@ -336,7 +336,11 @@ TEST_P(AcordoPorLoteExecucao, AcordoRecusadoNaoDeixaNadaEOLoteSegue)
     ASSERT_EQ(r.Acordos.size(), 2) << r.Erros.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Acordo(dividas.at(0)), r.Acordos.at(0));
     EXPECT_EQ(Acordo(dividas.at(2)), r.Acordos.at(1));
-    const qsizetype erro = r.Erros.indexOf(QStringLiteral("Erro ao fazer acordo, ID Execução: %1").arg(e2));
+    // Told once, though its chunk ran again to undo it alone.
+    const QString cabecalho = QStringLiteral("Erro ao fazer acordo, ID Execução: %1").arg(e2);
+    EXPECT_EQ(r.Erros.count(cabecalho), 1) << r.Erros.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(r.Ocorrencias.count(QStringLiteral("Acordo feito, ID Execução: %1").arg(e1)), 1);
+    const qsizetype erro = r.Erros.indexOf(cabecalho);
     ASSERT_GE(erro, 0);
     EXPECT_FALSE(r.Erros.value(erro + 1).isEmpty());
     EXPECT_TRUE(FDialogos.mensagens.isEmpty());

@@ -255,6 +255,30 @@ TEST_P(ProcessaAcordo, DescontosECargaDasDividas)
     EXPECT_NEAR(d->Desconto, 5, 1e-9);
 }
 
+// The accounts of an agreement without formula start at its first debt's
+// module's base (PONF 5), whether that debt still has active instalments
+// (the module comes with them) or none.
+TEST_P(ProcessaAcordo, ContasDoModuloDaPrimeiraDivida)
+{
+    for (const bool semParcelasAtivas : {false, true}) {
+        SCOPED_TRACE(semParcelasAtivas ? "primeira sem parcelas ativas" : "primeira com parcelas ativas");
+        TDividaTeste ponf;
+        ponf.Modulo = QStringLiteral("PONF");
+        ponf.Ano = QStringLiteral("2018");
+        ponf.Inscricao = QStringLiteral("0002");
+        const int primeira = FDados->Inscrever(ponf, {{40, 10, QDate(2018, 3, 10)}}).Divida;
+        if (semParcelasAtivas)
+            Banco().Executar(QStringLiteral("update KOLT_DETALHE set STATUS = 1 where REF_LDIVIDA = %1").arg(primeira));
+        auto c = Calculadora({primeira, NovaDivida(100, 20)});
+        c->PreviaAcordo();
+        ASSERT_EQ(c->Contas().size(), 8);
+        EXPECT_EQ(c->Contas().at(0).Numero, 5);
+        EXPECT_EQ(c->Contas().at(3).Numero, 8);
+        EXPECT_EQ(c->Contas().at(4).Numero, 17);
+        EXPECT_NEAR(c->Contas().at(0).Valor, semParcelasAtivas ? 100 : 140, 1e-9);
+    }
+}
+
 // The added balance splits between tax and fee in whole units of the tax
 // share; the discount percentage comes off the principal by the tax
 // share; without tax or fee the added balance counts nowhere.

@@ -359,7 +359,8 @@ void TdmValoresExecucao::CarregarExecucao(int idExecucao)
     LerDespesas(execucao);
     execucao.Total = execucao.Atual + execucao.Hono + execucao.Despesas;
     FExecucoes.append(execucao);
-    LerComposicao(idExecucao);
+    if (FCarga == TCarga::Completa)
+        LerComposicao(idExecucao);
 }
 
 void TdmValoresExecucao::LerValores(TExecucao &execucao)
@@ -531,5 +532,6 @@ QList<TdmValoresExecucao::TComposicao> TdmValoresExecucao::ComposicaoPorExecucao
 
 void RegistrarValoresExecucao()
 {
-    TFabrica<IValoresExecucao>::Registrar([] { return std::make_unique<TdmValoresExecucao>(); });
+    TFabrica<IValoresExecucao>::Registrar(
+        [] { return std::make_unique<TdmValoresExecucao>(TdmValoresExecucao::TCarga::SemComposicao); });
 }

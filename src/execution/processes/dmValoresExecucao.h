@@ -39,6 +39,18 @@ public:
         double Valor = 0;
     };
 
+    // What Carregar reads: everything, or all but the composition of the
+    // open debt, which nothing reached through IValoresExecucao asks for
+    // (the agreement calculator loads the values of each process it
+    // settles, and the composition would cost it one more procedure run
+    // and one more lookup per process).
+    enum class TCarga { Completa, SemComposicao };
+
+    explicit TdmValoresExecucao(TCarga carga = TCarga::Completa)
+        : FCarga(carga)
+    {
+    }
+
     // The processes of the list in its order; an item that is not a whole
     // number is refused (EKoltErro) and nothing is loaded.
     void Carregar(QChar delimitador, const QString &execucoes) override;
@@ -56,6 +68,7 @@ public:
     QList<TDespesa> DespesasPorExecucao(int idExecucao) const;
     // Summed over every process loaded, one row per account (0: all).
     QList<TDespesa> DespesasPorConta(int conta) const;
+    // Empty when loaded SemComposicao.
     QList<TComposicao> ComposicaoPorExecucao(int idExecucao) const;
 
     // The module of origin (D001) of one debt of the process; empty when
@@ -71,10 +84,12 @@ private:
     void LerDespesas(TExecucao &execucao);
     void LerComposicao(int idExecucao);
 
+    TCarga FCarga;
     QList<TExecucao> FExecucoes;
     QList<TDespesa> FDespesas;
     QList<TComposicao> FComposicao;
 };
 
-// Registers TdmValoresExecucao as the program's values of executions.
+// Registers TdmValoresExecucao, without the composition, as the program's
+// values of executions.
 void RegistrarValoresExecucao();
