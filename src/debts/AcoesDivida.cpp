@@ -36,6 +36,12 @@ namespace {
 
 // Debts of a batch cancellation confirmed together.
 constexpr int acoesdiv_DividasPorConfirmacao = 200;
+// Debts of a batch return confirmed together: each confirmation writes to
+// disk again the last pages of every table the return adds rows to (the
+// history, the change memory, the occurrences, the audit lines and their
+// indexes) and the transaction inventory, so that at 200 debts a chunk a
+// return wrote twice the pages its rows take.
+constexpr int acoesdiv_RetornosPorConfirmacao = 2000;
 
 const QString acoesdiv_Memoria = QStringLiteral("KOLT_LDIVIDA_M");
 
@@ -744,7 +750,7 @@ bool TdmAcoesDivida::RetornarAoModuloOrigem(const QList<TDividaAcao> &ADividas, 
     // A batch confirms its debts in chunks, so that the disk is not waited
     // on once per debt; the units of the return, the audit lines and the
     // occurrence join their debt's.
-    execucao.ConfirmarACada(acoesdiv_DividasPorConfirmacao);
+    execucao.ConfirmarACada(acoesdiv_RetornosPorConfirmacao);
     execucao.JuntarUnidadesDosItens(true);
     execucao.Executar(
         dividas.size(), QStringLiteral("Voltando Dívidas à Origem"),
