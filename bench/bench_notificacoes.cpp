@@ -38,6 +38,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -181,13 +182,14 @@ std::function<void()> bnot_NuaAdicionar()
 }
 
 // On Firebird the run takes the numbering's named lock once per chunk of
-// groups it confirms, and the lock writes its row each time; the bare side
-// writes the same rows.
+// groups it confirms (at least 2,000 groups a chunk, at most four chunks a
+// run), and the lock writes its row each time; the bare side writes the
+// same rows.
 bool bnot_TravasDaNumeracao(QSqlDatabase &db, qsizetype grupos)
 {
     if (ConexaoPostgres(db) || grupos == 0)
         return true;
-    constexpr qsizetype gruposPorConfirmacao = 2000;
+    const qsizetype gruposPorConfirmacao = std::max<qsizetype>(2000, (grupos + 3) / 4);
     const qsizetype vezes = (grupos + gruposPorConfirmacao - 1) / gruposPorConfirmacao;
     const QString nome = TravaDaNumeracao(QStringLiteral("KOLT_NOTIFICACOES_GERADAS"), QStringLiteral("SEQ_NUM"));
     return LoteNuo(db, QStringLiteral("update or insert into UVE_TRAVAS (NOME) values (?) matching (NOME)"),

@@ -36,6 +36,12 @@ namespace {
 
 // Debts of a batch cancellation confirmed together.
 constexpr int acoesdiv_DividasPorConfirmacao = 200;
+// Debts of a batch return confirmed together: each confirmation writes to
+// disk again the last pages of every table the return adds rows to (the
+// history, the change memory, the occurrences, the audit lines and their
+// indexes) and the transaction inventory, so that at 200 debts a chunk a
+// return wrote twice the pages its rows take.
+constexpr int acoesdiv_RetornosPorConfirmacao = 2000;
 
 const QString acoesdiv_Memoria = QStringLiteral("KOLT_LDIVIDA_M");
 
@@ -136,16 +142,129 @@ void acoesdiv_MudarStatus(int divida, int de, int para)
 // its lock it must still be as the list read it (status and agreement), for
 // another clerk may have paid, cancelled or agreed it since. Empty while it
 // is.
+QString acoesdiv_MotivoAcordo(const TDividaAcao &divida, int acordo)
+{
+    if (acordo == divida.Acordo)
+        return QString();
+    if (acordo > 0)
+        return MotivoDividaAlterada(divida.Divida, 1, acordo);
+    return QStringLiteral("A dívida %1 não está mais no acordo %2.").arg(divida.Divida).arg(divida.Acordo);
+}
+
 QString acoesdiv_Alterada(const TDividaAcao &divida)
 {
     const TDividaTravada travada = TravarDivida(divida.Divida, {divida.Status});
     if (!travada.Motivo.isEmpty())
         return travada.Motivo;
-    if (travada.Acordo == divida.Acordo)
-        return QString();
-    if (travada.Acordo > 0)
-        return MotivoDividaAlterada(divida.Divida, 1, travada.Acordo);
-    return QStringLiteral("A dívida %1 não está mais no acordo %2.").arg(divida.Divida).arg(divida.Acordo);
+    return acoesdiv_MotivoAcordo(divida, travada.Acordo);
+}
+
+// The same reason for a debt whose row, read now without its lock, is no
+// longer as the list has it.
+QString acoesdiv_MotivoLido(const TDividaAcao &divida)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select D029, D012 from KOLT_LDIVIDA where D000 = :DIVIDA"));
+    consulta.Vincular(QStringLiteral("DIVIDA"), divida.Divida);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return MotivoDividaAlterada(divida.Divida, QVariant(), QVariant());
+    const int status = InteiroOuZero(consulta.Valor(0));
+    const int acordo = InteiroOuZero(consulta.Valor(1));
+    if (status != divida.Status)
+        return MotivoDividaAlterada(divida.Divida, status, acordo);
+    return acoesdiv_MotivoAcordo(divida, acordo);
+}
+
+// What the return writes once the debt's row is back with its origin
+// (status 4): the history row, the change memory of the status it had,
+// its details excluded and the origin instalments (or the traffic fine)
+// open again.
+void acoesdiv_ReabrirOrigem(int divida, const QString &inscricao, const QString &modulo, int status,
+                            const QDateTime &momento)
+{
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_LDIVIDA_HISTORICO (ID_DIVIDA, ID_ORIGEM, MODULO, ID_USUARIO, "
+                               "DATA_HISTORICO) values (:DIVIDA, :ORIGEM, :MODULO, :USUARIO, :MOMENTO)"),
+                {{QStringLiteral("DIVIDA"), divida},
+                 {QStringLiteral("ORIGEM"), inscricao},
+                 {QStringLiteral("MODULO"), modulo},
+                 {QStringLiteral("USUARIO"), Info.Codigo_Usuario},
+                 {QStringLiteral("MOMENTO"), momento}});
+    TF_Mem::AdicionarMemoria(acoesdiv_Memoria, divida, QString(), QString::number(acoesdiv_Cancelada),
+                             QString::number(status), QStringLiteral("D029"), momento);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_DETALHE set STATUS = 2 where REF_LDIVIDA = :DIVIDA"),
+                {{QStringLiteral("DIVIDA"), divida}});
+
+    if (modulo == u"WEXL") {
+        // A traffic fine: the fine is open again; no carnê.
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update WEXL_MULTAS set ST_MULTA = 0 where ID_MULTA = "
+                                   "(select min(REF_PARCELA) from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA)"),
+                    {{QStringLiteral("DIVIDA"), divida}});
+        return;
+    }
+
+    const TTabelasCarne tabelas = TabelasCarne(modulo);
+    // The origin instalments are opened by their keys: an "in (select ...)"
+    // made Firebird walk the whole instalment table for every debt.
+    const QList<int> parcelas =
+        InteirosSQL(AliasPadrao,
+                    QStringLiteral("select REF_PARCELA from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA and "
+                                   "REF_PARCELA is not null"),
+                    {{QStringLiteral("DIVIDA"), divida}});
+    // Their carnês are read by the same keys: a join of the instalment
+    // table with the details made Firebird walk the whole instalment table.
+    TConsulta reabrir(AliasPadrao);
+    reabrir.Preparar(QStringLiteral("update %1 set STATUS = 0 where REFERENCIAL = :PARCELA").arg(tabelas.Parcelas));
+    TConsulta carneDaParcela(AliasPadrao);
+    carneDaParcela.Preparar(
+        QStringLiteral("select %1 from %2 where REFERENCIAL = :PARCELA").arg(tabelas.LigacaoCarne, tabelas.Parcelas));
+    QList<int> carnes;
+    for (int parcela : parcelas) {
+        reabrir.Vincular(QStringLiteral("PARCELA"), parcela);
+        reabrir.Executar();
+        carneDaParcela.Vincular(QStringLiteral("PARCELA"), parcela);
+        carneDaParcela.Executar();
+        while (carneDaParcela.Proximo()) {
+            const QVariant carne = carneDaParcela.Valor(0);
+            if (!ValorNulo(carne) && carne.toInt() > 0)
+                carnes.append(carne.toInt());
+        }
+    }
+    // Each carnê once, in the order of their keys.
+    std::sort(carnes.begin(), carnes.end());
+    carnes.erase(std::unique(carnes.begin(), carnes.end()), carnes.end());
+    for (int carne : std::as_const(carnes))
+        UpdateCarne(carne, true, false, modulo, false);
+}
+
+// The return of a debt of the register's list, read without its lock: its
+// row changes only while it still has the status and agreement the list
+// read (the update then holds the row's lock to the end of the unit). A
+// debt another clerk changed since is left as it is, nothing written, and
+// the reason is returned; empty once the debt is back with its origin.
+// (Locking the row first and then changing it made Firebird write pages
+// to disk for every debt.)
+QString acoesdiv_RetornarListada(const TDividaAcao &divida)
+{
+    TTransacao unidade(AliasPadrao);
+    const QDateTime momento = ServerNow();
+    TConsulta marca(AliasPadrao);
+    marca.Preparar(QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = :MOMENTO "
+                                  "where D000 = :DIVIDA and coalesce(D029, 0) = :STATUS and coalesce(D012, 0) = :ACORDO"));
+    marca.Vincular(QStringLiteral("MOMENTO"), momento);
+    marca.Vincular(QStringLiteral("DIVIDA"), divida.Divida);
+    marca.Vincular(QStringLiteral("STATUS"), divida.Status);
+    marca.Vincular(QStringLiteral("ACORDO"), divida.Acordo);
+    marca.Executar();
+    if (marca.LinhasAfetadas() == 0) {
+        unidade.Confirmar();
+        return acoesdiv_MotivoLido(divida);
+    }
+    acoesdiv_ReabrirOrigem(divida.Divida, divida.Inscricao, divida.Modulo, divida.Status, momento);
+    unidade.Confirmar();
+    return QString();
 }
 
 } // namespace
@@ -631,7 +750,7 @@ bool TdmAcoesDivida::RetornarAoModuloOrigem(const QList<TDividaAcao> &ADividas, 
     // A batch confirms its debts in chunks, so that the disk is not waited
     // on once per debt; the units of the return, the audit lines and the
     // occurrence join their debt's.
-    execucao.ConfirmarACada(acoesdiv_DividasPorConfirmacao);
+    execucao.ConfirmarACada(acoesdiv_RetornosPorConfirmacao);
     execucao.JuntarUnidadesDosItens(true);
     execucao.Executar(
         dividas.size(), QStringLiteral("Voltando Dívidas à Origem"),
@@ -645,12 +764,11 @@ bool TdmAcoesDivida::RetornarAoModuloOrigem(const QList<TDividaAcao> &ADividas, 
                     return;
                 }
             }
-            const QString alterada = acoesdiv_Alterada(divida);
+            const QString alterada = acoesdiv_RetornarListada(divida);
             if (!alterada.isEmpty()) {
                 ficam.insert(i, {alterada});
                 return;
             }
-            ExcluirDivida(divida.Divida, divida.Inscricao, divida.Modulo);
             AuditarNoPrograma(QStringLiteral("Voltou ao Módulo de Origem o registro nº: %1 |Inscr. Origem: %2 "
                                              "(Cadastro de Dívida Ativa - Volta ao Módulo de Origem%3)")
                                   .arg(divida.Divida)
@@ -672,64 +790,10 @@ bool TdmAcoesDivida::ExcluirDivida(int AIDDivida, const QString &AInscricao, con
     const int status = acoesdiv_Inteiro(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = :DIVIDA"),
                                         {{QStringLiteral("DIVIDA"), AIDDivida}});
     ExecutarSQL(AliasPadrao,
-                QStringLiteral("insert into KOLT_LDIVIDA_HISTORICO (ID_DIVIDA, ID_ORIGEM, MODULO, ID_USUARIO, "
-                               "DATA_HISTORICO) values (:DIVIDA, :ORIGEM, :MODULO, :USUARIO, :MOMENTO)"),
-                {{QStringLiteral("DIVIDA"), AIDDivida},
-                 {QStringLiteral("ORIGEM"), AInscricao},
-                 {QStringLiteral("MODULO"), AModulo},
-                 {QStringLiteral("USUARIO"), Info.Codigo_Usuario},
-                 {QStringLiteral("MOMENTO"), momento}});
-    TF_Mem::AdicionarMemoria(acoesdiv_Memoria, AIDDivida, QString(), QString::number(acoesdiv_Cancelada),
-                             QString::number(status), QStringLiteral("D029"), momento);
-    ExecutarSQL(AliasPadrao,
                 QStringLiteral("update KOLT_LDIVIDA set D029 = 4, CANCELAMENTO_MANUAL = 1, D039 = :MOMENTO "
                                "where D000 = :DIVIDA"),
                 {{QStringLiteral("MOMENTO"), momento}, {QStringLiteral("DIVIDA"), AIDDivida}});
-    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_DETALHE set STATUS = 2 where REF_LDIVIDA = :DIVIDA"),
-                {{QStringLiteral("DIVIDA"), AIDDivida}});
-
-    if (AModulo == u"WEXL") {
-        // A traffic fine: the fine is open again; no carnê.
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update WEXL_MULTAS set ST_MULTA = 0 where ID_MULTA = "
-                                   "(select min(REF_PARCELA) from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA)"),
-                    {{QStringLiteral("DIVIDA"), AIDDivida}});
-        unidade.Confirmar();
-        return true;
-    }
-
-    const TTabelasCarne tabelas = TabelasCarne(AModulo);
-    // The origin instalments are opened by their keys: an "in (select ...)"
-    // made Firebird walk the whole instalment table for every debt.
-    const QList<int> parcelas =
-        InteirosSQL(AliasPadrao,
-                    QStringLiteral("select REF_PARCELA from KOLT_DETALHE where REF_LDIVIDA = :DIVIDA and "
-                                   "REF_PARCELA is not null"),
-                    {{QStringLiteral("DIVIDA"), AIDDivida}});
-    // Their carnês are read by the same keys: a join of the instalment
-    // table with the details made Firebird walk the whole instalment table.
-    TConsulta reabrir(AliasPadrao);
-    reabrir.Preparar(QStringLiteral("update %1 set STATUS = 0 where REFERENCIAL = :PARCELA").arg(tabelas.Parcelas));
-    TConsulta carneDaParcela(AliasPadrao);
-    carneDaParcela.Preparar(
-        QStringLiteral("select %1 from %2 where REFERENCIAL = :PARCELA").arg(tabelas.LigacaoCarne, tabelas.Parcelas));
-    QList<int> carnes;
-    for (int parcela : parcelas) {
-        reabrir.Vincular(QStringLiteral("PARCELA"), parcela);
-        reabrir.Executar();
-        carneDaParcela.Vincular(QStringLiteral("PARCELA"), parcela);
-        carneDaParcela.Executar();
-        while (carneDaParcela.Proximo()) {
-            const QVariant carne = carneDaParcela.Valor(0);
-            if (!ValorNulo(carne) && carne.toInt() > 0)
-                carnes.append(carne.toInt());
-        }
-    }
-    // Each carnê once, in the order of their keys.
-    std::sort(carnes.begin(), carnes.end());
-    carnes.erase(std::unique(carnes.begin(), carnes.end()), carnes.end());
-    for (int carne : std::as_const(carnes))
-        UpdateCarne(carne, true, false, AModulo, false);
+    acoesdiv_ReabrirOrigem(AIDDivida, AInscricao, AModulo, status, momento);
     unidade.Confirmar();
     return true;
 }

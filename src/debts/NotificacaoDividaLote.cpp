@@ -33,7 +33,18 @@ namespace notiflote {
 constexpr int ItemAguardando = 0;
 constexpr int ItemGerado = 1;
 constexpr int ItemFalhou = 4;
+// Groups are confirmed in chunks of at least 2,000, and a run confirms in at
+// most four: a chunk's groups write item rows and detail index entries spread
+// over the whole batch (the groups go in the debtors' order, the items in
+// the debts'), and every confirmation wrote those pages to disk again, so
+// that a run with a chunk per 2,000 groups wrote more the longer the batch.
 constexpr int GruposPorConfirmacao = 2000;
+constexpr int ConfirmacoesPorExecucao = 4;
+
+int GruposPorConfirmacaoDaExecucao(qsizetype grupos)
+{
+    return int(std::max<qsizetype>(GruposPorConfirmacao, (grupos + ConfirmacoesPorExecucao - 1) / ConfirmacoesPorExecucao));
+}
 
 // The column of the items that names a group, by grouping.
 QString CampoGrupoItem(int grupo)
@@ -639,7 +650,8 @@ TNumeracao ApagarNotificacao(int notificacao, const TLoteNotificacao &lote)
     return numeracao;
 }
 
-// The document's data: the notice's debts.
+// The document's data: the notice's debts, their values set by the
+// fields' positions (in the order they are added).
 void PreencherDividas(TConjuntoDados &dividas, const QList<TItemGrupo> &itens, int notificacao, int lote)
 {
     for (const char *campo : {"D000", "D010", "D034", "D035", "D036", "D004", "D045", "D029", "ID_NOTIFICACAO_GERADA",
@@ -654,21 +666,20 @@ void PreencherDividas(TConjuntoDados &dividas, const QList<TItemGrupo> &itens, i
                                              : QMetaType::Int,
                                          QString::fromLatin1(campo)));
     dividas.CriarDados();
-    const QStringList colunas = {QStringLiteral("D010"), QStringLiteral("D034"), QStringLiteral("D035"),
-                                 QStringLiteral("D036"), QStringLiteral("D004"), QStringLiteral("D045"),
-                                 QStringLiteral("D029")};
+    // D010 .. D029: the item's values, in their order.
+    constexpr int valores = 7;
     for (const TItemGrupo &divida : itens) {
         dividas.Adicionar();
-        dividas.DefinirValor(QStringLiteral("D000"), divida.Divida);
-        for (int i = 0; i < colunas.size(); ++i)
-            dividas.DefinirValor(colunas.at(i), divida.Valores.value(i));
-        dividas.DefinirValor(QStringLiteral("ID_NOTIFICACAO_GERADA"), notificacao);
-        dividas.DefinirValor(QStringLiteral("ID_NOTIFICACAO_LOTE_ITEM"), divida.Item);
-        dividas.DefinirValor(QStringLiteral("ID_DIVIDA"), divida.Divida);
-        dividas.DefinirValor(QStringLiteral("MODULO"), divida.Modulo);
-        dividas.DefinirValor(QStringLiteral("ID_LOTE"), lote);
-        dividas.DefinirValor(QStringLiteral("ID_DEVEDOR"), divida.Devedor);
-        dividas.DefinirValor(QStringLiteral("INSCRICAO_ORIGEM"), divida.Inscricao);
+        dividas.DefinirValor(0, divida.Divida);
+        for (int i = 0; i < valores; ++i)
+            dividas.DefinirValor(1 + i, divida.Valores.value(i));
+        dividas.DefinirValor(8, notificacao);
+        dividas.DefinirValor(9, divida.Item);
+        dividas.DefinirValor(10, divida.Divida);
+        dividas.DefinirValor(11, divida.Modulo);
+        dividas.DefinirValor(12, lote);
+        dividas.DefinirValor(13, divida.Devedor);
+        dividas.DefinirValor(14, divida.Inscricao);
         dividas.Gravar();
     }
     dividas.Primeiro();
@@ -791,7 +802,7 @@ TResultadoGeracao TNotificacaoDividaLote::Gerar(int lote, bool reprocessar, cons
     // Groups are confirmed in chunks: a confirmation per group made a run
     // wait on the disk for each notice. A group that fails is still undone
     // alone (its chunk runs again group by group).
-    execucao.ConfirmarACada(notiflote::GruposPorConfirmacao);
+    execucao.ConfirmarACada(notiflote::GruposPorConfirmacaoDaExecucao(grupos.size()));
     // The audit line of each debt joins its group's unit.
     const TAuditoriaSemPontoSalvamento auditoria;
     const TResultadoLote fim = execucao.Executar(grupos.size(), QStringLiteral("Gerando notificações"), nome, [&](int i) {
