@@ -3,10 +3,9 @@
 // debt generator's set with its execution processes:
 //   - bpen_Verificacoes: the seizure and protest checks over every debt (the
 //     checks batch guides and batch agreements run), beside a bare read of
-//     the same open lot rows and unreturned protest rows; the checks also
-//     build an answer for each debt (4 MB at 100,000), and the first
-//     writing into that fresh memory is most of what they take beyond the
-//     read;
+//     the same open lot rows and unreturned protest rows that builds the
+//     same answer: an entry for each debt asked for (3.2 MB at 100,000),
+//     and whether any of them is protested;
 //   - bpen_SalvarPenhora: a lot of 10,000 debts with one occurrence a debt,
 //     beside bare execBatch inserts of the same rows;
 //   - bpen_PenhorarProcesso: the batch seizure of 1,000 CNJ numbers without
@@ -41,13 +40,16 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -158,25 +160,60 @@ std::function<void()> bpen_Verificacoes()
     };
 }
 
+// The bare answer of one debt: what the check gives each debt asked for.
+struct TRespostaNua
+{
+    bool EmPenhora = false;
+    bool LiberadaParaAcordo = true;
+    bool LiberadaParaGuia = true;
+    int IDDivida = 0;
+    QString Lote;
+};
+
+// The open seizure rows read bare, and the same answer built: one entry per
+// debt asked for, a seized debt's from its first lot row.
 std::function<void()> bpen_VerificacoesNua()
 {
     bpen_Protestos();
+    const QList<int> dividas = bpen_Inteiros(QStringLiteral("select D000 from KOLT_LDIVIDA order by D000"));
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    qint64 linhas = 0;
     return [=]() mutable {
-        linhas = 0;
+        qint64 linhas = 0;
+        QHash<int, TRespostaNua> achadas;
         QSqlQuery lotes(db);
         lotes.setForwardOnly(true);
         lotes.exec(QStringLiteral("select D.ID_DIVIDA, D.LIBERAR_ACORDO, D.LIBERAR_GUIA, P.NR_PENHORA, P.ANO_PENHORA "
                                   "from KOLT_PENHORA_DETALHE D join KOLT_PENHORA P on (P.ID_PENHORA = D.ID_PENHORA) "
                                   "where P.ST_PENHORA = 0 order by D.ID_PENHORA"));
-        while (lotes.next())
+        while (lotes.next()) {
             ++linhas;
+            const int divida = lotes.value(0).toInt();
+            if (achadas.contains(divida))
+                continue;
+            achadas.insert(divida, {true, lotes.value(1).toInt() == 1, lotes.value(2).toInt() == 1, divida,
+                                    lotes.value(3).toString() + QLatin1Char('/') + lotes.value(4).toString()});
+        }
+        std::vector<TRespostaNua> resposta(size_t(dividas.size()));
+        for (qsizetype i = 0; i < dividas.size(); ++i) {
+            const auto achada = achadas.constFind(dividas.at(i));
+            if (achada != achadas.cend())
+                resposta[size_t(i)] = *achada;
+            else
+                resposta[size_t(i)].IDDivida = dividas.at(i);
+        }
+        benchmark::DoNotOptimize(resposta.data());
+        QSet<int> abertas;
         QSqlQuery protestos(db);
         protestos.setForwardOnly(true);
         protestos.exec(QStringLiteral("select ID_DIVIDA from KOLT_PROTESTO_DIVIDA where DT_RETORNO is null"));
-        while (protestos.next())
+        while (protestos.next()) {
             ++linhas;
+            abertas.insert(protestos.value(0).toInt());
+        }
+        bool protestada = false;
+        for (qsizetype i = 0; i < dividas.size() && !protestada; ++i)
+            protestada = abertas.contains(dividas.at(i));
+        benchmark::DoNotOptimize(protestada);
         if (linhas == 0)
             throw EKoltErro(QStringLiteral("a leitura nua não leu linhas"));
     };
