@@ -9,6 +9,7 @@
 #include "DepositosJudiciais.h"
 #include "EditorDocumentoRico.h"
 #include "EditorTextoRico.h"
+#include "EventosProcessos.h"
 #include "Excecoes.h"
 #include "F_Cad_User.h"
 #include "F_Certidao.h"
@@ -167,6 +168,9 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // new batch open the execution batch windows.
     TFabrica<IAjuizarDividas>::RegistrarChamada(&TfrmExecucaoDivida::Ajuizar);
     TFabrica<INovoLoteExecucao>::RegistrarChamada(&TfrmExecucaoLote::Executar);
+    // The process window adds its processes to petition events of the
+    // users' types.
+    RegistrarEventosPeticionamento();
 }
 
 

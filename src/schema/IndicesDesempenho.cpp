@@ -226,6 +226,11 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         // their master.
         indices_Colunas(QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS_IX01"), QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS"),
                         QStringLiteral("ID_DEPOSITO_MESTRE")),
+        // The amendments of a debt: the petition events' generation looks
+        // for those made after a process was filed. The name and columns the
+        // module's upgrade step gives it.
+        indices_Colunas(QStringLiteral("KOLT_DETALHE_ADITAMENTOS_IX01"), QStringLiteral("KOLT_DETALHE_ADITAMENTOS"),
+                        QStringLiteral("REF_LDIVIDA, REF_PARCELA, ESTORNO")),
         // Each petition added to a lot draws the highest petition number
         // again, by a descending walk.
         {QStringLiteral("KOLT_PETICAO_IX03"), QStringLiteral("KOLT_PETICAO"),

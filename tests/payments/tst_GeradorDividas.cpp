@@ -349,6 +349,31 @@ TEST_P(GeradorDividas, ExecucoesDeUmaSementeSaoAsMesmas)
     EXPECT_NE(gd_LinhasExecucao(QStringLiteral("kolt_gerador_exec_outra")), linhas);
 }
 
+// The court data: filings only for the run's electronic processes, the sent
+// ones dated, intermediate petitions only where the filing was sent.
+TEST_P(GeradorDividas, DadosTribunalDasExecucoesEletronicas)
+{
+    TOpcoesGerador opcoes{1500, 5, false, true};
+    opcoes.DadosTribunal = true;
+    const TResumoTribunal t = GerarDividas(AliasPadrao, opcoes).DadosTribunal;
+    EXPECT_GT(t.AjuizamentosEnviados, 20);
+    EXPECT_GT(t.AjuizamentosNaoEnviados, 0);
+    EXPECT_GT(t.PeticoesIntermediarias, 0);
+    EXPECT_EQ(gd_Contar(Banco(), QStringLiteral("select count(*) from KOLT_PETICIONAMENTO where ST_PETICIONAMENTO = 0 "
+                                                "and ST_ENVIO = 1 and DT_HR_PROTOCOLO is not null")),
+              t.AjuizamentosEnviados);
+    EXPECT_EQ(gd_Contar(Banco(), QStringLiteral("select count(*) from KOLT_PETICIONAMENTO where ST_PETICIONAMENTO = 0")),
+              t.AjuizamentosEnviados + t.AjuizamentosNaoEnviados);
+    EXPECT_EQ(gd_Contar(Banco(), QStringLiteral("select count(*) from KOLT_PETICIONAMENTO P join KOLT_EXECUCAO E "
+                                                "on E.ID_EXECUCAO = P.ID_EXECUCAO where coalesce(E.ELETRONICO, 0) <> 1")),
+              0);
+    EXPECT_EQ(gd_Contar(Banco(), QStringLiteral("select count(*) from KOLT_PETICIONAMENTO P where P.ST_PETICIONAMENTO > 0 "
+                                                "and not exists (select 1 from KOLT_PETICIONAMENTO A where "
+                                                "A.ID_EXECUCAO = P.ID_EXECUCAO and A.ST_PETICIONAMENTO = 0 "
+                                                "and A.ST_ENVIO = 1)")),
+              0);
+}
+
 // A template is built once and then handed back as it stands, with the rows
 // of its options; every option that changes the rows names another one.
 TEST(ModeloGerado, UmModeloPorOpcoesFeitoUmaVez)

@@ -360,6 +360,8 @@ TResumoGerador GerarDividas(const QString &conexao, const TOpcoesGerador &opcoes
             resumo = gerador->Gerar();
             if (opcoes.Execucoes)
                 resumo.DadosExecucao = GerarDadosExecucao(conexao, opcoes.Semente, resumo.Dividas);
+            if (opcoes.Execucoes && opcoes.DadosTribunal)
+                resumo.DadosTribunal = GerarDadosTribunal(conexao, opcoes.Semente, resumo.Dividas);
         } catch (...) {
             // Undone before the prepared statements go: PostgreSQL frees
             // none of them in a transaction that a refused batch aborted.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GeradorExecucoes.h"
+#include "GeradorTribunal.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -17,7 +18,8 @@
 // inscription.
 //
 // With Execucoes, fiscal execution over the debts as well
-// (GeradorExecucoes.h).
+// (GeradorExecucoes.h); with DadosTribunal besides, the court data of the
+// electronic processes (GeradorTribunal.h).
 //
 // The same options give the same rows: every choice comes from a generator
 // of numbers seeded with Semente. Keys follow the highest key each table
@@ -30,6 +32,7 @@ struct TOpcoesGerador
     bool Execucoes = false;
     int Multas = 0;                   // open traffic fines with owners (GeradorMultas.h)
     bool Certidao = false;            // one person's debts for the certificate search (GeradorCertidao.h)
+    bool DadosTribunal = false;       // with Execucoes: filings and petitions (GeradorTribunal.h)
 };
 
 // How many rows of each kind one run wrote.
@@ -44,11 +47,12 @@ struct TResumoGerador
     qint64 MovimentosAcordo = 0;
     qint64 Execucoes = 0;
     TResumoExecucoes DadosExecucao;   // with the option
+    TResumoTribunal DadosTribunal;    // with the option
 
     qint64 Linhas() const
     {
         return Dividas + Detalhes + CarnesOrigem + ParcelasOrigem + Acordos + ParcelasAcordo + MovimentosAcordo
-               + Execucoes + DadosExecucao.Linhas();
+               + Execucoes + DadosExecucao.Linhas() + DadosTribunal.Linhas();
     }
 };
 

@@ -76,14 +76,15 @@ void RecalcularEstatisticas(const QString &conexao)
 
 QString NomeModeloGerado(const TOpcoesGerador &opcoes)
 {
-    return QStringLiteral("dividas_%1_%2_%3%4%5%6%7")
+    return QStringLiteral("dividas_%1_%2_%3%4%5%6%7%8")
         .arg(QStringLiteral(KOLT_IMPRESSAO_GERADOR))
         .arg(opcoes.Dividas)
         .arg(opcoes.Semente)
         .arg(opcoes.CarnesAInscrever ? QStringLiteral("_inscrever") : QString(),
              opcoes.Execucoes ? QStringLiteral("_execucao") : QString())
         .arg(opcoes.Multas > 0 ? QStringLiteral("_multas%1").arg(opcoes.Multas) : QString(),
-             opcoes.Certidao ? QStringLiteral("_certidao") : QString());
+             opcoes.Certidao ? QStringLiteral("_certidao") : QString(),
+             opcoes.Execucoes && opcoes.DadosTribunal ? QStringLiteral("_tribunal") : QString());
 }
 
 QString ModeloGeradoFirebird(const QString &pasta, const TOpcoesGerador &opcoes)
