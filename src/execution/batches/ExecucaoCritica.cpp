@@ -443,9 +443,9 @@ std::map<int, TItemCriticado> CriticarLidos(TRodadaCritica &r, QList<TItemLido> 
 // counted.
 void RenovarEstatisticasDasPessoas()
 {
-    const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    if (ConexaoPostgres(db))
-        ExecutarTexto(db, QStringLiteral("analyze ZEQ_CRITICA_PESSOA"));
+    const QString sql = TDialeto::DaConexao(AliasPadrao).RenovarEstatisticas(QStringLiteral("ZEQ_CRITICA_PESSOA"));
+    if (!sql.isEmpty())
+        ExecutarTexto(QSqlDatabase::database(AliasPadrao, false), sql);
 }
 
 } // namespace execucao_critica
