@@ -11,8 +11,9 @@
 // each beside the bare baseline of its rows: the items, debts, persons and
 // addresses read with bare prepared queries, and what the run writes (the
 // items' results and persons, and the updater's debt and instalment
-// updates; the processes, debt updates, change-memory rows, parties and
-// expenses) written by batched statements (execBatch) in one transaction.
+// updates; the processes, debt updates, change-memory rows, parties,
+// expenses and, on Firebird, the named locks' rows) written by batched
+// statements (execBatch) in one transaction.
 //   build/bench/bench/kolt_bench_critica_preajuizamento [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
 
@@ -26,6 +27,7 @@
 #include "ExecucaoCritica.h"
 #include "Fabricas.h"
 #include "FormulaAtualizacaoBench.h"
+#include "FuncoesDB.h"
 #include "GeradorDividas.h"
 #include "IndicesDesempenho.h"
 #include "Info.h"
@@ -360,6 +362,24 @@ std::function<void()> bcp_PreAjuizar()
     };
 }
 
+// On Firebird the named locks write their rows: the run takes the
+// locks of the processes' and expenses' numbers and of the processes'
+// administrative number once per chunk of groups it confirms, and the
+// year's protocols' lock once; the bare side writes the same rows.
+bool bcp_TravasPreAjuizamento(QSqlDatabase &db, qsizetype grupos, int ano)
+{
+    if (ConexaoPostgres(db) || grupos == 0)
+        return true;
+    const qsizetype vezes = (grupos + TPreAjuizamento::GruposPorConfirmacao - 1) / TPreAjuizamento::GruposPorConfirmacao;
+    QVariantList nomes{QStringLiteral("KOLT_EXECUCAO.PT_FORUM.%1").arg(ano)};
+    for (qsizetype vez = 0; vez < vezes; ++vez)
+        nomes << TravaDaNumeracao(QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ID_EXECUCAO"))
+              << TravaDaNumeracao(QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("SEQUENCIA"))
+              << QStringLiteral("KOLT_EXECUCAO.SEQUENCIA")
+              << TravaDaNumeracao(QStringLiteral("KOLT_EXECUCAO_TRAMITACAO"), QStringLiteral("ID_TRAMITACAO"));
+    return LoteNuo(db, QStringLiteral("update or insert into UVE_TRAVAS (NOME) values (?) matching (NOME)"), {nomes});
+}
+
 // The bare pre-filing: the items, their debts and the sums of their
 // details in one query; per debt the persons of the property with their
 // delivery addresses by a prepared query; the processes, debt updates,
@@ -493,6 +513,7 @@ std::function<void()> bcp_NuaPreAjuizar()
                            {trId, trProc, trMotivo, ColunaRepetida(agora, trId.size()), trValor,
                             ColunaRepetida(QStringLiteral("Despesa lançada ao pré-ajuizar execução"), trId.size()),
                             trObs});
+        certo = certo && bcp_TravasPreAjuizamento(db, np, agora.date().year());
         // The batch closed.
         certo = certo
                 && LoteNuo(db, QStringLiteral("update ZEQ_LOTE set STATUS = 1, DT_ENCERRAMENTO = ? where ID_LOTE = ?"),

@@ -456,6 +456,12 @@ QString TDialeto::ComandoSomenteLeitura() const
     return Postgres() ? QStringLiteral("set transaction read only") : QString();
 }
 
+QString TDialeto::RenovarEstatisticas(const QString &tabela) const
+{
+    const QString nome = NomeSQL(tabela);
+    return Postgres() ? QStringLiteral("analyze ") + nome : QString();
+}
+
 QStringList TDialeto::AjustesDaSessao() const
 {
     // A statement that waits for a row or table another session holds gives

@@ -192,6 +192,13 @@ public:
     // empty where the server cannot (Firebird: the driver chooses the
     // transaction's options when it starts it).
     QString ComandoSomenteLeitura() const;
+    // The statement that counts a table's figures again, after a run grew
+    // it from few rows to many, so that the session's later plans read it
+    // by its keys: "analyze T" on PostgreSQL, which keeps a session's plans
+    // made over the table's old figures; empty on Firebird, which reads by
+    // the key whatever it counted. tabela is the program's own name of a
+    // table (NomeSQL refuses any other text).
+    QString RenovarEstatisticas(const QString &tabela) const;
     // Statements every new session runs before any other: PostgreSQL reads
     // dates month first, as the suite's SQL is written, and waits for a
     // locked row or table no longer than Firebird does (EsperaTravaSegundos,

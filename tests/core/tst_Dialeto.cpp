@@ -446,6 +446,18 @@ TEST_P(DialetoServidor, ProcedimentoNasDuasFormas)
     }
 }
 
+// The statement that counts a table's figures again runs on its server
+// (PostgreSQL; none on Firebird) and takes only a table's name.
+TEST_P(DialetoServidor, RenovarEstatisticasDeUmaTabela)
+{
+    Banco().Executar(QStringLiteral("create table T_FIGURAS (ID integer)"));
+    const QString sql = Dialeto().RenovarEstatisticas(QStringLiteral("T_FIGURAS"));
+    EXPECT_EQ(sql.isEmpty(), !Postgres());
+    if (!sql.isEmpty())
+        Banco().Executar(sql);
+    EXPECT_THROW(Dialeto().RenovarEstatisticas(QStringLiteral("T_FIGURAS; drop table T_FIGURAS")), ENomeSQLInvalido);
+}
+
 // The connection's server and database as the suite's programs take them.
 TEST_P(DialetoServidor, ServidorEBancoDaConexao)
 {

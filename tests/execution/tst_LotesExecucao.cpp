@@ -1585,8 +1585,10 @@ private:
 
 // A run over more items than one unit and one written statement take:
 // each item keeps its own results, whatever group it was read and written
-// in, and every debt is brought to date once. A failing update ends the
-// run with its message, the units before it kept.
+// in, and every debt is brought to date once. The units are cut by the
+// debts' keys, which here go against the item list (the inscriptions are
+// numbered backwards). A failing update ends the run with its message,
+// the units before it kept.
 TEST_P(LotesExecucao, CriticaDeMuitosItens)
 {
     for (const char *codigo : {"EFENDLOG", "EFENDNUM", "EFENDBAI", "EFENDCID", "EFENDEST", "EFENDCEP"})
@@ -1602,7 +1604,7 @@ TEST_P(LotesExecucao, CriticaDeMuitosItens)
     // test's time.
     TTransacao criacao(AliasPadrao);
     for (int i = 0; i < quantos; ++i) {
-        const QString inscricao = QStringLiteral("31.%1").arg(i, 4, 10, QLatin1Char('0'));
+        const QString inscricao = QStringLiteral("31.%1").arg(quantos - i, 4, 10, QLatin1Char('0'));
         const int divida = Divida(inscricao, FDevedor, QStringLiteral("2020"), 100, i % 7 == 3 ? 1 : 0);
         if (i % 7 == 3)
             emAcordo.insert(divida);

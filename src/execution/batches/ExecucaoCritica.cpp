@@ -24,7 +24,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <map>
+#include <numeric>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -332,18 +334,40 @@ struct TRodadaCritica
     std::unique_ptr<IAtualizaDivida> Atualizador;
 };
 
-// The debts of the items [inicio, fim) the run does not pass over, brought
-// to date together.
-void AtualizarBloco(TRodadaCritica &r, int inicio, int fim)
+// The debts of a chunk's items (their positions) the run does not pass
+// over, brought to date together.
+void AtualizarBloco(TRodadaCritica &r, const QList<int> &posicoes)
 {
     if (!r.Atualizador)
         return;
     QStringList dividas;
-    for (int i = inicio; i < fim; ++i)
+    for (const int i : posicoes)
         if (!TCriticaLote::Pular(r.Checagens, r.Itens.at(i).Anterior))
             dividas.append(QString::number(r.Itens.at(i).Divida));
     if (!dividas.isEmpty())
         Atualizar(*r.Atualizador, dividas.join(u','));
+}
+
+// The run's chunks: the items' positions cut into chunks of
+// TExecucaoCritica::ItensPorConfirmacao in the order of their debts' keys,
+// each chunk's positions in the order of the item list. The update writes
+// each debt's row and its instalments': a chunk of neighbouring keys writes
+// pages of its own, where a chunk of the list would write nearly every
+// page of those tables at every commit.
+QList<QList<int>> Blocos(const QList<TItem> &itens)
+{
+    constexpr int tamanho = TExecucaoCritica::ItensPorConfirmacao;
+    QList<int> posicoes(itens.size());
+    std::iota(posicoes.begin(), posicoes.end(), 0);
+    std::stable_sort(posicoes.begin(), posicoes.end(),
+                     [&itens](int a, int b) { return itens.at(a).Divida < itens.at(b).Divida; });
+    QList<QList<int>> blocos;
+    for (qsizetype inicio = 0; inicio < posicoes.size(); inicio += tamanho) {
+        QList<int> bloco = posicoes.mid(inicio, tamanho);
+        std::sort(bloco.begin(), bloco.end());
+        blocos.append(bloco);
+    }
+    return blocos;
 }
 
 // The parties of the items read, each into its own.
@@ -419,9 +443,9 @@ std::map<int, TItemCriticado> CriticarLidos(TRodadaCritica &r, QList<TItemLido> 
 // counted.
 void RenovarEstatisticasDasPessoas()
 {
-    const QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    if (ConexaoPostgres(db))
-        ExecutarTexto(db, QStringLiteral("analyze ZEQ_CRITICA_PESSOA"));
+    const QString sql = TDialeto::DaConexao(AliasPadrao).RenovarEstatisticas(QStringLiteral("ZEQ_CRITICA_PESSOA"));
+    if (!sql.isEmpty())
+        ExecutarTexto(QSqlDatabase::database(AliasPadrao, false), sql);
 }
 
 } // namespace execucao_critica
@@ -466,10 +490,10 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
         r.Atualizador->SetExibeForm(false);
     }
 
-    // The items go in chunks, each chunk one unit of the batch run: the
-    // chunk's debts brought to date together, each item's own queries, then
-    // the chunk's debts read together and its results written together.
-    // What an item found is kept by its position.
+    // The items go in chunks (Blocos), each chunk one unit of the batch
+    // run: the chunk's debts brought to date together, each item's own
+    // queries, then the chunk's debts read together and its results written
+    // together. What an item found is kept by its position.
     std::map<int, TItemCriticado> criticados;
     TProgressoDosItens barra(progresso, int(itens.size()));
     TExecucaoLote execucao(AliasPadrao, &barra);
@@ -477,21 +501,20 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
     execucao.JuntarUnidadesDosItens(true);
     bool parouNoBloco = false;
     bool pessoasContadas = false;
-    const int blocos = int((itens.size() + ItensPorConfirmacao - 1) / ItensPorConfirmacao);
+    const QList<QList<int>> blocos = Blocos(itens);
     const auto criticarBloco = [&](int bloco) {
-        const int inicio = bloco * ItensPorConfirmacao;
-        const int fim = qMin(inicio + ItensPorConfirmacao, int(itens.size()));
-        AtualizarBloco(r, inicio, fim);
+        const QList<int> &posicoes = blocos.at(bloco);
+        AtualizarBloco(r, posicoes);
         QList<TItemLido> lidos;
-        for (int i = inicio; i < fim; ++i) {
-            if (i > inicio && execucao.ParadaSolicitada()) {
+        for (qsizetype k = 0; k < posicoes.size(); ++k) {
+            if (k > 0 && execucao.ParadaSolicitada()) {
                 parouNoBloco = true;
                 break;
             }
-            const TItem &item = itens.at(i);
+            const TItem &item = itens.at(posicoes.at(k));
             if (!TCriticaLote::Pular(checagens, item.Anterior)) {
                 TItemLido lido;
-                lido.Indice = i;
+                lido.Indice = posicoes.at(k);
                 if (r.Entrega)
                     lido.FaltasEntrega = r.Entrega->Ler(item.Inscricao, item.Modulo);
                 lidos.append(lido);
@@ -502,13 +525,14 @@ TFimCritica TExecucaoCritica::Executar(int lote, const TChecagensCritica &checag
             r.Entrega->Conferir();
         for (auto &[i, criticado] : CriticarLidos(r, lidos))
             criticados[i] = std::move(criticado);
-        if (checagens.Partes && !lidos.isEmpty() && !pessoasContadas && fim < int(itens.size())) {
+        if (checagens.Partes && !lidos.isEmpty() && !pessoasContadas && bloco + 1 < blocos.size()) {
             RenovarEstatisticasDasPessoas();
             pessoasContadas = true;
         }
     };
     const TResultadoLote resultado = execucao.Executar(
-        blocos, Titulo, [&](int bloco) { return itens.at(bloco * ItensPorConfirmacao).Inscricao; }, criticarBloco);
+        int(blocos.size()), Titulo, [&](int bloco) { return itens.at(blocos.at(bloco).first()).Inscricao; },
+        criticarBloco);
     for (const auto &[i, criticado] : criticados) {
         const TItem &item = itens.at(i);
         const TResultadoCritica &r = criticado.Resultado;

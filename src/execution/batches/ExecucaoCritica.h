@@ -61,12 +61,13 @@ struct TDecisaoCritica
     QString Mensagem;   // empty for an interrupted run
 };
 
-// The critique run over a batch's items, in the order of the item list,
-// in chunks of one unit each: the chunk's debts brought to date together
-// (unless APENEXEC says the program only files), each item checked, and
-// the chunk's results stored together at its end, so a stop after an item
-// keeps the items critiqued so far. The run reads the stop request of the
-// progress after each item.
+// The critique run over a batch's items in chunks of one unit each, the
+// chunks cut in the order of the items' debts (their keys) and each
+// chunk's items taken in the order of the item list: the chunk's debts
+// brought to date together (unless APENEXEC says the program only files),
+// each item checked, and the chunk's results stored together at its end,
+// so a stop after an item keeps the items critiqued so far. The run reads
+// the stop request of the progress after each item.
 // The parties are read with the address option UTMSENPE.
 class TExecucaoCritica
 {
@@ -74,9 +75,11 @@ public:
     // Items per unit of work: each chunk's debts are brought to date
     // together and its results written at its end; a stop keeps the chunks
     // confirmed before it and the items of the chunk under way done before
-    // it. Every commit writes the pages the chunk's debt updates touched,
-    // and a batch's debts lie all over the debt table, so the chunks are
-    // large.
+    // it. A batch's debts lie all over the debt table: a chunk of the item
+    // list would update rows on nearly every page of the debts and their
+    // instalments, and every commit would write those pages again (and the
+    // engine clean their old versions again); a chunk of neighbouring keys
+    // updates pages of its own.
     static constexpr int ItensPorConfirmacao = 5000;
 
     // Refuses missing parameters before anything runs; a failing debt update

@@ -259,10 +259,6 @@ private:
     int FUltimo = 0;
 };
 
-// Groups per unit of work. Each group stands or falls alone: a failing
-// group undoes its chunk, which runs again group by group.
-constexpr int GruposPorConfirmacao = 2500;
-
 // The run's state shared by its groups.
 struct TCorrida
 {

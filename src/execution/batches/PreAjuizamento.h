@@ -68,6 +68,15 @@ struct TOpcoesPreAjuizamento
 class TPreAjuizamento
 {
 public:
+    // Groups per unit of work. Each group stands or falls alone: a failing
+    // group undoes its chunk, which runs again group by group. Every commit
+    // writes the pages the chunk's debt updates touched, and a batch's
+    // debts lie all over the debt table, so the chunks are large; and no
+    // larger, for a chunk holds the locks of the processes' and expenses'
+    // numbers, which another clerk's unit waits for no longer than
+    // EsperaTravaSegundos.
+    static constexpr int GruposPorConfirmacao = 2500;
+
     // The split label: "~ " when the groups do not divide evenly, the
     // groups per attorney and the number of attorneys; empty (hidden) when
     // either count is 0.
