@@ -7,8 +7,16 @@
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
 #include "InternasSemPontoSalvamento.h"
+#include "RecontarTabela.h"
 
 #include <QDateTime>
+
+namespace {
+
+// The cancellations after which the history is counted again.
+constexpr int canclote_Recontar = 1000;
+
+} // namespace
 
 QString TCancelamentoEmLote::Condicao(bool emExecucao, bool comPagamento)
 {
@@ -66,6 +74,9 @@ TResultadoLote TCancelamentoEmLote::Executar(const QList<int> &dividas, bool com
     // than a thousand did over 100,000 debts.
     execucao.ConfirmarACada(5000);
     const TAuditoriaSemPontoSalvamento auditoriaDoBloco;
+    // The agreements' history, which each cancellation reads by agreement
+    // and by debt, grows by a row per debt cancelled, maybe from empty.
+    int canceladosNaExecucao = 0;
     const TResultadoLote resultado = execucao.Executar(
         dividas.size(), QStringLiteral("Cancelando acordos"),
         [&](int i) { return QString::number(dividas.at(i)); },
@@ -91,6 +102,8 @@ TResultadoLote TCancelamentoEmLote::Executar(const QList<int> &dividas, bool com
                 ++FCancelados;
             });
             unidade.Confirmar();
+            if (++canceladosNaExecucao == canclote_Recontar)
+                RecontarTabela(AliasPadrao, QStringLiteral("KOLT_ACORDOS_HISTORICO"));
         });
     FRecusas = execucao.Recusas();
 

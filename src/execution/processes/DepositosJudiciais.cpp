@@ -522,6 +522,9 @@ struct TCarneAcordo
     TModoFracao Gare = TModoFracao::Carne;
     TModoFracao Gru = TModoFracao::Carne;
     TModoFracao Tram = TModoFracao::Rateio;
+    // The share of its instalments paid (4, 5, 6 or 12), when read with it
+    // (dj_CarnesAcordo comFracao); negative when not.
+    double Fracao = -1;
 };
 
 const QString dj_ColunasCarne = QStringLiteral(
@@ -544,24 +547,36 @@ TCarneAcordo dj_LerCarne(const TConsulta &c, bool complementar)
 }
 
 // The carnê and its complementary carnês (without the cancelled ones unless
-// todos): the main first, then by creation date and key.
-QList<TCarneAcordo> dj_CarnesAcordo(int carne, bool todos)
+// todos): the main first, then by creation date and key. comFracao reads
+// each one's paid share of its instalments with it, in the same statement.
+QList<TCarneAcordo> dj_CarnesAcordo(int carne, bool todos, bool comFracao = false)
 {
+    const QString fracao = comFracao ? QStringLiteral(
+                                           ", (select count(*) from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = C.REFERENCIAL), "
+                                           "(select count(*) from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = C.REFERENCIAL "
+                                           "and P.STATUS in (4, 5, 6, 12))")
+                                     : QString();
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select %1 from KOLT_CARNES C "
+    consulta.Preparar(QStringLiteral("select %1%2 from KOLT_CARNES C "
                                      "where (C.REFERENCIAL = :CARNE or C.CARNE_ANTERIOR = :COMPLEMENTO) "
                                      "and (:TODOS = 1 or C.STATUS <> 6) "
                                      "order by case when C.REFERENCIAL = :PRIMEIRO then 0 else 1 end, "
                                      "C.DATA_CRIACAO, C.REFERENCIAL")
-                          .arg(dj_ColunasCarne));
+                          .arg(dj_ColunasCarne, fracao));
     consulta.Vincular(QStringLiteral("CARNE"), carne);
     consulta.Vincular(QStringLiteral("COMPLEMENTO"), carne);
     consulta.Vincular(QStringLiteral("TODOS"), todos ? 1 : 0);
     consulta.Vincular(QStringLiteral("PRIMEIRO"), carne);
     consulta.Executar();
     QList<TCarneAcordo> carnes;
-    while (consulta.Proximo())
-        carnes.append(dj_LerCarne(consulta, consulta.Valor(0).toInt() != carne));
+    while (consulta.Proximo()) {
+        TCarneAcordo lido = dj_LerCarne(consulta, consulta.Valor(0).toInt() != carne);
+        if (comFracao) {
+            const int parcelas = InteiroOuZero(consulta.Valor(10));
+            lido.Fracao = parcelas == 0 ? 0.0 : double(InteiroOuZero(consulta.Valor(11))) / parcelas;
+        }
+        carnes.append(lido);
+    }
     return carnes;
 }
 
@@ -1663,7 +1678,10 @@ void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
     TTransacao unidade(AliasPadrao);
     TravarLinha(AliasPadrao, QStringLiteral("KOLT_CARNES"), {QStringLiteral("STATUS")},
                 {{QStringLiteral("REFERENCIAL"), carneAcordo}});
-    const QList<TCarneAcordo> carnes = dj_CarnesAcordo(carneAcordo, false);
+    // Without the procedure, each carnê's paid share comes with it: nothing
+    // below changes its instalments.
+    const bool procedimento = ExisteProcedimentoFracaoPaga();
+    const QList<TCarneAcordo> carnes = dj_CarnesAcordo(carneAcordo, false, !procedimento);
     const QString recusa = dj_RecusaCarne(carnes, carneAcordo, cancelarComPagamento);
     if (!recusa.isEmpty())
         throw EKoltErro(recusa);
@@ -1696,10 +1714,9 @@ void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
     for (const TFracoesExecucao &e : execucoes)
         chavesExecucoes.append(e.Execucao);
 
-    const bool procedimento = ExisteProcedimentoFracaoPaga();
     TFracoesProcesso r;
     for (const TCarneAcordo &carne : carnes) {
-        const double fracaoCarne = dj_FracaoCarne(carne.Referencial, procedimento);
+        const double fracaoCarne = carne.Fracao >= 0 ? carne.Fracao : dj_FracaoCarne(carne.Referencial, procedimento);
         const auto parte = [&](TModoFracao modo) {
             if (modo == TModoFracao::Parcela)
                 return dj_PrimeiraParcelaPaga(carne.Referencial) ? 1.0 : 0.0;
