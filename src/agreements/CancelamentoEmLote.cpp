@@ -4,17 +4,30 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CancelaAcordoProcesso.h"
+#include "Dialeto.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
 #include "InternasSemPontoSalvamento.h"
-#include "RecontarTabela.h"
 
 #include <QDateTime>
+#include <QSqlDatabase>
 
 namespace {
 
 // The cancellations after which the history is counted again.
 constexpr int canclote_Recontar = 1000;
+
+// The agreements' history is empty as a batch starts, and PostgreSQL keeps
+// the session's plans made then: the reads of the history by agreement and
+// by debt would walk the whole growing table at every cancellation. Its
+// figures counted again, the next plans read it by its keys; Firebird reads
+// by the key whatever it counted.
+void canclote_RenovarEstatisticasDoHistorico()
+{
+    const QString sql = TDialeto::DaConexao(AliasPadrao).RenovarEstatisticas(QStringLiteral("KOLT_ACORDOS_HISTORICO"));
+    if (!sql.isEmpty())
+        ExecutarTexto(QSqlDatabase::database(AliasPadrao, false), sql);
+}
 
 } // namespace
 
@@ -103,7 +116,7 @@ TResultadoLote TCancelamentoEmLote::Executar(const QList<int> &dividas, bool com
             });
             unidade.Confirmar();
             if (++canceladosNaExecucao == canclote_Recontar)
-                RecontarTabela(AliasPadrao, QStringLiteral("KOLT_ACORDOS_HISTORICO"));
+                canclote_RenovarEstatisticasDoHistorico();
         });
     FRecusas = execucao.Recusas();
 
