@@ -40,6 +40,7 @@
 #include "frmExecucaoDivida.h"
 #include "frmExecucaoLote.h"
 #include "JanelasInscricao.h"
+#include "JanelasTroca.h"
 #include "F_MostraLivro.h"
 #include "JanelasDicionario.h"
 #include "JanelasDividas.h"
@@ -190,6 +191,7 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasExecucaoLotes();
     RegistrarJanelasProcessosExecucao();
     RegistrarJanelasInscricao();
+    RegistrarJanelasTroca();
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()

@@ -6,6 +6,7 @@
 #include "FuncoesDB.h"
 #include "Info.h"
 #include "Parametros.h"
+#include "TravaNomeada.h"
 
 #include <QVariant>
 
@@ -41,6 +42,33 @@ TParametrosLoteExecucao TParametrosLoteExecucao::Ler()
     p.ValidacaoDocumento = Parametro("EFCPFCPJ", "A");
     p.EnderecoParte = Parametro("UTMSENPE", "0").toInt();
     return p;
+}
+
+TParametrosProtesto TParametrosProtesto::Ler()
+{
+    using namespace lote_execucao;
+    TParametrosProtesto p;
+    p.Apresentante = Parametro("PROTESTO.APRESEN", "0");
+    p.Municipio = ParametroInteiro("PROTESTO.MUNICIP", 0);
+    p.Banco = ParametroInteiro("PROTESTO.BANCO", 0);
+    p.Conta = Parametro("PROTESTO.CONTA", "");
+    p.Execucao = Parametro("PROTESTO.EXECUCAO", "N") == QStringLiteral("S");
+    p.Portador = Parametro("PROTESTO.PORTADOR", "C");
+    p.Aceite = Parametro("PROTESTO.ACEITE", "");
+    p.LayoutCDA = ParametroInteiro("PROTESTO.LAYCDA", -1);
+    p.LayoutGuia = ParametroInteiro("PROTESTO.LAYGUIA", -1);
+    p.GerarArquivos = Parametro("PROTESTO.GERARARQ", "N") == QStringLiteral("S");
+    p.Formato = Parametro("PROTESTO.FORMATAQ", "TXT");
+    if (p.Formato.isEmpty())
+        p.Formato = QStringLiteral("TXT");
+    p.UsuarioWebService = Parametro("PROTESTO.USERXML", "");
+    p.SenhaWebService = Parametro("PROTESTO.SENHAXML", "");
+    return p;
+}
+
+QString TravaDividasProtesto()
+{
+    return QStringLiteral("KOLT_PROTESTO_DIVIDA");
 }
 
 QString TextoModoExecucao(const QString &modo)
@@ -215,24 +243,31 @@ bool TLotesExecucao::Abridor(const TLoteExecucao &lote, bool apenasOProprio)
 
 QStringList TLotesExecucao::ConfiguracaoProtestoIncompleta()
 {
+    return ConfiguracaoProtestoIncompleta(TParametrosProtesto::Ler());
+}
+
+QStringList TLotesExecucao::ConfiguracaoProtestoIncompleta(const TParametrosProtesto &protesto)
+{
     QStringList faltas;
-    if (lote_execucao::ParametroInteiro("PROTESTO.BANCO", 0) == 0)
+    if (protesto.Banco == 0)
         faltas.append(QStringLiteral("Banco / Agência não configurado."));
-    if (lote_execucao::Parametro("PROTESTO.CONTA", "").isEmpty())
+    if (protesto.Conta.isEmpty())
         faltas.append(QStringLiteral("Número da conta não configurado."));
     return faltas;
 }
 
 int TLotesExecucao::Protestar(int lote)
 {
-    const QStringList faltas = ConfiguracaoProtestoIncompleta();
+    const TParametrosProtesto parametros = TParametrosProtesto::Ler();
+    const QStringList faltas = ConfiguracaoProtestoIncompleta(parametros);
     if (!faltas.isEmpty())
         throw ERecusa(QStringLiteral("Salvar Lote"), faltas.join(QStringLiteral("\r\n")));
-    const int banco = lote_execucao::ParametroInteiro("PROTESTO.BANCO", 0);
-    const QString conta = lote_execucao::Parametro("PROTESTO.CONTA", "");
-    const QString formato = lote_execucao::Parametro("PROTESTO.FORMATAQ", "TXT");
+    const int banco = parametros.Banco;
+    const QString conta = parametros.Conta;
+    const QString formato = parametros.Formato;
     try {
         TTransacao transacao(AliasPadrao);
+        TravarNome(AliasPadrao, TravaDividasProtesto());
         const int protesto = static_cast<int>(getGeneratorValor(QStringLiteral("KOLT_PROTESTO_G01"), 1));
         ExecutarSQL(AliasPadrao,
                     QStringLiteral("insert into KOLT_PROTESTO (ID_PROTESTO, ID_BANCO, CONTA, ID_LOTE, FORMATO) "

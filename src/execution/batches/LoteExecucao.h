@@ -29,6 +29,37 @@ struct TParametrosLoteExecucao
     static TParametrosLoteExecucao Ler();
 };
 
+// The protest configuration: the composite module parameter "PROTESTO" of
+// module "KOLT", thirteen items joined by "|" in this order, each read as
+// "PROTESTO.<item>". Read once per action. A logical item stored "True"
+// reads "S", anything else "N".
+struct TParametrosProtesto
+{
+    // APRESEN: the presenter code the notaries' centre gave. Generation
+    // reads it with "0" (not configured); the configuration page shows
+    // "999", the centre's test code, while none is stored.
+    QString Apresentante = QStringLiteral("0");
+    static inline const QString ApresentanteDaPagina = QStringLiteral("999");
+    int Municipio = 0;                           // MUNICIP: IBGE code, 7 digits
+    int Banco = 0;                               // BANCO: REFERENCIAL of UVE_BANCOS
+    QString Conta;                               // CONTA
+    bool Execucao = false;                       // EXECUCAO: debts in execution may be added
+    QString Portador = QStringLiteral("C");      // PORTADOR: bearer's declaration
+    QString Aceite;                              // ACEITE: "N", "S" or "B"
+    int LayoutCDA = -1;                          // LAYCDA
+    int LayoutGuia = -1;                         // LAYGUIA
+    bool GerarArquivos = false;                  // GERARARQ: CDA and guide PDFs
+    QString Formato = QStringLiteral("TXT");     // FORMATAQ: "TXT" or "XML"
+    QString UsuarioWebService;                   // USERXML
+    QString SenhaWebService;                     // SENHAXML, as stored (encrypted)
+
+    static TParametrosProtesto Ler();
+};
+
+// The named lock (TravaNomeada.h) every unit that puts debts into protest
+// lots holds, so that two stations never put one debt into two lots.
+QString TravaDividasProtesto();
+
 // A mode of execution of a batch ("0" Manual ... "3" Protesto).
 struct TModoExecucao
 {
@@ -116,6 +147,7 @@ public:
     // Agência não configurado.", "Número da conta não configurado."),
     // empty when the configuration is complete.
     static QStringList ConfiguracaoProtestoIncompleta();
+    static QStringList ConfiguracaoProtestoIncompleta(const TParametrosProtesto &protesto);
 
     // Hands a protest batch over to protest: the protest row, one protest
     // debt per open item with an inscription and no protest yet, and the

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the windows of the file exchange with the dispatcher.
+void RegistrarJanelasTroca();

@@ -1,0 +1,588 @@
+#include "frmProtesto.h"
+
+#include "AcaoJanela.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "ConfiguracaoProtesto.h"
+#include "DicionarioDados.h"
+#include "Dialogos.h"
+#include "FuncoesArquivos.h"
+#include "FuncoesDatas.h"
+#include "GradeKolt.h"
+#include "ImagensPadrao.h"
+#include "LoteExecucao.h"
+#include "LotesProtesto.h"
+#include "ServicosDicionario.h"
+#include "SincronizaGrade.h"
+#include "cxProgressControl.h"
+#include "frmSelecaoPasta.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+namespace frmprotesto {
+
+const QString Titulo = QStringLiteral("Manutenção de Protestos");
+
+const QString SQLLotes = QStringLiteral(
+    "select P.ID_PROTESTO, P.ID_SEQUENCIA as NSA, B.BANCO, B.AGENCIA, P.CONTA, P.DATA as DT_PROTESTO, "
+    "U.NOME_COMPLETO as DS_USUARIO_GERADOR, P.TP_LOTE, P.FORMATO, P.DT_TRANSMISSAO, P.NOME_ARQUIVO, P.ID_LOTE "
+    "from KOLT_PROTESTO P left join UVE_BANCOS B on (B.REFERENCIAL = P.ID_BANCO) "
+    "left join UVE_USUARIOS U on (U.CODIGO_USUARIO = P.ID_USUARIO) order by P.ID_PROTESTO");
+
+const QString SQLDividas = QStringLiteral(
+    "select P.ID_DIVIDA as TITULO_CEDENTE, L.D056 as NR_TITULO, L.D014 as DT_VENCIMENTO, L.D014 as DT_EMISSAO, "
+    "L.D009 as VL_TITULO, PE.NOME_RAZAO as DS_DEVEDOR, coalesce(J.CNPJ, F.CPF) as DOC_DEVEDOR "
+    "from KOLT_PROTESTO_DIVIDA P join KOLT_LDIVIDA L on (L.D000 = P.ID_DIVIDA) "
+    "left join ROJ_PESSOA PE on (PE.ID_PESSOA = P.ID_PESSOA) "
+    "left join ROJ_PESSOA_JURIDICA J on (J.ID_PESSOA_JURIDICA = PE.ID_PESSOA) "
+    "left join ROJ_PESSOA_FISICA F on (F.ID_PESSOA_FISICA = PE.ID_PESSOA) "
+    "where P.ID_PROTESTO = :ID_PROTESTO order by P.ID_DIVIDA");
+
+TGradeKolt *Grade(QWidget *pai, const char *nome, TConjuntoDados &dados)
+{
+    auto *grade = new TGradeKolt(pai);
+    grade->setObjectName(QString::fromLatin1(nome));
+    grade->setModel(&dados);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SincronizarGradeConjunto(grade, &dados);
+    return grade;
+}
+
+QPushButton *Botao(QWidget *pai, const QString &texto, const char *nome, int imagem)
+{
+    auto *botao = new QPushButton(texto, pai);
+    botao->setObjectName(QString::fromLatin1(nome));
+    ImgBotao(botao, imagem);
+    return botao;
+}
+
+void Layouts(QComboBox *combo, int tipo)
+{
+    combo->addItem(QString(), -1);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select REFERENCIAL, DESCRICAO from UVE_RELATORIOS_ESPECIFICOS "
+                                     "where TIPO = :TIPO and MODULO = 'KOLT' and ST_RELATORIO = 1 order by DESCRICAO"));
+    consulta.Vincular(QStringLiteral("TIPO"), tipo);
+    consulta.Executar();
+    while (consulta.Proximo())
+        combo->addItem(consulta.Valor(1).toString(), consulta.Valor(0).toInt());
+}
+
+} // namespace frmprotesto
+
+TfrmProtesto::TfrmProtesto(QWidget *pai) : TF_Padrao(frmprotesto::Titulo, pai)
+{
+    using namespace frmprotesto;
+    setObjectName(QStringLiteral("frmProtesto"));
+    FLotes.DefinirConexao(AliasPadrao);
+    FLotes.DefinirSQL(SQLLotes);
+    FLotes.AdicionarCampo(NovoCampo(QStringLiteral("ID_PROTESTO"), QMetaType::Int, QStringLiteral("ID"), false));
+    FLotes.AdicionarCampo(NovoCampo(QStringLiteral("NSA"), QMetaType::Int, QStringLiteral("Sequência"), true, 0, 10));
+    FLotes.AdicionarCampo(NovoCampo(QStringLiteral("BANCO"), QMetaType::QString, QStringLiteral("Banco"), true, 8, 8));
+    FLotes.AdicionarCampo(NovoCampo(QStringLiteral("AGENCIA"), QMetaType::QString, QStringLiteral("Agência"), true, 8, 8));
+    FLotes.AdicionarCampo(NovoCampo(QStringLiteral("CONTA"), QMetaType::QString, QStringLiteral("Conta"), true, 10, 10));
+    FLotes.AdicionarCampo(NovoCampo(QStringLiteral("DT_PROTESTO"), QMetaType::QDateTime, QStringLiteral("Gerado em"), true, 0, 12));
+    FLotes.AdicionarCampo(NovoCampo(QStringLiteral("DS_USUARIO_GERADOR"), QMetaType::QString, QStringLiteral("Gerado por"), true, 60, 25));
+    TCampo situacao = NovoCampo(QStringLiteral("TP_LOTE"), QMetaType::Int, QStringLiteral("Situação"), true, 0, 12);
+    situacao.TextoExibicao = [](const QVariant &valor) { return TextoSituacaoLoteProtesto(valor.toInt()); };
+    FLotes.AdicionarCampo(situacao);
+    FLotes.AdicionarCampo(NovoCampo(QStringLiteral("FORMATO"), QMetaType::QString, QStringLiteral("Formato"), true, 5, 8));
+    FLotes.AdicionarCampo(NovoCampo(QStringLiteral("DT_TRANSMISSAO"), QMetaType::QDateTime, QStringLiteral("Transmitido em"), false));
+    FLotes.AdicionarCampo(NovoCampo(QStringLiteral("NOME_ARQUIVO"), QMetaType::QString, QStringLiteral("Arquivo"), false));
+    FLotes.AdicionarCampo(NovoCampo(QStringLiteral("ID_LOTE"), QMetaType::Int, QStringLiteral("Lote"), false));
+
+    FDividas.DefinirConexao(AliasPadrao);
+    FDividas.DefinirSQL(SQLDividas);
+    FDividas.AdicionarCampo(NovoCampo(QStringLiteral("TITULO_CEDENTE"), QMetaType::Int, QStringLiteral("Nº do Título"), true, 0, 10));
+    FDividas.AdicionarCampo(NovoCampo(QStringLiteral("NR_TITULO"), QMetaType::Int, QStringLiteral("CDA"), true, 0, 10));
+    FDividas.AdicionarCampo(NovoCampo(QStringLiteral("DT_VENCIMENTO"), QMetaType::QDateTime, QStringLiteral("Inscrição em"), true, 0, 12));
+    FDividas.AdicionarCampo(NovoCampo(QStringLiteral("DT_EMISSAO"), QMetaType::QDateTime, QStringLiteral("Emissão"), true, 0, 12));
+    FDividas.AdicionarCampo(NovoCampo(QStringLiteral("VL_TITULO"), QMetaType::Double, QStringLiteral("Valor Original"), true, 0, 12));
+    FDividas.AdicionarCampo(NovoCampo(QStringLiteral("DS_DEVEDOR"), QMetaType::QString, QStringLiteral("Devedor"), true, 100, 35));
+    FDividas.AdicionarCampo(NovoCampo(QStringLiteral("DOC_DEVEDOR"), QMetaType::QString, QStringLiteral("Documento"), true, 15, 16));
+
+    pgcProtesto = new QTabWidget;
+    pgcProtesto->setObjectName(QStringLiteral("pgcProtesto"));
+    pgcProtesto->addTab(CriarPaginaLotes(), QStringLiteral("Cadastro de &Protestos"));
+    pgcProtesto->addTab(CriarPaginaComposicao(), QStringLiteral("C&omposição do Protesto"));
+    pgcProtesto->addTab(CriarPaginaArquivo(), QStringLiteral("&Arquivo Gerado"));
+    stkPaginas = new QStackedWidget(this);
+    stkPaginas->addWidget(pgcProtesto);
+    stkPaginas->addWidget(CriarPaginaConfiguracao());
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(stkPaginas);
+
+    connect(pgcProtesto, &QTabWidget::currentChanged, this, [this](int pagina) {
+        if (pagina == FPaginaAtual)
+            return;
+        const int anterior = FPaginaAtual;
+        if (!MostrarPagina(pagina)) {
+            QSignalBlocker bloqueio(pgcProtesto);
+            pgcProtesto->setCurrentIndex(anterior);
+        }
+    });
+    connect(&FLotes, &TConjuntoDados::RegistroMudou, this, [this] { Botoes(); });
+
+    const TParametrosProtesto parametros = TParametrosProtesto::Ler();
+    lbVencimentoGuia->setVisible(parametros.GerarArquivos);
+    edVencimentoGuia->setVisible(parametros.GerarArquivos);
+    edVencimentoGuia->setDate(ServerToday());
+    ExecutarAcao(this, [this] { AtualizarLotes(); }, Titulo);
+    resize(900, 560);
+}
+
+TfrmProtesto::~TfrmProtesto() = default;
+
+QWidget *TfrmProtesto::CriarPaginaLotes()
+{
+    using namespace frmprotesto;
+    auto *pagina = new QWidget;
+    grdLotes = Grade(pagina, "grdLotes", FLotes);
+    auto *btnFechar = Botao(pagina, QStringLiteral("&Fechar"), "btnFecharLotes", 24);
+    btnNovoLote = Botao(pagina, QStringLiteral("&Novo Lote"), "btnNovoLote", 35);
+    btnConfigurar = Botao(pagina, QStringLiteral("&Configurar"), "btnConfigurar", 20);
+    btnExcluir = Botao(pagina, QStringLiteral("&Excluir"), "btnExcluir", 22);
+    btnGerarLotes = Botao(pagina, QStringLiteral("Gerar Arquivo"), "btnGerarLotes", 38);
+    auto *botoes = new QHBoxLayout;
+    for (QPushButton *b : {btnNovoLote, btnConfigurar, btnExcluir, btnGerarLotes})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    botoes->addWidget(btnFechar);
+    auto *layout = new QVBoxLayout(pagina);
+    layout->addWidget(grdLotes, 1);
+    layout->addLayout(botoes);
+    connect(btnFechar, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
+    connect(btnNovoLote, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { NovoLote(); }); });
+    connect(btnConfigurar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Configurar(); }); });
+    connect(btnExcluir, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { ExcluirLote(); }); });
+    connect(btnGerarLotes, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { GerarArquivo(); }); });
+    return pagina;
+}
+
+QWidget *TfrmProtesto::CriarPaginaComposicao()
+{
+    using namespace frmprotesto;
+    auto *pagina = new QWidget;
+    grdDividas = Grade(pagina, "grdDividas", FDividas);
+    lbTotais = new QLabel(pagina);
+    lbTotais->setObjectName(QStringLiteral("lbTotais"));
+    auto *btnFechar = Botao(pagina, QStringLiteral("Fechar"), "btnFecharComposicao", 24);
+    btnAdicionar = Botao(pagina, QStringLiteral("Adicionar Dividas"), "btnAdicionar", 1);
+    btnRemover = Botao(pagina, QStringLiteral("Remover Dividas"), "btnRemover", 40);
+    btnGerarComposicao = Botao(pagina, QStringLiteral("Gerar Arquivo"), "btnGerarComposicao", 38);
+    lbVencimentoGuia = new QLabel(QStringLiteral("Vencimento da Guia"), pagina);
+    edVencimentoGuia = new QDateEdit(pagina);
+    edVencimentoGuia->setObjectName(QStringLiteral("edVencimentoGuia"));
+    edVencimentoGuia->setCalendarPopup(true);
+    edVencimentoGuia->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    pbGeracao = new QProgressBar(pagina);
+    pbGeracao->setObjectName(QStringLiteral("pbGeracao"));
+    pbGeracao->setVisible(false);
+    auto *botoes = new QHBoxLayout;
+    for (QPushButton *b : {btnAdicionar, btnRemover, btnGerarComposicao})
+        botoes->addWidget(b);
+    botoes->addWidget(lbVencimentoGuia);
+    botoes->addWidget(edVencimentoGuia);
+    botoes->addStretch();
+    botoes->addWidget(btnFechar);
+    auto *layout = new QVBoxLayout(pagina);
+    layout->addWidget(grdDividas, 1);
+    layout->addWidget(lbTotais);
+    layout->addWidget(pbGeracao);
+    layout->addLayout(botoes);
+    connect(btnFechar, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
+    connect(btnAdicionar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { AdicionarDividas(); }); });
+    connect(btnRemover, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { RemoverDividas(); }); });
+    connect(btnGerarComposicao, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { GerarArquivo(); }); });
+    return pagina;
+}
+
+QWidget *TfrmProtesto::CriarPaginaArquivo()
+{
+    using namespace frmprotesto;
+    auto *pagina = new QWidget;
+    memArquivo = new QPlainTextEdit(pagina);
+    memArquivo->setObjectName(QStringLiteral("memArquivo"));
+    memArquivo->setReadOnly(true);
+    memArquivo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont fixa(QStringLiteral("Monospace"));
+    fixa.setStyleHint(QFont::TypeWriter);
+    memArquivo->setFont(fixa);
+    lbPosicao = new QLabel(pagina);
+    lbPosicao->setObjectName(QStringLiteral("lbPosicao"));
+    auto *aviso = new QLabel(QStringLiteral("O webservice atual para transmissão do arquivo XML é o de homologação"), pagina);
+    auto *btnFechar = Botao(pagina, QStringLiteral("&Fechar"), "btnFecharArquivo", 24);
+    btnExportar = Botao(pagina, QStringLiteral("&Exportar Arquivo"), "btnExportar", 23);
+    btnTransmitir = Botao(pagina, QStringLiteral("&Transmitir Arquivo"), "btnTransmitir", 86);
+    btnTransmitir->setVisible(false);
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(btnExportar);
+    botoes->addWidget(btnTransmitir);
+    botoes->addWidget(aviso);
+    botoes->addStretch();
+    botoes->addWidget(btnFechar);
+    auto *layout = new QVBoxLayout(pagina);
+    layout->addWidget(memArquivo, 1);
+    layout->addWidget(lbPosicao);
+    layout->addLayout(botoes);
+    connect(btnFechar, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
+    connect(btnExportar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { ExportarArquivo(); }); });
+    connect(memArquivo, &QPlainTextEdit::cursorPositionChanged, this, [this] { PosicaoArquivo(); });
+    return pagina;
+}
+
+QWidget *TfrmProtesto::CriarPaginaConfiguracao()
+{
+    using namespace frmprotesto;
+    auto *pagina = new QWidget;
+    edApresentante = new QLineEdit(pagina);
+    edApresentante->setObjectName(QStringLiteral("edApresentante"));
+    edApresentante->setMaxLength(3);
+    edApresentante->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,3}")), edApresentante));
+    connect(edApresentante, &QLineEdit::textEdited, this, [this](const QString &texto) {
+        const int posicao = edApresentante->cursorPosition();
+        edApresentante->setText(texto.toUpper());
+        edApresentante->setCursorPosition(posicao);
+    });
+    edMunicipio = new QSpinBox(pagina);
+    edMunicipio->setObjectName(QStringLiteral("edMunicipio"));
+    edMunicipio->setRange(0, 9999999);
+    edBanco = new QSpinBox(pagina);
+    edBanco->setObjectName(QStringLiteral("edBanco"));
+    edBanco->setRange(0, 99999999);
+    edConta = new QLineEdit(pagina);
+    edConta->setObjectName(QStringLiteral("edConta"));
+    edConta->setMaxLength(10);
+    ckExecucao = new QCheckBox(QStringLiteral("Adicionar dívidas em execução ao lote de protesto"), pagina);
+    ckExecucao->setObjectName(QStringLiteral("ckExecucao"));
+    edPortador = new QLineEdit(pagina);
+    edPortador->setObjectName(QStringLiteral("edPortador"));
+    edPortador->setMaxLength(1);
+    edPortador->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[CIci]?")), edPortador));
+    cbAceite = new QComboBox(pagina);
+    cbAceite->setObjectName(QStringLiteral("cbAceite"));
+    cbAceite->addItem(QStringLiteral("Não (N)"), QStringLiteral("N"));
+    cbAceite->addItem(QStringLiteral("Sim (S)"), QStringLiteral("S"));
+    cbAceite->addItem(QStringLiteral("Em Branco ( )"), QStringLiteral("B"));
+    cbLayoutCDA = new QComboBox(pagina);
+    cbLayoutCDA->setObjectName(QStringLiteral("cbLayoutCDA"));
+    cbLayoutGuia = new QComboBox(pagina);
+    cbLayoutGuia->setObjectName(QStringLiteral("cbLayoutGuia"));
+    ckGerarArquivos = new QCheckBox(QStringLiteral("Gerar arquivos de CDA e Guia"), pagina);
+    ckGerarArquivos->setObjectName(QStringLiteral("ckGerarArquivos"));
+    cbFormato = new QComboBox(pagina);
+    cbFormato->setObjectName(QStringLiteral("cbFormato"));
+    cbFormato->addItems({QStringLiteral("TXT"), QStringLiteral("XML")});
+    edUsuario = new QLineEdit(pagina);
+    edUsuario->setObjectName(QStringLiteral("edUsuario"));
+    edUsuario->setMaxLength(20);
+    edSenha = new QLineEdit(pagina);
+    edSenha->setObjectName(QStringLiteral("edSenha"));
+    edSenha->setMaxLength(20);
+    edSenha->setEchoMode(QLineEdit::Password);
+    btnSalvar = Botao(pagina, QStringLiteral("&Salvar"), "btnSalvar", 42);
+    btnCancelar = Botao(pagina, QStringLiteral("&Cancelar"), "btnCancelar", 10);
+
+    auto *campos = new QFormLayout;
+    campos->addRow(QStringLiteral("Código do apresentante (fornecido pelo CRA), durante teste usar 999"), edApresentante);
+    campos->addRow(QStringLiteral("Código do município (comarca) onde será efetuado o protesto conforme tabela do IBGE"),
+                   edMunicipio);
+    campos->addRow(QStringLiteral("Banco"), edBanco);
+    campos->addRow(QStringLiteral("Conta"), edConta);
+    campos->addRow(QString(), ckExecucao);
+    campos->addRow(QStringLiteral("Declaração do Portador (\"C\" ou \"I\")"), edPortador);
+    campos->addRow(QStringLiteral("Enviar aceite como"), cbAceite);
+    campos->addRow(QString(), ckGerarArquivos);
+    campos->addRow(QStringLiteral("Layout de CDA"), cbLayoutCDA);
+    campos->addRow(QStringLiteral("Layout de Guia"), cbLayoutGuia);
+    campos->addRow(QStringLiteral("Formato do arquivo"), cbFormato);
+    campos->addRow(QStringLiteral("Usuário do Webservice XML"), edUsuario);
+    campos->addRow(QStringLiteral("Senha do Webservice XML"), edSenha);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnSalvar);
+    botoes->addWidget(btnCancelar);
+    auto *layout = new QVBoxLayout(pagina);
+    layout->addLayout(campos);
+    layout->addStretch();
+    layout->addLayout(botoes);
+    connect(ckGerarArquivos, &QCheckBox::toggled, this, [this](bool marcado) {
+        cbLayoutCDA->setEnabled(marcado);
+        cbLayoutGuia->setEnabled(marcado);
+    });
+    connect(btnSalvar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { SalvarConfiguracao(); }); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { CancelarConfiguracao(); });
+    return pagina;
+}
+
+int TfrmProtesto::LoteAtual() const
+{
+    return FLotes.Vazio() ? 0 : FLotes.Valor(QStringLiteral("ID_PROTESTO")).toInt();
+}
+
+void TfrmProtesto::AtualizarLotes(int manter)
+{
+    const int lote = manter != 0 ? manter : LoteAtual();
+    FLotes.Fechar();
+    FLotes.Abrir();
+    if (lote != 0)
+        FLotes.Localizar(QStringLiteral("ID_PROTESTO"), lote);
+    Botoes();
+}
+
+void TfrmProtesto::AtualizarDividas()
+{
+    FDividas.Fechar();
+    FDividas.DefinirParametro(QStringLiteral("ID_PROTESTO"), LoteAtual());
+    FDividas.Abrir();
+    const int quantidade = FDividas.Quantidade();
+    double total = 0;
+    TConsulta soma(AliasPadrao);
+    soma.Preparar(QStringLiteral("select sum(L.D009) from KOLT_PROTESTO_DIVIDA P join KOLT_LDIVIDA L "
+                                 "on (L.D000 = P.ID_DIVIDA) where P.ID_PROTESTO = :LOTE"));
+    soma.Vincular(QStringLiteral("LOTE"), LoteAtual());
+    total = soma.ValorUnico().toDouble();
+    lbTotais->setText(QStringLiteral("Qtde: %1    R$ %2").arg(quantidade).arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total, 'f', 2)));
+}
+
+void TfrmProtesto::Botoes()
+{
+    const int situacao = FLotes.Vazio() ? -1 : FLotes.Valor(QStringLiteral("TP_LOTE")).toInt();
+    const bool editavel = situacao == loteProtestoAberto || situacao == loteProtestoErro;
+    btnGerarLotes->setEnabled(editavel);
+}
+
+void TfrmProtesto::AtualizarTitulo()
+{
+    if (stkPaginas->currentIndex() == 1)
+        setWindowTitle(frmprotesto::Titulo + QStringLiteral(" [Configuração]"));
+    else
+        setWindowTitle(frmprotesto::Titulo);
+}
+
+bool TfrmProtesto::MostrarPagina(int pagina)
+{
+    const int lote = LoteAtual();
+    if (pagina != 0 && lote == 0)
+        return false;
+    if (pagina == 1) {
+        const TLoteProtesto dados = TLotesProtesto::Ler(lote);
+        btnAdicionar->setEnabled(dados.Editavel());
+        btnRemover->setEnabled(dados.Editavel());
+        btnGerarComposicao->setEnabled(dados.Editavel());
+        AtualizarDividas();
+    } else if (pagina == 2) {
+        const TLoteProtesto dados = TLotesProtesto::Ler(lote);
+        if (dados.Editavel())
+            return false;
+        memArquivo->setPlainText(TLotesProtesto::RetornaArquivo(lote));
+        btnTransmitir->setVisible(dados.Formato == QStringLiteral("XML"));
+        btnTransmitir->setEnabled(false);
+        PosicaoArquivo();
+    }
+    FPaginaAtual = pagina;
+    if (pgcProtesto->currentIndex() != pagina) {
+        QSignalBlocker bloqueio(pgcProtesto);
+        pgcProtesto->setCurrentIndex(pagina);
+    }
+    stkPaginas->setCurrentIndex(0);
+    AtualizarTitulo();
+    return true;
+}
+
+void TfrmProtesto::PosicaoArquivo()
+{
+    const QTextCursor cursor = memArquivo->textCursor();
+    lbPosicao->setText(QStringLiteral("Linha %1  Coluna %2").arg(cursor.blockNumber() + 1).arg(cursor.positionInBlock() + 1));
+}
+
+void TfrmProtesto::NovoLote()
+{
+    const int lote = TLotesProtesto::NovoLote(TParametrosProtesto::Ler());
+    AtualizarLotes(lote);
+    if (LoteAtual() == lote && MostrarPagina(1))
+        AdicionarDividas();
+}
+
+void TfrmProtesto::AdicionarDividas()
+{
+    const TParametrosProtesto parametros = TParametrosProtesto::Ler();
+    if (!FDicionario) {
+        FDicionario = std::make_unique<TDicionario_Dados>();
+        FDicionario->Table = QStringLiteral("KOLT_LDivida");
+        FDicionario->KeyField = QStringLiteral("D000");
+        FDicionario->Options = TDicionario_Dados::ddUseFilter;
+        FDicionario->SetCamposAdicionais(QStringLiteral("D000,D011"));
+        FDicionario->SetExternalFilter(QStringLiteral("0=1"));
+        FDicionario->Activate();
+    }
+    TConstrutorDeFiltro *filtro = FDicionario->FilterObj();
+    if (!filtro)
+        return;
+    filtro->ExibirLimite();
+    if (!filtro->Executar() || filtro->Resultado.trimmed().isEmpty())
+        return;
+    TLotesProtesto::AdicionarDividas(LoteAtual(), filtro->Resultado, filtro->Limite, parametros.Execucao);
+    AtualizarDividas();
+}
+
+void TfrmProtesto::RemoverDividas()
+{
+    QList<int> dividas;
+    for (const QModelIndex &linha : grdDividas->selectionModel()->selectedRows())
+        dividas.append(FDividas.index(linha.row(), 0).data(Qt::EditRole).toInt());
+    TLotesProtesto::RemoverDividas(LoteAtual(), dividas);
+    AtualizarDividas();
+}
+
+void TfrmProtesto::ExcluirLote()
+{
+    const QString titulo = QStringLiteral("Excluir lote de protesto");
+    const int lote = LoteAtual();
+    if (lote == 0)
+        throw ERecusa(titulo, QStringLiteral("Não há lote selecionado para excluir!"));
+    if (!TLotesProtesto::Ler(lote).Editavel())
+        throw ERecusa(titulo, QStringLiteral("Somente lote aberto pode ser excluído!"));
+    if (!Dialogos().Pergunta(titulo, QStringLiteral("Deseja realmente excluir o lote selecionado?")))
+        return;
+    TLotesProtesto::Excluir(lote);
+    AtualizarLotes();
+}
+
+void TfrmProtesto::GerarArquivo()
+{
+    const int lote = LoteAtual();
+    if (lote == 0)
+        return;
+    FLoteUnico.Executar([&] {
+        const TParametrosProtesto parametros = TParametrosProtesto::Ler();
+        TOpcoesGeracaoProtesto opcoes;
+        opcoes.VencimentoGuia = edVencimentoGuia->date();
+        if (parametros.GerarArquivos && TLotesProtesto::Ler(lote).Formato == QStringLiteral("TXT")) {
+            opcoes.Pasta = TfrmSelecaoPasta::SelecionarCaminho();
+            if (opcoes.Pasta.isEmpty())
+                return;
+        }
+        TResultadoGeracaoProtesto resultado;
+        pbGeracao->setVisible(true);
+        try {
+            TcxProgressControl progresso(pbGeracao);
+            resultado = TLotesProtesto::GerarArquivo(lote, parametros, opcoes, &progresso);
+        } catch (...) {
+            pbGeracao->setVisible(false);
+            AtualizarLotes(lote);
+            throw;
+        }
+        pbGeracao->setVisible(false);
+        AtualizarLotes(lote);
+        if (!resultado.FalhasGuias.isEmpty())
+            Dialogos().Mensagem(QStringLiteral("Erros ao gerar guia"), resultado.FalhasGuias.join(u'\n'),
+                                IDialogos::TIcone::Aviso);
+        Dialogos().Mensagem(resultado.Titulo, resultado.Mensagem, IDialogos::TIcone::Informacao);
+        MostrarPagina(2);
+    });
+}
+
+void TfrmProtesto::ExportarArquivo(const QString &arquivo)
+{
+    if (memArquivo->toPlainText().isEmpty())
+        throw ERecusa(QStringLiteral("Exportar Arquivo"), QStringLiteral("Arquivo não foi gerado!"));
+    const TLoteProtesto lote = TLotesProtesto::Ler(LoteAtual());
+    QString destino = arquivo;
+    if (destino.isEmpty()) {
+        const QString extensao = QFileInfo(lote.NomeArquivo).suffix();
+        destino = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar arquivo"), lote.NomeArquivo,
+                                               QStringLiteral("Arquivo de protesto (*.%1)").arg(extensao));
+    }
+    if (destino.isEmpty())
+        return;
+    const QString texto = TLotesProtesto::RetornaArquivo(lote.Id);
+    memArquivo->setPlainText(texto);
+    GravarArquivoInteiro(destino, TLotesProtesto::BytesArquivo(texto));
+}
+
+void TfrmProtesto::Configurar()
+{
+    DeclararParametroProtesto();
+    const TConfiguracaoProtesto c = LerConfiguracaoProtesto();
+    edApresentante->setText(c.Apresentante);
+    edMunicipio->setValue(c.Municipio);
+    edBanco->setValue(c.Banco > 0 ? c.Banco : 0);
+    edConta->setText(c.Conta);
+    ckExecucao->setChecked(c.Execucao);
+    edPortador->setText(c.Portador);
+    cbAceite->setCurrentIndex(qMax(0, cbAceite->findData(c.Aceite)));
+    cbLayoutCDA->clear();
+    frmprotesto::Layouts(cbLayoutCDA, 1001);
+    cbLayoutGuia->clear();
+    frmprotesto::Layouts(cbLayoutGuia, 7);
+    cbLayoutCDA->setCurrentIndex(qMax(0, cbLayoutCDA->findData(c.LayoutCDA)));
+    cbLayoutGuia->setCurrentIndex(qMax(0, cbLayoutGuia->findData(c.LayoutGuia)));
+    ckGerarArquivos->setChecked(c.GerarArquivos);
+    cbLayoutCDA->setEnabled(c.GerarArquivos);
+    cbLayoutGuia->setEnabled(c.GerarArquivos);
+    cbFormato->setCurrentIndex(c.Formato == QStringLiteral("XML") ? 1 : 0);
+    edUsuario->setText(c.Usuario);
+    edSenha->setText(c.Senha);
+    stkPaginas->setCurrentIndex(1);
+    AtualizarTitulo();
+    if (!c.AvisoSenha.isEmpty())
+        Dialogos().Mensagem(QStringLiteral("Atenção!"), c.AvisoSenha, IDialogos::TIcone::Aviso);
+}
+
+void TfrmProtesto::SalvarConfiguracao()
+{
+    TConfiguracaoProtesto c;
+    c.Apresentante = edApresentante->text();
+    c.Municipio = edMunicipio->value();
+    c.Banco = edBanco->value();
+    c.Conta = edConta->text();
+    c.Execucao = ckExecucao->isChecked();
+    c.Portador = edPortador->text().toUpper();
+    c.Aceite = cbAceite->currentData().toString();
+    c.LayoutCDA = cbLayoutCDA->currentData().isValid() ? cbLayoutCDA->currentData().toInt() : -1;
+    c.LayoutGuia = cbLayoutGuia->currentData().isValid() ? cbLayoutGuia->currentData().toInt() : -1;
+    c.GerarArquivos = ckGerarArquivos->isChecked();
+    c.Formato = cbFormato->currentText();
+    c.Usuario = edUsuario->text();
+    c.Senha = edSenha->text();
+    SalvarConfiguracaoProtesto(c);
+    lbVencimentoGuia->setVisible(c.GerarArquivos);
+    edVencimentoGuia->setVisible(c.GerarArquivos);
+    CancelarConfiguracao();
+}
+
+void TfrmProtesto::CancelarConfiguracao()
+{
+    stkPaginas->setCurrentIndex(0);
+    MostrarPagina(0);
+}
+
+void TfrmProtesto::closeEvent(QCloseEvent *evento)
+{
+    if (FLoteUnico.EmExecucao()) {
+        evento->ignore();
+        return;
+    }
+    TF_Padrao::closeEvent(evento);
+}
+
+#include "moc_frmProtesto.cpp"
