@@ -39,6 +39,7 @@
 #include "frmExecucaoDivida.h"
 #include "frmExecucaoLote.h"
 #include "JanelasInscricao.h"
+#include "JanelasRelatorios.h"
 #include "F_MostraLivro.h"
 #include "JanelasDicionario.h"
 #include "JanelasDividas.h"
@@ -186,6 +187,7 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasExecucaoLotes();
     RegistrarJanelasProcessosExecucao();
     RegistrarJanelasInscricao();
+    RegistrarJanelasRelatorios();
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()
