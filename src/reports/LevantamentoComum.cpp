@@ -31,6 +31,28 @@ const QString levcom_SQLEnderecoPessoa = QStringLiteral(
 const QString levcom_SQLLogradouro = QStringLiteral(
     "select PREFIXO, TITULO, NOME, BAIRRO, CIDADE, ESTADO from PROC_DRYX_ENDERECOS(:CODIGO)");
 
+// Unpaid instalments still in the origin module (the data table's rows of
+// the inscription, their carnês and instalments, by the module's table
+// description: fixed names of the program, never the clerk's text).
+const QString levcom_SQLOrigem = QStringLiteral(
+    "select a.REFERENCIAL as REFERENCIALCARNE, a.AVISO,\n"
+    "  substring(coalesce(a.COMPETENCIA_BASE, a.COMPETENCIA) from 1 for 4) as ANO,\n"
+    "  c.DESCRICAO as TRIBUTO, b.REFERENCIAL, b.VENCIMENTO, b.PARCELA, b.VALOR as VALORINICIAL\n"
+    "from %1 d\n"
+    "  join %2 a on (a.REFERENCIAL_DADOS = d.%3)\n"
+    "  join %4 b on (b.REFERENCIAL_CARNE = a.REFERENCIAL)\n"
+    "  join ZEQ_TRIBUTOS c on (c.TRIBUTO = a.TRIBUTO and c.MODULO = :MODULO)\n"
+    "  left join ZEQ_TRIBUTOS_DETALHES e on (e.TRIBUTO = a.TRIBUTO and e.COMPETENCIA = a.COMPETENCIA)\n"
+    "where d.%5 = :INSCRICAO\n"
+    "  and b.PARCELA > 0 and b.STATUS in (0, 3, 7)\n"
+    "  and a.STATUS >= 1 and a.STATUS < 6\n"
+    "  and ((e.PAG_VOLUNTARIO = 'N') or (e.PAG_VOLUNTARIO is null))\n"
+    "  and %6\n"
+    "order by a.REFERENCIAL, 3, b.PARCELA");
+
+// No data rows of future years, for the modules kept per year.
+const QString levcom_SQLCompetencia = QStringLiteral("substring(d.COMPETENCIA from 1 for 4) <= :ANO");
+
 QString levcom_Texto(const QVariant &valor)
 {
     return valor.isNull() ? QString() : valor.toString().trimmed();
@@ -176,4 +198,48 @@ double AbatimentosPagamentos(double total, double fracaoPaga, double porcentagen
 QDate DataDoLevantamento(const TOpcoesLevantamento &opcoes)
 {
     return opcoes.DataServidor.isValid() ? opcoes.DataServidor : ServerToday();
+}
+
+QList<TParcelaOrigemLevantamento> LerOrigemLevantamento(const TOpcoesLevantamento &opcoes)
+{
+    const TDicInfo dic = DicCamposLink(opcoes.Modulo);
+    const QDate data = DataDoLevantamento(opcoes);
+    static const QStringList semCompetencia{QStringLiteral("ZOC"), QStringLiteral("WEXL"), QStringLiteral("DAV"),
+                                            QStringLiteral("KOLT")};
+    const bool porAno = !semCompetencia.contains(opcoes.Modulo);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(levcom_SQLOrigem.arg(dic.Tabela_Dados, dic.Tabela_Carnes, dic.Campo_Dados_Ref, dic.Tabela_Parcelas,
+                                          dic.Campo_Ident, porAno ? levcom_SQLCompetencia : QStringLiteral("0=0")));
+    consulta.Vincular(QStringLiteral("MODULO"), opcoes.Modulo);
+    consulta.Vincular(QStringLiteral("INSCRICAO"), InscricaoVinculada(opcoes.Modulo, opcoes.Inscricao));
+    if (porAno)
+        consulta.Vincular(QStringLiteral("ANO"), QString::number(data.year()));
+    consulta.Executar();
+    QList<TParcelaOrigemLevantamento> parcelas;
+    while (consulta.Proximo()) {
+        TParcelaOrigemLevantamento p;
+        p.Carne = levcom_Texto(consulta.Valor(QStringLiteral("REFERENCIALCARNE")));
+        p.Ano = levcom_Texto(consulta.Valor(QStringLiteral("ANO")));
+        p.Tributo = levcom_Texto(consulta.Valor(QStringLiteral("TRIBUTO")));
+        p.Aviso = levcom_Texto(consulta.Valor(QStringLiteral("AVISO")));
+        p.Parcela = consulta.Valor(QStringLiteral("PARCELA")).toInt();
+        p.Vencimento = DataLevantamento(consulta.Valor(QStringLiteral("VENCIMENTO")));
+        const TAcrescimos a =
+            Acrescimos(opcoes.Modulo, consulta.Valor(QStringLiteral("REFERENCIAL")).toInt(), p.Vencimento, data);
+        p.Vencida = a.Vencida;
+        p.Valores.Inicial = consulta.Valor(QStringLiteral("VALORINICIAL")).toDouble();
+        p.Valores.Multa = a.Multa;
+        p.Valores.Juros = a.Juros;
+        p.Valores.Correcao = a.Correcao;
+        p.Valores.Atual = RoundDec(p.Valores.Inicial + a.Multa + a.Juros + a.Correcao, 4);
+        parcelas.append(p);
+    }
+    return parcelas;
+}
+
+QDate DataLevantamento(const QVariant &valor)
+{
+    if (valor.isNull())
+        return QDate();
+    return valor.metaType().id() == QMetaType::QDateTime ? valor.toDateTime().date() : valor.toDate();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -71,3 +72,25 @@ double AbatimentosPagamentos(double total, double fracaoPaga, double porcentagen
 
 // The server's date when the options give none.
 QDate DataDoLevantamento(const TOpcoesLevantamento &opcoes);
+
+// An unpaid instalment still in the origin module, not yet inscribed.
+struct TParcelaOrigemLevantamento
+{
+    QString Carne;
+    QString Ano;
+    QString Tributo;
+    QString Aviso;
+    int Parcela = 0;
+    QDate Vencimento;
+    TValoresLevantamento Valores;
+    bool Vencida = false;
+};
+
+// The unpaid instalments of the inscription's printed carnês still in the
+// module (status 0, 3 or 7; carnês from 1 to 5; no voluntary payment; no
+// data rows of future years for the modules kept per year), by carnê,
+// year and instalment, valued on the survey's date.
+QList<TParcelaOrigemLevantamento> LerOrigemLevantamento(const TOpcoesLevantamento &opcoes);
+
+// A date column as a date (a date-time loses its time).
+QDate DataLevantamento(const QVariant &valor);

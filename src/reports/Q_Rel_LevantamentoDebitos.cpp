@@ -29,28 +29,6 @@ enum levdeb_Tipo {
     levdeb_TotalGrupo = 6,     // the year's or agreement's totals and the running total
 };
 
-// Unpaid instalments still in the origin module (the data table's rows of
-// the inscription, their carnês and instalments, by the module's table
-// description: fixed names of the program, never the clerk's text).
-const QString levdeb_SQLOrigem = QStringLiteral(
-    "select a.REFERENCIAL as REFERENCIALCARNE, a.AVISO,\n"
-    "  substring(coalesce(a.COMPETENCIA_BASE, a.COMPETENCIA) from 1 for 4) as ANO,\n"
-    "  c.DESCRICAO as TRIBUTO, b.REFERENCIAL, b.VENCIMENTO, b.PARCELA, b.VALOR as VALORINICIAL\n"
-    "from %1 d\n"
-    "  join %2 a on (a.REFERENCIAL_DADOS = d.%3)\n"
-    "  join %4 b on (b.REFERENCIAL_CARNE = a.REFERENCIAL)\n"
-    "  join ZEQ_TRIBUTOS c on (c.TRIBUTO = a.TRIBUTO and c.MODULO = :MODULO)\n"
-    "  left join ZEQ_TRIBUTOS_DETALHES e on (e.TRIBUTO = a.TRIBUTO and e.COMPETENCIA = a.COMPETENCIA)\n"
-    "where d.%5 = :INSCRICAO\n"
-    "  and b.PARCELA > 0 and b.STATUS in (0, 3, 7)\n"
-    "  and a.STATUS >= 1 and a.STATUS < 6\n"
-    "  and ((e.PAG_VOLUNTARIO = 'N') or (e.PAG_VOLUNTARIO is null))\n"
-    "  and %6\n"
-    "order by a.REFERENCIAL, 3, b.PARCELA");
-
-// No data rows of future years, for the modules kept per year.
-const QString levdeb_SQLCompetencia = QStringLiteral("substring(d.COMPETENCIA from 1 for 4) <= :ANO");
-
 // The unpaid instalments of the agreements over the inscription's debts.
 const QString levdeb_SQLAcordos = QStringLiteral(
     "select distinct a.REFERENCIAL as REFERENCIALCARNE, coalesce(t.DESCRICAO, 'Padrao') as TIPO_CARNE,\n"
@@ -175,38 +153,17 @@ void TQ_Rel_LevantamentoDebitos::Abrir()
 
 void TQ_Rel_LevantamentoDebitos::LerOrigem()
 {
-    const TDicInfo dic = DicCamposLink(FOpcoes.Modulo);
-    static const QStringList semCompetencia{QStringLiteral("ZOC"), QStringLiteral("WEXL"), QStringLiteral("DAV"),
-                                            QStringLiteral("KOLT")};
-    const bool porAno = !semCompetencia.contains(FOpcoes.Modulo);
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(levdeb_SQLOrigem.arg(dic.Tabela_Dados, dic.Tabela_Carnes, dic.Campo_Dados_Ref, dic.Tabela_Parcelas,
-                                          dic.Campo_Ident, porAno ? levdeb_SQLCompetencia : QStringLiteral("0=0")));
-    consulta.Vincular(QStringLiteral("MODULO"), FOpcoes.Modulo);
-    consulta.Vincular(QStringLiteral("INSCRICAO"), InscricaoVinculada(FOpcoes.Modulo, FOpcoes.Inscricao));
-    if (porAno)
-        consulta.Vincular(QStringLiteral("ANO"), QString::number(FOpcoes.DataServidor.year()));
-    consulta.Executar();
-    while (consulta.Proximo()) {
+    for (const TParcelaOrigemLevantamento &parcela : LerOrigemLevantamento(FOpcoes)) {
         TLinhaValor linha;
-        const QString carne = levdeb_Texto(consulta.Valor(QStringLiteral("REFERENCIALCARNE")));
-        const QString ano = levdeb_Texto(consulta.Valor(QStringLiteral("ANO")));
-        linha.Grupo = ano;
-        linha.TextoGrupo = QStringLiteral("Ano : ") + ano;
-        linha.Subgrupo = carne;
-        linha.TextoSubgrupo = levdeb_Texto(consulta.Valor(QStringLiteral("TRIBUTO")));
-        linha.TextoSubgrupo2 = QStringLiteral("Carnê : %1     Aviso : %2")
-                                   .arg(carne, levdeb_Texto(consulta.Valor(QStringLiteral("AVISO"))));
-        linha.Parcela = consulta.Valor(QStringLiteral("PARCELA")).toInt();
-        linha.Vencimento = levdeb_Data(consulta.Valor(QStringLiteral("VENCIMENTO")));
-        const TAcrescimos a = Acrescimos(FOpcoes.Modulo, consulta.Valor(QStringLiteral("REFERENCIAL")).toInt(),
-                                         linha.Vencimento, FOpcoes.DataServidor);
-        linha.Vencida = a.Vencida;
-        linha.Valores.Inicial = consulta.Valor(QStringLiteral("VALORINICIAL")).toDouble();
-        linha.Valores.Multa = a.Multa;
-        linha.Valores.Juros = a.Juros;
-        linha.Valores.Correcao = a.Correcao;
-        linha.Valores.Atual = RoundDec(linha.Valores.Inicial + a.Multa + a.Juros + a.Correcao, 4);
+        linha.Grupo = parcela.Ano;
+        linha.TextoGrupo = QStringLiteral("Ano : ") + parcela.Ano;
+        linha.Subgrupo = parcela.Carne;
+        linha.TextoSubgrupo = parcela.Tributo;
+        linha.TextoSubgrupo2 = QStringLiteral("Carnê : %1     Aviso : %2").arg(parcela.Carne, parcela.Aviso);
+        linha.Parcela = parcela.Parcela;
+        linha.Vencimento = parcela.Vencimento;
+        linha.Valores = parcela.Valores;
+        linha.Vencida = parcela.Vencida;
         FOrigem.append(linha);
     }
 }

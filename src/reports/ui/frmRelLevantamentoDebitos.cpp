@@ -10,6 +10,7 @@
 #include "Q_Rel_DebitoSintetico.h"
 #include "Q_Rel_LevantamentoDebitos.h"
 #include "RelatorioLayout.h"
+#include "relLevantamentoDebitosPorExecucao.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -126,6 +127,12 @@ void TfrmRelLevantamentoDebitos::btnImprimirClick()
     switch (cbbLayout->currentIndex()) {
     case 0: {
         TQ_Rel_LevantamentoDebitos relatorio(opcoes);
+        relatorio.Abrir();
+        JanelasImpressao()->Visualizar(relatorio.Relatorio().PrepararPaginas());
+        break;
+    }
+    case 1: {
+        TrelLevantamentoDebitosPorExecucao relatorio(opcoes);
         relatorio.Abrir();
         JanelasImpressao()->Visualizar(relatorio.Relatorio().PrepararPaginas());
         break;
