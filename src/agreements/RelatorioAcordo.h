@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BandasLayout.h"
 #include "LayoutDocumento.h"
 #include "RelatorioLayout.h"
 
@@ -9,32 +10,15 @@
 
 class TConjuntoDados;
 
-// What the agreement reports share: the band layouts they build in code
-// (texts, fields and money in the sizes they print at) and a layout run
-// whose named bands paint their rows on alternating backgrounds.
+// What the agreement reports share: the band pieces of every fixed report,
+// a few helpers over their data sets, and a layout run whose named bands
+// paint their rows on alternating backgrounds.
 
 namespace RelAcordo {
 
-// Money prints with thousands separators and two decimals.
-inline const QString MascaraMoeda = QStringLiteral(",0.00");
-// Sizes in millimetres and points.
-constexpr double Linha = 4;
-constexpr double Pontos = 7;
+// The band pieces every fixed report builds with.
+using namespace BandasLayout;
 
-TComponenteLayout Texto(const QString &texto, const QRectF &caixa, bool negrito = false,
-                        Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter);
-TComponenteLayout Campo(const QString &dados, const QString &campo, const QRectF &caixa,
-                        Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter,
-                        const QString &mascara = QString());
-// A money field, right-aligned.
-TComponenteLayout Moeda(const QString &dados, const QString &campo, const QRectF &caixa);
-// A band not yet in a layout: filled first, then appended in print order
-// (a reference into the layout's list would not outlive the next band).
-TBandaLayout NovaBanda(TTipoBanda tipo, const QString &nome, double altura);
-// A horizontal rule across the band at y.
-TComponenteLayout Regua(double y, double largura);
-// An amount as the reports print it: rounded to cents, ",0.00".
-QString TextoMoeda(double valor);
 // The sum of a numeric field over every row of the data set, each row's
 // value as it stands; the current row is kept.
 double Soma(TConjuntoDados &dados, const QString &campo);

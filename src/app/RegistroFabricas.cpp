@@ -40,6 +40,7 @@
 #include "frmExecucaoDivida.h"
 #include "frmExecucaoLote.h"
 #include "JanelasInscricao.h"
+#include "JanelasRelatorios.h"
 #include "JanelasTroca.h"
 #include "F_MostraLivro.h"
 #include "JanelasDicionario.h"
@@ -191,6 +192,7 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasExecucaoLotes();
     RegistrarJanelasProcessosExecucao();
     RegistrarJanelasInscricao();
+    RegistrarJanelasRelatorios();
     RegistrarJanelasTroca();
 }
 

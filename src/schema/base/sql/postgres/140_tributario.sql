@@ -590,6 +590,10 @@ create table BLQ_CADASTRO (
   M000 integer,
   M001 varchar(20),
   M002 integer,
+  -- The address: the street's reference, the number and the complement.
+  M003 integer,
+  M004 varchar(10),
+  M005 varchar(30),
   constraint PK_BLQ_CADASTRO primary key (REFERENCIAL)
 );
 
