@@ -203,11 +203,7 @@ void TQ_Rel_LevantamentoDebitos::LerAcordos()
         const TAcrescimos a = Acrescimos(QStringLiteral("KOLT"), consulta.Valor(QStringLiteral("REFERENCIAL")).toInt(),
                                          linha.Vencimento, FOpcoes.DataServidor);
         linha.Vencida = a.Vencida;
-        linha.Valores.Inicial = consulta.Valor(QStringLiteral("VALORINICIAL")).toDouble();
-        linha.Valores.Multa = a.Multa;
-        linha.Valores.Juros = a.Juros;
-        linha.Valores.Correcao = a.Correcao;
-        linha.Valores.Atual = RoundDec(linha.Valores.Inicial + a.Multa + a.Juros + a.Correcao, 4);
+        linha.Valores = ValoresAcordoLevantamento(consulta.Valor(QStringLiteral("VALORINICIAL")).toDouble(), a);
         FAcordos.append(linha);
     }
     // Agreements in the order of their debts' years (as text), each with
@@ -234,16 +230,7 @@ void TQ_Rel_LevantamentoDebitos::LerAbertos()
         linha.Parcela = consulta.Valor(QStringLiteral("PARCELA")).toInt();
         linha.Vencimento = levdeb_Data(consulta.Valor(QStringLiteral("VENCIMENTO")));
         linha.Vencida = linha.Vencimento.isValid() && linha.Vencimento < FOpcoes.DataServidor;
-        TValoresLevantamento &v = linha.Valores;
-        v.Inicial = consulta.Valor(QStringLiteral("VALORINICIAL")).toDouble();
-        v.Aditamento = consulta.Valor(QStringLiteral("ADITAMENTO")).toDouble();
-        v.Correcao = consulta.Valor(QStringLiteral("CORRECAO")).toDouble();
-        v.Multa = consulta.Valor(QStringLiteral("MULTA")).toDouble();
-        v.Juros = consulta.Valor(QStringLiteral("JUROS")).toDouble();
-        v.Atual = RoundDec(v.Inicial + v.Aditamento + v.Correcao + v.Multa + v.Juros, 4);
-        v.Abatimentos = AbatimentosPagamentos(v.Atual, consulta.Valor(QStringLiteral("FRACAO")).toDouble(),
-                                              consulta.Valor(QStringLiteral("PORCENTAGENS")).toDouble(),
-                                              consulta.Valor(QStringLiteral("VALORES")).toDouble());
+        linha.Valores = ValoresAbertoLevantamento(consulta);
         FAbertos.append(linha);
     }
 }

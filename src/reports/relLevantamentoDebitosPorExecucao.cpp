@@ -185,11 +185,7 @@ void TrelLevantamentoDebitosPorExecucao::LerAcordos()
         const TAcrescimos a = Acrescimos(QStringLiteral("KOLT"), consulta.Valor(QStringLiteral("REFPARCELA")).toInt(),
                                          p.Vencimento, FOpcoes.DataServidor);
         p.Vencida = a.Vencida;
-        p.Valores.Inicial = consulta.Valor(QStringLiteral("VALOR")).toDouble();
-        p.Valores.Multa = a.Multa;
-        p.Valores.Juros = a.Juros;
-        p.Valores.Correcao = a.Correcao;
-        p.Valores.Atual = RoundDec(p.Valores.Inicial + a.Multa + a.Juros + a.Correcao, 4);
+        p.Valores = ValoresAcordoLevantamento(consulta.Valor(QStringLiteral("VALOR")).toDouble(), a);
         FDividas.append(p);
     }
 }
@@ -212,16 +208,7 @@ void TrelLevantamentoDebitosPorExecucao::LerAbertos()
         p.Parcela = consulta.Valor(QStringLiteral("PARCELA")).toInt();
         p.Vencimento = DataLevantamento(consulta.Valor(QStringLiteral("VENCIMENTO")));
         p.Vencida = p.Vencimento.isValid() && p.Vencimento < FOpcoes.DataServidor;
-        TValoresLevantamento &v = p.Valores;
-        v.Inicial = consulta.Valor(QStringLiteral("VALORINICIAL")).toDouble();
-        v.Aditamento = consulta.Valor(QStringLiteral("ADITAMENTO")).toDouble();
-        v.Correcao = consulta.Valor(QStringLiteral("CORRECAO")).toDouble();
-        v.Multa = consulta.Valor(QStringLiteral("MULTA")).toDouble();
-        v.Juros = consulta.Valor(QStringLiteral("JUROS")).toDouble();
-        v.Atual = RoundDec(v.Inicial + v.Aditamento + v.Correcao + v.Multa + v.Juros, 4);
-        v.Abatimentos = AbatimentosPagamentos(v.Atual, consulta.Valor(QStringLiteral("FRACAO")).toDouble(),
-                                              consulta.Valor(QStringLiteral("PORCENTAGENS")).toDouble(),
-                                              consulta.Valor(QStringLiteral("VALORES")).toDouble());
+        p.Valores = ValoresAbertoLevantamento(consulta);
         FDividas.append(p);
     }
 }
