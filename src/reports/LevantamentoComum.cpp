@@ -243,3 +243,29 @@ QDate DataLevantamento(const QVariant &valor)
         return QDate();
     return valor.metaType().id() == QMetaType::QDateTime ? valor.toDateTime().date() : valor.toDate();
 }
+
+TValoresLevantamento ValoresAbertoLevantamento(const TConsulta &consulta)
+{
+    TValoresLevantamento v;
+    v.Inicial = consulta.Valor(QStringLiteral("VALORINICIAL")).toDouble();
+    v.Aditamento = consulta.Valor(QStringLiteral("ADITAMENTO")).toDouble();
+    v.Correcao = consulta.Valor(QStringLiteral("CORRECAO")).toDouble();
+    v.Multa = consulta.Valor(QStringLiteral("MULTA")).toDouble();
+    v.Juros = consulta.Valor(QStringLiteral("JUROS")).toDouble();
+    v.Atual = RoundDec(v.Inicial + v.Aditamento + v.Correcao + v.Multa + v.Juros, 4);
+    v.Abatimentos = AbatimentosPagamentos(v.Atual, consulta.Valor(QStringLiteral("FRACAO")).toDouble(),
+                                          consulta.Valor(QStringLiteral("PORCENTAGENS")).toDouble(),
+                                          consulta.Valor(QStringLiteral("VALORES")).toDouble());
+    return v;
+}
+
+TValoresLevantamento ValoresAcordoLevantamento(double inicial, const TAcrescimos &acrescimos)
+{
+    TValoresLevantamento v;
+    v.Inicial = inicial;
+    v.Multa = acrescimos.Multa;
+    v.Juros = acrescimos.Juros;
+    v.Correcao = acrescimos.Correcao;
+    v.Atual = RoundDec(v.Inicial + acrescimos.Multa + acrescimos.Juros + acrescimos.Correcao, 4);
+    return v;
+}

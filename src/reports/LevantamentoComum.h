@@ -70,6 +70,17 @@ TAcrescimos Acrescimos(const QString &sistema, int parcela, const QDate &vencime
 // fraction, the sums of its discount rows' percentages and values.
 double AbatimentosPagamentos(double total, double fracaoPaga, double porcentagens, double valores);
 
+class TConsulta;
+
+// The amounts of an open debt's origin instalment from the columns
+// VALORINICIAL, ADITAMENTO, CORRECAO, MULTA, JUROS (the current value is
+// their sum) and FRACAO, PORCENTAGENS, VALORES (see AbatimentosPagamentos).
+TValoresLevantamento ValoresAbertoLevantamento(const TConsulta &consulta);
+
+// The amounts of an agreement's instalment of value `inicial` with what it
+// owes on the date beyond it.
+TValoresLevantamento ValoresAcordoLevantamento(double inicial, const TAcrescimos &acrescimos);
+
 // The server's date when the options give none.
 QDate DataDoLevantamento(const TOpcoesLevantamento &opcoes);
 

@@ -4,6 +4,7 @@
 #include "BandasLayout.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "LevantamentoBandas.h"
 #include "RelatorioLayout.h"
 #include "TabelasModulo.h"
 
@@ -202,11 +203,7 @@ void TQ_Rel_LevantamentoDebitos::LerAcordos()
         const TAcrescimos a = Acrescimos(QStringLiteral("KOLT"), consulta.Valor(QStringLiteral("REFERENCIAL")).toInt(),
                                          linha.Vencimento, FOpcoes.DataServidor);
         linha.Vencida = a.Vencida;
-        linha.Valores.Inicial = consulta.Valor(QStringLiteral("VALORINICIAL")).toDouble();
-        linha.Valores.Multa = a.Multa;
-        linha.Valores.Juros = a.Juros;
-        linha.Valores.Correcao = a.Correcao;
-        linha.Valores.Atual = RoundDec(linha.Valores.Inicial + a.Multa + a.Juros + a.Correcao, 4);
+        linha.Valores = ValoresAcordoLevantamento(consulta.Valor(QStringLiteral("VALORINICIAL")).toDouble(), a);
         FAcordos.append(linha);
     }
     // Agreements in the order of their debts' years (as text), each with
@@ -233,16 +230,7 @@ void TQ_Rel_LevantamentoDebitos::LerAbertos()
         linha.Parcela = consulta.Valor(QStringLiteral("PARCELA")).toInt();
         linha.Vencimento = levdeb_Data(consulta.Valor(QStringLiteral("VENCIMENTO")));
         linha.Vencida = linha.Vencimento.isValid() && linha.Vencimento < FOpcoes.DataServidor;
-        TValoresLevantamento &v = linha.Valores;
-        v.Inicial = consulta.Valor(QStringLiteral("VALORINICIAL")).toDouble();
-        v.Aditamento = consulta.Valor(QStringLiteral("ADITAMENTO")).toDouble();
-        v.Correcao = consulta.Valor(QStringLiteral("CORRECAO")).toDouble();
-        v.Multa = consulta.Valor(QStringLiteral("MULTA")).toDouble();
-        v.Juros = consulta.Valor(QStringLiteral("JUROS")).toDouble();
-        v.Atual = RoundDec(v.Inicial + v.Aditamento + v.Correcao + v.Multa + v.Juros, 4);
-        v.Abatimentos = AbatimentosPagamentos(v.Atual, consulta.Valor(QStringLiteral("FRACAO")).toDouble(),
-                                              consulta.Valor(QStringLiteral("PORCENTAGENS")).toDouble(),
-                                              consulta.Valor(QStringLiteral("VALORES")).toDouble());
+        linha.Valores = ValoresAbertoLevantamento(consulta);
         FAbertos.append(linha);
     }
 }
@@ -259,17 +247,7 @@ void TQ_Rel_LevantamentoDebitos::LinhaValores(int tipo, int secao, const QString
                                               const TValoresLevantamento &v)
 {
     NovaLinha(tipo, secao, texto);
-    FLinhas.DefinirValor(QStringLiteral("LISTA"), lista);
-    FLinhas.DefinirValor(QStringLiteral("INICIAL"), v.Inicial);
-    // A negative amendment prints in red: it goes to a field of its own.
-    FLinhas.DefinirValor(v.Aditamento < 0 ? QStringLiteral("ADITAMENTO_NEG") : QStringLiteral("ADITAMENTO"),
-                         v.Aditamento);
-    FLinhas.DefinirValor(QStringLiteral("CORRECAO"), v.Correcao);
-    FLinhas.DefinirValor(QStringLiteral("MULTA"), v.Multa);
-    FLinhas.DefinirValor(QStringLiteral("JUROS"), v.Juros);
-    FLinhas.DefinirValor(QStringLiteral("ATUAL"), v.Atual);
-    FLinhas.DefinirValor(QStringLiteral("ABATIMENTOS"), v.Abatimentos);
-    FLinhas.DefinirValor(QStringLiteral("DEVIDO"), v.Devido());
+    DefinirValoresLevantamento(FLinhas, lista, v);
 }
 
 // Walks the section's instalments: a year (or agreement) group holds carnê
@@ -281,31 +259,25 @@ void TQ_Rel_LevantamentoDebitos::Secao(int secao, const QString &titulo, const Q
         return;
     NovaLinha(levdeb_Secao, secao, titulo);
     FLinhas.Gravar();
-    TValoresLevantamento ano;
-    TValoresLevantamento vencidas;
-    TValoresLevantamento aVencer;
-    QStringList listaVencidas;
-    QStringList listaAVencer;
+    TBlocosLevantamento blocos;
     const auto fecharSubgrupo = [&] {
         LinhaValores(levdeb_Vencidas, secao, secao == 1 ? QStringLiteral("Vencidas") : QStringLiteral("Vencidas "),
-                     listaVencidas.join(QStringLiteral(", ")), vencidas);
+                     blocos.ListaVencidas.join(QStringLiteral(", ")), blocos.Vencidas);
         FLinhas.Gravar();
-        LinhaValores(levdeb_AVencer, secao, QStringLiteral("À Vencer"), listaAVencer.join(QStringLiteral(", ")), aVencer);
+        LinhaValores(levdeb_AVencer, secao, QStringLiteral("À Vencer"), blocos.ListaAVencer.join(QStringLiteral(", ")),
+                     blocos.AVencer);
         FLinhas.Gravar();
-        vencidas = {};
-        aVencer = {};
-        listaVencidas.clear();
-        listaAVencer.clear();
+        blocos.LimparBlocos();
     };
     const auto fecharGrupo = [&](const TLinhaValor &ultima) {
         // The open section's running total is what is owed.
-        FAcumulado += secao == 3 ? ano.Devido() : ano.Atual;
+        FAcumulado += secao == 3 ? blocos.Grupo.Devido() : blocos.Grupo.Atual;
         LinhaValores(levdeb_TotalGrupo, secao,
                      secao == 3 ? QStringLiteral("Total de: ") + ultima.Grupo : QStringLiteral("Total do ano :"),
-                     QString(), ano);
+                     QString(), blocos.Grupo);
         FLinhas.DefinirValor(QStringLiteral("ACUMULADO"), FAcumulado);
         FLinhas.Gravar();
-        ano = {};
+        blocos.Grupo = {};
     };
     for (int i = 0; i < linhas.size(); ++i) {
         const TLinhaValor &linha = linhas[i];
@@ -328,16 +300,8 @@ void TQ_Rel_LevantamentoDebitos::Secao(int secao, const QString &titulo, const Q
         FLinhas.DefinirValor(QStringLiteral("PARCELA"), linha.Parcela);
         FLinhas.DefinirValor(QStringLiteral("VENCIMENTO"), linha.Vencimento);
         FLinhas.Gravar();
-        ano += linha.Valores;
-        if (linha.Vencida) {
-            listaVencidas.append(QString::number(linha.Parcela));
-            vencidas += linha.Valores;
-            FVencido += linha.Valores;
-        } else {
-            listaAVencer.append(QString::number(linha.Parcela));
-            aVencer += linha.Valores;
-            FAVencer += linha.Valores;
-        }
+        blocos.Somar(linha.Parcela, linha.Vencida, linha.Valores);
+        (linha.Vencida ? FVencido : FAVencer) += linha.Valores;
     }
     fecharSubgrupo();
     fecharGrupo(linhas.last());
@@ -358,52 +322,13 @@ void TQ_Rel_LevantamentoDebitos::Montar()
 
     // The amount columns: the open section adds the amendment, payments and
     // discounts and the due value.
-    struct TColuna { const char *Campo; const char *Rotulo; double X; bool SoLonga; };
-    const double w = 24;
-    const QList<TColuna> colunas{
-        {"INICIAL", "Valor Inicial", 60, false}, {"ADITAMENTO", "Aditamento", 86, true},
-        {"CORRECAO", "Correção", 112, false},    {"MULTA", "Multa", 138, false},
-        {"JUROS", "Juros", 164, false},          {"ATUAL", "Valor Atual", 190, false},
-        {"ABATIMENTOS", "Pagtos/Desc", 216, true}, {"DEVIDO", "Valor Devido", 242, true}};
-    const auto valores = [&](TBandaLayout &banda, bool longaBanda, double y, bool negrito) {
-        for (const TColuna &c : colunas) {
-            if (c.SoLonga && !longaBanda)
-                continue;
-            TComponenteLayout campo = Moeda(levdeb_Linhas, QString::fromLatin1(c.Campo), QRectF(c.X, y, w, Linha));
-            campo.Negrito = negrito;
-            banda.Componentes.append(campo);
-            if (QLatin1String(c.Campo) == QLatin1String("ADITAMENTO")) {
-                TComponenteLayout vermelho =
-                    Moeda(levdeb_Linhas, QStringLiteral("ADITAMENTO_NEG"), QRectF(c.X, y, w, Linha));
-                vermelho.Cor = Qt::red;
-                vermelho.Negrito = negrito;
-                banda.Componentes.append(vermelho);
-            }
-        }
-    };
-    const auto rotulos = [&](TBandaLayout &banda, bool longaBanda, double y, bool parcela) {
-        if (parcela) {
-            banda.Componentes.append(Texto(QStringLiteral("Parcela"), QRectF(0, y, 14, Linha), true));
-            banda.Componentes.append(Texto(QStringLiteral("Vencimento"), QRectF(16, y, 22, Linha), true));
-        }
-        for (const TColuna &c : colunas) {
-            if (!c.SoLonga || longaBanda)
-                banda.Componentes.append(Texto(QString::fromUtf8(c.Rotulo), QRectF(c.X, y, w, Linha), true,
-                                               Qt::AlignRight | Qt::AlignVCenter));
-        }
-    };
-
-    // The inscription, the taxpayer and the address under the page header.
-    TBandaLayout &cabecalho =
-        FLayout.AdicionarBanda(TTipoBanda::CabecalhoColuna, QStringLiteral("CabecalhoInscricao"), 3 * Linha + 2);
-    cabecalho.Componentes.append(Texto(QStringLiteral("Inscrição : "), QRectF(0, 0, 20, Linha), true));
-    cabecalho.Componentes.append(
-        Texto(FCabecalho.Encontrado ? FOpcoes.Inscricao : QString(), QRectF(20, 0, 80, Linha)));
-    cabecalho.Componentes.append(Texto(QStringLiteral("Nome : "), QRectF(0, Linha, 20, Linha), true));
-    cabecalho.Componentes.append(Texto(FCabecalho.Nome, QRectF(20, Linha, 160, Linha)));
-    cabecalho.Componentes.append(Texto(QStringLiteral("Endereço : "), QRectF(0, 2 * Linha, 20, Linha), true));
-    cabecalho.Componentes.append(Texto(FCabecalho.Endereco, QRectF(20, 2 * Linha, largura - 20, Linha)));
-    cabecalho.Componentes.append(Regua(3 * Linha + 1, largura));
+    TBandasLevantamento bandas(FLayout, levdeb_Linhas,
+                               {{"INICIAL", "Valor Inicial", 60, false}, {"ADITAMENTO", "Aditamento", 86, true},
+                                {"CORRECAO", "Correção", 112, false},    {"MULTA", "Multa", 138, false},
+                                {"JUROS", "Juros", 164, false},          {"ATUAL", "Valor Atual", 190, false},
+                                {"ABATIMENTOS", "Pagtos/Desc", 216, true}, {"DEVIDO", "Valor Devido", 242, true}},
+                               0, largura);
+    bandas.Cabecalho(FCabecalho, FOpcoes.Inscricao);
 
     TBandaLayout secao = NovaBanda(TTipoBanda::Detalhe, QStringLiteral("Secao"), Linha + 3);
     secao.Banda.Condicao = [tipo] { return tipo(levdeb_Secao); };
@@ -435,74 +360,35 @@ void TQ_Rel_LevantamentoDebitos::Montar()
         sub.Componentes.append(Campo(levdeb_Linhas, QStringLiteral("TEXTO2"), QRectF(0, Linha, 160, Linha)));
         FLayout.Bandas.append(sub);
         for (const bool parcela : {true, false}) {
-            TBandaLayout cap = NovaBanda(TTipoBanda::Detalhe, QStringLiteral("Rotulos"), Linha + 1);
-            cap.Banda.Condicao = [tipo, longa, longaBanda, parcela, analitico, valor] {
-                const bool comParcela = analitico || valor("SECAO").toInt() == 1;
-                return tipo(levdeb_Subgrupo) && longa() == longaBanda && comParcela == parcela;
-            };
-            cap.Banda.ManterComProxima = true;
-            rotulos(cap, longaBanda, 0, parcela);
-            cap.Componentes.append(Regua(Linha + 0.5, largura));
-            FLayout.Bandas.append(cap);
+            bandas.Rotulos(
+                [tipo, longa, longaBanda, parcela, analitico, valor] {
+                    const bool comParcela = analitico || valor("SECAO").toInt() == 1;
+                    return tipo(levdeb_Subgrupo) && longa() == longaBanda && comParcela == parcela;
+                },
+                longaBanda, parcela);
         }
     }
 
     // The instalments print in the analytic kind only; they count always.
     for (const bool longaBanda : {false, true}) {
-        TBandaLayout parcela = NovaBanda(TTipoBanda::Detalhe, QStringLiteral("Parcela"), Linha);
-        parcela.Banda.Condicao = [tipo, longa, longaBanda, analitico] {
-            return analitico && tipo(levdeb_Parcela) && longa() == longaBanda;
-        };
-        parcela.Componentes.append(Campo(levdeb_Linhas, QStringLiteral("PARCELA"), QRectF(0, 0, 14, Linha)));
-        parcela.Componentes.append(Campo(levdeb_Linhas, QStringLiteral("VENCIMENTO"), QRectF(16, 0, 22, Linha)));
-        valores(parcela, longaBanda, 0, false);
-        FLayout.Bandas.append(parcela);
+        bandas.Parcela([tipo, longa, longaBanda,
+                        analitico] { return analitico && tipo(levdeb_Parcela) && longa() == longaBanda; },
+                       longaBanda);
     }
 
     // Overdue and not yet due blocks, then the year's totals.
     for (const bool longaBanda : {false, true}) {
-        TBandaLayout bloco = NovaBanda(TTipoBanda::Detalhe, QStringLiteral("Bloco"), Linha + 1);
-        bloco.Banda.Condicao = [tipo, longa, longaBanda] {
-            return (tipo(levdeb_Vencidas) || tipo(levdeb_AVencer)) && longa() == longaBanda;
-        };
-        bloco.Componentes.append(Campo(levdeb_Linhas, QStringLiteral("TEXTO"), QRectF(0, 0.5, 16, Linha)));
-        bloco.Componentes.append(Campo(levdeb_Linhas, QStringLiteral("LISTA"), QRectF(16, 0.5, 43, Linha)));
-        valores(bloco, longaBanda, 0.5, false);
-        FLayout.Bandas.append(bloco);
-
-        TBandaLayout total = NovaBanda(TTipoBanda::Detalhe, QStringLiteral("TotalAno"), 2 * Linha + 3);
-        total.Banda.Condicao = [tipo, longa, longaBanda] { return tipo(levdeb_TotalGrupo) && longa() == longaBanda; };
-        total.Componentes.append(Regua(0.5, largura));
-        TComponenteLayout rotulo = Campo(levdeb_Linhas, QStringLiteral("TEXTO"), QRectF(0, 1, 58, Linha));
-        rotulo.Negrito = true;
-        total.Componentes.append(rotulo);
-        valores(total, longaBanda, 1, true);
-        total.Componentes.append(Texto(QStringLiteral("Acumulado: "), QRectF(0, Linha + 1, 20, Linha), true));
-        total.Componentes.append(Moeda(levdeb_Linhas, QStringLiteral("ACUMULADO"), QRectF(20, Linha + 1, 30, Linha)));
-        FLayout.Bandas.append(total);
+        bandas.Bloco([tipo, longa,
+                      longaBanda] { return (tipo(levdeb_Vencidas) || tipo(levdeb_AVencer)) && longa() == longaBanda; },
+                     longaBanda);
+        bandas.TotalGrupo([tipo, longa, longaBanda] { return tipo(levdeb_TotalGrupo) && longa() == longaBanda; },
+                          longaBanda);
     }
 
     // The summary: overdue, not yet due and the whole debt.
-    TBandaLayout &resumo = FLayout.AdicionarBanda(TTipoBanda::Sumario, QStringLiteral("Resumo"), 4 * Linha + 3);
-    resumo.Componentes.append(Regua(0.5, largura));
-    rotulos(resumo, true, 1, false);
-    const QList<std::pair<QString, TValoresLevantamento>> linhas{{QStringLiteral("Total vencido"), FVencido},
-                                                                {QStringLiteral("Total à vencer"), FAVencer},
-                                                                {QStringLiteral("Total de Débito"), TotalDebito()}};
-    for (int i = 0; i < linhas.size(); ++i) {
-        const double y = 1 + (i + 1) * Linha;
-        const TValoresLevantamento &v = linhas[i].second;
-        resumo.Componentes.append(Texto(linhas[i].first, QRectF(0, y, 58, Linha), true));
-        const QList<double> numeros{v.Inicial, v.Aditamento, v.Correcao, v.Multa, v.Juros, v.Atual, v.Abatimentos,
-                                    v.Devido()};
-        for (int c = 0; c < colunas.size(); ++c) {
-            TComponenteLayout t = Texto(TextoMoeda(numeros[c]), QRectF(colunas[c].X, y, w, Linha), false,
-                                        Qt::AlignRight | Qt::AlignVCenter);
-            if (c == 1 && TextoMoeda(numeros[c]).contains(QLatin1Char('-')))
-                t.Cor = Qt::red;
-            resumo.Componentes.append(t);
-        }
-    }
+    bandas.Resumo({{QStringLiteral("Total vencido"), FVencido},
+                   {QStringLiteral("Total à vencer"), FAVencer},
+                   {QStringLiteral("Total de Débito"), TotalDebito()}});
 
     AdicionarMolduraPadrao(FLayout, FBase);
     FRelatorio = std::make_unique<TRelatorioLayout>(FLayout);

@@ -5,6 +5,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "FuncoesMatematicas.h"
+#include "LevantamentoBandas.h"
 #include "RelatorioLayout.h"
 #include "TabelasModulo.h"
 
@@ -184,11 +185,7 @@ void TrelLevantamentoDebitosPorExecucao::LerAcordos()
         const TAcrescimos a = Acrescimos(QStringLiteral("KOLT"), consulta.Valor(QStringLiteral("REFPARCELA")).toInt(),
                                          p.Vencimento, FOpcoes.DataServidor);
         p.Vencida = a.Vencida;
-        p.Valores.Inicial = consulta.Valor(QStringLiteral("VALOR")).toDouble();
-        p.Valores.Multa = a.Multa;
-        p.Valores.Juros = a.Juros;
-        p.Valores.Correcao = a.Correcao;
-        p.Valores.Atual = RoundDec(p.Valores.Inicial + a.Multa + a.Juros + a.Correcao, 4);
+        p.Valores = ValoresAcordoLevantamento(consulta.Valor(QStringLiteral("VALOR")).toDouble(), a);
         FDividas.append(p);
     }
 }
@@ -211,16 +208,7 @@ void TrelLevantamentoDebitosPorExecucao::LerAbertos()
         p.Parcela = consulta.Valor(QStringLiteral("PARCELA")).toInt();
         p.Vencimento = DataLevantamento(consulta.Valor(QStringLiteral("VENCIMENTO")));
         p.Vencida = p.Vencimento.isValid() && p.Vencimento < FOpcoes.DataServidor;
-        TValoresLevantamento &v = p.Valores;
-        v.Inicial = consulta.Valor(QStringLiteral("VALORINICIAL")).toDouble();
-        v.Aditamento = consulta.Valor(QStringLiteral("ADITAMENTO")).toDouble();
-        v.Correcao = consulta.Valor(QStringLiteral("CORRECAO")).toDouble();
-        v.Multa = consulta.Valor(QStringLiteral("MULTA")).toDouble();
-        v.Juros = consulta.Valor(QStringLiteral("JUROS")).toDouble();
-        v.Atual = RoundDec(v.Inicial + v.Aditamento + v.Correcao + v.Multa + v.Juros, 4);
-        v.Abatimentos = AbatimentosPagamentos(v.Atual, consulta.Valor(QStringLiteral("FRACAO")).toDouble(),
-                                              consulta.Valor(QStringLiteral("PORCENTAGENS")).toDouble(),
-                                              consulta.Valor(QStringLiteral("VALORES")).toDouble());
+        p.Valores = ValoresAbertoLevantamento(consulta);
         FDividas.append(p);
     }
 }
@@ -237,15 +225,31 @@ void TrelLevantamentoDebitosPorExecucao::LinhaValores(int tipo, const QString &t
                                                  const TValoresLevantamento &v)
 {
     NovaLinha(tipo, texto);
-    FLinhas.DefinirValor(QStringLiteral("LISTA"), lista);
-    FLinhas.DefinirValor(QStringLiteral("INICIAL"), v.Inicial);
-    FLinhas.DefinirValor(v.Aditamento < 0 ? QStringLiteral("ADITAMENTO_NEG") : QStringLiteral("ADITAMENTO"), v.Aditamento);
-    FLinhas.DefinirValor(QStringLiteral("CORRECAO"), v.Correcao);
-    FLinhas.DefinirValor(QStringLiteral("MULTA"), v.Multa);
-    FLinhas.DefinirValor(QStringLiteral("JUROS"), v.Juros);
-    FLinhas.DefinirValor(QStringLiteral("ATUAL"), v.Atual);
-    FLinhas.DefinirValor(QStringLiteral("ABATIMENTOS"), v.Abatimentos);
-    FLinhas.DefinirValor(QStringLiteral("DEVIDO"), v.Devido());
+    DefinirValoresLevantamento(FLinhas, lista, v);
+}
+
+// The overdue and not yet due blocks of the group that closes.
+void TrelLevantamentoDebitosPorExecucao::FecharBlocos(int tipoVencidas, int tipoAVencer, const QString &rotuloVencidas,
+                                                      TBlocosLevantamento &blocos)
+{
+    LinhaValores(tipoVencidas, rotuloVencidas, blocos.ListaVencidas.join(QStringLiteral(", ")), blocos.Vencidas);
+    FLinhas.Gravar();
+    LinhaValores(tipoAVencer, QStringLiteral("À Vencer"), blocos.ListaAVencer.join(QStringLiteral(", ")), blocos.AVencer);
+    FLinhas.Gravar();
+    blocos.LimparBlocos();
+}
+
+// An instalment's line; it counts in its group, its block and the summary.
+void TrelLevantamentoDebitosPorExecucao::LinhaParcela(int tipo, int parcela, const QDate &vencimento,
+                                                      const TValoresLevantamento &valores, bool vencida,
+                                                      TBlocosLevantamento &blocos)
+{
+    LinhaValores(tipo, QString(), QString(), valores);
+    FLinhas.DefinirValor(QStringLiteral("PARCELA"), parcela);
+    FLinhas.DefinirValor(QStringLiteral("VENCIMENTO"), vencimento);
+    FLinhas.Gravar();
+    blocos.Somar(parcela, vencida, valores);
+    (vencida ? FVencido : FAVencer) += valores;
 }
 
 // Origin: a year holds carnês, each closing with its overdue and not yet
@@ -256,23 +260,16 @@ void TrelLevantamentoDebitosPorExecucao::ParteOrigem()
         return;
     NovaLinha(levexe_Origem, QStringLiteral("Origem"));
     FLinhas.Gravar();
-    TValoresLevantamento ano, vencidas, aVencer;
-    QStringList listaVencidas, listaAVencer;
+    TBlocosLevantamento blocos;
     const auto fecharCarne = [&] {
-        LinhaValores(levexe_OrigemVencidas, QStringLiteral("Vencidas"), listaVencidas.join(QStringLiteral(", ")), vencidas);
-        FLinhas.Gravar();
-        LinhaValores(levexe_OrigemAVencer, QStringLiteral("À Vencer"), listaAVencer.join(QStringLiteral(", ")), aVencer);
-        FLinhas.Gravar();
-        vencidas = aVencer = {};
-        listaVencidas.clear();
-        listaAVencer.clear();
+        FecharBlocos(levexe_OrigemVencidas, levexe_OrigemAVencer, QStringLiteral("Vencidas"), blocos);
     };
     const auto fecharAno = [&] {
-        FAcumulado += ano.Atual;
-        LinhaValores(levexe_OrigemTotal, QStringLiteral("Total do ano :"), QString(), ano);
+        FAcumulado += blocos.Grupo.Atual;
+        LinhaValores(levexe_OrigemTotal, QStringLiteral("Total do ano :"), QString(), blocos.Grupo);
         FLinhas.DefinirValor(QStringLiteral("ACUMULADO"), FAcumulado);
         FLinhas.Gravar();
-        ano = {};
+        blocos.Grupo = {};
     };
     for (int i = 0; i < FOrigem.size(); ++i) {
         const TParcelaOrigemLevantamento &p = FOrigem[i];
@@ -291,14 +288,7 @@ void TrelLevantamentoDebitosPorExecucao::ParteOrigem()
                   QStringLiteral("Carnê : %1     Aviso : %2").arg(p.Carne, p.Aviso));
             FLinhas.Gravar();
         }
-        LinhaValores(levexe_OrigemParcela, QString(), QString(), p.Valores);
-        FLinhas.DefinirValor(QStringLiteral("PARCELA"), p.Parcela);
-        FLinhas.DefinirValor(QStringLiteral("VENCIMENTO"), p.Vencimento);
-        FLinhas.Gravar();
-        ano += p.Valores;
-        (p.Vencida ? listaVencidas : listaAVencer).append(QString::number(p.Parcela));
-        (p.Vencida ? vencidas : aVencer) += p.Valores;
-        (p.Vencida ? FVencido : FAVencer) += p.Valores;
+        LinhaParcela(levexe_OrigemParcela, p.Parcela, p.Vencimento, p.Valores, p.Vencida, blocos);
     }
     fecharCarne();
     fecharAno();
@@ -313,24 +303,17 @@ void TrelLevantamentoDebitosPorExecucao::ParteDividas()
     tributos.Preparar(levexe_SQLTributosCarne);
     TConsulta processos(AliasPadrao);
     processos.Preparar(levexe_SQLProcessosCarne);
-    TValoresLevantamento ano, vencidas, aVencer;
-    QStringList listaVencidas, listaAVencer;
+    TBlocosLevantamento blocos;
     QString ultimoAno;
     const auto fecharTributo = [&] {
-        LinhaValores(levexe_Vencidas, QStringLiteral("Vencidas "), listaVencidas.join(QStringLiteral(", ")), vencidas);
-        FLinhas.Gravar();
-        LinhaValores(levexe_AVencer, QStringLiteral("À Vencer"), listaAVencer.join(QStringLiteral(", ")), aVencer);
-        FLinhas.Gravar();
-        vencidas = aVencer = {};
-        listaVencidas.clear();
-        listaAVencer.clear();
+        FecharBlocos(levexe_Vencidas, levexe_AVencer, QStringLiteral("Vencidas "), blocos);
     };
     const auto fecharAno = [&] {
-        FAcumulado += ano.Devido();
-        LinhaValores(levexe_Total, QStringLiteral("Total de: ") + ultimoAno, QString(), ano);
+        FAcumulado += blocos.Grupo.Devido();
+        LinhaValores(levexe_Total, QStringLiteral("Total de: ") + ultimoAno, QString(), blocos.Grupo);
         FLinhas.DefinirValor(QStringLiteral("ACUMULADO"), FAcumulado);
         FLinhas.Gravar();
-        ano = {};
+        blocos.Grupo = {};
     };
     const auto chaves = [](const TParcelaDivida &p) {
         const QString grupoAno = p.Situacao == 1 ? p.Criacao.toString(Qt::ISODate) + u'/' + QString::number(p.Carne) : p.Ano;
@@ -388,14 +371,7 @@ void TrelLevantamentoDebitosPorExecucao::ParteDividas()
                 NovaLinha(levexe_Tributo, QStringLiteral("Tributo : ") + p.Tributo);
             FLinhas.Gravar();
         }
-        LinhaValores(levexe_Parcela, QString(), QString(), p.Valores);
-        FLinhas.DefinirValor(QStringLiteral("PARCELA"), p.Parcela);
-        FLinhas.DefinirValor(QStringLiteral("VENCIMENTO"), p.Vencimento);
-        FLinhas.Gravar();
-        ano += p.Valores;
-        (p.Vencida ? listaVencidas : listaAVencer).append(QString::number(p.Parcela));
-        (p.Vencida ? vencidas : aVencer) += p.Valores;
-        (p.Vencida ? FVencido : FAVencer) += p.Valores;
+        LinhaParcela(levexe_Parcela, p.Parcela, p.Vencimento, p.Valores, p.Vencida, blocos);
     }
     if (!FDividas.isEmpty()) {
         fecharTributo();
@@ -417,40 +393,14 @@ void TrelLevantamentoDebitosPorExecucao::Montar()
         return std::find(tipos.begin(), tipos.end(), t) != tipos.end();
     };
 
-    struct TColuna { const char *Campo; const char *Rotulo; double X; bool SoDivida; };
-    const double w = 24;
-    const QList<TColuna> colunas{
-        {"INICIAL", "Valor Inicial", 60, false}, {"ADITAMENTO", "", 86, true},
-        {"CORRECAO", "Correção", 112, false},    {"MULTA", "Multa", 138, false},
-        {"JUROS", "Juros", 164, false},          {"ATUAL", "Valor Atual", 190, false},
-        {"ABATIMENTOS", "Abatimentos / Pagamentos", 216, true}, {"DEVIDO", "Valor Devido", 242, true}};
-    const auto valores = [&](TBandaLayout &banda, bool divida, double y, bool negrito) {
-        for (const TColuna &c : colunas) {
-            if (c.SoDivida && !divida)
-                continue;
-            TComponenteLayout campo = Moeda(levexe_Linhas, QString::fromLatin1(c.Campo), QRectF(c.X, y, w, Linha));
-            campo.Negrito = negrito;
-            banda.Componentes.append(campo);
-            if (QLatin1String(c.Campo) == QLatin1String("ADITAMENTO")) {
-                TComponenteLayout vermelho = Moeda(levexe_Linhas, QStringLiteral("ADITAMENTO_NEG"), QRectF(c.X, y, w, Linha));
-                vermelho.Cor = Qt::red;
-                vermelho.Negrito = negrito;
-                banda.Componentes.append(vermelho);
-            }
-        }
-    };
-    const auto rotulos = [&](TBandaLayout &banda, bool divida, double y, bool parcela) {
-        if (parcela) {
-            banda.Componentes.append(Texto(QStringLiteral("Parcela"), QRectF(0, y, 14, Linha), true));
-            banda.Componentes.append(Texto(QStringLiteral("Vencimento"), QRectF(16, y, 22, Linha), true));
-        }
-        for (const TColuna &c : colunas) {
-            if (!c.SoDivida || divida)
-                // Right-aligned, a long caption reaches to the left.
-                banda.Componentes.append(Texto(QString::fromUtf8(c.Rotulo), QRectF(c.X - 12, y, w + 12, Linha), true,
-                                               Qt::AlignRight | Qt::AlignVCenter));
-        }
-    };
+    // Right-aligned, a long caption reaches to the left of its column.
+    TBandasLevantamento bandas(FLayout, levexe_Linhas,
+                               {{"INICIAL", "Valor Inicial", 60, false}, {"ADITAMENTO", "", 86, true},
+                                {"CORRECAO", "Correção", 112, false},    {"MULTA", "Multa", 138, false},
+                                {"JUROS", "Juros", 164, false},          {"ATUAL", "Valor Atual", 190, false},
+                                {"ABATIMENTOS", "Abatimentos / Pagamentos", 216, true},
+                                {"DEVIDO", "Valor Devido", 242, true}},
+                               12, largura);
     const auto texto = [&](const QString &nome, std::initializer_list<int> tipos, bool negrito, double tamanho,
                            bool segunda, const QColor &cor = Qt::black, const QString &estagio = QString()) {
         TBandaLayout banda = NovaBanda(TTipoBanda::Detalhe, nome, segunda ? 2 * Linha + 1 : Linha + 1);
@@ -475,15 +425,7 @@ void TrelLevantamentoDebitosPorExecucao::Montar()
         FLayout.Bandas.append(banda);
     };
 
-    TBandaLayout &cabecalho =
-        FLayout.AdicionarBanda(TTipoBanda::CabecalhoColuna, QStringLiteral("CabecalhoInscricao"), 3 * Linha + 2);
-    cabecalho.Componentes.append(Texto(QStringLiteral("Inscrição : "), QRectF(0, 0, 20, Linha), true));
-    cabecalho.Componentes.append(Texto(FCabecalho.Encontrado ? FOpcoes.Inscricao : QString(), QRectF(20, 0, 80, Linha)));
-    cabecalho.Componentes.append(Texto(QStringLiteral("Nome : "), QRectF(0, Linha, 20, Linha), true));
-    cabecalho.Componentes.append(Texto(FCabecalho.Nome, QRectF(20, Linha, 160, Linha)));
-    cabecalho.Componentes.append(Texto(QStringLiteral("Endereço : "), QRectF(0, 2 * Linha, 20, Linha), true));
-    cabecalho.Componentes.append(Texto(FCabecalho.Endereco, QRectF(20, 2 * Linha, largura - 20, Linha)));
-    cabecalho.Componentes.append(Regua(3 * Linha + 1, largura));
+    bandas.Cabecalho(FCabecalho, FOpcoes.Inscricao);
 
     texto(QStringLiteral("Origem"), {levexe_Origem}, true, 9, false);
     texto(QStringLiteral("OrigemAno"), {levexe_OrigemAno}, true, Pontos, false);
@@ -498,63 +440,23 @@ void TrelLevantamentoDebitosPorExecucao::Montar()
     texto(QStringLiteral("Tributo"), {levexe_Tributo}, true, Pontos, true);
 
     for (const bool divida : {false, true}) {
-        TBandaLayout cap = NovaBanda(TTipoBanda::Detalhe, QStringLiteral("Rotulos"), Linha + 1);
-        cap.Banda.Condicao = [tipo, divida] { return tipo({divida ? levexe_Tributo : levexe_OrigemCarne}); };
-        cap.Banda.ManterComProxima = true;
-        rotulos(cap, divida, 0, analitico);
-        cap.Componentes.append(Regua(Linha + 0.5, largura));
-        FLayout.Bandas.append(cap);
-
-        TBandaLayout parcela = NovaBanda(TTipoBanda::Detalhe, QStringLiteral("Parcela"), Linha);
-        parcela.Banda.Condicao = [tipo, divida, analitico] {
-            return analitico && tipo({divida ? levexe_Parcela : levexe_OrigemParcela});
-        };
-        parcela.Componentes.append(Campo(levexe_Linhas, QStringLiteral("PARCELA"), QRectF(0, 0, 14, Linha)));
-        parcela.Componentes.append(Campo(levexe_Linhas, QStringLiteral("VENCIMENTO"), QRectF(16, 0, 22, Linha)));
-        valores(parcela, divida, 0, false);
-        FLayout.Bandas.append(parcela);
-
-        TBandaLayout bloco = NovaBanda(TTipoBanda::Detalhe, QStringLiteral("Bloco"), Linha + 1);
-        bloco.Banda.Condicao = [tipo, divida] {
-            return divida ? tipo({levexe_Vencidas, levexe_AVencer}) : tipo({levexe_OrigemVencidas, levexe_OrigemAVencer});
-        };
-        bloco.Componentes.append(Campo(levexe_Linhas, QStringLiteral("TEXTO"), QRectF(0, 0.5, 16, Linha)));
-        bloco.Componentes.append(Campo(levexe_Linhas, QStringLiteral("LISTA"), QRectF(16, 0.5, 43, Linha)));
-        valores(bloco, divida, 0.5, false);
-        FLayout.Bandas.append(bloco);
-
-        TBandaLayout total = NovaBanda(TTipoBanda::Detalhe, QStringLiteral("TotalAno"), 2 * Linha + 3);
-        total.Banda.Condicao = [tipo, divida] { return tipo({divida ? levexe_Total : levexe_OrigemTotal}); };
-        total.Componentes.append(Regua(0.5, largura));
-        TComponenteLayout rotulo = Campo(levexe_Linhas, QStringLiteral("TEXTO"), QRectF(0, 1, 58, Linha));
-        rotulo.Negrito = true;
-        total.Componentes.append(rotulo);
-        valores(total, divida, 1, true);
-        total.Componentes.append(Texto(QStringLiteral("Acumulado: "), QRectF(0, Linha + 1, 20, Linha), true));
-        total.Componentes.append(Moeda(levexe_Linhas, QStringLiteral("ACUMULADO"), QRectF(20, Linha + 1, 30, Linha)));
-        FLayout.Bandas.append(total);
+        bandas.Rotulos([tipo, divida] { return tipo({divida ? levexe_Tributo : levexe_OrigemCarne}); }, divida,
+                       analitico);
+        bandas.Parcela(
+            [tipo, divida, analitico] { return analitico && tipo({divida ? levexe_Parcela : levexe_OrigemParcela}); },
+            divida);
+        bandas.Bloco(
+            [tipo, divida] {
+                return divida ? tipo({levexe_Vencidas, levexe_AVencer})
+                              : tipo({levexe_OrigemVencidas, levexe_OrigemAVencer});
+            },
+            divida);
+        bandas.TotalGrupo([tipo, divida] { return tipo({divida ? levexe_Total : levexe_OrigemTotal}); }, divida);
     }
 
-    TBandaLayout &resumo = FLayout.AdicionarBanda(TTipoBanda::Sumario, QStringLiteral("Resumo"), 4 * Linha + 3);
-    resumo.Componentes.append(Regua(0.5, largura));
-    rotulos(resumo, true, 1, false);
-    const QList<std::pair<QString, TValoresLevantamento>> linhas{{QStringLiteral("Total à vencer"), FAVencer},
-                                                                {QStringLiteral("Total vencido"), FVencido},
-                                                                {QStringLiteral("Total de Débito"), TotalDebito()}};
-    for (int i = 0; i < linhas.size(); ++i) {
-        const double y = 1 + (i + 1) * Linha;
-        const TValoresLevantamento &v = linhas[i].second;
-        resumo.Componentes.append(Texto(linhas[i].first, QRectF(0, y, 58, Linha), true));
-        const QList<double> numeros{v.Inicial, v.Aditamento, v.Correcao, v.Multa, v.Juros, v.Atual, v.Abatimentos,
-                                    v.Devido()};
-        for (int c = 0; c < colunas.size(); ++c) {
-            TComponenteLayout t = Texto(TextoMoeda(numeros[c]), QRectF(colunas[c].X, y, w, Linha), false,
-                                        Qt::AlignRight | Qt::AlignVCenter);
-            if (c == 1 && TextoMoeda(numeros[c]).contains(QLatin1Char('-')))
-                t.Cor = Qt::red;
-            resumo.Componentes.append(t);
-        }
-    }
+    bandas.Resumo({{QStringLiteral("Total à vencer"), FAVencer},
+                   {QStringLiteral("Total vencido"), FVencido},
+                   {QStringLiteral("Total de Débito"), TotalDebito()}});
 
     AdicionarMolduraPadrao(FLayout, FBase);
     FRelatorio = std::make_unique<TRelatorioLayout>(FLayout);

@@ -10,6 +10,7 @@
 #include <memory>
 
 class TRelatorioLayout;
+struct TBlocosLevantamento;
 
 // The debt survey of one inscription grouped by the situation of its
 // execution process, on landscape pages: the unpaid instalments still in
@@ -72,6 +73,9 @@ private:
     void ParteDividas();
     void NovaLinha(int tipo, const QString &texto, const QString &texto2 = QString());
     void LinhaValores(int tipo, const QString &texto, const QString &lista, const TValoresLevantamento &v);
+    void FecharBlocos(int tipoVencidas, int tipoAVencer, const QString &rotuloVencidas, TBlocosLevantamento &blocos);
+    void LinhaParcela(int tipo, int parcela, const QDate &vencimento, const TValoresLevantamento &valores, bool vencida,
+                      TBlocosLevantamento &blocos);
     void Montar();
 
     TOpcoesLevantamento FOpcoes;
