@@ -18,6 +18,7 @@
 #include "AssinaturaPDF.h"
 #include "ConfiguracaoLocalTribunal.h"
 #include "Info.h"
+#include "PdfUmaPagina.h"
 #include "RepositorioCertificados.h"
 #include "TJSPProcesso.h"
 #include "TJSPWebService.h"
@@ -115,20 +116,7 @@ size_t AssinarNu(xmlSecKeyPtr chave, const QByteArray &documento)
     return size_t(tamanho);
 }
 
-
 // ---- The filing
-
-QByteArray DocumentoBench(const QString &texto)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter escritor(&buffer);
-    QPainter pintor(&escritor);
-    pintor.drawText(QPointF(500, 500), texto);
-    pintor.end();
-    return bytes;
-}
 
 QByteArray Pem(X509 *certificado)
 {
@@ -269,11 +257,11 @@ void BenchAjuizamento(int pares)
     TTribunalSPTeste tribunal(QSslCertificate(servidorPem), QSslKey(chavePem, QSsl::Rsa), Pem(procurador->Certificado()));
     tribunal.ConferirArquivos = false;
 
-    QList<QPair<QString, QByteArray>> entradas{{QStringLiteral("PetInicial.pdf"), DocumentoBench(QStringLiteral("Petição"))}};
+    QList<QPair<QString, QByteArray>> entradas{{QStringLiteral("PetInicial.pdf"), PdfUmaPagina(QStringLiteral("Petição"))}};
     qint64 bytesKit = entradas.first().second.size();
     for (int i = 1; i <= cdas; ++i) {
         entradas.append({QStringLiteral("CDA%1.pdf").arg(i, 4, 10, QLatin1Char('0')),
-                         DocumentoBench(QStringLiteral("Certidão de Dívida Ativa %1").arg(i))});
+                         PdfUmaPagina(QStringLiteral("Certidão de Dívida Ativa %1").arg(i))});
         bytesKit += entradas.last().second.size();
     }
     const QByteArray corpo = QByteArrayLiteral("<MessageBody><Processo Foro=\"100\" Classe=\"1116\"/></MessageBody>");

@@ -5,13 +5,10 @@
 #include "AutoridadeTeste.h"
 #include "ConfiguracaoLocalTribunal.h"
 #include "Info.h"
+#include "PdfUmaPagina.h"
 #include "RepositorioCertificados.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QDir>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -60,16 +57,3 @@ private:
     TVariavelAmbiente FChave;
     QString FCaminho;
 };
-
-// A one-page PDF reading texto, printed as the program prints.
-inline QByteArray PdfTribunalTeste(const QString &texto)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter escritor(&buffer);
-    QPainter pintor(&escritor);
-    pintor.drawText(QPointF(500, 500), texto);
-    pintor.end();
-    return bytes;
-}

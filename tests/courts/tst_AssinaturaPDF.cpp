@@ -98,7 +98,7 @@ TEST(AssinaturaPDF, CDAAssinadaConfereSobreAFaixaEAbreNoLeitor)
     const TAmbienteTribunal ambiente;
     TTJSPWebService cliente{QString()};
     cliente.setCertificadoResponsavelDA(TAutoridadeTeste::Responsavel());
-    const QByteArray original = PdfTribunalTeste(QStringLiteral("Certidão de Dívida Ativa 123"));
+    const QByteArray original = PdfUmaPagina(QStringLiteral("Certidão de Dívida Ativa 123"));
     QByteArray pdf = original;
     ASSERT_TRUE(cliente.AssinarCDA(pdf));
     EXPECT_NE(pdf, original);
@@ -117,7 +117,7 @@ TEST(AssinaturaPDF, CDAAssinadaConfereSobreAFaixaEAbreNoLeitor)
     EXPECT_EQ(assinaturaTeste_Assinante(alterado), QString());
 
     // A second CDA with the same client and its reader.
-    QByteArray segunda = PdfTribunalTeste(QStringLiteral("Certidão de Dívida Ativa 124"));
+    QByteArray segunda = PdfUmaPagina(QStringLiteral("Certidão de Dívida Ativa 124"));
     ASSERT_TRUE(cliente.AssinarCDA(segunda));
     EXPECT_EQ(assinaturaTeste_Assinante(segunda), TAutoridadeTeste::Responsavel());
 }
@@ -128,7 +128,7 @@ TEST(AssinaturaPDF, OQueNaoEPDFVoltaIntacto)
 {
     const TAmbienteTribunal ambiente;
     const assinaturaTeste_Limites limites;
-    const QByteArray valido = PdfTribunalTeste(QStringLiteral("Ciência"));
+    const QByteArray valido = PdfUmaPagina(QStringLiteral("Ciência"));
     struct Caso
     {
         const char *nome;
@@ -155,9 +155,9 @@ TEST(AssinaturaPDF, ListaAssinaOsOutrosQuandoUmERecusado)
 {
     const TAmbienteTribunal ambiente;
     const assinaturaTeste_Limites limites;
-    const QList<QByteArray> originais{PdfTribunalTeste(QStringLiteral("Petição")),
+    const QList<QByteArray> originais{PdfUmaPagina(QStringLiteral("Petição")),
                                       PDFArvoreQueContemASiMesma(),
-                                      PdfTribunalTeste(QStringLiteral("Procuração"))};
+                                      PdfUmaPagina(QStringLiteral("Procuração"))};
     TAssinaturaPDF assinatura(assinaturaTeste_Procurador());
     QList<QByteArray> pdfs = originais;
     EXPECT_EQ(assinatura.AssinarPDFs(pdfs), (QList<bool>{true, false, true}));
@@ -189,7 +189,7 @@ TEST(AssinaturaPDF, CertificadoQueNaoAssinaParaSemAssinar)
         {TAutoridadeTeste::SemChave(), QStringLiteral("Certificado \"Sem Chave Teste\" sem chave privada detectada!") + crlf
                                            + QStringLiteral("Verifique se o mesmo se encontra conectado e tente novamente!")},
     };
-    const QByteArray original = PdfTribunalTeste(QStringLiteral("CDA"));
+    const QByteArray original = PdfUmaPagina(QStringLiteral("CDA"));
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.assunto.toStdString());
         TTJSPWebService cliente{QString()};

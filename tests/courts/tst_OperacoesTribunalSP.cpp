@@ -72,10 +72,10 @@ protected:
     void MontarProcesso(TTJSPProcesso &processo)
     {
         processo.Load(QByteArrayLiteral("<MessageBody><Processo Foro=\"100\"/></MessageBody>"),
-                      operacoesSP_Zip({{QStringLiteral("PetInicial.pdf"), PdfTribunalTeste(QStringLiteral("Petição"))},
-                                       {QStringLiteral("CDA1.pdf"), PdfTribunalTeste(QStringLiteral("CDA 1"))},
-                                       {QStringLiteral("CDA2.pdf"), PdfTribunalTeste(QStringLiteral("CDA 2"))},
-                                       {QStringLiteral("anexo_pet.pdf"), PdfTribunalTeste(QStringLiteral("Anexo"))}}));
+                      operacoesSP_Zip({{QStringLiteral("PetInicial.pdf"), PdfUmaPagina(QStringLiteral("Petição"))},
+                                       {QStringLiteral("CDA1.pdf"), PdfUmaPagina(QStringLiteral("CDA 1"))},
+                                       {QStringLiteral("CDA2.pdf"), PdfUmaPagina(QStringLiteral("CDA 2"))},
+                                       {QStringLiteral("anexo_pet.pdf"), PdfUmaPagina(QStringLiteral("Anexo"))}}));
     }
 
     TTribunalSPTeste FTribunal;
@@ -160,9 +160,9 @@ TEST_P(OperacoesTribunalSP, IntermediariaAssinaTodasAsEntradas)
             peticao.SetTipo(12);
         else
             peticao.SetClasse(1234);
-        peticao.AdicionaPeticao(QStringLiteral("Petição.pdf"), PdfTribunalTeste(QStringLiteral("Petição")));
+        peticao.AdicionaPeticao(QStringLiteral("Petição.pdf"), PdfUmaPagina(QStringLiteral("Petição")));
         peticao.AdicionaDocumento(QStringLiteral("12"), QStringLiteral("Procuração.pdf"),
-                                  PdfTribunalTeste(QStringLiteral("Procuração")));
+                                  PdfUmaPagina(QStringLiteral("Procuração")));
         ASSERT_TRUE(peticao.GerarXML());
         ASSERT_TRUE(FCliente->Intermediaria(peticao, TAutoridadeTeste::Procurador()));
         const auto &chamada = FTribunal.Chamadas.first();
@@ -310,7 +310,7 @@ TEST_P(OperacoesTribunalSP, IntimacoesAutoConfirmadasEmFila)
 // answers with the reply alone; act -1 takes the record's act, even 0.
 TEST_P(OperacoesTribunalSP, DocumentosDoAto)
 {
-    FTribunal.Ciencia = PdfTribunalTeste(QStringLiteral("Ciência"));
+    FTribunal.Ciencia = PdfUmaPagina(QStringLiteral("Ciência"));
     TTJSPIntimacao intimacao;
     intimacao.cdAto = 0;
     ASSERT_TRUE(FCliente->IntimacaoCompleta(intimacao, -1));
@@ -360,7 +360,7 @@ TEST_P(OperacoesTribunalSP, CienciaDoAto)
     EXPECT_EQ(FTribunal.Chamadas.size(), 2);
 
     FTribunal.CienciaComResposta = false;
-    FTribunal.Ciencia = PdfTribunalTeste(QStringLiteral("Ciência do ato 51"));
+    FTribunal.Ciencia = PdfUmaPagina(QStringLiteral("Ciência do ato 51"));
     FTribunal.Chamadas.clear();
     ASSERT_TRUE(FCliente->IntimacaoCiencia(intimacao, TAutoridadeTeste::Procurador()));
     ASSERT_EQ(FTribunal.Chamadas.size(), 2);

@@ -47,7 +47,7 @@ TEST(TribunalRJ, AjuizamentoComPeticaoAssinada)
     const auto cliente = tribunalRJ_Cliente(tribunal, tribunal.Url());
     EXPECT_TRUE(cliente->SolicitaLogon(QString()));
     TTJSPProcesso processo;
-    tribunalRJ_Processo(processo, tribunalRJ_Corpo, QStringLiteral("Petição.pdf"), PdfTribunalTeste(QStringLiteral("Inicial")));
+    tribunalRJ_Processo(processo, tribunalRJ_Corpo, QStringLiteral("Petição.pdf"), PdfUmaPagina(QStringLiteral("Inicial")));
 
     // Called as the senders call it, through the base client.
     TTJWebService &comoBase = *cliente;
@@ -121,7 +121,7 @@ TEST(TribunalRJ, PeticaoQueNaoEPdfOuCorpoSemConteudo)
     tribunal.ExigirPdf = false;
     const QByteArray semConteudo = QByteArrayLiteral("<dados:dadosBasicos classeProcessual=\"1116\"/>");
     TTJSPProcesso processo;
-    tribunalRJ_Processo(processo, semConteudo, QStringLiteral("Petição.pdf"), PdfTribunalTeste(QStringLiteral("Inicial")));
+    tribunalRJ_Processo(processo, semConteudo, QStringLiteral("Petição.pdf"), PdfUmaPagina(QStringLiteral("Inicial")));
     ASSERT_TRUE(cliente->Ajuizamento(processo, false, TAutoridadeTeste::Procurador()));
     EXPECT_TRUE(tribunal.Chamadas.last().Corpo.contains("\r\n" + semConteudo + "\r\n</mni:"));
     EXPECT_EQ(processo.XML(), semConteudo);
@@ -140,7 +140,7 @@ TEST(TribunalRJ, EnderecoDeHomologacao)
     TTribunalRJTeste tribunal;
     const QString outro = tribunal.Url().replace(QStringLiteral("tjrj"), QStringLiteral("TJRJ"));
     TTJSPProcesso processo;
-    tribunalRJ_Processo(processo, tribunalRJ_Corpo, QStringLiteral("Petição.pdf"), PdfTribunalTeste(QStringLiteral("Inicial")));
+    tribunalRJ_Processo(processo, tribunalRJ_Corpo, QStringLiteral("Petição.pdf"), PdfUmaPagina(QStringLiteral("Inicial")));
 
     const auto semHomologacao = tribunalRJ_Cliente(tribunal, outro);
     const auto erro = Lancado<EComunicacaoTribunal>(
@@ -184,7 +184,7 @@ TEST(TribunalRJ, RecusaFalhaETransporte)
         const auto cliente = tribunalRJ_Cliente(tribunal, tribunal.Url());
         TTJSPProcesso processo;
         tribunalRJ_Processo(processo, tribunalRJ_Corpo, QStringLiteral("Petição.pdf"),
-                            PdfTribunalTeste(QStringLiteral("Inicial")));
+                            PdfUmaPagina(QStringLiteral("Inicial")));
         tribunal.Falhar(caso.falha);
         if (caso.erro.isEmpty()) {
             EXPECT_FALSE(cliente->Ajuizamento(processo, false, TAutoridadeTeste::Procurador()));
