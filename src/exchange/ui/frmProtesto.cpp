@@ -8,6 +8,7 @@
 #include "Dialogos.h"
 #include "FuncoesArquivos.h"
 #include "FuncoesDatas.h"
+#include "FuncoesTexto.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "LoteExecucao.h"
@@ -360,7 +361,7 @@ void TfrmProtesto::AtualizarDividas()
                                  "on (L.D000 = P.ID_DIVIDA) where P.ID_PROTESTO = :LOTE"));
     soma.Vincular(QStringLiteral("LOTE"), LoteAtual());
     total = soma.ValorUnico().toDouble();
-    lbTotais->setText(QStringLiteral("Qtde: %1    R$ %2").arg(quantidade).arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total, 'f', 2)));
+    lbTotais->setText(QStringLiteral("Qtde: %1    %2").arg(quantidade).arg(TextoDinheiro(total)));
 }
 
 void TfrmProtesto::Botoes()
