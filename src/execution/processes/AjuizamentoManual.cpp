@@ -11,7 +11,10 @@
 #include "Parametros.h"
 
 #include <QStringList>
+#include <QVariantList>
 #include <QVariant>
+
+#include <optional>
 
 namespace {
 
@@ -31,13 +34,13 @@ int ajuiz_SubExecucao(const TDadosAjuizamento &dados, bool travada)
     return travada ? RetornaSubExecucaoTravada(processo, ano, vara) : RetornaSubExecucao(processo, ano, vara);
 }
 
-// The lines of check 6 for one process.
-void ajuiz_Diferencas(TConsulta &consulta, int processo, const TDadosAjuizamento &dados, QStringList &linhas)
+// The lines of check 6 for one process; false when it does not exist.
+bool ajuiz_Diferencas(TConsulta &consulta, int processo, const TDadosAjuizamento &dados, QStringList &linhas)
 {
     consulta.Vincular(QStringLiteral("E"), processo);
     consulta.Executar();
     if (!consulta.Proximo())
-        return;
+        return false;
     const QString numero = consulta.Valor(0).toString().trimmed();
     const int ano = consulta.Valor(1).toInt();
     const QString federal = consulta.Valor(2).toString().trimmed();
@@ -54,6 +57,7 @@ void ajuiz_Diferencas(TConsulta &consulta, int processo, const TDadosAjuizamento
         linhas << QStringLiteral("[%1] - Vara com valor diferente do informado.").arg(rotulo);
     if (!cnj.isEmpty() && cnj != Digitos(dados.ProcessoCNJ))
         linhas << QStringLiteral("[%1] - Processo CNJ com valor diferente do informado.").arg(cnj);
+    return true;
 }
 
 const QString ajuiz_SqlNumeros = QStringLiteral(
@@ -66,15 +70,6 @@ void ajuiz_RecusarDiferencas(const QStringList &linhas)
     if (!linhas.isEmpty())
         throw ERecusa(QStringLiteral("Ajuizamento Manual"),
                       QStringLiteral("Processos que não podem ser ajuizados:\n") + linhas.join(QLatin1Char('\n')));
-}
-
-void ajuiz_ConferirDiferencas(int processo, const TDadosAjuizamento &dados)
-{
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(ajuiz_SqlNumeros);
-    QStringList linhas;
-    ajuiz_Diferencas(consulta, processo, dados, linhas);
-    ajuiz_RecusarDiferencas(linhas);
 }
 
 // Marks the process's pending electronic filings as sent and closes its
@@ -99,6 +94,97 @@ void ajuiz_Peticionamento(int processo, int lote)
     if (consulta.Proximo() && consulta.Valor(0).toInt() > 0 && consulta.Valor(1).toInt() == 0)
         ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_LOTE set STATUS = 3 where ID_LOTE = :LOTE"),
                     {{QStringLiteral("LOTE"), lote}});
+}
+
+// A process as read before it is filed: its numbers (the columns of
+// ajuiz_SqlNumeros, in their order), its batch and the status the filing
+// gives it.
+struct TProcessoLido
+{
+    QVariantList Numeros;
+    int Lote = 0;
+    int Status = 0;
+};
+
+const QString ajuiz_SqlProcesso = QStringLiteral(
+    "select e.PR_EXECUCAO, e.PR_EXECUCAO_ANO, e.PR_EXECUCAO_FEDERAL, e.PR_EXEC_FEDERAL_ANO, e.ID_VARA, "
+    "e.PROCESSO_CNJ, coalesce(e.ID_LOTE, 0), l.ID_LOTE, l.TIPO_LOTE "
+    "from KOLT_EXECUCAO e left join ZEQ_LOTE l on (l.ID_LOTE = e.ID_LOTE) where e.ID_EXECUCAO = :E");
+
+// Reads the process with ajuiz_SqlProcesso and refuses it when its numbers
+// differ from those informed; nothing when it does not exist.
+std::optional<TProcessoLido> ajuiz_LerConferido(TConsulta &leitura, int processo, const TDadosAjuizamento &dados)
+{
+    QStringList linhas;
+    const bool existe = ajuiz_Diferencas(leitura, processo, dados, linhas);
+    ajuiz_RecusarDiferencas(linhas);
+    if (!existe)
+        return std::nullopt;
+    TProcessoLido lido;
+    for (int coluna = 0; coluna < 6; ++coluna)
+        lido.Numeros.append(leitura.Valor(coluna));
+    lido.Lote = leitura.Valor(6).toInt();
+    lido.Status = leitura.Valor(7).isNull() || leitura.Valor(8).toInt() == 1 ? 0 : 5;
+    return lido;
+}
+
+// The filing's numbers written on the process; comoLido: only while its
+// numbers and batch are still those of lido, false when they are not
+// (nothing written then).
+bool ajuiz_GravarNumeros(int processo, const TDadosAjuizamento &dados, int sub, const TProcessoLido &lido, bool comoLido)
+{
+    const bool temFederal = !dados.NumeroFederal.trimmed().isEmpty();
+    QString sql = QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = %1, PR_EXECUCAO = :PROCESSO, "
+                                 "PR_EXECUCAO_ANO = :ANO, PR_EXECUCAO_FEDERAL = :FEDERAL, PR_EXEC_FEDERAL_ANO = :ANOFED, "
+                                 "PROCESSO_CNJ = :CNJ, ID_VARA = :VARA")
+                      .arg(TDialeto::DaConexao(AliasPadrao).Agora());
+    TValoresSQL valores = {{QStringLiteral("PROCESSO"), dados.Processo.trimmed()},
+                           {QStringLiteral("ANO"), dados.Ano},
+                           {QStringLiteral("FEDERAL"), temFederal ? dados.NumeroFederal.trimmed() : QString()},
+                           {QStringLiteral("ANOFED"), ajuiz_TemAnoFederal(dados.AnoFederal) ? dados.AnoFederal : QString()},
+                           {QStringLiteral("CNJ"), Digitos(dados.ProcessoCNJ).left(25)},
+                           {QStringLiteral("VARA"), dados.Vara},
+                           {QStringLiteral("E"), processo}};
+    if (sub >= 0) {
+        sql += QStringLiteral(", PR_SUBEXECUCAO = :SUB");
+        valores.append({QStringLiteral("SUB"), sub});
+    }
+    if (dados.Status) {
+        sql += QStringLiteral(", STATUS = :STATUS");
+        valores.append({QStringLiteral("STATUS"), lido.Status});
+    }
+    if (dados.Procurador > 0) {
+        sql += QStringLiteral(", ID_PROCURADOR = :PROCURADOR");
+        valores.append({QStringLiteral("PROCURADOR"), dados.Procurador});
+    }
+    sql += QStringLiteral(" where ID_EXECUCAO = :E");
+    if (comoLido) {
+        // Texts as '' and numbers as -1 when empty: the columns' nulls
+        // compare equal to what was read.
+        static const QStringList colunas = {QStringLiteral("PR_EXECUCAO"),         QStringLiteral("PR_EXECUCAO_ANO"),
+                                            QStringLiteral("PR_EXECUCAO_FEDERAL"), QStringLiteral("PR_EXEC_FEDERAL_ANO"),
+                                            QStringLiteral("ID_VARA"),             QStringLiteral("PROCESSO_CNJ")};
+        static const QList<bool> numericas = {false, true, false, false, true, false};
+        for (qsizetype i = 0; i < colunas.size(); ++i) {
+            const QVariant &valor = lido.Numeros.at(i);
+            const QString nome = QStringLiteral("LIDO%1").arg(i);
+            if (numericas.at(i)) {
+                sql += QStringLiteral(" and coalesce(%1, -1) = :%2").arg(colunas.at(i), nome);
+                valores.append({nome, valor.isNull() ? -1 : valor.toInt()});
+            } else {
+                sql += QStringLiteral(" and coalesce(%1, '') = :%2").arg(colunas.at(i), nome);
+                valores.append({nome, valor.toString()});
+            }
+        }
+        sql += QStringLiteral(" and coalesce(ID_LOTE, 0) = :LIDOLOTE");
+        valores.append({QStringLiteral("LIDOLOTE"), lido.Lote});
+    }
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    for (const auto &[nome, valor] : valores)
+        consulta.Vincular(nome, valor);
+    consulta.Executar();
+    return consulta.LinhasAfetadas() > 0;
 }
 
 } // namespace
@@ -214,52 +300,30 @@ QString TAjuizamentoManual::Pergunta(const TDadosAjuizamento &dados, int subExec
 int TAjuizamentoManual::GravaProcesso(int processo, const TDadosAjuizamento &dados, bool subExecucao)
 {
     TTransacao unidade(AliasPadrao);
-    // The process is locked and checked again: another clerk may have filed
-    // it under other numbers since the selection was checked.
-    if (!TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), {QStringLiteral("STATUS")},
-                     {{QStringLiteral("ID_EXECUCAO"), processo}}))
+    // The process is read and checked, and written by one update that holds
+    // only while its numbers and batch are still the ones read: a lock
+    // taken before the update would write the row twice on Firebird. When
+    // another clerk changed the process in between, it is locked, checked
+    // again and written under the lock.
+    TConsulta leitura(AliasPadrao);
+    leitura.Preparar(ajuiz_SqlProcesso);
+    const std::optional<TProcessoLido> lido = ajuiz_LerConferido(leitura, processo, dados);
+    if (!lido)
         throw ERecusa(Atencao, QStringLiteral("O processo %1 não foi encontrado.").arg(processo));
-    ajuiz_ConferirDiferencas(processo, dados);
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select coalesce(e.ID_LOTE, 0), l.ID_LOTE, l.TIPO_LOTE from KOLT_EXECUCAO e "
-                                     "left join ZEQ_LOTE l on (l.ID_LOTE = e.ID_LOTE) where e.ID_EXECUCAO = :E"));
-    consulta.Vincular(QStringLiteral("E"), processo);
-    consulta.Executar();
-    if (!consulta.Proximo())
-        throw ERecusa(Atencao, QStringLiteral("O processo %1 não foi encontrado.").arg(processo));
-    const int lote = consulta.Valor(0).toInt();
-    const int status = consulta.Valor(1).isNull() || consulta.Valor(2).toInt() == 1 ? 0 : 5;
     const int sub = subExecucao ? ajuiz_SubExecucao(dados, true) + 1 : -1;
-
-    const bool temFederal = !dados.NumeroFederal.trimmed().isEmpty();
-    QString sql = QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = %1, PR_EXECUCAO = :PROCESSO, "
-                                 "PR_EXECUCAO_ANO = :ANO, PR_EXECUCAO_FEDERAL = :FEDERAL, PR_EXEC_FEDERAL_ANO = :ANOFED, "
-                                 "PROCESSO_CNJ = :CNJ, ID_VARA = :VARA")
-                      .arg(TDialeto::DaConexao(AliasPadrao).Agora());
-    TValoresSQL valores = {{QStringLiteral("PROCESSO"), dados.Processo.trimmed()},
-                           {QStringLiteral("ANO"), dados.Ano},
-                           {QStringLiteral("FEDERAL"), temFederal ? dados.NumeroFederal.trimmed() : QString()},
-                           {QStringLiteral("ANOFED"), ajuiz_TemAnoFederal(dados.AnoFederal) ? dados.AnoFederal : QString()},
-                           {QStringLiteral("CNJ"), Digitos(dados.ProcessoCNJ).left(25)},
-                           {QStringLiteral("VARA"), dados.Vara},
-                           {QStringLiteral("E"), processo}};
-    if (sub >= 0) {
-        sql += QStringLiteral(", PR_SUBEXECUCAO = :SUB");
-        valores.append({QStringLiteral("SUB"), sub});
+    if (!ajuiz_GravarNumeros(processo, dados, sub, *lido, true)) {
+        if (!TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), {QStringLiteral("STATUS")},
+                         {{QStringLiteral("ID_EXECUCAO"), processo}}))
+            throw ERecusa(Atencao, QStringLiteral("O processo %1 não foi encontrado.").arg(processo));
+        const std::optional<TProcessoLido> travado = ajuiz_LerConferido(leitura, processo, dados);
+        if (!travado)
+            throw ERecusa(Atencao, QStringLiteral("O processo %1 não foi encontrado.").arg(processo));
+        ajuiz_GravarNumeros(processo, dados, sub, *travado, false);
     }
-    if (dados.Status) {
-        sql += QStringLiteral(", STATUS = :STATUS");
-        valores.append({QStringLiteral("STATUS"), status});
-    }
-    if (dados.Procurador > 0) {
-        sql += QStringLiteral(", ID_PROCURADOR = :PROCURADOR");
-        valores.append({QStringLiteral("PROCURADOR"), dados.Procurador});
-    }
-    ExecutarSQL(AliasPadrao, sql + QStringLiteral(" where ID_EXECUCAO = :E"), valores);
     ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = :E"),
                 {{QStringLiteral("E"), processo}});
     AuditarNoPrograma(QStringLiteral("Ajuizado Id Execução = %1").arg(processo));
-    ajuiz_Peticionamento(processo, lote);
+    ajuiz_Peticionamento(processo, lido->Lote);
     unidade.Confirmar();
     return sub;
 }
