@@ -721,6 +721,19 @@ TEST_P(CancelamentoAcordos, RecusasDoCarnePrincipal)
     }
 }
 
+// The carnê being cancelled is held from the unit's first write: a payment
+// posted from another station waits for the cancellation to end.
+TEST_P(CancelamentoAcordos, CarneRetidoAteOFimDoCancelamento)
+{
+    const TAcordo a = Acordo(1, 4, 0, 3);
+    TTransacao unidade(AliasPadrao);
+    TDepositoJudicial().CancelarAcordo(a.Carne, false, -1, QStringLiteral("Teste"));
+    EXPECT_TRUE(OutraConexaoEspera(Banco().Parametros(),
+                                   QStringLiteral("update KOLT_CARNES set STATUS = 4 where REFERENCIAL = %1").arg(a.Carne),
+                                   [&] { unidade.Confirmar(); }));
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_ACORDOS_HISTORICO where REF_ACORDO = %1").arg(a.Carne)), 2);
+}
+
 // A reactivation rebuilds the process's fee fraction from the other
 // agreements in its history and its active deposits, and audits itself.
 TEST_P(CancelamentoAcordos, ReativacaoRefazHonorariosDoProcesso)

@@ -547,9 +547,10 @@ TCarneAcordo dj_LerCarne(const TConsulta &c, bool complementar)
 }
 
 // The carnê and its complementary carnês (without the cancelled ones unless
-// todos): the main first, then by creation date and key. comFracao reads
-// each one's paid share of its instalments with it, in the same statement.
-QList<TCarneAcordo> dj_CarnesAcordo(int carne, bool todos, bool comFracao = false)
+// todos, but with the carnê itself when proprio): the main first, then by
+// creation date and key. comFracao reads each one's paid share of its
+// instalments with it, in the same statement.
+QList<TCarneAcordo> dj_CarnesAcordo(int carne, bool todos, bool comFracao = false, bool proprio = false)
 {
     const QString fracao = comFracao ? QStringLiteral(
                                            ", (select count(*) from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = C.REFERENCIAL), "
@@ -559,13 +560,14 @@ QList<TCarneAcordo> dj_CarnesAcordo(int carne, bool todos, bool comFracao = fals
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select %1%2 from KOLT_CARNES C "
                                      "where (C.REFERENCIAL = :CARNE or C.CARNE_ANTERIOR = :COMPLEMENTO) "
-                                     "and (:TODOS = 1 or C.STATUS <> 6) "
+                                     "and (:TODOS = 1 or C.STATUS <> 6 or C.REFERENCIAL = :PROPRIO) "
                                      "order by case when C.REFERENCIAL = :PRIMEIRO then 0 else 1 end, "
                                      "C.DATA_CRIACAO, C.REFERENCIAL")
                           .arg(dj_ColunasCarne, fracao));
     consulta.Vincular(QStringLiteral("CARNE"), carne);
     consulta.Vincular(QStringLiteral("COMPLEMENTO"), carne);
     consulta.Vincular(QStringLiteral("TODOS"), todos ? 1 : 0);
+    consulta.Vincular(QStringLiteral("PROPRIO"), proprio ? carne : 0);
     consulta.Vincular(QStringLiteral("PRIMEIRO"), carne);
     consulta.Executar();
     QList<TCarneAcordo> carnes;
@@ -1596,18 +1598,55 @@ QString dj_RecusaCarne(const QList<TCarneAcordo> &carnes, int carne, bool cancel
     return QString();
 }
 
-// One cancelled carnê: status 6 (with the batch), its history rows in
-// place of those it had, and the audit line.
-void dj_CancelarCarne(const TCarneAcordo &carne, int lote, const QList<int> &dividas, const TFracoesProcesso &r,
-                      double fracaoCarne, const QString &auditoria)
+// Status 6 on a carnê (with the batch); with lido, only while its status is
+// still that one: false when it no longer is, with nothing written.
+bool dj_GravarCancelamentoCarne(int carne, int lote, std::optional<int> lido = std::nullopt)
 {
+    QString sql = lote > 0 ? QStringLiteral("update KOLT_CARNES set STATUS = 6, ID_LOTE_CANCELAMENTO = :LOTE")
+                           : QStringLiteral("update KOLT_CARNES set STATUS = 6");
+    sql += QStringLiteral(" where REFERENCIAL = :CARNE");
+    TValoresSQL valores{{QStringLiteral("CARNE"), carne}};
     if (lote > 0)
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update KOLT_CARNES set STATUS = 6, ID_LOTE_CANCELAMENTO = :LOTE where REFERENCIAL = :CARNE"),
-                    {{QStringLiteral("LOTE"), lote}, {QStringLiteral("CARNE"), carne.Referencial}});
-    else
-        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_CARNES set STATUS = 6 where REFERENCIAL = :CARNE"),
-                    {{QStringLiteral("CARNE"), carne.Referencial}});
+        valores.append({QStringLiteral("LOTE"), lote});
+    if (lido) {
+        sql += QStringLiteral(" and STATUS = :LIDO");
+        valores.append({QStringLiteral("LIDO"), *lido});
+    }
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(sql);
+    for (const auto &[nome, valor] : valores)
+        consulta.Vincular(nome, valor);
+    consulta.Executar();
+    return consulta.LinhasAfetadas() > 0;
+}
+
+// The carnê about to be cancelled, cancelled by this unit's first write
+// when its status allows it (dj_RecusaCarne) and is still the one read
+// then: the write holds the row for the rest of the unit, as a lock would,
+// and a lock taken before the write would write the row twice on
+// Firebird. The status it had; nothing when it was not written.
+std::optional<int> dj_CancelarCarneLido(int carne, int lote, bool cancelarComPagamento)
+{
+    const QVariant lido = ValorUnicoSQL(AliasPadrao, QStringLiteral("select STATUS from KOLT_CARNES where REFERENCIAL = :CARNE"),
+                                        {{QStringLiteral("CARNE"), carne}});
+    if (!lido.isValid() || lido.isNull())
+        return std::nullopt;
+    const int status = lido.toInt();
+    const bool comPagamento = status == 4 || status == 5;
+    if (status == -1 || (status >= 6 && status <= 12) || (comPagamento && !cancelarComPagamento))
+        return std::nullopt;
+    if (!dj_GravarCancelamentoCarne(carne, lote, status))
+        return std::nullopt;
+    return status;
+}
+
+// One cancelled carnê: status 6 (with the batch) unless gravado, its
+// history rows in place of those it had, and the audit line.
+void dj_CancelarCarne(const TCarneAcordo &carne, int lote, const QList<int> &dividas, const TFracoesProcesso &r,
+                      double fracaoCarne, const QString &auditoria, bool gravado)
+{
+    if (!gravado)
+        dj_GravarCancelamentoCarne(carne.Referencial, lote);
     ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_ACORDOS_HISTORICO where REF_ACORDO = :CARNE"),
                 {{QStringLiteral("CARNE"), carne.Referencial}});
     TConsulta insere(AliasPadrao);
@@ -1676,12 +1715,20 @@ void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
                                                  const QString &tela, const TColunasDivida &colunas)
 {
     TTransacao unidade(AliasPadrao);
-    TravarLinha(AliasPadrao, QStringLiteral("KOLT_CARNES"), {QStringLiteral("STATUS")},
-                {{QStringLiteral("REFERENCIAL"), carneAcordo}});
+    // The carnê is held before anything else is read: cancelled at once
+    // when it can be, locked otherwise (and refused or cancelled below).
+    const std::optional<int> cancelado = dj_CancelarCarneLido(carneAcordo, loteCancelamento, cancelarComPagamento);
+    if (!cancelado)
+        TravarLinha(AliasPadrao, QStringLiteral("KOLT_CARNES"), {QStringLiteral("STATUS")},
+                    {{QStringLiteral("REFERENCIAL"), carneAcordo}});
     // Without the procedure, each carnê's paid share comes with it: nothing
     // below changes its instalments.
     const bool procedimento = ExisteProcedimentoFracaoPaga();
-    const QList<TCarneAcordo> carnes = dj_CarnesAcordo(carneAcordo, false, !procedimento);
+    QList<TCarneAcordo> carnes = dj_CarnesAcordo(carneAcordo, false, !procedimento, cancelado.has_value());
+    // Read as it was before this unit cancelled it.
+    for (TCarneAcordo &carne : carnes)
+        if (cancelado && carne.Referencial == carneAcordo)
+            carne.Status = *cancelado;
     const QString recusa = dj_RecusaCarne(carnes, carneAcordo, cancelarComPagamento);
     if (!recusa.isEmpty())
         throw EKoltErro(recusa);
@@ -1749,7 +1796,8 @@ void TDepositoJudicial::CancelarAcordoComColunas(int carneAcordo, bool cancelarC
         if (carne.Status != 10)
             dj_CancelarCarne(carne, loteCancelamento, dividas, r, fracaoCarne,
                              dj_TextoAcordo(tela, QStringLiteral("Cancelou Acordo"), carne.Referencial, carne.Aviso,
-                                            chavesExecucoes, dividas));
+                                            chavesExecucoes, dividas),
+                             cancelado && carne.Referencial == carneAcordo);
     }
     for (const TFracoesExecucao &e : execucoes)
         dj_GravarFracoesProcesso(e.Execucao, dj_Combinar(e.Hono, r.Hono), dj_Combinar(e.Gare, r.Gare),
