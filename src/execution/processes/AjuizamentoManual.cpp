@@ -172,8 +172,11 @@ bool ajuiz_GravarNumeros(int processo, const TDadosAjuizamento &dados, int sub, 
                 sql += QStringLiteral(" and coalesce(%1, -1) = :%2").arg(colunas.at(i), nome);
                 valores.append({nome, valor.isNull() ? -1 : valor.toInt()});
             } else {
+                // An empty text bound as such: a null one would be sent as
+                // null, which equals nothing.
+                const QString texto = valor.toString();
                 sql += QStringLiteral(" and coalesce(%1, '') = :%2").arg(colunas.at(i), nome);
-                valores.append({nome, valor.toString()});
+                valores.append({nome, texto.isEmpty() ? QStringLiteral("") : texto});
             }
         }
         sql += QStringLiteral(" and coalesce(ID_LOTE, 0) = :LIDOLOTE");
