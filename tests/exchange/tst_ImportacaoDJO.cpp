@@ -1,3 +1,4 @@
+#include "CenarioDJO.h"
 #include "ImportacaoDJO.h"
 #include "LeituraDJO.h"
 
@@ -20,26 +21,6 @@
 // The bank's judicial-deposit files imported on both servers: each file
 // once per layout and movement date, the records of every layout in their
 // tables, a bad file undone alone and listed with its reason.
-
-namespace {
-
-QByteArray djo_Fixture(const QString &nome)
-{
-    QFile arquivo(QDir(QStringLiteral(KOLT_DADOS_TESTE_TROCA "/deposits")).filePath(nome));
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return arquivo.readAll();
-}
-
-// The fixture with texto written over the line (from 1) at that position.
-QByteArray djo_Alterado(const QString &fixture, int linha, int inicio, const QByteArray &texto)
-{
-    QList<QByteArray> linhas = djo_Fixture(fixture).split('\n');
-    linhas[linha - 1].replace(inicio - 1, texto.size(), texto);
-    return linhas.join('\n');
-}
-
-} // namespace
 
 class ImportacaoDJO : public TesteBanco
 {
