@@ -370,6 +370,25 @@ TEST_P(JanelaPrincipal, EncerrarPerguntaSalvaAtalhosEAudita)
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA = 'Saiu do Sistema'")).toInt(), 1);
 }
 
+// The judicial-deposit imports show only while ARQUIDJO is set.
+TEST_P(JanelaPrincipal, ImportacaoDepositosJudiciaisSegueOParametro)
+{
+    TDialogosTeste dialogos;
+    Parametro(QStringLiteral("ARQUIDJO"), QStringLiteral("S"));
+    TF_Principal &janela = Entrar();
+    const char *entradas[] = {"mniImportacaoDJOBB", "mniImportacaoDJO", "mniImportacaoDJO184"};
+    for (const char *nome : entradas) {
+        QAction *entrada = janela.Menus()->Entrada(QString::fromLatin1(nome));
+        ASSERT_NE(entrada, nullptr) << nome;
+        EXPECT_TRUE(entrada->isVisible()) << nome;
+    }
+    ASSERT_TRUE(GravaParametro(QStringLiteral("KOLT"), QStringLiteral("ARQUIDJO"), QStringLiteral("N")));
+    Info.RefreshPrincipal = true;
+    janela.FormPaint2();
+    for (const char *nome : entradas)
+        EXPECT_FALSE(janela.Menus()->Entrada(QString::fromLatin1(nome))->isVisible()) << nome;
+}
+
 TEST_P(JanelaPrincipal, EntradasSeguemParametrosQuandoAJanelaDeParametrosFecha)
 {
     TDialogosTeste dialogos;

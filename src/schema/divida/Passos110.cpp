@@ -122,8 +122,10 @@ void passos110_Passo110()
     passos110_PrazosDasIntimacoes();
 }
 
-// 9.115: the tables of the judicial-deposit files the bank sends.
-void passos110_ArquivosDJO()
+} // namespace
+
+// 9.115's tables of the judicial-deposit files the bank sends.
+void CriarTabelasDJO()
 {
     for (const char *generator : {"KOLT_DJO_ARQUIVOS_G01", "KOLT_DJO191_LANCAMENTOS_G01", "KOLT_DJO192_LANCAMENTOS_G01",
                                   "KOLT_DJO190A_G01", "KOLT_DJO190B_G01"})
@@ -181,7 +183,15 @@ void passos110_ArquivosDJO()
                        "DTPROCESSAMENTO TIMESTAMP NOT NULL, CDPRDBNC INTEGER DEFAULT 0 NOT NULL, "
                        "NRSEQLEGTRAB INTEGER DEFAULT 0 NOT NULL, NRLEITRAB INTEGER DEFAULT 0 NOT NULL, "
                        "CONSTRAINT KOLT_DJO190B_PK PRIMARY KEY (ID))"));
+}
 
+namespace {
+
+// 9.115: the judicial-deposit files' tables, and the deposits of execution
+// processes may now arrive before their process is known.
+void passos110_ArquivosDJO()
+{
+    CriarTabelasDJO();
     // A deposit may now arrive before its process is known.
     const QString depositos = QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS");
     CriarCampoKOLT(depositos, QStringLiteral("TP_DEPOSITO_JUDICIAL"), QStringLiteral("SMALLINT DEFAULT 0 NOT NULL"));

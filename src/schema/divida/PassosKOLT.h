@@ -86,3 +86,6 @@ void InserirDadosAcessorios(TConsulta &consulta, const QVariant &codigo, const Q
 void CriarTabelasProtesto();
 // Step 9.176's tables of the bank's judicial-deposit statement (DJO184.cpp).
 void CriarTabelasDJO184();
+// Step 9.115's tables of the bank's judicial-deposit files of layouts 190,
+// 191 and 192, with their generators (Passos110.cpp).
+void CriarTabelasDJO();
