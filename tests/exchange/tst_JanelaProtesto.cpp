@@ -130,6 +130,21 @@ TEST_P(JanelaProtesto, Configuracao)
     EXPECT_EQ(p.Banco, 7002);
     EXPECT_TRUE(p.SenhaWebService.startsWith(QStringLiteral("aesgcm1:")));
 
+    // Closing with the configuration open asks first: "Cancelar" keeps the
+    // window, "Sim" saves and closes.
+    janela.btnConfigurar->click();
+    EXPECT_TRUE(janela.CicloConfiguracao().AlteracoesPendentes());
+    janela.edConta->setText(QStringLiteral("55555-1"));
+    dialogos.botoes.enqueue(IDialogos::mrCancelar);
+    EXPECT_FALSE(janela.close());
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
+    EXPECT_EQ(dialogos.mensagensBotoes[0].texto,
+              QStringLiteral("Existem alterações não salvas em Configuração. Deseja salvá-las?"));
+    EXPECT_EQ(TParametrosProtesto::Ler().Conta, QStringLiteral("99887-6"));
+    janela.btnCancelar->click();
+    EXPECT_FALSE(janela.CicloConfiguracao().AlteracoesPendentes());
+    EXPECT_EQ(janela.stkPaginas->currentIndex(), 0);
+
     // New lot without bank and account: both texts under "Salvar Lote".
     janela.btnConfigurar->click();
     janela.MostrarBanco(0);
@@ -141,6 +156,12 @@ TEST_P(JanelaProtesto, Configuracao)
     EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Salvar Lote"));
     EXPECT_EQ(dialogos.mensagens[0].texto,
               QStringLiteral("Banco / Agência não configurado.\r\nNúmero da conta não configurado."));
+
+    janela.btnConfigurar->click();
+    janela.edConta->setText(QStringLiteral("55555-1"));
+    dialogos.botoes.enqueue(IDialogos::mrSim);
+    EXPECT_TRUE(janela.close());
+    EXPECT_EQ(TParametrosProtesto::Ler().Conta, QStringLiteral("55555-1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaProtesto, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -3,10 +3,12 @@
 #include "AcaoJanela.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "CicloCadastro.h"
 #include "ConfiguracaoProtesto.h"
 #include "DicionarioDados.h"
 #include "Dialogos.h"
 #include "Fabricas.h"
+#include "FiltroExecucaoProtesto.h"
 #include "FuncoesArquivos.h"
 #include "FuncoesDatas.h"
 #include "FuncoesTexto.h"
@@ -232,6 +234,7 @@ TfrmProtesto::TfrmProtesto(QWidget *pai) : TF_Padrao(frmprotesto::Titulo, pai)
         }
     });
     connect(&FLotes, &TConjuntoDados::RegistroMudou, this, [this] { Botoes(); });
+    LigarCicloConfiguracao();
 
     const TParametrosProtesto parametros = TParametrosProtesto::Ler();
     lbVencimentoGuia->setVisible(parametros.GerarArquivos);
@@ -436,7 +439,7 @@ QWidget *TfrmProtesto::CriarPaginaConfiguracao()
         ExecutarAcao(this, [this] { MostrarBanco(TFabrica<ISeletorBanco>::Criar()->Executar(this)); });
     });
     connect(btnSalvar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { SalvarConfiguracao(); }); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { CancelarConfiguracao(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { CancelarConfiguracao(); }); });
     return pagina;
 }
 
@@ -561,6 +564,8 @@ void TfrmProtesto::AdicionarDividas()
         FDicionario->SetCamposAdicionais(QStringLiteral("D000,D011"));
         FDicionario->SetExternalFilter(QStringLiteral("0=1"));
         FDicionario->Activate();
+        if (parametros.Execucao && FDicionario->FilterObj())
+            AdicionarFiltroExecucaoProtesto(*FDicionario->FilterObj());
     }
     TConstrutorDeFiltro *filtro = FDicionario->FilterObj();
     if (!filtro)
@@ -667,6 +672,34 @@ bool TfrmProtesto::eventFilter(QObject *objeto, QEvent *evento)
 void TfrmProtesto::Configurar()
 {
     DeclararParametroProtesto();
+    FConfiguracao.Editar();
+}
+
+// The configuration page edits on the record cycle: "&Configurar" opens
+// the stored configuration for editing, "&Salvar" writes it, "&Cancelar"
+// drops it; both return to the lots.
+void TfrmProtesto::LigarCicloConfiguracao()
+{
+    FConfiguracao.DefinirGerencia(true);
+    FConfiguracao.DefinirListaVazia(false);
+    FConfiguracao.Passos.Editar = [this] { PreencherConfiguracao(); };
+    FConfiguracao.Passos.Gravar = [this](TOperacao) { SalvarConfiguracaoProtesto(ConfiguracaoDigitada()); };
+    FConfiguracao.Passos.Gravado = [this] {
+        const bool gerar = ckGerarArquivos->isChecked();
+        lbVencimentoGuia->setVisible(gerar);
+        edVencimentoGuia->setVisible(gerar);
+        FecharConfiguracao();
+    };
+    FConfiguracao.Passos.Cancelar = [this] { FecharConfiguracao(); };
+    FConfiguracao.Passos.Mudou = [this] {
+        btnSalvar->setEnabled(FConfiguracao.Habilitada(TAcaoCadastro::Salvar));
+        btnCancelar->setEnabled(FConfiguracao.Habilitada(TAcaoCadastro::Cancelar));
+    };
+    FConfiguracao.Passos.Mudou();
+}
+
+void TfrmProtesto::PreencherConfiguracao()
+{
     const TConfiguracaoProtesto c = LerConfiguracaoProtesto();
     edApresentante->setText(c.Apresentante);
     edMunicipio->setValue(c.Municipio);
@@ -709,7 +742,7 @@ void TfrmProtesto::MostrarBanco(int banco)
                                   consulta.Valor(2).toString().trimmed()));
 }
 
-void TfrmProtesto::SalvarConfiguracao()
+TConfiguracaoProtesto TfrmProtesto::ConfiguracaoDigitada() const
 {
     TConfiguracaoProtesto c;
     c.Apresentante = edApresentante->text();
@@ -725,13 +758,20 @@ void TfrmProtesto::SalvarConfiguracao()
     c.Formato = cbFormato->currentText();
     c.Usuario = edUsuario->text();
     c.Senha = edSenha->text();
-    SalvarConfiguracaoProtesto(c);
-    lbVencimentoGuia->setVisible(c.GerarArquivos);
-    edVencimentoGuia->setVisible(c.GerarArquivos);
-    CancelarConfiguracao();
+    return c;
+}
+
+void TfrmProtesto::SalvarConfiguracao()
+{
+    FConfiguracao.Salvar();
 }
 
 void TfrmProtesto::CancelarConfiguracao()
+{
+    FConfiguracao.Cancelar();
+}
+
+void TfrmProtesto::FecharConfiguracao()
 {
     stkPaginas->setCurrentIndex(0);
     MostrarPagina(0);
@@ -742,6 +782,18 @@ void TfrmProtesto::closeEvent(QCloseEvent *evento)
     if (FLoteUnico.EmExecucao()) {
         evento->ignore();
         return;
+    }
+    if (FConfiguracao.AlteracoesPendentes()) {
+        const int resposta = PerguntarAlteracoesNaoSalvas(QStringLiteral("Configuração"));
+        bool fechar = false;
+        if (resposta == IDialogos::mrSim)
+            fechar = ExecutarAcao(this, [this] { SalvarConfiguracao(); }) && !FConfiguracao.AlteracoesPendentes();
+        else if (resposta == IDialogos::mrNao)
+            fechar = ExecutarAcao(this, [this] { CancelarConfiguracao(); });
+        if (!fechar) {
+            evento->ignore();
+            return;
+        }
     }
     TF_Padrao::closeEvent(evento);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CicloCadastro.h"
+#include "ConfiguracaoProtesto.h"
 #include "ConjuntoDados.h"
 #include "ExecucaoLote.h"
 #include "F_Padrao.h"
@@ -48,6 +50,8 @@ public:
     void ExportarArquivo(const QString &arquivo = QString());
     void Configurar();
     void SalvarConfiguracao();
+    // The configuration being edited (the record cycle of its page).
+    const TCicloCadastro &CicloConfiguracao() const { return FConfiguracao; }
     // The configured institution (below 1: none) and its text.
     void MostrarBanco(int banco);
     int BancoConfigurado() const { return FBanco; }
@@ -76,12 +80,17 @@ private:
     void Botoes();
     void AtualizarTitulo();
     void PosicaoArquivo();
+    void LigarCicloConfiguracao();
+    void PreencherConfiguracao();
+    TConfiguracaoProtesto ConfiguracaoDigitada() const;
+    void FecharConfiguracao();
     QString EscolherArquivo(const QString &proposto);
     void GravarArquivo(const TLoteProtesto &lote, const QString &destino);
 
     TConjuntoDados FLotes;
     TConjuntoDados FDividas;
     TLoteUnico FLoteUnico;
+    TCicloCadastro FConfiguracao;
     std::unique_ptr<TDicionario_Dados> FDicionario;
     // The composition's delivery addresses by debt, read while it opens.
     std::unique_ptr<TEnderecoEntregaProtesto> FEndereco;
