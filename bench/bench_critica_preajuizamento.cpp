@@ -21,6 +21,7 @@
 #include "Banco.h"
 #include "BancoGeradoBench.h"
 #include "ComparacaoBench.h"
+#include "DevedoresEnderecoBench.h"
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
@@ -80,26 +81,8 @@ void bcp_Preparar()
     if (!ExisteCampo(AliasPadrao, QStringLiteral("DRYX_SOCIOS_TP"), QStringLiteral("EXCLUSIVO")))
         bcp_Sql(QStringLiteral("alter table DRYX_SOCIOS_TP add EXCLUSIVO char(1), add ORDEM_AJUIZAMENTO integer, "
                                "add TODOS char(1)"));
-    bcp_Sql(QStringLiteral("update KOLT_LDIVIDA set D044 = 'S', D001 = 'IPTU', D011 = cast(D019 as integer)"));
-    bcp_Sql(QStringLiteral("insert into ROJ_ESTADO (ID_ESTADO, UF, DS_ESTADO) values (9901, 'SP', 'São Paulo')"));
-    bcp_Sql(QStringLiteral("insert into ROJ_MUNICIPIO (ID_MUNICIPIO, DS_MUNICIPIO, ID_ESTADO) values (9901, 'Campinas', 9901)"));
-    bcp_Sql(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, ID_TP_ENTIDADE, NOME_RAZAO) select distinct "
-                           "cast(D019 as integer), 0, 'Contribuinte ' || D019 from KOLT_LDIVIDA"));
-    bcp_Sql(QStringLiteral("insert into ROJ_PESSOA_FISICA (ID_PESSOA_FISICA, CPF, RG_NUMERO, DT_NASCIMENTO) "
-                           "select ID_PESSOA, '52998224725', '1234567', cast('1970-01-02' as date) from ROJ_PESSOA"));
-    bcp_Sql(QStringLiteral("insert into ROJ_ENDERECO (ID_ENDERECO, ID_PESSOA, PRINCIPAL, ENTREGA, DS_LOGRADOURO, "
-                           "NR_ENDERECO, BAIRRO, CEP, ID_MUNICIPIO) select ID_PESSOA, ID_PESSOA, 1, 1, 'Rua das Flores', "
-                           "'12', 'Centro', '13000000', 9901 from ROJ_PESSOA"));
-    bcp_Sql(QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I002, I007, I010) select ID_PESSOA, "
-                           "cast(ID_PESSOA as varchar(20)), 1, '12', '13000000' from ROJ_PESSOA"));
-    // The properties' street, with its district, in the client's
-    // municipality, which has its court code: the addresses are complete.
-    bcp_Sql(QStringLiteral("insert into UVE_MUNICIPIOS (CODIGO_MUNICIPIO, NOME_MUNICIPIO, UF, CODIGO_TJRJ) "
-                           "values (9909901, 'Campinas', 'SP', 77)"));
-    bcp_Sql(QStringLiteral("delete from UVE_CLIENTES"));
-    bcp_Sql(QStringLiteral("insert into UVE_CLIENTES (NOME, CODIGO_MUNICIPIO) values ('Prefeitura', 9909901)"));
-    bcp_Sql(QStringLiteral("insert into DRYX_BAIRROS (B000, B001) values (1, 'Centro')"));
-    bcp_Sql(QStringLiteral("insert into DRYX_LOGRA (REFERENCIAL, L000, L004, L005) values (1, 1, 'Rua das Flores', 1)"));
+    CriarDevedoresComEnderecoBench();
+    bcp_Sql(QStringLiteral("update KOLT_LDIVIDA set D044 = 'S'"));
     bcp_Sql(QStringLiteral("delete from DRYX_SOCIOS_TP where MODULO = 'IPTU'"));
     bcp_Sql(QStringLiteral("insert into DRYX_SOCIOS_TP (MODULO, ID_SOCIO_TP, DS_SOCIO_TP, EXCLUSIVO, TODOS, "
                            "ORDEM_AJUIZAMENTO) values ('IPTU', 1, 'Proprietário', 'N', 'S', 1)"));
@@ -119,8 +102,6 @@ void bcp_Preparar()
     bcp_Sql(QStringLiteral("insert into KOLT_MOTIVO_TRAMITACOES (ID_MOTIVO_TRAMITACAO, DESCRICAO, ATIVO, "
                            "POSSUI_VALOR, VALOR) values (9902, 'Citação', 'S', 'S', 0)"));
     // The routines and indexes the upgrade gives every database.
-    ProcedimentosZEQ::PROC_DRYX_ENDERECOS();
-    ProcedimentosZEQ::PROC_KOLT_ENDERECOS();
     if (!ExisteCampo(AliasPadrao, QStringLiteral("KOLT_LISTA_BLOQUEIO"), QStringLiteral("TP_BLOQUEIO")))
         bcp_Sql(QStringLiteral("alter table KOLT_LISTA_BLOQUEIO add TP_BLOQUEIO smallint"));
     ProcedimentosZEQ::PROC_PESSOA_BLOQUEADA();

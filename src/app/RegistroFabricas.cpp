@@ -11,6 +11,7 @@
 #include "EditorTextoRico.h"
 #include "EventosProcessos.h"
 #include "Excecoes.h"
+#include "F_Bancos.h"
 #include "F_Cad_User.h"
 #include "F_Certidao.h"
 #include "F_Filtro.h"
@@ -71,6 +72,7 @@
 #include "ProcessoOcorrencia.h"
 #include "SeletoresPessoas.h"
 #include "ServicoLogin.h"
+#include "SeletorBanco.h"
 #include "ServicosDicionario.h"
 #include "VersoesFormula.h"
 #include "dmValoresExecucao.h"
@@ -170,6 +172,7 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // new batch open the execution batch windows.
     TFabrica<IAjuizarDividas>::RegistrarChamada(&TfrmExecucaoDivida::Ajuizar);
     TFabrica<INovoLoteExecucao>::RegistrarChamada(&TfrmExecucaoLote::Executar);
+    TFabrica<ISeletorBanco>::RegistrarChamada(&TF_Bancos::Selecionar);
     // The process window adds its processes to petition events of the
     // users' types.
     RegistrarEventosPeticionamento();
@@ -239,6 +242,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IFinalizarProcessoRevisao>(),
         FabricaNecessaria<ICancelamentoAcordos>(),
         FabricaNecessaria<IInscricaoIndividual>(),
+        FabricaNecessaria<ISeletorBanco>(),
     };
 }
 

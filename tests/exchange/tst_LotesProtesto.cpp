@@ -7,10 +7,12 @@
 #include "Criptografia.h"
 #include "DadosTeste.h"
 #include "Excecoes.h"
+#include "FiltroExecucaoProtesto.h"
 #include "FuncoesDB.h"
 #include "Info.h"
 #include "LoteExecucao.h"
 #include "SentencasPreparadas.h"
+#include "ServicosDicionario.h"
 #include "TravaNomeada.h"
 #include "Win1252.h"
 
@@ -176,6 +178,40 @@ TEST_P(LotesProtesto, AdicionarEscolheAsDividas)
     EXPECT_EQ(TLotesProtesto::AdicionarDividas(lote, QStringLiteral("A.D019 = ") + TextoLiteralSQL(hostil), 0, false), 0);
     dados.AlterarDivida(boas[0], QStringLiteral("D019"), hostil);
     EXPECT_EQ(TLotesProtesto::AdicionarDividas(lote, QStringLiteral("A.D019 = ") + TextoLiteralSQL(hostil), 0, false), 1);
+}
+
+// Every execution field the composer offers, with a value of its kind or
+// the first of its list, makes a condition the adding statement runs on
+// both servers (the statement joins the processes only when allowed).
+TEST_P(LotesProtesto, CamposDeExecucaoDoFiltro)
+{
+    TConstrutorDeFiltro filtro;
+    AdicionarFiltroExecucaoProtesto(filtro);
+    ASSERT_EQ(filtro.Campos().size(), 35);
+    EXPECT_TRUE(filtro.ListaTabelas.contains(QStringLiteral("TABSTATUS;Desmembrado;N;6")));
+    EXPECT_TRUE(filtro.ListaTabelas.contains(QStringLiteral("LOGICO;Sim;N;1")));
+    const auto primeiroValor = [&](const QString &tabela) {
+        for (const QString &entrada : filtro.ListaTabelas)
+            if (entrada.section(u';', 0, 0) == tabela)
+                return entrada.section(u';', 3);
+        return QString();
+    };
+    const int lote = TLotesProtesto::NovoLote(TParametrosProtesto::Ler());
+    for (const TCampoFiltro &campo : filtro.Campos()) {
+        SCOPED_TRACE(campo.DescricaoCampo.toStdString());
+        QString valor;
+        if (campo.TabelaExterna == QStringLiteral("TABPETLOTE"))
+            valor = QStringLiteral("1)");
+        else if (campo.TabelaExterna != QStringLiteral("nil"))
+            valor = primeiroValor(campo.TabelaExterna).isEmpty() ? QStringLiteral("1") : primeiroValor(campo.TabelaExterna);
+        else if (campo.Tipo == u'D')
+            valor = TextoLiteralSQL(QStringLiteral("2024-01-01"));
+        else if (campo.Tipo == u'C')
+            valor = TextoLiteralSQL(QStringLiteral("S"));
+        else
+            valor = QStringLiteral("1");
+        EXPECT_NO_THROW(TLotesProtesto::AdicionarDividas(lote, campo.NomeCampo + QStringLiteral(" = ") + valor, 0, true));
+    }
 }
 
 // A second station adding the same debt to another lot waits for the

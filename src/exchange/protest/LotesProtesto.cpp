@@ -75,43 +75,6 @@ QString EnderecoDevedor(const QString &rua, const QString &numero, const QString
     return endereco.left(350);
 }
 
-// The delivery address of each debt, by the key of its origin: the
-// registration key for properties and businesses, else the debtor.
-class TEnderecoEntrega
-{
-public:
-    TEnderecoEntrega()
-        : FConsulta(AliasPadrao)
-    {
-        FConsulta.Preparar(QStringLiteral(
-            "select K.ENDERECO_ENTREGA, K.NUMERO_ENTREGA, K.COMPLEMENTO_ENTREGA, K.CEP_ENTREGA, K.CIDADE_ENTREGA, "
-            "K.ESTADO_ENTREGA, K.BAIRRO_ENTREGA "
-            "from PROC_KOLT_ENDERECOS(cast(:CHAVE as char(20)), cast(:MODULO as char(4))) K"));
-    }
-
-    void Preencher(TItemProtesto &item, const QString &modulo, const QString &inscricao, const QVariant &devedor)
-    {
-        const bool cadastro = modulo == QStringLiteral("IPTU") || modulo == QStringLiteral("PONF")
-            || modulo == QStringLiteral("BLQ");
-        FConsulta.Vincular(QStringLiteral("CHAVE"), cadastro ? inscricao : devedor.toString());
-        FConsulta.Vincular(QStringLiteral("MODULO"), modulo);
-        FConsulta.Executar();
-        if (!FConsulta.Proximo())
-            return;
-        item.EnderecoDevedor = EnderecoDevedor(FConsulta.Valor(0).toString(), FConsulta.Valor(1).toString(),
-                                               FConsulta.Valor(2).toString());
-        item.CepDevedor = Aparado(FConsulta.Valor(3));
-        item.CidadeDevedor = Aparado(FConsulta.Valor(4));
-        item.UfDevedor = Aparado(FConsulta.Valor(5));
-        item.BairroDevedor = Aparado(FConsulta.Valor(6));
-        while (FConsulta.Proximo()) {
-        }
-    }
-
-private:
-    TConsulta FConsulta;
-};
-
 // The attachments of one debt: its CDA and its payment guide as PDF.
 struct TAnexosDivida
 {
@@ -167,6 +130,44 @@ int RemessaDoDia(const QString &apresentante, const QDate &data)
 }
 
 } // namespace lotes_protesto
+
+TEnderecoEntregaProtesto::TEnderecoEntregaProtesto()
+    : FConsulta(AliasPadrao)
+{
+    FConsulta.Preparar(QStringLiteral(
+        "select K.ENDERECO_ENTREGA, K.NUMERO_ENTREGA, K.COMPLEMENTO_ENTREGA, K.CEP_ENTREGA, K.CIDADE_ENTREGA, "
+        "K.ESTADO_ENTREGA, K.BAIRRO_ENTREGA "
+        "from PROC_KOLT_ENDERECOS(cast(:CHAVE as char(20)), cast(:MODULO as char(4))) K"));
+}
+
+TEnderecoEntregaProtesto::~TEnderecoEntregaProtesto() = default;
+
+void TEnderecoEntregaProtesto::Preencher(TItemProtesto &item, const QString &modulo, const QString &inscricao,
+                                         const QVariant &devedor)
+{
+    using namespace lotes_protesto;
+    const bool cadastro = modulo == QStringLiteral("IPTU") || modulo == QStringLiteral("PONF")
+        || modulo == QStringLiteral("BLQ");
+    FConsulta.Vincular(QStringLiteral("CHAVE"), cadastro ? inscricao : devedor.toString());
+    FConsulta.Vincular(QStringLiteral("MODULO"), modulo);
+    FConsulta.Executar();
+    if (!FConsulta.Proximo())
+        return;
+    item.EnderecoDevedor = EnderecoDevedor(FConsulta.Valor(0).toString(), FConsulta.Valor(1).toString(),
+                                           FConsulta.Valor(2).toString());
+    item.CepDevedor = Aparado(FConsulta.Valor(3));
+    item.CidadeDevedor = Aparado(FConsulta.Valor(4));
+    item.UfDevedor = Aparado(FConsulta.Valor(5));
+    item.BairroDevedor = Aparado(FConsulta.Valor(6));
+    while (FConsulta.Proximo()) {
+    }
+}
+
+QString TextoErrosProtesto(const QStringList &erros)
+{
+    const QString texto = erros.join(u'\r').trimmed();
+    return QString(texto).remove(u'\r').trimmed().isEmpty() ? QString() : texto;
+}
 
 QString TextoSituacaoLoteProtesto(int situacao)
 {
@@ -362,7 +363,7 @@ QList<TItemProtesto> TLotesProtesto::Itens(int lote)
         itens.append(item);
         origens.append({dividas.Valor(1).toString().trimmed(), dividas.Valor(2).toString(), dividas.Valor(3)});
     }
-    TEnderecoEntrega endereco;
+    TEnderecoEntregaProtesto endereco;
     for (qsizetype i = 0; i < itens.size(); ++i)
         endereco.Preencher(itens[i], origens[i].Modulo, origens[i].Inscricao, origens[i].Devedor);
     return itens;

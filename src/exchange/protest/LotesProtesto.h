@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArquivoProtesto.h"
+#include "Banco.h"
 #include "BancoSQL.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class IControleProgresso;
 struct TParametrosProtesto;
@@ -28,6 +30,10 @@ enum TSituacaoLoteProtesto {
 };
 // "Aberto" ... "Protestado"; empty for any other value.
 QString TextoSituacaoLoteProtesto(int situacao);
+
+// The five error descriptions of a debt's answer as the composition shows
+// them: joined by CR and trimmed; empty when nothing but separators is left.
+QString TextoErrosProtesto(const QStringList &erros);
 
 // The right every change of the protest window asks for.
 inline constexpr const char *chaveGerenciaProtesto = "KOLT_GERE_PROTESTO";
@@ -65,6 +71,25 @@ struct TResultadoGeracaoProtesto
     QStringList FalhasGuias;      // what the guide calculator could not make
     QString Titulo;               // the closing message and its caption
     QString Mensagem;
+};
+
+// The delivery address of debts, by the key of their origin: the
+// registration key for properties and businesses (IPTU, PONF, BLQ), else
+// the debtor. The statement is prepared once for every debt asked.
+class TEnderecoEntregaProtesto
+{
+public:
+    TEnderecoEntregaProtesto();
+    ~TEnderecoEntregaProtesto();
+    TEnderecoEntregaProtesto(const TEnderecoEntregaProtesto &) = delete;
+    TEnderecoEntregaProtesto &operator=(const TEnderecoEntregaProtesto &) = delete;
+
+    // Fills the debtor's address of the item (street, post code, city,
+    // state, district); leaves them empty when the origin has none.
+    void Preencher(TItemProtesto &item, const QString &modulo, const QString &inscricao, const QVariant &devedor);
+
+private:
+    TConsulta FConsulta;
 };
 
 class TLotesProtesto

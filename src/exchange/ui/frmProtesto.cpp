@@ -3,9 +3,12 @@
 #include "AcaoJanela.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "CicloCadastro.h"
 #include "ConfiguracaoProtesto.h"
 #include "DicionarioDados.h"
 #include "Dialogos.h"
+#include "Fabricas.h"
+#include "FiltroExecucaoProtesto.h"
 #include "FuncoesArquivos.h"
 #include "FuncoesDatas.h"
 #include "FuncoesTexto.h"
@@ -13,6 +16,8 @@
 #include "ImagensPadrao.h"
 #include "LoteExecucao.h"
 #include "LotesProtesto.h"
+#include "ResumoGrade.h"
+#include "SeletorBanco.h"
 #include "ServicosDicionario.h"
 #include "SincronizaGrade.h"
 #include "cxProgressControl.h"
@@ -22,7 +27,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,12 +56,50 @@ const QString SQLLotes = QStringLiteral(
 
 const QString SQLDividas = QStringLiteral(
     "select P.ID_DIVIDA as TITULO_CEDENTE, L.D056 as NR_TITULO, L.D014 as DT_VENCIMENTO, L.D014 as DT_EMISSAO, "
-    "L.D009 as VL_TITULO, PE.NOME_RAZAO as DS_DEVEDOR, coalesce(J.CNPJ, F.CPF) as DOC_DEVEDOR "
+    "L.D009 as VL_TITULO, PE.NOME_RAZAO as DS_DEVEDOR, coalesce(J.CNPJ, F.CPF) as DOC_DEVEDOR, "
+    "L.D001, L.D019, L.D011, P.ID_CARTORIO, P.CD_PROTOCOLO_CARTORIO, P.TP_OCORRENCIA, P.DT_OCORRENCIA, "
+    "P.DT_PROTESTO, P.DT_CONFIRMACAO, P.DT_RETORNO, P.VL_CUSTAS_PROTESTO, P.VL_CUSTAS_CARTORIO, P.VL_DESPESAS, "
+    "P.VL_TITULO as VL_TITULO_RETORNO, P.VL_SALDO, P.VL_DEMAIS_DESPESAS, O.DS_OCORRENCIA_TP as DS_OCORRENCIA, "
+    "E1.DS_ERRO_TP as DS_ERRO_1, E2.DS_ERRO_TP as DS_ERRO_2, E3.DS_ERRO_TP as DS_ERRO_3, "
+    "E4.DS_ERRO_TP as DS_ERRO_4, E5.DS_ERRO_TP as DS_ERRO_5 "
     "from KOLT_PROTESTO_DIVIDA P join KOLT_LDIVIDA L on (L.D000 = P.ID_DIVIDA) "
     "left join ROJ_PESSOA PE on (PE.ID_PESSOA = P.ID_PESSOA) "
     "left join ROJ_PESSOA_JURIDICA J on (J.ID_PESSOA_JURIDICA = PE.ID_PESSOA) "
     "left join ROJ_PESSOA_FISICA F on (F.ID_PESSOA_FISICA = PE.ID_PESSOA) "
+    "left join KOLT_PROTESTO_OCORRENCIA_TP O on (O.CD_OCORRENCIA_TP = P.TP_OCORRENCIA) "
+    "left join KOLT_PROTESTO_ERRO_TP E1 on (E1.ID_ERRO_TP = P.ID_ERRO_1) "
+    "left join KOLT_PROTESTO_ERRO_TP E2 on (E2.ID_ERRO_TP = P.ID_ERRO_2) "
+    "left join KOLT_PROTESTO_ERRO_TP E3 on (E3.ID_ERRO_TP = P.ID_ERRO_3) "
+    "left join KOLT_PROTESTO_ERRO_TP E4 on (E4.ID_ERRO_TP = P.ID_ERRO_4) "
+    "left join KOLT_PROTESTO_ERRO_TP E5 on (E5.ID_ERRO_TP = P.ID_ERRO_5) "
     "where P.ID_PROTESTO = :ID_PROTESTO order by P.ID_DIVIDA");
+
+// The bands of the composition; all but the first two show only while the
+// lot shown is generated.
+const QList<TBandaGrade> BandasDividas = {
+    {QStringLiteral("Dados Dívida"),
+     {QStringLiteral("TITULO_CEDENTE"), QStringLiteral("NR_TITULO"), QStringLiteral("DT_VENCIMENTO"),
+      QStringLiteral("DT_EMISSAO"), QStringLiteral("VL_TITULO")}},
+    {QStringLiteral("Dados Devedor"),
+     {QStringLiteral("DS_DEVEDOR"), QStringLiteral("DOC_DEVEDOR"), QStringLiteral("ENDERECO_DEVEDOR"),
+      QStringLiteral("BAIRRO_DEVEDOR"), QStringLiteral("CEP_DEVEDOR"), QStringLiteral("CIDADE_DEVEDOR"),
+      QStringLiteral("UF_DEVEDOR")}},
+    {QStringLiteral("Dados Confirmação / Retorno"),
+     {QStringLiteral("ID_CARTORIO"), QStringLiteral("CD_PROTOCOLO_CARTORIO"), QStringLiteral("TP_OCORRENCIA"),
+      QStringLiteral("DT_OCORRENCIA"), QStringLiteral("DT_PROTESTO"), QStringLiteral("DT_CONFIRMACAO"),
+      QStringLiteral("DT_RETORNO")}},
+    {QStringLiteral("Valores Confirmação"),
+     {QStringLiteral("VL_CUSTAS_PROTESTO"), QStringLiteral("VL_CUSTAS_CARTORIO"), QStringLiteral("VL_DESPESAS")}},
+    {QStringLiteral("Valores Retorno"),
+     {QStringLiteral("VL_TITULO_RETORNO"), QStringLiteral("VL_SALDO"), QStringLiteral("VL_DEMAIS_DESPESAS")}},
+    {QStringLiteral("Ocorrência e Erros"), {QStringLiteral("DS_OCORRENCIA"), QStringLiteral("DS_ERROS")}},
+};
+
+// The amount columns, summed in the footer.
+const QStringList ValoresDividas = {QStringLiteral("VL_TITULO"),         QStringLiteral("VL_CUSTAS_PROTESTO"),
+                                    QStringLiteral("VL_CUSTAS_CARTORIO"), QStringLiteral("VL_DESPESAS"),
+                                    QStringLiteral("VL_TITULO_RETORNO"),  QStringLiteral("VL_SALDO"),
+                                    QStringLiteral("VL_DEMAIS_DESPESAS")};
 
 TGradeKolt *Grade(QWidget *pai, const char *nome, TConjuntoDados &dados)
 {
@@ -112,13 +157,61 @@ TfrmProtesto::TfrmProtesto(QWidget *pai) : TF_Padrao(frmprotesto::Titulo, pai)
 
     FDividas.DefinirConexao(AliasPadrao);
     FDividas.DefinirSQL(SQLDividas);
-    FDividas.AdicionarCampo(NovoCampo(QStringLiteral("TITULO_CEDENTE"), QMetaType::Int, QStringLiteral("Nº do Título"), true, 0, 10));
-    FDividas.AdicionarCampo(NovoCampo(QStringLiteral("NR_TITULO"), QMetaType::Int, QStringLiteral("CDA"), true, 0, 10));
-    FDividas.AdicionarCampo(NovoCampo(QStringLiteral("DT_VENCIMENTO"), QMetaType::QDateTime, QStringLiteral("Inscrição em"), true, 0, 12));
-    FDividas.AdicionarCampo(NovoCampo(QStringLiteral("DT_EMISSAO"), QMetaType::QDateTime, QStringLiteral("Emissão"), true, 0, 12));
-    FDividas.AdicionarCampo(NovoCampo(QStringLiteral("VL_TITULO"), QMetaType::Double, QStringLiteral("Valor Original"), true, 0, 12));
-    FDividas.AdicionarCampo(NovoCampo(QStringLiteral("DS_DEVEDOR"), QMetaType::QString, QStringLiteral("Devedor"), true, 100, 35));
-    FDividas.AdicionarCampo(NovoCampo(QStringLiteral("DOC_DEVEDOR"), QMetaType::QString, QStringLiteral("Documento"), true, 15, 16));
+    const auto campoDivida = [this](const QString &nome, QMetaType::Type tipo, const QString &rotulo, int largura) {
+        FDividas.AdicionarCampo(NovoCampo(nome, tipo, rotulo, true, 0, largura));
+    };
+    const auto campoOculto = [this](const QString &nome, QMetaType::Type tipo) {
+        FDividas.AdicionarCampo(NovoCampo(nome, tipo, nome, false));
+    };
+    campoDivida(QStringLiteral("TITULO_CEDENTE"), QMetaType::Int, QStringLiteral("Nº do Título"), 10);
+    campoDivida(QStringLiteral("NR_TITULO"), QMetaType::Int, QStringLiteral("CDA"), 10);
+    campoDivida(QStringLiteral("DT_VENCIMENTO"), QMetaType::QDateTime, QStringLiteral("Inscrição em"), 12);
+    campoDivida(QStringLiteral("DT_EMISSAO"), QMetaType::QDateTime, QStringLiteral("Emissão"), 12);
+    campoDivida(QStringLiteral("VL_TITULO"), QMetaType::Double, QStringLiteral("Valor Original"), 12);
+    campoDivida(QStringLiteral("DS_DEVEDOR"), QMetaType::QString, QStringLiteral("Devedor"), 35);
+    campoDivida(QStringLiteral("DOC_DEVEDOR"), QMetaType::QString, QStringLiteral("Documento"), 16);
+    campoOculto(QStringLiteral("D001"), QMetaType::QString);
+    campoOculto(QStringLiteral("D019"), QMetaType::QString);
+    campoOculto(QStringLiteral("D011"), QMetaType::Int);
+    // The delivery address, read once per debt as the data set opens.
+    const auto campoEndereco = [this](const QString &nome, const QString &rotulo, int largura,
+                                      QString TItemProtesto::*parte) {
+        TCampo campo = NovoCampo(nome, QMetaType::QString, rotulo, true, 0, largura);
+        campo.Calculo = [this, parte](const TConjuntoDados &dados) -> QVariant {
+            return EnderecoDaDivida(dados).*parte;
+        };
+        FDividas.AdicionarCampo(campo);
+    };
+    campoEndereco(QStringLiteral("ENDERECO_DEVEDOR"), QStringLiteral("Endereço"), 35, &TItemProtesto::EnderecoDevedor);
+    campoEndereco(QStringLiteral("BAIRRO_DEVEDOR"), QStringLiteral("Bairro"), 15, &TItemProtesto::BairroDevedor);
+    campoEndereco(QStringLiteral("CEP_DEVEDOR"), QStringLiteral("CEP"), 9, &TItemProtesto::CepDevedor);
+    campoEndereco(QStringLiteral("CIDADE_DEVEDOR"), QStringLiteral("Cidade"), 15, &TItemProtesto::CidadeDevedor);
+    campoEndereco(QStringLiteral("UF_DEVEDOR"), QStringLiteral("UF"), 4, &TItemProtesto::UfDevedor);
+    campoDivida(QStringLiteral("ID_CARTORIO"), QMetaType::Int, QStringLiteral("Cartório"), 8);
+    campoDivida(QStringLiteral("CD_PROTOCOLO_CARTORIO"), QMetaType::QString, QStringLiteral("Protocolo"), 10);
+    campoDivida(QStringLiteral("TP_OCORRENCIA"), QMetaType::QString, QStringLiteral("Tipo Ocorrência"), 8);
+    campoDivida(QStringLiteral("DT_OCORRENCIA"), QMetaType::QDateTime, QStringLiteral("Data Ocorrência"), 12);
+    campoDivida(QStringLiteral("DT_PROTESTO"), QMetaType::QDateTime, QStringLiteral("Data Protocolo"), 12);
+    campoDivida(QStringLiteral("DT_CONFIRMACAO"), QMetaType::QDateTime, QStringLiteral("Confirmado em"), 12);
+    campoDivida(QStringLiteral("DT_RETORNO"), QMetaType::QDateTime, QStringLiteral("Retornado em"), 12);
+    campoDivida(QStringLiteral("VL_CUSTAS_PROTESTO"), QMetaType::Double, QStringLiteral("Custas do Protesto"), 12);
+    campoDivida(QStringLiteral("VL_CUSTAS_CARTORIO"), QMetaType::Double, QStringLiteral("Custas do Cartório"), 12);
+    campoDivida(QStringLiteral("VL_DESPESAS"), QMetaType::Double, QStringLiteral("Valor das Despesas"), 12);
+    campoDivida(QStringLiteral("VL_TITULO_RETORNO"), QMetaType::Double, QStringLiteral("Título"), 12);
+    campoDivida(QStringLiteral("VL_SALDO"), QMetaType::Double, QStringLiteral("Saldo"), 12);
+    campoDivida(QStringLiteral("VL_DEMAIS_DESPESAS"), QMetaType::Double, QStringLiteral("Demais Despesas"), 12);
+    campoDivida(QStringLiteral("DS_OCORRENCIA"), QMetaType::QString, QStringLiteral("Ocorrência"), 25);
+    for (int i = 1; i <= 5; ++i)
+        campoOculto(QStringLiteral("DS_ERRO_%1").arg(i), QMetaType::QString);
+    TCampo erros = NovoCampo(QStringLiteral("DS_ERROS"), QMetaType::QString, QStringLiteral("Erros"), true, 0, 35);
+    erros.Calculo = [](const TConjuntoDados &dados) -> QVariant {
+        QStringList textos;
+        for (int i = 1; i <= 5; ++i)
+            textos.append(dados.Valor(QStringLiteral("DS_ERRO_%1").arg(i)).toString());
+        const QString texto = TextoErrosProtesto(textos);
+        return texto.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(texto);
+    };
+    FDividas.AdicionarCampo(erros);
 
     pgcProtesto = new QTabWidget;
     pgcProtesto->setObjectName(QStringLiteral("pgcProtesto"));
@@ -141,6 +234,7 @@ TfrmProtesto::TfrmProtesto(QWidget *pai) : TF_Padrao(frmprotesto::Titulo, pai)
         }
     });
     connect(&FLotes, &TConjuntoDados::RegistroMudou, this, [this] { Botoes(); });
+    LigarCicloConfiguracao();
 
     const TParametrosProtesto parametros = TParametrosProtesto::Ler();
     lbVencimentoGuia->setVisible(parametros.GerarArquivos);
@@ -183,8 +277,11 @@ QWidget *TfrmProtesto::CriarPaginaComposicao()
     using namespace frmprotesto;
     auto *pagina = new QWidget;
     grdDividas = Grade(pagina, "grdDividas", FDividas);
-    lbTotais = new QLabel(pagina);
-    lbTotais->setObjectName(QStringLiteral("lbTotais"));
+    grdDividas->DefinirBandas(BandasDividas);
+    QList<TResumoGrade> resumos{{QStringLiteral("TITULO_CEDENTE"), TTipoResumo::Contagem, QStringLiteral("Qtde: 0"), true, false}};
+    for (const QString &valor : ValoresDividas)
+        resumos.append({valor, TTipoResumo::Soma, QStringLiteral("R$ ,0.00"), true, false});
+    grdDividas->DefinirResumos(resumos);
     auto *btnFechar = Botao(pagina, QStringLiteral("Fechar"), "btnFecharComposicao", 24);
     btnAdicionar = Botao(pagina, QStringLiteral("Adicionar Dividas"), "btnAdicionar", 1);
     btnRemover = Botao(pagina, QStringLiteral("Remover Dividas"), "btnRemover", 40);
@@ -206,7 +303,6 @@ QWidget *TfrmProtesto::CriarPaginaComposicao()
     botoes->addWidget(btnFechar);
     auto *layout = new QVBoxLayout(pagina);
     layout->addWidget(grdDividas, 1);
-    layout->addWidget(lbTotais);
     layout->addWidget(pbGeracao);
     layout->addLayout(botoes);
     connect(btnFechar, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
@@ -247,6 +343,8 @@ QWidget *TfrmProtesto::CriarPaginaArquivo()
     connect(btnFechar, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
     connect(btnExportar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { ExportarArquivo(); }); });
     connect(memArquivo, &QPlainTextEdit::cursorPositionChanged, this, [this] { PosicaoArquivo(); });
+    memArquivo->installEventFilter(this);
+    memArquivo->viewport()->installEventFilter(this);
     return pagina;
 }
 
@@ -266,9 +364,17 @@ QWidget *TfrmProtesto::CriarPaginaConfiguracao()
     edMunicipio = new QSpinBox(pagina);
     edMunicipio->setObjectName(QStringLiteral("edMunicipio"));
     edMunicipio->setRange(0, 9999999);
-    edBanco = new QSpinBox(pagina);
+    edBanco = new QLineEdit(pagina);
     edBanco->setObjectName(QStringLiteral("edBanco"));
-    edBanco->setRange(0, 99999999);
+    edBanco->setReadOnly(true);
+    btnBanco = new QPushButton(QStringLiteral("..."), pagina);
+    btnBanco->setObjectName(QStringLiteral("btnBanco"));
+    btnBanco->setToolTip(QStringLiteral("Selecionar a instituição financeira"));
+    btnBanco->setMaximumWidth(40);
+    btnBanco->setEnabled(TFabrica<ISeletorBanco>::Registrada());
+    auto *banco = new QHBoxLayout;
+    banco->addWidget(edBanco, 1);
+    banco->addWidget(btnBanco);
     edConta = new QLineEdit(pagina);
     edConta->setObjectName(QStringLiteral("edConta"));
     edConta->setMaxLength(10);
@@ -306,7 +412,7 @@ QWidget *TfrmProtesto::CriarPaginaConfiguracao()
     campos->addRow(QStringLiteral("Código do apresentante (fornecido pelo CRA), durante teste usar 999"), edApresentante);
     campos->addRow(QStringLiteral("Código do município (comarca) onde será efetuado o protesto conforme tabela do IBGE"),
                    edMunicipio);
-    campos->addRow(QStringLiteral("Banco"), edBanco);
+    campos->addRow(QStringLiteral("Banco"), banco);
     campos->addRow(QStringLiteral("Conta"), edConta);
     campos->addRow(QString(), ckExecucao);
     campos->addRow(QStringLiteral("Declaração do Portador (\"C\" ou \"I\")"), edPortador);
@@ -329,8 +435,11 @@ QWidget *TfrmProtesto::CriarPaginaConfiguracao()
         cbLayoutCDA->setEnabled(marcado);
         cbLayoutGuia->setEnabled(marcado);
     });
+    connect(btnBanco, &QPushButton::clicked, this, [this] {
+        ExecutarAcao(this, [this] { MostrarBanco(TFabrica<ISeletorBanco>::Criar()->Executar(this)); });
+    });
     connect(btnSalvar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { SalvarConfiguracao(); }); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { CancelarConfiguracao(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { CancelarConfiguracao(); }); });
     return pagina;
 }
 
@@ -351,17 +460,37 @@ void TfrmProtesto::AtualizarLotes(int manter)
 
 void TfrmProtesto::AtualizarDividas()
 {
+    FEnderecos.clear();
     FDividas.Fechar();
     FDividas.DefinirParametro(QStringLiteral("ID_PROTESTO"), LoteAtual());
     FDividas.Abrir();
-    const int quantidade = FDividas.Quantidade();
-    double total = 0;
-    TConsulta soma(AliasPadrao);
-    soma.Preparar(QStringLiteral("select sum(L.D009) from KOLT_PROTESTO_DIVIDA P join KOLT_LDIVIDA L "
-                                 "on (L.D000 = P.ID_DIVIDA) where P.ID_PROTESTO = :LOTE"));
-    soma.Vincular(QStringLiteral("LOTE"), LoteAtual());
-    total = soma.ValorUnico().toDouble();
-    lbTotais->setText(QStringLiteral("Qtde: %1    %2").arg(quantidade).arg(TextoDinheiro(total)));
+}
+
+// The answer's bands show only for a generated lot.
+void TfrmProtesto::MostrarBandasRetorno(bool mostrar)
+{
+    const QList<TBandaGrade> bandas = grdDividas->Bandas();
+    for (int banda = 2; banda < bandas.size(); ++banda)
+        for (const QString &campo : bandas[banda].Campos) {
+            const int coluna = FDividas.IndiceCampo(campo);
+            if (coluna >= 0)
+                grdDividas->setColumnHidden(coluna, !mostrar);
+        }
+}
+
+const TItemProtesto &TfrmProtesto::EnderecoDaDivida(const TConjuntoDados &dados)
+{
+    const int divida = dados.Valor(QStringLiteral("TITULO_CEDENTE")).toInt();
+    auto achado = FEnderecos.find(divida);
+    if (achado == FEnderecos.end()) {
+        TItemProtesto item;
+        if (!FEndereco)
+            FEndereco = std::make_unique<TEnderecoEntregaProtesto>();
+        FEndereco->Preencher(item, dados.Valor(QStringLiteral("D001")).toString().trimmed(),
+                                 dados.Valor(QStringLiteral("D019")).toString(), dados.Valor(QStringLiteral("D011")));
+        achado = FEnderecos.insert(divida, item);
+    }
+    return *achado;
 }
 
 void TfrmProtesto::Botoes()
@@ -389,6 +518,7 @@ bool TfrmProtesto::MostrarPagina(int pagina)
         btnAdicionar->setEnabled(dados.Editavel());
         btnRemover->setEnabled(dados.Editavel());
         btnGerarComposicao->setEnabled(dados.Editavel());
+        MostrarBandasRetorno(dados.Situacao == loteProtestoGerado);
         AtualizarDividas();
     } else if (pagina == 2) {
         const TLoteProtesto dados = TLotesProtesto::Ler(lote);
@@ -434,6 +564,8 @@ void TfrmProtesto::AdicionarDividas()
         FDicionario->SetCamposAdicionais(QStringLiteral("D000,D011"));
         FDicionario->SetExternalFilter(QStringLiteral("0=1"));
         FDicionario->Activate();
+        if (parametros.Execucao && FDicionario->FilterObj())
+            AdicionarFiltroExecucaoProtesto(*FDicionario->FilterObj());
     }
     TConstrutorDeFiltro *filtro = FDicionario->FilterObj();
     if (!filtro)
@@ -499,6 +631,7 @@ void TfrmProtesto::GerarArquivo()
                                 IDialogos::TIcone::Aviso);
         Dialogos().Mensagem(resultado.Titulo, resultado.Mensagem, IDialogos::TIcone::Informacao);
         MostrarPagina(2);
+        GravarArquivo(TLotesProtesto::Ler(lote), EscolherArquivo(resultado.NomeArquivo));
     });
 }
 
@@ -507,12 +640,18 @@ void TfrmProtesto::ExportarArquivo(const QString &arquivo)
     if (memArquivo->toPlainText().isEmpty())
         throw ERecusa(QStringLiteral("Exportar Arquivo"), QStringLiteral("Arquivo não foi gerado!"));
     const TLoteProtesto lote = TLotesProtesto::Ler(LoteAtual());
-    QString destino = arquivo;
-    if (destino.isEmpty()) {
-        const QString extensao = QFileInfo(lote.NomeArquivo).suffix();
-        destino = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar arquivo"), lote.NomeArquivo,
-                                               QStringLiteral("Arquivo de protesto (*.%1)").arg(extensao));
-    }
+    GravarArquivo(lote, arquivo.isEmpty() ? EscolherArquivo(lote.NomeArquivo) : arquivo);
+}
+
+QString TfrmProtesto::EscolherArquivo(const QString &proposto)
+{
+    const QString filtro = QStringLiteral("Arquivo de protesto (*.%1)").arg(QFileInfo(proposto).suffix());
+    return EscolherDestino ? EscolherDestino(proposto, filtro)
+                           : QFileDialog::getSaveFileName(this, QStringLiteral("Exportar arquivo"), proposto, filtro);
+}
+
+void TfrmProtesto::GravarArquivo(const TLoteProtesto &lote, const QString &destino)
+{
     if (destino.isEmpty())
         return;
     const QString texto = TLotesProtesto::RetornaArquivo(lote.Id);
@@ -520,13 +659,51 @@ void TfrmProtesto::ExportarArquivo(const QString &arquivo)
     GravarArquivoInteiro(destino, TLotesProtesto::BytesArquivo(texto));
 }
 
+bool TfrmProtesto::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (memArquivo && (objeto == memArquivo->viewport() || objeto == memArquivo)) {
+        const QEvent::Type tipo = evento->type();
+        if (tipo == QEvent::MouseButtonPress || tipo == QEvent::Enter || tipo == QEvent::KeyRelease)
+            PosicaoArquivo();
+    }
+    return TF_Padrao::eventFilter(objeto, evento);
+}
+
 void TfrmProtesto::Configurar()
 {
     DeclararParametroProtesto();
+    FConfiguracao.Editar();
+}
+
+// The configuration page edits on the record cycle: "&Configurar" opens
+// the stored configuration for editing, "&Salvar" writes it, "&Cancelar"
+// drops it; both return to the lots.
+void TfrmProtesto::LigarCicloConfiguracao()
+{
+    FConfiguracao.DefinirGerencia(true);
+    FConfiguracao.DefinirListaVazia(false);
+    FConfiguracao.Passos.Editar = [this] { PreencherConfiguracao(); };
+    FConfiguracao.Passos.Gravar = [this](TOperacao) { SalvarConfiguracaoProtesto(ConfiguracaoDigitada()); };
+    FConfiguracao.Passos.Gravado = [this] {
+        const bool gerar = ckGerarArquivos->isChecked();
+        lbVencimentoGuia->setVisible(gerar);
+        edVencimentoGuia->setVisible(gerar);
+        FecharConfiguracao();
+    };
+    FConfiguracao.Passos.Cancelar = [this] { FecharConfiguracao(); };
+    FConfiguracao.Passos.Mudou = [this] {
+        btnSalvar->setEnabled(FConfiguracao.Habilitada(TAcaoCadastro::Salvar));
+        btnCancelar->setEnabled(FConfiguracao.Habilitada(TAcaoCadastro::Cancelar));
+    };
+    FConfiguracao.Passos.Mudou();
+}
+
+void TfrmProtesto::PreencherConfiguracao()
+{
     const TConfiguracaoProtesto c = LerConfiguracaoProtesto();
     edApresentante->setText(c.Apresentante);
     edMunicipio->setValue(c.Municipio);
-    edBanco->setValue(c.Banco > 0 ? c.Banco : 0);
+    MostrarBanco(c.Banco);
     edConta->setText(c.Conta);
     ckExecucao->setChecked(c.Execucao);
     edPortador->setText(c.Portador);
@@ -549,12 +726,28 @@ void TfrmProtesto::Configurar()
         Dialogos().Mensagem(QStringLiteral("Atenção!"), c.AvisoSenha, IDialogos::TIcone::Aviso);
 }
 
-void TfrmProtesto::SalvarConfiguracao()
+void TfrmProtesto::MostrarBanco(int banco)
+{
+    FBanco = banco > 0 ? banco : 0;
+    edBanco->clear();
+    if (FBanco == 0)
+        return;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select BANCO, NOME_BANCO, AGENCIA from UVE_BANCOS where REFERENCIAL = :ID"));
+    consulta.Vincular(QStringLiteral("ID"), FBanco);
+    consulta.Executar();
+    if (consulta.Proximo())
+        edBanco->setText(QStringLiteral("%1 %2 Agência %3")
+                             .arg(consulta.Valor(0).toString().trimmed(), consulta.Valor(1).toString().trimmed(),
+                                  consulta.Valor(2).toString().trimmed()));
+}
+
+TConfiguracaoProtesto TfrmProtesto::ConfiguracaoDigitada() const
 {
     TConfiguracaoProtesto c;
     c.Apresentante = edApresentante->text();
     c.Municipio = edMunicipio->value();
-    c.Banco = edBanco->value();
+    c.Banco = FBanco;
     c.Conta = edConta->text();
     c.Execucao = ckExecucao->isChecked();
     c.Portador = edPortador->text().toUpper();
@@ -565,13 +758,20 @@ void TfrmProtesto::SalvarConfiguracao()
     c.Formato = cbFormato->currentText();
     c.Usuario = edUsuario->text();
     c.Senha = edSenha->text();
-    SalvarConfiguracaoProtesto(c);
-    lbVencimentoGuia->setVisible(c.GerarArquivos);
-    edVencimentoGuia->setVisible(c.GerarArquivos);
-    CancelarConfiguracao();
+    return c;
+}
+
+void TfrmProtesto::SalvarConfiguracao()
+{
+    FConfiguracao.Salvar();
 }
 
 void TfrmProtesto::CancelarConfiguracao()
+{
+    FConfiguracao.Cancelar();
+}
+
+void TfrmProtesto::FecharConfiguracao()
 {
     stkPaginas->setCurrentIndex(0);
     MostrarPagina(0);
@@ -582,6 +782,18 @@ void TfrmProtesto::closeEvent(QCloseEvent *evento)
     if (FLoteUnico.EmExecucao()) {
         evento->ignore();
         return;
+    }
+    if (FConfiguracao.AlteracoesPendentes()) {
+        const int resposta = PerguntarAlteracoesNaoSalvas(QStringLiteral("Configuração"));
+        bool fechar = false;
+        if (resposta == IDialogos::mrSim)
+            fechar = ExecutarAcao(this, [this] { SalvarConfiguracao(); }) && !FConfiguracao.AlteracoesPendentes();
+        else if (resposta == IDialogos::mrNao)
+            fechar = ExecutarAcao(this, [this] { CancelarConfiguracao(); });
+        if (!fechar) {
+            evento->ignore();
+            return;
+        }
     }
     TF_Padrao::closeEvent(evento);
 }

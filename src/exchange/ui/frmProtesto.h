@@ -1,9 +1,15 @@
 #pragma once
 
+#include "CicloCadastro.h"
+#include "ConfiguracaoProtesto.h"
 #include "ConjuntoDados.h"
 #include "ExecucaoLote.h"
 #include "F_Padrao.h"
+#include "LotesProtesto.h"
 
+#include <QHash>
+
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -44,12 +50,23 @@ public:
     void ExportarArquivo(const QString &arquivo = QString());
     void Configurar();
     void SalvarConfiguracao();
+    // The configuration being edited (the record cycle of its page).
+    const TCicloCadastro &CicloConfiguracao() const { return FConfiguracao; }
+    // The configured institution (below 1: none) and its text.
+    void MostrarBanco(int banco);
+    int BancoConfigurado() const { return FBanco; }
     void CancelarConfiguracao();
+    // Asks where the lot's file goes (the name proposed, the filter of its
+    // extension); empty when the clerk cancels. Tests set it; otherwise the
+    // save dialog asks.
+    std::function<QString(const QString &proposto, const QString &filtro)> EscolherDestino;
     // Shows a page of the tabbed part (0 lots, 1 composition, 2 file).
     bool MostrarPagina(int pagina);
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
+    // The file's status line follows the caret on mouse and key events.
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     QWidget *CriarPaginaLotes();
@@ -58,15 +75,28 @@ private:
     QWidget *CriarPaginaConfiguracao();
     void AtualizarLotes(int manter = 0);
     void AtualizarDividas();
+    void MostrarBandasRetorno(bool mostrar);
+    const TItemProtesto &EnderecoDaDivida(const TConjuntoDados &dados);
     void Botoes();
     void AtualizarTitulo();
     void PosicaoArquivo();
+    void LigarCicloConfiguracao();
+    void PreencherConfiguracao();
+    TConfiguracaoProtesto ConfiguracaoDigitada() const;
+    void FecharConfiguracao();
+    QString EscolherArquivo(const QString &proposto);
+    void GravarArquivo(const TLoteProtesto &lote, const QString &destino);
 
     TConjuntoDados FLotes;
     TConjuntoDados FDividas;
     TLoteUnico FLoteUnico;
+    TCicloCadastro FConfiguracao;
     std::unique_ptr<TDicionario_Dados> FDicionario;
+    // The composition's delivery addresses by debt, read while it opens.
+    std::unique_ptr<TEnderecoEntregaProtesto> FEndereco;
+    QHash<int, TItemProtesto> FEnderecos;
     int FPaginaAtual = 0;
+    int FBanco = 0;
 
 public:
     QStackedWidget *stkPaginas = nullptr;
@@ -83,7 +113,6 @@ public:
     QDateEdit *edVencimentoGuia = nullptr;
     QLabel *lbVencimentoGuia = nullptr;
     QProgressBar *pbGeracao = nullptr;
-    QLabel *lbTotais = nullptr;
     QPlainTextEdit *memArquivo = nullptr;
     QLabel *lbPosicao = nullptr;
     QPushButton *btnExportar = nullptr;
@@ -91,7 +120,8 @@ public:
     // Configuration page.
     QLineEdit *edApresentante = nullptr;
     QSpinBox *edMunicipio = nullptr;
-    QSpinBox *edBanco = nullptr;
+    QLineEdit *edBanco = nullptr;       // the chosen institution, as text
+    QPushButton *btnBanco = nullptr;    // the financial institutions picker
     QLineEdit *edConta = nullptr;
     QCheckBox *ckExecucao = nullptr;
     QLineEdit *edPortador = nullptr;
