@@ -10,6 +10,7 @@
 #include "EditorDocumentoRico.h"
 #include "EditorTextoRico.h"
 #include "EventosProcessos.h"
+#include "frmConfigEnvioAjuizamento.h"
 #include "Excecoes.h"
 #include "F_Cad_User.h"
 #include "F_Certidao.h"
@@ -194,6 +195,7 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasInscricao();
     RegistrarJanelasRelatorios();
     RegistrarJanelasTroca();
+    RegistrarJanelaConfigEnvioAjuizamento();
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()
