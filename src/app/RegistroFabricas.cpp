@@ -10,6 +10,7 @@
 #include "EditorDocumentoRico.h"
 #include "EditorTextoRico.h"
 #include "EventosProcessos.h"
+#include "frmConfigEnvioAjuizamento.h"
 #include "Excecoes.h"
 #include "F_Bancos.h"
 #include "F_Cad_User.h"
@@ -197,6 +198,7 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasInscricao();
     RegistrarJanelasRelatorios();
     RegistrarJanelasTroca();
+    RegistrarJanelaConfigEnvioAjuizamento();
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()

@@ -216,7 +216,7 @@ QString TTribunalSPTeste::Saida(TChamada &chamada, std::optional<TFalha> falha)
             outras.append({QStringLiteral("Ciencia.pdf"), CienciaConfirmada});
         return RespostaZip(Resposta(0, QString(), TAto::Numero(cdAto).Xml()), outras);
     }
-    return TextoReferencia(operacao);
+    return Referencias.value(operacao, TextoReferencia(operacao));
 }
 
 TTribunalSPTeste::TTribunalSPTeste(const QSslCertificate &certificado, const QSslKey &chave, QByteArray autoridadePem)

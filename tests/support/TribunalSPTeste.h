@@ -35,7 +35,7 @@
 //     at most DocumentosDoAto, "Resposta.xml" alone after;
 //   SolicitacaoIntimacaoAto: code 0 with the act, and CienciaConfirmada as
 //     "Ciencia.pdf"; the archive received is kept as for a filing;
-//   reference calls: the court's text (TextoReferencia).
+//   reference calls: the court's text (Referencias, else TextoReferencia).
 class TTribunalSPTeste
 {
 public:
@@ -138,6 +138,9 @@ public:
     bool ConferirArquivos = true;
 
     static QString TextoReferencia(const QString &operacao);
+    // The answers of reference calls given in place of TextoReferencia's,
+    // by operation.
+    QHash<QString, QString> Referencias;
     // The subject of the certificate whose PDF signature verifies over the
     // bytes its ByteRange names, against the test authority; empty when
     // there is none or it does not verify.

@@ -76,24 +76,11 @@ void ajuiz_RecusarDiferencas(const QStringList &linhas)
 // batch when none of the batch's is left to send.
 void ajuiz_Peticionamento(int processo, int lote)
 {
-    TConsulta marcar(AliasPadrao);
-    marcar.Preparar(QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 1 where ID_EXECUCAO = :E "
-                                   "and coalesce(ST_PETICIONAMENTO, 0) = 0"));
-    marcar.Vincular(QStringLiteral("E"), processo);
-    marcar.Executar();
     // Without a pending filing of its own the process changes nothing of
     // the batch's: its filings are looked at only after one was marked.
-    if (lote <= 0 || marcar.LinhasAfetadas() <= 0)
+    if (TAjuizamentoManual::MarcarPeticionamentosEnviados(processo) <= 0 || lote <= 0)
         return;
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select count(1), sum(case when coalesce(p.ST_ENVIO, 0) = 1 then 0 else 1 end) "
-                                     "from KOLT_PETICIONAMENTO p join KOLT_EXECUCAO e on (e.ID_EXECUCAO = p.ID_EXECUCAO) "
-                                     "where e.ID_LOTE = :LOTE and coalesce(p.ST_PETICIONAMENTO, 0) = 0"));
-    consulta.Vincular(QStringLiteral("LOTE"), lote);
-    consulta.Executar();
-    if (consulta.Proximo() && consulta.Valor(0).toInt() > 0 && consulta.Valor(1).toInt() == 0)
-        ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_LOTE set STATUS = 3 where ID_LOTE = :LOTE"),
-                    {{QStringLiteral("LOTE"), lote}});
+    TAjuizamentoManual::FecharLoteEnviado(lote);
 }
 
 // A process as read before it is filed: its numbers (the columns of
@@ -124,7 +111,7 @@ std::optional<TProcessoLido> ajuiz_LerConferido(TConsulta &leitura, int processo
     for (int coluna = 0; coluna < 6; ++coluna)
         lido.Numeros.append(leitura.Valor(coluna));
     lido.Lote = leitura.Valor(6).toInt();
-    lido.Status = leitura.Valor(7).isNull() || leitura.Valor(8).toInt() == 1 ? 0 : 5;
+    lido.Status = TAjuizamentoManual::StatusAjuizado(!leitura.Valor(7).isNull(), leitura.Valor(8).toInt());
     return lido;
 }
 
@@ -329,6 +316,34 @@ int TAjuizamentoManual::GravaProcesso(int processo, const TDadosAjuizamento &dad
     ajuiz_Peticionamento(processo, lido->Lote);
     unidade.Confirmar();
     return sub;
+}
+
+int TAjuizamentoManual::StatusAjuizado(bool temLote, int tipoLote)
+{
+    return !temLote || tipoLote == 1 ? 0 : 5;
+}
+
+int TAjuizamentoManual::MarcarPeticionamentosEnviados(int processo)
+{
+    TConsulta marcar(AliasPadrao);
+    marcar.Preparar(QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 1 where ID_EXECUCAO = :E "
+                                   "and coalesce(ST_PETICIONAMENTO, 0) = 0"));
+    marcar.Vincular(QStringLiteral("E"), processo);
+    marcar.Executar();
+    return marcar.LinhasAfetadas();
+}
+
+void TAjuizamentoManual::FecharLoteEnviado(int lote)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select count(1), sum(case when coalesce(p.ST_ENVIO, 0) = 1 then 0 else 1 end) "
+                                     "from KOLT_PETICIONAMENTO p join KOLT_EXECUCAO e on (e.ID_EXECUCAO = p.ID_EXECUCAO) "
+                                     "where e.ID_LOTE = :LOTE and coalesce(p.ST_PETICIONAMENTO, 0) = 0"));
+    consulta.Vincular(QStringLiteral("LOTE"), lote);
+    consulta.Executar();
+    if (consulta.Proximo() && consulta.Valor(0).toInt() > 0 && consulta.Valor(1).toInt() == 0)
+        ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_LOTE set STATUS = 3 where ID_LOTE = :LOTE"),
+                    {{QStringLiteral("LOTE"), lote}});
 }
 
 bool TAjuizamentoManual::AjuizaProcesso(int processo, const TDadosAjuizamento &dados, bool subExecucao)

@@ -77,6 +77,16 @@ public:
     // sub-execution written, -1 when none. Failures reach the caller.
     static int GravaProcesso(int processo, const TDadosAjuizamento &dados, bool subExecucao);
 
+    // The status a filed process takes by its batch: 0 without one (no
+    // batch row) or with a batch of type 1, 5 otherwise.
+    static int StatusAjuizado(bool temLote, int tipoLote);
+    // Marks the process's electronic initial filings (ST_PETICIONAMENTO 0
+    // or null) as sent; returns how many were marked.
+    static int MarcarPeticionamentosEnviados(int processo);
+    // Sets the batch's status to 3 when it holds at least one initial
+    // filing and every one of them is sent.
+    static void FecharLoteEnviado(int lote);
+
     // One process; true when written.
     static bool AjuizaProcesso(int processo, const TDadosAjuizamento &dados, bool subExecucao);
     // In order, each process filed whole or not at all (the processes are

@@ -408,6 +408,7 @@ create index KOLT_DEDUCOES_IX01 on KOLT_DEDUCOES (ID_DIVIDA);
 create table KOLT_TJSP_ASSUNTOS (
   ID_ASSUNTO integer not null,
   DS_ASSUNTO varchar(200),
+  TP_ASSUNTO smallint,
   constraint KOLT_TJSP_ASSUNTOS_PK primary key (ID_ASSUNTO)
 );
 

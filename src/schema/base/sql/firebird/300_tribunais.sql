@@ -54,3 +54,64 @@ begin
 end^
 
 set term ; ^
+
+-- The São Paulo court's reference tables, filled by the synchronisation of
+-- the filing configuration window; rows are only ever added.
+create table KOLT_TJSP_FOROS (
+  ID_FORO integer not null,
+  ID_COMARCA integer,
+  ID_MUNICIPIO integer,
+  DS_FORO varchar(100),
+  DS_COMARCA varchar(100),
+  DS_MUNICIPIO varchar(100),
+  constraint KOLT_TJSP_FOROS_PK primary key (ID_FORO)
+);
+
+create table KOLT_TJSP_VARAS (
+  ID_FORO integer not null,
+  ID_VARA integer not null,
+  ID_COMPETENCIA integer not null,
+  DS_VARA varchar(100),
+  DS_COMPETENCIA varchar(100),
+  constraint KOLT_TJSP_VARAS_PK primary key (ID_FORO, ID_VARA, ID_COMPETENCIA)
+);
+
+create table KOLT_TJSP_AREASCOMPECLASSES (
+  ID_CLASSE integer not null,
+  ID_COMPETENCIA integer not null,
+  DS_CLASSE varchar(100),
+  constraint KOLT_TJSP_AREASCOMPECLASSES_PK primary key (ID_CLASSE, ID_COMPETENCIA)
+);
+
+-- EXIBIR 1 when the type is offered to the users, 0 when hidden.
+create table KOLT_TJSP_TIPOSDOCDIGITAL (
+  ID_TIPO integer not null,
+  DS_TIPO varchar(200),
+  EXIBIR smallint,
+  constraint KOLT_TJSP_TIPOSDOCDIGITAL_PK primary key (ID_TIPO)
+);
+
+create table KOLT_TJSP_TIPOSDIVERSAS (
+  ID_TIPO integer not null,
+  DS_TIPO varchar(200),
+  EXIBIR smallint,
+  constraint KOLT_TJSP_TIPOSDIVERSAS_PK primary key (ID_TIPO)
+);
+
+-- ID_PARTE the position of the party type within its class, from 1; a
+-- type is known by its class and description.
+create table KOLT_TJSP_CLASSETPPARTE (
+  ID_CLASSE integer not null,
+  ID_PARTE integer,
+  DS_PARTE varchar(100) not null,
+  constraint KOLT_TJSP_CLASSETPPARTE_PK primary key (ID_CLASSE, DS_PARTE)
+);
+
+create table KOLT_TJSP_CATEGORIASECLASSES (
+  ID_CATEGORIA integer not null,
+  ID_CLASSE integer not null,
+  DS_CATEGORIA varchar(100),
+  DS_CLASSE varchar(100),
+  EXIBIR smallint,
+  constraint KOLT_TJSP_CATEGORIASECLASSES_PK primary key (ID_CATEGORIA, ID_CLASSE)
+);
