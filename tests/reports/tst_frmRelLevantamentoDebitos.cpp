@@ -1,24 +1,31 @@
 // The debt survey's option window offscreen: its defaults without an INI
 // file, the options remembered per login, a kind that matches no item, the
-// layout rule and the refusal of an empty inscription.
+// layout rule, the refusal of an empty inscription, and the inscription
+// search behind the edit's button.
 
 #include "AmbienteTeste.h"
 #include "ArquivoIni.h"
+#include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "DadosTeste.h"
 #include "DialogosTeste.h"
 #include "Info.h"
 #include "JanelaTeste.h"
+#include "frmPesqInscricao.h"
 #include "frmRelLevantamentoDebitos.h"
+#include "GradeKolt.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace tstFrmRelLevantamentoDebitos {
@@ -97,6 +104,65 @@ TEST_P(JanelaLevantamento, TipoDesconhecidoEInscricaoVazia)
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Aviso"));
     EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("A Inscrição deve ser informada."));
+}
+
+// The search of the chosen module: IPTU lists the properties and returns
+// the inscription (not the key the register is listed by), DAV its burial
+// number; a cancelled search empties the edit; without the fines module the
+// WEXL search says so and leaves the edit alone.
+TEST_P(JanelaLevantamento, PesquisaDaInscricao)
+{
+    TDadosTeste dados(AliasPadrao);
+    dados.Executar(QStringLiteral("insert into UVE_DICIONARIO_DADOS (TABELA, NOME_CAMPO, DESCRICAO_CAMPO, TIPO, "
+                                  "TIPO_DADO, ORDEM_GRID, APRESENTACAO, TAMANHO, DECIMAIS) "
+                                  "values ('DRYX_IMOVEIS', 'I000', 'Inscrição', 'C', 0, 1, 1, 20, 0)"));
+    const int dono = dados.Pessoa(QStringLiteral("Dono"));
+    dados.Imovel(QStringLiteral("01.001.0001"), dono);
+    dados.Imovel(QStringLiteral("01.001.0002"), dono);
+    dados.Executar(QStringLiteral("insert into DAV_SEPULTAMENTOS (ID_SEPULTAMENTO, SOLICITANTE) values (10, 'Filho')"));
+
+    TfrmRelLevantamentoDebitos janela;
+    auto *pesquisar = janela.edtProcuraInscricao->findChild<QAction *>(QStringLiteral("btnPesquisaInscricao"));
+    ASSERT_NE(pesquisar, nullptr);
+
+    QuandoAbrir<TfrmPesqInscricao>([this](TfrmPesqInscricao *dialogo) {
+        EXPECT_EQ(dialogo->windowTitle(), QStringLiteral("Pesquisa Inscrição"));
+        EXPECT_EQ(dialogo->pclIncricoes->currentWidget(), dialogo->TabGeral);
+        const QAbstractItemModel *modelo = dialogo->dbgGeral->model();
+        ASSERT_NE(modelo, nullptr);
+        int linha = -1;
+        for (int i = 0; i < modelo->rowCount() && linha < 0; ++i)
+            for (int j = 0; j < modelo->columnCount(); ++j)
+                if (modelo->index(i, j).data().toString().trimmed() == QLatin1String("01.001.0002"))
+                    linha = i;
+        ASSERT_GE(linha, 0);
+        dialogo->dbgGeral->selectRow(linha);
+        Capturar(*dialogo, QStringLiteral("pesquisa_inscricao_iptu"));
+        dialogo->btnSelecionar->click();
+    });
+    pesquisar->trigger();
+    EXPECT_EQ(janela.edtProcuraInscricao->text(), QStringLiteral("01.001.0002"));
+
+    QuandoAbrir<TfrmPesqInscricao>([](TfrmPesqInscricao *dialogo) { dialogo->btnCancelar->click(); });
+    pesquisar->trigger();
+    EXPECT_EQ(janela.edtProcuraInscricao->text(), QString());
+
+    janela.rgpModulo->button(5)->setChecked(true);
+    QuandoAbrir<TfrmPesqInscricao>([this](TfrmPesqInscricao *dialogo) {
+        EXPECT_EQ(dialogo->pclIncricoes->currentWidget(), dialogo->TabDAV);
+        Capturar(*dialogo, QStringLiteral("pesquisa_inscricao_dav"));
+        dialogo->btnSelecionar->click();
+    });
+    pesquisar->trigger();
+    EXPECT_EQ(janela.edtProcuraInscricao->text(), QStringLiteral("10"));
+
+    dados.Executar(QStringLiteral("drop table WEXL_MULTAS"));
+    janela.rgpModulo->button(3)->setChecked(true);
+    TDialogosTeste dialogos;
+    pesquisar->trigger();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_TRUE(dialogos.mensagens[0].texto.contains(QStringLiteral("WEXL"))) << dialogos.mensagens[0].texto.toStdString();
+    EXPECT_EQ(janela.edtProcuraInscricao->text(), QStringLiteral("10"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaLevantamento, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -1,5 +1,6 @@
 #include "frmRelLevantamentoDebitos.h"
 
+#include "AcaoJanela.h"
 #include "ArquivoIni.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
@@ -10,8 +11,10 @@
 #include "Q_Rel_DebitoSintetico.h"
 #include "Q_Rel_LevantamentoDebitos.h"
 #include "RelatorioLayout.h"
+#include "frmPesqInscricao.h"
 #include "relLevantamentoDebitosPorExecucao.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,6 +68,12 @@ TfrmRelLevantamentoDebitos::TfrmRelLevantamentoDebitos(QWidget *pai)
     grpInscricao->addWidget(new QLabel(QStringLiteral("Inscrição : "), this));
     edtProcuraInscricao = new QLineEdit(this);
     edtProcuraInscricao->setObjectName(QStringLiteral("edtProcuraInscricao"));
+    QAction *pesquisa = edtProcuraInscricao->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                                       QLineEdit::TrailingPosition);
+    pesquisa->setObjectName(QStringLiteral("btnPesquisaInscricao"));
+    pesquisa->setToolTip(QStringLiteral("Pesquisar a inscrição"));
+    connect(pesquisa, &QAction::triggered, this,
+            [this] { ExecutarAcao(this, [this] { edtProcuraInscricaoButtonClick(); }, windowTitle()); });
     grpInscricao->addWidget(edtProcuraInscricao);
     chkOrigem = new QCheckBox(QStringLiteral("Consultar débito nos módulos de origem"), this);
     chkOrigem->setObjectName(QStringLiteral("chkOrigem"));
@@ -109,6 +119,12 @@ void TfrmRelLevantamentoDebitos::Filtro()
 void TfrmRelLevantamentoDebitos::cbbLayoutCloseUp()
 {
     rdgTipoRelatorio->setEnabled(cbbLayout->currentIndex() != 2);
+}
+
+void TfrmRelLevantamentoDebitos::edtProcuraInscricaoButtonClick()
+{
+    Filtro();
+    edtProcuraInscricao->setText(TfrmPesqInscricao::PesqInscricao(Modulo, edtProcuraInscricao->text(), this));
 }
 
 void TfrmRelLevantamentoDebitos::btnImprimirClick()

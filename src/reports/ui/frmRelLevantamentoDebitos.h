@@ -32,6 +32,8 @@ public:
 
     void Filtro();
     void cbbLayoutCloseUp();
+    // The edit's search button: the inscription picked, or empty.
+    void edtProcuraInscricaoButtonClick();
     void btnImprimirClick();
 
 protected:

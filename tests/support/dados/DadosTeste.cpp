@@ -630,7 +630,18 @@ void TDadosTeste::CriarTabelaMultas()
     Executar(QStringLiteral("create table WEXL_MULTAS (ID_MULTA integer not null primary key, ID_PESSOA integer, "
                             "PLACA_VEICULO varchar(10), RENAVAM varchar(20), DT_INFRACAO timestamp, "
                             "DT_VENCIMENTO timestamp, VALOR double precision, ST_MULTA integer, SERIE varchar(10), "
-                            "FAIXA integer, NR_NOTIFICACAO varchar(20))"));
+                            "FAIXA integer, NR_NOTIFICACAO varchar(20), ID_MUNICIPIO integer, ID_MARCA integer, "
+                            "ID_MODELO integer, ID_COR integer, ID_ESPECIE integer, ID_TIPO_VEICULO integer, "
+                            "ID_CATEGORIA integer)"));
+    // The vehicles' descriptions the fines module keeps.
+    for (const char *tabela : {"MARCA", "MODELO", "COR", "ESPECIE", "TIPO_VEICULO", "CATEGORIA"}) {
+        const QString nome = QString::fromLatin1(tabela);
+        const QString plural = nome == QLatin1String("COR") ? QStringLiteral("CORES")
+                               : nome == QLatin1String("TIPO_VEICULO") ? QStringLiteral("TIPOS_VEICULOS")
+                                                                       : nome + QLatin1Char('S');
+        Executar(QStringLiteral("create table WEXL_%1 (ID_%2 integer not null primary key, DESCRICAO varchar(30))")
+                     .arg(plural, nome));
+    }
 }
 
 int TDadosTeste::Multa(int pessoa, const QString &placa, const QDate &infracao, double valor)

@@ -167,8 +167,9 @@ public:
     void Numero(int sequencia, int numero, const QString &modulo, int parcela);
     int Convenio(const QString &descricao, int banco, const QString &convenio, int sequencia);
 
-    // The traffic fines table, as the fines module makes it when installed
-    // (the base does not hold it), and a fine at status 0 (not inscribed).
+    // The traffic fines table with the vehicles' description tables, as the
+    // fines module makes them when installed (the base does not hold them),
+    // and a fine at status 0 (not inscribed).
     void CriarTabelaMultas();
     int Multa(int pessoa, const QString &placa, const QDate &infracao, double valor);
     // The value columns of the fines (fiscal units, paid fraction,

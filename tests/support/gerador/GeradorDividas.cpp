@@ -8,6 +8,7 @@
 #include "GeradorExecucoes.h"
 #include "LoteInsercao.h"
 #include "GeradorMultas.h"
+#include "GeradorRelatorios.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -372,6 +373,7 @@ TResumoGerador GerarDividas(const QString &conexao, const TOpcoesGerador &opcoes
     }
     // Before the counters: its carnês move them too.
     GerarDebitosCertidao(conexao, opcoes);
+    GerarDadosRelatorios(conexao, opcoes);
     ger_AcertarContadores(conexao);
     if (opcoes.Execucoes)
         AcertarContadoresExecucao(conexao);

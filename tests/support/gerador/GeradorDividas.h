@@ -33,6 +33,7 @@ struct TOpcoesGerador
     int Multas = 0;                   // open traffic fines with owners (GeradorMultas.h)
     bool Certidao = false;            // one person's debts for the certificate search (GeradorCertidao.h)
     bool DadosTribunal = false;       // with Execucoes: filings and petitions (GeradorTribunal.h)
+    bool Relatorios = false;          // one inscription per origin module for the debt surveys (GeradorRelatorios.h)
 };
 
 // How many rows of each kind one run wrote.

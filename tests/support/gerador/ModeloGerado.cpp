@@ -76,7 +76,7 @@ void RecalcularEstatisticas(const QString &conexao)
 
 QString NomeModeloGerado(const TOpcoesGerador &opcoes)
 {
-    return QStringLiteral("dividas_%1_%2_%3%4%5%6%7%8")
+    return QStringLiteral("dividas_%1_%2_%3%4%5%6%7%8%9")
         .arg(QStringLiteral(KOLT_IMPRESSAO_GERADOR))
         .arg(opcoes.Dividas)
         .arg(opcoes.Semente)
@@ -84,7 +84,8 @@ QString NomeModeloGerado(const TOpcoesGerador &opcoes)
              opcoes.Execucoes ? QStringLiteral("_execucao") : QString())
         .arg(opcoes.Multas > 0 ? QStringLiteral("_multas%1").arg(opcoes.Multas) : QString(),
              opcoes.Certidao ? QStringLiteral("_certidao") : QString(),
-             opcoes.Execucoes && opcoes.DadosTribunal ? QStringLiteral("_tribunal") : QString());
+             opcoes.Execucoes && opcoes.DadosTribunal ? QStringLiteral("_tribunal") : QString())
+        .arg(opcoes.Relatorios ? QStringLiteral("_relatorios") : QString());
 }
 
 QString ModeloGeradoFirebird(const QString &pasta, const TOpcoesGerador &opcoes)

@@ -789,7 +789,8 @@ create table ZOC_CADASTRO_GUIAS_M (
 );
 
 -- Cemetery: the carnê register of a person, and the burials with the
--- person who asked for each (SOLICITANTE keeps that person's name).
+-- person who asked for each (SOLICITANTE keeps that person's name), the
+-- deceased, the unit, the kind of burial and the concessionaire.
 create table DAV_CONTROLE_CARNES (
   REFERENCIAL integer not null,
   ID_PESSOA integer,
@@ -799,7 +800,26 @@ create table DAV_SEPULTAMENTOS (
   ID_SEPULTAMENTO integer not null,
   ID_SOLICITANTE integer,
   SOLICITANTE varchar(255),
+  ID_FALECIDO integer,
+  ID_UNIDADE integer,
+  ID_TP_SEPULTAMENTO integer,
+  ID_CONCESSIONARIO integer,
   constraint PK_DAV_SEPULTAMENTOS primary key (ID_SEPULTAMENTO)
+);
+create table DAV_FALECIDOS (
+  ID_FALECIDO integer not null,
+  NOME varchar(60),
+  constraint PK_DAV_FALECIDOS primary key (ID_FALECIDO)
+);
+create table DAV_UNIDADES (
+  ID_UNIDADE integer not null,
+  NOME varchar(60),
+  constraint PK_DAV_UNIDADES primary key (ID_UNIDADE)
+);
+create table DAV_TP_SEPULTAMENTOS (
+  ID_TP_SEPULTAMENTO integer not null,
+  DS_TP_SEPULTAMENTO varchar(40),
+  constraint PK_DAV_TP_SEPULTAMENTOS primary key (ID_TP_SEPULTAMENTO)
 );
 
 -- Cemetery: the register of the deceased whose charges the module keeps

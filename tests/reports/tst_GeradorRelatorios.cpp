@@ -1,0 +1,73 @@
+#include "AmbienteTeste.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "GeradorDividas.h"
+#include "GeradorRelatorios.h"
+#include "LevantamentoComum.h"
+#include "Q_Rel_LevantamentoDebitos.h"
+#include "relLevantamentoDebitosPorExecucao.h"
+
+#include <gtest/gtest.h>
+
+// The generator's inscriptions for the debt surveys: each module's
+// inscription has its taxpayer and 40 debts, and the surveys read them:
+// the agreements' instalments due in 2030 are not yet due, the discounts
+// count, and both report kinds give the same totals.
+
+namespace tstGeradorRelatorios {
+
+class GeradorRelatorios : public TesteBancoDividas
+{
+};
+
+TEST_P(GeradorRelatorios, InscricoesDosLevantamentos)
+{
+    TOpcoesGerador opcoes;
+    opcoes.Dividas = 20;
+    opcoes.Relatorios = true;
+    GerarDividas(AliasPadrao, opcoes);
+
+    for (const QString &modulo : RelatoriosModulos) {
+        SCOPED_TRACE(modulo.toStdString());
+        const QString inscricao = InscricaoRelatorioGerada(AliasPadrao, modulo);
+        ASSERT_FALSE(inscricao.isEmpty());
+        EXPECT_EQ(ValorUnicoSQL(AliasPadrao,
+                                QStringLiteral("select count(*) from KOLT_LDIVIDA where D019 = :I and D001 = :M "
+                                               "and D011 is not null"),
+                                {{QStringLiteral("I"), inscricao}, {QStringLiteral("M"), modulo}})
+                      .toInt(),
+                  RelatoriosDividasPorInscricao);
+
+        TOpcoesLevantamento levantamento;
+        levantamento.Modulo = modulo;
+        levantamento.Inscricao = inscricao;
+        levantamento.TipoRel = 1;
+        levantamento.DataServidor = QDate(2025, 6, 10);
+        TQ_Rel_LevantamentoDebitos analitico(levantamento);
+        analitico.Abrir();
+        // The ZOC header looks the inscription up in the taxpayer column,
+        // and the generated inscription is the register's reference.
+        if (modulo != QLatin1String("ZOC"))
+            EXPECT_EQ(analitico.Cabecalho().Nome, QStringLiteral("Contribuinte REL-") + modulo);
+        EXPECT_TRUE(analitico.SecaoImpressa(2));
+        EXPECT_TRUE(analitico.SecaoImpressa(3));
+        // Two agreements, each with two instalments of 200 due in 2030.
+        EXPECT_DOUBLE_EQ(analitico.TotalAVencer().Atual, 800);
+        // Four open debts with 10 % and 5.00 off.
+        EXPECT_GT(analitico.TotalDebito().Abatimentos, 4 * 5.0);
+
+        levantamento.TipoRel = 0;
+        TQ_Rel_LevantamentoDebitos sintetico(levantamento);
+        sintetico.Abrir();
+        EXPECT_DOUBLE_EQ(sintetico.TotalDebito().Devido(), analitico.TotalDebito().Devido());
+
+        TrelLevantamentoDebitosPorExecucao porExecucao(levantamento);
+        porExecucao.Abrir();
+        EXPECT_DOUBLE_EQ(porExecucao.TotalAVencer().Atual, 800);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, GeradorRelatorios, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+} // namespace tstGeradorRelatorios

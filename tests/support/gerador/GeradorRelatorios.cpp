@@ -1,0 +1,283 @@
+#include "GeradorRelatorios.h"
+
+#include "Banco.h"
+#include "FuncoesMatematicas.h"
+#include "LoteInsercao.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QTime>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace {
+namespace geradorrelatorios {
+
+constexpr int Abertas = 20;
+constexpr int Acordos = 2;
+constexpr int DividasPorAcordo = 6;
+constexpr int ParcelasPorAcordo = 6;
+constexpr int Processos = 2;
+constexpr int DividasPorProcesso = 4;
+static_assert(Abertas + Acordos * DividasPorAcordo + Processos * DividasPorProcesso == RelatoriosDividasPorInscricao);
+const QString Tributo = QStringLiteral("01");
+
+qint64 Maximo(const QString &conexao, const QString &tabela, const QString &coluna)
+{
+    return ValorUnicoSQL(conexao, QStringLiteral("select coalesce(max(%1), 0) from %2").arg(coluna, tabela), {})
+        .toLongLong();
+}
+
+QVariant Dia(const QDate &data)
+{
+    return QDateTime(data, QTime(0, 0));
+}
+
+QString Marca(const QString &modulo)
+{
+    return QStringLiteral("REL-") + modulo;
+}
+
+// The register of each module: table, identifying column, person column
+// (fixed names of the program).
+struct TRegistro
+{
+    QString Tabela;
+    QString Ident;
+    QString Pessoa;
+};
+
+TRegistro Registro(const QString &modulo)
+{
+    if (modulo == QLatin1String("IPTU"))
+        return {QStringLiteral("DRYX_IMOVEIS"), QStringLiteral("I000"), QStringLiteral("I001")};
+    if (modulo == QLatin1String("PONF"))
+        return {QStringLiteral("DRYX_MOBILIARIO"), QStringLiteral("M000"), QStringLiteral("M001")};
+    if (modulo == QLatin1String("BLQ"))
+        return {QStringLiteral("BLQ_CADASTRO"), QStringLiteral("M001"), QStringLiteral("M002")};
+    return {QStringLiteral("ZOC_CADASTRO_GUIAS"), QStringLiteral("C000"), QStringLiteral("C001")};
+}
+
+class TGeradorRelatorios
+{
+public:
+    explicit TGeradorRelatorios(const QString &conexao)
+        : FConexao(conexao)
+        , FDb(QSqlDatabase::database(conexao, false))
+        , FDividas(FDb, QStringLiteral("KOLT_LDIVIDA"),
+                   {QStringLiteral("D000"), QStringLiteral("D001"), QStringLiteral("D004"), QStringLiteral("D006"),
+                    QStringLiteral("D009"), QStringLiteral("D010"), QStringLiteral("D011"), QStringLiteral("D012"),
+                    QStringLiteral("D016"), QStringLiteral("D019"), QStringLiteral("D020"), QStringLiteral("D029"),
+                    QStringLiteral("D038"), QStringLiteral("D045"), QStringLiteral("ID_EXECUCAO")})
+        , FDetalhes(FDb, QStringLiteral("KOLT_DETALHE"),
+                    {QStringLiteral("REF_LDIVIDA"), QStringLiteral("REF_PARCELA"), QStringLiteral("PARCELA"),
+                     QStringLiteral("VENCIMENTO"), QStringLiteral("VALOR_IMPOSTO"), QStringLiteral("VALOR_TAXA"),
+                     QStringLiteral("SALDO_ADITADO"), QStringLiteral("STATUS")})
+        , FDescontos(FDb, QStringLiteral("KOLT_DETALHE_DESCONTO"),
+                     {QStringLiteral("ID_DESCONTO"), QStringLiteral("REF_LDIVIDA"), QStringLiteral("REF_PARCELA"),
+                      QStringLiteral("DT_LANCAMENTO"), QStringLiteral("ESTORNO"), QStringLiteral("PORCENTAGEM"),
+                      QStringLiteral("VALOR")})
+        , FCarnesAcordo(FDb, QStringLiteral("KOLT_CARNES"),
+                        {QStringLiteral("REFERENCIAL"), QStringLiteral("TRIBUTO"), QStringLiteral("COMPETENCIA"),
+                         QStringLiteral("STATUS"), QStringLiteral("DATA_CRIACAO"), QStringLiteral("TOTAL"),
+                         QStringLiteral("VENCIMENTO"), QStringLiteral("DEVEDOR")})
+        , FParcelasAcordo(FDb, QStringLiteral("KOLT_PARCELAS"),
+                          {QStringLiteral("REFERENCIAL"), QStringLiteral("REFERENCIAL_CARNE"), QStringLiteral("PARCELA"),
+                           QStringLiteral("VENCIMENTO"), QStringLiteral("VALOR"), QStringLiteral("VL_ORIGINAL"),
+                           QStringLiteral("STATUS")})
+        , FExecucoes(FDb, QStringLiteral("KOLT_EXECUCAO"),
+                     {QStringLiteral("ID_EXECUCAO"), QStringLiteral("STATUS"), QStringLiteral("PR_EXECUCAO"),
+                      QStringLiteral("PR_EXECUCAO_ANO"), QStringLiteral("DT_ENVIO_FORUM")})
+    {
+        FDivida = Maximo(conexao, QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D000"));
+        FDesconto = Maximo(conexao, QStringLiteral("KOLT_DETALHE_DESCONTO"), QStringLiteral("ID_DESCONTO"));
+        FAcordo = Maximo(conexao, QStringLiteral("KOLT_CARNES"), QStringLiteral("REFERENCIAL"));
+        FParcelaAcordo = Maximo(conexao, QStringLiteral("KOLT_PARCELAS"), QStringLiteral("REFERENCIAL"));
+        FExecucao = Maximo(conexao, QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ID_EXECUCAO"));
+        FPessoa = Maximo(conexao, QStringLiteral("ROJ_PESSOA"), QStringLiteral("ID_PESSOA"));
+        FEndereco = Maximo(conexao, QStringLiteral("ROJ_ENDERECO"), QStringLiteral("ID_ENDERECO"));
+    }
+
+    qint64 Gerar()
+    {
+        for (const QString &modulo : RelatoriosModulos)
+            Inscricao(modulo);
+        FDividas.Enviar();
+        FDetalhes.Enviar();
+        FDescontos.Enviar();
+        FCarnesAcordo.Enviar();
+        FParcelasAcordo.Enviar();
+        FExecucoes.Enviar();
+        return FLinhas;
+    }
+
+private:
+    void Executar(const QString &sql, const TValoresSQL &valores)
+    {
+        ExecutarSQL(FConexao, sql, valores);
+        ++FLinhas;
+    }
+
+    // The taxpayer, the main address, the register row and the debts.
+    void Inscricao(const QString &modulo)
+    {
+        const qint64 pessoa = ++FPessoa;
+        Executar(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, NOME_RAZAO) values (:ID, :NOME)"),
+                 {{QStringLiteral("ID"), pessoa}, {QStringLiteral("NOME"), QStringLiteral("Contribuinte ") + Marca(modulo)}});
+        Executar(QStringLiteral("insert into ROJ_ENDERECO (ID_ENDERECO, ID_PESSOA, PRINCIPAL, DS_LOGRADOURO, NR_ENDERECO, "
+                                "BAIRRO, CEP) values (:ID, :PESSOA, 1, 'Rua do Levantamento', '100', 'Centro', '01001000')"),
+                 {{QStringLiteral("ID"), ++FEndereco}, {QStringLiteral("PESSOA"), pessoa}});
+        const TRegistro registro = Registro(modulo);
+        const qint64 referencial = Maximo(FConexao, registro.Tabela, QStringLiteral("REFERENCIAL")) + 1;
+        Executar(QStringLiteral("insert into %1 (REFERENCIAL, %2, %3) values (:REF, :IDENT, :PESSOA)")
+                     .arg(registro.Tabela, registro.Ident, registro.Pessoa),
+                 {{QStringLiteral("REF"), referencial}, {QStringLiteral("IDENT"), Marca(modulo)},
+                  {QStringLiteral("PESSOA"), pessoa}});
+        const QString inscricao = modulo == QLatin1String("ZOC") ? QString::number(referencial) : Marca(modulo);
+
+        const QList<qint64> origem = ParcelasOrigem(modulo, referencial, pessoa);
+        for (int i = 0; i < Abertas; ++i) {
+            const qint64 divida = Divida(modulo, inscricao, pessoa, 2015 + i % 8, 0, {}, {});
+            const double imposto = 100 + 10 * i;
+            FDetalhes.Adicionar({divida, origem[i], 1, Dia(QDate(2015 + i % 8, 3, 10)), imposto, 12.5,
+                                 i % 4 == 0 ? -10.0 : 0.0, 0});
+            ++FLinhas;
+            if (i % 5 == 0) {
+                FDescontos.Adicionar({++FDesconto, divida, origem[i], Dia(QDate(2024, 1, 2)), QStringLiteral("N"), 10.0, 0.0});
+                FDescontos.Adicionar({++FDesconto, divida, origem[i], Dia(QDate(2024, 1, 2)), QStringLiteral("N"), 0.0, 5.0});
+                FLinhas += 2;
+            }
+        }
+        for (int a = 0; a < Acordos; ++a) {
+            const qint64 carne = Acordo(pessoa);
+            for (int i = 0; i < DividasPorAcordo; ++i)
+                Divida(modulo, inscricao, pessoa, 2016 + i, 1, carne, {});
+        }
+        for (int p = 0; p < Processos; ++p) {
+            const qint64 execucao = ++FExecucao;
+            FExecucoes.Adicionar({execucao, 0, QStringLiteral("%1").arg(execucao, 7, 10, QLatin1Char('0')), 2024,
+                                  Dia(QDate(2024, 3 + p, 5))});
+            ++FLinhas;
+            for (int i = 0; i < DividasPorProcesso; ++i)
+                Divida(modulo, inscricao, pessoa, 2017 + i, 2, {}, execucao);
+        }
+    }
+
+    // One origin carnê of the module per open debt, its instalment at
+    // "Divida Ativa" (the carnê "Em Divida Ativa").
+    QList<qint64> ParcelasOrigem(const QString &modulo, qint64 dados, qint64 pessoa)
+    {
+        const QString carnes = modulo + QStringLiteral("_CARNES");
+        const QString parcelas = modulo + QStringLiteral("_PARCELAS");
+        qint64 carne = Maximo(FConexao, carnes, QStringLiteral("REFERENCIAL"));
+        qint64 parcela = Maximo(FConexao, parcelas, QStringLiteral("REFERENCIAL"));
+        // Kept until the unit of work ends (see GerarDadosRelatorios).
+        auto &loteCarnes = *FLotesOrigem.emplace_back(std::make_unique<TLoteInsercao>(
+            FDb, carnes,
+            QStringList{QStringLiteral("REFERENCIAL"), QStringLiteral("REFERENCIAL_DADOS"), QStringLiteral("TRIBUTO"),
+                        QStringLiteral("COMPETENCIA"), QStringLiteral("STATUS"), QStringLiteral("DEVEDOR"),
+                        QStringLiteral("TOTAL")}));
+        auto &loteParcelas = *FLotesOrigem.emplace_back(std::make_unique<TLoteInsercao>(
+            FDb, parcelas,
+            QStringList{QStringLiteral("REFERENCIAL"), QStringLiteral("REFERENCIAL_CARNE"), QStringLiteral("PARCELA"),
+                        QStringLiteral("VENCIMENTO"), QStringLiteral("VALOR"), QStringLiteral("VL_ORIGINAL"),
+                        QStringLiteral("STATUS")}));
+        QList<qint64> chaves;
+        for (int i = 0; i < Abertas; ++i) {
+            const double valor = RoundDec(100 + 10 * i + 12.5, 2);
+            loteCarnes.Adicionar({++carne, dados, Tributo, QString::number(2015 + i % 8), 8, pessoa, valor});
+            loteParcelas.Adicionar({++parcela, carne, 1, Dia(QDate(2015 + i % 8, 3, 10)), valor, valor, 11});
+            chaves.append(parcela);
+        }
+        loteCarnes.Enviar();
+        loteParcelas.Enviar();
+        FLinhas += 2 * Abertas;
+        return chaves;
+    }
+
+    qint64 Divida(const QString &modulo, const QString &inscricao, qint64 pessoa, int ano, int status,
+                  const QVariant &acordo, const QVariant &execucao)
+    {
+        const qint64 divida = ++FDivida;
+        const double valor = RoundDec(150 + ano % 10, 2);
+        FDividas.Adicionar({divida, modulo, QString::number(ano), Dia(QDate(ano + 1, 1, 20)), valor, valor, pessoa,
+                            acordo.isValid() ? acordo : QVariant(QMetaType::fromType<qint64>()),
+                            status == 2 ? QStringLiteral("S") : QStringLiteral("N"), inscricao, Tributo, status, 0.0,
+                            QString::number(ano),
+                            execucao.isValid() ? execucao : QVariant(QMetaType::fromType<qint64>())});
+        ++FLinhas;
+        return divida;
+    }
+
+    // An agreement carnê of six instalments: two paid, two overdue, two due
+    // in 2030.
+    qint64 Acordo(qint64 pessoa)
+    {
+        const qint64 carne = ++FAcordo;
+        const double valorParcela = 200;
+        for (int j = 1; j <= ParcelasPorAcordo; ++j) {
+            const QDate vencimento = j <= 4 ? QDate(2024, j, 10) : QDate(2030, j, 10);
+            FParcelasAcordo.Adicionar({++FParcelaAcordo, carne, j, Dia(vencimento), valorParcela, valorParcela,
+                                       j <= 2 ? 5 : 0});
+        }
+        FCarnesAcordo.Adicionar({carne, Tributo, QStringLiteral("2024"), 1, Dia(QDate(2023, 12, 20)),
+                                 valorParcela * ParcelasPorAcordo, Dia(QDate(2024, 1, 10)), pessoa});
+        FLinhas += 1 + ParcelasPorAcordo;
+        return carne;
+    }
+
+    QString FConexao;
+    QSqlDatabase FDb;
+    TLoteInsercao FDividas;
+    TLoteInsercao FDetalhes;
+    TLoteInsercao FDescontos;
+    TLoteInsercao FCarnesAcordo;
+    TLoteInsercao FParcelasAcordo;
+    TLoteInsercao FExecucoes;
+    std::vector<std::unique_ptr<TLoteInsercao>> FLotesOrigem;
+    qint64 FDivida = 0;
+    qint64 FDesconto = 0;
+    qint64 FAcordo = 0;
+    qint64 FParcelaAcordo = 0;
+    qint64 FExecucao = 0;
+    qint64 FPessoa = 0;
+    qint64 FEndereco = 0;
+    qint64 FLinhas = 0;
+};
+
+} // namespace geradorrelatorios
+} // namespace
+
+qint64 GerarDadosRelatorios(const QString &conexao, const TOpcoesGerador &opcoes)
+{
+    if (!opcoes.Relatorios)
+        return 0;
+    TTransacao transacao(conexao);
+    qint64 linhas = 0;
+    {
+        geradorrelatorios::TGeradorRelatorios gerador(conexao);
+        try {
+            linhas = gerador.Gerar();
+        } catch (...) {
+            transacao.Desfazer();
+            throw;
+        }
+    }
+    transacao.Confirmar();
+    return linhas;
+}
+
+QString InscricaoRelatorioGerada(const QString &conexao, const QString &modulo)
+{
+    const geradorrelatorios::TRegistro registro = geradorrelatorios::Registro(modulo);
+    const QVariant referencial =
+        ValorUnicoSQL(conexao,
+                      QStringLiteral("select max(REFERENCIAL) from %1 where %2 = :IDENT").arg(registro.Tabela, registro.Ident),
+                      {{QStringLiteral("IDENT"), geradorrelatorios::Marca(modulo)}});
+    if (referencial.isNull())
+        return QString();
+    return modulo == QLatin1String("ZOC") ? referencial.toString() : geradorrelatorios::Marca(modulo);
+}

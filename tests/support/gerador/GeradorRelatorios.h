@@ -1,0 +1,30 @@
+#pragma once
+
+#include "GeradorDividas.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// The debts of one inscription as the debt surveys read them, for
+// opcoes.Relatorios: for each origin module of RelatoriosModulos one
+// taxpayer with a main address, the module's register row of the
+// inscription (InscricaoRelatorioGerada) and 40 register debts of it with
+// that debtor (D011):
+// - 20 open, each with one origin instalment at "Divida Ativa" in the
+//   module's tables; every fourth with an amendment of -10.00, every fifth
+//   with a discount of 10 % and one of 5.00;
+// - 12 in 2 agreements of 6 debts, each agreement 6 instalments: 2 paid,
+//   2 overdue, 2 due in 2030;
+// - 8 in 2 execution processes of 4 debts.
+// Every due date is fixed, so the same rows come on every run; keys follow
+// the highest ones present. One unit of work; returns how many rows it
+// wrote.
+inline const QStringList RelatoriosModulos{QStringLiteral("IPTU"), QStringLiteral("PONF"), QStringLiteral("BLQ"),
+                                           QStringLiteral("ZOC")};
+inline constexpr int RelatoriosDividasPorInscricao = 40;
+qint64 GerarDadosRelatorios(const QString &conexao, const TOpcoesGerador &opcoes);
+
+// The generated inscription of the module ("" when the set has none): its
+// register row's identifying column (for ZOC, its reference).
+QString InscricaoRelatorioGerada(const QString &conexao, const QString &modulo);
