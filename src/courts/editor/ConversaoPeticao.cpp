@@ -22,7 +22,8 @@ QByteArray MesclarRTF(const QByteArray &rtf, const TConjuntoDados *dados)
 bool ConverterRTFparaPDF(int tipoDocumento, QByteArray &stream, const TConjuntoDados *dados)
 {
     Q_UNUSED(tipoDocumento);
-    const QString mesclado = SubstituirParametros(QString::fromLatin1(MesclarRTF(stream, dados)));
+    const QString mesclado =
+        SubstituirParametros(SubstituirMacros(QString::fromLatin1(stream), dados, ServerToday()));
     const TDocumentoRico documento = TLeitorRTF::Ler(mesclado.toLatin1());
     stream = PaginasPreparadasDoTextoRico(documento).PDF();
     return true;
