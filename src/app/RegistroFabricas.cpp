@@ -79,6 +79,8 @@
 #include "dmValoresExecucao.h"
 #include "VerificacaoPenhora.h"
 #include "frmAcessosDisponiveis.h"
+#include "MesclagemPeticao.h"
+#include "frmEditorParametros.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
 {
@@ -177,6 +179,9 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // The process window adds its processes to petition events of the
     // users' types.
     RegistrarEventosPeticionamento();
+    // A petition's parameters are typed in the shell's parameter dialog
+    // while the text converts to PDF.
+    TFabrica<IParametrosPeticao>::RegistrarChamada(&TfrmEditorParametros::Parametros);
 }
 
 
@@ -245,6 +250,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<ICancelamentoAcordos>(),
         FabricaNecessaria<IInscricaoIndividual>(),
         FabricaNecessaria<ISeletorBanco>(),
+        FabricaNecessaria<IParametrosPeticao>(),
     };
 }
 

@@ -115,3 +115,16 @@ create table KOLT_TJSP_CATEGORIASECLASSES (
   EXIBIR smallint,
   constraint KOLT_TJSP_CATEGORIASECLASSES_PK primary key (ID_CATEGORIA, ID_CLASSE)
 );
+
+-- The reusable texts of the petition editor, per module and document type
+-- (0 petitions): DESCRICAO is "[n] " followed by the model's name, and
+-- identifies the model; DOCUMENTO its RTF; PADRAO 1 for the one text a new
+-- document of the module and type starts from.
+create table UVE_MODELOS_DOC (
+  MODULO varchar(4) not null,
+  TIPO integer not null,
+  DESCRICAO varchar(30) not null,
+  DOCUMENTO blob sub_type 0 segment size 80,
+  PADRAO smallint default 0 not null,
+  constraint UVE_MODELOS_DOC_PK primary key (MODULO, TIPO, DESCRICAO)
+);

@@ -119,3 +119,16 @@ create table KOLT_TJSP_CATEGORIASECLASSES (
 -- The indexes Firebird gives the foreign keys above by itself.
 create index KOLT_PETICIONA_PERFIS_INI_FK01 on KOLT_PETICIONA_PERFIS_INI (ID_PERFIL);
 create index KOLT_INTIMACAO_HISTORICO_FK01 on KOLT_INTIMACAO_HISTORICO (ID_INTIMACAO);
+
+-- The reusable texts of the petition editor, per module and document type
+-- (0 petitions): DESCRICAO is "[n] " followed by the model's name, and
+-- identifies the model; DOCUMENTO its RTF; PADRAO 1 for the one text a new
+-- document of the module and type starts from.
+create table UVE_MODELOS_DOC (
+  MODULO varchar(4) not null,
+  TIPO integer not null,
+  DESCRICAO varchar(30) not null,
+  DOCUMENTO bytea,
+  PADRAO smallint default 0 not null,
+  constraint UVE_MODELOS_DOC_PK primary key (MODULO, TIPO, DESCRICAO)
+);
