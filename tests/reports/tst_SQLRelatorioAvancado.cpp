@@ -5,6 +5,8 @@
 #include "Constantes.h"
 #include "Dialeto.h"
 #include "DialogosTeste.h"
+#include "FiltroAtual.h"
+#include "ServicosDicionario.h"
 #include "SQLRelatorioAvancado.h"
 
 #include <gtest/gtest.h>
@@ -241,8 +243,16 @@ TEST_P(SQLRelatorioAvancado, CamposDeDicionario)
 // a table the statement does not join: refused, the result stays closed.
 TEST_P(SQLRelatorioAvancado, FiltroSemAParcela)
 {
+    TConstrutorDeFiltro construtor;
+    AdicionarCamposFiltroAvancado(construtor);
+    ASSERT_EQ(construtor.Campos().size(), 13);
+    ASSERT_EQ(construtor.Campos().at(7).NomeCampo, QStringLiteral("P.STATUS"));
+    TFiltroAtual filtro(construtor);
+    TValorFiltro um;
+    um.Numero = 1;
+    filtro.AdicionarCondicao(8, 0, um, false);
     TEscolhaRelatorioAvancado escolha = Escolha();
-    escolha.Condicao = QStringLiteral("P.STATUS = 1");
+    escolha.Condicao += QStringLiteral(" and ") + filtro.LinhaSQL();
     TConjuntoDados dados;
     EXPECT_EQ(Recusa([&] { AbrirRelatorio(dados, AliasPadrao, Montar(escolha).SQL, 4); }),
               QStringLiteral("Erro na seleção dos campos."));
@@ -250,6 +260,33 @@ TEST_P(SQLRelatorioAvancado, FiltroSemAParcela)
     Marcar(escolha.Parcelas, QStringLiteral("PARCELA"));
     AbrirRelatorio(dados, AliasPadrao, Montar(escolha).SQL, 4);
     EXPECT_EQ(dados.Quantidade(), 1);
+}
+
+// A complementary table's current row is read beside its debt; its older
+// versions are not.
+TEST_P(SQLRelatorioAvancado, TabelaComplementar)
+{
+    Banco().Executar(QStringLiteral("create table DIC_EXTRA (REFERENCIAL integer not null primary key, REF_ORIGEM integer, "
+                                    "ATIVO integer, DT_ALTERACAO timestamp, ID_USUARIO integer, E001 varchar(20))"));
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into DIC_EXTRA (REFERENCIAL, REF_ORIGEM, ATIVO, E001) values (1, :D, 1, 'atual')"),
+                {{QStringLiteral("D"), Dividas.at(1)}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into DIC_EXTRA (REFERENCIAL, REF_ORIGEM, ATIVO, ID_USUARIO, E001) "
+                               "values (2, :D, 0, 1, 'antigo')"),
+                {{QStringLiteral("D"), Dividas.at(1)}});
+    TEscolhaRelatorioAvancado escolha = Escolha();
+    TInfoSubDicionario extra;
+    extra.Referencial = 7;
+    extra.Tabela = QStringLiteral("DIC_EXTRA");
+    extra.Alias = QStringLiteral("DIC7");
+    extra.Campos = {Campo(QStringLiteral("E001"), QStringLiteral("Extra"))};
+    escolha.SubDicionarios = {extra};
+    const QList<TLinha> linhas = Linhas(Montar(escolha));
+    ASSERT_EQ(linhas.size(), 3);
+    for (const TLinha &linha : linhas)
+        EXPECT_EQ(linha.value(QStringLiteral("E001")),
+                  linha.value(QStringLiteral("D000")) == QString::number(Dividas.at(1)) ? QStringLiteral("atual") : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, SQLRelatorioAvancado, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -237,8 +237,6 @@ TSentencaRelatorio MontarRelatorioAvancado(const TEscolhaRelatorioAvancado &esco
                 item.chop(int(QStringLiteral(" Arrematado").size()));
             else if (alias > 0 && item.endsWith(campo.Campo, Qt::CaseInsensitive))
                 item = item.left(alias);
-            else if (item.endsWith(QLatin1String(" as DescStatusPrExec")))
-                item = item.left(alias);
             m.Itens.append({item, campo.Campo, campo.Descricao});
             if (!adicional.Joins.trimmed().isEmpty())
                 m.JuncoesAdicionais.append(adicional.Joins.trimmed());
@@ -257,11 +255,9 @@ TSentencaRelatorio MontarRelatorioAvancado(const TEscolhaRelatorioAvancado &esco
     QList<const TInfoSubDicionario *> ligadas;
     if (!complementar) {
         for (const TInfoSubDicionario &sub : escolha.SubDicionarios) {
-            const int antes = int(m.Itens.size());
             relava::MontaSqlCampos(m, sub.Campos, NomeSQL(sub.Alias));
             if (relava::AlgumMarcadoEm(sub.Campos))
                 ligadas.append(&sub);
-            Q_UNUSED(antes);
         }
     }
     if (m.Itens.isEmpty())
