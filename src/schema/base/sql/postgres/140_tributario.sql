@@ -471,7 +471,8 @@ create index KOLT_LISTA_BLOQUEIO_IX01 on KOLT_LISTA_BLOQUEIO (ID_PESSOA);
 -- HONO, GARE, TRAM and GRU how fees, state guide, court costs and federal
 -- guide are paid (1 own carnê, 2 with the first instalment, 3 spread);
 -- FORM_* the formulas used; ID_LOTE_CANCELAMENTO the batch that cancelled
--- it; the agreement's record also reads its paid value VLR_PAGO,
+-- it, REF_FORMULA the formula of its calculation and DATA_CALCULO when it
+-- was calculated; the agreement's record also reads its paid value VLR_PAGO,
 -- DIF_PAGAMENTO, TIPO, LOTE, POSICAO and the fiscal unit REF_UNF with its
 -- value VALOR_UNF and CASAS_DECIMAIS. Instalment keys come from
 -- KOLT_PARCELAS_1; ORIGEM_LANCAMENTO 2 marks the movements an agreement
@@ -514,6 +515,8 @@ create table KOLT_CARNES (
   FORM_ATUAL_DIV integer,
   FORM_AC_EXEC integer,
   ID_LOTE_CANCELAMENTO integer,
+  REF_FORMULA integer,
+  DATA_CALCULO timestamp,
   constraint PK_KOLT_CARNES primary key (REFERENCIAL)
 );
 create sequence KOLT_CARNES_1;
