@@ -8,6 +8,7 @@
 #include "BancoTeste.h"
 #include "Calculo.h"
 #include "DadosTeste.h"
+#include "AmbienteTeste.h"
 #include "DialogosTeste.h"
 #include "SentencasPreparadas.h"
 #include "Info.h"
@@ -21,6 +22,19 @@
 // The remittance scenario: the running module KOLT, the formula catalogue
 // held, scripted dialogs, and helpers that write layouts and steps as the
 // window leaves them.
+
+inline QByteArray rm_Ler(const QString &caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return QByteArray("<sem arquivo>");
+    return arquivo.readAll();
+}
+
+inline QByteArray rm_Fixture(const char *nome)
+{
+    return rm_Ler(QDir(QStringLiteral(KOLT_DADOS_TESTE_TROCA)).filePath(QString::fromLatin1(nome)));
+}
 
 // A step of a fixture layout: line, number, result and expression.
 struct TPassoCenario
@@ -95,6 +109,43 @@ protected:
         for (const TItemRemessa &i : TCadastroRemessa::Itens(layout, codigo))
             numeros.append(i.Passo);
         return numeros;
+    }
+
+    // Three debts: the first with a carnê of three instalments, the second
+    // with none, the third with a single payment.
+    void CadastroDividas()
+    {
+        TDadosTeste dados(AliasPadrao);
+        TDividaTeste d;
+        d.Modulo = QStringLiteral("KOLT");
+        const int um = dados.Divida(d, 60.75);
+        dados.Divida(d, 10);
+        const int tres = dados.Divida(d, 5);
+        TCarneTeste c;
+        c.Modulo = QStringLiteral("KOLT");
+        c.Dados = um;
+        c.Status = 1;
+        c.Aviso = 1;
+        const int carneUm = dados.Carne(c);
+        dados.Parcela(QStringLiteral("KOLT"), carneUm, 1, QDate(2024, 1, 10), 10.5, 0);
+        dados.Parcela(QStringLiteral("KOLT"), carneUm, 2, QDate(2024, 2, 10), 20.25, 0);
+        dados.Parcela(QStringLiteral("KOLT"), carneUm, 3, QDate(2024, 3, 10), 30, 0);
+        c.Dados = tres;
+        c.Aviso = 3;
+        const int carneTres = dados.Carne(c);
+        dados.Parcela(QStringLiteral("KOLT"), carneTres, 0, QDate(2024, 1, 10), 5, 0);
+    }
+
+    // One header, one detail line of two steps, one trailer.
+    int LayoutSimples(int numero = 1)
+    {
+        Layout(numero, 1, 1, 1);
+        Passos(numero, {{"AC0001", 5, "T_Saida", "'cab' + StrZero(NSA; 4)"},
+                        {"DT0001", 5, "T_TOTAL", "T_TOTAL + Ca_Valor"},
+                        {"DT0001", 10, "T_Saida",
+                         "'det' + StrZero(DA_D000; 5) + StrZero(CA_PARCELA; 2) + StrZero(CA_VALOR * 100; 8)"},
+                        {"AR0001", 5, "T_Saida", "'fim' + StrZero(T_TOTAL * 100; 10)"}});
+        return numero;
     }
 
     TDialogosTeste FDialogos;

@@ -14,18 +14,6 @@
 
 namespace {
 
-QByteArray gr_Ler(const QString &caminho)
-{
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return QByteArray("<sem arquivo>");
-    return arquivo.readAll();
-}
-
-QByteArray gr_Fixture(const char *nome)
-{
-    return gr_Ler(QDir(QStringLiteral(KOLT_DADOS_TESTE_TROCA)).filePath(QString::fromLatin1(nome)));
-}
 
 // A bar whose stop button is pressed once the run has done some rows.
 class gr_ProgressoParado : public IControleProgresso
@@ -51,43 +39,6 @@ protected:
     {
         TesteRemessa::SetUp();
         ASSERT_TRUE(FPasta.isValid());
-    }
-
-    // Three debts: the first with a carnê of three instalments, the second
-    // with none, the third with a single payment.
-    void Cadastro()
-    {
-        TDadosTeste dados(AliasPadrao);
-        TDividaTeste d;
-        d.Modulo = QStringLiteral("KOLT");
-        const int um = dados.Divida(d, 60.75);
-        dados.Divida(d, 10);
-        const int tres = dados.Divida(d, 5);
-        TCarneTeste c;
-        c.Modulo = QStringLiteral("KOLT");
-        c.Dados = um;
-        c.Status = 1;
-        c.Aviso = 1;
-        const int carneUm = dados.Carne(c);
-        dados.Parcela(QStringLiteral("KOLT"), carneUm, 1, QDate(2024, 1, 10), 10.5, 0);
-        dados.Parcela(QStringLiteral("KOLT"), carneUm, 2, QDate(2024, 2, 10), 20.25, 0);
-        dados.Parcela(QStringLiteral("KOLT"), carneUm, 3, QDate(2024, 3, 10), 30, 0);
-        c.Dados = tres;
-        c.Aviso = 3;
-        const int carneTres = dados.Carne(c);
-        dados.Parcela(QStringLiteral("KOLT"), carneTres, 0, QDate(2024, 1, 10), 5, 0);
-    }
-
-    // One header, one detail line of two steps, one trailer.
-    int LayoutSimples(int numero = 1)
-    {
-        Layout(numero, 1, 1, 1);
-        Passos(numero, {{"AC0001", 5, "T_Saida", "'cab' + StrZero(NSA; 4)"},
-                        {"DT0001", 5, "T_TOTAL", "T_TOTAL + Ca_Valor"},
-                        {"DT0001", 10, "T_Saida",
-                         "'det' + StrZero(DA_D000; 5) + StrZero(CA_PARCELA; 2) + StrZero(CA_VALOR * 100; 8)"},
-                        {"AR0001", 5, "T_Saida", "'fim' + StrZero(T_TOTAL * 100; 10)"}});
-        return numero;
     }
 
     TOpcoesGeracaoRemessa Opcoes() const
@@ -118,12 +69,12 @@ protected:
 // and used by the next run.
 TEST_P(GeracaoRemessa, LinhasPorParcelaETotal)
 {
-    Cadastro();
+    CadastroDividas();
     const int layout = LayoutSimples();
     const TOpcoesGeracaoRemessa opcoes = Opcoes();
     const TResultadoGeracaoRemessa r = Gerar(layout, opcoes);
     ASSERT_TRUE(r.Concluida()) << r.Mensagem.toStdString();
-    EXPECT_EQ(gr_Ler(opcoes.Arquivo), gr_Fixture("remessa_simples.txt"));
+    EXPECT_EQ(rm_Ler(opcoes.Arquivo), rm_Fixture("remessa_simples.txt"));
     EXPECT_EQ(r.Processados, 3);
     EXPECT_EQ(r.Gravados, 4);
     EXPECT_EQ(r.Resumo, QStringLiteral("Total de registros processados: 3\rTotal de registros gravados: 4\r"
@@ -132,12 +83,12 @@ TEST_P(GeracaoRemessa, LinhasPorParcelaETotal)
     EXPECT_TRUE(r.Mensagem.startsWith(QStringLiteral("Processo concluído com sucesso em 00:00:")));
     EXPECT_EQ(r.Log, (QStringList{QString(), QStringLiteral("REGISTROS NÃO CALCULADOS**********"),
                                   QStringLiteral("Referencial: 2")}));
-    EXPECT_EQ(gr_Ler(QDir(opcoes.PastaLog).filePath(QStringLiteral("Log do aqruivo remessa BANCO TESTE.txt"))),
+    EXPECT_EQ(rm_Ler(QDir(opcoes.PastaLog).filePath(QStringLiteral("Log do aqruivo remessa BANCO TESTE.txt"))),
               QByteArray("\r\nREGISTROS N\xc3O CALCULADOS**********\r\nReferencial: 2\r\n"));
     EXPECT_EQ(NSA(layout).toInt(), 1);
 
     EXPECT_EQ(Gerar(layout, opcoes).NSA, 2);
-    EXPECT_TRUE(gr_Ler(opcoes.Arquivo).startsWith("CAB0002\r\n"));
+    EXPECT_TRUE(rm_Ler(opcoes.Arquivo).startsWith("CAB0002\r\n"));
 }
 
 // The step interpreter: jumps, subroutines, their errors, a loop without
@@ -179,7 +130,7 @@ TEST_P(GeracaoRemessa, DesviosDoInterpretador)
         opcoes.Arquivo = QDir(FPasta.path()).filePath(QStringLiteral("caso%1.rem").arg(layout));
         const TResultadoGeracaoRemessa r = Gerar(layout, opcoes);
         ASSERT_TRUE(r.Concluida());
-        EXPECT_EQ(gr_Ler(opcoes.Arquivo), c.arquivo);
+        EXPECT_EQ(rm_Ler(opcoes.Arquivo), c.arquivo);
         if (*c.erro) {
             ASSERT_EQ(r.Log.size(), 5);
             EXPECT_EQ(r.Log.at(0), QStringLiteral("REGISTROS COM ERRO****************"));
@@ -196,12 +147,12 @@ TEST_P(GeracaoRemessa, DesviosDoInterpretador)
 // with the step.
 TEST_P(GeracaoRemessa, LinhaComErro)
 {
-    Cadastro();
+    CadastroDividas();
     Layout(1, 0, 1, 0);
     Passos(1, {{"DT0001", 5, "T_Saida", "'p' + StrZero(CA_PARCELA; 1) + Str(2 / (2 - CA_PARCELA))"}});
     const TResultadoGeracaoRemessa r = Gerar(1, Opcoes());
     ASSERT_TRUE(r.Concluida());
-    EXPECT_EQ(gr_Ler(Opcoes().Arquivo), QByteArray("P12\r\nP01\r\n"));
+    EXPECT_EQ(rm_Ler(Opcoes().Arquivo), QByteArray("P12\r\nP01\r\n"));
     EXPECT_EQ(r.ComErro, 1);
     EXPECT_TRUE(r.Resumo.contains(QStringLiteral("Total de registros com erro: 1\r")));
     ASSERT_GE(r.Log.size(), 5);
@@ -212,7 +163,7 @@ TEST_P(GeracaoRemessa, LinhaComErro)
 // error on the third row ends the run the same way, with its message.
 TEST_P(GeracaoRemessa, ParadaEFalhaNaoDeixamArquivo)
 {
-    Cadastro();
+    CadastroDividas();
     const int layout = LayoutSimples();
     const TOpcoesGeracaoRemessa opcoes = Opcoes();
 
@@ -279,7 +230,7 @@ TEST_P(GeracaoRemessa, OutraEstacaoGerando)
 // every instalment.
 TEST_P(GeracaoRemessa, FiltroDeParcelas)
 {
-    Cadastro();
+    CadastroDividas();
     TParcelasRemessa parcelas(QStringLiteral("Arquivo Remessa"), QStringLiteral("KOLT_PESQ_REMES"));
     parcelas.Abrir(1);
     EXPECT_EQ(parcelas.Dados().Quantidade(), 3);
