@@ -5,6 +5,9 @@
 #include "DialetoInterno.h"
 #include "Excecoes.h"
 #include "TravasDaTransacao.h"
+#include "firebird/DriverFirebird.h"
+
+#include <QSqlDatabase>
 
 #include <QByteArray>
 
@@ -87,7 +90,80 @@ void trava_Firebird(const QString &conexao, const QString &nome)
     }
 }
 
+bool trava_TentarPostgres(const QString &conexao, const QString &nome)
+{
+    TConsulta consulta(conexao);
+    consulta.Preparar(QStringLiteral(
+        "select pg_try_advisory_xact_lock(cast(:CLASSE as integer), cast(:CHAVE as integer))"));
+    consulta.Vincular(QStringLiteral("CLASSE"), trava_ClassePostgres);
+    consulta.Vincular(QStringLiteral("CHAVE"), trava_ChaveDoNome(nome));
+    return consulta.ValorUnico().toBool();
+}
+
+// The connection's statements refuse a held row at once while it lives.
+class TSemEsperaFirebird
+{
+public:
+    explicit TSemEsperaFirebird(const QString &conexao)
+        : FDriver(dynamic_cast<TDriverFirebird *>(QSqlDatabase::database(conexao, false).driver()))
+    {
+        if (FDriver) {
+            FEspera = FDriver->EsperaTrava();
+            FDriver->DefinirEsperaTrava(0);
+        }
+    }
+    ~TSemEsperaFirebird()
+    {
+        if (FDriver)
+            FDriver->DefinirEsperaTrava(FEspera);
+    }
+    TSemEsperaFirebird(const TSemEsperaFirebird &) = delete;
+    TSemEsperaFirebird &operator=(const TSemEsperaFirebird &) = delete;
+
+private:
+    TDriverFirebird *FDriver;
+    int FEspera = 0;
+};
+
+// The name's row, updated or inserted without waiting: a row another
+// transaction holds, or a first insert of it not yet committed, answers
+// false at once.
+bool trava_TentarFirebird(const QString &conexao, const QString &nome)
+{
+    const TSemEsperaFirebird semEspera(conexao);
+    try {
+        TConsulta atualiza(conexao);
+        atualiza.Preparar(QStringLiteral("update UVE_TRAVAS set NOME = NOME where NOME = :NOME"));
+        atualiza.Vincular(QStringLiteral("NOME"), nome);
+        atualiza.Executar();
+        if (atualiza.LinhasAfetadas() > 0)
+            return true;
+        TConsulta insere(conexao);
+        insere.Preparar(QStringLiteral("insert into UVE_TRAVAS (NOME) values (:NOME)"));
+        insere.Vincular(QStringLiteral("NOME"), nome);
+        insere.Executar();
+        return true;
+    } catch (const EBancoDados &erro) {
+        if (erro.Tipo() == EBancoDados::TTipo::Bloqueio || erro.Tipo() == EBancoDados::TTipo::Duplicado)
+            return false;
+        throw;
+    }
+}
+
 } // namespace
+
+bool TentarTravarNome(const QString &conexao, const QString &nome)
+{
+    if (!TransacaoAberta(conexao))
+        throw EKoltErro(QStringLiteral("A trava \"%1\" só pode ser obtida dentro de uma transação.").arg(nome));
+    if (TravaNaTransacao(conexao, nome))
+        return true;
+    const bool obtida = TServidorDoDialeto::Postgres(TDialeto::DaConexao(conexao)) ? trava_TentarPostgres(conexao, nome)
+                                                                                  : trava_TentarFirebird(conexao, nome);
+    if (obtida)
+        GuardarTravaNaUnidade(conexao, nome);
+    return obtida;
+}
 
 void TravarNome(const QString &conexao, const QString &nome)
 {

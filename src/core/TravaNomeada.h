@@ -27,3 +27,9 @@
 // Throws EKoltErro when no transaction is open on the connection (a lock
 // outside a transaction would end with the statement that took it).
 void TravarNome(const QString &conexao, const QString &nome);
+
+// TravarNome without waiting: true when this transaction holds the lock now
+// (taken here or before), false at once when another transaction holds it.
+// For work that must run on one station at a time and whose second caller
+// is told so rather than kept waiting. Throws as TravarNome does.
+bool TentarTravarNome(const QString &conexao, const QString &nome);

@@ -161,4 +161,41 @@ TEST_P(TravaNomeada, ForaDeTransacaoRecusa)
                  EKoltErro);
 }
 
+// A lock tried without waiting: refused at once while another connection
+// holds it, taken once that one ended, and held for the rest of the unit;
+// a new name is taken at once.
+TEST_P(TravaNomeada, TentarSemEsperar)
+{
+    const TParametrosConexao parametros = Banco().Parametros();
+    std::atomic<bool> travado = false;
+    std::atomic<bool> liberar = false;
+    std::string falha;
+    std::thread outra([&] {
+        falha = travan_EmOutraConexao(parametros, QStringLiteral("kolt_teste_tentativa"), [&](const QString &nome) {
+            TTransacao transacao(nome);
+            TravarNome(nome, QStringLiteral("GERACAO:1"));
+            travado = true;
+            while (!liberar)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+        travado = true;
+    });
+    while (!travado)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    {
+        TTransacao transacao(AliasPadrao);
+        EXPECT_FALSE(TentarTravarNome(AliasPadrao, QStringLiteral("GERACAO:1")));
+        EXPECT_TRUE(TentarTravarNome(AliasPadrao, QStringLiteral("GERACAO:2")));
+        transacao.Confirmar();
+    }
+    liberar = true;
+    outra.join();
+    EXPECT_EQ(falha, "");
+    TTransacao transacao(AliasPadrao);
+    EXPECT_TRUE(TentarTravarNome(AliasPadrao, QStringLiteral("GERACAO:1")));
+    EXPECT_TRUE(TentarTravarNome(AliasPadrao, QStringLiteral("GERACAO:1")));
+    EXPECT_THROW(TentarTravarNome(QStringLiteral("sem_transacao"), QStringLiteral("X")), EKoltErro);
+    transacao.Confirmar();
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, TravaNomeada, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -67,6 +67,9 @@ public:
     isc_db_handle *Banco() { return &FBanco; }
     // The seconds a statement waits for a row another transaction holds.
     int EsperaTrava() const { return FEsperaTrava; }
+    // Sets that wait; 0 refuses a held row at once (a lock tried without
+    // waiting, TentarTravarNome).
+    void DefinirEsperaTrava(int segundos) { FEsperaTrava = segundos; }
     // The explicit transaction; null when none is open.
     isc_tr_handle *TransacaoExplicita() { return FTransacao ? &FTransacao : nullptr; }
     // The connection's read transaction, started at its first use; null

@@ -3,6 +3,7 @@
 #include "Despachante.h"
 #include "frmImportacaoDJO.h"
 #include "frmImportacaoDJO184.h"
+#include "F_Remessa.h"
 #include "frmProtesto.h"
 
 void RegistrarJanelasTroca()
@@ -10,4 +11,5 @@ void RegistrarJanelasTroca()
     RegistrarJanela(QStringLiteral("TfrmProtesto"), [](QWidget *dono) { return new TfrmProtesto(dono); });
     RegistrarJanela(QStringLiteral("TfrmImportacaoDJO"), [](QWidget *dono) { return new TfrmImportacaoDJO(dono); });
     RegistrarJanela(QStringLiteral("TfrmImportacaoDJO184"), [](QWidget *dono) { return new TfrmImportacaoDJO184(dono); });
+    RegistrarJanela(QStringLiteral("TF_Remessa"), [](QWidget *dono) { return new TF_Remessa(dono); });
 }
