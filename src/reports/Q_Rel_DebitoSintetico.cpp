@@ -57,7 +57,8 @@ const debsin_SelecaoOrigem debsin_Origens[] = {
 };
 
 // The inscription's debts of a status, one row each. %1 the module
-// condition.
+// condition. Ordered by an expression: ordered by the key itself, Firebird
+// walks the key index over every debt of the register.
 const QString debsin_SQLDividas = QStringLiteral(
     "select d.D000, d.D012, d.D016, d.D045, coalesce(d.D009, 0) as D009, coalesce(d.D034, 0) as D034,\n"
     "  coalesce(d.D035, 0) as D035, coalesce(d.D036, 0) as D036, coalesce(d.D010, 0) as D010,\n"
@@ -69,14 +70,16 @@ const QString debsin_SQLDividas = QStringLiteral(
     "from KOLT_LDIVIDA d\n"
     "  left join KOLT_EXECUCAO e on (e.ID_EXECUCAO = d.ID_EXECUCAO)\n"
     "where d.D019 = :INSCRICAO and %1 and d.D029 = :STATUS\n"
-    "order by d.D000");
+    "order by d.D000 + 0");
 
-// The open processes of the inscription's open and agreed debts.
+// The open processes of the inscription's open and agreed debts. The
+// debts are joined by an expression of their process: on the column itself,
+// Firebird groups by walking its index over every debt of the register.
 const QString debsin_SQLProcessos = QStringLiteral(
     "select e.ID_EXECUCAO, e.PR_EXECUCAO, e.PR_EXECUCAO_ANO, e.PROCESSO_CNJ, sum(coalesce(d.D010, 0)) as VALPROC,\n"
     "  (select sum(tr.VALOR) from KOLT_EXECUCAO_TRAMITACAO tr where tr.ID_EXECUCAO = e.ID_EXECUCAO) as TRAMITACAO\n"
     "from KOLT_LDIVIDA d\n"
-    "  join KOLT_EXECUCAO e on (e.ID_EXECUCAO = d.ID_EXECUCAO)\n"
+    "  join KOLT_EXECUCAO e on (e.ID_EXECUCAO = d.ID_EXECUCAO + 0)\n"
     "where d.D019 = :INSCRICAO and %1 and d.D029 in (0, 1) and e.STATUS in (0, 1, 6)\n"
     "group by e.ID_EXECUCAO, e.PR_EXECUCAO, e.PR_EXECUCAO_ANO, e.PROCESSO_CNJ\n"
     "order by e.ID_EXECUCAO");

@@ -31,20 +31,22 @@ enum levexe_Tipo {
 
 // The unpaid instalments of the agreements over the inscription's debts,
 // once each, under the greatest stage of the carnê's debts and the process
-// of its debts (the latest when they are in several).
+// of its debts (the latest when they are in several). The carnês come from
+// the inscription's debts first: asked as "in (select ...)", Firebird walks
+// every carnê of the register.
 const QString levexe_SQLAcordos = QStringLiteral(
     "select a.REFERENCIAL as CARNE, a.TIPO_CARNE, t.DESCRICAO as DESCRICAOTPCARNE, a.AVISO, a.DATA_CRIACAO,\n"
     "  b.REFERENCIAL as REFPARCELA, b.PARCELA, b.VENCIMENTO, b.VALOR,\n"
     "  (select max(x.D016) from KOLT_LDIVIDA x where x.D012 = a.REFERENCIAL) as STEXECUCAO,\n"
     "  e.PR_EXECUCAO, e.PR_EXECUCAO_ANO, e.PROCESSO_CNJ\n"
-    "from KOLT_CARNES a\n"
+    "from (select distinct d.D012 as CARNE from KOLT_LDIVIDA d\n"
+    "    where d.D019 = :INSCRICAO and d.D001 = :MODULO and d.D029 = 1) g\n"
+    "  join KOLT_CARNES a on (a.REFERENCIAL = g.CARNE)\n"
     "  join KOLT_PARCELAS b on (b.REFERENCIAL_CARNE = a.REFERENCIAL)\n"
     "  left join KOLT_TIPO_CARNE t on (t.REFERENCIAL = a.TIPO_CARNE)\n"
     "  left join KOLT_EXECUCAO e on (e.ID_EXECUCAO =\n"
     "    (select max(x.ID_EXECUCAO) from KOLT_LDIVIDA x where x.D012 = a.REFERENCIAL))\n"
-    "where a.REFERENCIAL in (select d.D012 from KOLT_LDIVIDA d\n"
-    "    where d.D019 = :INSCRICAO and d.D001 = :MODULO and d.D029 = 1)\n"
-    "  and b.STATUS = 0");
+    "where b.STATUS = 0");
 
 // The active origin instalments of the open debts, with their process and
 // the sums of their discount rows.

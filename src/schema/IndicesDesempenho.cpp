@@ -209,6 +209,10 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         // prescribe-and-cancel cancels thousands).
         indices_Colunas(QStringLiteral("KOLT_CARNES_IX03"), QStringLiteral("KOLT_CARNES"),
                         QStringLiteral("CARNE_ANTERIOR")),
+        // The agreements made from a debt: the synthetic statement lists
+        // their unpaid instalments by the inscription's agreed debts.
+        indices_Colunas(QStringLiteral("KOLT_CARNES_IX04"), QStringLiteral("KOLT_CARNES"),
+                        QStringLiteral("REFERENCIAL_DADOS")),
         // The procedural occurrences and court costs of a process: its
         // expenses page and the values of every process sum them by the
         // process. The name the module's upgrade step gives it.
