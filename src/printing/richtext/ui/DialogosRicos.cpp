@@ -1,5 +1,7 @@
 #include "DialogosRicos.h"
 
+#include "Dialogos.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -8,7 +10,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -268,8 +269,9 @@ bool TDialogoTabulacao::Editar(QWidget *pai, QTextBlockFormat &formato)
             formato.setTabPositions(paradas);
             return true;
         }
-        QMessageBox::warning(&dialogo, QStringLiteral("Tabulação"),
-                             QStringLiteral("Informe as paradas em centímetros, separadas por \";\"."));
+        Dialogos().Mensagem(QStringLiteral("Tabulação"),
+                            QStringLiteral("Informe as paradas em centímetros, separadas por \";\"."),
+                            IDialogos::TIcone::Aviso);
     }
     return false;
 }
