@@ -2,6 +2,11 @@
 
 // ---- What a dialog answers when no implementation shows it
 
+bool IDialogos::PerguntaPadraoNao(const QString &titulo, const QString &texto)
+{
+    return Pergunta(titulo, texto);
+}
+
 int IDialogos::EscolherObrigatorio(const QString &, const QString &, const QStringList &itens)
 {
     return itens.isEmpty() ? -1 : 0;

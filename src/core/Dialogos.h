@@ -62,6 +62,10 @@ public:
     virtual void Mensagem(const QString &titulo, const QString &texto, TIcone icone) = 0;
     // True for "Sim".
     virtual bool Pergunta(const QString &titulo, const QString &texto) = 0;
+    // The same question with "Não" as the default button, for answers that
+    // would lose the clerk's work if Enter gave them by mistake. Unless an
+    // implementation shows it, it is asked as Pergunta.
+    virtual bool PerguntaPadraoNao(const QString &titulo, const QString &texto);
     // False when the clerk cancels; texto holds the start value and the answer.
     virtual bool EntrarTexto(const QString &titulo, const QString &rotulo, QString &texto) = 0;
     // Index of the chosen item, -1 when cancelled.

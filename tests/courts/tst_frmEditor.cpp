@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTextCursor>
 
@@ -39,18 +38,6 @@ std::unique_ptr<TConjuntoDados> DadosPeticao()
     dados->DefinirValor(QStringLiteral("NOME"), QStringLiteral("Ana"));
     dados->Gravar();
     return dados;
-}
-
-// Answers the closing question "Deseja salvar o conteúdo definido?".
-void ResponderAoFechar(bool salvar, QString *botaoPadrao = nullptr)
-{
-    QuandoAbrir<QMessageBox>([salvar, botaoPadrao](QMessageBox *caixa) {
-        EXPECT_EQ(caixa->windowTitle(), QStringLiteral("Salvar"));
-        EXPECT_EQ(caixa->text(), QStringLiteral("Deseja salvar o conteúdo definido?"));
-        if (botaoPadrao && caixa->defaultButton())
-            *botaoPadrao = caixa->defaultButton()->text();
-        caixa->button(salvar ? QMessageBox::Yes : QMessageBox::No)->click();
-    });
 }
 
 void IrParaOFim(TEditorPaginado *editor)
@@ -139,7 +126,6 @@ TEST_P(JanelaEditor, ValidarEFechar)
 {
     ASSERT_TRUE(TemQApplication());
     TDialogosTeste dialogos;
-    QString padrao;
     bool ficouAberta = false;
     QuandoAbrir<TfrmEditor>([&](TfrmEditor *janela) {
         janela->Editor->InserirTexto(QStringLiteral("Prazo <[PRAZO] de [[NOME"));
@@ -151,13 +137,13 @@ TEST_P(JanelaEditor, ValidarEFechar)
         janela->actValidar->trigger();
         janela->Editor->InserirTexto(QStringLiteral("]>"));
         janela->actValidar->trigger();
-        ResponderAoFechar(true, &padrao);
+        dialogos.respostas.enqueue(true);
         janela->close();
     });
     QByteArray stream;
     ASSERT_TRUE(TfrmEditor::NovoRTF(0, stream, nullptr));
     EXPECT_TRUE(ficouAberta);
-    EXPECT_EQ(padrao, QStringLiteral("&Não"));
+    EXPECT_EQ(dialogos.perguntasPadraoNao, QStringList{QStringLiteral("Deseja salvar o conteúdo definido?")});
     ASSERT_EQ(dialogos.mensagens.size(), 4);
     const QString incompleto = QStringLiteral("Há campos incompletos (Sem abrir ou fechar corretamente com a tag [[]]");
     EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Validar"));
@@ -171,7 +157,7 @@ TEST_P(JanelaEditor, ValidarEFechar)
     // An emptied text is never accepted, even when the clerk says "Sim".
     QuandoAbrir<TfrmEditor>([&](TfrmEditor *janela) {
         janela->Limpar();
-        ResponderAoFechar(true);
+        dialogos.respostas.enqueue(true);
         janela->close();
     });
     QByteArray vazio = Rtf("Algo");

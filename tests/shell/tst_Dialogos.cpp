@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
@@ -115,6 +116,33 @@ class DialogosJanelas : public testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(TemQApplication()) << "the window tests need a QApplication"; }
 };
+
+// ---- Questions
+
+// Enter presses "&Sim" on a plain question and "&Não" on one whose mistaken
+// "Sim" would lose work; either way the answer is the button pressed.
+TEST_F(DialogosJanelas, PerguntaComBotaoPadrao)
+{
+    dlgt_TDialogosQtInstalados qt;
+    const auto responder = [](QString *padrao, QMessageBox::StandardButton botao) {
+        QuandoAbrir<QMessageBox>([padrao, botao](QMessageBox *caixa) {
+            EXPECT_EQ(caixa->text(), QStringLiteral("Deseja salvar?"));
+            *padrao = caixa->defaultButton() ? caixa->defaultButton()->text() : QString();
+            caixa->button(botao)->click();
+        });
+    };
+    QString padrao;
+    responder(&padrao, QMessageBox::Yes);
+    EXPECT_TRUE(Dialogos().Pergunta(QStringLiteral("Salvar"), QStringLiteral("Deseja salvar?")));
+    EXPECT_EQ(padrao, QStringLiteral("&Sim"));
+
+    responder(&padrao, QMessageBox::No);
+    EXPECT_FALSE(Dialogos().PerguntaPadraoNao(QStringLiteral("Salvar"), QStringLiteral("Deseja salvar?")));
+    EXPECT_EQ(padrao, QStringLiteral("&Não"));
+
+    responder(&padrao, QMessageBox::Yes);
+    EXPECT_TRUE(Dialogos().PerguntaPadraoNao(QStringLiteral("Salvar"), QStringLiteral("Deseja salvar?")));
+}
 
 // ---- MessageTimer
 

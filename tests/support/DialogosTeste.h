@@ -56,6 +56,7 @@ public:
 
     QList<TMensagem> mensagens;
     QList<QString> perguntas;          // texts of the questions asked
+    QList<QString> perguntasPadraoNao; // those of them asked with "Não" as default
     QQueue<bool> respostas;            // answers to Pergunta
     QQueue<QString> textos;            // answers to EntrarTexto (a null QString cancels)
     QQueue<int> escolhas;              // answers to Escolher and EscolherObrigatorio
@@ -98,6 +99,11 @@ public:
             NaoRoteirizado("Pergunta", texto);
         perguntas.append(texto);
         return !respostas.isEmpty() && respostas.dequeue();
+    }
+    bool PerguntaPadraoNao(const QString &titulo, const QString &texto) override
+    {
+        perguntasPadraoNao.append(texto);
+        return Pergunta(titulo, texto);
     }
     bool EntrarTexto(const QString &, const QString &rotulo, QString &texto) override
     {

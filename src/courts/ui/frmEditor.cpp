@@ -23,9 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMimeData>
-#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -551,13 +549,8 @@ bool TfrmEditor::PodeFechar()
         return false;
     }
     if (Editor->Modificado()) {
-        QMessageBox pergunta(QMessageBox::Question, QStringLiteral("Salvar"), QStringLiteral("Deseja salvar o conteúdo definido?"),
-                             QMessageBox::Yes | QMessageBox::No, this);
-        pergunta.setObjectName(QStringLiteral("PerguntaSalvar"));
-        pergunta.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
-        pergunta.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
-        pergunta.setDefaultButton(QMessageBox::No);
-        Salvo = pergunta.exec() == QMessageBox::Yes;
+        Salvo = Dialogos().PerguntaPadraoNao(QStringLiteral("Salvar"),
+                                             QStringLiteral("Deseja salvar o conteúdo definido?"));
     }
     if (Editor->Vazio())
         Salvo = false;

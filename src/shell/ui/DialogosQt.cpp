@@ -29,6 +29,17 @@ QMessageBox::Icon IconeDaCaixa(IDialogos::TIcone icone)
     return QMessageBox::Information;
 }
 
+// A "Sim"/"Não" box whose Enter presses padrao; true for "Sim".
+bool PerguntaSimNao(const QString &titulo, const QString &texto, QMessageBox::StandardButton padrao)
+{
+    QMessageBox caixa(QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No,
+                      QApplication::activeWindow());
+    caixa.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+    caixa.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+    caixa.setDefaultButton(padrao);
+    return caixa.exec() == QMessageBox::Yes;
+}
+
 } // namespace
 
 void TDialogosQt::Mensagem(const QString &titulo, const QString &texto, TIcone icone)
@@ -39,11 +50,12 @@ void TDialogosQt::Mensagem(const QString &titulo, const QString &texto, TIcone i
 
 bool TDialogosQt::Pergunta(const QString &titulo, const QString &texto)
 {
-    QMessageBox caixa(QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No,
-                      QApplication::activeWindow());
-    caixa.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
-    caixa.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
-    return caixa.exec() == QMessageBox::Yes;
+    return PerguntaSimNao(titulo, texto, QMessageBox::Yes);
+}
+
+bool TDialogosQt::PerguntaPadraoNao(const QString &titulo, const QString &texto)
+{
+    return PerguntaSimNao(titulo, texto, QMessageBox::No);
 }
 
 bool TDialogosQt::EntrarTexto(const QString &titulo, const QString &rotulo, QString &texto)
