@@ -103,7 +103,9 @@ struct TParcelaDoCarne
 
 // An instalment and its carnê, both rows locked for this unit of work;
 // when asked and the carnê exists, its instalments (the one posted among
-// them) as they stand before the posting.
+// them) as they stand before the posting. Where only the carnê was locked
+// (ParcelaTravada false), the instalment was read among them, and its
+// update holds only while it is still as read.
 struct TParcelaTravada
 {
     int Carne = 0;
@@ -111,6 +113,7 @@ struct TParcelaTravada
     int Status = 0;
     bool CarneExiste = false;
     int StatusCarne = 0;
+    bool ParcelaTravada = true;
     QList<TParcelaDoCarne> Parcelas;
 };
 
@@ -158,24 +161,52 @@ std::optional<TParcelaTravada> baixa_TravarJuntas(const TTabelasCarne &t, int re
     return lida;
 }
 
+// The carnê of the instalment, found through it in the same statement, is
+// locked; lida says whether it exists and its status.
+void baixa_TravarCarne(const TTabelasCarne &t, int refParcela, TParcelaTravada &lida)
+{
+    TConsulta carne(AliasPadrao);
+    carne.Preparar(QStringLiteral("select REFERENCIAL, STATUS from %1 where REFERENCIAL = "
+                                  "(select %2 from %3 where REFERENCIAL = :PARCELA)")
+                       .arg(t.Carnes, t.LigacaoCarne, t.Parcelas)
+                   + TDialeto::DaConexao(AliasPadrao).TravaLinha());
+    carne.Vincular(QStringLiteral("PARCELA"), refParcela);
+    carne.Executar();
+    if (carne.Proximo()) {
+        lida.CarneExiste = true;
+        lida.Carne = InteiroOuZero(carne.Valor(0));
+        lida.StatusCarne = InteiroOuZero(carne.Valor(1));
+    }
+}
+
+// Where the server locks one table a statement (Firebird), and a lock is
+// a write of its own there: the carnê is locked and its instalments read,
+// the posted one among them, which is left unlocked (its update holds only
+// while it is as read). None when the carnê or the instalment among its
+// instalments is missing: the instalment is then locked as well.
+std::optional<TParcelaTravada> baixa_TravarCarneLerParcelas(const TTabelasCarne &t, int refParcela)
+{
+    TParcelaTravada lida;
+    baixa_TravarCarne(t, refParcela, lida);
+    if (!lida.CarneExiste)
+        return std::nullopt;
+    lida.Parcelas = baixa_ParcelasDoCarne(t, lida.Carne);
+    const auto propria = std::find_if(lida.Parcelas.cbegin(), lida.Parcelas.cend(),
+                                      [refParcela](const TParcelaDoCarne &p) { return p.Referencial == refParcela; });
+    if (propria == lida.Parcelas.cend() || ValorNulo(propria->Status))
+        return std::nullopt;
+    lida.Numero = InteiroOuZero(propria->Parcela);
+    lida.Status = InteiroOuZero(propria->Status);
+    lida.ParcelaTravada = false;
+    return lida;
+}
+
 // The carnê is locked first, found through the instalment in the same
 // statement, then the instalment.
 std::optional<TParcelaTravada> baixa_TravarUmaAUma(const TTabelasCarne &t, int refParcela)
 {
     TParcelaTravada lida;
-    {
-        TConsulta carne(AliasPadrao);
-        carne.Preparar(QStringLiteral("select REFERENCIAL, STATUS from %1 where REFERENCIAL = "
-                                      "(select %2 from %3 where REFERENCIAL = :PARCELA)")
-                           .arg(t.Carnes, t.LigacaoCarne, t.Parcelas)
-                       + TDialeto::DaConexao(AliasPadrao).TravaLinha());
-        carne.Vincular(QStringLiteral("PARCELA"), refParcela);
-        carne.Executar();
-        if (carne.Proximo()) {
-            lida.CarneExiste = true;
-            lida.StatusCarne = InteiroOuZero(carne.Valor(1));
-        }
-    }
+    baixa_TravarCarne(t, refParcela, lida);
     const auto parcela = TravarLinha(AliasPadrao, t.Parcelas, {t.LigacaoCarne, QStringLiteral("PARCELA"), QStringLiteral("STATUS")},
                                      {{QStringLiteral("REFERENCIAL"), refParcela}});
     if (!parcela)
@@ -189,12 +220,17 @@ std::optional<TParcelaTravada> baixa_TravarUmaAUma(const TTabelasCarne &t, int r
 // Every posting and reversal of a carnê locks it before its instalment, so
 // each waits for the one before it and reads the carnê's instalments (read
 // apart, after the locks) as it left them.
-std::optional<TParcelaTravada> baixa_TravarParcela(const TTabelasCarne &t, int refParcela, bool comIrmas)
+// travarParcela asks for the instalment's own lock even where the carnê's
+// would do.
+std::optional<TParcelaTravada> baixa_TravarParcela(const TTabelasCarne &t, int refParcela, bool comIrmas,
+                                                   bool travarParcela = true)
 {
     std::optional<TParcelaTravada> lida = baixa_TravarJuntas(t, refParcela);
+    if (!lida && comIrmas && !travarParcela)
+        lida = baixa_TravarCarneLerParcelas(t, refParcela);
     if (!lida)
         lida = baixa_TravarUmaAUma(t, refParcela);
-    if (lida && lida->CarneExiste && comIrmas)
+    if (lida && lida->CarneExiste && comIrmas && lida->ParcelaTravada)
         lida->Parcelas = baixa_ParcelasDoCarne(t, lida->Carne);
     return lida;
 }
@@ -473,27 +509,53 @@ private:
     TValoresSQL FValores;   // every placeholder once, for the joined statement
 };
 
-// Posts one instalment of a module with the value given.
-void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParcela, double valor)
+// The posted instalment's own write: where it was not locked, it holds
+// only while the instalment is still in its carnê with the status read,
+// and runs alone first; false when another station changed it meanwhile.
+bool baixa_GravarParcela(const TContextoBaixa &ctx, const TTabelasCarne &t, const TParcelaTravada &lida,
+                         int refParcela, double valor, TEscritasBaixa &escritas)
+{
+    const QString colunaValor = t.Murv() ? QStringLiteral("VALOR_PAGTO") : QStringLiteral("VLR_PAGO");
+    const QString sql =
+        QStringLiteral("update %1 set DATA_PAGTO = :DATA, %2 = :VALOR, STATUS = :STATUS where REFERENCIAL = :PARCELA")
+            .arg(t.Parcelas, colunaValor);
+    const TValoresSQL valores{{QStringLiteral("DATA"), baixa_DataHora(ctx.Data)},
+                              {QStringLiteral("VALOR"), RoundDec(valor, 2)},
+                              {QStringLiteral("STATUS"), ctx.Status},
+                              {QStringLiteral("PARCELA"), refParcela}};
+    if (lida.ParcelaTravada) {
+        escritas.Adicionar(sql, valores);
+        return true;
+    }
+    TConsulta grava(AliasPadrao);
+    grava.Preparar(sql + QStringLiteral(" and STATUS = :STATUS_LIDO and %1 = :CARNE_LIDO").arg(t.LigacaoCarne));
+    for (const auto &valor : valores)
+        grava.Vincular(valor.first, valor.second);
+    grava.Vincular(QStringLiteral("STATUS_LIDO"), lida.Status);
+    grava.Vincular(QStringLiteral("CARNE_LIDO"), lida.Carne);
+    grava.Executar();
+    return grava.LinhasAfetadas() == 1;
+}
+
+// Posts one instalment of a module with the value given. travarParcela
+// locks the instalment itself, as a second attempt does when another
+// station changed it between the read and the write.
+void baixa_PostarParcela(TContextoBaixa &ctx, const QString &modulo, int refParcela, double valor,
+                         bool travarParcela = false)
 {
     const TTabelasCarne t = TabelasCarne(modulo);
     const TCodigosStatus &c = CodigosStatus(t.Modulo);
-    const auto lida = baixa_TravarParcela(t, refParcela, true);
+    const auto lida = baixa_TravarParcela(t, refParcela, true, travarParcela);
     if (!lida)
         throw EKoltErro(QStringLiteral("A parcela %1 do módulo %2 não foi encontrada.").arg(refParcela).arg(t.Modulo));
+    TEscritasBaixa escritas;
+    if (!baixa_GravarParcela(ctx, t, *lida, refParcela, valor, escritas)) {
+        baixa_PostarParcela(ctx, modulo, refParcela, valor, true);
+        return;
+    }
     QList<int> &postadas = ctx.Postadas[t.Modulo];
     if (!postadas.contains(refParcela))
         postadas.append(refParcela);
-
-    TEscritasBaixa escritas;
-    const QString colunaValor = t.Murv() ? QStringLiteral("VALOR_PAGTO") : QStringLiteral("VLR_PAGO");
-    escritas.Adicionar(
-        QStringLiteral("update %1 set DATA_PAGTO = :DATA, %2 = :VALOR, STATUS = :STATUS where REFERENCIAL = :PARCELA")
-            .arg(t.Parcelas, colunaValor),
-        {{QStringLiteral("DATA"), baixa_DataHora(ctx.Data)},
-         {QStringLiteral("VALOR"), RoundDec(valor, 2)},
-         {QStringLiteral("STATUS"), ctx.Status},
-         {QStringLiteral("PARCELA"), refParcela}});
 
     const TValoresSQL doCarne{{QStringLiteral("CARNE"), lida->Carne}};
     if (baixa_MudaIrmas(c, *lida, refParcela)) {
