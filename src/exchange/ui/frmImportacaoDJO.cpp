@@ -77,6 +77,19 @@ void TfrmImportacaoDJOBase::MontarJanela()
     resize(1000, 620);
 }
 
+void TfrmImportacaoDJOBase::MontarPaginaDepositos(TConjuntoDados &entradas, TConjuntoDados &resgates)
+{
+    grdEntradas = Grade(tsDepositos, "grdEntradas", entradas);
+    grdResgates = Grade(tsDepositos, "grdResgates", resgates);
+    auto *divisor = new QSplitter(Qt::Vertical, tsDepositos);
+    divisor->addWidget(Quadro(QStringLiteral("Entradas"), grdEntradas));
+    divisor->addWidget(Quadro(QStringLiteral("Resgates"), grdResgates));
+    divisor->setStretchFactor(0, 3);
+    divisor->setStretchFactor(1, 2);
+    auto *layout = new QVBoxLayout(tsDepositos);
+    layout->addWidget(divisor);
+}
+
 TGradeKolt *TfrmImportacaoDJOBase::Grade(QWidget *pai, const char *nome, TConjuntoDados &dados)
 {
     auto *grade = new TGradeKolt(pai);
@@ -129,7 +142,7 @@ TfrmImportacaoDJO::TfrmImportacaoDJO(QWidget *pai) : TfrmImportacaoDJOBase(frmdj
     PrepararCabecalhosDJO(FCabecalhos, &FDatas);
     PrepararParcelasDJO(FParcelas, &FCabecalhos);
 
-    CriarPaginaDepositos();
+    MontarPaginaDepositos(FEntradas, FResgates);
     CriarPaginaSaldo();
     MontarJanela();
     connect(pgcPaginas, &QTabWidget::currentChanged, this, [this](int pagina) {
@@ -146,21 +159,6 @@ TfrmImportacaoDJO::TfrmImportacaoDJO(QWidget *pai) : TfrmImportacaoDJOBase(frmdj
 }
 
 TfrmImportacaoDJO::~TfrmImportacaoDJO() = default;
-
-QWidget *TfrmImportacaoDJO::CriarPaginaDepositos()
-{
-    using namespace frmdjo;
-    grdEntradas = Grade(tsDepositos, "grdEntradas", FEntradas);
-    grdResgates = Grade(tsDepositos, "grdResgates", FResgates);
-    auto *divisor = new QSplitter(Qt::Vertical, tsDepositos);
-    divisor->addWidget(Quadro(QStringLiteral("Entradas"), grdEntradas));
-    divisor->addWidget(Quadro(QStringLiteral("Resgates"), grdResgates));
-    divisor->setStretchFactor(0, 3);
-    divisor->setStretchFactor(1, 2);
-    auto *layout = new QVBoxLayout(tsDepositos);
-    layout->addWidget(divisor);
-    return tsDepositos;
-}
 
 QWidget *TfrmImportacaoDJO::CriarPaginaSaldo()
 {

@@ -34,11 +34,15 @@ public:
     QPushButton *btnImportar = nullptr;
     QPushButton *btnFechar = nullptr;
     QProgressBar *pbProgresso = nullptr;
+    TGradeKolt *grdEntradas = nullptr;
+    TGradeKolt *grdResgates = nullptr;
 
 protected:
     TfrmImportacaoDJOBase(const QString &titulo, QWidget *pai);
     // Lays the pages out (the descendant's constructor fills them first).
     void MontarJanela();
+    // The page "Depósitos Judiciais": the entries over the redemptions.
+    void MontarPaginaDepositos(TConjuntoDados &entradas, TConjuntoDados &resgates);
 
     // The import of this window's layouts.
     virtual std::unique_ptr<TImportacaoDJO> NovaImportacao() const = 0;
@@ -70,8 +74,6 @@ public:
     TConjuntoDados &Cabecalhos() { return FCabecalhos; }
     TConjuntoDados &Parcelas() { return FParcelas; }
 
-    TGradeKolt *grdEntradas = nullptr;
-    TGradeKolt *grdResgates = nullptr;
     TGradeKolt *grdDatas = nullptr;
     TGradeKolt *grdCabecalhos = nullptr;
     TGradeKolt *grdParcelas = nullptr;
@@ -81,7 +83,6 @@ protected:
     void AtualizarDepositos() override;
 
 private:
-    QWidget *CriarPaginaDepositos();
     QWidget *CriarPaginaSaldo();
     // The dates of the current deposit's process, when the page is entered.
     void CarregarSaldo();

@@ -7,9 +7,7 @@
 #include "FuncoesDataSet.h"
 #include "GradeKolt.h"
 
-#include <QSplitter>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace frmdjo184 {
 
@@ -23,15 +21,7 @@ TfrmImportacaoDJO184::TfrmImportacaoDJO184(QWidget *pai) : TfrmImportacaoDJOBase
     PrepararSaldosDJO184(FEntradas);
     PrepararResgatesDJO184(FResgates, &FEntradas);
 
-    grdEntradas = Grade(tsDepositos, "grdEntradas", FEntradas);
-    grdResgates = Grade(tsDepositos, "grdResgates", FResgates);
-    auto *divisor = new QSplitter(Qt::Vertical, tsDepositos);
-    divisor->addWidget(Quadro(QStringLiteral("Entradas"), grdEntradas));
-    divisor->addWidget(Quadro(QStringLiteral("Resgates"), grdResgates));
-    divisor->setStretchFactor(0, 3);
-    divisor->setStretchFactor(1, 2);
-    auto *layout = new QVBoxLayout(tsDepositos);
-    layout->addWidget(divisor);
+    MontarPaginaDepositos(FEntradas, FResgates);
     MontarJanela();
     pgcPaginas->setTabEnabled(pgcPaginas->indexOf(tsSaldoDiario), false);
 

@@ -17,9 +17,6 @@ public:
     TConjuntoDados &Entradas() { return FEntradas; }
     TConjuntoDados &Resgates() { return FResgates; }
 
-    TGradeKolt *grdEntradas = nullptr;
-    TGradeKolt *grdResgates = nullptr;
-
 protected:
     std::unique_ptr<TImportacaoDJO> NovaImportacao() const override;
     void AtualizarDepositos() override;
