@@ -2,6 +2,7 @@
 
 #include "Excecoes.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -185,6 +186,17 @@ std::optional<double> NumeroBrasileiro(const QString &texto)
     semGrupos.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double valor = semGrupos.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return valor;
+}
+
+std::optional<double> NumeroDigitado(const QString &texto)
+{
+    if (const auto brasileiro = NumeroBrasileiro(texto))
+        return brasileiro;
+    bool ok = false;
+    const double valor = QLocale::c().toDouble(texto.trimmed(), &ok);
     if (!ok)
         return std::nullopt;
     return valor;

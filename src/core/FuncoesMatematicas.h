@@ -50,6 +50,9 @@ double RoundDecPar(double Valor, int Dec);
 // "1234,5", "-12". Dots only group thousands; empty when the text is not a
 // number written that way. Read the same whatever the workstation's locale.
 std::optional<double> NumeroBrasileiro(const QString &texto);
+// A number typed either way: with the Brazilian separators as above, else
+// in the plain form with a point ("1234.56"). Empty when it is neither.
+std::optional<double> NumeroDigitado(const QString &texto);
 
 // Valor cut to Dec decimals (toward zero) after the 15-digit step of NTrunc
 // on the scaled value: TruncDec(2.679, 2) == 2.67, TruncDec(0.29, 2) == 0.29.

@@ -622,10 +622,20 @@ QString FindTagEx(int &AOffSet, const QString &ASearch, const QString &ATagName,
 
 // ---- Money as text
 
+QLocale LocaleBrasil()
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
+QString NumeroEmTexto(double valor, int decimais)
+{
+    static const QLocale brasil = LocaleBrasil();
+    return brasil.toString(valor, 'f', decimais);
+}
+
 QString ValorEmTexto(double valor)
 {
-    static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    return brasil.toString(valor, 'f', 2);
+    return NumeroEmTexto(valor, 2);
 }
 
 QString TextoDinheiro(double valor)

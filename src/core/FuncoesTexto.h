@@ -9,6 +9,8 @@
 
 #include <exception>
 
+class QLocale;
+
 // Small stateless text routines used by every window: field picking in
 // separated texts, conditions, cleaning and shaping text, SQL fragments built
 // from lists, tags of markup answers and the display of unexpected errors.
@@ -28,6 +30,13 @@ QString PegarTexto(const QString &Texto, int Elemento, QChar Separador = Separad
                    QChar RemoverEspacos = u' ');
 // Number of fields: 1 plus the number of separators (an empty text has one).
 int PegarTextoCount(const QString &Texto, QChar Separador = SeparadorAutomatico);
+
+// ---- Numbers as the clerk types and reads them
+
+// The program's number form, the Brazilian one: "1.234,56".
+QLocale LocaleBrasil();
+// A number in that form with the given decimals: NumeroEmTexto(2.5, 2) == "2,50".
+QString NumeroEmTexto(double valor, int decimais);
 
 // ---- Money as text
 

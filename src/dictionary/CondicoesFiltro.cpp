@@ -7,6 +7,7 @@
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "FuncoesMatematicas.h"
+#include "FuncoesTexto.h"
 #include "TabelasModulo.h"
 
 #include <QLocale>
@@ -24,11 +25,6 @@ QList<TOperadorFiltro> condf_Comparacoes()
     return {{QStringLiteral("Igual a"), QStringLiteral("=")},          {QStringLiteral("Maior que"), QStringLiteral(">")},
             {QStringLiteral("Menor que"), QStringLiteral("<")},        {QStringLiteral("Diferente de"), QStringLiteral("<>")},
             {QStringLiteral("Maior ou Igual"), QStringLiteral(">=")}, {QStringLiteral("Menor ou Igual"), QStringLiteral("<=")}};
-}
-
-QLocale condf_Local()
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil);
 }
 
 // The items of a list as the dialog shows it: "('A','B')" or "(15,3)".
@@ -78,13 +74,10 @@ QStringList condf_LerListaTextos(const QString &texto)
 
 double condf_LerNumero(const QString &texto)
 {
-    bool ok = false;
-    double numero = condf_Local().toDouble(texto.trimmed(), &ok);
-    if (!ok)
-        numero = QLocale::c().toDouble(texto.trimmed(), &ok);
-    if (!ok)
+    const std::optional<double> numero = NumeroDigitado(texto);
+    if (!numero)
         throw EErroConversao(QStringLiteral("Valor numérico inválido: %1").arg(texto));
-    return numero;
+    return *numero;
 }
 
 // The refusal of a list item that is not a number, naming it (cut short:
@@ -402,8 +395,8 @@ TPecaFiltro TDeclaracoesFiltro::Montar(const TCampoFiltro &campo, int operador, 
             peca.ValorApresentacao = peca.ValorSQL;
         } else {
             peca.ValorSQL = NumeroSQL(valor.Numero);
-            peca.ValorApresentacao = condf_Local().toString(RoundDec(valor.Numero, std::max(0, campo.Decimais)), 'f',
-                                                                  std::max(0, campo.Decimais));
+            peca.ValorApresentacao = NumeroEmTexto(RoundDec(valor.Numero, std::max(0, campo.Decimais)),
+                                                   std::max(0, campo.Decimais));
         }
         valorSTR = peca.ValorSQL;
         break;

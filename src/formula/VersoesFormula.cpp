@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
 #include "Dialeto.h"
+#include "FuncoesTexto.h"
 #include "Info.h"
 #include "PacoteDados.h"
 
@@ -68,7 +69,7 @@ QString TVersaoFormula::Descricao() const
 {
     const QString texto = NomeFormula + QStringLiteral(" - ") + QString::number(Versao) + QStringLiteral(" - ")
                         + Usuario + QStringLiteral(" - ")
-                        + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(DataAlteracao, QStringLiteral("dd/MM/yyyy"));
+                        + LocaleBrasil().toString(DataAlteracao, QStringLiteral("dd/MM/yyyy"));
     return texto.left(70);
 }
 

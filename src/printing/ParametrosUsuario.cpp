@@ -6,13 +6,13 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
+#include "FuncoesMatematicas.h"
 #include "Info.h"
 #include "JanelasImpressao.h"
 #include "RelatoriosEspecificos.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
 
 namespace {
 
@@ -20,11 +20,7 @@ namespace {
 // 0 when it is neither.
 double parusu_Numero(const QString &texto)
 {
-    bool ok = false;
-    double valor = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(texto.trimmed(), &ok);
-    if (!ok)
-        valor = texto.trimmed().toDouble(&ok);
-    return ok ? valor : 0;
+    return NumeroDigitado(texto).value_or(0);
 }
 
 int parusu_Inteiro(const QString &texto)

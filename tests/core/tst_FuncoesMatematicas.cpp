@@ -369,3 +369,18 @@ TEST(FuncoesMatematicasStrZero, CentavoImpressoEOArredondado)
         ASSERT_EQ(StrZero(valor, 0, 2), esperado) << QString::number(valor, 'g', 17).toStdString();
     }
 }
+
+// A number typed either way: the Brazilian form first, so "1.234" is a
+// thousand and more; the plain form with a point otherwise.
+TEST(FuncoesMatematicasNumeros, NumeroDigitadoDeUmaOuOutraForma)
+{
+    const struct {
+        const char *texto;
+        std::optional<double> valor;
+    } casos[] = {
+        {"2,5", 2.5},   {" 1.234,56 ", 1234.56}, {"1234.56", 1234.56}, {"-0,75", -0.75},
+        {"1.234", 1234}, {"", std::nullopt},      {"2,5 cm", std::nullopt}, {"abc", std::nullopt},
+    };
+    for (const auto &caso : casos)
+        EXPECT_EQ(NumeroDigitado(QString::fromUtf8(caso.texto)), caso.valor) << caso.texto;
+}

@@ -504,3 +504,10 @@ TEST(FuncoesTextoDinheiro, DuasCasasNaFormaBrasileira)
     EXPECT_EQ(ValorEmTexto(1000000), QStringLiteral("1.000.000,00"));
     EXPECT_EQ(TextoDinheiro(918.2), QStringLiteral("R$ 918,20"));
 }
+
+
+TEST(FuncoesTextoNumeros, NaFormaBrasileira)
+{
+    EXPECT_EQ(NumeroEmTexto(2.5, 2), QStringLiteral("2,50"));
+    EXPECT_EQ(NumeroEmTexto(1234.5678, 3), QStringLiteral("1.234,568"));
+}

@@ -9,6 +9,7 @@
 #include "F_Padrao.h"
 #include "FuncoesDatas.h"
 #include "Fabricas.h"
+#include "FuncoesTexto.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
@@ -351,7 +352,7 @@ void TF_Processar_Dados::MontarPaginaParcelas(QWidget *pagina)
     cabecalho->addWidget(new QLabel(QStringLiteral("Desconto:"), pagina));
     Ed_Desconto = new QLineEdit(pagina);
     auto *dinheiro = new QDoubleValidator(0, 1e12, 2, Ed_Desconto);
-    dinheiro->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    dinheiro->setLocale(LocaleBrasil());
     dinheiro->setNotation(QDoubleValidator::StandardNotation);
     Ed_Desconto->setValidator(dinheiro);
     Ed_Desconto->setEnabled(FAssistente->DescontoHabilitado());
@@ -564,7 +565,7 @@ void TF_Processar_Dados::VencimentoEditado(int linha)
 void TF_Processar_Dados::SairDoDesconto()
 {
     ExecutarAcao(this, [this] {
-        const double desconto = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(Ed_Desconto->text());
+        const double desconto = LocaleBrasil().toDouble(Ed_Desconto->text());
         if (desconto == FAssistente->Desconto())
             return;
         FAplicando = true;

@@ -691,7 +691,7 @@ void TfrmAcordoExecucao::MontarParcelas(QWidget *pagina)
     connect(edDesconto, &QLineEdit::editingFinished, this, [this] {
         bool aceito = true;
         ExecutarAcao(this, [&] {
-            const double desconto = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(edDesconto->text());
+            const double desconto = LocaleBrasil().toDouble(edDesconto->text());
             if (desconto == FAcordo->Calculadora().DescontoLanc())
                 return;
             aceito = false;
@@ -706,7 +706,7 @@ void TfrmAcordoExecucao::MontarParcelas(QWidget *pagina)
     // A negative discount is a surcharge, possible only where the total may
     // be typed; leaving the total sets the discount that gives it.
     connect(edDesconto, &QLineEdit::textEdited, this, [this, lbDesconto](const QString &texto) {
-        const double desconto = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(texto);
+        const double desconto = LocaleBrasil().toDouble(texto);
         lbDesconto->setText(FAcordo->Parametros().TotalSomenteLeitura || desconto >= 0 ? QStringLiteral("Desconto:")
                                                                                        : QStringLiteral("Acréscimo:"));
     });
@@ -714,7 +714,7 @@ void TfrmAcordoExecucao::MontarParcelas(QWidget *pagina)
         if (edTotal->isReadOnly())
             return;
         ExecutarAcao(this, [this] {
-            const double total = qMax(0.0, QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(edTotal->text()));
+            const double total = qMax(0.0, LocaleBrasil().toDouble(edTotal->text()));
             const double desconto = FAcordo->ValorDebito() - total;
             if (desconto == FAcordo->Calculadora().DescontoLanc())
                 return;

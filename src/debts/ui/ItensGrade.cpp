@@ -1,6 +1,7 @@
 #include "ItensGrade.h"
 
 #include "ConjuntoDados.h"
+#include "FuncoesTexto.h"
 
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -8,15 +9,6 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QWidget>
-
-namespace itensgrade {
-
-QLocale Brasil()
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil);
-}
-
-} // namespace itensgrade
 
 void CampoLista(TConjuntoDados &dados, const QString &nome, QMetaType::Type tipo, const QString &rotulo, bool visivel)
 {
@@ -42,7 +34,7 @@ void AdicionarLinha(TConjuntoDados &dados, const QVariantList &valores)
 QDoubleSpinBox *CampoDinheiro(QWidget *pai, double maximo)
 {
     auto *campo = new QDoubleSpinBox(pai);
-    campo->setLocale(itensgrade::Brasil());
+    campo->setLocale(LocaleBrasil());
     campo->setDecimals(2);
     campo->setRange(0, maximo);
     campo->setGroupSeparatorShown(true);

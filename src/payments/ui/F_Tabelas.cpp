@@ -4,6 +4,7 @@
 #include "Acessos.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "FuncoesTexto.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
@@ -65,7 +66,7 @@ TF_Tabelas::TF_Tabelas(QWidget *pai)
     edtValor->setDecimals(2);
     edtValor->setRange(-9999999999.99, 9999999999.99);
     edtValor->setGroupSeparatorShown(true);
-    edtValor->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    edtValor->setLocale(LocaleBrasil());
     edtValor->setButtonSymbols(QAbstractSpinBox::NoButtons);
     auto *ativa = new QHBoxLayout;
     ativa->addWidget(rdbAtivaSim);

@@ -44,7 +44,7 @@ QDoubleSpinBox *atumonj_Valor(QWidget *pai, const char *nome, int decimais)
     valor->setDecimals(decimais);
     valor->setRange(0, 999999999.99);
     valor->setGroupSeparatorShown(true);
-    valor->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    valor->setLocale(LocaleBrasil());
     valor->setButtonSymbols(QAbstractSpinBox::NoButtons);
     valor->setAlignment(Qt::AlignRight);
     return valor;

@@ -1,5 +1,6 @@
 #include "F_Imprime_Rel_Gerado_Parametros.h"
 
+#include "FuncoesTexto.h"
 #include "ImagensPadrao.h"
 
 #include <QApplication>
@@ -110,7 +111,7 @@ QWidget *TF_Imprime_Rel_Gerado_Parametros::NovoEditor(const TLinhaParametroUsuar
     }
     case TEditorParametro::Moeda: {
         auto *editor = new QDoubleSpinBox;
-        editor->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        editor->setLocale(LocaleBrasil());
         editor->setGroupSeparatorShown(true);
         editor->setDecimals(linha.Decimais);
         editor->setRange(-1e15, 1e15);

@@ -1,6 +1,7 @@
 #include "DialogosEntrada.h"
 
 #include "CampoData.h"
+#include "FuncoesTexto.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -321,7 +322,7 @@ std::unique_ptr<TDialogoEntrada> TDialogoEntrada::CriarNumero(const QString &ACa
         editor = dialogo->Inteiro;
     } else {
         dialogo->Real = new QDoubleSpinBox(dialogo.get());
-        dialogo->Real->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        dialogo->Real->setLocale(LocaleBrasil());
         dialogo->Real->setDecimals(entrada_CasasDecimais);
         dialogo->Real->setRange(limitado ? AMinValue : -entrada_MaiorReal, limitado ? AMaxValue : entrada_MaiorReal);
         dialogo->Real->setSingleStep(passo);

@@ -5,6 +5,7 @@
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
+#include "FuncoesMatematicas.h"
 #include "FuncoesTexto.h"
 #include "ImagensPadrao.h"
 #include "MotivosTramitacao.h"
@@ -14,7 +15,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -65,11 +65,8 @@ QVariant LerValor(const QString &texto)
     const QString limpo = texto.trimmed();
     if (limpo.isEmpty())
         return QVariant(QMetaType(QMetaType::Double));
-    bool ok = false;
-    double valor = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(limpo, &ok);
-    if (!ok)
-        valor = QLocale::c().toDouble(limpo, &ok);
-    return ok ? QVariant(valor) : QVariant(QMetaType(QMetaType::Double));
+    const std::optional<double> valor = NumeroDigitado(limpo);
+    return valor ? QVariant(*valor) : QVariant(QMetaType(QMetaType::Double));
 }
 
 // The row takes values only while it is inserted or edited.

@@ -10,6 +10,7 @@
 #include "Excecoes.h"
 #include "F_Impressao_Carne_Escolha.h"
 #include "FuncoesDatas.h"
+#include "FuncoesTexto.h"
 #include "GradeKolt.h"
 #include "GuiaPenhora.h"
 #include "ImagensPadrao.h"
@@ -290,7 +291,7 @@ void TfrmPenhora::MontarPaginaComposicao(QWidget *pagina)
     edtValor->setRange(0, 9999999999.0);
     edtValor->setDecimals(2);
     edtValor->setGroupSeparatorShown(true);
-    edtValor->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    edtValor->setLocale(LocaleBrasil());
     cbxTipo = new QComboBox(pagina);
     cbxTipo->setObjectName(QStringLiteral("cbxTipo"));
     cbxTipo->addItems({QStringLiteral("Penhora"), QStringLiteral("Arresto")});

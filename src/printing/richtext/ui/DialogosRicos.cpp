@@ -1,6 +1,8 @@
 #include "DialogosRicos.h"
 
 #include "Dialogos.h"
+#include "FuncoesMatematicas.h"
+#include "FuncoesTexto.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -39,7 +41,7 @@ QDoubleSpinBox *dlgr_Medida(QWidget *pai, const char *nome, double valor, double
 {
     auto *campo = new QDoubleSpinBox(pai);
     campo->setObjectName(QString::fromLatin1(nome));
-    campo->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    campo->setLocale(LocaleBrasil());
     campo->setDecimals(2);
     campo->setRange(minimo, maximo);
     campo->setSingleStep(0.1);
@@ -239,9 +241,8 @@ TDialogoTabulacao::TDialogoTabulacao(const QTextBlockFormat &formato, QWidget *p
     edtParadas = new QLineEdit(this);
     edtParadas->setObjectName(QStringLiteral("edtParadas"));
     QStringList textos;
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     for (const QTextOption::Tab &parada : formato.tabPositions())
-        textos << brasil.toString(parada.position / dlgr_PixelsPorCm, 'f', 2);
+        textos << NumeroEmTexto(parada.position / dlgr_PixelsPorCm, 2);
     edtParadas->setText(textos.join(QStringLiteral("; ")));
     formulario->addRow(QStringLiteral("Paradas (cm, separadas por \";\"):"), edtParadas);
 }
@@ -249,13 +250,11 @@ TDialogoTabulacao::TDialogoTabulacao(const QTextBlockFormat &formato, QWidget *p
 bool TDialogoTabulacao::Ler(QList<QTextOption::Tab> &paradas) const
 {
     paradas.clear();
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     for (const QString &texto : edtParadas->text().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const double cm = brasil.toDouble(texto.trimmed(), &ok);
-        if (!ok || cm < 0 || cm > 100)
+        const std::optional<double> cm = NumeroBrasileiro(texto);
+        if (!cm || *cm < 0 || *cm > 100)
             return false;
-        paradas.append(QTextOption::Tab(cm * dlgr_PixelsPorCm, QTextOption::LeftTab));
+        paradas.append(QTextOption::Tab(*cm * dlgr_PixelsPorCm, QTextOption::LeftTab));
     }
     return true;
 }

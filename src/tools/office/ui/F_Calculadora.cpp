@@ -3,6 +3,7 @@
 #include "CalculadoraDatas.h"
 #include "Dialogos.h"
 #include "FuncoesDatas.h"
+#include "FuncoesTexto.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -321,12 +322,12 @@ TF_Calculadora::TPagina TF_Calculadora::Pagina() const
 
 double TF_Calculadora::ValorVisor() const
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(edtVisor->text());
+    return LocaleBrasil().toDouble(edtVisor->text());
 }
 
 void TF_Calculadora::MostrarValor(double valor)
 {
-    QString texto = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'g', 15);
+    QString texto = LocaleBrasil().toString(valor, 'g', 15);
     texto.remove(u'.');   // no group separators in the display
     edtVisor->setText(texto);
 }
@@ -445,7 +446,7 @@ void TF_Calculadora::ColarClick()
     switch (Pagina()) {
     case pgNumerica: {
         bool ok = false;
-        const double valor = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(texto, &ok);
+        const double valor = LocaleBrasil().toDouble(texto, &ok);
         if (ok) {
             MostrarValor(valor);
             FNovoNumero = false;
