@@ -1,6 +1,10 @@
 #include "Q_Rel_ExtratoPagamento.h"
 
+#include "ArquivoIni.h"
+#include "BandasLayout.h"
 #include "Banco.h"
+#include "Info.h"
+#include "RelatorioLayout.h"
 #include "Constantes.h"
 #include "FuncoesMatematicas.h"
 #include "LevantamentoComum.h"
@@ -174,6 +178,13 @@ TQ_Rel_ExtratoPagamento::TQ_Rel_ExtratoPagamento(const TOpcoesExtrato &opcoes)
     FLinhas.CriarDados();
 }
 
+TQ_Rel_ExtratoPagamento::~TQ_Rel_ExtratoPagamento() = default;
+
+TRelatorioLayout &TQ_Rel_ExtratoPagamento::Relatorio()
+{
+    return *FRelatorio;
+}
+
 QString TQ_Rel_ExtratoPagamento::Titulo() const
 {
     return QStringLiteral("Histórico de Lançamentos - ") + FOpcoes.Modulo;
@@ -233,7 +244,10 @@ void TQ_Rel_ExtratoPagamento::Abrir()
     LerDividas();
     LerQuitacaoProcesso();
     LerQuitacaoGuia();
+    const TCabecalhoLevantamento cabecalho = LerCabecalhoLevantamento(FOpcoes.Modulo, FOpcoes.Inscricao);
+    FCabecalho = {cabecalho.Encontrado, cabecalho.Nome, cabecalho.Endereco};
     FLinhas.Primeiro();
+    Montar();
 }
 
 // Totals of a row: the group's unless it is an annulled instalment left
@@ -592,4 +606,115 @@ void TQ_Rel_ExtratoPagamento::LerQuitacaoGuia()
         Acumular(l, false, false, false);
         Gravar(l, true);
     }
+}
+
+namespace {
+
+const char *const extpag_Titulos[] = {"", "Lançamento na Origem", "Lançamento de Dívida",
+                                      "Quitação Por Processo (Execução/Dívida)", "Quitação de Dívida Por Guia"};
+
+} // namespace
+
+// Landscape pages: the inscription on every page; each section's title
+// before its first row, each group's heading before its first row, a line
+// per row, and the summary of the overdue, on-time and whole totals.
+void TQ_Rel_ExtratoPagamento::Montar()
+{
+    using namespace BandasLayout;
+    FLayout = TLayoutDocumento();
+    FBase.ReportTitle = Titulo();
+    FBase.NomeRelatorio.Caption = QStringLiteral("Emitido por: ") + Info.Usuario;
+    FBase.lblqreg.Enabled = false;
+    FBase.lblqregcount.Enabled = false;
+    AplicarOpcoesImpressao(FBase, TArquivoIni(ArquivoConfiguracaoLocal()));
+    const double largura = FBase.Pagina.paintRect(QPageLayout::Millimeter).width();
+    const QString dados = QStringLiteral("Extrato");
+
+    TBandaLayout &cabecalho = FLayout.AdicionarBanda(TTipoBanda::CabecalhoColuna, QStringLiteral("Inscricao"), 3 * Linha + 1);
+    cabecalho.Componentes.append(Texto(QStringLiteral("Inscrição: "), QRectF(0, 0, 20, Linha), true));
+    cabecalho.Componentes.append(Texto(FCabecalho.Encontrado ? FOpcoes.Inscricao : QString(), QRectF(20, 0, 80, Linha)));
+    cabecalho.Componentes.append(Texto(QStringLiteral("Nome: "), QRectF(0, Linha, 20, Linha), true));
+    cabecalho.Componentes.append(Texto(FCabecalho.Nome, QRectF(20, Linha, 160, Linha)));
+    cabecalho.Componentes.append(Texto(QStringLiteral("Endereço: "), QRectF(0, 2 * Linha, 20, Linha), true));
+    cabecalho.Componentes.append(Texto(FCabecalho.Endereco, QRectF(20, 2 * Linha, largura - 20, Linha)));
+
+    // Whether the row before the current one differs in a column.
+    const auto muda = [this](const QStringList &colunas) {
+        const int atual = FLinhas.Linha();
+        if (atual == 0)
+            return true;
+        QStringList agora;
+        for (const QString &c : colunas)
+            agora.append(FLinhas.Valor(c).toString());
+        FLinhas.IrPara(atual - 1);
+        QStringList antes;
+        for (const QString &c : colunas)
+            antes.append(FLinhas.Valor(c).toString());
+        FLinhas.IrPara(atual);
+        return agora != antes;
+    };
+    const auto secao = [this](int s) { return FLinhas.Valor(QStringLiteral("SECAO")).toInt() == s; };
+
+    struct TColuna { const char *Campo; const char *Rotulo; double X; double Largura; bool Dinheiro; };
+    const QList<TColuna> colunas{
+        {"SITUACAO", "Situação", 0, 40, false},    {"PARCELA", "Parcela", 41, 12, false},
+        {"VENCIMENTO", "Vencimento", 54, 20, false}, {"INICIAL", "Valor Inicial", 75, 24, true},
+        {"CORRECAO", "Correção", 100, 22, true},    {"MULTA", "Multa", 123, 22, true},
+        {"JUROS", "Juros", 146, 22, true},          {"PAGO", "Valor Pago", 169, 24, true},
+        {"DIVIDAS", "Ref. Dívida", 194, 30, false}, {"DATAPAGTO", "Data Pgto", 225, 20, false},
+        {"PROCESSO", "Processo / Usuário", 246, 40, false}};
+    for (int s = Origem; s <= QuitacaoGuia; ++s) {
+        TBandaLayout titulo = NovaBanda(TTipoBanda::Detalhe, QStringLiteral("Titulo%1").arg(s), Linha + 3);
+        titulo.Banda.Condicao = [secao, muda, s] { return secao(s) && muda({QStringLiteral("SECAO")}); };
+        titulo.Banda.ManterComProxima = true;
+        titulo.Componentes.append(Texto(QString::fromUtf8(extpag_Titulos[s]), QRectF(0, 2, 120, Linha), true));
+        FLayout.Bandas.append(titulo);
+    }
+    TBandaLayout grupo = NovaBanda(TTipoBanda::Detalhe, QStringLiteral("Grupo"), 2 * Linha + 2);
+    grupo.Banda.Condicao = [muda] { return muda({QStringLiteral("SECAO"), QStringLiteral("GRUPO"), QStringLiteral("CARNE")}); };
+    grupo.Banda.ManterComProxima = true;
+    grupo.Componentes.append(Texto(QStringLiteral("Ano / Carnê:"), QRectF(0, 1, 24, Linha), true));
+    grupo.Componentes.append(Campo(dados, QStringLiteral("GRUPO"), QRectF(25, 1, 30, Linha)));
+    grupo.Componentes.append(Campo(dados, QStringLiteral("CARNE"), QRectF(56, 1, 30, Linha)));
+    for (const TColuna &c : colunas)
+        grupo.Componentes.append(Texto(QString::fromUtf8(c.Rotulo), QRectF(c.X, 1 + Linha, c.Largura, Linha), true,
+                                       c.Dinheiro ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
+    FLayout.Bandas.append(grupo);
+    TBandaLayout linha = NovaBanda(TTipoBanda::Detalhe, QStringLiteral("Linha"), Linha);
+    for (const TColuna &c : colunas) {
+        const QRectF caixa(c.X, 0, c.Largura, Linha);
+        if (c.Dinheiro)
+            linha.Componentes.append(Moeda(dados, QString::fromLatin1(c.Campo), caixa));
+        else if (QLatin1String(c.Campo) == QLatin1String("PROCESSO"))
+            linha.Componentes.append(Campo(dados, QStringLiteral("PROCESSO"), caixa));
+        else
+            linha.Componentes.append(Campo(dados, QString::fromLatin1(c.Campo), caixa));
+    }
+    FLayout.Bandas.append(linha);
+
+    TBandaLayout &resumo = FLayout.AdicionarBanda(TTipoBanda::Sumario, QStringLiteral("Resumo"), 5 * Linha + 2);
+    resumo.Componentes.append(Regua(0.5, largura));
+    const QList<std::pair<const char *, int>> colResumo{{"Valor Inicial", Inicial}, {"Correção", Correcao},
+                                                         {"Multa", Multa},          {"Juros", Juros},
+                                                         {"Valor Pago", Pago},      {"Valor Devido", Devido}};
+    for (int i = 0; i < colResumo.size(); ++i)
+        resumo.Componentes.append(Texto(QString::fromUtf8(colResumo[i].first), QRectF(75 + 25 * i, 1, 24, Linha), true,
+                                        Qt::AlignRight | Qt::AlignVCenter));
+    TBloco geral{};
+    for (int c = 0; c < Colunas; ++c)
+        geral[c] = FVencido[c] + FEmDia[c];
+    const QList<std::pair<QString, TBloco>> blocos{{QStringLiteral("Total Vencido"), FVencido},
+                                                   {QStringLiteral("Total Em Dia"), FEmDia},
+                                                   {QStringLiteral("Total Geral de Lançamentos"), geral}};
+    for (int b = 0; b < blocos.size(); ++b) {
+        const double y = 1 + (b + 1) * Linha;
+        resumo.Componentes.append(Texto(blocos[b].first, QRectF(0, y, 70, Linha), true));
+        for (int i = 0; i < colResumo.size(); ++i)
+            resumo.Componentes.append(Texto(TextoMoeda(blocos[b].second[colResumo[i].second]),
+                                            QRectF(75 + 25 * i, y, 24, Linha), false, Qt::AlignRight | Qt::AlignVCenter));
+    }
+
+    AdicionarMolduraPadrao(FLayout, FBase);
+    FRelatorio = std::make_unique<TRelatorioLayout>(FLayout);
+    FRelatorio->AdicionarDados(dados, &FLinhas);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ConjuntoDados.h"
+#include "LayoutDocumento.h"
+#include "Q_Padrao.h"
 
 #include <QDate>
 #include <QMap>
@@ -8,6 +10,18 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
+
+class TRelatorioLayout;
+
+// The inscription's header: found in the module's register, the name and
+// the address.
+struct TCabecalhoExtrato
+{
+    bool Encontrado = false;
+    QString Nome;
+    QString Endereco;
+};
 
 // What the clerk chose for the history of postings of one inscription.
 struct TOpcoesExtrato
@@ -45,12 +59,18 @@ public:
     using TBloco = std::array<double, Colunas>;
 
     explicit TQ_Rel_ExtratoPagamento(const TOpcoesExtrato &opcoes);
+    ~TQ_Rel_ExtratoPagamento();
+
+    TQ_Rel_ExtratoPagamento(const TQ_Rel_ExtratoPagamento &) = delete;
+    TQ_Rel_ExtratoPagamento &operator=(const TQ_Rel_ExtratoPagamento &) = delete;
 
     // Reads the four sections (ERecusa for a ZOC inscription that is no
     // whole number or an unknown module).
     void Abrir();
     // "Histórico de Lançamentos - " and the module.
     QString Titulo() const;
+    // The report over the rows, after Abrir.
+    TRelatorioLayout &Relatorio();
 
     // The rows in print order: SECAO, GRUPO (year or agreement), CARNE,
     // DIVIDAS, PARCELA (-1 for a guide, null for a debt alone), VENCIMENTO,
@@ -82,6 +102,7 @@ private:
     void LerQuitacaoGuia();
     void Acumular(const TLinha &linha, bool foraDoTotal, bool foraDoAno, bool devido);
     void Gravar(const TLinha &linha, bool noTotal);
+    void Montar();
 
     TOpcoesExtrato FOpcoes;
     QDate FHoje;
@@ -90,4 +111,8 @@ private:
     TBloco FVencido{};
     QMap<QString, TBloco> FGrupos;
     TConjuntoDados FLinhas;
+    TCabecalhoExtrato FCabecalho;
+    TQ_Padrao_L FBase;
+    TLayoutDocumento FLayout;
+    std::unique_ptr<TRelatorioLayout> FRelatorio;
 };

@@ -4,7 +4,11 @@
 #include "BancoTeste.h"
 #include "DadosTeste.h"
 #include "Excecoes.h"
+#include "LeituraPdf.h"
 #include "Q_Rel_ExtratoPagamento.h"
+#include "RelatorioLayout.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +202,18 @@ TEST_P(ExtratoPagamento, SecoesEQuitacoes)
     EXPECT_DOUBLE_EQ(guias[0].Pago + guias[1].Pago, 230);
     EXPECT_EQ(guias[0].Parcela.toInt(), -1);
     EXPECT_FALSE(guias[0].Vencida);
+
+    const QString base = QDir(PastaImagensTeste())
+                             .filePath(QStringLiteral("extrato_pagamento") +
+                                       (Postgres() ? QStringLiteral("_pg") : QStringLiteral("_fb")));
+    relatorio.Relatorio().SalvarPDF(base + QStringLiteral(".pdf"));
+    relatorio.Relatorio().Imagens(100).first().save(base + QStringLiteral(".png"));
+    const QString texto = TextoDoPdf(base + QStringLiteral(".pdf"));
+    for (const QString &trecho : {QStringLiteral("Histórico de Lançamentos - IPTU"), QStringLiteral("Lançamento de Dívida"),
+                                  QStringLiteral("Quitação Por Processo (Execução/Dívida)"),
+                                  QStringLiteral("Quitação de Dívida Por Guia"), QStringLiteral("Total Geral de Lançamentos"),
+                                  QStringLiteral("Contribuinte do Extrato")})
+        EXPECT_TRUE(texto.contains(trecho)) << trecho.toStdString() << "\n" << texto.toStdString();
 }
 
 // Unticked "Somar Lançamentos Cancelados no Total Geral": the instalments
