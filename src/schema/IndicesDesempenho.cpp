@@ -240,6 +240,10 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         {QStringLiteral("KOLT_PETICAO_IX03"), QStringLiteral("KOLT_PETICAO"),
          QStringLiteral("create descending index KOLT_PETICAO_IX03 on KOLT_PETICAO (ID_PETICAO)"),
          QStringLiteral("create index KOLT_PETICAO_IX03 on KOLT_PETICAO (ID_PETICAO)")},
+        // The bank movements of an instalment: the history of postings
+        // reads each agreement instalment's payment date from them.
+        indices_Colunas(QStringLiteral("FYQ_MOVIMENTOS_IX01"), QStringLiteral("FYQ_MOVIMENTOS"),
+                        QStringLiteral("REF_PARCELA, MODULO")),
     };
     return lista;
 }

@@ -5,6 +5,7 @@
 #include "GeradorDividas.h"
 #include "GeradorRelatorios.h"
 #include "LevantamentoComum.h"
+#include "Q_Rel_ExtratoPagamento.h"
 #include "Q_Rel_LevantamentoDebitos.h"
 #include "relLevantamentoDebitosPorExecucao.h"
 
@@ -65,6 +66,29 @@ TEST_P(GeradorRelatorios, InscricoesDosLevantamentos)
         TrelLevantamentoDebitosPorExecucao porExecucao(levantamento);
         porExecucao.Abrir();
         EXPECT_DOUBLE_EQ(porExecucao.TotalAVencer().Atual, 800);
+
+        // The history of postings: the paid instalments, one on time and
+        // one late per agreement, and no settlement by process (both were
+        // reverted).
+        TOpcoesExtrato extrato;
+        extrato.Modulo = modulo;
+        extrato.Inscricao = inscricao;
+        extrato.TipoRel = 1;
+        extrato.DataServidor = levantamento.DataServidor;
+        TQ_Rel_ExtratoPagamento historico(extrato);
+        historico.Abrir();
+        int noPrazo = 0, comAtraso = 0, quitacoes = 0;
+        TConjuntoDados &linhas = const_cast<TConjuntoDados &>(historico.Linhas());
+        for (int i = 0; i < linhas.Quantidade(); ++i) {
+            linhas.IrPara(i);
+            const int secao = linhas.Valor(QStringLiteral("SECAO")).toInt();
+            quitacoes += secao == TQ_Rel_ExtratoPagamento::QuitacaoProcesso ? 1 : 0;
+            if (secao == TQ_Rel_ExtratoPagamento::Divida && linhas.Valor(QStringLiteral("PAGO")).toDouble() > 0)
+                ++(linhas.Valor(QStringLiteral("VENCIDA")).toBool() ? comAtraso : noPrazo);
+        }
+        EXPECT_EQ(noPrazo, 2);
+        EXPECT_EQ(comAtraso, 2);
+        EXPECT_EQ(quitacoes, 0);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "Info.h"
 #include "Parametros.h"
 #include "ParametrosDividas.h"
+#include "QuitacaoPorProcesso.h"
 #include "ServicosDicionario.h"
 #include "dmValoresExecucao.h"
 
@@ -1262,16 +1263,10 @@ void dj_ZerarDividas(const QList<int> &quitaveis, const QList<int> &zeraveis)
     QList<std::pair<int, QVariant>> reabrir;
     TConsultaGrupos consulta(
         QStringLiteral(
-            "select L.D000, L.D029 from KOLT_LDIVIDA L where L.D029 = 3 "
-            "and (select coalesce(max(O.REFERENCIAL), 0) from UVE_OCORRENCIAS O where O.TIPO = 'KOPR' "
-            "and O.MOTIVO = 139 and O.REF_ORIGEM = L.ID_EXECUCAO) "
-            "<= (select coalesce(max(O.REFERENCIAL), 0) from UVE_OCORRENCIAS O where O.TIPO = 'KOPR' "
-            "and O.MOTIVO = 140 and O.REF_ORIGEM = L.ID_EXECUCAO) "
-            "and (select coalesce(max(O.REFERENCIAL), 0) from UVE_OCORRENCIAS O where O.TIPO = 'KOCD' "
-            "and O.MOTIVO = 215 and O.REF_ORIGEM = L.D000) "
-            "<= (select coalesce(max(O.REFERENCIAL), 0) from UVE_OCORRENCIAS O where O.TIPO = 'KOCD' "
-            "and O.MOTIVO = 216 and O.REF_ORIGEM = L.D000) "
-            "and not exists (select 1 from ZEQ_LOTE_PARCELAS_DET G where G.TIPO = 1 and G.REF_ORIGEM = L.D000) and ")
+            "select L.D000, L.D029 from KOLT_LDIVIDA L where L.D029 = 3 and not ")
+        + QuitacaoPorProcessoVale(QStringLiteral("L"))
+        + QStringLiteral(
+            " and not exists (select 1 from ZEQ_LOTE_PARCELAS_DET G where G.TIPO = 1 and G.REF_ORIGEM = L.D000) and ")
         + dj_Em(QStringLiteral("L.D000")));
     consulta.PorGrupos(quitaveis, [&](TConsulta &c) { reabrir.append({c.Valor(0).toInt(), c.Valor(1)}); });
 

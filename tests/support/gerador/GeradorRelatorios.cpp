@@ -87,7 +87,14 @@ public:
         , FParcelasAcordo(FDb, QStringLiteral("KOLT_PARCELAS"),
                           {QStringLiteral("REFERENCIAL"), QStringLiteral("REFERENCIAL_CARNE"), QStringLiteral("PARCELA"),
                            QStringLiteral("VENCIMENTO"), QStringLiteral("VALOR"), QStringLiteral("VL_ORIGINAL"),
-                           QStringLiteral("STATUS")})
+                           QStringLiteral("STATUS"), QStringLiteral("VLR_PAGO")})
+        , FMovimentos(FDb, QStringLiteral("FYQ_MOVIMENTOS"),
+                      {QStringLiteral("REF_MOVIMENTO"), QStringLiteral("MODULO"), QStringLiteral("REF_PARCELA"),
+                       QStringLiteral("DATA_PAGTO"), QStringLiteral("VALOR_PAGO"), QStringLiteral("STATUS"),
+                       QStringLiteral("REF_ARQUIVO")})
+        , FOcorrencias(FDb, QStringLiteral("UVE_OCORRENCIAS"),
+                       {QStringLiteral("REFERENCIAL"), QStringLiteral("REF_ORIGEM"), QStringLiteral("TIPO"),
+                        QStringLiteral("MOTIVO"), QStringLiteral("DATA"), QStringLiteral("PROCESSO"), QStringLiteral("ATIVO")})
         , FExecucoes(FDb, QStringLiteral("KOLT_EXECUCAO"),
                      {QStringLiteral("ID_EXECUCAO"), QStringLiteral("STATUS"), QStringLiteral("PR_EXECUCAO"),
                       QStringLiteral("PR_EXECUCAO_ANO"), QStringLiteral("DT_ENVIO_FORUM")})
@@ -97,6 +104,9 @@ public:
         FAcordo = Maximo(conexao, QStringLiteral("KOLT_CARNES"), QStringLiteral("REFERENCIAL"));
         FParcelaAcordo = Maximo(conexao, QStringLiteral("KOLT_PARCELAS"), QStringLiteral("REFERENCIAL"));
         FExecucao = Maximo(conexao, QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ID_EXECUCAO"));
+        FMovimento = Maximo(conexao, QStringLiteral("FYQ_MOVIMENTOS"), QStringLiteral("REF_MOVIMENTO"));
+        FArquivo = Maximo(conexao, QStringLiteral("FYQ_ARQUIVOS"), QStringLiteral("REFERENCIAL"));
+        FOcorrencia = Maximo(conexao, QStringLiteral("UVE_OCORRENCIAS"), QStringLiteral("REFERENCIAL"));
         FPessoa = Maximo(conexao, QStringLiteral("ROJ_PESSOA"), QStringLiteral("ID_PESSOA"));
         FEndereco = Maximo(conexao, QStringLiteral("ROJ_ENDERECO"), QStringLiteral("ID_ENDERECO"));
     }
@@ -111,6 +121,8 @@ public:
         FCarnesAcordo.Enviar();
         FParcelasAcordo.Enviar();
         FExecucoes.Enviar();
+        FMovimentos.Enviar();
+        FOcorrencias.Enviar();
         return FLinhas;
     }
 
@@ -139,8 +151,20 @@ private:
         const QString inscricao = modulo == QLatin1String("ZOC") ? QString::number(referencial) : Marca(modulo);
 
         const QList<qint64> origem = ParcelasOrigem(modulo, referencial, pessoa);
+        // The bank file the agreements' payments came in.
+        FArquivoInscricao = ++FArquivo;
+        Executar(QStringLiteral("insert into FYQ_ARQUIVOS (REFERENCIAL, DATA_IMPORTACAO, DATA_MOVIMENTO, SEQUENCIA_BANCO) "
+                                "values (:ID, :DATA, :DATA, :SEQ)"),
+                 {{QStringLiteral("ID"), FArquivoInscricao}, {QStringLiteral("DATA"), Dia(QDate(2024, 3, 20))},
+                  {QStringLiteral("SEQ"), FArquivoInscricao}});
         for (int i = 0; i < Abertas; ++i) {
             const qint64 divida = Divida(modulo, inscricao, pessoa, 2015 + i % 8, 0, {}, {});
+            // The first open debt was settled by process and the settlement
+            // reverted.
+            if (i == 0) {
+                Ocorrencia(divida, QStringLiteral("KOCD"), 215, QDate(2024, 4, 2));
+                Ocorrencia(divida, QStringLiteral("KOCD"), 216, QDate(2024, 4, 9));
+            }
             const double imposto = 100 + 10 * i;
             FDetalhes.Adicionar({divida, origem[i], 1, Dia(QDate(2015 + i % 8, 3, 10)), imposto, 12.5,
                                  i % 4 == 0 ? -10.0 : 0.0, 0});
@@ -163,6 +187,12 @@ private:
             ++FLinhas;
             for (int i = 0; i < DividasPorProcesso; ++i)
                 Divida(modulo, inscricao, pessoa, 2017 + i, 2, {}, execucao);
+            // The first process was settled by process and the settlement
+            // reverted.
+            if (p == 0) {
+                Ocorrencia(execucao, QStringLiteral("KOPR"), 139, QDate(2024, 5, 2));
+                Ocorrencia(execucao, QStringLiteral("KOPR"), 140, QDate(2024, 5, 9));
+            }
         }
     }
 
@@ -212,16 +242,30 @@ private:
         return divida;
     }
 
-    // An agreement carnê of six instalments: two paid, two overdue, two due
-    // in 2030.
+    void Ocorrencia(qint64 origem, const QString &tipo, int motivo, const QDate &data)
+    {
+        FOcorrencias.Adicionar({++FOcorrencia, origem, tipo, motivo, Dia(data), QStringLiteral("77/2024"), 1});
+        ++FLinhas;
+    }
+
+    // An agreement carnê of six instalments: two paid through the bank (the
+    // first on its due date, the second ten days late), two overdue, two
+    // due in 2030.
     qint64 Acordo(qint64 pessoa)
     {
         const qint64 carne = ++FAcordo;
         const double valorParcela = 200;
         for (int j = 1; j <= ParcelasPorAcordo; ++j) {
             const QDate vencimento = j <= 4 ? QDate(2024, j, 10) : QDate(2030, j, 10);
+            const bool paga = j <= 2;
             FParcelasAcordo.Adicionar({++FParcelaAcordo, carne, j, Dia(vencimento), valorParcela, valorParcela,
-                                       j <= 2 ? 5 : 0});
+                                       paga ? 5 : 0, paga ? QVariant(valorParcela) : QVariant(QMetaType::fromType<double>())});
+            if (paga) {
+                FMovimentos.Adicionar({++FMovimento, QStringLiteral("KOLT"), FParcelaAcordo,
+                                       Dia(j == 1 ? vencimento : vencimento.addDays(10)), valorParcela, 0,
+                                       FArquivoInscricao});
+                ++FLinhas;
+            }
         }
         FCarnesAcordo.Adicionar({carne, Tributo, QStringLiteral("2024"), 1, Dia(QDate(2023, 12, 20)),
                                  valorParcela * ParcelasPorAcordo, Dia(QDate(2024, 1, 10)), pessoa});
@@ -237,6 +281,8 @@ private:
     TLoteInsercao FCarnesAcordo;
     TLoteInsercao FParcelasAcordo;
     TLoteInsercao FExecucoes;
+    TLoteInsercao FMovimentos;
+    TLoteInsercao FOcorrencias;
     std::vector<std::unique_ptr<TLoteInsercao>> FLotesOrigem;
     qint64 FDivida = 0;
     qint64 FDesconto = 0;
@@ -245,6 +291,10 @@ private:
     qint64 FExecucao = 0;
     qint64 FPessoa = 0;
     qint64 FEndereco = 0;
+    qint64 FMovimento = 0;
+    qint64 FArquivo = 0;
+    qint64 FArquivoInscricao = 0;
+    qint64 FOcorrencia = 0;
     qint64 FLinhas = 0;
 };
 

@@ -13,10 +13,14 @@
 // that debtor (D011):
 // - 20 open, each with one origin instalment at "Divida Ativa" in the
 //   module's tables; every fourth with an amendment of -10.00, every fifth
-//   with a discount of 10 % and one of 5.00;
-// - 12 in 2 agreements of 6 debts, each agreement 6 instalments: 2 paid,
-//   2 overdue, 2 due in 2030;
-// - 8 in 2 execution processes of 4 debts.
+//   with a discount of 10 % and one of 5.00; the first settled by process
+//   (occurrence 215 of kind "KOCD") and the settlement reverted (216);
+// - 12 in 2 agreements of 6 debts, each agreement 6 instalments: 2 paid
+//   through the bank (a movement each, in the inscription's bank file; the
+//   first on its due date, the second ten days late), 2 overdue, 2 due in
+//   2030;
+// - 8 in 2 execution processes of 4 debts; the first process settled by
+//   process (139 of kind "KOPR") and the settlement reverted (140).
 // Every due date is fixed, so the same rows come on every run; keys follow
 // the highest ones present. One unit of work; returns how many rows it
 // wrote.

@@ -1,0 +1,263 @@
+// The debtors under agreement, the largest debtors over the whole stock and
+// the history of postings of one inscription against the engine's own
+// speed, on an embedded Firebird file and on PostgreSQL too when
+// KOLT_TEST_PG names a server. The generator's set has its execution data
+// and its report option (one inscription of 40 debts per origin module,
+// GeradorRelatorios.h).
+//   - devedores: the pass of the debtors report; bare, the agreements'
+//     open debts and their instalments read by prepared forward-only
+//     queries.
+//   - maiores_devedores: the analytic ranking with both filing stages and
+//     the property-tax and services-tax origins; bare, the ranking's parts
+//     (open debts, agreement instalments, origin instalments) and the
+//     debtors' lines read row by row.
+//   - extrato_pagamento: the history of the property-tax inscription with
+//     its origin carnês; bare, the same rows by their keys plus the same
+//     CalculaValores calls for the overdue ones.
+// Program and bare runs alternate on fresh copies of the generated
+// database, as ComparacaoBench.h runs them.
+//   build/bench/bench/kolt_bench_devedores [--verbose] [--filtro=TEXTO]
+// KOLT_BENCH_DIVIDAS sets how many debts the generator makes (100,000 when unset).
+
+#include "AcoesDividaBench.h"
+#include "Banco.h"
+#include "BancoGeradoBench.h"
+#include "ControleProgresso.h"
+#include "Dialeto.h"
+#include "Excecoes.h"
+#include "GeradorRelatorios.h"
+#include "MaioresDevedores.h"
+#include "Q_RelDevedores.h"
+#include "Q_Rel_ExtratoPagamento.h"
+#include "ValoresParcela.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr quint32 bdev_Semente = 11;
+const QDate bdev_Data(2025, 6, 10);
+
+QString bdev_Inscricao;
+
+class bdev_Progresso : public IControleProgresso
+{
+public:
+    void InitProgress(int, const QString &, bool) override {}
+    void UpdateProgress(const QString &) override {}
+    void EndProgress() override {}
+};
+
+void bdev_Preparar()
+{
+    bdev_Inscricao = InscricaoRelatorioGerada(AliasPadrao, QStringLiteral("IPTU"));
+    if (bdev_Inscricao.isEmpty())
+        throw EKoltErro(QStringLiteral("O conjunto gerado não tem a inscrição dos relatórios."));
+}
+
+// A bare forward-only read of a prepared statement: every number of each
+// row goes into soma; the first two columns into chaves and datas when
+// asked.
+void bdev_Ler(QSqlDatabase &db, const QString &sql, const QVariantList &valores, double &soma, qsizetype &linhas,
+              QList<int> *chaves = nullptr, QList<QDate> *datas = nullptr, QList<QDate> *pagamentos = nullptr)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw EKoltErro(q.lastError().text());
+    for (const QVariant &valor : valores)
+        q.addBindValue(valor);
+    if (!q.exec())
+        throw EKoltErro(q.lastError().text());
+    const int colunas = q.record().count();
+    while (q.next()) {
+        ++linhas;
+        for (int i = 0; i < colunas; ++i)
+            soma += q.value(i).toDouble();
+        if (chaves)
+            chaves->append(q.value(0).toInt());
+        if (datas)
+            datas->append(q.value(1).toDateTime().date());
+        if (pagamentos)
+            pagamentos->append(q.value(2).toDateTime().date());
+    }
+}
+
+std::function<void()> bdev_Devedores()
+{
+    return [] {
+        TQ_RelDevedores relatorio(true);
+        bdev_Progresso progresso;
+        relatorio.Gerar(progresso, bdev_Data);
+        benchmark::DoNotOptimize(&relatorio);
+    };
+}
+
+std::function<void()> bdev_DevedoresNua()
+{
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    return [db]() mutable {
+        double soma = 0;
+        qsizetype linhas = 0;
+        bdev_Ler(db, QStringLiteral("select D012, D019, D010 from KOLT_LDIVIDA where D012 > 0 and D029 < 3"), {}, soma,
+                 linhas);
+        bdev_Ler(db,
+                 QStringLiteral("select P.REFERENCIAL_CARNE, P.STATUS, P.VENCIMENTO, P.VALOR, P.VLR_PAGO "
+                                "from KOLT_PARCELAS P where P.REFERENCIAL_CARNE in "
+                                "(select distinct L.D012 from KOLT_LDIVIDA L where L.D012 > 0 and L.D029 < 3)"),
+                 {}, soma, linhas);
+        benchmark::DoNotOptimize(soma);
+        if (linhas == 0)
+            throw EKoltErro(QStringLiteral("a leitura nua não leu linhas"));
+    };
+}
+
+TOpcoesMaioresDevedores bdev_OpcoesMaiores()
+{
+    TOpcoesMaioresDevedores opcoes;
+    opcoes.NaoAjuizadas = true;
+    opcoes.Ajuizadas = true;
+    opcoes.Origem = true;
+    opcoes.Origens.Imobiliario = true;
+    opcoes.Origens.Mobiliario = true;
+    return opcoes;
+}
+
+std::function<void()> bdev_Maiores()
+{
+    return [] {
+        TMaioresDevedores relatorio(bdev_OpcoesMaiores());
+        bdev_Progresso progresso;
+        relatorio.Gerar(progresso);
+        benchmark::DoNotOptimize(&relatorio);
+    };
+}
+
+std::function<void()> bdev_MaioresNua()
+{
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    return [db]() mutable {
+        const QString agora = TDialeto::DaConexao(AliasPadrao).Agora();
+        double soma = 0;
+        qsizetype linhas = 0;
+        // The ranking's parts and the lines, row by row.
+        bdev_Ler(db,
+                 QStringLiteral("select D011, D016, D010, D000, D019, D004, D020 from KOLT_LDIVIDA "
+                                "where D029 in (0, 2) and D009 > 0 and D010 > 0"),
+                 {}, soma, linhas);
+        bdev_Ler(db,
+                 QStringLiteral("select L.D011, L.D012, L.D016, L.D019, P.VALOR from KOLT_LDIVIDA L "
+                                "join KOLT_CARNES C on C.REFERENCIAL = L.D012 "
+                                "join KOLT_PARCELAS P on P.REFERENCIAL_CARNE = C.REFERENCIAL "
+                                "where L.D029 = 1 and L.D012 > 0 and C.STATUS <> 6 and P.VENCIMENTO <= %1 "
+                                "and P.PARCELA > 0 and P.STATUS in (0, 1, 2, 3, 6, 10)")
+                     .arg(agora),
+                 {}, soma, linhas);
+        bdev_Ler(db,
+                 QStringLiteral("select R.I001, C.REFERENCIAL, P.VALOR from IPTU_PARCELAS P "
+                                "join IPTU_CARNES C on C.REFERENCIAL = P.REFERENCIAL_CARNE "
+                                "join IPTU_DADOS_ANUAIS DD on DD.REFERENCIAL = C.REFERENCIAL_DADOS "
+                                "join DRYX_IMOVEIS R on R.REFERENCIAL = DD.REFERENCIAL_IMOVEIS "
+                                "where P.VENCIMENTO <= %1 and P.PARCELA > 0 and P.STATUS in (0, 1, 3, 7, 10) "
+                                "and C.STATUS > 1 and C.STATUS <> 6")
+                     .arg(agora),
+                 {}, soma, linhas);
+        bdev_Ler(db,
+                 QStringLiteral("select R.M001, R.M012, C.REFERENCIAL, P.VALOR from PONF_PARCELAS P "
+                                "join PONF_CARNES C on C.REFERENCIAL = P.REFERENCIAL_CARNE "
+                                "join PONF_DADOS_ANUAIS DD on DD.REFERENCIAL = C.REFERENCIAL_DADOS "
+                                "join DRYX_MOBILIARIO R on R.REFERENCIAL = DD.REFERENCIAL_MOBILIARIO "
+                                "where P.VENCIMENTO <= %1 and P.PARCELA > 0 and P.STATUS in (0, 1, 3, 7, 10) "
+                                "and C.STATUS > 1 and C.STATUS <> 6")
+                     .arg(agora),
+                 {}, soma, linhas);
+        bdev_Ler(db, QStringLiteral("select ID_PESSOA, NOME_RAZAO from ROJ_PESSOA"), {}, soma, linhas);
+        benchmark::DoNotOptimize(soma);
+        if (linhas == 0)
+            throw EKoltErro(QStringLiteral("a leitura nua não leu linhas"));
+    };
+}
+
+std::function<void()> bdev_Extrato()
+{
+    return [] {
+        TOpcoesExtrato opcoes;
+        opcoes.Modulo = QStringLiteral("IPTU");
+        opcoes.Inscricao = bdev_Inscricao;
+        opcoes.TipoRel = 1;
+        opcoes.BuscaOrigem = true;
+        opcoes.DataServidor = bdev_Data;
+        TQ_Rel_ExtratoPagamento relatorio(opcoes);
+        relatorio.Abrir();
+        benchmark::DoNotOptimize(&relatorio);
+    };
+}
+
+std::function<void()> bdev_ExtratoNua()
+{
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    const QString inscricao = bdev_Inscricao;
+    return [db, inscricao]() mutable {
+        double soma = 0;
+        qsizetype linhas = 0;
+        const QVariantList chave{inscricao, QStringLiteral("IPTU")};
+        QList<int> origem, acordo;
+        QList<QDate> vencOrigem, vencAcordo, pagOrigem, pagAcordo;
+        bdev_Ler(db,
+                 QStringLiteral("select b.REFERENCIAL, b.VENCIMENTO, b.DATA_PAGTO, b.VALOR, b.VLR_PAGO, b.STATUS "
+                                "from IPTU_DADOS_ANUAIS d join IPTU_CARNES a on a.REFERENCIAL_DADOS = d.REFERENCIAL "
+                                "join IPTU_PARCELAS b on b.REFERENCIAL_CARNE = a.REFERENCIAL where d.I000 = ?"),
+                 {inscricao}, soma, linhas, &origem, &vencOrigem, &pagOrigem);
+        bdev_Ler(db,
+                 QStringLiteral("select b.REFERENCIAL, b.VENCIMENTO, m.DATA_PAGTO, b.VALOR, b.VLR_PAGO, d.D000 "
+                                "from KOLT_LDIVIDA d left join KOLT_CARNES a on a.REFERENCIAL = d.D012 "
+                                "left join KOLT_PARCELAS b on b.REFERENCIAL_CARNE = a.REFERENCIAL "
+                                "left join FYQ_MOVIMENTOS m on m.MODULO = 'KOLT' and m.REF_PARCELA = b.REFERENCIAL "
+                                "where d.D019 = ? and d.D001 = ?"),
+                 chave, soma, linhas, &acordo, &vencAcordo, &pagAcordo);
+        bdev_Ler(db,
+                 QStringLiteral("select o.REFERENCIAL, o.DATA, d.D000 from KOLT_LDIVIDA d join UVE_OCORRENCIAS o "
+                                "on o.TIPO = 'KOCD' and o.REF_ORIGEM = d.D000 where d.D019 = ? and d.D001 = ?"),
+                 chave, soma, linhas);
+        bdev_Ler(db,
+                 QStringLiteral("select g.REFERENCIAL, g.VENCIMENTO, g.DTPAGTO, g.VALOR_PAGO from KOLT_LDIVIDA d "
+                                "join ZEQ_LOTE_PARCELAS_DET x on x.TIPO = 1 and x.REF_ORIGEM = d.D000 "
+                                "join ZEQ_LOTE_PARCELAS g on g.REFERENCIAL = x.REF_LOTE where d.D019 = ? and d.D001 = ?"),
+                 chave, soma, linhas);
+        const auto valorar = [&soma](const QString &sistema, const QList<int> &chaves, const QList<QDate> &vencimentos,
+                                     const QList<QDate> &pagamentos) {
+            for (qsizetype i = 0; i < chaves.size(); ++i) {
+                const QDate data = pagamentos[i].isValid() ? pagamentos[i] : bdev_Data;
+                if (chaves[i] > 0 && vencimentos[i].isValid() && vencimentos[i] < data)
+                    soma += CalculaValores(sistema, data, chaves[i]).Atualizado;
+            }
+        };
+        valorar(QStringLiteral("IPTU"), origem, vencOrigem, pagOrigem);
+        valorar(QStringLiteral("KOLT"), acordo, vencAcordo, pagAcordo);
+        benchmark::DoNotOptimize(soma);
+        if (linhas == 0)
+            throw EKoltErro(QStringLiteral("a leitura nua não leu linhas"));
+    };
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    TOpcoesGerador opcoes;
+    opcoes.Dividas = DividasBench();
+    opcoes.Semente = bdev_Semente;
+    opcoes.Execucoes = true;
+    opcoes.Relatorios = true;
+    return CompararAcoesBench(argc, argv, opcoes, QStringLiteral("kolt_bench_devedores"),
+                              {{"devedores", bdev_Devedores, bdev_DevedoresNua},
+                               {"maiores_devedores", bdev_Maiores, bdev_MaioresNua},
+                               {"extrato_pagamento", bdev_Extrato, bdev_ExtratoNua}},
+                              bdev_Preparar);
+}
