@@ -272,6 +272,9 @@ TEST_P(PortaisTribunal, LoginEstiloELinksDaPastaDigital)
         EXPECT_EQ(janela->pcAbas->currentWidget(), pasta);
         EXPECT_EQ(janela->pcAbas->tabText(janela->pcAbas->indexOf(pasta)), QStringLiteral("Pasta Digital - Login - Certificado"));
         EXPECT_EQ(TPaginaPortal::enderecos.last().path(), QStringLiteral("/pastadigital/abrir.do"));
+        janela->btnRecarregar->click();
+        EXPECT_EQ(TPaginaPortal::enderecos.size(), 3);
+        EXPECT_EQ(TPaginaPortal::enderecos.last().path(), QStringLiteral("/pastadigital/abrir.do"));
 
         janela->pcAbas->setCurrentWidget(janela->tabLogin);
         pagina->Clicar(QStringLiteral("linkPasta-2-123"), QStringLiteral("https://esaj.tjsp.jus.br/pastadigital/abrir.do"),

@@ -149,6 +149,9 @@ TfrmConsultaProcessoESAJ::TfrmConsultaProcessoESAJ(int idExecucao, QWidget *pai)
     layout->addWidget(pcAbas, 1);
 
     connect(btnLogin, &QToolButton::clicked, this, [this] { ExecutarAcao(this, [this] { AbrirLogin(); }); });
+    connect(btnRecarregar, &QToolButton::clicked, this, &TfrmConsultaProcessoESAJ::Recarregar);
+    // The window opens no page of the original process.
+    btnOriginal->setEnabled(false);
     connect(btnFechar, &QToolButton::clicked, this, &QDialog::reject);
     connect(pcAbas, &QTabWidget::currentChanged, this, &TfrmConsultaProcessoESAJ::AbaMudou);
     connect(pcAbas, &QTabWidget::tabCloseRequested, this, &TfrmConsultaProcessoESAJ::FecharAba);
@@ -318,6 +321,13 @@ void TfrmConsultaProcessoESAJ::LinkPastaDigital(const QString &id, const QUrl &e
     pcAbas->addTab(aba, PortalTribunal::TituloAbaLink(idLink, pcAbas->tabText(pcAbas->indexOf(ativa)), texto));
     pagina->Navegar(endereco);
     pcAbas->setCurrentWidget(aba);
+}
+
+void TfrmConsultaProcessoESAJ::Recarregar()
+{
+    auto *pagina = pcAbas->currentWidget()->findChild<TPaginaWeb *>();
+    if (pagina && !pagina->EnderecoAtual().isEmpty())
+        pagina->Navegar(pagina->EnderecoAtual());
 }
 
 void TfrmConsultaProcessoESAJ::AbaMudou(int indice)

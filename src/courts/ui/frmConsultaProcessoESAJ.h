@@ -57,6 +57,8 @@ public:
     // A digital-folder link clicked in the active tab's page: its tab is
     // opened (or activated when open already).
     void LinkPastaDigital(const QString &id, const QUrl &endereco, const QString &texto);
+    // Loads the active tab's page again.
+    void Recarregar();
     // Runs the chosen option ("Aplicar ação").
     void AplicarAcao();
 
