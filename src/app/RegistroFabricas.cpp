@@ -11,6 +11,8 @@
 #include "EditorTextoRico.h"
 #include "EventosProcessos.h"
 #include "frmConfigEnvioAjuizamento.h"
+#include "frmConsultaProcessoESAJ.h"
+#include "ServicosPeticionamento.h"
 #include "Excecoes.h"
 #include "F_Bancos.h"
 #include "F_Cad_User.h"
@@ -182,6 +184,8 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // A petition's parameters are typed in the shell's parameter dialog
     // while the text converts to PDF.
     TFabrica<IParametrosPeticao>::RegistrarChamada(&TfrmEditorParametros::Parametros);
+    // The process window consults its process on the court's portal.
+    RegistrarConsultaProcessoOnline();
 }
 
 
@@ -251,6 +255,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IInscricaoIndividual>(),
         FabricaNecessaria<ISeletorBanco>(),
         FabricaNecessaria<IParametrosPeticao>(),
+        FabricaNecessaria<IConsultaProcessoOnline>(),
     };
 }
 

@@ -1,6 +1,9 @@
 #include "PortalTribunal.h"
 
 #include "ArquivoIni.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "ConfiguracaoAjuizamento.h"
 #include "Configuracao.h"
 #include "FuncoesTexto.h"
 #include "Info.h"
@@ -168,6 +171,22 @@ QString ScriptEstilo(const QString &estilo)
 bool PaginaRespondeu(bool noPrazo, qsizetype tamanhoTexto)
 {
     return noPrazo && tamanhoTexto > 500;
+}
+
+bool LoginPorCertificado(int usuario)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select ADM_LOGINCERT from KOLT_PROCURADORES where ID_USUARIO = :U"));
+    consulta.Vincular(QStringLiteral("U"), usuario);
+    consulta.Executar();
+    return consulta.Proximo() && consulta.Valor(0).toString().trimmed() == QLatin1String("1");
+}
+
+int ForoConfigurado()
+{
+    bool numero = false;
+    const int foro = LerConfiguracao(1, QStringLiteral("0")).toInt(&numero);
+    return numero ? foro : 0;
 }
 
 bool PodeAbrirNoNavegador(const QUrl &endereco)

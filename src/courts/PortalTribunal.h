@@ -53,6 +53,12 @@ QString ScriptEstilo(const QString &estilo);
 // has more than 500 characters.
 bool PaginaRespondeu(bool noPrazo, qsizetype tamanhoTexto);
 
+// The logged-in attorney logs in to the portal with a certificate
+// (ADM_LOGINCERT "1" of his KOLT_PROCURADORES row; none counts as "0").
+bool LoginPorCertificado(int usuario);
+// The configured forum (setting 1), 0 when it is not a number.
+int ForoConfigurado();
+
 // Only http and https addresses go to the desktop's browser.
 bool PodeAbrirNoNavegador(const QUrl &endereco);
 

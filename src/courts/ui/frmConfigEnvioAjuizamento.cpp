@@ -13,6 +13,7 @@
 #include "SincronizacaoTJSP.h"
 #include "TJSPWebService.h"
 #include "frmPadraoSelecao.h"
+#include "frmSituacaoTJSP.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -137,7 +138,9 @@ void TfrmConfigEnvioAjuizamento::Montar()
     btnSalvar = new QPushButton(QStringLiteral("&Salvar"));
     btnSincronizar = new QPushButton(QStringLiteral("Si&ncronizar Dados"));
     btnFechar = new QPushButton(QStringLiteral("&Fechar"));
+    btnSituacao = new QPushButton(QStringLiteral("Situação da &Instalação"));
     rodape->addWidget(btnSincronizar);
+    rodape->addWidget(btnSituacao);
     rodape->addStretch();
     rodape->addWidget(btnSalvar);
     rodape->addWidget(btnFechar);
@@ -152,6 +155,8 @@ void TfrmConfigEnvioAjuizamento::Montar()
     });
     connect(btnFechar, &QPushButton::clicked, this, &QWidget::close);
     connect(btnSincronizar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Sincronizar(); }); });
+    connect(btnSituacao, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { TfrmSituacaoTJSP::TestarSituacao(this); }); });
     connect(pcAbas, &QTabWidget::currentChanged, this, &TfrmConfigEnvioAjuizamento::AbaMudou);
 
     Abrir(qryForos, QStringLiteral("select ID_FORO, DS_FORO from KOLT_TJSP_FOROS order by DS_FORO"),
@@ -763,6 +768,7 @@ void TfrmConfigEnvioAjuizamento::AtualizarBotoes()
     const int aba = pcAbas->currentIndex();
     btnSalvar->setVisible(aba != abaAcessorios);
     btnSincronizar->setEnabled(aba == abaGeral);
+    btnSituacao->setEnabled(aba == abaGeral);
     findChild<QWidget *>(QStringLiteral("pnlBotoes"))->setVisible(aba != abaEventos);
 }
 

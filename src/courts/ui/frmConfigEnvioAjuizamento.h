@@ -48,6 +48,7 @@ public:
     QPushButton *btnSalvar = nullptr;
     QPushButton *btnFechar = nullptr;
     QPushButton *btnSincronizar = nullptr;
+    QPushButton *btnSituacao = nullptr;
     QLineEdit *edtNome = nullptr;
     QLineEdit *edtLogradouro = nullptr;
     QLineEdit *edtNumero = nullptr;

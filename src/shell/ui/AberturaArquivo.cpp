@@ -18,3 +18,10 @@ bool AbrirArquivoNoDesktop(const QString &arquivo)
         return TFabrica<IAberturaArquivo>::Criar()->Executar(arquivo);
     return abertura_PeloDesktop(arquivo);
 }
+
+bool AbrirEnderecoNoDesktop(const QUrl &endereco)
+{
+    if (TFabrica<IAberturaEndereco>::Registrada())
+        return TFabrica<IAberturaEndereco>::Criar()->Executar(endereco);
+    return QDesktopServices::openUrl(endereco);
+}

@@ -3,6 +3,7 @@
 #include "Fabricas.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -15,3 +16,12 @@ class IAberturaArquivo : public IChamada<bool(const QString &arquivo)>
 
 // Opens the file; false when the desktop could not.
 bool AbrirArquivoNoDesktop(const QString &arquivo);
+
+// Hands a web address to the desktop's browser, the same way (tests
+// register IAberturaEndereco). Which addresses may go is the caller's rule.
+class IAberturaEndereco : public IChamada<bool(const QUrl &endereco)>
+{
+};
+
+// Opens the address; false when the desktop could not.
+bool AbrirEnderecoNoDesktop(const QUrl &endereco);

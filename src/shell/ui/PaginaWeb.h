@@ -22,6 +22,9 @@ public:
     virtual void Navegar(const QUrl &endereco) = 0;
     // The last address given.
     QUrl Endereco() const { return FEndereco; }
+    // The address the page shows now (after redirections and the links
+    // followed); the last one given while the page has none of its own.
+    virtual QUrl EnderecoAtual() const { return FEndereco; }
 
     // Runs a script in the loaded page; its result and its errors stay in
     // the page.
@@ -35,6 +38,10 @@ signals:
     // A load of the page (the first or one a script started) finished;
     // sucesso false when it failed (no answer, a refused certificate).
     void CarregamentoConcluido(bool sucesso);
+    // An anchor of the page whose id opens a court's digital folder
+    // ("linkPasta...", "linkMovVincProc...") was clicked; the page did not
+    // follow it. The id as the page has it, the link's address and text.
+    void LinkPastaDigital(const QString &id, const QUrl &endereco, const QString &texto);
 
 protected:
     QUrl FEndereco;

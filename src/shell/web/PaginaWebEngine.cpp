@@ -1,11 +1,16 @@
 #include "PaginaWebEngine.h"
 
 #include "PaginaWeb.h"
+#include "PonteLinks.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QVBoxLayout>
+#include <QWebChannel>
 #include <QWebEngineCertificateError>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 #include <unistd.h>
@@ -22,6 +27,35 @@ protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override {}
 };
 
+// Runs in a world of its own, apart from the page's scripts: a click on an
+// anchor whose id opens a digital folder is kept from the page and
+// reported; every other click goes on as in any browser. The rule is the
+// window's (PortalTribunal::IdLinkPasta), which checks it again.
+const char *ScriptLinks = R"(
+new QWebChannel(qt.webChannelTransport, function (canal) {
+  var ponte = canal.objects.ponteLinks;
+  document.addEventListener('click', function (evento) {
+    var alvo = evento.target;
+    if (!alvo || !alvo.tagName || alvo.tagName.toLowerCase() !== 'a')
+      return;
+    var id = (alvo.getAttribute('id') || '').replace('-2-', '-').toLowerCase().split('-').join('_');
+    if (id.indexOf('linkmovvincproc') !== 0 && id.indexOf('linkpasta') !== 0)
+      return;
+    evento.preventDefault();
+    evento.stopPropagation();
+    ponte.clicou(alvo.getAttribute('id') || '', alvo.href || '', alvo.textContent || '');
+  }, true);
+});
+)";
+
+QString FonteScriptLinks()
+{
+    QFile canal(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    if (!canal.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(canal.readAll()) + QString::fromUtf8(ScriptLinks);
+}
+
 class TPaginaWebEngine : public TPaginaWeb
 {
 public:
@@ -37,6 +71,7 @@ public:
                 [](QWebEngineCertificateError erro) { erro.rejectCertificate(); });
         connect(pagina, &QWebEnginePage::loadFinished, this,
                 [this](bool sucesso) { emit CarregamentoConcluido(sucesso); });
+        InstalarLinks(pagina);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(FVisao);
@@ -48,6 +83,12 @@ public:
         FVisao->load(endereco);
     }
 
+    QUrl EnderecoAtual() const override
+    {
+        const QUrl atual = FVisao->url();
+        return atual.isEmpty() ? FEndereco : atual;
+    }
+
     void ExecutarScript(const QString &script) override { FVisao->page()->runJavaScript(script); }
 
     void TextoVisivel(std::function<void(const QString &texto)> receber) override
@@ -56,6 +97,23 @@ public:
     }
 
 private:
+    void InstalarLinks(QWebEnginePage *pagina)
+    {
+        const QString fonte = FonteScriptLinks();
+        if (fonte.isEmpty())
+            return;
+        auto *canal = new QWebChannel(pagina);
+        canal->registerObject(QStringLiteral("ponteLinks"), new TPonteLinks(this));
+        pagina->setWebChannel(canal, QWebEngineScript::ApplicationWorld);
+        QWebEngineScript script;
+        script.setName(QStringLiteral("kolt-links"));
+        script.setSourceCode(fonte);
+        script.setInjectionPoint(QWebEngineScript::DocumentReady);
+        script.setWorldId(QWebEngineScript::ApplicationWorld);
+        script.setRunsOnSubFrames(false);
+        pagina->scripts().insert(script);
+    }
+
     QWebEngineView *FVisao;
 };
 
