@@ -42,6 +42,9 @@ namespace tjWebService {
 // ("Certificado "<subject>" expirado!" and what to do).
 extern const QString TituloErroCertificado;
 QString MensagemFalha(TValidateCertificate status, const QString &assunto);
+// Peers verified against the system's authorities and those of the local
+// folder (PEM or DER files); the notaries' centre's client trusts the same.
+QSslConfiguration ConfiguracaoTls(const QString &pastaAutoridades);
 } // namespace tjWebService
 
 // The client of a state court's electronic-filing web service. A client

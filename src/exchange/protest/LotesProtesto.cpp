@@ -129,6 +129,32 @@ int RemessaDoDia(const QString &apresentante, const QDate &data)
         + 1;
 }
 
+// Moves the debt out of the lot into the run's new lot of that state: the
+// first move of a run (novo 0) creates it with the bank, account and format
+// of the lot, and sets novo.
+void MoverParaNovoLote(int lote, int divida, TSituacaoLoteProtesto situacao, int &novo)
+{
+    if (novo == 0) {
+        const int id = static_cast<int>(getGeneratorValor(QStringLiteral("KOLT_PROTESTO_G01"), 1));
+        TConsulta copia(AliasPadrao);
+        copia.Preparar(QStringLiteral("INSERT INTO KOLT_PROTESTO (ID_PROTESTO, TP_LOTE, ID_BANCO, CONTA, FORMATO) "
+                                      "SELECT CAST(:ID_LOTE_NOVO AS INTEGER), CAST(:TP_LOTE AS SMALLINT), ID_BANCO, "
+                                      "CONTA, FORMATO FROM KOLT_PROTESTO WHERE ID_PROTESTO = :ID_PROTESTO"));
+        copia.Vincular(QStringLiteral("ID_LOTE_NOVO"), id);
+        copia.Vincular(QStringLiteral("TP_LOTE"), static_cast<int>(situacao));
+        copia.Vincular(QStringLiteral("ID_PROTESTO"), lote);
+        copia.ExecutarUmaLinha();
+        novo = id;
+    }
+    TConsulta mover(AliasPadrao);
+    mover.Preparar(QStringLiteral("UPDATE KOLT_PROTESTO_DIVIDA SET ID_PROTESTO = :ID_LOTE_NOVO "
+                                  "WHERE ID_PROTESTO = :ID_PROTESTO AND ID_DIVIDA = :ID_DIVIDA"));
+    mover.Vincular(QStringLiteral("ID_LOTE_NOVO"), novo);
+    mover.Vincular(QStringLiteral("ID_PROTESTO"), lote);
+    mover.Vincular(QStringLiteral("ID_DIVIDA"), divida);
+    mover.ExecutarUmaLinha();
+}
+
 } // namespace lotes_protesto
 
 TEnderecoEntregaProtesto::TEnderecoEntregaProtesto()
@@ -287,25 +313,12 @@ void TLotesProtesto::Excluir(int lote)
 
 void TLotesProtesto::Inconsistente(int lote, int divida, int &loteErro)
 {
-    if (loteErro == 0) {
-        const int novo = static_cast<int>(getGeneratorValor(QStringLiteral("KOLT_PROTESTO_G01"), 1));
-        TConsulta copia(AliasPadrao);
-        copia.Preparar(QStringLiteral("INSERT INTO KOLT_PROTESTO (ID_PROTESTO, TP_LOTE, ID_BANCO, CONTA, FORMATO) "
-                                      "SELECT CAST(:ID_LOTE_NOVO AS INTEGER), CAST(:TP_LOTE AS SMALLINT), ID_BANCO, "
-                                      "CONTA, FORMATO FROM KOLT_PROTESTO WHERE ID_PROTESTO = :ID_PROTESTO"));
-        copia.Vincular(QStringLiteral("ID_LOTE_NOVO"), novo);
-        copia.Vincular(QStringLiteral("TP_LOTE"), static_cast<int>(loteProtestoErro));
-        copia.Vincular(QStringLiteral("ID_PROTESTO"), lote);
-        copia.ExecutarUmaLinha();
-        loteErro = novo;
-    }
-    TConsulta mover(AliasPadrao);
-    mover.Preparar(QStringLiteral("UPDATE KOLT_PROTESTO_DIVIDA SET ID_PROTESTO = :ID_LOTE_NOVO "
-                                  "WHERE ID_PROTESTO = :ID_PROTESTO AND ID_DIVIDA = :ID_DIVIDA"));
-    mover.Vincular(QStringLiteral("ID_LOTE_NOVO"), loteErro);
-    mover.Vincular(QStringLiteral("ID_PROTESTO"), lote);
-    mover.Vincular(QStringLiteral("ID_DIVIDA"), divida);
-    mover.ExecutarUmaLinha();
+    lotes_protesto::MoverParaNovoLote(lote, divida, loteProtestoErro, loteErro);
+}
+
+void TLotesProtesto::RemoverDivida(int lote, int divida, int &loteRemovidos)
+{
+    lotes_protesto::MoverParaNovoLote(lote, divida, loteProtestoAberto, loteRemovidos);
 }
 
 QList<TItemProtesto> TLotesProtesto::Itens(int lote)

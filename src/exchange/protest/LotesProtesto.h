@@ -127,6 +127,9 @@ public:
     // account and format of the lot, and sets loteErro. Run inside the
     // caller's unit.
     static void Inconsistente(int lote, int divida, int &loteErro);
+    // The same into the run's new open lot (state 0), for a debt the
+    // notary's answer says was withdrawn.
+    static void RemoverDivida(int lote, int divida, int &loteRemovidos);
 
     // The detail records' data of the lot, in debt order.
     static QList<TItemProtesto> Itens(int lote);

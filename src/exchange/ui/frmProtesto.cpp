@@ -13,6 +13,7 @@
 #include "FuncoesDatas.h"
 #include "FuncoesTexto.h"
 #include "GradeKolt.h"
+#include "Info.h"
 #include "ImagensPadrao.h"
 #include "LoteExecucao.h"
 #include "LotesProtesto.h"
@@ -29,11 +30,13 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -132,6 +135,72 @@ void Layouts(QComboBox *combo, int tipo)
         combo->addItem(consulta.Valor(1).toString(), consulta.Valor(0).toInt());
 }
 
+// The answer pages' bands; the return's adds its amounts.
+QList<TBandaGrade> BandasRetorno(TTipoRetornoProtesto tipo)
+{
+    QList<TBandaGrade> bandas = {
+        {QStringLiteral("Dados da dívida"),
+         {QStringLiteral("ID_DIVIDA"), QStringLiteral("CARTORIO"), QStringLiteral("PROTOCOLO"),
+          QStringLiteral("DT_PROTOCOLO")}},
+        {QStringLiteral("Ocorrência e erros"),
+         {QStringLiteral("TP_OCORRENCIA"), QStringLiteral("DT_OCORRENCIA"), QStringLiteral("DS_OCORRENCIA"),
+          QStringLiteral("DS_ERROS")}},
+        {QStringLiteral("Custas"), {QStringLiteral("VL_CUSTAS_PROTESTO"), QStringLiteral("VL_CUSTAS_CARTORIO")}},
+        {QStringLiteral("Despesas"), {QStringLiteral("VL_DESPESAS")}},
+    };
+    if (tipo == TTipoRetornoProtesto::Retorno)
+        bandas.append({QStringLiteral("Valores de Retorno"),
+                       {QStringLiteral("VL_TITULO"), QStringLiteral("VL_SALDO"), QStringLiteral("VL_DEMAIS_DESPESAS")}});
+    return bandas;
+}
+
+const QColor CorNaoEncontrado(255, 225, 225);
+const QColor CorErros(251, 253, 215);
+
+QLabel *Legenda(QWidget *pai, const QString &texto, const QColor &cor)
+{
+    auto *legenda = new QLabel(texto, pai);
+    legenda->setAutoFillBackground(true);
+    QPalette paleta = legenda->palette();
+    paleta.setColor(QPalette::Window, cor);
+    paleta.setColor(QPalette::WindowText, Qt::black);
+    legenda->setPalette(paleta);
+    legenda->setFrameShape(QFrame::Box);
+    legenda->setMargin(3);
+    return legenda;
+}
+
+QVariant Data(const QDate &data)
+{
+    return data.isValid() ? QVariant(data) : QVariant(QMetaType::fromType<QDate>());
+}
+
+struct TTextosRetorno
+{
+    QString Caption;       // the questions' caption
+    QString Baixar;        // the homologation question
+    QString Manual;        // the manual import's question
+    QString Filtro;
+    QString Aplicar;       // the application's question
+};
+
+TTextosRetorno TextosRetorno(TTipoRetornoProtesto tipo)
+{
+    if (tipo == TTipoRetornoProtesto::Confirmacao)
+        return {QStringLiteral("Confirmação"),
+                QStringLiteral("O arquivo confirmação será baixado do servidor de homologação. Deseja realmente baixar?"),
+                QStringLiteral("Deseja importar o arquivo de confirmação manualmente?"),
+                QStringLiteral("Arquivo de confirmação (C*.*)"),
+                QStringLiteral("As dívidas sem protesto encontrado serão ignoradas e as com\r\nerros na confirmação serão "
+                               "movidas para um novo lote de erro.\r\n\r\nDeseja realmente confirmar o arquivo?")};
+    return {QStringLiteral("Retorno"),
+            QStringLiteral("O arquivo retorno será baixado do servidor de homologação. Deseja realmente baixar?"),
+            QStringLiteral("Deseja importar o arquivo de retorno manualmente?"),
+            QStringLiteral("Arquivo de retorno (R*.*)"),
+            QStringLiteral("As dívidas sem protesto encontrado serão ignoradas e as com\r\nerros no retorno serão "
+                           "movidas para um novo lote de erro.\r\n\r\nDeseja realmente confirmar o arquivo?")};
+}
+
 } // namespace frmprotesto
 
 TfrmProtesto::TfrmProtesto(QWidget *pai) : TF_Padrao(frmprotesto::Titulo, pai)
@@ -213,6 +282,10 @@ TfrmProtesto::TfrmProtesto(QWidget *pai) : TF_Padrao(frmprotesto::Titulo, pai)
     };
     FDividas.AdicionarCampo(erros);
 
+    FEnderecoCentral = TEnderecoProtesto::Ler(Info.Cliente.Estado, BancoSQL.Alias);
+    DefinirCamposRetorno(cdsConfirmacao);
+    DefinirCamposRetorno(cdsRetorno);
+
     pgcProtesto = new QTabWidget;
     pgcProtesto->setObjectName(QStringLiteral("pgcProtesto"));
     pgcProtesto->addTab(CriarPaginaLotes(), QStringLiteral("Cadastro de &Protestos"));
@@ -221,6 +294,8 @@ TfrmProtesto::TfrmProtesto(QWidget *pai) : TF_Padrao(frmprotesto::Titulo, pai)
     stkPaginas = new QStackedWidget(this);
     stkPaginas->addWidget(pgcProtesto);
     stkPaginas->addWidget(CriarPaginaConfiguracao());
+    stkPaginas->addWidget(CriarPaginaRetorno(TTipoRetornoProtesto::Confirmacao));
+    stkPaginas->addWidget(CriarPaginaRetorno(TTipoRetornoProtesto::Retorno));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(stkPaginas);
 
@@ -256,8 +331,21 @@ QWidget *TfrmProtesto::CriarPaginaLotes()
     btnConfigurar = Botao(pagina, QStringLiteral("&Configurar"), "btnConfigurar", 20);
     btnExcluir = Botao(pagina, QStringLiteral("&Excluir"), "btnExcluir", 22);
     btnGerarLotes = Botao(pagina, QStringLiteral("Gerar Arquivo"), "btnGerarLotes", 38);
+    btnImportar = Botao(pagina, QStringLiteral("&Importar"), "btnImportar", 23);
+    auto *importar = new QMenu(btnImportar);
+    mniArquivoConfirmacao = importar->addAction(QStringLiteral("Arquivo Confirmação"));
+    mniArquivoConfirmacao->setObjectName(QStringLiteral("mniArquivoConfirmacao"));
+    mniArquivoRetorno = importar->addAction(QStringLiteral("Arquivo Retorno"));
+    mniArquivoRetorno->setObjectName(QStringLiteral("mniArquivoRetorno"));
+    btnImportar->setMenu(importar);
+    connect(mniArquivoConfirmacao, &QAction::triggered, this, [this] {
+        ExecutarAcao(this, [this] { ImportarArquivo(TTipoRetornoProtesto::Confirmacao); });
+    });
+    connect(mniArquivoRetorno, &QAction::triggered, this, [this] {
+        ExecutarAcao(this, [this] { ImportarArquivo(TTipoRetornoProtesto::Retorno); });
+    });
     auto *botoes = new QHBoxLayout;
-    for (QPushButton *b : {btnNovoLote, btnConfigurar, btnExcluir, btnGerarLotes})
+    for (QPushButton *b : {btnNovoLote, btnConfigurar, btnExcluir, btnGerarLotes, btnImportar})
         botoes->addWidget(b);
     botoes->addStretch();
     botoes->addWidget(btnFechar);
@@ -325,7 +413,9 @@ QWidget *TfrmProtesto::CriarPaginaArquivo()
     memArquivo->setFont(fixa);
     lbPosicao = new QLabel(pagina);
     lbPosicao->setObjectName(QStringLiteral("lbPosicao"));
-    auto *aviso = new QLabel(QStringLiteral("O webservice atual para transmissão do arquivo XML é o de homologação"), pagina);
+    lbHomologacao = new QLabel(QStringLiteral("O webservice atual para transmissão do arquivo XML é o de homologação"), pagina);
+    lbHomologacao->setObjectName(QStringLiteral("lbHomologacao"));
+    lbHomologacao->setVisible(FEnderecoCentral.Homologacao);
     auto *btnFechar = Botao(pagina, QStringLiteral("&Fechar"), "btnFecharArquivo", 24);
     btnExportar = Botao(pagina, QStringLiteral("&Exportar Arquivo"), "btnExportar", 23);
     btnTransmitir = Botao(pagina, QStringLiteral("&Transmitir Arquivo"), "btnTransmitir", 86);
@@ -333,7 +423,7 @@ QWidget *TfrmProtesto::CriarPaginaArquivo()
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(btnExportar);
     botoes->addWidget(btnTransmitir);
-    botoes->addWidget(aviso);
+    botoes->addWidget(lbHomologacao);
     botoes->addStretch();
     botoes->addWidget(btnFechar);
     auto *layout = new QVBoxLayout(pagina);
@@ -342,6 +432,7 @@ QWidget *TfrmProtesto::CriarPaginaArquivo()
     layout->addLayout(botoes);
     connect(btnFechar, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
     connect(btnExportar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { ExportarArquivo(); }); });
+    connect(btnTransmitir, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { TransmitirArquivo(); }); });
     connect(memArquivo, &QPlainTextEdit::cursorPositionChanged, this, [this] { PosicaoArquivo(); });
     memArquivo->installEventFilter(this);
     memArquivo->viewport()->installEventFilter(this);
@@ -526,7 +617,7 @@ bool TfrmProtesto::MostrarPagina(int pagina)
             return false;
         memArquivo->setPlainText(TLotesProtesto::RetornaArquivo(lote));
         btnTransmitir->setVisible(dados.Formato == QStringLiteral("XML"));
-        btnTransmitir->setEnabled(false);
+        btnTransmitir->setEnabled(true);
         PosicaoArquivo();
     }
     FPaginaAtual = pagina;
@@ -796,6 +887,253 @@ void TfrmProtesto::closeEvent(QCloseEvent *evento)
         }
     }
     TF_Padrao::closeEvent(evento);
+}
+
+void TfrmProtesto::DefinirCamposRetorno(TConjuntoDados &dados)
+{
+    const auto campo = [&dados](const QString &nome, QMetaType::Type tipo, const QString &rotulo, bool visivel,
+                                int tamanho, int largura) {
+        TCampo c = NovoCampo(nome, tipo, rotulo, visivel, tamanho, largura);
+        if (tipo == QMetaType::QDate)
+            c.FormatoExibicao = QStringLiteral("dd/MM/yyyy");
+        else if (tipo == QMetaType::Double)
+            c.FormatoExibicao = QStringLiteral("R$ ,0.00");
+        dados.AdicionarCampo(c);
+    };
+    campo(QStringLiteral("ID_PROTESTO"), QMetaType::Int, QStringLiteral("Lote"), false, 0, 0);
+    campo(QStringLiteral("ID_DIVIDA"), QMetaType::Int, QStringLiteral("Dívida"), true, 0, 10);
+    campo(QStringLiteral("CARTORIO"), QMetaType::Int, QStringLiteral("Cartório"), true, 0, 8);
+    campo(QStringLiteral("PROTOCOLO"), QMetaType::QString, QStringLiteral("Protocolo"), true, 10, 11);
+    campo(QStringLiteral("DT_PROTOCOLO"), QMetaType::QDate, QStringLiteral("Data Protocolo"), true, 0, 12);
+    campo(QStringLiteral("TP_OCORRENCIA"), QMetaType::QString, QStringLiteral("Tipo Ocorrência"), true, 1, 8);
+    campo(QStringLiteral("DT_OCORRENCIA"), QMetaType::QDate, QStringLiteral("Data Ocorrência"), true, 0, 12);
+    campo(QStringLiteral("DS_OCORRENCIA"), QMetaType::QString, QStringLiteral("Ocorrência"), true, 255, 25);
+    campo(QStringLiteral("DS_ERROS"), QMetaType::QString, QStringLiteral("Erros"), true, 1500, 40);
+    campo(QStringLiteral("VL_CUSTAS_PROTESTO"), QMetaType::Double, QStringLiteral("Protesto"), true, 0, 12);
+    campo(QStringLiteral("VL_CUSTAS_CARTORIO"), QMetaType::Double, QStringLiteral("Cartório"), true, 0, 12);
+    campo(QStringLiteral("VL_DESPESAS"), QMetaType::Double, QStringLiteral("Valor"), true, 0, 12);
+    for (int i = 1; i <= 5; ++i)
+        campo(QStringLiteral("ID_ERRO_%1").arg(i), QMetaType::Int, QStringLiteral("ID_ERRO_%1").arg(i), false, 0, 0);
+    campo(QStringLiteral("VL_TITULO"), QMetaType::Double, QStringLiteral("Título"), true, 0, 12);
+    campo(QStringLiteral("VL_SALDO"), QMetaType::Double, QStringLiteral("Saldo"), true, 0, 12);
+    campo(QStringLiteral("VL_DEMAIS_DESPESAS"), QMetaType::Double, QStringLiteral("Demais Despesas"), true, 0, 12);
+    campo(QStringLiteral("DT_CONFIRMACAO"), QMetaType::QDateTime, QStringLiteral("DT_CONFIRMACAO"), false, 0, 0);
+    campo(QStringLiteral("DT_RETORNO"), QMetaType::QDateTime, QStringLiteral("DT_RETORNO"), false, 0, 0);
+    dados.CriarDados();
+}
+
+QWidget *TfrmProtesto::CriarPaginaRetorno(TTipoRetornoProtesto tipo)
+{
+    using namespace frmprotesto;
+    const bool confirmacao = tipo == TTipoRetornoProtesto::Confirmacao;
+    TConjuntoDados &dados = DadosRetorno(tipo);
+    auto *pagina = new QWidget;
+    TGradeKolt *grade = Grade(pagina, confirmacao ? "grdConfirmacao" : "grdRetorno", dados);
+    grade->DefinirBandas(BandasRetorno(tipo));
+    QList<TResumoGrade> resumos{{QStringLiteral("ID_DIVIDA"), TTipoResumo::Contagem, QStringLiteral("Qtde: 0"), true, false}};
+    QStringList valores{QStringLiteral("VL_CUSTAS_PROTESTO"), QStringLiteral("VL_CUSTAS_CARTORIO"),
+                        QStringLiteral("VL_DESPESAS")};
+    if (!confirmacao)
+        valores += {QStringLiteral("VL_TITULO"), QStringLiteral("VL_SALDO"), QStringLiteral("VL_DEMAIS_DESPESAS")};
+    else
+        for (const char *oculto : {"VL_TITULO", "VL_SALDO", "VL_DEMAIS_DESPESAS"})
+            grade->setColumnHidden(dados.IndiceCampo(QString::fromLatin1(oculto)), true);
+    for (const QString &valor : valores)
+        resumos.append({valor, TTipoResumo::Soma, QStringLiteral("R$ ,0.00"), true, false});
+    grade->DefinirResumos(resumos);
+    grade->DefinirCorLinha([&dados](int linha) {
+        const QModelIndex lote = dados.index(linha, dados.IndiceCampo(QStringLiteral("ID_PROTESTO")));
+        if (lote.data(Qt::EditRole).toInt() == 0)
+            return CorNaoEncontrado;
+        const QModelIndex erros = dados.index(linha, dados.IndiceCampo(QStringLiteral("DS_ERROS")));
+        if (!erros.data(Qt::EditRole).toString().trimmed().isEmpty())
+            return CorErros;
+        return QColor(Qt::white);
+    });
+    auto *progresso = new QProgressBar(pagina);
+    progresso->setObjectName(confirmacao ? QStringLiteral("pbConfirmacao") : QStringLiteral("pbRetorno"));
+    progresso->setVisible(false);
+    auto *btnVoltar = Botao(pagina, QStringLiteral("&Voltar"), confirmacao ? "btnVoltarConfirmacao" : "btnVoltarRetorno", 24);
+    auto *aplicar = Botao(pagina, QStringLiteral("&Confirmar"), confirmacao ? "btnConfirmar" : "btnRetorno", 42);
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(Legenda(pagina, QStringLiteral("Protesto não encontrado"), CorNaoEncontrado));
+    botoes->addWidget(Legenda(pagina, QStringLiteral("Erros de confirmação"), CorErros));
+    botoes->addStretch();
+    botoes->addWidget(aplicar);
+    botoes->addWidget(btnVoltar);
+    auto *layout = new QVBoxLayout(pagina);
+    layout->addWidget(grade, 1);
+    layout->addWidget(progresso);
+    layout->addLayout(botoes);
+    connect(btnVoltar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Voltar(); }); });
+    connect(aplicar, &QPushButton::clicked, this, [this, tipo] { ExecutarAcao(this, [this, tipo] { AplicarArquivo(tipo); }); });
+    if (confirmacao) {
+        grdConfirmacao = grade;
+        pbConfirmacao = progresso;
+        btnConfirmar = aplicar;
+    } else {
+        grdRetorno = grade;
+        pbRetorno = progresso;
+        btnRetorno = aplicar;
+    }
+    return pagina;
+}
+
+void TfrmProtesto::TransmitirArquivo()
+{
+    const int lote = LoteAtual();
+    if (lote == 0)
+        return;
+    TServicoProtesto servico(FEnderecoCentral);
+    const TRespostaProtesto resposta = TransmitirLoteProtesto(lote, servico);
+    if (!resposta.Aviso.isEmpty())
+        Dialogos().Mensagem(QStringLiteral("Aviso de Comunicação"), resposta.Aviso, IDialogos::TIcone::Informacao);
+    if (!resposta.Sucesso)
+        return;
+    AtualizarLotes(lote);
+    MostrarPagina(0);
+}
+
+bool TfrmProtesto::ObterArquivo(TTipoRetornoProtesto tipo, const TLoteProtesto &lote, QString &texto, QString &nome)
+{
+    const frmprotesto::TTextosRetorno textos = frmprotesto::TextosRetorno(tipo);
+    if (lote.Formato != QStringLiteral("TXT")) {
+        if (FEnderecoCentral.Homologacao && !Dialogos().Pergunta(textos.Caption, textos.Baixar))
+            return false;
+        TServicoProtesto servico(FEnderecoCentral);
+        const TDownloadProtesto download = BaixarArquivoProtesto(tipo, lote, servico);
+        if (!download.Resposta.Aviso.isEmpty())
+            Dialogos().Mensagem(QStringLiteral("Aviso de Comunicação"), download.Resposta.Aviso,
+                                IDialogos::TIcone::Informacao);
+        if (download.Arquivo) {
+            texto = download.Texto;
+            nome = download.NomeArquivo;
+            return true;
+        }
+        if (!Dialogos().Pergunta(textos.Caption, textos.Manual))
+            return false;
+    }
+    const QString arquivo = EscolherOrigem
+        ? EscolherOrigem(textos.Filtro)
+        : QFileDialog::getOpenFileName(this, QStringLiteral("Importar arquivos"), QString(), textos.Filtro);
+    if (arquivo.isEmpty())
+        return false;
+    QFile leitura(arquivo);
+    if (!leitura.open(QIODevice::ReadOnly))
+        throw ERecusa(QStringLiteral("Importar arquivos"),
+                      QStringLiteral("Não foi possível ler o arquivo %1.").arg(QFileInfo(arquivo).fileName()));
+    texto = TextoArquivoRetornoProtesto(leitura.readAll());
+    nome = arquivo;
+    return true;
+}
+
+void TfrmProtesto::ImportarArquivo(TTipoRetornoProtesto tipo)
+{
+    const int id = LoteAtual();
+    if (id == 0)
+        return;
+    const TLoteProtesto lote = TLotesProtesto::Ler(id);
+    ExigirSituacaoRetornoProtesto(tipo, lote);
+    QString texto;
+    QString nome;
+    if (!ObterArquivo(tipo, lote, texto, nome))
+        return;
+    const bool confirmacao = tipo == TTipoRetornoProtesto::Confirmacao;
+    TGradeKolt *grade = confirmacao ? grdConfirmacao : grdRetorno;
+    QProgressBar *barra = confirmacao ? pbConfirmacao : pbRetorno;
+    PreencherRetorno(tipo, {});
+    stkPaginas->setCurrentIndex(confirmacao ? 2 : 3);
+    QList<TBandaGrade> bandas = grade->Bandas();
+    bandas[0].Titulo = QStringLiteral("Dados da dívida");
+    grade->DefinirBandas(bandas);
+    if (!ValidarNomeArquivoProtesto(nome, lote.NomeArquivo))
+        return;
+    bandas[0].Titulo = QStringLiteral("Dados da dívida - Arquivo ") + QFileInfo(nome).fileName();
+    grade->DefinirBandas(bandas);
+    TLeituraRetornoProtesto leitura;
+    FLoteUnico.Executar([&] {
+        barra->setVisible(true);
+        try {
+            TcxProgressControl progresso(barra);
+            leitura = LerRetornoProtesto(tipo, texto, nome, lote, &progresso);
+        } catch (...) {
+            barra->setVisible(false);
+            throw;
+        }
+        barra->setVisible(false);
+    });
+    PreencherRetorno(tipo, leitura.Linhas);
+    if (!leitura.Parada.isEmpty())
+        Dialogos().Mensagem(QStringLiteral("Importar arquivos"), leitura.Parada, IDialogos::TIcone::Erro);
+}
+
+void TfrmProtesto::PreencherRetorno(TTipoRetornoProtesto tipo, const QList<TLinhaRetornoProtesto> &linhas)
+{
+    using frmprotesto::Data;
+    (tipo == TTipoRetornoProtesto::Confirmacao ? FLinhasConfirmacao : FLinhasRetorno) = linhas;
+    TConjuntoDados &dados = DadosRetorno(tipo);
+    dados.Esvaziar();
+    for (const TLinhaRetornoProtesto &linha : linhas) {
+        dados.Adicionar();
+        dados.DefinirValor(QStringLiteral("ID_PROTESTO"), linha.IdProtesto);
+        dados.DefinirValor(QStringLiteral("ID_DIVIDA"), linha.IdDivida);
+        dados.DefinirValor(QStringLiteral("CARTORIO"), linha.Cartorio);
+        dados.DefinirValor(QStringLiteral("PROTOCOLO"), linha.Protocolo);
+        dados.DefinirValor(QStringLiteral("DT_PROTOCOLO"), Data(linha.DtProtocolo));
+        dados.DefinirValor(QStringLiteral("TP_OCORRENCIA"), linha.TpOcorrencia);
+        dados.DefinirValor(QStringLiteral("DT_OCORRENCIA"), Data(linha.DtOcorrencia));
+        dados.DefinirValor(QStringLiteral("DS_OCORRENCIA"), linha.DsOcorrencia);
+        dados.DefinirValor(QStringLiteral("DS_ERROS"), linha.DsErros);
+        if (linha.Preenchida) {
+            dados.DefinirValor(QStringLiteral("VL_CUSTAS_PROTESTO"), linha.VlCustasProtesto);
+            dados.DefinirValor(QStringLiteral("VL_CUSTAS_CARTORIO"), linha.VlCustasCartorio);
+            dados.DefinirValor(QStringLiteral("VL_DESPESAS"), linha.VlDespesas);
+        }
+        for (int e = 0; e < 5; ++e)
+            dados.DefinirValor(QStringLiteral("ID_ERRO_%1").arg(e + 1), linha.Erros[e]);
+        dados.DefinirValor(QStringLiteral("VL_TITULO"), linha.VlTitulo);
+        dados.DefinirValor(QStringLiteral("VL_SALDO"), linha.VlSaldo);
+        dados.DefinirValor(QStringLiteral("VL_DEMAIS_DESPESAS"), linha.VlDemaisDespesas);
+        dados.DefinirValor(QStringLiteral("DT_CONFIRMACAO"), linha.DtConfirmacao);
+        dados.DefinirValor(QStringLiteral("DT_RETORNO"), linha.DtRetorno);
+        dados.Gravar();
+    }
+    if (!dados.Vazio())
+        dados.Primeiro();
+}
+
+void TfrmProtesto::AplicarArquivo(TTipoRetornoProtesto tipo)
+{
+    const int lote = LoteAtual();
+    if (lote == 0)
+        return;
+    const QString titulo = QStringLiteral("Confirmar Arquivo");
+    if (!Dialogos().Pergunta(titulo, frmprotesto::TextosRetorno(tipo).Aplicar))
+        return;
+    QProgressBar *barra = tipo == TTipoRetornoProtesto::Confirmacao ? pbConfirmacao : pbRetorno;
+    TAplicacaoRetornoProtesto resultado;
+    FLoteUnico.Executar([&] {
+        barra->setVisible(true);
+        try {
+            TcxProgressControl progresso(barra);
+            resultado = AplicarRetornoProtesto(tipo, lote, LinhasLidas(tipo), &progresso);
+        } catch (...) {
+            barra->setVisible(false);
+            throw;
+        }
+        barra->setVisible(false);
+    });
+    if (resultado.Mensagem.isEmpty())
+        return;
+    Dialogos().Mensagem(resultado.Titulo, resultado.Mensagem, IDialogos::TIcone::Aviso);
+    AtualizarLotes(lote);
+    Voltar();
+}
+
+void TfrmProtesto::Voltar()
+{
+    stkPaginas->setCurrentIndex(0);
+    MostrarPagina(0);
 }
 
 #include "moc_frmProtesto.cpp"

@@ -6,12 +6,15 @@
 #include "ExecucaoLote.h"
 #include "F_Padrao.h"
 #include "LotesProtesto.h"
+#include "RetornoProtesto.h"
+#include "ServicoProtesto.h"
 
 #include <QHash>
 
 #include <functional>
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -63,6 +66,28 @@ public:
     // Shows a page of the tabbed part (0 lots, 1 composition, 2 file).
     bool MostrarPagina(int pagina);
 
+    // The notaries' centre: the lot's XML file sent; its confirmation or
+    // return file fetched (or chosen on disk) and read into its page, then
+    // applied to the lot.
+    void TransmitirArquivo();
+    void ImportarArquivo(TTipoRetornoProtesto tipo);
+    void AplicarArquivo(TTipoRetornoProtesto tipo);
+    void Voltar();
+    // The file an answer is read from on disk; empty when the clerk
+    // cancels. Tests set it; otherwise the open dialog asks.
+    std::function<QString(const QString &filtro)> EscolherOrigem;
+    // The endpoint the window chose when it opened.
+    const TEnderecoProtesto &EnderecoCentral() const { return FEnderecoCentral; }
+    // The rows read into the confirmation (or return) page.
+    const QList<TLinhaRetornoProtesto> &LinhasLidas(TTipoRetornoProtesto tipo) const
+    {
+        return tipo == TTipoRetornoProtesto::Confirmacao ? FLinhasConfirmacao : FLinhasRetorno;
+    }
+    TConjuntoDados &DadosRetorno(TTipoRetornoProtesto tipo)
+    {
+        return tipo == TTipoRetornoProtesto::Confirmacao ? cdsConfirmacao : cdsRetorno;
+    }
+
 protected:
     void closeEvent(QCloseEvent *evento) override;
     // The file's status line follows the caret on mouse and key events.
@@ -86,6 +111,12 @@ private:
     void FecharConfiguracao();
     QString EscolherArquivo(const QString &proposto);
     void GravarArquivo(const TLoteProtesto &lote, const QString &destino);
+    QWidget *CriarPaginaRetorno(TTipoRetornoProtesto tipo);
+    void DefinirCamposRetorno(TConjuntoDados &dados);
+    void PreencherRetorno(TTipoRetornoProtesto tipo, const QList<TLinhaRetornoProtesto> &linhas);
+    // The file's text and name, downloaded or chosen; false when the
+    // import ends.
+    bool ObterArquivo(TTipoRetornoProtesto tipo, const TLoteProtesto &lote, QString &texto, QString &nome);
 
     TConjuntoDados FLotes;
     TConjuntoDados FDividas;
@@ -97,6 +128,11 @@ private:
     QHash<int, TItemProtesto> FEnderecos;
     int FPaginaAtual = 0;
     int FBanco = 0;
+    TEnderecoProtesto FEnderecoCentral;
+    TConjuntoDados cdsConfirmacao;
+    TConjuntoDados cdsRetorno;
+    QList<TLinhaRetornoProtesto> FLinhasConfirmacao;
+    QList<TLinhaRetornoProtesto> FLinhasRetorno;
 
 public:
     QStackedWidget *stkPaginas = nullptr;
@@ -117,6 +153,17 @@ public:
     QLabel *lbPosicao = nullptr;
     QPushButton *btnExportar = nullptr;
     QPushButton *btnTransmitir = nullptr;
+    QLabel *lbHomologacao = nullptr;
+    QPushButton *btnImportar = nullptr;
+    QAction *mniArquivoConfirmacao = nullptr;
+    QAction *mniArquivoRetorno = nullptr;
+    // The confirmation page and the return page.
+    TGradeKolt *grdConfirmacao = nullptr;
+    TGradeKolt *grdRetorno = nullptr;
+    QProgressBar *pbConfirmacao = nullptr;
+    QProgressBar *pbRetorno = nullptr;
+    QPushButton *btnConfirmar = nullptr;
+    QPushButton *btnRetorno = nullptr;
     // Configuration page.
     QLineEdit *edApresentante = nullptr;
     QSpinBox *edMunicipio = nullptr;
