@@ -1,10 +1,17 @@
 #include "CenarioRemessa.h"
 #include "F_Remessa.h"
 #include "F_Remessa_Parametros.h"
+#include "F_Remessa_Variavel.h"
+
+#include "Fabricas.h"
+#include "FontesRemessa.h"
+#include "ServicosDicionario.h"
 
 #include "GradeKolt.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,7 +31,24 @@ protected:
         janela.grab().save(QDir(PastaImagensTeste()).filePath(nome + (Postgres() ? QStringLiteral("_pg.png")
                                                                                   : QStringLiteral("_fb.png"))));
     }
+    // The register filter's dialog, applying the condition given (empty:
+    // every row); counts its calls.
+    void FiltroCadastro(const QString &condicao)
+    {
+        TFabrica<IDialogoFiltro>::RegistrarChamada([this, condicao](TConstrutorDeFiltro &c) {
+            ++FFiltros;
+            c.LinhaRetornoSQL = condicao;
+            c.LinhaApres = condicao;
+            c.AcaoBotao = 1;
+        });
+    }
+    void TearDown() override
+    {
+        TFabrica<IDialogoFiltro>::Remover();
+        TesteRemessa::TearDown();
+    }
     QTemporaryDir FPasta;
+    int FFiltros = 0;
 };
 
 TEST_P(JanelaRemessa, GeraOArquivoEMostraOsErros)
@@ -40,7 +64,9 @@ TEST_P(JanelaRemessa, GeraOArquivoEMostraOsErros)
     Foto(janela, QStringLiteral("F_Remessa_arquivos"));
 
     const QString arquivo = QDir(FPasta.path()).filePath(QStringLiteral("REM.rem"));
+    FiltroCadastro(QString());
     janela.GerarClick(arquivo);
+    EXPECT_EQ(FFiltros, 1);
     EXPECT_EQ(rm_Ler(arquivo), rm_Fixture("remessa_simples.txt"));
     ASSERT_FALSE(FDialogos.mensagens.isEmpty());
     EXPECT_TRUE(FDialogos.mensagens.last().texto.startsWith(QStringLiteral("Processo concluído com sucesso em ")));
@@ -81,6 +107,150 @@ TEST_P(JanelaRemessa, EdicaoDoLayout)
     EXPECT_EQ(janela.stkArquivos->currentIndex(), 0);
     EXPECT_EQ(janela.LayoutAtual(), 2);
     EXPECT_EQ(TCadastroRemessa::Layout(2).Nome, QStringLiteral("COBRANÇA"));
+}
+
+// The data page: entering it for a layout asks the register filter once;
+// the instalments of the current row are grouped by tax and carnê and
+// expanded; an invalid instalment filter is told and dropped; a run covers
+// the filtered rows only.
+TEST_P(JanelaRemessa, PaginaDeDadosEFiltros)
+{
+    CadastroDividas();
+    LayoutSimples();
+    TF_Remessa janela;
+    janela.resize(900, 700);
+    janela.show();
+    FiltroCadastro(QStringLiteral("A.D000 <= 2"));
+    janela.pgcPaginas->setCurrentIndex(2);
+    ASSERT_EQ(janela.pgcPaginas->currentIndex(), 2);
+    EXPECT_EQ(FFiltros, 1);
+    EXPECT_FALSE(janela.pnlBotoes->isVisible());
+    ASSERT_NE(janela.DadosCadastro(), nullptr);
+    EXPECT_EQ(janela.DadosCadastro()->Quantidade(), 2);
+    EXPECT_EQ(janela.Parcelas().Dados().Quantidade(), 3);
+    EXPECT_EQ(janela.Parcelas().Dados().Valor(QStringLiteral("C_Parcela")).toString(), QStringLiteral("1ª"));
+    EXPECT_TRUE(janela.grdParcelas->Agrupada());
+    // Two group rows (tax, carnê) above the three instalments.
+    EXPECT_EQ(janela.grdParcelas->model()->rowCount(), 5);
+    EXPECT_FALSE(janela.btnAnteriorCadastro->isEnabled());
+    EXPECT_TRUE(janela.btnPosteriorCadastro->isEnabled());
+    EXPECT_TRUE(janela.btnGerarDados->isEnabled());
+    Foto(janela, QStringLiteral("F_Remessa_dados"));
+
+    janela.btnPosteriorCadastro->click();
+    EXPECT_EQ(janela.DadosCadastro()->Linha(), 1);
+    EXPECT_EQ(janela.Parcelas().Dados().Quantidade(), 0);
+    EXPECT_FALSE(janela.btnPosteriorCadastro->isEnabled());
+    janela.btnAnteriorCadastro->click();
+    EXPECT_EQ(janela.Parcelas().Dados().Quantidade(), 3);
+
+    janela.pgcPaginas->setCurrentIndex(0);
+    janela.pgcPaginas->setCurrentIndex(2);
+    EXPECT_EQ(FFiltros, 1);
+
+    TFabrica<IDialogoFiltro>::RegistrarChamada([](TConstrutorDeFiltro &c) {
+        c.LinhaRetornoSQL = QStringLiteral("parcela.nao_existe = 1");
+        c.AcaoBotao = 1;
+    });
+    janela.btnFiltrarParcelas->click();
+    ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+    EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Construção de Filtro Inválido! "));
+    EXPECT_TRUE(janela.Parcelas().Filtro().isEmpty());
+    EXPECT_EQ(janela.Parcelas().Dados().Quantidade(), 3);
+
+    // Only the first debt: three detail lines.
+    FiltroCadastro(QStringLiteral("A.D000 = 1"));
+    janela.btnFiltrarCadastro->click();
+    EXPECT_EQ(janela.DadosCadastro()->Quantidade(), 1);
+    const QString arquivo = QDir(FPasta.path()).filePath(QStringLiteral("REM.rem"));
+    janela.GerarClick(arquivo);
+    EXPECT_EQ(QString::fromLatin1(rm_Ler(arquivo)).count(QStringLiteral("DET")), 3);
+}
+
+// Deleting asks in the window: "no" keeps the row; a layout with steps asks
+// again whether they go too, and "no" is refused with its message.
+TEST_P(JanelaRemessa, ExclusaoPerguntaNaJanela)
+{
+    LayoutSimples();
+    TF_Remessa janela;
+    janela.resize(900, 600);
+    janela.show();
+    FDialogos.respostas.enqueue(false);
+    janela.ExcluirClick();
+    EXPECT_EQ(FDialogos.perguntas, QStringList{QStringLiteral("Deseja excluir este registro?")});
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_ARQUIVO_REMESSA")), 1);
+
+    FDialogos.respostas.enqueue(true);
+    FDialogos.respostas.enqueue(false);
+    janela.ExcluirClick();
+    ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+    EXPECT_EQ(FDialogos.mensagens.last().texto,
+              QStringLiteral("Não é possível excluir este registro pois\rexistem dados nas seções deste arquivo."));
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_ARQUIVO_REMESSA")), 1);
+
+    janela.pgcPaginas->setCurrentIndex(1);
+    janela.SelecionarSecao(4);   // "Detalhe - 1"
+    ASSERT_EQ(janela.FPassos.Quantidade(), 2);
+    FDialogos.respostas.enqueue(true);
+    janela.ExcluirClick();
+    EXPECT_EQ(janela.FPassos.Quantidade(), 1);
+    janela.pgcPaginas->setCurrentIndex(0);
+
+    FDialogos.respostas.enqueue(true);
+    FDialogos.respostas.enqueue(true);
+    janela.ExcluirClick();
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_ARQUIVO_REMESSA")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_ARQUIVO_REMESSA_ITENS")), 0);
+}
+
+// The bottom bar's previous and next walk the layouts.
+TEST_P(JanelaRemessa, AnteriorEPosterior)
+{
+    LayoutSimples(1);
+    LayoutSimples(2);
+    TF_Remessa janela;
+    janela.resize(900, 600);
+    janela.show();
+    ASSERT_EQ(janela.LayoutAtual(), 1);
+    EXPECT_FALSE(janela.btnAnterior->isEnabled());
+    EXPECT_TRUE(janela.btnPosterior->isEnabled());
+    janela.btnPosterior->click();
+    EXPECT_EQ(janela.LayoutAtual(), 2);
+    EXPECT_FALSE(janela.btnPosterior->isEnabled());
+    janela.btnAnterior->click();
+    EXPECT_EQ(janela.LayoutAtual(), 1);
+    janela.btnAtualizar->click();
+    EXPECT_EQ(janela.LayoutAtual(), 1);
+}
+
+// "Nova Variável": each refusal keeps the dialog; a new "T_" name passes.
+TEST_P(JanelaRemessa, DialogoNovaVariavel)
+{
+    const int layout = LayoutSimples();
+    TMotorRemessa motor;
+    QList<TItemRemessa> itens = TCadastroRemessa::Passos(layout);
+    motor.Preparar(TCadastroRemessa::Layout(layout), itens);
+    const struct {
+        const char *nome;
+        const char *mensagem;
+    } recusas[] = {{"T_VALOR", "Esta variavel já existe."},
+                   {"", "O nome da variável deve ser preenchido."},
+                   {"T_Saida", "Esta variável é exclusiva para gravar o arquivo de remessa."},
+                   {" :FIM", "O parâmetro não aceita label."},
+                   {"X_NOVA", "O nome dado à variável não é válido."}};
+    TF_Remessa_Variavel dialogo(motor, QStringLiteral("T_VALOR"), QStringLiteral("T_VALOR"));
+    EXPECT_EQ(dialogo.windowTitle(), QStringLiteral("Nova Variável"));
+    for (const auto &r : recusas) {
+        SCOPED_TRACE(r.nome);
+        dialogo.edVariavel->setText(QString::fromUtf8(r.nome));
+        EXPECT_FALSE(dialogo.Confirmar());
+        ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+        EXPECT_EQ(FDialogos.mensagens.last().texto, QString::fromUtf8(r.mensagem));
+    }
+    dialogo.edVariavel->setText(QStringLiteral(" T_NOVA "));
+    EXPECT_TRUE(dialogo.Confirmar());
+    EXPECT_EQ(dialogo.Variavel(), QStringLiteral("T_NOVA"));
+    EXPECT_TRUE(motor.Conhece(QStringLiteral("T_NOVA")));
 }
 
 // The parameter dialog refuses a value above its size and keeps the row.
