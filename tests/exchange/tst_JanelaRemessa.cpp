@@ -1,11 +1,18 @@
 #include "CenarioRemessa.h"
 #include "F_Remessa.h"
+#include "F_Remessa_Opcoes.h"
 #include "F_Remessa_Parametros.h"
 #include "F_Remessa_Variavel.h"
+#include "F_RemessaGerar.h"
+#include "LeituraPdf.h"
+#include "QReport1_Remessa.h"
+#include "RelatorioLayout.h"
 
 #include "Fabricas.h"
 #include "FontesRemessa.h"
 #include "ServicosDicionario.h"
+#include "TrocaRemessa.h"
+#include "Win1252.h"
 
 #include "GradeKolt.h"
 
@@ -15,6 +22,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -253,6 +261,51 @@ TEST_P(JanelaRemessa, DialogoNovaVariavel)
     EXPECT_TRUE(motor.Conhece(QStringLiteral("T_NOVA")));
 }
 
+// "&Opções": a layout's copy after its question, shown in the window; the
+// export writes the layout's records; importing them while the name exists
+// points to the log, and with another name gives a new layout.
+TEST_P(JanelaRemessa, OpcoesCopiaExportaImporta)
+{
+    LayoutSimples();
+    TF_Remessa janela;
+    janela.resize(900, 600);
+    janela.show();
+    TMotorRemessa motor;
+    TF_Remessa_Opcoes copiar(janela.ContextoOpcoes(), motor, &janela);
+    EXPECT_EQ(copiar.windowTitle(), QStringLiteral("Opções do Arquivo Remessa"));
+    EXPECT_TRUE(copiar.rbCopiar->isChecked());
+    FDialogos.respostas.enqueue(true);
+    copiar.OkClick();
+    EXPECT_EQ(FDialogos.perguntas, QStringList{QStringLiteral("Deseja copiar este arquivo remessa?")});
+    ASSERT_EQ(copiar.NovoLayout(), 2);
+    janela.OpcoesDepois(copiar);
+    EXPECT_EQ(janela.LayoutAtual(), 2);
+    EXPECT_EQ(TCadastroRemessa::Layout(2).Nome, QStringLiteral("BANCO TESTE (Cópia)"));
+
+    const QString arquivo = QDir(FPasta.path()).filePath(QStringLiteral("copia.lar"));
+    TF_Remessa_Opcoes exportar(janela.ContextoOpcoes(), motor, &janela);
+    exportar.rbExportar->setChecked(true);
+    exportar.OkClick(arquivo);
+    EXPECT_EQ(rm_Ler(arquivo), ParaWin1252(RegistrosTrocaRemessa(2).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+
+    TF_Remessa_Opcoes importar(janela.ContextoOpcoes(), motor, &janela);
+    importar.rbImportar->setChecked(true);
+    importar.OkClick(arquivo);
+    EXPECT_EQ(importar.NovoLayout(), 0);
+    ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+    EXPECT_EQ(FDialogos.mensagens.last().texto,
+              QStringLiteral("Ocorreram problemas na importação.\rVerifique em '")
+                  + QDir(FPasta.path()).filePath(QStringLiteral("copia.Log")) + QStringLiteral("'"));
+
+    ExecutarSQL(AliasPadrao, QStringLiteral("update UVE_ARQUIVO_REMESSA set NOME_CONVENIO = 'OUTRO' where NUM_CONVENIO = 2"),
+                {});
+    TF_Remessa_Opcoes outra(janela.ContextoOpcoes(), motor, &janela);
+    outra.rbImportar->setChecked(true);
+    outra.OkClick(arquivo);
+    EXPECT_EQ(outra.NovoLayout(), 3);
+    EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Importação concluída com sucesso."));
+}
+
 // The parameter dialog refuses a value above its size and keeps the row.
 TEST_P(JanelaRemessa, DialogoDeParametros)
 {
@@ -278,6 +331,89 @@ TEST_P(JanelaRemessa, DialogoDeParametros)
     dialogo.grdParametros->item(1, 1)->setText(QStringLiteral("25/03/2024"));
     EXPECT_TRUE(dialogo.Confirmar());
     EXPECT_EQ(dialogo.Parametros().at(0).Expressao, QStringLiteral("999,99"));
+}
+
+// "Arquivo Remessa Simples": a cancelled parameter box binds "0", which
+// here leaves no row: an empty file and the success message; a field that
+// fails shows the row and the expression.
+TEST_P(JanelaRemessa, RemessaSimplesPelaJanela)
+{
+    CadastroDividas();
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_REMESSA_SIMPLES (ID_ARQUIVO, NOME_ARQUIVO, MODULO, FONTE_DADOS, SQL_DADOS) "
+                               "values (1, 'DEVEDORES', 'KOLT', 1, 'select D000 from KOLT_LDIVIDA where D000 <= :MAXIMO "
+                               "order by D000')"),
+                {});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_REMESSA_SIMPLES_ITENS (ID_ARQUIVO, POSICAO, DESCRICAO, TAMANHO, EXPRESSAO, "
+                               "ALINHAMENTO, TIPO_CAMPO) values (1, 1, 'Dívida', 4, 'tb->D000', 0, 1)"),
+                {});
+    TF_RemessaGerar janela;
+    janela.resize(700, 500);
+    janela.show();
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Arquivo Remessa Simples"));
+    EXPECT_TRUE(janela.btnGerar->isEnabled());
+    const QString arquivo = QDir(FPasta.path()).filePath(QStringLiteral("simples.txt"));
+    FDialogos.respostas.enqueue(true);
+    janela.GerarClick(arquivo);
+    EXPECT_EQ(janela.pgcPaginas->currentIndex(), 1);
+    EXPECT_EQ(rm_Ler(arquivo), QByteArray());
+    ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+    EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Arquivo gerado com sucesso!"));
+
+    FDialogos.textos.enqueue(QStringLiteral("2"));
+    janela.pgcPaginas->setCurrentIndex(0);
+    janela.pgcPaginas->setCurrentIndex(1);
+    EXPECT_EQ(janela.FDados.Quantidade(), 2);
+    Foto(janela, QStringLiteral("F_RemessaGerar"));
+    FDialogos.respostas.enqueue(true);
+    janela.GerarClick(arquivo);
+    EXPECT_EQ(rm_Ler(arquivo), QByteArray("0001\r\n0002\r\n"));
+
+    ExecutarSQL(AliasPadrao, QStringLiteral("update UVE_REMESSA_SIMPLES_ITENS set EXPRESSAO = 'tb->D000 + NAO_EXISTE'"), {});
+    FDialogos.respostas.enqueue(true);
+    FDialogos.textos.enqueue(QStringLiteral("1"));
+    janela.pgcPaginas->setCurrentIndex(0);
+    janela.GerarClick(arquivo);
+    EXPECT_TRUE(FDialogos.mensagens.last().texto.startsWith(
+        QStringLiteral("Ocorreu um erro com a Geração do Arquivo Remessa no Registro 1 com a expressão: tb->D000 + NAO_EXISTE(Dívida):")))
+        << FDialogos.mensagens.last().texto.toStdString();
+}
+
+// The structure's printout: without parameters the step titles print
+// above the first header line and no parameter titles; a line's caption on
+// its first step only; the layout's number with its thousands separator and
+// the counts in three digits; printing is audited.
+TEST_P(JanelaRemessa, ImpressaoDaEstrutura)
+{
+    Layout(1234, 1, 1, 1);
+    Passos(1234, {{"AC0001", 5, "T_Saida", "'cab'"},
+                  {"DT0001", 5, "T_A", "1"},
+                  {"DT0001", 10, "T_B", "2"},
+                  {"DT0001", 15, "T_Saida", "'det'"},
+                  {"AR0001", 5, "T_Saida", "'fim'"}});
+    {
+        TQReport1_Remessa relatorio(1234);
+        const QString pdf = QDir(FPasta.path()).filePath(QStringLiteral("estrutura.pdf"));
+        relatorio.Relatorio().SalvarPDF(pdf);
+        relatorio.Relatorio().Imagens(100).first().save(
+            QDir(PastaImagensTeste()).filePath(Postgres() ? QStringLiteral("QReport1_Remessa_pg.png")
+                                                          : QStringLiteral("QReport1_Remessa_fb.png")));
+        const QString texto = TextoDoPdf(pdf);
+        EXPECT_TRUE(texto.contains(QStringLiteral("Estrutura do Arquivo Remessa"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("1.234"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("000"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("001"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("Variável"))) << texto.toStdString();
+        // One set of step titles, above the first header line (the page
+        // shows it; the text comes out in drawing order).
+        EXPECT_EQ(texto.count(QStringLiteral("Resultado")), 1) << texto.toStdString();
+        EXPECT_EQ(texto.count(QStringLiteral("Detalhe - 01")), 1) << texto.toStdString();
+    }
+    TQReport1_Remessa::Imprimir(1234, QStringLiteral("Arquivo Remessa"), QStringLiteral("KOLT_PESQ_REMES"));
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA = 'Formulário: Arquivo Remessa || "
+                                    "Imprimiu a Estrutura do Arquivo Remessa.'")),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaRemessa, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

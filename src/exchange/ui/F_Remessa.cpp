@@ -9,12 +9,14 @@
 #include "DicionarioDados.h"
 #include "Dialogos.h"
 #include "FontesRemessa.h"
+#include "F_Remessa_Opcoes.h"
 #include "F_Remessa_Parametros.h"
 #include "GradeDicionario.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "Info.h"
 #include "ParametrosRemessa.h"
+#include "QReport1_Remessa.h"
 #include "ServicosDicionario.h"
 #include "SincronizaGrade.h"
 #include "TravaFechamento.h"
@@ -372,9 +374,11 @@ QWidget *TF_Remessa::CriarPaginaDados()
     btnFiltrarParcelas = Botao(pagina, QStringLiteral("Filtra&r"), "btnFiltrarParcelas");
     btnFiltrarParcelas->setIcon(IconeFiltro(0));
     auto *fechar = Botao(pagina, QStringLiteral("&Fechar"), "btnFecharDados", 24);
+    auto *imprimir = Botao(pagina, QStringLiteral("&Imprimir"), "btnImprimirDados", 32);
     painelParcelas->addStretch(1);
-    for (QPushButton *b : {btnAnteriorParcelas, btnPosteriorParcelas, btnGerarDados, btnFiltrarParcelas, fechar})
+    for (QPushButton *b : {btnAnteriorParcelas, btnPosteriorParcelas, btnGerarDados, btnFiltrarParcelas, imprimir, fechar})
         painelParcelas->addWidget(b);
+    connect(imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
     caixa->addLayout(painelParcelas);
 
     connect(ckLerTodosCadastro, &QCheckBox::toggled, this, [this](bool todos) {
@@ -409,19 +413,23 @@ QWidget *TF_Remessa::CriarBarra()
     btnFechar = Botao(barra, QStringLiteral("&Fechar"), "btnFechar", 24);
     btnSalvar = Botao(barra, QStringLiteral("&Salvar"), "btnSalvar", 42);
     btnGerar = Botao(barra, QStringLiteral("&Gerar"), "btnGerar");
+    btnImprimir = Botao(barra, QStringLiteral("&Imprimir"), "btnImprimir", 32);
     btnAnterior = Botao(barra, QString(), "btnAnterior", 12);
     btnPosterior = Botao(barra, QString(), "btnPosterior", 16);
     btnAtualizar = Botao(barra, QString(), "btnAtualizar", 6);
     btnNovo = Botao(barra, QStringLiteral("&Novo"), "btnNovo", 1);
     btnEditar = Botao(barra, QStringLiteral("E&ditar"), "btnEditar");
     btnExcluir = Botao(barra, QStringLiteral("E&xcluir"), "btnExcluir");
-    for (QPushButton *b : {btnCancelar, btnFechar, btnSalvar, btnGerar})
+    btnOpcoes = Botao(barra, QStringLiteral("&Opções"), "btnOpcoes");
+    for (QPushButton *b : {btnCancelar, btnFechar, btnSalvar, btnImprimir, btnGerar})
         caixa->addWidget(b);
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
     caixa->addStretch(1);
     for (QPushButton *b : {btnAnterior, btnPosterior, btnAtualizar})
         caixa->addWidget(b);
-    for (QPushButton *b : {btnNovo, btnEditar, btnExcluir})
+    for (QPushButton *b : {btnNovo, btnEditar, btnExcluir, btnOpcoes})
         caixa->addWidget(b);
+    connect(btnOpcoes, &QPushButton::clicked, this, [this] { OpcoesClick(); });
     connect(btnNovo, &QPushButton::clicked, this, [this] { NovoClick(); });
     connect(btnEditar, &QPushButton::clicked, this, [this] { EditarClick(); });
     connect(btnExcluir, &QPushButton::clicked, this, [this] { ExcluirClick(); });
@@ -857,6 +865,9 @@ void TF_Remessa::Botoes()
     btnAnterior->setEnabled(!editando && existe && linha > 0);
     btnPosterior->setEnabled(!editando && existe && linha >= 0 && linha < FLayouts.Quantidade() - 1);
     btnAtualizar->setEnabled(!editando && !PaginaSecoes());
+    btnOpcoes->setEnabled(!editando && !FChaveGerencia.isEmpty());
+    btnImprimir->setVisible(!editando);
+    btnImprimir->setEnabled(existe);
     if (PaginaSecoes()) {
         const QListWidgetItem *atual = lstSecoes->currentItem();
         const TEntradaSecao entrada{atual ? atual->text() : QString(), CodigoSelecionado()};
@@ -898,6 +909,54 @@ void TF_Remessa::AtualizarClick()
             return;
         AtualizarOrdem();
         AtualizarLayouts(LayoutAtual());
+    });
+}
+
+TF_Remessa_Opcoes::TContexto TF_Remessa::ContextoOpcoes() const
+{
+    TF_Remessa_Opcoes::TContexto contexto;
+    contexto.Layout = LayoutAtual();
+    contexto.Secoes = PaginaSecoes();
+    contexto.Legenda = AuditStr.isEmpty() ? fremessa::Titulo : AuditStr;
+    contexto.ChaveGerencia = FChaveGerencia;
+    if (contexto.Secoes && FPassos.Ativo() && !FPassos.Vazio()) {
+        const int referencial = FPassos.Valor(QStringLiteral("REFERENCIAL")).toInt();
+        for (const TItemRemessa &item : TCadastroRemessa::Itens(contexto.Layout, CodigoSelecionado()))
+            if (item.Referencial == referencial)
+                contexto.Item = item;
+    }
+    return contexto;
+}
+
+void TF_Remessa::OpcoesDepois(const TF_Remessa_Opcoes &opcoes)
+{
+    if (PaginaSecoes()) {
+        const int linha = lstSecoes->currentRow();
+        AtualizarLayouts(LayoutAtual());
+        lstSecoes->setCurrentRow(linha);
+        if (opcoes.NovoItem().Referencial > 0)
+            FPassos.Localizar(QStringLiteral("REFERENCIAL"), opcoes.NovoItem().Referencial);
+        return;
+    }
+    AtualizarLayouts(opcoes.NovoLayout() > 0 ? opcoes.NovoLayout() : LayoutAtual());
+}
+
+void TF_Remessa::OpcoesClick()
+{
+    ExecutarAcao(this, [&] {
+        if (!FCicloLayout.Navegando() || !FCicloItem.Navegando() || FChaveGerencia.isEmpty())
+            return;
+        TF_Remessa_Opcoes opcoes(ContextoOpcoes(), FMotor, this);
+        opcoes.exec();
+        OpcoesDepois(opcoes);
+    });
+}
+
+void TF_Remessa::ImprimirClick()
+{
+    ExecutarAcao(this, [&] {
+        if (LayoutAtual() > 0)
+            TQReport1_Remessa::Imprimir(LayoutAtual(), AuditStr.isEmpty() ? fremessa::Titulo : AuditStr, FChavePesquisa);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "ConjuntoDados.h"
 #include "ExecucaoLote.h"
 #include "F_Padrao.h"
+#include "F_Remessa_Opcoes.h"
 #include "GeracaoRemessa.h"
 #include "LayoutsRemessa.h"
 #include "MotorRemessa.h"
@@ -114,6 +115,8 @@ public:
     QPushButton *btnAnterior = nullptr;
     QPushButton *btnPosterior = nullptr;
     QPushButton *btnAtualizar = nullptr;
+    QPushButton *btnOpcoes = nullptr;
+    QPushButton *btnImprimir = nullptr;
     QPushButton *btnFechar = nullptr;
 
     TConjuntoDados FLayouts;
@@ -130,6 +133,13 @@ public:
     // The bottom bar's previous and next layout, and refresh.
     void MoverLayout(int passo);
     void AtualizarClick();
+    // "&Imprimir": the layout's structure (TQReport1_Remessa).
+    void ImprimirClick();
+    // "&Opções": copies, exports and imports (TF_Remessa_Opcoes).
+    void OpcoesClick();
+    TF_Remessa_Opcoes::TContexto ContextoOpcoes() const;
+    // After the options: the lists read again, the copy or import shown.
+    void OpcoesDepois(const TF_Remessa_Opcoes &opcoes);
 
 protected:
     void FormShow() override;
