@@ -77,16 +77,17 @@ protected:
 TEST_P(RemessaSimples, GeraUmaLinhaPorRegistro)
 {
     CadastroDividas();
-    LayoutSimples(1, QStringLiteral("select D000, 'Ação' as NOME, 1234.5 as VALOR from KOLT_LDIVIDA "
-                                    "where D000 <= :MAXIMO order by D000"));
+    LayoutSimples(1, QStringLiteral("select D000, 'Ação' as NOME, 1234.5 as VALOR, cast(null as varchar(5)) as NADA "
+                                    "from KOLT_LDIVIDA where D000 <= :MAXIMO order by D000"));
     Campo(2, "Nome", 6, "tb->NOME", 1, tcsTexto);
     Campo(1, "Dívida", 4, "tb->D000", 0, tcsNumero);
     Campo(3, "Valor", 9, "tb->VALOR", 0, tcsValor);
+    Campo(4, "Nada", 3, "tb->NADA", 0, tcsNumero);
     EXPECT_EQ(TRemessaSimples::Parametros(TRemessaSimples::Layout(1)), QStringList{QStringLiteral("MAXIMO")});
     const TResultadoRemessaSimples r = Gerar({{QStringLiteral("MAXIMO"), 2}});
     EXPECT_TRUE(r.Concluida()) << r.Erro.toStdString();
     EXPECT_EQ(r.Linhas, 2);
-    EXPECT_EQ(rm_Ler(Arquivo()), QByteArray("0001A\xC7\xC3O     123450\r\n0002A\xC7\xC3O     123450\r\n"));
+    EXPECT_EQ(rm_Ler(Arquivo()), QByteArray("0001A\xC7\xC3O     123450000\r\n0002A\xC7\xC3O     123450000\r\n"));
 
     EXPECT_TRUE(Gerar({{QStringLiteral("MAXIMO"), 0}}).Concluida());
     EXPECT_EQ(rm_Ler(Arquivo()), QByteArray());

@@ -88,9 +88,12 @@ std::optional<TValor> simples_ValorInicial(const TCampo &campo)
 
 // An expression's result as text: numbers in the program's Brazilian
 // format (15 significant digits, "," for the decimals), whatever the
-// workstation's; the rest as the language writes it.
+// workstation's; a null as an empty text; the rest as the language writes
+// it.
 QString simples_Texto(const TValor &valor)
 {
+    if (valor.EhNulo() || valor.EhVazio())
+        return QString();
     if (valor.EhNumerico() && valor.Tipo() != TTipoValor::Data && valor.Tipo() != TTipoValor::Booleano)
         return QString::number(valor.ParaNumero(), 'g', 15).replace(u'.', u',');
     return valor.ParaTexto();
