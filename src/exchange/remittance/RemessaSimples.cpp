@@ -262,6 +262,9 @@ TResultadoRemessaSimples TGeracaoRemessaSimples::Gerar(const TLayoutRemessaSimpl
             return resultado;
         }
     }
+    // One unit around the rows, so that each row is a nested unit of it
+    // rather than a transaction of its own; nothing is written in it.
+    TTransacao transacao(AliasPadrao);
     TExecucaoLote lote(AliasPadrao, FProgresso);
     lote.PararNaPrimeiraRecusa(true);
     lote.Executar(
@@ -282,6 +285,7 @@ TResultadoRemessaSimples TGeracaoRemessaSimples::Gerar(const TLayoutRemessaSimpl
                 throw EKoltErro(saida.errorString());
             ++resultado.Linhas;
         });
+    transacao.Confirmar();
     if (!lote.Recusas().isEmpty())
         resultado.Erro = lote.Recusas().first().Motivo;
     return resultado;
