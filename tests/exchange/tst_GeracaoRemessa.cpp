@@ -234,15 +234,29 @@ TEST_P(GeracaoRemessa, FiltroDeParcelas)
     TParcelasRemessa parcelas(QStringLiteral("Arquivo Remessa"), QStringLiteral("KOLT_PESQ_REMES"));
     parcelas.Abrir(1);
     EXPECT_EQ(parcelas.Dados().Quantidade(), 3);
+    EXPECT_EQ(parcelas.Dados().Valor(QStringLiteral("C_Parcela")).toString(), QStringLiteral("1ª"));
+    EXPECT_EQ(parcelas.Dados().Valor(QStringLiteral("C_Status_Parcela")).toString(),
+              TextoStatusParcelaRemessa(parcelas.Dados().Valor(QStringLiteral("STATUS_1"))));
+    EXPECT_EQ(TextoStatusParcelaRemessa(QVariant()), QStringLiteral("Sem Pagamento"));
+    EXPECT_TRUE(parcelas.Dados()
+                    .Valor(QStringLiteral("C_Aviso"))
+                    .toString()
+                    .startsWith(parcelas.Dados().Valor(QStringLiteral("AVISO")).toString() + QStringLiteral(" - ")));
     EXPECT_TRUE(parcelas.AplicarFiltro(QStringLiteral("parcela.parcela = 2")));
     EXPECT_EQ(parcelas.Dados().Quantidade(), 1);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA = 'Formulário: Arquivo Remessa || "
                                     "Ativou o Filtro \"parcela.parcela = 2\". Resultado: 1 Registro(s).'")),
               1);
 
-    EXPECT_FALSE(parcelas.AplicarFiltro(QStringLiteral("parcela.nao_existe = 1")));
-    ASSERT_EQ(FDialogos.mensagens.size(), 1);
-    EXPECT_EQ(FDialogos.mensagens.at(0).texto, QStringLiteral("Construção de Filtro Inválido! "));
+    // Refused for the window's error boundary to show; the logic shows nothing.
+    QString recusa;
+    try {
+        parcelas.AplicarFiltro(QStringLiteral("parcela.nao_existe = 1"));
+    } catch (const ERecusa &e) {
+        recusa = e.Mensagem();
+    }
+    EXPECT_EQ(recusa, QStringLiteral("Construção de Filtro Inválido! "));
+    EXPECT_TRUE(FDialogos.mensagens.isEmpty());
     EXPECT_TRUE(parcelas.Filtro().isEmpty());
     EXPECT_EQ(parcelas.Dados().Quantidade(), 3);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA = 'Formulário: Arquivo Remessa || "

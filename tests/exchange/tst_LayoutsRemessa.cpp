@@ -172,10 +172,26 @@ TEST_P(LayoutsRemessa, RenumeraPassos)
     EXPECT_EQ(Recusa([&] { Cadastro().SalvarItem(repetido, true, FMotor); }),
               QStringLiteral("PASSO: Este passo já foi cadastrado."));
 
-    FDialogos.respostas.enqueue(true);
-    EXPECT_TRUE(Cadastro().ExcluirItem(linha.at(1), TCadastroRemessa::Layout(layout)));
+    Cadastro().ExcluirItem(linha.at(1), TCadastroRemessa::Layout(layout));
+    EXPECT_TRUE(FDialogos.perguntas.isEmpty());
     EXPECT_EQ(PassosDaLinha(layout, QStringLiteral("DT0001")), (QList<int>{5, 10}));
     EXPECT_EQ(TCadastroRemessa::Itens(layout, QStringLiteral("DT0001")).at(1).Resulta, QStringLiteral("T_B"));
+}
+
+// Deleting a layout asks nothing: one with steps is refused unless the
+// clerk agreed to delete them, and then goes with them.
+TEST_P(LayoutsRemessa, ExclusaoDoLayout)
+{
+    const int layout = Layout(1, 0, 1, 0);
+    Passos(layout, {{"DT0001", 5, "T_A", "1"}});
+    EXPECT_TRUE(TCadastroRemessa::TemItens(layout));
+    EXPECT_EQ(Recusa([&] { Cadastro().ExcluirLayout(TCadastroRemessa::Layout(layout), false); }),
+              QStringLiteral("Não é possível excluir este registro pois\rexistem dados nas seções deste arquivo."));
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_ARQUIVO_REMESSA_ITENS")), 1);
+    Cadastro().ExcluirLayout(TCadastroRemessa::Layout(layout), true);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_ARQUIVO_REMESSA")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_ARQUIVO_REMESSA_ITENS")), 0);
+    EXPECT_TRUE(FDialogos.perguntas.isEmpty());
 }
 
 // The checks of a step and of a parameter, each with its message and the

@@ -2,9 +2,10 @@
 
 #include "Auditoria.h"
 #include "Banco.h"
+#include "Constantes.h"
+#include "FuncoesDatas.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "Info.h"
 #include "MotorRemessa.h"
@@ -61,6 +62,18 @@ QString fontes_Condicao(const QString &filtro)
 
 const QString fontes_Atencao = QStringLiteral("Atenção!!!");
 
+// A stored competence in words; one that is not a competence as it stands.
+QString fontes_CompetenciaExtenso(const QString &competencia)
+{
+    if (competencia.isEmpty())
+        return competencia;
+    try {
+        return Compete_Extenso(competencia, false);
+    } catch (const EKoltErro &) {
+        return competencia;
+    }
+}
+
 } // namespace
 
 QList<TFonteRemessa> FontesRemessa(const QString &modulo)
@@ -82,6 +95,21 @@ TFonteRemessa FonteRemessa(int tipoArquivo)
     if (tipoArquivo < 0 || tipoArquivo >= fontes.size() || fontes.at(tipoArquivo).TabelaDados.isEmpty())
         throw ERecusa(fontes_Atencao, QStringLiteral("Tabela não cadastrada no vetor de constantes!!!"));
     return fontes.at(tipoArquivo);
+}
+
+TTabelaDicionarioRemessa TabelaDicionarioRemessa(const QString &tabela)
+{
+    TTabelaDicionarioRemessa t;
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("select CAMPO_CHAVE, TIPO from UVE_DICIONARIO_TABELAS where upper(TABELA) = upper(:TABELA)"));
+    c.Vincular(QStringLiteral("TABELA"), tabela);
+    c.Executar();
+    if (c.Proximo()) {
+        if (!c.Valor(0).toString().trimmed().isEmpty())
+            t.CampoChave = c.Valor(0).toString().trimmed();
+        t.Mensal = c.Valor(1).toString().trimmed().compare(QLatin1String("M"), Qt::CaseInsensitive) == 0;
+    }
+    return t;
 }
 
 QString RotuloParcela(int parcela)
@@ -158,12 +186,79 @@ void DeclararFiltroParcelas(TConstrutorDeFiltro &filtro)
         filtro.AddTabela(QStringLiteral("Tbl_Tributo"), tributos.Valor(1).toString(), u'C', tributos.Valor(0).toString());
 }
 
+QString TextoStatusParcelaRemessa(const QVariant &status)
+{
+    const int codigo = status.isNull() ? 0 : status.toInt();
+    return codigo >= 0 && codigo < vt_Status_Parcela.Count() ? vt_Status_Parcela.Texto(codigo) : QString();
+}
+
 TParcelasRemessa::TParcelasRemessa(QString legenda, QString chavePesquisa)
     : FDados(std::make_unique<TConjuntoDados>(QStringLiteral("TB_Tributario")))
     , FLegenda(std::move(legenda))
     , FChave(std::move(chavePesquisa))
 {
     FDados->DefinirConexao(AliasPadrao);
+    LerTributos();
+    DeclararCampos();
+}
+
+void TParcelasRemessa::LerTributos()
+{
+    TConsulta tributos(AliasPadrao);
+    tributos.Preparar(QStringLiteral("SELECT TRIBUTO, DESCRICAO FROM ZEQ_TRIBUTOS WHERE (MODULO = :MODULO)"));
+    tributos.Vincular(QStringLiteral("MODULO"), Info.Modulo);
+    tributos.Executar();
+    while (tributos.Proximo())
+        FTributos.insert(tributos.Valor(0).toString().trimmed(), tributos.Valor(1).toString());
+}
+
+void TParcelasRemessa::DeclararCampos()
+{
+    // The grid shows seven columns; the others stay for the groups and the
+    // calculated texts.
+    static const struct {
+        const char *Nome;
+        const char *Rotulo;
+    } visiveis[] = {{"VENCIMENTO_1", "Vencimento"}, {"VALOR", "Lançado"},   {"DATA_PAGTO", "Pagamento"},
+                    {"VLR_PAGO_1", "Pago"},         {"DATA_CONTABIL", "Contabilizado"}};
+    TCampo parcela = NovoCampo(QStringLiteral("C_Parcela"), QMetaType::QString, QStringLiteral("Parcela"), true, 5, 8);
+    parcela.Calculo = [](const TConjuntoDados &d) {
+        return QVariant(RotuloParcela(d.Valor(QStringLiteral("PARCELA")).toInt()));
+    };
+    FDados->AdicionarCampo(parcela);
+    for (const auto &v : visiveis) {
+        TCampo campo = NovoCampo(QLatin1String(v.Nome), QMetaType::UnknownType, QString::fromUtf8(v.Rotulo), true, 0, 12);
+        if (campo.Nome == QLatin1String("VALOR") || campo.Nome == QLatin1String("VLR_PAGO_1"))
+            campo.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
+        FDados->AdicionarCampo(campo);
+    }
+    TCampo status = NovoCampo(QStringLiteral("C_Status_Parcela"), QMetaType::QString, QStringLiteral("Status"), true, 60, 20);
+    status.Calculo = [](const TConjuntoDados &d) {
+        return QVariant(TextoStatusParcelaRemessa(d.Valor(QStringLiteral("STATUS_1"))));
+    };
+    FDados->AdicionarCampo(status);
+    TCampo tributo = NovoCampo(QStringLiteral("C_Tributo"), QMetaType::QString, QStringLiteral("Tributo"), false, 100);
+    tributo.Calculo = [this](const TConjuntoDados &d) {
+        const QString codigo = d.Valor(QStringLiteral("TRIBUTO")).toString().trimmed();
+        return QVariant(FTributos.value(codigo, codigo));
+    };
+    FDados->AdicionarCampo(tributo);
+    TCampo aviso = NovoCampo(QStringLiteral("C_Aviso"), QMetaType::QString, QStringLiteral("Aviso"), false, 100);
+    aviso.Calculo = [](const TConjuntoDados &d) {
+        const int statusCarne = d.Valor(QStringLiteral("STATUS")).toInt();
+        return QVariant(d.Valor(QStringLiteral("AVISO")).toString() + QStringLiteral(" - ")
+                        + BuscarDesTipoCarne(d.Valor(QStringLiteral("TIPO_CARNE")).toInt()) + QStringLiteral(" - ")
+                        + (statusCarne >= 0 && statusCarne < vt_Status_Carne.Count() ? vt_Status_Carne.Texto(statusCarne)
+                                                                                      : QString())
+                        + QStringLiteral(" - Base de Cálculo: ")
+                        + fontes_CompetenciaExtenso(d.Valor(QStringLiteral("COMPETENCIA_BASE")).toString().trimmed()));
+    };
+    FDados->AdicionarCampo(aviso);
+    for (const fontes_ColunaDetalhe &c : fontes_Colunas) {
+        const QString nome = QLatin1String(c.Campo);
+        if (FDados->IndiceCampo(nome) < 0)
+            FDados->AdicionarCampo(NovoCampo(nome, QMetaType::UnknownType, nome, false));
+    }
 }
 
 TParcelasRemessa::~TParcelasRemessa() = default;
@@ -205,12 +300,11 @@ bool TParcelasRemessa::AplicarFiltro(const QString &resultado)
     try {
         Reabrir();
     } catch (const EBancoDados &) {
-        Dialogos().Mensagem(fontes_Atencao, QStringLiteral("Construção de Filtro Inválido! "), IDialogos::TIcone::Aviso);
         FFiltro.clear();
         Reabrir();
         AuditarAcessoNoPrograma(FChave,
                                 prefixo + QStringLiteral("Construção do Filtro Inválido! O Filtro foi Desativado."));
-        return false;
+        throw ERecusa(fontes_Atencao, QStringLiteral("Construção de Filtro Inválido! "));
     }
     AuditarAcessoNoPrograma(FChave, prefixo
                                         + QStringLiteral("Ativou o Filtro \"%1\". Resultado: %2 Registro(s).")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,15 @@ QList<TFonteRemessa> FontesRemessa(const QString &modulo);
 // table throws EKoltErro "Tabela não cadastrada no vetor de constantes!!!".
 TFonteRemessa FonteRemessa(int tipoArquivo);
 
+// What the data page needs of the register table's row of the table
+// dictionary: its key field and whether it holds monthly rows.
+struct TTabelaDicionarioRemessa
+{
+    QString CampoChave = QStringLiteral("D000");
+    bool Mensal = false;        // TIPO "M": filtered by the competence
+};
+TTabelaDicionarioRemessa TabelaDicionarioRemessa(const QString &tabela);
+
 // The instalment label: "Única" for 0, else the last four digits and "ª".
 QString RotuloParcela(int parcela);
 
@@ -43,12 +53,19 @@ QString SQLPrincipalRemessa(const TFonteRemessa &fonte, const QString &filtroCad
 // CamposDetalheRemessa().
 QString SQLDetalheRemessa(const TFonteRemessa &fonte, const QString &filtroParcelas);
 
+// The text of an instalment status (null: "Sem Pagamento", status 0).
+QString TextoStatusParcelaRemessa(const QVariant &status);
+
 // The fields of the instalment filter, declared on a composer in SQL mode,
 // with the module's taxes (ZEQ_TRIBUTOS) as the values of "Tributo".
 void DeclararFiltroParcelas(TConstrutorDeFiltro &filtro);
 
 // The instalment grid of the data page: the carnês of status 1 of the
 // current register row with their instalments, under the instalment filter.
+// Besides the query's columns each row carries C_Parcela ("Parcela"),
+// C_Status_Parcela ("Status"), C_Tributo (the tax's name, or its code) and
+// C_Aviso (notice, carnê kind, carnê status and base competence in words),
+// the last two the grid's groups.
 class TParcelasRemessa
 {
 public:
@@ -60,14 +77,16 @@ public:
     void Abrir(const QVariant &referencial);
 
     // Applies the composer's result. A condition the database refuses is
-    // told ("Construção de Filtro Inválido! "), audited and dropped: the
-    // query is read again without it. Audits each change. True while a
-    // filter is active.
+    // dropped (the query is read again without it), audited and refused
+    // with "Construção de Filtro Inválido! ". Audits each change. True
+    // while a filter is active.
     bool AplicarFiltro(const QString &resultado);
     // The filter in force (empty: none), for the runs' detail query.
     const QString &Filtro() const { return FFiltro; }
 
 private:
+    void LerTributos();
+    void DeclararCampos();
     void Reabrir();
 
     std::unique_ptr<TConjuntoDados> FDados;
@@ -75,4 +94,5 @@ private:
     QString FChave;
     QString FFiltro;
     QVariant FReferencial;
+    QHash<QString, QString> FTributos;   // ZEQ_TRIBUTOS of the module: code, name
 };

@@ -221,6 +221,33 @@ void TCadastroRemessa::VerificarSecoes(const TLayoutRemessa &layout) const
     }
 }
 
+void TCadastroRemessa::GravarLayout(TLayoutRemessa &layout, bool novo)
+{
+    if (novo)
+        layout.Numero = ProximoNumeroTravado(AliasPadrao, QStringLiteral("UVE_ARQUIVO_REMESSA"),
+                                             QStringLiteral("NUM_CONVENIO"), false, QString());
+    TConsulta c(AliasPadrao);
+    if (novo)
+        c.Preparar(QStringLiteral("insert into UVE_ARQUIVO_REMESSA (%1) values (:MODULO, :NUM_CONVENIO, "
+                                  ":NOME_CONVENIO, :NOME_ARQUIVO, :COLUNAS, :FAIXA_CLASSIFICACAO_COLUNA, "
+                                  ":FAIXA_CLASSIFICACAO_TAMANHO, :CABECALHOS, :DETALHES, :RODAPES, :TIPO_ARQUIVO, "
+                                  ":ORDEM_CLASSIFICACAO, :TIPO_CLASSIFICACAO, :NSA)")
+                       .arg(layouts_ColunasLayout));
+    else
+        c.Preparar(QStringLiteral(
+            "update UVE_ARQUIVO_REMESSA set MODULO = :MODULO, NOME_CONVENIO = :NOME_CONVENIO, "
+            "NOME_ARQUIVO = :NOME_ARQUIVO, COLUNAS = :COLUNAS, FAIXA_CLASSIFICACAO_COLUNA = :FAIXA_CLASSIFICACAO_COLUNA, "
+            "FAIXA_CLASSIFICACAO_TAMANHO = :FAIXA_CLASSIFICACAO_TAMANHO, CABECALHOS = :CABECALHOS, "
+            "DETALHES = :DETALHES, RODAPES = :RODAPES, TIPO_ARQUIVO = :TIPO_ARQUIVO, "
+            "ORDEM_CLASSIFICACAO = :ORDEM_CLASSIFICACAO, TIPO_CLASSIFICACAO = :TIPO_CLASSIFICACAO, NSA = :NSA "
+            "where NUM_CONVENIO = :NUM_CONVENIO"));
+    layouts_VincularLayout(c, layout);
+    if (novo)
+        c.Executar();
+    else
+        c.ExecutarUmaLinha();
+}
+
 int TCadastroRemessa::SalvarLayout(TLayoutRemessa &layout, bool novo) const
 {
     TTransacao transacao(AliasPadrao);
@@ -228,36 +255,11 @@ int TCadastroRemessa::SalvarLayout(TLayoutRemessa &layout, bool novo) const
         VerificarSecoes(layout);
     try {
         TLayoutRemessa gravado = layout;
-        if (novo) {
-            gravado.Numero = ProximoNumeroTravado(AliasPadrao, QStringLiteral("UVE_ARQUIVO_REMESSA"),
-                                                  QStringLiteral("NUM_CONVENIO"), false, QString());
+        if (novo)
             gravado.Modulo = Info.Modulo;
-            Auditar(QStringLiteral("Incluíu o arquivo ") + gravado.NomeArquivo + QStringLiteral(" - ")
-                    + layouts_LegendaFonte(gravado.TipoArquivo));
-        } else {
-            Auditar(QStringLiteral("Alterou o arquivo ") + gravado.NomeArquivo + QStringLiteral(" - ")
-                    + layouts_LegendaFonte(gravado.TipoArquivo));
-        }
-        TConsulta c(AliasPadrao);
-        if (novo)
-            c.Preparar(QStringLiteral("insert into UVE_ARQUIVO_REMESSA (%1) values (:MODULO, :NUM_CONVENIO, "
-                                      ":NOME_CONVENIO, :NOME_ARQUIVO, :COLUNAS, :FAIXA_CLASSIFICACAO_COLUNA, "
-                                      ":FAIXA_CLASSIFICACAO_TAMANHO, :CABECALHOS, :DETALHES, :RODAPES, :TIPO_ARQUIVO, "
-                                      ":ORDEM_CLASSIFICACAO, :TIPO_CLASSIFICACAO, :NSA)")
-                           .arg(layouts_ColunasLayout));
-        else
-            c.Preparar(QStringLiteral(
-                "update UVE_ARQUIVO_REMESSA set MODULO = :MODULO, NOME_CONVENIO = :NOME_CONVENIO, "
-                "NOME_ARQUIVO = :NOME_ARQUIVO, COLUNAS = :COLUNAS, FAIXA_CLASSIFICACAO_COLUNA = :FAIXA_CLASSIFICACAO_COLUNA, "
-                "FAIXA_CLASSIFICACAO_TAMANHO = :FAIXA_CLASSIFICACAO_TAMANHO, CABECALHOS = :CABECALHOS, "
-                "DETALHES = :DETALHES, RODAPES = :RODAPES, TIPO_ARQUIVO = :TIPO_ARQUIVO, "
-                "ORDEM_CLASSIFICACAO = :ORDEM_CLASSIFICACAO, TIPO_CLASSIFICACAO = :TIPO_CLASSIFICACAO, NSA = :NSA "
-                "where NUM_CONVENIO = :NUM_CONVENIO"));
-        layouts_VincularLayout(c, gravado);
-        if (novo)
-            c.Executar();
-        else
-            c.ExecutarUmaLinha();
+        GravarLayout(gravado, novo);
+        Auditar((novo ? QStringLiteral("Incluíu o arquivo ") : QStringLiteral("Alterou o arquivo ")) + gravado.NomeArquivo
+                + QStringLiteral(" - ") + layouts_LegendaFonte(gravado.TipoArquivo));
         transacao.Confirmar();
         layout = gravado;
         return layout.Numero;
@@ -268,28 +270,27 @@ int TCadastroRemessa::SalvarLayout(TLayoutRemessa &layout, bool novo) const
     }
 }
 
-bool TCadastroRemessa::ExcluirLayout(const TLayoutRemessa &layout) const
+bool TCadastroRemessa::TemItens(int arquivo)
 {
-    if (!Dialogos().Pergunta(layouts_Atencao, QStringLiteral("Deseja excluir este registro?")))
-        return false;
+    return ValorUnicoSQL(AliasPadrao,
+                         QStringLiteral("select count(*) from UVE_ARQUIVO_REMESSA_ITENS where CODIGO_ARQUIVO = :ARQUIVO"),
+                         {{QStringLiteral("ARQUIVO"), arquivo}})
+               .toInt()
+        > 0;
+}
+
+void TCadastroRemessa::ExcluirLayout(const TLayoutRemessa &layout, bool excluirItens) const
+{
     TTransacao transacao(AliasPadrao);
     const TValoresSQL chave = {{QStringLiteral("ARQUIVO"), layout.Numero}};
-    const QString contar = QStringLiteral("select count(*) from UVE_ARQUIVO_REMESSA_ITENS where CODIGO_ARQUIVO = :ARQUIVO");
-    if (ValorUnicoSQL(AliasPadrao, contar, chave).toInt() > 0) {
-        if (Dialogos().Pergunta(layouts_Atencao,
-                                QStringLiteral("Existem dados nas seções deste arquivo.\rDeseja excluir esses dados?"))) {
-            ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_ARQUIVO_REMESSA_ITENS where CODIGO_ARQUIVO = :ARQUIVO"),
-                        chave);
-            Auditar(QStringLiteral("Excluíu os dados do layout do arquivo") + layout.Nome + QStringLiteral(" - ")
-                    + layout.NomeArquivo);
-        }
-        if (ValorUnicoSQL(AliasPadrao, contar, chave).toInt() > 0) {
-            transacao.Desfazer();
-            Dialogos().Mensagem(layouts_Atencao,
-                                QStringLiteral("Não é possível excluir este registro pois\rexistem dados nas seções deste arquivo."),
-                                IDialogos::TIcone::Aviso);
-            return false;
-        }
+    if (TemItens(layout.Numero)) {
+        if (!excluirItens)
+            throw ERecusa(layouts_Atencao,
+                          QStringLiteral("Não é possível excluir este registro pois\rexistem dados nas seções deste arquivo."));
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_ARQUIVO_REMESSA_ITENS where CODIGO_ARQUIVO = :ARQUIVO"),
+                    chave);
+        Auditar(QStringLiteral("Excluíu os dados do layout do arquivo") + layout.Nome + QStringLiteral(" - ")
+                + layout.NomeArquivo);
     }
     Auditar(QStringLiteral("Excluíu o layout do arquivo") + layout.Nome + QStringLiteral(" - ") + layout.NomeArquivo);
     TConsulta apagar(AliasPadrao);
@@ -297,7 +298,6 @@ bool TCadastroRemessa::ExcluirLayout(const TLayoutRemessa &layout) const
     apagar.Vincular(QStringLiteral("ARQUIVO"), layout.Numero);
     apagar.ExecutarUmaLinha();
     transacao.Confirmar();
-    return true;
 }
 
 QList<TItemRemessa> TCadastroRemessa::Itens(int arquivo, const QString &codigoItem)
@@ -322,6 +322,12 @@ QList<TItemRemessa> TCadastroRemessa::Parametros(int arquivo)
                          {{QStringLiteral("ARQUIVO"), arquivo}}, QStringLiteral("REFERENCIAL"));
 }
 
+QList<TItemRemessa> TCadastroRemessa::TodosItens(int arquivo)
+{
+    return layouts_Itens(QStringLiteral("CODIGO_ARQUIVO = :ARQUIVO"), {{QStringLiteral("ARQUIVO"), arquivo}},
+                         QStringLiteral("CODIGO_ITEM, PASSO, REFERENCIAL"));
+}
+
 TItemRemessa TCadastroRemessa::NovoItem(const TLayoutRemessa &layout, const QString &codigoItem)
 {
     TItemRemessa item;
@@ -341,25 +347,8 @@ TItemRemessa TCadastroRemessa::NovoItem(const TLayoutRemessa &layout, const QStr
     return item;
 }
 
-void TCadastroRemessa::SalvarItem(TItemRemessa &item, bool novo, TMotorRemessa &motor) const
+void TCadastroRemessa::GravarItem(TItemRemessa &item, bool novo)
 {
-    item.Ordem = OrdemSecaoRemessa(item.CodigoItem);
-    if (item.Parametro) {
-        motor.VerificarParametro(item);
-    } else {
-        bool passoRepetido = false;
-        bool labelRepetido = false;
-        const QString label = item.Resulta.trimmed().toUpper();
-        for (const TItemRemessa &outro : Itens(item.Arquivo, item.CodigoItem)) {
-            if (!novo && outro.Referencial == item.Referencial)
-                continue;
-            passoRepetido = passoRepetido || outro.Passo == item.Passo;
-            labelRepetido = labelRepetido
-                || (label.startsWith(u':') && outro.Passo != item.Passo && outro.Resulta.trimmed().toUpper() == label);
-        }
-        motor.VerificarPasso(item, passoRepetido, labelRepetido);
-    }
-    TTransacao transacao(AliasPadrao);
     TConsulta c(AliasPadrao);
     if (novo) {
         item.Referencial = ProximoNumeroTravado(AliasPadrao, QStringLiteral("UVE_ARQUIVO_REMESSA_ITENS"),
@@ -388,6 +377,28 @@ void TCadastroRemessa::SalvarItem(TItemRemessa &item, bool novo, TMotorRemessa &
         c.Executar();
     else
         c.ExecutarUmaLinha();
+}
+
+void TCadastroRemessa::SalvarItem(TItemRemessa &item, bool novo, TMotorRemessa &motor) const
+{
+    item.Ordem = OrdemSecaoRemessa(item.CodigoItem);
+    if (item.Parametro) {
+        motor.VerificarParametro(item);
+    } else {
+        bool passoRepetido = false;
+        bool labelRepetido = false;
+        const QString label = item.Resulta.trimmed().toUpper();
+        for (const TItemRemessa &outro : Itens(item.Arquivo, item.CodigoItem)) {
+            if (!novo && outro.Referencial == item.Referencial)
+                continue;
+            passoRepetido = passoRepetido || outro.Passo == item.Passo;
+            labelRepetido = labelRepetido
+                || (label.startsWith(u':') && outro.Passo != item.Passo && outro.Resulta.trimmed().toUpper() == label);
+        }
+        motor.VerificarPasso(item, passoRepetido, labelRepetido);
+    }
+    TTransacao transacao(AliasPadrao);
+    GravarItem(item, novo);
     if (!item.Parametro)
         AtualizaPasso(item.Arquivo, item.CodigoItem, item.Passo);
     transacao.Confirmar();
@@ -398,10 +409,8 @@ void TCadastroRemessa::SalvarItem(TItemRemessa &item, bool novo, TMotorRemessa &
     }
 }
 
-bool TCadastroRemessa::ExcluirItem(const TItemRemessa &item, const TLayoutRemessa &layout) const
+void TCadastroRemessa::ExcluirItem(const TItemRemessa &item, const TLayoutRemessa &layout) const
 {
-    if (!Dialogos().Pergunta(layouts_Atencao, QStringLiteral("Deseja excluir este registro?")))
-        return false;
     TTransacao transacao(AliasPadrao);
     Auditar(QStringLiteral("Excluíu o passo \"") + item.Expressao + QStringLiteral("\" do layout ") + layout.NomeArquivo);
     TConsulta apagar(AliasPadrao);
@@ -418,7 +427,6 @@ bool TCadastroRemessa::ExcluirItem(const TItemRemessa &item, const TLayoutRemess
         AtualizaPasso(item.Arquivo, item.CodigoItem, 0);
     }
     transacao.Confirmar();
-    return true;
 }
 
 void TCadastroRemessa::AtualizaPasso(int arquivo, const QString &codigoItem, int registroNovo)

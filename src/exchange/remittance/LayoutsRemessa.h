@@ -114,9 +114,12 @@ public:
     // with the section's count field). One unit of work with its audit
     // line; any failure is refused with "Ocorreu um erro do tipo [...".
     int SalvarLayout(TLayoutRemessa &layout, bool novo) const;
-    // Asks, deletes the layout's items when the clerk agrees and the layout
-    // when it then has none. False when nothing was deleted.
-    bool ExcluirLayout(const TLayoutRemessa &layout) const;
+    // Whether the layout has steps or parameters.
+    static bool TemItens(int arquivo);
+    // Deletes the layout, with its items when excluirItens (the clerk's
+    // answer to the window's question); a layout that has items is refused
+    // otherwise. One unit of work with its audit lines.
+    void ExcluirLayout(const TLayoutRemessa &layout, bool excluirItens) const;
 
     // The rows of one line, by step number (parameters: "PT0001").
     static QList<TItemRemessa> Itens(int arquivo, const QString &codigoItem);
@@ -124,6 +127,8 @@ public:
     // run (section, line, step).
     static QList<TItemRemessa> Passos(int arquivo);
     static QList<TItemRemessa> Parametros(int arquivo);
+    // Every row of the layout, parameters included, by line and step.
+    static QList<TItemRemessa> TodosItens(int arquivo);
     // A new row of the line with the defaults of the window.
     static TItemRemessa NovoItem(const TLayoutRemessa &layout, const QString &codigoItem);
 
@@ -131,11 +136,17 @@ public:
     // layout, saves it (a new row gets the table's next REFERENCIAL) and
     // renumbers the line's steps. Throws ERecusaRemessa.
     void SalvarItem(TItemRemessa &item, bool novo, TMotorRemessa &motor) const;
-    // Asks, audits and deletes the row; renumbers the line's steps after.
-    bool ExcluirItem(const TItemRemessa &item, const TLayoutRemessa &layout) const;
+    // Audits and deletes the row; renumbers the line's steps after.
+    void ExcluirItem(const TItemRemessa &item, const TLayoutRemessa &layout) const;
     // Numbers the line's steps 5, 10, 15... in their order; registroNovo
     // is the number of the step just saved (0 after a delete).
     static void AtualizaPasso(int arquivo, const QString &codigoItem, int registroNovo);
+
+    // Writes the row inside the caller's unit of work, with no check: a
+    // new layout draws its number over the whole table, a new item its
+    // REFERENCIAL, both under the numbering lock.
+    static void GravarLayout(TLayoutRemessa &layout, bool novo);
+    static void GravarItem(TItemRemessa &item, bool novo);
 
     // Refuses (EKoltErro) when the administration module's schema is below
     // 9.4: "Esta versao requer o UVEZ na versao 9.4 ou superior".

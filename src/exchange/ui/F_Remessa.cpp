@@ -6,13 +6,18 @@
 #include "BancoSQL.h"
 #include "Calculo.h"
 #include "ControleProgressoJanela.h"
+#include "DicionarioDados.h"
 #include "Dialogos.h"
 #include "FontesRemessa.h"
+#include "F_Remessa_Opcoes.h"
 #include "F_Remessa_Parametros.h"
+#include "GradeDicionario.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "Info.h"
 #include "ParametrosRemessa.h"
+#include "QReport1_Remessa.h"
+#include "ServicosDicionario.h"
 #include "SincronizaGrade.h"
 #include "TravaFechamento.h"
 
@@ -117,8 +122,6 @@ TF_Remessa::TF_Remessa(QWidget *pai) : TF_Padrao(fremessa::Titulo, pai)
     FPassos.AdicionarCampo(NovoCampo(QStringLiteral("DESCRICAO"), QMetaType::QString, QStringLiteral("Descrição"), true, 50, 30));
     FPassos.AdicionarCampo(NovoCampo(QStringLiteral("PARAMETRO"), QMetaType::QString, QStringLiteral("Parâmetro"), false));
 
-    FCadastro.DefinirConexao(AliasPadrao);
-    FCadastro.DefinirLinhasPorPagina(100);
 
     auto *caixa = new QVBoxLayout(this);
     pgcPaginas = new QTabWidget(this);
@@ -155,7 +158,7 @@ TF_Remessa::TF_Remessa(QWidget *pai) : TF_Padrao(fremessa::Titulo, pai)
             if (pagina == 1)
                 AtualizarLista();
             if (pagina == 2)
-                AbrirCadastro();
+                PrepararDados();
         });
         pnlBotoes->setVisible(pagina != 2);
         Botoes();
@@ -335,26 +338,68 @@ QWidget *TF_Remessa::CriarPaginaDados()
     auto *pagina = new QWidget(this);
     pagina->setObjectName(QStringLiteral("tsDados"));
     auto *caixa = new QVBoxLayout(pagina);
-    grdCadastro = Grade(pagina, "grdCadastro", FCadastro);
+    grdCadastro = new TGradeKolt(pagina);
+    grdCadastro->setObjectName(QStringLiteral("grdCadastro"));
+    grdCadastro->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdCadastro->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdCadastro->setEditTriggers(QAbstractItemView::NoEditTriggers);
     caixa->addWidget(grdCadastro, 1);
+    FDicionario = std::make_unique<TDicionario_Dados>();
+    FGradeDicionario = std::make_unique<TGradeDicionario>(*FDicionario, *grdCadastro, objectName());
+
+    auto *painelCadastro = new QHBoxLayout;
+    ckLerTodosCadastro = new QCheckBox(QStringLiteral("Ler Todos"), pagina);
+    ckLerTodosCadastro->setObjectName(QStringLiteral("ckLerTodosCadastro"));
+    btnAnteriorCadastro = Botao(pagina, QString(), "btnAnteriorCadastro", 12);
+    btnPosteriorCadastro = Botao(pagina, QString(), "btnPosteriorCadastro", 16);
+    btnFiltrarCadastro = Botao(pagina, QStringLiteral("Filtra&r"), "btnFiltrarCadastro");
+    btnFiltrarCadastro->setIcon(IconeFiltro(0));
+    painelCadastro->addWidget(ckLerTodosCadastro);
+    painelCadastro->addStretch(1);
+    for (QPushButton *b : {btnAnteriorCadastro, btnPosteriorCadastro, btnFiltrarCadastro})
+        painelCadastro->addWidget(b);
+    caixa->addLayout(painelCadastro);
+
     FParcelas = std::make_unique<TParcelasRemessa>(AuditStr.isEmpty() ? Titulo : AuditStr, FChavePesquisa);
+    FFiltroParcelas = std::make_unique<TConstrutorDeFiltro>();
+    DeclararFiltroParcelas(*FFiltroParcelas);
     grdParcelas = Grade(pagina, "grdParcelas", FParcelas->Dados());
+    grdParcelas->DefinirAgrupamento({{QStringLiteral("C_Tributo"), false}, {QStringLiteral("C_Aviso"), false}});
     caixa->addWidget(grdParcelas, 1);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    auto *gerar = Botao(pagina, QStringLiteral("&Gerar"), "btnGerarDados");
+
+    auto *painelParcelas = new QHBoxLayout;
+    btnAnteriorParcelas = Botao(pagina, QString(), "btnAnteriorParcelas", 12);
+    btnPosteriorParcelas = Botao(pagina, QString(), "btnPosteriorParcelas", 16);
+    btnGerarDados = Botao(pagina, QStringLiteral("&Gerar"), "btnGerarDados");
+    btnFiltrarParcelas = Botao(pagina, QStringLiteral("Filtra&r"), "btnFiltrarParcelas");
+    btnFiltrarParcelas->setIcon(IconeFiltro(0));
     auto *fechar = Botao(pagina, QStringLiteral("&Fechar"), "btnFecharDados", 24);
-    botoes->addWidget(gerar);
-    botoes->addWidget(fechar);
-    caixa->addLayout(botoes);
-    connect(gerar, &QPushButton::clicked, this, [this] { GerarClick(); });
-    connect(fechar, &QPushButton::clicked, this, [this] { FecharJanela(); });
-    connect(grdCadastro->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    auto *imprimir = Botao(pagina, QStringLiteral("&Imprimir"), "btnImprimirDados", 32);
+    painelParcelas->addStretch(1);
+    for (QPushButton *b : {btnAnteriorParcelas, btnPosteriorParcelas, btnGerarDados, btnFiltrarParcelas, imprimir, fechar})
+        painelParcelas->addWidget(b);
+    connect(imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
+    caixa->addLayout(painelParcelas);
+
+    connect(ckLerTodosCadastro, &QCheckBox::toggled, this, [this](bool todos) {
         ExecutarAcao(this, [&] {
-            if (FCadastro.Ativo() && !FCadastro.Vazio())
-                FParcelas->Abrir(FCadastro.Valor(QStringLiteral("D000")));
+            if (TConjuntoDados *grade = DadosCadastro()) {
+                grade->DefinirLinhasPorPagina(todos ? 0 : 100);
+                FDicionario->Refresh();
+                CadastroMudou();
+            }
         });
     });
+    connect(btnAnteriorCadastro, &QPushButton::clicked, this, [this] { MoverCadastro(-1); });
+    connect(btnPosteriorCadastro, &QPushButton::clicked, this, [this] { MoverCadastro(1); });
+    connect(btnFiltrarCadastro, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [&] { FiltrarCadastroClick(); }, Atencao, IDialogos::TIcone::Aviso); });
+    connect(btnAnteriorParcelas, &QPushButton::clicked, this, [this] { MoverParcelas(-1); });
+    connect(btnPosteriorParcelas, &QPushButton::clicked, this, [this] { MoverParcelas(1); });
+    connect(btnFiltrarParcelas, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [&] { FiltrarParcelasClick(); }, Atencao, IDialogos::TIcone::Aviso); });
+    connect(btnGerarDados, &QPushButton::clicked, this, [this] { GerarClick(); });
+    connect(fechar, &QPushButton::clicked, this, [this] { FecharJanela(); });
     return pagina;
 }
 
@@ -368,14 +413,23 @@ QWidget *TF_Remessa::CriarBarra()
     btnFechar = Botao(barra, QStringLiteral("&Fechar"), "btnFechar", 24);
     btnSalvar = Botao(barra, QStringLiteral("&Salvar"), "btnSalvar", 42);
     btnGerar = Botao(barra, QStringLiteral("&Gerar"), "btnGerar");
+    btnImprimir = Botao(barra, QStringLiteral("&Imprimir"), "btnImprimir", 32);
+    btnAnterior = Botao(barra, QString(), "btnAnterior", 12);
+    btnPosterior = Botao(barra, QString(), "btnPosterior", 16);
+    btnAtualizar = Botao(barra, QString(), "btnAtualizar", 6);
     btnNovo = Botao(barra, QStringLiteral("&Novo"), "btnNovo", 1);
     btnEditar = Botao(barra, QStringLiteral("E&ditar"), "btnEditar");
     btnExcluir = Botao(barra, QStringLiteral("E&xcluir"), "btnExcluir");
-    for (QPushButton *b : {btnCancelar, btnFechar, btnSalvar, btnGerar})
+    btnOpcoes = Botao(barra, QStringLiteral("&Opções"), "btnOpcoes");
+    for (QPushButton *b : {btnCancelar, btnFechar, btnSalvar, btnImprimir, btnGerar})
         caixa->addWidget(b);
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
     caixa->addStretch(1);
-    for (QPushButton *b : {btnNovo, btnEditar, btnExcluir})
+    for (QPushButton *b : {btnAnterior, btnPosterior, btnAtualizar})
         caixa->addWidget(b);
+    for (QPushButton *b : {btnNovo, btnEditar, btnExcluir, btnOpcoes})
+        caixa->addWidget(b);
+    connect(btnOpcoes, &QPushButton::clicked, this, [this] { OpcoesClick(); });
     connect(btnNovo, &QPushButton::clicked, this, [this] { NovoClick(); });
     connect(btnEditar, &QPushButton::clicked, this, [this] { EditarClick(); });
     connect(btnExcluir, &QPushButton::clicked, this, [this] { ExcluirClick(); });
@@ -383,6 +437,9 @@ QWidget *TF_Remessa::CriarBarra()
     connect(btnCancelar, &QPushButton::clicked, this, [this] { CancelarClick(); });
     connect(btnGerar, &QPushButton::clicked, this, [this] { GerarClick(); });
     connect(btnFechar, &QPushButton::clicked, this, [this] { FecharJanela(); });
+    connect(btnAnterior, &QPushButton::clicked, this, [this] { MoverLayout(-1); });
+    connect(btnPosterior, &QPushButton::clicked, this, [this] { MoverLayout(1); });
+    connect(btnAtualizar, &QPushButton::clicked, this, [this] { AtualizarClick(); });
     return barra;
 }
 
@@ -422,9 +479,17 @@ void TF_Remessa::PrepararCiclos()
     };
     FCicloLayout.Passos.Gravado = [this] { AtualizarLayouts(FLayout.Numero); };
     FCicloLayout.Passos.Cancelar = [this] { AtualizarLayouts(LayoutAtual()); };
+    FCicloLayout.Passos.ConfirmarExclusao = [] {
+        return Dialogos().Pergunta(fremessa::Atencao, QStringLiteral("Deseja excluir este registro?"));
+    };
     FCicloLayout.Passos.Excluir = [this] {
-        if (Cadastro().ExcluirLayout(TCadastroRemessa::Layout(LayoutAtual())))
-            AtualizarLayouts();
+        const TLayoutRemessa layout = TCadastroRemessa::Layout(LayoutAtual());
+        const bool excluirItens =
+            TCadastroRemessa::TemItens(layout.Numero)
+            && Dialogos().Pergunta(fremessa::Atencao,
+                                   QStringLiteral("Existem dados nas seções deste arquivo.\rDeseja excluir esses dados?"));
+        Cadastro().ExcluirLayout(layout, excluirItens);
+        AtualizarLayouts();
     };
     FCicloLayout.Passos.Mudou = [this] { Botoes(); };
 
@@ -455,9 +520,10 @@ void TF_Remessa::PrepararCiclos()
         for (const TItemRemessa &i : TCadastroRemessa::Itens(LayoutAtual(), CodigoSelecionado()))
             if (i.Referencial == FPassos.Valor(QStringLiteral("REFERENCIAL")).toInt())
                 item = i;
-        if (Cadastro().ExcluirItem(item, TCadastroRemessa::Layout(LayoutAtual())))
-            AbrirPassos();
+        Cadastro().ExcluirItem(item, TCadastroRemessa::Layout(LayoutAtual()));
+        AbrirPassos();
     };
+    FCicloItem.Passos.ConfirmarExclusao = FCicloLayout.Passos.ConfirmarExclusao;
     FCicloItem.Passos.Mudou = [this] { Botoes(); };
 }
 
@@ -564,17 +630,126 @@ void TF_Remessa::AbrirPassos()
     Botoes();
 }
 
-void TF_Remessa::AbrirCadastro()
+TConjuntoDados *TF_Remessa::DadosCadastro() const
+{
+    return FDicionario && FDicionario->Active() ? FDicionario->GridDataSet() : nullptr;
+}
+
+void TF_Remessa::PrepararDados()
 {
     const int layout = LayoutAtual();
     if (layout <= 0)
         return;
     const TFonteRemessa fonte = FonteRemessa(TCadastroRemessa::Layout(layout).TipoArquivo);
-    FCadastro.Fechar();
-    FCadastro.DefinirSQL(QStringLiteral("select * from %1 order by D000").arg(NomeSQL(fonte.TabelaCadastro)));
-    FCadastro.Abrir();
-    if (!FCadastro.Vazio())
-        grdCadastro->setCurrentIndex(FCadastro.index(0, 0));
+    if (layout == FNumArquivo && DadosCadastro()) {
+        FDicionario->Refresh();
+        CadastroMudou();
+        return;
+    }
+    FNumArquivo = layout;
+    FDicionario->Deactivate();
+    const TTabelaDicionarioRemessa tabela = TabelaDicionarioRemessa(fonte.TabelaCadastro);
+    FDicionario->Table = fonte.TabelaCadastro;
+    FDicionario->KeyField = tabela.CampoChave;
+    FDicionario->Compet = tabela.Mensal ? Info.Competencia : QString();
+    FDicionario->Options = TDicionario_Dados::ddUseFilter;
+    FDicionario->SetExternalFilter(QStringLiteral("0=0"));
+    FOrdemCadastro.clear();
+    // The register filter's dialog comes at once; cancelled, no row.
+    if (!FDicionario->Activate(true))
+        return;
+    if (TConjuntoDados *grade = DadosCadastro())
+        grade->DefinirLinhasPorPagina(ckLerTodosCadastro->isChecked() ? 0 : 100);
+    FDicionario->Refresh();
+    FGradeDicionario->Montar();
+    SincronizarGradeConjunto(grdCadastro, DadosCadastro());
+    connect(grdCadastro->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { ExecutarAcao(this, [&] { CadastroMudou(); }); });
+    connect(grdCadastro, &TGradeKolt::OrdemMudou, this, [this](const QString &ordem) {
+        QStringList colunas;
+        for (QString coluna : ordem.split(u',', Qt::SkipEmptyParts)) {
+            coluna = coluna.trimmed();
+            if (coluna.startsWith(QLatin1String("A."), Qt::CaseInsensitive))
+                colunas.append(coluna.mid(2));
+        }
+        FOrdemCadastro = colunas.join(QStringLiteral(", "));
+    }, Qt::UniqueConnection);
+    btnFiltrarCadastro->setIcon(IconeFiltro(0));
+    btnFiltrarParcelas->setIcon(IconeFiltro(0));
+    CadastroMudou();
+}
+
+void TF_Remessa::CadastroMudou()
+{
+    TConjuntoDados *grade = DadosCadastro();
+    FParcelas->Abrir(grade && !grade->Vazio() && grade->Linha() >= 0 ? grade->Valor(FDicionario->KeyField) : QVariant());
+    if (!FParcelas->Dados().Vazio())
+        grdParcelas->ExpandirTudo();
+    BotoesDados();
+}
+
+void TF_Remessa::MoverCadastro(int passo)
+{
+    ExecutarAcao(this, [&] {
+        TConjuntoDados *grade = DadosCadastro();
+        if (!grade || grade->Vazio())
+            return;
+        const int linha = grade->Linha() + passo;
+        if (linha < 0 || linha >= grade->Quantidade())
+            return;
+        grdCadastro->setCurrentIndex(grade->index(linha, std::max(grdCadastro->currentIndex().column(), 0)));
+    });
+}
+
+void TF_Remessa::MoverParcelas(int passo)
+{
+    QAbstractItemModel *modelo = grdParcelas->model();
+    if (!modelo || modelo->rowCount() == 0)
+        return;
+    const int linha = std::clamp(grdParcelas->currentIndex().row() + passo, 0, modelo->rowCount() - 1);
+    grdParcelas->setCurrentIndex(modelo->index(linha, std::max(grdParcelas->currentIndex().column(), 0)));
+}
+
+void TF_Remessa::FiltrarCadastroClick()
+{
+    if (!DadosCadastro() || !FDicionario->FilterExecute())
+        return;
+    const QString filtro = FDicionario->FilterObj() ? FDicionario->FilterObj()->Resultado : QString();
+    btnFiltrarCadastro->setIcon(IconeFiltro(filtro.trimmed().isEmpty() ? 0 : 1));
+    CadastroMudou();
+}
+
+void TF_Remessa::FiltrarParcelasClick()
+{
+    if (!FFiltroParcelas->Executar())
+        return;
+    btnFiltrarParcelas->setIcon(IconeFiltro(0));
+    bool ativo = false;
+    try {
+        ativo = FParcelas->AplicarFiltro(FFiltroParcelas->Resultado);
+    } catch (const ERecusa &) {
+        FFiltroParcelas->LimpaFiltro();
+        CadastroMudou();
+        throw;
+    }
+    if (!ativo)
+        FFiltroParcelas->LimpaFiltro();
+    btnFiltrarParcelas->setIcon(IconeFiltro(ativo ? 1 : 0));
+    if (!FParcelas->Dados().Vazio())
+        grdParcelas->ExpandirTudo();
+    BotoesDados();
+}
+
+void TF_Remessa::BotoesDados()
+{
+    const TConjuntoDados *grade = DadosCadastro();
+    const bool existe = LayoutAtual() > 0;
+    const bool linhas = grade && !grade->Vazio();
+    btnAnteriorCadastro->setEnabled(existe && linhas && grade->Linha() > 0);
+    btnPosteriorCadastro->setEnabled(existe && linhas && grade->Linha() < grade->Quantidade() - 1);
+    const QString filtro = FDicionario && FDicionario->FilterObj() ? FDicionario->FilterObj()->Resultado : QString();
+    btnFiltrarCadastro->setEnabled(grade && (linhas || !filtro.trimmed().isEmpty()));
+    btnGerarDados->setEnabled(linhas && !TCadastroRemessa::Passos(LayoutAtual()).isEmpty());
 }
 
 void TF_Remessa::AtualizarOrdem()
@@ -686,6 +861,13 @@ void TF_Remessa::Botoes()
     btnCancelar->setEnabled(editando);
     btnFechar->setVisible(!editando);
     btnGerar->setEnabled(!editando);
+    const int linha = FLayouts.Ativo() ? FLayouts.Linha() : -1;
+    btnAnterior->setEnabled(!editando && existe && linha > 0);
+    btnPosterior->setEnabled(!editando && existe && linha >= 0 && linha < FLayouts.Quantidade() - 1);
+    btnAtualizar->setEnabled(!editando && !PaginaSecoes());
+    btnOpcoes->setEnabled(!editando && !FChaveGerencia.isEmpty());
+    btnImprimir->setVisible(!editando);
+    btnImprimir->setEnabled(existe);
     if (PaginaSecoes()) {
         const QListWidgetItem *atual = lstSecoes->currentItem();
         const TEntradaSecao entrada{atual ? atual->text() : QString(), CodigoSelecionado()};
@@ -706,6 +888,78 @@ bool TF_Remessa::PodeMudarPagina(int)
     return !FCicloLayout.EmEdicao() && !FCicloItem.EmEdicao() && LayoutAtual() > 0;
 }
 
+void TF_Remessa::MoverLayout(int passo)
+{
+    ExecutarAcao(this, [&] {
+        if (!FCicloLayout.Navegando() || !FCicloItem.Navegando() || FLayouts.Vazio())
+            return;
+        const int linha = FLayouts.Linha() + passo;
+        if (linha < 0 || linha >= FLayouts.Quantidade())
+            return;
+        grdLayouts->setCurrentIndex(FLayouts.index(linha, std::max(grdLayouts->currentIndex().column(), 1)));
+        if (PaginaSecoes())
+            AbrirPassos();
+    });
+}
+
+void TF_Remessa::AtualizarClick()
+{
+    ExecutarAcao(this, [&] {
+        if (PaginaSecoes() || !FCicloLayout.Navegando())
+            return;
+        AtualizarOrdem();
+        AtualizarLayouts(LayoutAtual());
+    });
+}
+
+TF_Remessa_Opcoes::TContexto TF_Remessa::ContextoOpcoes() const
+{
+    TF_Remessa_Opcoes::TContexto contexto;
+    contexto.Layout = LayoutAtual();
+    contexto.Secoes = PaginaSecoes();
+    contexto.Legenda = AuditStr.isEmpty() ? fremessa::Titulo : AuditStr;
+    contexto.ChaveGerencia = FChaveGerencia;
+    if (contexto.Secoes && FPassos.Ativo() && !FPassos.Vazio()) {
+        const int referencial = FPassos.Valor(QStringLiteral("REFERENCIAL")).toInt();
+        for (const TItemRemessa &item : TCadastroRemessa::Itens(contexto.Layout, CodigoSelecionado()))
+            if (item.Referencial == referencial)
+                contexto.Item = item;
+    }
+    return contexto;
+}
+
+void TF_Remessa::OpcoesDepois(const TF_Remessa_Opcoes &opcoes)
+{
+    if (PaginaSecoes()) {
+        const int linha = lstSecoes->currentRow();
+        AtualizarLayouts(LayoutAtual());
+        lstSecoes->setCurrentRow(linha);
+        if (opcoes.NovoItem().Referencial > 0)
+            FPassos.Localizar(QStringLiteral("REFERENCIAL"), opcoes.NovoItem().Referencial);
+        return;
+    }
+    AtualizarLayouts(opcoes.NovoLayout() > 0 ? opcoes.NovoLayout() : LayoutAtual());
+}
+
+void TF_Remessa::OpcoesClick()
+{
+    ExecutarAcao(this, [&] {
+        if (!FCicloLayout.Navegando() || !FCicloItem.Navegando() || FChaveGerencia.isEmpty())
+            return;
+        TF_Remessa_Opcoes opcoes(ContextoOpcoes(), FMotor, this);
+        opcoes.exec();
+        OpcoesDepois(opcoes);
+    });
+}
+
+void TF_Remessa::ImprimirClick()
+{
+    ExecutarAcao(this, [&] {
+        if (LayoutAtual() > 0)
+            TQReport1_Remessa::Imprimir(LayoutAtual(), AuditStr.isEmpty() ? fremessa::Titulo : AuditStr, FChavePesquisa);
+    });
+}
+
 void TF_Remessa::NovoClick()
 {
     ExecutarAcao(this, [&] { PaginaSecoes() ? FCicloItem.Novo() : FCicloLayout.Novo(); });
@@ -718,7 +972,8 @@ void TF_Remessa::EditarClick()
 
 void TF_Remessa::ExcluirClick()
 {
-    ExecutarAcao(this, [&] { PaginaSecoes() ? FCicloItem.Excluir() : FCicloLayout.Excluir(); });
+    ExecutarAcao(this, [&] { PaginaSecoes() ? FCicloItem.Excluir() : FCicloLayout.Excluir(); }, fremessa::Atencao,
+                 IDialogos::TIcone::Aviso);
 }
 
 void TF_Remessa::SalvarClick()
@@ -777,6 +1032,10 @@ void TF_Remessa::GerarClick(const QString &escolhido)
                 if (QFileInfo(arquivo).suffix().isEmpty())
                     arquivo += QStringLiteral(".prn");
             }
+            // The register rows of the data page, prepared for this layout
+            // (its filter asked) when it was not yet.
+            if (layout != FNumArquivo)
+                PrepararDados();
             QList<TItemRemessa> parametros = TCadastroRemessa::Parametros(layout);
             if (!parametros.isEmpty()) {
                 IniciarParametros(parametros, QDate::currentDate());
@@ -791,6 +1050,8 @@ void TF_Remessa::GerarClick(const QString &escolhido)
             TOpcoesGeracaoRemessa opcoes;
             opcoes.Arquivo = arquivo;
             opcoes.FiltroParcelas = FParcelas->Filtro();
+            opcoes.FiltroCadastro = DadosCadastro() ? FDicionario->GetFilter() : QStringLiteral("0=1");
+            opcoes.OrdemGrade = FOrdemCadastro;
             CalculoInicia();
             struct TFim {
                 ~TFim() { CalculoFinaliza(); }

@@ -4,6 +4,7 @@
 #include "ConjuntoDados.h"
 #include "ExecucaoLote.h"
 #include "F_Padrao.h"
+#include "F_Remessa_Opcoes.h"
 #include "GeracaoRemessa.h"
 #include "LayoutsRemessa.h"
 #include "MotorRemessa.h"
@@ -19,6 +20,9 @@ class QPushButton;
 class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
+class TConstrutorDeFiltro;
+class TDicionario_Dados;
+class TGradeDicionario;
 class TGradeKolt;
 class TParcelasRemessa;
 
@@ -85,9 +89,19 @@ public:
     QSpinBox *edTamanho = nullptr;
     QSpinBox *edDecimais = nullptr;
     QLineEdit *edDescricao = nullptr;
-    // "Dados Cadas&trais"
+    // "Dados Cadas&trais": the register grid (the dictionary's rows of the
+    // data source's register table, under the register filter) and the
+    // instalments of its current row, grouped by tax and carnê.
     TGradeKolt *grdCadastro = nullptr;
+    QCheckBox *ckLerTodosCadastro = nullptr;
+    QPushButton *btnAnteriorCadastro = nullptr;
+    QPushButton *btnPosteriorCadastro = nullptr;
+    QPushButton *btnFiltrarCadastro = nullptr;
     TGradeKolt *grdParcelas = nullptr;
+    QPushButton *btnAnteriorParcelas = nullptr;
+    QPushButton *btnPosteriorParcelas = nullptr;
+    QPushButton *btnGerarDados = nullptr;
+    QPushButton *btnFiltrarParcelas = nullptr;
     // "Erros"
     QPlainTextEdit *memErros = nullptr;
     // The bottom bar.
@@ -98,11 +112,34 @@ public:
     QPushButton *btnSalvar = nullptr;
     QPushButton *btnCancelar = nullptr;
     QPushButton *btnGerar = nullptr;
+    QPushButton *btnAnterior = nullptr;
+    QPushButton *btnPosterior = nullptr;
+    QPushButton *btnAtualizar = nullptr;
+    QPushButton *btnOpcoes = nullptr;
+    QPushButton *btnImprimir = nullptr;
     QPushButton *btnFechar = nullptr;
 
     TConjuntoDados FLayouts;
     TConjuntoDados FPassos;
-    TConjuntoDados FCadastro;
+    // The register grid's rows; null until the data page is prepared.
+    TConjuntoDados *DadosCadastro() const;
+    TParcelasRemessa &Parcelas() { return *FParcelas; }
+
+    // The data page's buttons.
+    void FiltrarCadastroClick();
+    void FiltrarParcelasClick();
+    void MoverCadastro(int passo);
+    void MoverParcelas(int passo);
+    // The bottom bar's previous and next layout, and refresh.
+    void MoverLayout(int passo);
+    void AtualizarClick();
+    // "&Imprimir": the layout's structure (TQReport1_Remessa).
+    void ImprimirClick();
+    // "&Opções": copies, exports and imports (TF_Remessa_Opcoes).
+    void OpcoesClick();
+    TF_Remessa_Opcoes::TContexto ContextoOpcoes() const;
+    // After the options: the lists read again, the copy or import shown.
+    void OpcoesDepois(const TF_Remessa_Opcoes &opcoes);
 
 protected:
     void FormShow() override;
@@ -120,7 +157,9 @@ private:
     void LayoutMudou();
     void AtualizarLista();
     void AbrirPassos();
-    void AbrirCadastro();
+    void PrepararDados();
+    void CadastroMudou();
+    void BotoesDados();
     void PrepararMotor();
     void Botoes();
     bool PaginaSecoes() const;
@@ -139,6 +178,11 @@ private:
     TLayoutRemessa FLayout;   // the layout edited or shown
     TItemRemessa FItem;       // the step or parameter edited
     std::unique_ptr<TParcelasRemessa> FParcelas;
+    std::unique_ptr<TConstrutorDeFiltro> FFiltroParcelas;
+    std::unique_ptr<TDicionario_Dados> FDicionario;
+    std::unique_ptr<TGradeDicionario> FGradeDicionario;
+    int FNumArquivo = 0;          // the layout the data page was prepared for
+    QString FOrdemCadastro;       // the register grid's order chosen by the clerk
     TLoteUnico FLoteUnico;
     QString FChavePesquisa;
     QString FChaveGerencia;

@@ -41,3 +41,32 @@ create table UVE_ARQUIVO_REMESSA_ITENS (
 
 -- A layout's lines, in the order a run reads them.
 create index UVE_ARQUIVO_REMESSA_ITENS_IX01 on UVE_ARQUIVO_REMESSA_ITENS (CODIGO_ARQUIVO, CODIGO_ITEM, PASSO);
+
+-- Simple field-list exports: a fixed-width line per row of a data source,
+-- FONTE_DADOS 0 the dictionary table TABELA_DICIONARIO, otherwise the query
+-- SQL_DADOS (one read-only statement, named parameters asked before it
+-- runs). The program only reads these rows.
+create table UVE_REMESSA_SIMPLES (
+  ID_ARQUIVO integer not null,
+  NOME_ARQUIVO varchar(20),
+  MODULO varchar(4),
+  FONTE_DADOS integer,
+  SQL_DADOS blob sub_type 1 segment size 80,
+  TABELA_DICIONARIO varchar(50),
+  constraint UVE_REMESSA_SIMPLES_PK primary key (ID_ARQUIVO)
+);
+
+-- The fields of a simple export in line order (POSICAO): the expression,
+-- its width, ALINHAMENTO 1 value at the left, TIPO_CAMPO 0 text, 1 number,
+-- 2 date, 3 amount. TIPO_PREENCHIMENTO is kept and not read.
+create table UVE_REMESSA_SIMPLES_ITENS (
+  ID_ARQUIVO integer not null,
+  POSICAO integer not null,
+  DESCRICAO varchar(30),
+  TAMANHO integer,
+  TIPO_PREENCHIMENTO integer,
+  EXPRESSAO varchar(255),
+  ALINHAMENTO integer,
+  TIPO_CAMPO integer,
+  constraint UVE_REMESSA_SIMPLES_ITENS_PK primary key (ID_ARQUIVO, POSICAO)
+);
