@@ -340,6 +340,33 @@ void TConsulta::Vincular(const QString &nome, const QVariant &valor)
     FSentenca->Query.bindValue(marcador, banco_ValorParaVincular(valor, FPostgres));
 }
 
+namespace {
+
+bool CampoTextoFixo(const QSqlField &campo)
+{
+    // The drivers give the server's own type code: Firebird's SQL_TEXT
+    // (with the nullable bit), PostgreSQL's bpchar.
+    constexpr int TipoCharFirebird = SQL_TEXT;
+    constexpr int TipoCharPostgres = 1042;
+    return campo.metaType().id() == QMetaType::QString
+        && ((campo.typeID() & ~1) == TipoCharFirebird || campo.typeID() == TipoCharPostgres);
+}
+
+// A fixed-width text without the blanks that fill it.
+QVariant banco_SemBrancosFinais(const QVariant &valor)
+{
+    if (valor.isNull())
+        return valor;
+    QString texto = valor.toString();
+    qsizetype fim = texto.size();
+    while (fim > 0 && texto.at(fim - 1) == u' ')
+        --fim;
+    texto.truncate(fim);
+    return texto;
+}
+
+} // namespace
+
 void TConsulta::Executar()
 {
     if (!FSentenca->Query.exec())
@@ -355,10 +382,19 @@ void TConsulta::LerColunas()
     if (sentenca.ColunasLidas)
         return;
     sentenca.Registro = sentenca.Query.record();
-    sentenca.BlobsTexto.clear();
+    sentenca.Colunas.clear();
+    for (int coluna = 0; coluna < sentenca.Registro.count(); ++coluna) {
+        const QSqlField campo = sentenca.Registro.field(coluna);
+        TSentencaPreparada::TColunaLida lida;
+        lida.TextoFixo = CampoTextoFixo(campo);
+        lida.Precisao = campo.precision();
+        sentenca.Colunas.append(lida);
+    }
     if (!FPostgres) {
-        for (const TColunaFirebird &coluna : banco_DescricaoFirebird(sentenca.Query, false))
-            sentenca.BlobsTexto.append((coluna.Tipo & ~1) == SQL_BLOB && coluna.Subtipo == isc_blob_text);
+        const QList<TColunaFirebird> descricao = banco_DescricaoFirebird(sentenca.Query, false);
+        for (int coluna = 0; coluna < descricao.size() && coluna < sentenca.Colunas.size(); ++coluna)
+            sentenca.Colunas[coluna].BlobTexto =
+                (descricao.at(coluna).Tipo & ~1) == SQL_BLOB && descricao.at(coluna).Subtipo == isc_blob_text;
     }
     sentenca.ColunasLidas = true;
 }
@@ -394,11 +430,12 @@ bool TConsulta::Proximo()
 
 QVariant TConsulta::Valor(int coluna) const
 {
-    const QSqlField campo = FSentenca->Registro.field(coluna);
-    const QVariant valor = ValorSemPreenchimento(campo, FSentenca->Query.value(coluna));
+    const TSentencaPreparada::TColunaLida lida = FSentenca->Colunas.value(coluna);
+    QVariant valor = FSentenca->Query.value(coluna);
+    if (lida.TextoFixo)
+        valor = banco_SemBrancosFinais(valor);
     // The Firebird driver gives a text blob as its UTF-8 bytes.
-    const QList<bool> &blobsTexto = FSentenca->BlobsTexto;
-    if (coluna < blobsTexto.size() && blobsTexto.at(coluna))
+    if (lida.BlobTexto)
         return valor.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QString::fromUtf8(valor.toByteArray()));
     // The PostgreSQL driver gives a bigint that is not negative as unsigned.
     if (valor.typeId() == QMetaType::ULongLong)
@@ -407,17 +444,17 @@ QVariant TConsulta::Valor(int coluna) const
     // a power of ten (1.1500000000000001 for 1.15), or the double the
     // column holds.
     // It is read as the amount it stands for, by the program's one rounding.
-    if (campo.precision() > 0 && campo.precision() <= 15 && valor.typeId() == QMetaType::Double && !valor.isNull())
-        return RoundDec(valor.toDouble(), campo.precision());
+    if (lida.Precisao > 0 && lida.Precisao <= 15 && valor.typeId() == QMetaType::Double && !valor.isNull())
+        return RoundDec(valor.toDouble(), lida.Precisao);
     return valor;
 }
 
 QSqlRecord TConsulta::Registro() const
 {
     QSqlRecord registro = FSentenca->Registro;
-    const QList<bool> &blobsTexto = FSentenca->BlobsTexto;
-    for (int coluna = 0; coluna < blobsTexto.size() && coluna < registro.count(); ++coluna) {
-        if (blobsTexto.at(coluna)) {
+    const QList<TSentencaPreparada::TColunaLida> &colunas = FSentenca->Colunas;
+    for (int coluna = 0; coluna < colunas.size() && coluna < registro.count(); ++coluna) {
+        if (colunas.at(coluna).BlobTexto) {
             QSqlField campo = registro.field(coluna);
             campo.setMetaType(QMetaType(QMetaType::QString));
             registro.replace(coluna, campo);
@@ -606,30 +643,9 @@ void ExecutarUmaVezNaSessao(const QSqlDatabase &conexao, const QString &sql)
 
 // ---- Fixed-width text
 
-namespace {
-
-bool CampoTextoFixo(const QSqlField &campo)
-{
-    // The drivers give the server's own type code: Firebird's SQL_TEXT
-    // (with the nullable bit), PostgreSQL's bpchar.
-    constexpr int TipoCharFirebird = SQL_TEXT;
-    constexpr int TipoCharPostgres = 1042;
-    return campo.metaType().id() == QMetaType::QString
-        && ((campo.typeID() & ~1) == TipoCharFirebird || campo.typeID() == TipoCharPostgres);
-}
-
-} // namespace
-
 QVariant ValorSemPreenchimento(const QSqlField &campo, const QVariant &valor)
 {
-    if (valor.isNull() || !CampoTextoFixo(campo))
-        return valor;
-    QString texto = valor.toString();
-    qsizetype fim = texto.size();
-    while (fim > 0 && texto.at(fim - 1) == u' ')
-        --fim;
-    texto.truncate(fim);
-    return texto;
+    return CampoTextoFixo(campo) ? banco_SemBrancosFinais(valor) : valor;
 }
 
 // ---- Placeholders

@@ -8,6 +8,7 @@
 #include "Parametros.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTimer>
@@ -594,13 +595,52 @@ QVariantList TConjuntoDados::LinhaDaConsulta(const TConsulta &consulta, const QL
     return linha;
 }
 
+namespace {
+
+// Texts that repeat down a column (a module, a state, a description) kept
+// once: the rows of a large result then share one copy of each instead of
+// holding one per row. Only short texts, and only the first distinct ones
+// of each column, are kept.
+class conj_TextosRepetidos
+{
+public:
+    void Compartilhar(QVariantList &linha)
+    {
+        if (FPorColuna.size() < linha.size())
+            FPorColuna.resize(linha.size());
+        for (int i = 0; i < linha.size(); ++i) {
+            QVariant &valor = linha[i];
+            if (valor.typeId() != QMetaType::QString || valor.isNull())
+                continue;
+            const QString *texto = static_cast<const QString *>(valor.constData());
+            if (texto->size() > TamanhoMaximo)
+                continue;
+            QSet<QString> &textos = FPorColuna[i];
+            const auto guardado = textos.constFind(*texto);
+            if (guardado != textos.constEnd())
+                valor = QVariant(*guardado);
+            else if (textos.size() < Quantos)
+                textos.insert(*texto);
+        }
+    }
+
+private:
+    static constexpr int TamanhoMaximo = 60;
+    static constexpr int Quantos = 256;
+    QList<QSet<QString>> FPorColuna;
+};
+
+} // namespace
+
 // The rows of the result, up to the first one parar accepts (then parou).
 QList<QVariantList> TConjuntoDados::LerLinhas(TConsulta &consulta, const QList<TCampo> &campos,
                                               const QList<int> &colunas, const TParada &parar, bool *parou)
 {
     QList<QVariantList> linhas;
+    conj_TextosRepetidos repetidos;
     while (consulta.Proximo()) {
         linhas.append(LinhaDaConsulta(consulta, campos, colunas));
+        repetidos.Compartilhar(linhas.last());
         if (parar && parar(linhas.last())) {
             *parou = true;
             break;

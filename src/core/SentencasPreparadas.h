@@ -27,9 +27,18 @@ struct TSentencaPreparada
     qulonglong Sessao;      // the connection's session when it was prepared
     size_t Hash = 0;        // qHash(Texto), to find it quickly
 
+    // How each column's values are read (TConsulta::Valor), known once so
+    // that reading a value does not ask the record again.
+    struct TColunaLida
+    {
+        bool TextoFixo = false;   // padded with blanks by the server
+        bool BlobTexto = false;   // Firebird: a text blob, given as UTF-8 bytes
+        int Precisao = 0;         // decimals of a number column
+    };
+
     bool ColunasLidas = false;
     QSqlRecord Registro;    // the result's columns
-    QList<bool> BlobsTexto; // Firebird: which result columns are text blobs
+    QList<TColunaLida> Colunas;
 };
 
 // The statements prepared on each connection, lent out one user at a time:

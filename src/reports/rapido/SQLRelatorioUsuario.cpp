@@ -233,6 +233,9 @@ TSentencaRelatorio MontarRelatorioUsuario(const QList<TCampoDicionario> &campos,
     relusu::TMontagem m;
     m.Tables = NomeSQL(opcoes.Tabela) + QStringLiteral(" A ");
     const QString chave = NomeSQL(opcoes.Chave);
+    // Rows of the same first column follow the key: every page of rows on
+    // demand then continues the one order the first page started.
+    const QString chaveUnica = NomeSQL(opcoes.ChaveUnica);
     for (const TCampoDicionario &campo : campos) {
         if (!campo.Selecionar)
             continue;
@@ -270,7 +273,7 @@ TSentencaRelatorio MontarRelatorioUsuario(const QList<TCampoDicionario> &campos,
     TSentencaRelatorio sentenca;
     sentenca.SQL = select + QStringLiteral("\r\nFrom ") + m.Tables + QStringLiteral(" \r\n")
         + (execucao ? QStringLiteral("Left Join KOLT_Execucao Ad on (Ad.ID_Execucao = A.ID_Execucao)") : QString())
-        + QStringLiteral("\r\nWhere ( ") + filtro + QStringLiteral(" ) \r\nOrder by 1 ");
+        + QStringLiteral("\r\nWhere ( ") + filtro + QStringLiteral(" ) \r\nOrder by 1, A.") + chaveUnica + u' ';
 
     // The columns in the statement's order, then moved to the places the
     // clerk gave the fields.

@@ -57,6 +57,7 @@ struct TOpcoesRelatorioUsuario
 {
     QString Tabela = QStringLiteral("KOLT_LDIVIDA");   // the register
     QString Chave = QStringLiteral("D019");            // its identification column
+    QString ChaveUnica = QStringLiteral("D000");       // its primary key, last in the order
     QString Modulo = QStringLiteral("KOLT");
     QString Competencia;                               // the current competence
     QString Filtro;                                    // the composer's condition; empty: none
