@@ -4,20 +4,31 @@
 #include "BancoTeste.h"
 #include "ConfiguracaoAjuizamento.h"
 #include "ControleProgresso.h"
+#include "CoresLegenda.h"
 #include "DadosTeste.h"
+#include "DialogosTeste.h"
 #include "EnvioLotesAjuizamento.h"
 #include "FuncoesDB.h"
 #include "GeracaoArquivosAjuizamento.h"
 #include "Info.h"
+#include "JanelaTeste.h"
 #include "LogKit.h"
 #include "LotesKit.h"
 #include "Parametros.h"
+#include "PartesProcesso.h"
 #include "PdfUmaPagina.h"
 #include "Sessoes.h"
 #include "TJSPWebService.h"
 #include "TamanhoKit.h"
 #include "TribunalSPTeste.h"
 #include "ZipArquivo.h"
+#include "frmEnviarArquivosAjuizamento.h"
+#include "frmGerarArquivosAjuizamento.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
 
 #include <gtest/gtest.h>
 
@@ -91,15 +102,16 @@ void DefinirParametroKolt(const QString &codigo, const QString &valor)
 
 // Filing kits generated, signed and sent against the São Paulo court's
 // double, on both servers.
-class KitsAjuizamento : public TesteBanco
+template <class TBase>
+class TCenarioKits : public TBase
 {
 protected:
     void SetUp() override
     {
-        TesteBanco::SetUp();
+        TBase::SetUp();
         FInfo = Info;
         FAmbiente = std::make_unique<TAmbienteTribunal>();
-        Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO, INTRUSO) "
+        this->Banco().Executar(QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO, INTRUSO) "
                                         "values (5, 'ANA', 'Ana Clara', 'N')"));
         Info.Codigo_Usuario = 5;
         Info.Cliente.Estado = QStringLiteral("SP");
@@ -124,7 +136,7 @@ protected:
         Sessoes().close();
         FAmbiente.reset();
         Info = FInfo;
-        TesteBanco::TearDown();
+        TBase::TearDown();
     }
 
     int Lote(int status = 1, int tipo = 1)
@@ -230,6 +242,10 @@ protected:
 private:
     TInfo FInfo;
     std::unique_ptr<TAmbienteTribunal> FAmbiente;
+};
+
+class KitsAjuizamento : public TCenarioKits<TesteBanco>
+{
 };
 
 TEST(TamanhoKit, LimitesDoTribunal)
@@ -737,3 +753,101 @@ TEST_P(KitsAjuizamento, OutroProcuradorFicaDeFora)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, KitsAjuizamento, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+TEST(CoresLegenda, TextoDaCor)
+{
+    EXPECT_EQ(TCoresLegenda::LerCor(QStringLiteral("$00DFFECF")), QColor(207, 254, 223));
+    EXPECT_EQ(TCoresLegenda::TextoCor(QColor(207, 254, 223)), QStringLiteral("$00DFFECF"));
+    EXPECT_EQ(TCoresLegenda::LerCor(QStringLiteral("clRed")), QColor(Qt::red));
+    EXPECT_FALSE(TCoresLegenda::LerCor(QStringLiteral("$00XYZ")).isValid());
+    EXPECT_EQ(TCoresLegenda::PadraoDe(QStringLiteral("shpFalha")), QColor(255, 225, 225));
+}
+
+// Both windows offscreen: a lot's kits generated and sent to the double.
+class JanelasKits : public TCenarioKits<TesteJanela<TesteBanco>>
+{
+protected:
+    void CadastrarProcurador()
+    {
+        Banco().Executar(QStringLiteral("insert into KOLT_PROCURADORES_TIPOS (ID_TIPO, DS_TIPO, ST_TIPO, AC_PETICIONA_INICIAL, "
+                                        "AC_PETICIONA_INTERMEDIARIO, AC_INTIMACAO) values (2, 'Procurador', 1, 1, 1, 1)"));
+        Banco().Executar(QStringLiteral("update KOLT_PROCURADORES set TP_PROCURADOR = 2, CERTIFICADO = 'Procurador Teste' "
+                                        "where ID_PROCURADOR = %1").arg(Procurador));
+        Banco().Executar(QStringLiteral("insert into KOLT_VARAS (ID_VARA, NR_VARA, DS_VARA, ST_VARA) values (10, 1, 'Vara', 1)"));
+        Banco().Executar(QStringLiteral("insert into KOLT_PROCURADORES_VARAS (ID_PROCURADOR_VARA, ID_PROCURADOR, ID_VARA, "
+                                        "ST_PROCURADOR_VARA) values (1, %1, 10, 1)").arg(Procurador));
+        GravarConfiguracao(3, QStringLiteral("10"));
+        GravarConfiguracao(23, TAutoridadeTeste::Instituicao());
+    }
+};
+
+TEST_P(JanelasKits, DoKitAoAjuizamentoPelasJanelas)
+{
+    TDialogosTeste dialogos;
+    CadastrarProcurador();
+    RegistrarProcuradorLogado();
+    struct TRemoverFabrica
+    {
+        ~TRemoverFabrica() { TFabrica<IProcuradorLogado>::Remover(); }
+    } removerFabrica;
+    Banco().Executar(QStringLiteral("insert into KOLT_PETICIONA_PERFIS (ID_PERFIL, DS_PERFIL, TP_PERFIL) values (1, 'Perfil Teste', 0)"));
+    Banco().Executar(QStringLiteral("insert into KOLT_PETICIONA_PERFIS_INI (ID_PERFIL, ID_PETICAO, CDA_UNICO, ID_CDA) values (1, 10, 1, 11)"));
+    GravarConfiguracao(15, QStringLiteral("1"));
+    const int lote = Lote();
+    const int execucao = Execucao(lote);
+    {
+        TfrmGerarArquivosAjuizamento janela(nullptr, nullptr, false);
+        janela.Renderizador = &Renderizador;
+        janela.resize(900, 600);
+        EXPECT_FALSE(janela.btAvancar->isEnabled());
+        janela.Marcar(lote, true);
+        EXPECT_EQ(janela.LotesSelecionados(), 1);
+        EXPECT_EQ(janela.lbSelecao->text(), QStringLiteral("  1 lote selecionado"));
+        Capturar(janela, QStringLiteral("kits_gerar_lotes"));
+        janela.btAvancar->click();
+        ASSERT_EQ(janela.pgPaginas->currentIndex(), 1);
+        EXPECT_EQ(janela.edPerfil->text(), QStringLiteral("1 - Perfil Teste"));
+        EXPECT_EQ(janela.btAvancar->text(), QStringLiteral("Ger&ar"));
+        EXPECT_EQ(janela.lbEtapa->text(), QStringLiteral("Gerar Arquivos de Ajuizamento Eletrônico\n  1 lote selecionado"));
+        Capturar(janela, QStringLiteral("kits_gerar_opcoes"));
+        janela.btAvancar->click();
+        ASSERT_EQ(dialogos.mensagens.size(), 1);
+        EXPECT_EQ(dialogos.mensagens.at(0).texto,
+                  QStringLiteral("Execução(ões) do lote gerada(s) com sucesso!\nExecuções agora estão disponíveis para envio."));
+        EXPECT_EQ(janela.pgPaginas->currentIndex(), 0);
+        janela.pgPaginas->setCurrentIndex(1);
+        Capturar(janela, QStringLiteral("kits_gerar_log"));
+    }
+    EXPECT_EQ(StEnvio(execucao), 0);
+    EXPECT_EQ(StatusLote(lote), 2);
+
+    TTribunalSPTeste tribunal;
+    Banco().Executar(QStringLiteral("insert into ROJ_URL_SISTEMA (ID_SISTEMA, URL) values (6, '%1')").arg(tribunal.Url()));
+    {
+        TfrmEnviarArquivosAjuizamento janela(nullptr, nullptr);
+        janela.resize(900, 600);
+        ASSERT_EQ(janela.Lotes().size(), 1);
+        EXPECT_EQ(janela.Lotes().at(0).SemEnvio, 1);
+        EXPECT_FALSE(janela.btEnviar->isEnabled());
+        janela.Marcar(0, true);
+        EXPECT_TRUE(janela.btEnviar->isEnabled());
+        Capturar(janela, QStringLiteral("kits_enviar_lotes"));
+        janela.btEnviar->click();
+        for (const auto &mensagem : dialogos.mensagens.mid(1))
+            ADD_FAILURE() << mensagem.titulo.toStdString() << ": " << mensagem.texto.toStdString();
+        EXPECT_TRUE(janela.Lotes().isEmpty());
+        EXPECT_FALSE(janela.btInterromper->isVisible());
+        Capturar(janela, QStringLiteral("kits_enviar_fim"));
+    }
+    EXPECT_EQ(StEnvio(execucao), 1);
+    EXPECT_EQ(StatusLote(lote), 3);
+
+    // The user's legend colour replaces the default of its box only.
+    TCoresLegenda cores;
+    cores.Gravar(QStringLiteral("shpOK"), QColor(1, 2, 3));
+    const TCoresLegenda lidas;
+    EXPECT_EQ(lidas.Cor(QStringLiteral("shpOK")), QColor(1, 2, 3));
+    EXPECT_EQ(lidas.Cor(QStringLiteral("shpFalha")), QColor(255, 225, 225));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, JanelasKits, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
