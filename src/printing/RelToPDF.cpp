@@ -94,7 +94,8 @@ int reltopdf_Origem(const TConjuntoDados &tbDados)
     return tbDados.Valor(1).toInt();
 }
 
-void reltopdf_Renderizar(TF_Imprime_Rel_Gerado &motor, QByteArray &AStream, QStringList *ARParams)
+void reltopdf_Renderizar(TF_Imprime_Rel_Gerado &motor, QByteArray &AStream, QStringList *ARParams,
+                         int *APaginas = nullptr)
 {
     if (motor.LayoutRel().Relatorio.isEmpty())
         throw EKoltErro(QStringLiteral("Relatório Sem Moldura para ser Impresso ou Visualizado"));
@@ -117,7 +118,10 @@ void reltopdf_Renderizar(TF_Imprime_Rel_Gerado &motor, QByteArray &AStream, QStr
     int refCertidao = 0;
     motor.DefinirCodigoValidacao(layout, codigo, reltopdf_Origem(motor.TB_Dados), refCertidao);
     std::unique_ptr<TRelatorioLayout> relatorio = motor.CriarRelatorio(layout, contarPaginas);
-    AStream = relatorio->PrepararPaginas().PDF();
+    const TPaginasPreparadas &paginas = relatorio->PrepararPaginas();
+    AStream = paginas.PDF();
+    if (APaginas)
+        *APaginas = paginas.Quantidade();
 }
 
 void reltopdf_Gravar(const QByteArray &bytes, const QString &AFileName)
@@ -147,12 +151,13 @@ void reltopdf_Paginas(const QByteArray &BlobF, QByteArray &stream,
 
 } // namespace
 
-void RelToPDF(int AIDRelatorio, TConjuntoDados &ADataSetOrigem, QByteArray &AStream, QStringList *ARParams)
+void RelToPDF(int AIDRelatorio, TConjuntoDados &ADataSetOrigem, QByteArray &AStream, QStringList *ARParams,
+              int *APaginas)
 {
     TF_Imprime_Rel_Gerado motor;
     motor.AbrirLayout(AIDRelatorio);
     motor.CopiarMestre(ADataSetOrigem);
-    reltopdf_Renderizar(motor, AStream, ARParams);
+    reltopdf_Renderizar(motor, AStream, ARParams, APaginas);
 }
 
 void RelToPDF(int AIDRelatorio, TConjuntoDados &ADataSetOrigem, const QString &AFileName, QStringList *ARParams)

@@ -251,6 +251,8 @@ void TTribunalSPTeste::Atender(QSslSocket *socket, const QByteArray &corpo, cons
         }
     }
     Chamadas.append(chamada);
+    if (AoReceber)
+        AoReceber(chamada);
 
     std::optional<TFalha> falha = FFalhas.isEmpty() ? std::nullopt : std::optional<TFalha>(FFalhas.dequeue());
     // A court that dropped a connection is gone: the client's own retries

@@ -9,6 +9,7 @@
 #include <QQueue>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // A double of the São Paulo court's filing service over TLS on 127.0.0.1.
@@ -150,6 +151,8 @@ public:
     static QString ZipBase64(const QList<QPair<QString, QByteArray>> &entradas);
 
     QList<TChamada> Chamadas;
+    // Called with each request as it arrives, before the double answers.
+    std::function<void(const TChamada &)> AoReceber;
     // Of the last confirmaLogon.
     bool AssinaturaValida = false;
     bool DesafioValido = false;

@@ -181,6 +181,13 @@ create table KOLT_PETICIONAMENTO (
   ST_ENVIO smallint,
   DT_HR_PROTOCOLO timestamp,
   XML_ENVIO bytea,
+  -- A filing kit: its lot, its archive (the court's reply archive once
+  -- filed), the text of its last send failure, who sent it.
+  ID_LOTE integer,
+  ZIP_ENVIO bytea,
+  LOG_RETORNO varchar(1000),
+  ID_USUARIO integer,
+  ID_PROCURADOR integer,
   constraint KOLT_PETICIONAMENTO_PK primary key (ID_PETICIONAMENTO),
   constraint KOLT_PETICIONAMENTO_FK01 foreign key (ID_EXECUCAO) references KOLT_EXECUCAO (ID_EXECUCAO)
 );
@@ -360,6 +367,8 @@ create table KOLT_PENHORA_PROJECAO (
 create sequence KOLT_PENHORA_G01;
 create sequence KOLT_DEPOSITOS_JUDICIAIS_G01;
 create sequence KOLT_DEPOSITOS_JUDICIAIS_FR_G01;
+-- The keys of the filings.
+create sequence KOLT_PETICIONAMENTO_G01;
 
 -- Amendments of the debts' origin instalments; ESTORNO 'N' in force, 'S'
 -- reversed. TIPO_LANCAMENTO 0 increase, 1 decrease; FORMA_DE_CALCULO 0 spread

@@ -1,0 +1,274 @@
+#include "EnvioLotesAjuizamento.h"
+
+#include "AjuizamentoManual.h"
+#include "Auditoria.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "ConfiguracaoAjuizamento.h"
+#include "ControleProgresso.h"
+#include "FuncoesTexto.h"
+#include "GeracaoArquivosAjuizamento.h"
+#include "Info.h"
+#include "LogKit.h"
+#include "Parametros.h"
+#include "TJSPProcesso.h"
+#include "TJWebService.h"
+
+#include <QDateTime>
+#include <QThread>
+
+namespace envio_kit {
+
+bool Sim(const QString &valor)
+{
+    return valor == QStringLiteral("S");
+}
+
+QDateTime DataProtocolo(const QString &texto)
+{
+    const QString limpo = texto.trimmed();
+    QDateTime data = QDateTime::fromString(limpo.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!data.isValid())
+        data = QDateTime(QDate::fromString(limpo.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    return data;
+}
+
+void GravarPeticionamento(const TValoresSQL &valores, bool comZip)
+{
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = :ST_ENVIO, LOG_RETORNO = :LOG_RETORNO, "
+                               "DT_HR_PROTOCOLO = :DT_HR_PROTOCOLO, ID_USUARIO = :ID_USUARIO, ID_PROCURADOR = :ID_PROCURADOR%1 "
+                               "where ID_PETICIONAMENTO = :ID_PETICIONAMENTO")
+                    .arg(comZip ? QStringLiteral(", ZIP_ENVIO = :ZIP_ENVIO") : QString()),
+                valores);
+}
+
+} // namespace envio_kit
+
+using namespace envio_kit;
+
+TParametrosEnvioKit TParametrosEnvioKit::Ler()
+{
+    TParametrosEnvioKit p;
+    p.Acordo = Sim(ParametroValor(QStringLiteral("PEAJUACO"), QStringLiteral("KOLT"), QStringLiteral("N")).toString()) ? 1 : 0;
+    p.AssinarCDA = Sim(LerConfiguracao(36, QStringLiteral("N")));
+    p.RegerarPeticao = Sim(LerConfiguracao(38, QStringLiteral("N")));
+    p.VinculoProcurador = Sim(LerConfiguracao(ConfigAjuizamento::SomenteProcuradorDaExecucao));
+    p.Vara = LerConfiguracao(ConfigAjuizamento::VaraAjuizamento).toInt();
+    p.CertificadoInstituicao = ::CertificadoInstituicao();
+    p.CertificadoProcurador = CertificadoProcuradorLogado();
+    return p;
+}
+
+TEnvioLotesAjuizamento::TEnvioLotesAjuizamento(TTJWebService &cliente, const TParametrosEnvioKit &parametros,
+                                               TModeloLogKit *log, IControleProgresso *progressoLotes,
+                                               IControleProgresso *progressoExecucoes)
+    : FCliente(cliente)
+    , FParametros(parametros)
+    , FLog(log)
+    , FProgressoLotes(progressoLotes)
+    , FProgressoExecucoes(progressoExecucoes)
+    , FPausa([](int ms) { QThread::msleep(ulong(ms)); })
+{
+}
+
+void TEnvioLotesAjuizamento::Conectar()
+{
+    bool conectado = false;
+    for (int tentativa = 0; tentativa < TentativasLogon && !conectado; ++tentativa) {
+        try {
+            conectado = FCliente.SolicitaLogon(FParametros.CertificadoInstituicao);
+        } catch (const EKoltErro &) {
+            conectado = false;
+        }
+        if (!conectado)
+            FPausa(PausaLogonMs);
+    }
+    if (!conectado)
+        conectado = FCliente.SolicitaLogon(FParametros.CertificadoInstituicao);
+    if (!conectado) {
+        TTJProxy::Liberar();
+        throw ERecusa(TituloConexao, QStringLiteral("Erro ao conectar no serviço do tribunal!\n%1: %2")
+                                         .arg(FCliente.GetCodigo())
+                                         .arg(FCliente.GetDescricao()));
+    }
+}
+
+QString TEnvioLotesAjuizamento::NumeroCNJ(const QString &protocolo)
+{
+    return Digitos(protocolo).left(25);
+}
+
+QString TEnvioLotesAjuizamento::NumeroProcesso(const QString &protocolo)
+{
+    return NumeroCNJ(protocolo).left(9);
+}
+
+TReivindicacaoKit TEnvioLotesAjuizamento::Reivindicar(int idPeticionamento, int idExecucao, int acordo,
+                                                      const QString &conexao)
+{
+    TReivindicacaoKit r;
+    TTransacao unidade(conexao);
+    TConsulta reivindicar(conexao);
+    reivindicar.Preparar(QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 4, LOG_RETORNO = 'Processando' "
+                                        "where ID_PETICIONAMENTO = :ID and ST_ENVIO = 0"));
+    reivindicar.Vincular(QStringLiteral("ID"), idPeticionamento);
+    reivindicar.Executar();
+    r.Enviar = reivindicar.LinhasAfetadas() == 1;
+    if (r.Enviar) {
+        r.StatusExecucao = ValorUnicoSQL(conexao, QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = :E"),
+                                         {{QStringLiteral("E"), idExecucao}})
+                               .toInt();
+        r.DividasImpedidas = ValorUnicoSQL(conexao,
+                                           QStringLiteral("select count(1) from KOLT_LDIVIDA GL where GL.D000 > 0 "
+                                                          "and GL.ID_EXECUCAO = :E and GL.D029 not in (0, :ACORDO)"),
+                                           {{QStringLiteral("E"), idExecucao}, {QStringLiteral("ACORDO"), acordo}})
+                                 .toInt();
+    }
+    unidade.Confirmar();
+    return r;
+}
+
+QList<TEnvioLotesAjuizamento::TKit> TEnvioLotesAjuizamento::LerKits(const TLoteEnvioKit &lote) const
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select GP.ID_PETICIONAMENTO, GP.ID_EXECUCAO, GP.ID_LAYOUT_PETICAO, GP.XML_ENVIO, GP.ZIP_ENVIO "
+                                     "from KOLT_PETICIONAMENTO GP join KOLT_EXECUCAO GE on (GE.ID_EXECUCAO = GP.ID_EXECUCAO "
+                                     "and GE.ID_PROCURADOR = :ID_PROCURADOR_LOTE) "
+                                     "where GP.ST_ENVIO = 0 and GP.ID_LOTE = :ID_LOTE and GP.ST_PETICIONAMENTO = 0 "
+                                     "order by GP.ID_EXECUCAO"));
+    consulta.Vincular(QStringLiteral("ID_PROCURADOR_LOTE"), lote.IdProcurador);
+    consulta.Vincular(QStringLiteral("ID_LOTE"), lote.IdLote);
+    consulta.Executar();
+    QList<TKit> kits;
+    while (consulta.Proximo())
+        kits.append({consulta.Valor(0).toInt(), consulta.Valor(1).toInt(), consulta.Valor(2).toInt(),
+                     consulta.Valor(3).toByteArray(), consulta.Valor(4).toByteArray()});
+    return kits;
+}
+
+void TEnvioLotesAjuizamento::Enviar(const QList<TLoteEnvioKit> &lotes, int idProcuradorLogado)
+{
+    if (FProgressoLotes)
+        FProgressoLotes->InitProgress(int(lotes.size()), QStringLiteral("Enviado(s) lote(s)"), false);
+    for (const TLoteEnvioKit &lote : lotes) {
+        if (FParametros.VinculoProcurador && lote.IdProcurador != idProcuradorLogado) {
+            if (FProgressoLotes)
+                FProgressoLotes->UpdateProgress();
+            continue;
+        }
+        const QList<TKit> kits = LerKits(lote);
+        if (FProgressoExecucoes)
+            FProgressoExecucoes->InitProgress(int(kits.size()), QStringLiteral("Enviando execuções do lote"), true);
+        int enviadas = 0;
+        int comErro = 0;
+        bool parar = false;
+        for (const TKit &kit : kits) {
+            if (EnviarKit(lote, kit, idProcuradorLogado))
+                ++enviadas;
+            else
+                ++comErro;
+            if (FProgressoExecucoes)
+                FProgressoExecucoes->UpdateProgress(QStringLiteral(" - Enviadas: %1 / Com erro: %2").arg(enviadas).arg(comErro));
+            parar = FProgressoLotes && FProgressoLotes->ParadaSolicitada();
+            if (parar)
+                break;
+        }
+        FecharLote(lote);
+        if (parar || (FProgressoLotes && FProgressoLotes->ParadaSolicitada()))
+            break;
+        if (FProgressoLotes)
+            FProgressoLotes->UpdateProgress();
+    }
+    if (FProgressoExecucoes)
+        FProgressoExecucoes->EndProgress();
+    if (FProgressoLotes)
+        FProgressoLotes->EndProgress();
+}
+
+bool TEnvioLotesAjuizamento::EnviarKit(const TLoteEnvioKit &lote, const TKit &kit, int idProcuradorLogado)
+{
+    const TReivindicacaoKit r = Reivindicar(kit.IdPeticionamento, kit.IdExecucao, FParametros.Acordo, AliasPadrao);
+    if (!r.Enviar)
+        return false;   // taken or changed elsewhere: nothing written
+    TValoresSQL valores = {{QStringLiteral("ID_PETICIONAMENTO"), kit.IdPeticionamento},
+                           {QStringLiteral("ID_PROCURADOR"), idProcuradorLogado},
+                           {QStringLiteral("ID_USUARIO"), QVariant(QMetaType(QMetaType::Int))},
+                           {QStringLiteral("DT_HR_PROTOCOLO"), QVariant(QMetaType(QMetaType::QDateTime))}};
+    if (r.DividasImpedidas > 0 || r.StatusExecucao != 2) {
+        const QString motivo = r.StatusExecucao == 2
+                                   ? TextoDividasImpedidas
+                                   : QStringLiteral("A execução não se encontra mais em ajuizamento. Situação atual: ")
+                                         + TLotesKit::TextoStatusExecucao(r.StatusExecucao);
+        valores << std::pair{QStringLiteral("ST_ENVIO"), QVariant(2)} << std::pair{QStringLiteral("LOG_RETORNO"), QVariant(motivo)};
+        TTransacao unidade(AliasPadrao);
+        GravarPeticionamento(valores, false);
+        unidade.Confirmar();
+        if (FLog)
+            FLog->Adicionar(kit.IdExecucao, motivo, 1);
+        return false;
+    }
+
+    TTJSPProcesso processo;
+    processo.TJ = Info.Cliente.Estado == QStringLiteral("SP") ? tjSP : tjRJ;
+    processo.Load(kit.XML, kit.Zip);
+    if (processo.TJ == tjSP && FParametros.RegerarPeticao && FRenderizador) {
+        const QString nome = QStringLiteral("Peticao%1.pdf").arg(kit.IdExecucao);
+        const TDocumentoKit peticao = FRenderizador->Peticao(kit.Layout, kit.IdExecucao);
+        TZipArquivo &zip = *processo.Zip();
+        for (int n = 0; n < zip.Count(); ++n)
+            if (zip.Nome(n) == nome)
+                zip.DefinirConteudo(n, peticao.Bytes);
+    }
+    bool aceito = false;
+    ChamadaRegistrada(kit.IdPeticionamento, 0, QStringLiteral("Ajuizamento"), [&] {
+        aceito = FCliente.Ajuizamento(processo, FParametros.AssinarCDA, FParametros.CertificadoProcurador);
+    });
+
+    TTransacao unidade(AliasPadrao);
+    if (aceito) {
+        const QString protocolo = FCliente.GetResposta(QStringLiteral("Protocolo"));
+        const QDateTime data = DataProtocolo(FCliente.GetResposta(QStringLiteral("DataHora")));
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = :DT_RETORNO_FORUM, PR_EXECUCAO = :PR_EXECUCAO, "
+                                   "PR_EXECUCAO_ANO = :PR_EXECUCAO_ANO, STATUS = (case when (STATUS = 2) then :STATUS else STATUS end), "
+                                   "ID_VARA = :ID_VARA, ID_PROCURADOR = :ID_PROCURADOR, ID_CARTORIO = 0, PROCESSO_CNJ = :PROCESSO_CNJ "
+                                   "where ID_EXECUCAO = :ID_EXECUCAO"),
+                    {{QStringLiteral("DT_RETORNO_FORUM"), data},
+                     {QStringLiteral("PR_EXECUCAO"), NumeroProcesso(protocolo)},
+                     {QStringLiteral("PR_EXECUCAO_ANO"), data.date().year()},
+                     {QStringLiteral("STATUS"), TAjuizamentoManual::StatusAjuizado(true, lote.TipoLote)},
+                     {QStringLiteral("ID_VARA"), FParametros.Vara},
+                     {QStringLiteral("ID_PROCURADOR"), idProcuradorLogado},
+                     {QStringLiteral("PROCESSO_CNJ"), NumeroCNJ(protocolo)},
+                     {QStringLiteral("ID_EXECUCAO"), kit.IdExecucao}});
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = :ID_EXECUCAO"),
+                    {{QStringLiteral("ID_EXECUCAO"), kit.IdExecucao}});
+        valores[2].second = Info.Codigo_Usuario;
+        valores[3].second = data;
+        valores << std::pair{QStringLiteral("ST_ENVIO"), QVariant(1)}
+                << std::pair{QStringLiteral("LOG_RETORNO"), QVariant(QMetaType(QMetaType::QString))}
+                << std::pair{QStringLiteral("ZIP_ENVIO"), QVariant(FCliente.getLastZip().Salvar())};
+        GravarPeticionamento(valores, true);
+    } else {
+        const QString erro = QStringLiteral("%1: %2").arg(FCliente.GetCodigo()).arg(FCliente.GetDescricao()).left(950);
+        valores << std::pair{QStringLiteral("ST_ENVIO"), QVariant(4)} << std::pair{QStringLiteral("LOG_RETORNO"), QVariant(erro)};
+        GravarPeticionamento(valores, false);
+        if (FLog)
+            FLog->Adicionar(kit.IdExecucao, erro, 1);
+    }
+    unidade.Confirmar();
+    if (aceito && FLog)
+        FLog->Adicionar(kit.IdExecucao, QStringLiteral("Execução enviada ao tribunal."), 0);
+    return aceito;
+}
+
+void TEnvioLotesAjuizamento::FecharLote(const TLoteEnvioKit &lote)
+{
+    TTransacao unidade(AliasPadrao);
+    TAjuizamentoManual::FecharLoteEnviado(lote.IdLote);
+    AuditarNoPrograma(QStringLiteral("Ajuizou execuções do lote %1 - %2 através de ajuizamento eletrônico.")
+                          .arg(lote.IdLote)
+                          .arg(lote.Descricao.trimmed()));
+    unidade.Confirmar();
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "LotesKit.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class IControleProgresso;
+class IRenderizadorKit;
+class TModeloLogKit;
+class TTJWebService;
+
+// What a send run reads once (the filing configuration and the module
+// parameter), filled by Ler and changed by tests.
+struct TParametrosEnvioKit
+{
+    int Acordo = 0;                   // PEAJUACO "S": 1, the agreement status also allowed
+    bool AssinarCDA = false;          // configuration id 36: the CDAs came signed
+    bool RegerarPeticao = false;      // id 38
+    bool VinculoProcurador = false;   // id 21: only the execution's attorney sends it
+    int Vara = 0;                     // id 3
+    QString CertificadoInstituicao;
+    QString CertificadoProcurador;
+
+    static TParametrosEnvioKit Ler();
+};
+
+// The outcome of claiming a kit.
+struct TReivindicacaoKit
+{
+    bool Enviar = false;       // the kit was at 0 and is now at 4 'Processando'
+    int StatusExecucao = 0;
+    int DividasImpedidas = 0;  // debts whose status does not allow filing
+};
+
+// Files the stored kits of the chosen lots at the court: claims each kit
+// (0 -> 4 'Processando', committed alone), checks the execution and its
+// debts, hands it to the court client with no unit open, and writes the
+// answer in one unit: the execution filed, its debts marked and the kit's
+// row keeping the court's reply archive; or the court's error for the
+// send-error correction. A transport or database error ends the run (the
+// kit under way stays at 4 'Processando').
+class TEnvioLotesAjuizamento
+{
+public:
+    static inline const QString TituloConexao = QStringLiteral("Conectar no serviço");
+    static inline const QString TextoDividasImpedidas =
+        QStringLiteral("A execução contém dívida(s) com status que não permite(m) ajuizamento (como Quitado, Suspenso, etc)");
+    static constexpr int TentativasLogon = 5;
+    static constexpr int PausaLogonMs = 3000;
+
+    // The pause between logon attempts; tests pass one that only counts.
+    using TPausa = std::function<void(int ms)>;
+
+    TEnvioLotesAjuizamento(TTJWebService &cliente, const TParametrosEnvioKit &parametros, TModeloLogKit *log = nullptr,
+                           IControleProgresso *progressoLotes = nullptr, IControleProgresso *progressoExecucoes = nullptr);
+
+    void DefinirPausa(TPausa pausa) { FPausa = std::move(pausa); }
+    // Renders the petitions again before each São Paulo send (id 38).
+    void DefinirRenderizador(IRenderizadorKit *renderizador) { FRenderizador = renderizador; }
+
+    // Five attempts, each failure followed by the pause, then a sixth whose
+    // error reaches the caller. A refused logon forgets the proxy's
+    // credentials and throws ERecusa ("Erro ao conectar no serviço do
+    // tribunal!", a line break, the code, ": " and the description).
+    void Conectar();
+
+    // The lots in order, until the end or the stop request; each lot's
+    // status is recomputed and audited after its run, also when stopped.
+    // idProcuradorLogado: the attorney who sends.
+    void Enviar(const QList<TLoteEnvioKit> &lotes, int idProcuradorLogado);
+
+    // Claims the kit in a unit of its own on the connection.
+    static TReivindicacaoKit Reivindicar(int idPeticionamento, int idExecucao, int acordo,
+                                         const QString &conexao);
+    // The protocol as the process keeps it: its digits (PROCESSO_CNJ) and
+    // their first 9 (PR_EXECUCAO).
+    static QString NumeroCNJ(const QString &protocolo);
+    static QString NumeroProcesso(const QString &protocolo);
+
+private:
+    struct TKit
+    {
+        int IdPeticionamento = 0;
+        int IdExecucao = 0;
+        int Layout = 0;
+        QByteArray XML;
+        QByteArray Zip;
+    };
+    QList<TKit> LerKits(const TLoteEnvioKit &lote) const;
+    // True when sent.
+    bool EnviarKit(const TLoteEnvioKit &lote, const TKit &kit, int idProcuradorLogado);
+    void FecharLote(const TLoteEnvioKit &lote);
+
+    TTJWebService &FCliente;
+    TParametrosEnvioKit FParametros;
+    TModeloLogKit *FLog;
+    IControleProgresso *FProgressoLotes;
+    IControleProgresso *FProgressoExecucoes;
+    IRenderizadorKit *FRenderizador = nullptr;
+    TPausa FPausa;
+};
