@@ -81,6 +81,8 @@
 #include "frmAcessosDisponiveis.h"
 #include "MesclagemPeticao.h"
 #include "frmEditorParametros.h"
+#include "PeticionamentoIntermediario.h"
+#include "IntermediariaPenhora.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
 {
@@ -182,6 +184,8 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // A petition's parameters are typed in the shell's parameter dialog
     // while the text converts to PDF.
     TFabrica<IParametrosPeticao>::RegistrarChamada(&TfrmEditorParametros::Parametros);
+    // The seizure lots' intermediate petitions: a stored draft of a profile.
+    TFabrica<IPeticaoIntermediaria>::RegistrarChamada(&GerarPeticaoIntermediaria);
 }
 
 
@@ -251,6 +255,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IInscricaoIndividual>(),
         FabricaNecessaria<ISeletorBanco>(),
         FabricaNecessaria<IParametrosPeticao>(),
+        FabricaNecessaria<IPeticaoIntermediaria>(),
     };
 }
 

@@ -94,7 +94,7 @@ int reltopdf_Origem(const TConjuntoDados &tbDados)
     return tbDados.Valor(1).toInt();
 }
 
-void reltopdf_Renderizar(TF_Imprime_Rel_Gerado &motor, QByteArray &AStream, QStringList *ARParams)
+void reltopdf_Renderizar(TF_Imprime_Rel_Gerado &motor, QByteArray &AStream, QStringList *ARParams, int *APaginas)
 {
     if (motor.LayoutRel().Relatorio.isEmpty())
         throw EKoltErro(QStringLiteral("Relatório Sem Moldura para ser Impresso ou Visualizado"));
@@ -117,7 +117,10 @@ void reltopdf_Renderizar(TF_Imprime_Rel_Gerado &motor, QByteArray &AStream, QStr
     int refCertidao = 0;
     motor.DefinirCodigoValidacao(layout, codigo, reltopdf_Origem(motor.TB_Dados), refCertidao);
     std::unique_ptr<TRelatorioLayout> relatorio = motor.CriarRelatorio(layout, contarPaginas);
-    AStream = relatorio->PrepararPaginas().PDF();
+    const TPaginasPreparadas paginas = relatorio->PrepararPaginas();
+    if (APaginas)
+        *APaginas = paginas.Quantidade();
+    AStream = paginas.PDF();
 }
 
 void reltopdf_Gravar(const QByteArray &bytes, const QString &AFileName)
@@ -147,12 +150,13 @@ void reltopdf_Paginas(const QByteArray &BlobF, QByteArray &stream,
 
 } // namespace
 
-void RelToPDF(int AIDRelatorio, TConjuntoDados &ADataSetOrigem, QByteArray &AStream, QStringList *ARParams)
+void RelToPDF(int AIDRelatorio, TConjuntoDados &ADataSetOrigem, QByteArray &AStream, QStringList *ARParams,
+              int *APaginas)
 {
     TF_Imprime_Rel_Gerado motor;
     motor.AbrirLayout(AIDRelatorio);
     motor.CopiarMestre(ADataSetOrigem);
-    reltopdf_Renderizar(motor, AStream, ARParams);
+    reltopdf_Renderizar(motor, AStream, ARParams, APaginas);
 }
 
 void RelToPDF(int AIDRelatorio, TConjuntoDados &ADataSetOrigem, const QString &AFileName, QStringList *ARParams)
@@ -163,12 +167,12 @@ void RelToPDF(int AIDRelatorio, TConjuntoDados &ADataSetOrigem, const QString &A
 }
 
 void RelToPDF(int AIDRelatorio, const QList<TConjuntoDados *> &ADataSetLista, QByteArray &AStream,
-              QStringList *ARParams)
+              QStringList *ARParams, int *APaginas)
 {
     TF_Imprime_Rel_Gerado motor;
     motor.AbrirLayout(AIDRelatorio);
     motor.CopiarLista(ADataSetLista, false, 0, 2);
-    reltopdf_Renderizar(motor, AStream, ARParams);
+    reltopdf_Renderizar(motor, AStream, ARParams, APaginas);
 }
 
 void RelToPDF(int AIDRelatorio, const QList<TConjuntoDados *> &ADataSetLista, const QString &AFileName,

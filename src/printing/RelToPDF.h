@@ -27,11 +27,13 @@ class TConjuntoDados;
 // documents asks only once. A layout with a LABEL_CODIGO_VERACIDADE label
 // gets a validation code for the origin in TB_Dados' second field. A layout
 // without design throws EKoltErro.
-void RelToPDF(int AIDRelatorio, TConjuntoDados &ADataSetOrigem, QByteArray &AStream, QStringList *ARParams = nullptr);
+// APaginas, when given, receives the count of pages rendered.
+void RelToPDF(int AIDRelatorio, TConjuntoDados &ADataSetOrigem, QByteArray &AStream, QStringList *ARParams = nullptr,
+              int *APaginas = nullptr);
 void RelToPDF(int AIDRelatorio, TConjuntoDados &ADataSetOrigem, const QString &AFileName,
               QStringList *ARParams = nullptr);
 void RelToPDF(int AIDRelatorio, const QList<TConjuntoDados *> &ADataSetLista, QByteArray &AStream,
-              QStringList *ARParams = nullptr);
+              QStringList *ARParams = nullptr, int *APaginas = nullptr);
 void RelToPDF(int AIDRelatorio, const QList<TConjuntoDados *> &ADataSetLista, const QString &AFileName,
               QStringList *ARParams = nullptr);
 
