@@ -83,6 +83,8 @@
 #include "frmAcessosDisponiveis.h"
 #include "MesclagemPeticao.h"
 #include "frmEditorParametros.h"
+#include "PeticionamentoIntermediario.h"
+#include "IntermediariaPenhora.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
 {
@@ -186,6 +188,8 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     TFabrica<IParametrosPeticao>::RegistrarChamada(&TfrmEditorParametros::Parametros);
     // The process window consults its process on the court's portal.
     RegistrarConsultaProcessoOnline();
+    // The seizure lots' intermediate petitions: a stored draft of a profile.
+    TFabrica<IPeticaoIntermediaria>::RegistrarChamada(&GerarPeticaoIntermediaria);
 }
 
 
@@ -256,6 +260,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<ISeletorBanco>(),
         FabricaNecessaria<IParametrosPeticao>(),
         FabricaNecessaria<IConsultaProcessoOnline>(),
+        FabricaNecessaria<IPeticaoIntermediaria>(),
     };
 }
 

@@ -115,7 +115,7 @@ TResultadoLote TExecucaoLote::Executar(int quantidade, const QString &texto, con
     const TLoteFimProgresso fim(FProgresso);
     const TRelogioDoLote relogio;
     const TLeiturasDoLote leituras;
-    const int porBloco = qMax(FItensPorConfirmacao, 1);
+    const int porBloco = FUnidadesProprias ? 1 : qMax(FItensPorConfirmacao, 1);
     int proximo = 0;
     while (proximo < quantidade && !resultado.Interrompido) {
         if (ParadaSolicitada()) {
@@ -212,6 +212,17 @@ bool TExecucaoLote::ExecutarUmAUm(int inicio, int fim, TResultadoLote &resultado
 TExecucaoLote::TFimItem TExecucaoLote::ExecutarItem(int indice)
 {
     FRecusaDoItem.reset();
+    if (FUnidadesProprias) {
+        try {
+            (*FTrabalho)(indice);
+        } catch (const EAbortado &) {
+            return TFimItem::Abandonado;
+        }
+        if (FRecusaDoItem)
+            Recusar(indice, *FRecusaDoItem);
+        Contar(indice);
+        return FRecusaDoItem ? TFimItem::Recusado : TFimItem::Concluido;
+    }
     const std::optional<TFalhaItem> falha = lote_Tentar([&] {
         TTransacao unidade(FConexao);
         Trabalhar(indice);

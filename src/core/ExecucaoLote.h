@@ -86,6 +86,13 @@ public:
     // let every failure reach the item, which is then undone whole; a helper
     // that catches a failure of its own unit and goes on dooms the item.
     void JuntarUnidadesDosItens(bool juntar) { FJuntarUnidades = juntar; }
+    // Items that open their own units (a court call between a claim and
+    // the writing of its answer, which must not wait inside a unit): the
+    // run opens none around an item and ignores ConfirmarACada. An item
+    // refuses itself with RecusarAntesDeEscrever; an error it throws ends
+    // the run and reaches the caller (EAbortado stops it quietly), the
+    // items before it kept.
+    void ItensComUnidadesProprias(bool proprias) { FUnidadesProprias = proprias; }
 
     // Runs the items 0 .. quantidade - 1; texto heads the bar. Starts a new
     // refusal log. Throws EKoltErro when this run is already under way.
@@ -135,6 +142,7 @@ private:
     int FItensPorConfirmacao = 0;
     bool FPararNaRecusa = false;
     bool FJuntarUnidades = false;
+    bool FUnidadesProprias = false;
     QList<TRecusaLote> FRecusas;
 
     // The run under way.

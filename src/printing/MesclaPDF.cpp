@@ -141,3 +141,23 @@ int ContarPaginasPDF(const QByteArray &pdf)
     TProcessoPDF leitor;
     return mescla_Contar(leitor, caminho, mescla_SegundosLer(pdf.size()));
 }
+
+bool TamanhoPDFValido(qint64 bytes, int paginas, qint64 maximoArquivo, qint64 maximoPagina)
+{
+    if (bytes > maximoArquivo)
+        return false;
+    return double(bytes) / qMax(1, paginas) <= double(maximoPagina);
+}
+
+bool ValidarTamanhoPDF(const QByteArray &pdf, qint64 maximoArquivo, qint64 maximoPagina)
+{
+    if (pdf.size() > maximoArquivo)
+        return false;
+    int paginas = 0;
+    try {
+        paginas = ContarPaginasPDF(pdf);
+    } catch (const EKoltErro &) {
+        return false;
+    }
+    return TamanhoPDFValido(pdf.size(), paginas, maximoArquivo, maximoPagina);
+}

@@ -52,3 +52,12 @@ private:
 // TMesclaPDF::Anexar does. A large document (a merge of many) is given
 // more time to be read.
 int ContarPaginasPDF(const QByteArray &pdf);
+
+// The size limits a court sets on a PDF: at most maximoArquivo bytes, and
+// at most maximoPagina bytes per page on average (a count of 0 pages counts
+// as one).
+bool TamanhoPDFValido(qint64 bytes, int paginas, qint64 maximoArquivo, qint64 maximoPagina);
+// A PDF's bytes against those limits, its pages counted by the helper
+// (ContarPaginasPDF); one over maximoArquivo is refused without counting. A
+// document the helper cannot read is refused (false), not an error.
+bool ValidarTamanhoPDF(const QByteArray &pdf, qint64 maximoArquivo, qint64 maximoPagina);

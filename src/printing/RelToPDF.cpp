@@ -168,12 +168,12 @@ void RelToPDF(int AIDRelatorio, TConjuntoDados &ADataSetOrigem, const QString &A
 }
 
 void RelToPDF(int AIDRelatorio, const QList<TConjuntoDados *> &ADataSetLista, QByteArray &AStream,
-              QStringList *ARParams)
+              QStringList *ARParams, int *APaginas)
 {
     TF_Imprime_Rel_Gerado motor;
     motor.AbrirLayout(AIDRelatorio);
     motor.CopiarLista(ADataSetLista, false, 0, 2);
-    reltopdf_Renderizar(motor, AStream, ARParams);
+    reltopdf_Renderizar(motor, AStream, ARParams, APaginas);
 }
 
 void RelToPDF(int AIDRelatorio, const QList<TConjuntoDados *> &ADataSetLista, const QString &AFileName,

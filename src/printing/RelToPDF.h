@@ -33,7 +33,7 @@ void RelToPDF(int AIDRelatorio, TConjuntoDados &ADataSetOrigem, QByteArray &AStr
 void RelToPDF(int AIDRelatorio, TConjuntoDados &ADataSetOrigem, const QString &AFileName,
               QStringList *ARParams = nullptr);
 void RelToPDF(int AIDRelatorio, const QList<TConjuntoDados *> &ADataSetLista, QByteArray &AStream,
-              QStringList *ARParams = nullptr);
+              QStringList *ARParams = nullptr, int *APaginas = nullptr);
 void RelToPDF(int AIDRelatorio, const QList<TConjuntoDados *> &ADataSetLista, const QString &AFileName,
               QStringList *ARParams = nullptr);
 

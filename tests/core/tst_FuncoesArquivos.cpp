@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -510,6 +512,32 @@ TEST(ZipArquivo, MontarGravarELerDeVolta)
     const QByteArray bytesVazio = vazio.Salvar();
     EXPECT_EQ(bytesVazio.size(), 22);
     EXPECT_EQ(TZipArquivo(bytesVazio).Count(), 0);
+}
+
+// An archive read from bytes, changed and saved: the saved bytes hold the
+// change, and the archive is still whole afterwards, to change again and
+// to be let go.
+TEST(ZipArquivo, LidoAlteradoEGravado)
+{
+    TZipArquivo origem;
+    origem.Adicionar(QStringLiteral("peticao.pdf"), QByteArray("peticao"));
+    origem.Adicionar(QStringLiteral("CDA_1.pdf"), QByteArray("cda sem assinatura"));
+    const QByteArray bytes = origem.Salvar();
+
+    auto zip = std::make_unique<TZipArquivo>(bytes);
+    zip->DefinirConteudo(1, QByteArray("cda assinada"));
+    const QByteArray gravado = zip->Salvar();
+    EXPECT_EQ(zip->Conteudo(1), QByteArray("cda assinada"));
+    zip->DefinirConteudo(0, QByteArray("peticao 2"));
+    const QByteArray deNovo = zip->Salvar();
+    zip.reset();
+
+    const TZipArquivo lido(gravado);
+    ASSERT_EQ(lido.Count(), 2);
+    EXPECT_EQ(lido.Conteudo(0), QByteArray("peticao"));
+    EXPECT_EQ(lido.Conteudo(1), QByteArray("cda assinada"));
+    EXPECT_EQ(TZipArquivo(deNovo).Conteudo(0), QByteArray("peticao 2"));
+    EXPECT_EQ(TZipArquivo(bytes).Conteudo(1), QByteArray("cda sem assinatura"));
 }
 
 TEST(ZipArquivo, ExtrairZIPComArquivoDentroDeArquivo)

@@ -6,6 +6,7 @@
 #include "EscolhaImpressora.h"
 #include "Excecoes.h"
 #include "FuncoesArquivos.h"
+#include "MesclaPDF.h"
 #include "PaginasPDF.h"
 #include "PaginasPreparadas.h"
 
@@ -330,18 +331,13 @@ void TfrmVisualizarPDF::DocumentoEscolhido()
 
 bool TfrmVisualizarPDF::TamanhoValido(qint64 bytes, int paginas, qint64 AMaximoArquivo, qint64 AMaximoPagina)
 {
-    if (bytes > AMaximoArquivo)
-        return false;
-    return double(bytes) / qMax(1, paginas) <= double(AMaximoPagina);
+    return TamanhoPDFValido(bytes, paginas, AMaximoArquivo, AMaximoPagina);
 }
 
 bool TfrmVisualizarPDF::ValidarTamanhoArquivo(const QByteArray &AArquivo, qint64 AMaximoArquivo,
                                               qint64 AMaximoPagina)
 {
-    TfrmVisualizarPDF janela(QApplication::activeWindow());
-    if (!janela.Atualizar(AArquivo))
-        return false;
-    return TamanhoValido(AArquivo.size(), janela.QuantidadePaginas(), AMaximoArquivo, AMaximoPagina);
+    return ValidarTamanhoPDF(AArquivo, AMaximoArquivo, AMaximoPagina);
 }
 
 bool TfrmVisualizarPDF::SalvarEm(const QString &arquivo)

@@ -280,9 +280,9 @@ private:
     TLoteInsercao FDescontos;
     TLoteInsercao FCarnesAcordo;
     TLoteInsercao FParcelasAcordo;
-    TLoteInsercao FExecucoes;
     TLoteInsercao FMovimentos;
     TLoteInsercao FOcorrencias;
+    TLoteInsercao FExecucoes;
     std::vector<std::unique_ptr<TLoteInsercao>> FLotesOrigem;
     qint64 FDivida = 0;
     qint64 FDesconto = 0;

@@ -128,3 +128,19 @@ create table UVE_MODELOS_DOC (
   PADRAO smallint default 0 not null,
   constraint UVE_MODELOS_DOC_PK primary key (MODULO, TIPO, DESCRICAO)
 );
+
+-- The keys of the petitions and of the filing kits: one source, drawn by the
+-- database when a row comes without one.
+create sequence KOLT_PETICIONAMENTO_G01;
+
+set term ^ ;
+
+create trigger KOLT_PETICIONAMENTO_TG01 for KOLT_PETICIONAMENTO
+active before insert position 0
+as
+begin
+  if (new.ID_PETICIONAMENTO is null or new.ID_PETICIONAMENTO = 0) then
+    new.ID_PETICIONAMENTO = gen_id(KOLT_PETICIONAMENTO_G01, 1);
+end^
+
+set term ; ^

@@ -174,6 +174,13 @@ create table KOLT_PETICIONA_PERFIS_INT (
 
 -- ST_PETICIONAMENTO 0 waiting, 1 sent, 2 filed; ST_ENVIO 1 sent by the
 -- program. XML_ENVIO is the envelope as sent, bytes.
+-- Intermediate petitions (ST_PETICIONAMENTO 1 of a class, 2 miscellaneous):
+-- ST_ENVIO 0 open, 1 sent, 3 finalised, 4 being sent; RASCUNHO 0 sent
+-- directly, 1 draft, 2 draft answering a subpoena, 3 loose petition;
+-- ZIP_ENVIO the archive sent (the court's after a send), ZIP_ENVIO_DADOS
+-- the description of its files (an XML data packet), LOG_RETORNO the
+-- court's code and description of the last refused send. Keys come
+-- from KOLT_PETICIONAMENTO_G01 (300_tribunais.sql).
 create table KOLT_PETICIONAMENTO (
   ID_PETICIONAMENTO integer not null,
   ID_EXECUCAO integer,
@@ -181,13 +188,18 @@ create table KOLT_PETICIONAMENTO (
   ST_ENVIO smallint,
   DT_HR_PROTOCOLO timestamp,
   XML_ENVIO bytea,
-  -- A filing kit: its lot, its archive (the court's reply archive once
-  -- filed), the text of its last send failure, who sent it.
+  -- A filing kit or an intermediate petition: its lot, who sent it, its
+  -- archive (the court's reply archive once filed), the protocol number,
+  -- whether it is a draft, the archive of its data, the text of its last
+  -- send failure.
   ID_LOTE integer,
-  ZIP_ENVIO bytea,
-  LOG_RETORNO varchar(1000),
   ID_USUARIO integer,
   ID_PROCURADOR integer,
+  ZIP_ENVIO bytea,
+  NR_PROTOCOLO varchar(50),
+  RASCUNHO smallint,
+  ZIP_ENVIO_DADOS bytea,
+  LOG_RETORNO varchar(1000),
   constraint KOLT_PETICIONAMENTO_PK primary key (ID_PETICIONAMENTO),
   constraint KOLT_PETICIONAMENTO_FK01 foreign key (ID_EXECUCAO) references KOLT_EXECUCAO (ID_EXECUCAO)
 );
@@ -367,8 +379,6 @@ create table KOLT_PENHORA_PROJECAO (
 create sequence KOLT_PENHORA_G01;
 create sequence KOLT_DEPOSITOS_JUDICIAIS_G01;
 create sequence KOLT_DEPOSITOS_JUDICIAIS_FR_G01;
--- The keys of the filings.
-create sequence KOLT_PETICIONAMENTO_G01;
 
 -- Amendments of the debts' origin instalments; ESTORNO 'N' in force, 'S'
 -- reversed. TIPO_LANCAMENTO 0 increase, 1 decrease; FORMA_DE_CALCULO 0 spread

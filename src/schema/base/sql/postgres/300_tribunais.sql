@@ -132,3 +132,19 @@ create table UVE_MODELOS_DOC (
   PADRAO smallint default 0 not null,
   constraint UVE_MODELOS_DOC_PK primary key (MODULO, TIPO, DESCRICAO)
 );
+
+-- The keys of the petitions and of the filing kits: one source, drawn by the
+-- database when a row comes without one.
+create sequence KOLT_PETICIONAMENTO_G01;
+
+create or replace function kolt_peticionamento_tg01() returns trigger as $$
+begin
+  if new.id_peticionamento is null or new.id_peticionamento = 0 then
+    new.id_peticionamento := gen_id('KOLT_PETICIONAMENTO_G01', 1);
+  end if;
+  return new;
+end
+$$ language plpgsql;
+drop trigger if exists kolt_peticionamento_tg01 on kolt_peticionamento;
+create trigger kolt_peticionamento_tg01 before insert on kolt_peticionamento
+  for each row execute procedure kolt_peticionamento_tg01();
