@@ -262,31 +262,31 @@ TResultadoRemessaSimples TGeracaoRemessaSimples::Gerar(const TLayoutRemessaSimpl
             return resultado;
         }
     }
-    // One unit around the rows, so that each row is a nested unit of it
-    // rather than a transaction of its own; nothing is written in it.
-    TTransacao transacao(AliasPadrao);
+    // The rows write nothing in the database, so they run without a unit
+    // each; the first failing row ends the run with its message.
     TExecucaoLote lote(AliasPadrao, FProgresso);
-    lote.PararNaPrimeiraRecusa(true);
-    lote.Executar(
-        linhas, QStringLiteral("Gerando o arquivo..."), [](int indice) { return QString::number(indice + 1); },
-        [&](int indice) {
-            dados.IrPara(indice);
-            QString linha;
-            for (int i = 0; i < campos.size(); ++i) {
-                const TCampoRemessaSimples &campo = campos.at(i);
-                try {
-                    linha += formataValor(simples_Texto(codigos.at(i)->Avaliar()), campo.TipoCampo, campo.Alinhamento,
-                                          campo.Tamanho);
-                } catch (const EKoltErro &erro) {
-                    throw EKoltErro(simples_Erro(indice + 1, campo, erro.Mensagem()));
+    lote.ItensComUnidadesProprias(true);
+    try {
+        lote.Executar(
+            linhas, QStringLiteral("Gerando o arquivo..."), [](int indice) { return QString::number(indice + 1); },
+            [&](int indice) {
+                dados.IrPara(indice);
+                QString linha;
+                for (int i = 0; i < campos.size(); ++i) {
+                    const TCampoRemessaSimples &campo = campos.at(i);
+                    try {
+                        linha += formataValor(simples_Texto(codigos.at(i)->Avaliar()), campo.TipoCampo, campo.Alinhamento,
+                                              campo.Tamanho);
+                    } catch (const EKoltErro &erro) {
+                        throw EKoltErro(simples_Erro(indice + 1, campo, erro.Mensagem()));
+                    }
                 }
-            }
-            if (saida.write(ParaWin1252(linha + QStringLiteral("\r\n"))) < 0)
-                throw EKoltErro(saida.errorString());
-            ++resultado.Linhas;
-        });
-    transacao.Confirmar();
-    if (!lote.Recusas().isEmpty())
-        resultado.Erro = lote.Recusas().first().Motivo;
+                if (saida.write(ParaWin1252(linha + QStringLiteral("\r\n"))) < 0)
+                    throw EKoltErro(saida.errorString());
+                ++resultado.Linhas;
+            });
+    } catch (const EKoltErro &erro) {
+        resultado.Erro = erro.Mensagem();
+    }
     return resultado;
 }
