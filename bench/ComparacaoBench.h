@@ -282,6 +282,7 @@ inline void CompararCaso(const TCasoBench &caso, const char *servidor, const std
     QList<double> paredes[2];
     QList<double> cpus[2];
     QList<double> servidores[2];
+    QList<double> cpusTotais[2];
     qint64 linhas[2] = {0, 0};
     for (int par = 1; par <= pares; ++par) {
         TMedida medidas[2];
@@ -298,6 +299,7 @@ inline void CompararCaso(const TCasoBench &caso, const char *servidor, const std
             paredes[lado].append(medidas[lado].Parede);
             cpus[lado].append(medidas[lado].Cpu);
             servidores[lado].append(medidas[lado].CpuServidor);
+            cpusTotais[lado].append(medidas[lado].CpuTotal());
             linhas[lado] = medidas[lado].Linhas;
         }
         if (par == 1 && !medidas[0].Tabelas.isEmpty())
@@ -313,10 +315,11 @@ inline void CompararCaso(const TCasoBench &caso, const char *servidor, const std
                     razoesCpu.last());
         std::fflush(stdout);
     }
-    std::printf("== %-31s %-8s mediana parede %5.2fx  cpu %5.2fx  (programa %.0f ms, nua %.0f ms; servidor %.0f / %.0f "
-                "ms)  linhas %lld / %lld%s  carga %s -> %s\n",
+    std::printf("== %-31s %-8s mediana parede %5.2fx  cpu %5.2fx  (programa %.0f ms, nua %.0f ms; cpu total %.0f / %.0f "
+                "ms; servidor %.0f / %.0f ms)  linhas %lld / %lld%s  carga %s -> %s\n",
                 caso.Nome.c_str(), servidor, Mediana(razoesParede), Mediana(razoesCpu), Mediana(paredes[0]),
-                Mediana(paredes[1]), Mediana(servidores[0]), Mediana(servidores[1]),
+                Mediana(paredes[1]), Mediana(cpusTotais[0]), Mediana(cpusTotais[1]), Mediana(servidores[0]),
+                Mediana(servidores[1]),
                 static_cast<long long>(linhas[0]), static_cast<long long>(linhas[1]),
                 linhas[0] == linhas[1] ? "" : " (DIFEREM)", qPrintable(cargaAntes), qPrintable(CargaMaquina()));
     std::fflush(stdout);
