@@ -28,6 +28,7 @@
 #include "FuncoesDatas.h"
 #include "GeradorDividas.h"
 #include "GuiaQuitacaoLote.h"
+#include "GuiasBench.h"
 #include "Info.h"
 #include "PassosKOLT.h"
 #include "ServidorBench.h"
@@ -46,67 +47,9 @@ namespace {
 
 constexpr quint32 bgl_Semente = 1;
 
-int bgl_Formula(int tipo, const QList<std::pair<QString, QString>> &linhas)
-{
-    const int codigo = ValorUnicoSQL(AliasPadrao, QStringLiteral("select coalesce(max(CODIGO), 0) + 1 from UVE_FORMULAS_DE_CALCULO"), {}).toInt();
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, TABELA, ATIVO) "
-                               "values (:C, 'KOLT', :N, :T, '', 'KOLT_LDivida', 1)"),
-                {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), QStringLiteral("Bench %1").arg(tipo)}, {QStringLiteral("T"), tipo}});
-    int ordem = 0;
-    for (const auto &linha : linhas) {
-        const int item = ValorUnicoSQL(AliasPadrao, QStringLiteral("select coalesce(max(REF_FORMULA_ITEM), 0) + 1 from UVE_FORMULA"), {}).toInt();
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("insert into UVE_FORMULA (REF_FORMULA_ITEM, CODIGO, ORDEM, RESULTADO, EXPRESSAO) "
-                                   "values (:I, :C, :O, :R, :E)"),
-                    {{QStringLiteral("I"), item}, {QStringLiteral("C"), codigo}, {QStringLiteral("O"), ++ordem},
-                     {QStringLiteral("R"), linha.first}, {QStringLiteral("E"), linha.second}});
-    }
-    return codigo;
-}
-
-void bgl_Parametro(const QString &codigo, const QString &valor)
-{
-    ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = :P"),
-                {{QStringLiteral("P"), codigo}});
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, VALOR) "
-                               "values ('KOLT', :P, '', 'C', 20, 0, :V)"),
-                {{QStringLiteral("P"), codigo}, {QStringLiteral("V"), valor}});
-}
-
-// The formulas and parameters of the run, outside the clock. The
-// generated set stands at the base schema: the guide's responsible person
-// and calculation date, and the protests' table the updater reads, come
-// with the program's upgrade steps.
-void bgl_Preparar()
-{
-    CriarProtestosBench();
-    CriarCampoKOLT(QStringLiteral("ZEQ_LOTE_PARCELAS"), QStringLiteral("RESPONSAVEL_GUIA"), QStringLiteral("INTEGER"));
-    CriarCampoKOLT(QStringLiteral("ZEQ_LOTE_PARCELAS"), QStringLiteral("DT_CALCULO"), QStringLiteral("TIMESTAMP"));
-    Info.Data = ServerNow().date();
-    QList<std::pair<QString, QString>> atualizacao;
-    for (const char *saida : {"P_JUROS_CONT", "P_GARE", "P_GRU", "P_HONORARIOS", "P_CORRIGIDO"})
-        atualizacao.append({QString::fromLatin1(saida), QStringLiteral("0")});
-    atualizacao.append({QStringLiteral("P_MULTA"), QStringLiteral("1.5")});
-    atualizacao.append({QStringLiteral("P_JUROS"), QStringLiteral("0.75")});
-    atualizacao.append({QStringLiteral("P_CORRECAO"), QStringLiteral("0.25")});
-    const QList<std::pair<QString, QString>> guia = {
-        {QStringLiteral("I_CONTAS"), QStringLiteral("Array(101; 102; 103; 104)")},
-        {QStringLiteral("I_CONTAS_VALOR"),
-         QStringLiteral("Array(I_Valor_Imposto + I_Valor_Taxa; I_Juros; I_Correcao; I_Multa)")}};
-    bgl_Parametro(QStringLiteral("ATUA_DAT"), QStringLiteral("0"));
-    bgl_Parametro(QStringLiteral("FORMGUIE"), QString::number(bgl_Formula(2, atualizacao)));
-    bgl_Parametro(QStringLiteral("FORMDIVA"), QString::number(bgl_Formula(1, guia)));
-    bgl_Parametro(QStringLiteral("FORMEXEA"), QString::number(bgl_Formula(4, guia)));
-    AtualizaGenerator(QStringLiteral("ZEQ_LOTE_PARCELAS_T01"), QStringLiteral("ZEQ_LOTE_PARCELAS"), QStringLiteral("REFERENCIAL"));
-    AtualizaGenerator(QStringLiteral("ZEQ_LOTE_PARCELAS_DET_T01"), QStringLiteral("ZEQ_LOTE_PARCELAS_DET"),
-                      QStringLiteral("REFERENCIAL"));
-}
-
 std::function<void()> bgl_GuiasEmLote()
 {
-    bgl_Preparar();
+    PrepararGuiasBench();
     return [] {
         TGuiaQuitacaoLote lote(QStringLiteral("0=0"), {});
         lote.Ler();
@@ -242,7 +185,7 @@ std::function<void()> bgl_GuiasNuas()
 // one after another as the batch does them.
 std::function<void()> bgl_Nua()
 {
-    bgl_Preparar();
+    PrepararGuiasBench();
     const std::function<void()> leitura = bgl_LeituraNua();
     const std::function<void()> atualizacao = bgl_AtualizacaoNua();
     const std::function<void()> guias = bgl_GuiasNuas();

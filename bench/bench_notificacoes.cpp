@@ -25,6 +25,7 @@
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "GeradorDividas.h"
+#include "GuiasBench.h"
 #include "Info.h"
 #include "LayoutDocumento.h"
 #include "NotificacaoDividaLote.h"
@@ -51,26 +52,6 @@ constexpr int bnot_Renderizadas = 200;
 
 QByteArray bnot_Documento;   // one rendered notice, stored for every group
 
-// A notice layout of one detail band showing the debt and its value.
-void bnot_CriarLayout()
-{
-    TLayoutDocumento layout;
-    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 10);
-    for (const char *nome : {"D000", "D010"}) {
-        TComponenteLayout campo;
-        campo.Tipo = TTipoComponente::Campo;
-        campo.Caixa = QRectF(nome[3] == '0' ? 0 : 60, 0, 50, 6);
-        campo.Campo = QString::fromLatin1(nome);
-        detalhe.Componentes.append(campo);
-    }
-    TConsulta c(AliasPadrao);
-    c.Preparar(QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO, RELATORIO) "
-                              "values (:ID, 'KOLT', 11, 'Notificação', :RELATORIO)"));
-    c.Vincular(QStringLiteral("ID"), bnot_Modelo);
-    c.Vincular(QStringLiteral("RELATORIO"), layout.Gravar());
-    c.Executar();
-}
-
 // The named locks' table, which the program's start gives every database
 // and the generated set lacks; and the layout.
 void bnot_Preparar()
@@ -79,7 +60,8 @@ void bnot_Preparar()
         ExecutarTexto(QSqlDatabase::database(AliasPadrao, false),
                       QStringLiteral("create table UVE_TRAVAS (NOME varchar(160) not null, "
                                      "constraint PK_UVE_TRAVAS primary key (NOME))"));
-    bnot_CriarLayout();
+    // A notice layout of one detail band showing the debt and its value.
+    GravarLayoutBench(bnot_Modelo, 11, QStringLiteral("Notificação"), {QStringLiteral("D000"), QStringLiteral("D010")});
 }
 
 void bnot_UmaLinha(TConjuntoDados &dados, const QStringList &campos)

@@ -8,12 +8,18 @@
 //   - gerar: the text remittance file of that lot without attachments,
 //     beside bare prepared reads of the lot's debts, debtors and delivery
 //     addresses, the same 600-character lines built, and the lot's row,
-//     the numbering lock and the audit line written in one transaction.
+//     the numbering lock and the audit line written in one transaction;
+//   - gerar_com_anexos: the text file of a smaller lot with its attachments,
+//     each debt's CDA and payment guide as PDFs written to a folder, timed
+//     alone (the bare engine draws no PDF) and given in PDFs per second.
 // Each starts from its own copy of the set.
 //   build/bench/bench/kolt_bench_protesto [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset);
-// KOLT_BENCH_PROTESTO how many a lot takes (10,000 when unset).
+// KOLT_BENCH_PROTESTO how many a lot takes (10,000 when unset),
+// KOLT_BENCH_PROTESTO_ANEXOS how many the lot with attachments takes (500
+// when unset).
 
+#include "AtualizaDivida.h"
 #include "Banco.h"
 #include "BancoGeradoBench.h"
 #include "BancoSQL.h"
@@ -22,14 +28,19 @@
 #include "DevedoresEnderecoBench.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "Fabricas.h"
 #include "FuncoesDB.h"
 #include "GeradorDividas.h"
+#include "GuiasBench.h"
 #include "IndicesDesempenho.h"
 #include "LoteExecucao.h"
 #include "LotesProtesto.h"
 #include "PassosKOLT.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QList>
 #include <QSqlError>
@@ -53,6 +64,12 @@ int bpro_DividasDoLote()
 {
     const int pedidas = qEnvironmentVariableIntValue("KOLT_BENCH_PROTESTO");
     return pedidas > 0 ? pedidas : 10000;
+}
+
+int bpro_DividasComAnexos()
+{
+    const int pedidas = qEnvironmentVariableIntValue("KOLT_BENCH_PROTESTO_ANEXOS");
+    return pedidas > 0 ? pedidas : 500;
 }
 
 // What the upgrade and a clerk's register give a database and the generated
@@ -85,6 +102,10 @@ TParametrosProtesto bpro_Parametros()
     return p;
 }
 
+// The CDA and guide layouts of the attachments.
+constexpr int bpro_LayoutCDA = 990101;
+constexpr int bpro_LayoutGuia = 990102;
+
 // The debts a lot may take, as the program chooses them.
 const QString bpro_Livres =
     QStringLiteral("A.D029 = 0 and A.D019 is not null and A.D011 is not null and A.D016 = 'N' and A.D069 is null and "
@@ -92,12 +113,12 @@ const QString bpro_Livres =
 
 // The composer's condition that takes the first debts a lot may take: the
 // ids up to the last of them.
-QString bpro_Condicao()
+QString bpro_Condicao(int dividas = bpro_DividasDoLote())
 {
     const int ultima =
         ValorUnicoSQL(AliasPadrao,
                       QStringLiteral("select max(D000) from (select A.D000 from KOLT_LDIVIDA A where %1 order by A.D000 %2) X")
-                          .arg(bpro_Livres, TDialeto::DaConexao(AliasPadrao).LimitaLinhas(bpro_DividasDoLote())),
+                          .arg(bpro_Livres, TDialeto::DaConexao(AliasPadrao).LimitaLinhas(dividas)),
                       {})
             .toInt();
     return QStringLiteral("(A.D000 <= %1)").arg(ultima);
@@ -162,6 +183,37 @@ std::function<void()> bpro_Gerar()
             TLotesProtesto::GerarArquivo(lote, bpro_Parametros(), TOpcoesGeracaoProtesto(), nullptr);
         if (r.LoteErro != 0)
             throw EKoltErro(QStringLiteral("dívidas sem endereço no lote medido"));
+    };
+}
+
+// A lot of the smaller size generated with its attachments: the guides'
+// formulas and the two layouts are made outside the clock; the PDFs per
+// second are printed after each run.
+std::function<void()> bpro_GerarComAnexos()
+{
+    PrepararGuiasBench();
+    GravarLayoutBench(bpro_LayoutCDA, 8, QStringLiteral("Certidão"), {QStringLiteral("ID_DIVIDA")});
+    GravarLayoutBench(bpro_LayoutGuia, 8, QStringLiteral("Guia"), {QStringLiteral("VALOR")});
+    TParametrosProtesto parametros = bpro_Parametros();
+    parametros.GerarArquivos = true;
+    parametros.LayoutCDA = bpro_LayoutCDA;
+    parametros.LayoutGuia = bpro_LayoutGuia;
+    const int lote = TLotesProtesto::NovoLote(parametros);
+    TLotesProtesto::AdicionarDividas(lote, bpro_Condicao(bpro_DividasComAnexos()), 0, false);
+    return [=] {
+        QTemporaryDir pasta;
+        TOpcoesGeracaoProtesto opcoes;
+        opcoes.VencimentoGuia = QDate::currentDate().addDays(30);
+        opcoes.Pasta = pasta.path();
+        QElapsedTimer relogio;
+        relogio.start();
+        const TResultadoGeracaoProtesto r = TLotesProtesto::GerarArquivo(lote, parametros, opcoes, nullptr);
+        const double segundos = relogio.nsecsElapsed() / 1e9;
+        if (r.LoteErro != 0 || !r.FalhasGuias.isEmpty())
+            throw EKoltErro(QStringLiteral("dívidas sem endereço ou sem guia no lote medido"));
+        const qsizetype pdfs = QDir(pasta.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size();
+        std::printf("gerar_com_anexos: %lld PDFs de %d dívidas em %.1f s: %.1f PDFs por segundo\n",
+                    static_cast<long long>(pdfs), bpro_DividasComAnexos(), segundos, pdfs / segundos);
     };
 }
 
@@ -256,9 +308,11 @@ std::function<void()> bpro_GerarNua()
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    TFabrica<IAtualizaDivida>::Registrar([] { return std::make_unique<TAtualizaDivida>(); });
     return ExecutarComparacaoBench(argc, argv, TOpcoesGerador{0, bpro_Semente, false},
                                    QStringLiteral("kolt_bench_protesto"),
                                    {{"adicionar", bpro_Adicionar, bpro_AdicionarNua},
-                                    {"gerar", bpro_Gerar, bpro_GerarNua}},
+                                    {"gerar", bpro_Gerar, bpro_GerarNua},
+                                    {"gerar_com_anexos", bpro_GerarComAnexos, {}}},
                                    bpro_Preparar);
 }
