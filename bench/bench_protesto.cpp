@@ -36,6 +36,7 @@
 #include "LoteExecucao.h"
 #include "LotesProtesto.h"
 #include "PassosKOLT.h"
+#include "ProtestoBench.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -55,11 +56,6 @@ namespace {
 
 constexpr quint32 bpro_Semente = 1;
 
-void bpro_Sql(const QString &sql)
-{
-    ExecutarTexto(QSqlDatabase::database(AliasPadrao, false), sql);
-}
-
 int bpro_DividasDoLote()
 {
     const int pedidas = qEnvironmentVariableIntValue("KOLT_BENCH_PROTESTO");
@@ -70,36 +66,6 @@ int bpro_DividasComAnexos()
 {
     const int pedidas = qEnvironmentVariableIntValue("KOLT_BENCH_PROTESTO_ANEXOS");
     return pedidas > 0 ? pedidas : 500;
-}
-
-// What the upgrade and a clerk's register give a database and the generated
-// set lacks: the named locks' table, the protest tables with the file's
-// columns, the owners with their addresses, and a bank.
-void bpro_Preparar()
-{
-    CriarTravasBench();
-    if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROTESTO_DIVIDA")))
-        CriarTabelasProtesto();
-    CriarCampoKOLT(QStringLiteral("KOLT_PROTESTO"), QStringLiteral("FORMATO"), QStringLiteral("VARCHAR(5)"));
-    CriarCampoKOLT(QStringLiteral("KOLT_PROTESTO"), QStringLiteral("DT_TRANSMISSAO"), QStringLiteral("TIMESTAMP"));
-    CriarCampoKOLT(QStringLiteral("KOLT_PROTESTO"), QStringLiteral("NOME_ARQUIVO"), QStringLiteral("VARCHAR(50)"));
-    CriarDevedoresComEnderecoBench();
-    bpro_Sql(QStringLiteral("insert into UVE_BANCOS (REFERENCIAL, BANCO, AGENCIA, NOME_BANCO) "
-                            "values (7001, '001', '1234-5', 'Banco')"));
-    CriarIndicesDesempenho(AliasPadrao);
-    RecalcularEstatisticas(AliasPadrao);
-}
-
-TParametrosProtesto bpro_Parametros()
-{
-    TParametrosProtesto p;
-    p.Apresentante = QStringLiteral("999");
-    p.Municipio = 3550308;
-    p.Banco = 7001;
-    p.Conta = QStringLiteral("99887-6");
-    p.Aceite = QStringLiteral("B");
-    p.Formato = QStringLiteral("TXT");
-    return p;
 }
 
 // The CDA and guide layouts of the attachments.
@@ -127,7 +93,7 @@ QString bpro_Condicao(int dividas = bpro_DividasDoLote())
 std::function<void()> bpro_Adicionar()
 {
     const QString condicao = bpro_Condicao();
-    const int lote = TLotesProtesto::NovoLote(bpro_Parametros());
+    const int lote = TLotesProtesto::NovoLote(ParametrosProtestoBench());
     return [=] {
         if (TLotesProtesto::AdicionarDividas(lote, condicao, 0, false) != bpro_DividasDoLote())
             throw EKoltErro(QStringLiteral("o lote não recebeu as dívidas pedidas"));
@@ -137,7 +103,7 @@ std::function<void()> bpro_Adicionar()
 std::function<void()> bpro_AdicionarNua()
 {
     const QString condicao = bpro_Condicao();
-    const int lote = TLotesProtesto::NovoLote(bpro_Parametros());
+    const int lote = TLotesProtesto::NovoLote(ParametrosProtestoBench());
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
     return [=]() mutable {
         db.transaction();
@@ -170,7 +136,7 @@ std::function<void()> bpro_AdicionarNua()
 // A lot holding the debts the condition takes.
 int bpro_LoteCheio()
 {
-    const int lote = TLotesProtesto::NovoLote(bpro_Parametros());
+    const int lote = TLotesProtesto::NovoLote(ParametrosProtestoBench());
     TLotesProtesto::AdicionarDividas(lote, bpro_Condicao(), 0, false);
     return lote;
 }
@@ -180,7 +146,7 @@ std::function<void()> bpro_Gerar()
     const int lote = bpro_LoteCheio();
     return [=] {
         const TResultadoGeracaoProtesto r =
-            TLotesProtesto::GerarArquivo(lote, bpro_Parametros(), TOpcoesGeracaoProtesto(), nullptr);
+            TLotesProtesto::GerarArquivo(lote, ParametrosProtestoBench(), TOpcoesGeracaoProtesto(), nullptr);
         if (r.LoteErro != 0)
             throw EKoltErro(QStringLiteral("dívidas sem endereço no lote medido"));
     };
@@ -194,7 +160,7 @@ std::function<void()> bpro_GerarComAnexos()
     PrepararGuiasBench();
     GravarLayoutBench(bpro_LayoutCDA, 8, QStringLiteral("Certidão"), {QStringLiteral("ID_DIVIDA")});
     GravarLayoutBench(bpro_LayoutGuia, 8, QStringLiteral("Guia"), {QStringLiteral("VALOR")});
-    TParametrosProtesto parametros = bpro_Parametros();
+    TParametrosProtesto parametros = ParametrosProtestoBench();
     parametros.GerarArquivos = true;
     parametros.LayoutCDA = bpro_LayoutCDA;
     parametros.LayoutGuia = bpro_LayoutGuia;
@@ -314,5 +280,5 @@ int main(int argc, char **argv)
                                    {{"adicionar", bpro_Adicionar, bpro_AdicionarNua},
                                     {"gerar", bpro_Gerar, bpro_GerarNua},
                                     {"gerar_com_anexos", bpro_GerarComAnexos, {}}},
-                                   bpro_Preparar);
+                                   [] { PrepararProtestoBench(false); });
 }

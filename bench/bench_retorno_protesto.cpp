@@ -25,6 +25,7 @@
 #include "LoteExecucao.h"
 #include "LotesProtesto.h"
 #include "PassosKOLT.h"
+#include "ProtestoBench.h"
 #include "RetornoProtesto.h"
 
 #include <QDateTime>
@@ -43,60 +44,6 @@ constexpr quint32 brp_Semente = 1;
 const QString brp_NomeLote = QStringLiteral("B9992503.241");
 const QString brp_NomeRetorno = QStringLiteral("R9992503.241");
 
-void brp_Sql(const QString &sql)
-{
-    ExecutarTexto(QSqlDatabase::database(AliasPadrao, false), sql);
-}
-
-// What the upgrade and a clerk's register give a database and the generated
-// set lacks: the named locks' table, the protest tables with the file's
-// columns and the answers' log, the owners with their addresses, and a bank.
-void brp_Preparar()
-{
-    CriarTravasBench();
-    if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROTESTO_DIVIDA")))
-        CriarTabelasProtesto();
-    CriarCampoKOLT(QStringLiteral("KOLT_PROTESTO"), QStringLiteral("FORMATO"), QStringLiteral("VARCHAR(5)"));
-    CriarCampoKOLT(QStringLiteral("KOLT_PROTESTO"), QStringLiteral("DT_TRANSMISSAO"), QStringLiteral("TIMESTAMP"));
-    CriarCampoKOLT(QStringLiteral("KOLT_PROTESTO"), QStringLiteral("NOME_ARQUIVO"), QStringLiteral("VARCHAR(50)"));
-    CriarGeneratorKOLT(QStringLiteral("KOLT_PROTESTO_LOG_G01"));
-    const QString log = QStringLiteral("KOLT_PROTESTO_LOG");
-    CriarTabelaKOLT(log, QStringLiteral("CREATE TABLE KOLT_PROTESTO_LOG (REFERENCIAL INTEGER NOT NULL, "
-                                        "DATA TIMESTAMP DEFAULT %1 NOT NULL, ID_USUARIO INTEGER NOT NULL, "
-                                        "ID_PROTESTO INTEGER NOT NULL, ID_DIVIDA INTEGER NOT NULL, "
-                                        "ID_PROTESTO_DIVIDA INTEGER NOT NULL, TP_OCORRENCIA VARCHAR(1), "
-                                        "ID_LOTE INTEGER, ID_SEQUENCIA INTEGER, HISTORICO %2, "
-                                        "CONSTRAINT PK_KOLT_PROTESTO_LOG PRIMARY KEY (REFERENCIAL))")
-                             .arg(PostgresKOLT() ? QStringLiteral("localtimestamp") : QStringLiteral("'NOW'"),
-                                  TipoTextoKOLT()));
-    CriarForeignKeyKOLT(log, QStringLiteral("ID_DIVIDA"), QStringLiteral("KOLT_PROTESTO_LOG_FK01"),
-                        QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D000"));
-    CriarForeignKeyKOLT(log, QStringLiteral("ID_PROTESTO"), QStringLiteral("KOLT_PROTESTO_LOG_FK03"),
-                        QStringLiteral("KOLT_PROTESTO"), QStringLiteral("ID_PROTESTO"));
-    CriarForeignKeyKOLT(log, QStringLiteral("ID_PROTESTO_DIVIDA"), QStringLiteral("KOLT_PROTESTO_LOG_FK04"),
-                        QStringLiteral("KOLT_PROTESTO_DIVIDA"), QStringLiteral("ID_PROTESTO_DIVIDA"));
-    CriarForeignKeyKOLT(log, QStringLiteral("TP_OCORRENCIA"), QStringLiteral("KOLT_PROTESTO_LOG_FK05"),
-                        QStringLiteral("KOLT_PROTESTO_OCORRENCIA_TP"), QStringLiteral("CD_OCORRENCIA_TP"));
-    CriarTriggerChaveKOLT(QStringLiteral("KOLT_PROTESTO_LOG_TG01"), log, QStringLiteral("REFERENCIAL"),
-                          QStringLiteral("KOLT_PROTESTO_LOG_G01"));
-    CriarDevedoresComEnderecoBench();
-    brp_Sql(QStringLiteral("insert into UVE_BANCOS (REFERENCIAL, BANCO, AGENCIA, NOME_BANCO) "
-                           "values (7001, '001', '1234-5', 'Banco')"));
-    CriarIndicesDesempenho(AliasPadrao);
-    RecalcularEstatisticas(AliasPadrao);
-}
-
-TParametrosProtesto brp_Parametros()
-{
-    TParametrosProtesto p;
-    p.Apresentante = QStringLiteral("999");
-    p.Municipio = 3550308;
-    p.Banco = 7001;
-    p.Conta = QStringLiteral("99887-6");
-    p.Formato = QStringLiteral("TXT");
-    return p;
-}
-
 // One lot of every debt the program may protest, generated and confirmed:
 // its id and its debts.
 struct TLoteRetorno
@@ -108,7 +55,7 @@ struct TLoteRetorno
 TLoteRetorno brp_Lote()
 {
     TLoteRetorno r;
-    r.Lote = TLotesProtesto::NovoLote(brp_Parametros());
+    r.Lote = TLotesProtesto::NovoLote(ParametrosProtestoBench());
     TLotesProtesto::AdicionarDividas(r.Lote, QStringLiteral("A.D000 > 0"), 0, false);
     ExecutarSQL(AliasPadrao,
                 QStringLiteral("update KOLT_PROTESTO set TP_LOTE = 3, ID_SEQUENCIA = 1, NOME_ARQUIVO = :NOME "
@@ -281,5 +228,5 @@ int main(int argc, char **argv)
     return ExecutarComparacaoBench(argc, argv, TOpcoesGerador{0, brp_Semente, false},
                                    QStringLiteral("kolt_bench_retorno_protesto"),
                                    {{"ler", brp_Ler, brp_LerNua}, {"aplicar", brp_Aplicar, brp_AplicarNua}},
-                                   brp_Preparar);
+                                   [] { PrepararProtestoBench(true); });
 }
