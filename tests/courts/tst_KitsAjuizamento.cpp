@@ -887,4 +887,35 @@ TEST_P(JanelasKits, DoKitAoAjuizamentoPelasJanelas)
     EXPECT_EQ(lidas.Cor(QStringLiteral("shpFalha")), QColor(255, 225, 225));
 }
 
+// The kits the send refused are shown to the clerk once the run ends.
+TEST_P(JanelasKits, EnvioMostraOsKitsRecusados)
+{
+    TDialogosTeste dialogos;
+    CadastrarProcurador();
+    RegistrarProcuradorLogado();
+    struct TRemoverFabrica
+    {
+        ~TRemoverFabrica() { TFabrica<IProcuradorLogado>::Remover(); }
+    } removerFabrica;
+    const int lote = Lote();
+    const int impedida = Execucao(lote, 2, 1);
+    const int enviada = Execucao(lote);
+    ASSERT_TRUE(Gerar({lote}));
+    TTribunalSPTeste tribunal;
+    Banco().Executar(QStringLiteral("insert into ROJ_URL_SISTEMA (ID_SISTEMA, URL) values (6, '%1')").arg(tribunal.Url()));
+    {
+        TfrmEnviarArquivosAjuizamento janela(nullptr, nullptr);
+        janela.Marcar(0, true);
+        janela.btEnviar->click();
+    }
+    EXPECT_EQ(StEnvio(impedida), 2);
+    EXPECT_EQ(StEnvio(enviada), 1);
+    ASSERT_EQ(dialogos.alertas.size(), 1);
+    EXPECT_EQ(dialogos.alertas.at(0).titulo, QStringLiteral("Execuções não enviadas"));
+    EXPECT_EQ(dialogos.alertas.at(0).aviso, QStringLiteral("1 item não foi processado."));
+    ASSERT_EQ(dialogos.alertas.at(0).linhas.size(), 1);
+    EXPECT_EQ(dialogos.alertas.at(0).linhas.at(0),
+              QVariantList({QStringLiteral("Execução %1").arg(impedida), TEnvioLotesAjuizamento::TextoDividasImpedidas}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelasKits, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
