@@ -60,16 +60,15 @@ public:
     }
 };
 
-// A bar whose stop button is pressed after a number of items.
+// A bar whose stop button the test presses.
 class TProgressoTeste : public IControleProgresso
 {
 public:
-    int PararApos = -1;
-    int Itens = 0;
+    bool Parar = false;
     void InitProgress(int, const QString &, bool) override {}
-    void UpdateProgress(const QString & = QString()) override { ++Itens; }
+    void UpdateProgress(const QString & = QString()) override {}
     void EndProgress() override {}
-    bool ParadaSolicitada() const override { return PararApos >= 0 && Itens >= PararApos; }
+    bool ParadaSolicitada() const override { return Parar; }
 };
 
 int ProximaChave(const QString &tabela, const QString &coluna)
@@ -115,6 +114,7 @@ protected:
                                         "values (5, 'ANA', 'Ana Clara', 'N')"));
         Info.Codigo_Usuario = 5;
         Info.Cliente.Estado = QStringLiteral("SP");
+        Info.Modulo = QStringLiteral("KOLT");   // the module whose parameters the filing reads
         Sessoes().open();
         const QList<std::pair<int, QString>> config = {
             {6, QStringLiteral("Prefeitura Teste")}, {7, QStringLiteral("Rua Um")}, {8, QStringLiteral("10")},
@@ -651,6 +651,39 @@ TEST_P(KitsAjuizamento, RecusaDoTribunalFicaParaCorrecao)
     EXPECT_EQ(StatusLote(lote), 2);
 }
 
+// A kit refused before the call and one the court refuses are written and
+// listed, and the run goes on: the kits after them are filed.
+TEST_P(KitsAjuizamento, KitRecusadoNaoImpedeOsOutros)
+{
+    const int lote = Lote();
+    const int impedida = Execucao(lote, 2, 1);
+    const int recusada = Execucao(lote);
+    const int enviada = Execucao(lote);
+    ASSERT_TRUE(Gerar({lote}));
+    TTribunalSPTeste tribunal;
+    int ajuizamentos = 0;
+    tribunal.AoReceber = [&](const TTribunalSPTeste::TChamada &chamada) {
+        if (chamada.Operacao == QStringLiteral("ajuizar") && ++ajuizamentos == 1)
+            tribunal.Falhar(TTribunalSPTeste::TFalha::Recusa);
+    };
+    TTJSPWebService cliente(tribunal.Url());
+    TEnvioLotesAjuizamento envio(cliente, ParametrosEnvio(), &Log);
+    envio.Conectar();
+    envio.Enviar(TLotesKit::LotesEnvio(), Procurador);
+
+    EXPECT_EQ(StEnvio(impedida), 2);
+    EXPECT_EQ(StEnvio(recusada), 4);
+    EXPECT_EQ(StEnvio(enviada), 1);
+    EXPECT_EQ(ajuizamentos, 2);
+    ASSERT_EQ(envio.Recusas().size(), 2);
+    EXPECT_EQ(envio.Recusas().at(0).Item, QStringLiteral("Execução %1").arg(impedida));
+    EXPECT_EQ(envio.Recusas().at(0).Motivo, TEnvioLotesAjuizamento::TextoDividasImpedidas);
+    EXPECT_EQ(envio.Recusas().at(1).Item, QStringLiteral("Execução %1").arg(recusada));
+    EXPECT_EQ(envio.Recusas().at(1).Motivo, QStringLiteral("7: Certificado não autorizado"));
+    EXPECT_EQ(StatusLote(lote), 2);
+    EXPECT_EQ(Auditorias(QStringLiteral("Ajuizou execuções do lote %1 ").arg(lote)), 1);
+}
+
 TEST_P(KitsAjuizamento, QuedaDaConexaoEncerraOEnvio)
 {
     const int lote = Lote();
@@ -725,9 +758,13 @@ TEST_P(KitsAjuizamento, ParadaFechaOLoteEmAndamento)
     const int outra = Execucao(outroLote);
     ASSERT_TRUE(Gerar({lote, outroLote}));
     TTribunalSPTeste tribunal;
-    TTJSPWebService cliente(tribunal.Url());
     TProgressoTeste progresso;
-    progresso.PararApos = 0;   // pressed during the first lot's last execution
+    // Pressed while the court files the first lot's last execution.
+    tribunal.AoReceber = [&](const TTribunalSPTeste::TChamada &chamada) {
+        if (chamada.Operacao == QStringLiteral("ajuizar"))
+            progresso.Parar = true;
+    };
+    TTJSPWebService cliente(tribunal.Url());
     Enviar(cliente, &progresso);
     EXPECT_EQ(StEnvio(execucao), 1);
     EXPECT_EQ(StatusLote(lote), 3);
@@ -848,6 +885,37 @@ TEST_P(JanelasKits, DoKitAoAjuizamentoPelasJanelas)
     const TCoresLegenda lidas;
     EXPECT_EQ(lidas.Cor(QStringLiteral("shpOK")), QColor(1, 2, 3));
     EXPECT_EQ(lidas.Cor(QStringLiteral("shpFalha")), QColor(255, 225, 225));
+}
+
+// The kits the send refused are shown to the clerk once the run ends.
+TEST_P(JanelasKits, EnvioMostraOsKitsRecusados)
+{
+    TDialogosTeste dialogos;
+    CadastrarProcurador();
+    RegistrarProcuradorLogado();
+    struct TRemoverFabrica
+    {
+        ~TRemoverFabrica() { TFabrica<IProcuradorLogado>::Remover(); }
+    } removerFabrica;
+    const int lote = Lote();
+    const int impedida = Execucao(lote, 2, 1);
+    const int enviada = Execucao(lote);
+    ASSERT_TRUE(Gerar({lote}));
+    TTribunalSPTeste tribunal;
+    Banco().Executar(QStringLiteral("insert into ROJ_URL_SISTEMA (ID_SISTEMA, URL) values (6, '%1')").arg(tribunal.Url()));
+    {
+        TfrmEnviarArquivosAjuizamento janela(nullptr, nullptr);
+        janela.Marcar(0, true);
+        janela.btEnviar->click();
+    }
+    EXPECT_EQ(StEnvio(impedida), 2);
+    EXPECT_EQ(StEnvio(enviada), 1);
+    ASSERT_EQ(dialogos.alertas.size(), 1);
+    EXPECT_EQ(dialogos.alertas.at(0).titulo, QStringLiteral("Execuções não enviadas"));
+    EXPECT_EQ(dialogos.alertas.at(0).aviso, QStringLiteral("1 item não foi processado."));
+    ASSERT_EQ(dialogos.alertas.at(0).linhas.size(), 1);
+    EXPECT_EQ(dialogos.alertas.at(0).linhas.at(0),
+              QVariantList({QStringLiteral("Execução %1").arg(impedida), TEnvioLotesAjuizamento::TextoDividasImpedidas}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelasKits, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

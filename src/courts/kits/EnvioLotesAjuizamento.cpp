@@ -10,7 +10,7 @@
 #include "GeracaoArquivosAjuizamento.h"
 #include "Info.h"
 #include "LogKit.h"
-#include "Parametros.h"
+#include "PeticionamentoIntermediario.h"
 #include "TJSPProcesso.h"
 #include "TJWebService.h"
 
@@ -43,6 +43,57 @@ void GravarPeticionamento(const TValoresSQL &valores, bool comZip)
                 valores);
 }
 
+// The executions bar of one lot's batch: the batch's counting goes to the
+// window's executions bar with the lot's counters, and its stop request is
+// the lots bar's, which the window's stop button sets. The bar stays shown
+// from one lot to the next; the sender hides it after the last.
+class TProgressoExecucoesKit : public IControleProgresso
+{
+public:
+    TProgressoExecucoesKit(IControleProgresso *execucoes, IControleProgresso *lotes, const int &enviadas,
+                           const int &comErro)
+        : FExecucoes(execucoes)
+        , FLotes(lotes)
+        , FEnviadas(enviadas)
+        , FComErro(comErro)
+    {
+    }
+
+    void InitProgress(int maximo, const QString &texto, bool mostrarTempos) override
+    {
+        if (FExecucoes)
+            FExecucoes->InitProgress(maximo, texto, mostrarTempos);
+    }
+    void UpdateProgress(const QString &) override
+    {
+        if (FExecucoes)
+            FExecucoes->UpdateProgress(QStringLiteral(" - Enviadas: %1 / Com erro: %2").arg(FEnviadas).arg(FComErro));
+    }
+    void EndProgress() override {}
+    bool ParadaSolicitada() const override { return FLotes && FLotes->ParadaSolicitada(); }
+
+private:
+    IControleProgresso *FExecucoes;
+    IControleProgresso *FLotes;
+    const int &FEnviadas;
+    const int &FComErro;
+};
+
+// Hides both bars when the send ends, also by an error.
+struct TFimProgressoEnvio
+{
+    IControleProgresso *Lotes;
+    IControleProgresso *Execucoes;
+
+    ~TFimProgressoEnvio()
+    {
+        if (Execucoes)
+            Execucoes->EndProgress();
+        if (Lotes)
+            Lotes->EndProgress();
+    }
+};
+
 } // namespace envio_kit
 
 using namespace envio_kit;
@@ -50,7 +101,7 @@ using namespace envio_kit;
 TParametrosEnvioKit TParametrosEnvioKit::Ler()
 {
     TParametrosEnvioKit p;
-    p.Acordo = Sim(ParametroValor(QStringLiteral("PEAJUACO"), QStringLiteral("KOLT"), QStringLiteral("N")).toString()) ? 1 : 0;
+    p.Acordo = TParametrosPeticionamento::Ler().AjuizarEmAcordo ? 1 : 0;
     p.AssinarCDA = Sim(LerConfiguracao(36, QStringLiteral("N")));
     p.RegerarPeticao = Sim(LerConfiguracao(38, QStringLiteral("N")));
     p.VinculoProcurador = Sim(LerConfiguracao(ConfigAjuizamento::SomenteProcuradorDaExecucao));
@@ -149,44 +200,50 @@ QList<TEnvioLotesAjuizamento::TKit> TEnvioLotesAjuizamento::LerKits(const TLoteE
 
 void TEnvioLotesAjuizamento::Enviar(const QList<TLoteEnvioKit> &lotes, int idProcuradorLogado)
 {
+    FRecusas.clear();
     if (FProgressoLotes)
         FProgressoLotes->InitProgress(int(lotes.size()), QStringLiteral("Enviado(s) lote(s)"), false);
+    const TFimProgressoEnvio fim{FProgressoLotes, FProgressoExecucoes};
     for (const TLoteEnvioKit &lote : lotes) {
         if (FParametros.VinculoProcurador && lote.IdProcurador != idProcuradorLogado) {
             if (FProgressoLotes)
                 FProgressoLotes->UpdateProgress();
             continue;
         }
-        const QList<TKit> kits = LerKits(lote);
-        if (FProgressoExecucoes)
-            FProgressoExecucoes->InitProgress(int(kits.size()), QStringLiteral("Enviando execuções do lote"), true);
-        int enviadas = 0;
-        int comErro = 0;
-        bool parar = false;
-        for (const TKit &kit : kits) {
-            if (EnviarKit(lote, kit, idProcuradorLogado))
-                ++enviadas;
-            else
-                ++comErro;
-            if (FProgressoExecucoes)
-                FProgressoExecucoes->UpdateProgress(QStringLiteral(" - Enviadas: %1 / Com erro: %2").arg(enviadas).arg(comErro));
-            parar = FProgressoLotes && FProgressoLotes->ParadaSolicitada();
-            if (parar)
-                break;
-        }
-        FecharLote(lote);
-        if (parar || (FProgressoLotes && FProgressoLotes->ParadaSolicitada()))
+        if (!EnviarLote(lote, idProcuradorLogado))
             break;
         if (FProgressoLotes)
             FProgressoLotes->UpdateProgress();
     }
-    if (FProgressoExecucoes)
-        FProgressoExecucoes->EndProgress();
-    if (FProgressoLotes)
-        FProgressoLotes->EndProgress();
 }
 
-bool TEnvioLotesAjuizamento::EnviarKit(const TLoteEnvioKit &lote, const TKit &kit, int idProcuradorLogado)
+bool TEnvioLotesAjuizamento::EnviarLote(const TLoteEnvioKit &lote, int idProcuradorLogado)
+{
+    const QList<TKit> kits = LerKits(lote);
+    int enviadas = 0;
+    int comErro = 0;
+    TProgressoExecucoesKit progresso(FProgressoExecucoes, FProgressoLotes, enviadas, comErro);
+    TExecucaoLote execucao(AliasPadrao, &progresso);
+    // The claim, the court's call with no unit open and the answer's
+    // writes: each kit opens its own units.
+    execucao.ItensComUnidadesProprias(true);
+    const TResultadoLote resultado = execucao.Executar(
+        int(kits.size()), QStringLiteral("Enviando execuções do lote"),
+        [&](int i) { return QStringLiteral("Execução %1").arg(kits.at(i).IdExecucao); },
+        [&](int i) {
+            if (EnviarKit(lote, kits.at(i), idProcuradorLogado, execucao))
+                ++enviadas;
+            else
+                ++comErro;
+        });
+    FRecusas.append(execucao.Recusas());
+    // Also when stopped: the kits sent so far count for the lot.
+    FecharLote(lote);
+    return !resultado.Interrompido && !progresso.ParadaSolicitada();
+}
+
+bool TEnvioLotesAjuizamento::EnviarKit(const TLoteEnvioKit &lote, const TKit &kit, int idProcuradorLogado,
+                                       TExecucaoLote &execucao)
 {
     const TReivindicacaoKit r = Reivindicar(kit.IdPeticionamento, kit.IdExecucao, FParametros.Acordo, AliasPadrao);
     if (!r.Enviar)
@@ -206,6 +263,7 @@ bool TEnvioLotesAjuizamento::EnviarKit(const TLoteEnvioKit &lote, const TKit &ki
         unidade.Confirmar();
         if (FLog)
             FLog->Adicionar(kit.IdExecucao, motivo, 1);
+        execucao.RecusarAntesDeEscrever(motivo);
         return false;
     }
 
@@ -225,6 +283,7 @@ bool TEnvioLotesAjuizamento::EnviarKit(const TLoteEnvioKit &lote, const TKit &ki
         aceito = FCliente.Ajuizamento(processo, FParametros.AssinarCDA, FParametros.CertificadoProcurador);
     });
 
+    QString erro;
     TTransacao unidade(AliasPadrao);
     if (aceito) {
         const QString protocolo = FCliente.GetResposta(QStringLiteral("Protocolo"));
@@ -251,15 +310,15 @@ bool TEnvioLotesAjuizamento::EnviarKit(const TLoteEnvioKit &lote, const TKit &ki
                 << std::pair{QStringLiteral("ZIP_ENVIO"), QVariant(FCliente.getLastZip().Salvar())};
         GravarPeticionamento(valores, true);
     } else {
-        const QString erro = QStringLiteral("%1: %2").arg(FCliente.GetCodigo()).arg(FCliente.GetDescricao()).left(950);
+        erro = QStringLiteral("%1: %2").arg(FCliente.GetCodigo()).arg(FCliente.GetDescricao()).left(950);
         valores << std::pair{QStringLiteral("ST_ENVIO"), QVariant(4)} << std::pair{QStringLiteral("LOG_RETORNO"), QVariant(erro)};
         GravarPeticionamento(valores, false);
-        if (FLog)
-            FLog->Adicionar(kit.IdExecucao, erro, 1);
     }
     unidade.Confirmar();
-    if (aceito && FLog)
-        FLog->Adicionar(kit.IdExecucao, QStringLiteral("Execução enviada ao tribunal."), 0);
+    if (!aceito)
+        execucao.RecusarAntesDeEscrever(erro);
+    if (FLog)
+        FLog->Adicionar(kit.IdExecucao, aceito ? QStringLiteral("Execução enviada ao tribunal.") : erro, aceito ? 0 : 1);
     return aceito;
 }
 

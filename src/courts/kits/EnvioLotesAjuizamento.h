@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExecucaoLote.h"
 #include "LotesKit.h"
 
 #include <QByteArray>
@@ -14,11 +15,11 @@ class IRenderizadorKit;
 class TModeloLogKit;
 class TTJWebService;
 
-// What a send run reads once (the filing configuration and the module
-// parameter), filled by Ler and changed by tests.
+// What a send run reads once (the filing configuration and the filing's
+// module parameter), filled by Ler and changed by tests.
 struct TParametrosEnvioKit
 {
-    int Acordo = 0;                   // PEAJUACO "S": 1, the agreement status also allowed
+    int Acordo = 0;                   // the debt status allowed besides 0: 1 when debts in agreement may be filed
     bool AssinarCDA = false;          // configuration id 36: the CDAs came signed
     bool RegerarPeticao = false;      // id 38
     bool VinculoProcurador = false;   // id 21: only the execution's attorney sends it
@@ -42,8 +43,11 @@ struct TReivindicacaoKit
 // debts, hands it to the court client with no unit open, and writes the
 // answer in one unit: the execution filed, its debts marked and the kit's
 // row keeping the court's reply archive; or the court's error for the
-// send-error correction. A transport or database error ends the run (the
-// kit under way stays at 4 'Processando').
+// send-error correction. Each lot's kits run as a batch whose items open
+// their own units: a kit refused (by the debt check or by the court) is
+// written, listed in Recusas and the run goes on with the next; a
+// transport or database error ends the run (the kit under way stays at 4
+// 'Processando', the kits before it filed).
 class TEnvioLotesAjuizamento
 {
 public:
@@ -73,6 +77,9 @@ public:
     // status is recomputed and audited after its run, also when stopped.
     // idProcuradorLogado: the attorney who sends.
     void Enviar(const QList<TLoteEnvioKit> &lotes, int idProcuradorLogado);
+    // The kits the last Enviar refused, named by their execution, with the
+    // reason; Indice is the kit's position in its lot.
+    const QList<TRecusaLote> &Recusas() const { return FRecusas; }
 
     // Claims the kit in a unit of its own on the connection.
     static TReivindicacaoKit Reivindicar(int idPeticionamento, int idExecucao, int acordo,
@@ -92,8 +99,11 @@ private:
         QByteArray Zip;
     };
     QList<TKit> LerKits(const TLoteEnvioKit &lote) const;
-    // True when sent.
-    bool EnviarKit(const TLoteEnvioKit &lote, const TKit &kit, int idProcuradorLogado);
+    // True when sent; a kit refused tells the batch through
+    // RecusarAntesDeEscrever once its row is written.
+    bool EnviarKit(const TLoteEnvioKit &lote, const TKit &kit, int idProcuradorLogado, TExecucaoLote &execucao);
+    // Runs the lot's kits; false when the clerk asked to stop.
+    bool EnviarLote(const TLoteEnvioKit &lote, int idProcuradorLogado);
     void FecharLote(const TLoteEnvioKit &lote);
 
     TTJWebService &FCliente;
@@ -103,4 +113,5 @@ private:
     IControleProgresso *FProgressoExecucoes;
     IRenderizadorKit *FRenderizador = nullptr;
     TPausa FPausa;
+    QList<TRecusaLote> FRecusas;
 };

@@ -270,6 +270,8 @@ TParametrosPeticionamento TParametrosPeticionamento::Ler()
         p.AtualizarSuspensas =
             ParametroValor(QStringLiteral("ATDIVSUS"), modulo, QStringLiteral("N")).toString() == QLatin1String("S");
     }
+    p.AjuizarEmAcordo =
+        ParametroValor(QStringLiteral("PEAJUACO"), modulo, QStringLiteral("N")).toString() == QLatin1String("S");
     return p;
 }
 

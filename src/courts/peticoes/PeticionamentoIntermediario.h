@@ -28,12 +28,14 @@ class TTJWebService;
 // as TRetornoEnvio (or TRetornoArquivo for the file operations); errors of
 // the database, of the renderers and of the court's transport are thrown.
 
-// The module parameters of the petitions, read once when the model is made.
+// The module parameters of the electronic filing, read once when the
+// petition model is made or a send of filing kits starts.
 struct TParametrosPeticionamento
 {
     bool AtualizarDividas = false;     // ATDIVPET "S": debts brought to date before generation (default "N")
     int FormulaAtualizacao = 0;        // FORMEXEC: the update formula, 0 none (default "0")
     bool AtualizarSuspensas = false;   // ATDIVSUS "S": the suspended debts too (default "N")
+    bool AjuizarEmAcordo = false;      // PEAJUACO "S": initial filings may carry debts in agreement (default "N")
 
     static TParametrosPeticionamento Ler();
 };

@@ -192,4 +192,5 @@ void TfrmEnviarArquivosAjuizamento::Enviar()
     }
     EmEnvio(false);
     AbrirLotes();
+    Dialogos().MostrarRecusas(envio.Recusas(), QStringLiteral("Execuções não enviadas"));
 }

@@ -7,7 +7,7 @@
 #include "BancoSQL.h"
 #include "DialogosTeste.h"
 #include "JanelaModalTeste.h"
-#include "PaginaWeb.h"
+#include "PaginaRoteirizada.h"
 #include "frmCadPessoaContribuinte.h"
 #include "frmConsultaPessoaRFB.h"
 #include "frmTpPessoaContribuinte.h"
@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -188,47 +187,6 @@ TEST_P(TpPessoaContribuinte, TrocaDeTipoEEspecial)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, TpPessoaContribuinte, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
-
-// A page that plays the federal revenue's: every load finishes at once
-// (the first, and the one the confirmation's click starts), the scripts run
-// are kept, and its text is the answer page of the fixture once confirmed.
-class TPaginaRoteirizada : public TPaginaWeb
-{
-public:
-    using TPaginaWeb::TPaginaWeb;
-
-    static inline QList<QUrl> enderecos;
-    static inline QStringList scripts;
-    static inline QString textoResposta;
-    static inline bool carregaComSucesso = true;
-
-    void Navegar(const QUrl &endereco) override
-    {
-        FEndereco = endereco;
-        enderecos << endereco;
-        Terminar();
-    }
-    void ExecutarScript(const QString &script) override
-    {
-        scripts << script;
-        if (script.contains(QStringLiteral("submit1"))) {
-            FRespondida = true;
-            Terminar();
-        }
-    }
-    void TextoVisivel(std::function<void(const QString &)> receber) override
-    {
-        const QString texto = FRespondida ? textoResposta : QStringLiteral("Digite os caracteres da imagem");
-        QTimer::singleShot(0, this, [receber, texto] { receber(texto); });
-    }
-
-private:
-    void Terminar()
-    {
-        QTimer::singleShot(0, this, [this] { emit CarregamentoConcluido(carregaComSucesso); });
-    }
-    bool FRespondida = false;
-};
 
 class ConsultaPessoaRFB : public testing::Test
 {
