@@ -77,6 +77,16 @@ const QString extpag_SQLContas = QStringLiteral(
     "where %3\n"
     "order by 1, 2");
 
+// The manual postings of instalments ("Baixa Manual", status 4): the
+// latest occurrence of kind "KOPA" of each, its user and history; %1 the
+// instalments.
+const QString extpag_SQLBaixaManual = QStringLiteral(
+    "select O.REF_ORIGEM, U.NOME, O.HISTORICO\n"
+    "from UVE_OCORRENCIAS O\n"
+    "  left join UVE_USUARIOS U on (U.CODIGO_USUARIO = O.REF_USUARIO)\n"
+    "where O.TIPO = 'KOPA' and %1\n"
+    "order by O.REF_ORIGEM, O.REFERENCIAL desc");
+
 // What became of origin instalments at "Divida Ativa" (status 11): the
 // register debt that holds each, an active detail first, the newest debt
 // first; %1 the instalments.
@@ -665,6 +675,33 @@ void TQ_Rel_ExtratoPagamento::LerDividaDasParcelas(QList<TLinha *> &linhas) cons
     }
 }
 
+// An instalment posted by hand reads "Baixa Manual / " and the user of the
+// posting's latest occurrence; its history takes the covenant's place.
+void TQ_Rel_ExtratoPagamento::LerBaixasManuais(QList<TLinha *> &linhas) const
+{
+    QList<int> chaves;
+    for (const TLinha *l : linhas)
+        if (l->Status == 4 && !l->RefParcela.isNull())
+            chaves.append(l->RefParcela.toInt());
+    if (chaves.isEmpty())
+        return;
+    QHash<int, std::pair<QString, QString>> baixas;
+    LerPorFatias(AliasPadrao, extpag_SQLBaixaManual, QStringLiteral("O.REF_ORIGEM"), chaves, [&baixas](const TConsulta &c) {
+        const int parcela = c.Valor(0).toInt();
+        if (!baixas.contains(parcela)) // the latest
+            baixas.insert(parcela, {extpag_Texto(c.Valor(1)), extpag_Texto(c.Valor(2)).left(255)});
+    });
+    for (TLinha *l : linhas) {
+        const auto baixa = l->Status == 4 && !l->RefParcela.isNull() ? baixas.constFind(l->RefParcela.toInt())
+                                                                      : baixas.constEnd();
+        if (baixa == baixas.constEnd())
+            continue;
+        l->Situacao = QStringLiteral("Baixa Manual / ") + baixa->first;
+        l->Historico = baixa->second;
+        l->Convenio = baixa->second;
+    }
+}
+
 void TQ_Rel_ExtratoPagamento::GravarOrigem(const QList<TLinha> &linhas)
 {
     for (const TLinha &l : linhas) {
@@ -699,6 +736,7 @@ void TQ_Rel_ExtratoPagamento::LerOrigem()
         todas.append(&l);
     LerContas(todas, FOpcoes.Modulo, dic.Tabela_Movimentos, dic.Tabela_Carnes);
     LerDividaDasParcelas(todas);
+    LerBaixasManuais(todas);
     std::stable_sort(linhas.begin(), linhas.end(), [](const TLinha &a, const TLinha &b) {
         return std::tuple(a.CodigoCarne, a.Grupo, a.Parcela.toInt()) < std::tuple(b.CodigoCarne, b.Grupo, b.Parcela.toInt());
     });
@@ -732,6 +770,7 @@ void TQ_Rel_ExtratoPagamento::LerOrigemPessoaZOC()
         todas.append(&l);
     const TDicInfo dic = DicCamposLink(QStringLiteral("ZOC"));
     LerContas(todas, QStringLiteral("ZOC"), dic.Tabela_Movimentos, dic.Tabela_Carnes);
+    LerBaixasManuais(todas);
     // The public-prices carnês follow the module's in the order read.
     GravarOrigem(linhas);
 }
@@ -885,6 +924,7 @@ void TQ_Rel_ExtratoPagamento::LerDividas()
         todas.append(&l);
     }
     LerContas(todas, QStringLiteral("KOLT"), QStringLiteral("KOLT_MOVIMENTOS"), QStringLiteral("KOLT_CARNES"));
+    LerBaixasManuais(todas);
     std::stable_sort(linhas.begin(), linhas.end(), [](const TDivida &a, const TDivida &b) {
         return std::tie(a.Ano, a.RefAno, a.Carne, a.Parcela) < std::tie(b.Ano, b.RefAno, b.Carne, b.Parcela);
     });

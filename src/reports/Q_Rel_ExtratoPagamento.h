@@ -83,7 +83,8 @@ public:
     // DIVIDAS, PARCELA (-1 for a guide, null for a debt alone), VENCIMENTO,
     // DATAPAGTO, STATUS, SITUACAO, INICIAL, CORRECAO, MULTA, JUROS, PAGO,
     // ATUAL, VENCIDA, NOTOTAL (enters the report totals), PROCESSO,
-    // USUARIO, HISTORICO; the headings (TRIBUTO, CRIACAO, TIPOCARNE,
+    // USUARIO, HISTORICO (a manual posting's, which CONVENIO prints too);
+    // the headings (TRIBUTO, CRIACAO, TIPOCARNE,
     // AVISO, STATUSCARNE, CONTA the carnê's accounts, ESTAGIO); the bank
     // (CONVENIO, NSA); the colours (CORSITUACAO, CORSTATUSCARNE,
     // CORSITDIVIDA, FUNDO, "#rrggbb"); and the footers on the last row of a
@@ -112,6 +113,7 @@ private:
     TLinha LinhaOrigem(const class TConsulta &consulta, const QString &modulo) const;
     void LerContas(QList<TLinha *> &linhas, const QString &modulo, const QString &movimentos, const QString &carnes) const;
     void LerDividaDasParcelas(QList<TLinha *> &linhas) const;
+    void LerBaixasManuais(QList<TLinha *> &linhas) const;
     void GravarOrigem(const QList<TLinha> &linhas);
     void LerOrigem();
     void LerOrigemPessoaZOC();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 // The history of postings of one property: the overdue rule, the
 // agreements' instalments, the debts alone, the settlements by process and
@@ -332,6 +333,18 @@ TEST_P(ExtratoPagamento, BancoContasCoresERodapes)
                     {{QStringLiteral("R"), acordo.Carne}, {QStringLiteral("C"), conta}});
     }
     const int cancelada = Divida(4);
+    // The late instalment was posted by hand, twice: the latest posting's
+    // user and history show.
+    Parcela(acordo.Parcelas[1], QDate(2024, 3, 5), 4, 100);
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME) values (9901, 'Ana Caixa')"), {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME) values (9902, 'Rui Tesouro')"), {});
+    for (const auto &[chave, usuario, historico] :
+         {std::tuple{9801, 9901, "Primeira baixa"}, std::tuple{9802, 9902, "Guia paga no caixa"}})
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into UVE_OCORRENCIAS (REFERENCIAL, REF_ORIGEM, TIPO, REF_USUARIO, HISTORICO) "
+                                   "values (:R, :P, 'KOPA', :U, :H)"),
+                    {{QStringLiteral("R"), chave}, {QStringLiteral("P"), acordo.Parcelas[1]},
+                     {QStringLiteral("U"), usuario}, {QStringLiteral("H"), QString::fromUtf8(historico)}});
 
     const int porGuia = Divida(3);
     const int guia = FDados->Guia(QStringLiteral("KOLT"), QDate(2024, 7, 10), 100, 10);
@@ -368,6 +381,10 @@ TEST_P(ExtratoPagamento, BancoContasCoresERodapes)
     EXPECT_EQ(v("CORSITUACAO").toString(), QStringLiteral("#008080")); // "Baixa Automatica"
     EXPECT_TRUE(v("FUNDO").toString().isEmpty());
     EXPECT_FALSE(v("FIMCARNE").toBool());
+
+    ASSERT_TRUE(linhaDa(TQ_Rel_ExtratoPagamento::Divida, QString::number(acordo.Carne), 2));
+    EXPECT_EQ(v("SITUACAO").toString(), QStringLiteral("Baixa Manual / Rui Tesouro"));
+    EXPECT_EQ(v("CONVENIO").toString(), QStringLiteral("Guia paga no caixa"));
 
     // The agreement's last row closes the carnê and the agreement: the
     // second instalment was paid late, the first on time, the third is
