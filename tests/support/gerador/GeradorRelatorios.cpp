@@ -216,7 +216,7 @@ private:
         }
         Guia(porGuia);
         for (int a = 0; a < Acordos; ++a) {
-            const qint64 carne = Acordo(pessoa);
+            const qint64 carne = Acordo(pessoa, a == 0);
             for (int i = 0; i < DividasPorAcordo; ++i)
                 Divida(modulo, inscricao, pessoa, 2016 + i, 1, carne, {});
         }
@@ -289,21 +289,32 @@ private:
     }
 
     // An agreement carnê of six instalments: two paid through the bank (the
-    // first on its due date, the second ten days late), two overdue, two
-    // due in 2030.
-    qint64 Acordo(qint64 pessoa)
+    // first on its due date, the second ten days late; in the first
+    // agreement the late one posted by hand as well, an occurrence "KOPA"
+    // telling so), two overdue (in the second agreement the first of them
+    // paid and the payment cancelled, its movement restituted), two due in
+    // 2030.
+    qint64 Acordo(qint64 pessoa, bool primeiro)
     {
         const qint64 carne = ++FAcordo;
         const double valorParcela = 200;
         for (int j = 1; j <= ParcelasPorAcordo; ++j) {
             const QDate vencimento = j <= 4 ? QDate(2024, j, 10) : QDate(2030, j, 10);
             const bool paga = j <= 2;
-            FParcelasAcordo.Adicionar({++FParcelaAcordo, carne, j, Dia(vencimento), valorParcela, valorParcela,
-                                       paga ? 5 : 0, paga ? QVariant(valorParcela) : QVariant(QMetaType::fromType<double>())});
-            if (paga) {
+            const bool manual = primeiro && j == 2;
+            const bool cancelada = !primeiro && j == 3;
+            const int status = manual ? 4 : paga ? 5 : cancelada ? 3 : 0;
+            FParcelasAcordo.Adicionar({++FParcelaAcordo, carne, j, Dia(vencimento), valorParcela, valorParcela, status,
+                                       paga ? QVariant(valorParcela) : QVariant(QMetaType::fromType<double>())});
+            if (paga || cancelada) {
                 FMovimentos.Adicionar({++FMovimento, QStringLiteral("KOLT"), FParcelaAcordo,
-                                       Dia(j == 1 ? vencimento : vencimento.addDays(10)), valorParcela, 0,
+                                       Dia(j == 1 ? vencimento : vencimento.addDays(10)), valorParcela, cancelada ? 5 : 0,
                                        FArquivoInscricao, Tributo, Dia(vencimento), valorParcela, 0.0, 0.0, 0.0});
+                ++FLinhas;
+            }
+            if (manual) {
+                FOcorrencias.Adicionar({++FOcorrencia, FParcelaAcordo, QStringLiteral("KOPA"), QVariant(QMetaType::fromType<int>()),
+                                        Dia(vencimento.addDays(10)), QVariant(QMetaType::fromType<QString>()), 1});
                 ++FLinhas;
             }
         }

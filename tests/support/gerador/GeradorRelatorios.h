@@ -22,8 +22,10 @@
 //   account lines (principal and fees, accounts of the agreements'
 //   competence): 2 paid through the bank (a movement each, in the
 //   inscription's bank file, named and numbered under the run's covenant;
-//   the first on its due date, the second ten days late), 2 overdue, 2
-//   due in 2030;
+//   the first on its due date, the second ten days late; in the first
+//   agreement the late one posted by hand as well, occurrence "KOPA"), 2
+//   overdue (in the second agreement the first of them paid and the
+//   payment cancelled, its movement restituted), 2 due in 2030;
 // - 8 in 2 execution processes of 4 debts; the first process settled by
 //   process (139 of kind "KOPR") and the settlement reverted (140).
 // Every due date is fixed, so the same rows come on every run; keys follow
