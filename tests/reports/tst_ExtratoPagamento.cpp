@@ -428,6 +428,22 @@ TEST_P(ExtratoPagamento, BancoContasCoresERodapes)
                                   QStringLiteral("Vencidas"), QStringLiteral("Em Dia"), QStringLiteral("Acumulado Pago:"),
                                   QStringLiteral("Total do ano :"), QStringLiteral("Tipo de Acordo:"), QStringLiteral("NSA")})
         EXPECT_TRUE(texto.contains(trecho)) << trecho.toStdString() << "\n" << texto.toStdString();
+
+    // The synthetic report prints no instalment, yet the same footers; a
+    // debt alone still prints.
+    TOpcoesExtrato opcoes = Opcoes();
+    opcoes.TipoRel = 0;
+    TQ_Rel_ExtratoPagamento sintetico(opcoes);
+    sintetico.Abrir();
+    sintetico.Relatorio().SalvarPDF(base + QStringLiteral("_sintetico.pdf"));
+    sintetico.Relatorio().Imagens(100).first().save(base + QStringLiteral("_sintetico.png"));
+    const QString resumido = TextoDoPdf(base + QStringLiteral("_sintetico.pdf"));
+    EXPECT_FALSE(resumido.contains(QStringLiteral("Baixa Automatica")));
+    EXPECT_FALSE(resumido.contains(QStringLiteral("Ref. Parcela")));
+    EXPECT_TRUE(resumido.contains(QStringLiteral("Cancelado")));
+    EXPECT_TRUE(resumido.contains(QStringLiteral("Vencidas")));
+    EXPECT_TRUE(resumido.contains(QStringLiteral("Acumulado Pago:")));
+    EXPECT_EQ(sintetico.TotalVencido(), relatorio.TotalVencido());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ExtratoPagamento, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
