@@ -71,15 +71,13 @@ TLadoBench LadoImpressaoBench(const std::function<TOpcoes()> &opcoes)
 }
 
 // The bare side: the bare reads of the report's rows, then the plain list
-// of the report's page count printed. The report runs once beforehand,
-// unmeasured, to count its pages.
-template <class TRelatorio, class TOpcoes>
-TLadoBench LadoImpressaoNuaBench(const QString &nome, const std::function<TOpcoes()> &opcoes, const TLadoBench &leitura)
+// of the report's page count printed. paginas runs the report once
+// beforehand, unmeasured, and counts its pages.
+inline TLadoBench LadoListaNuaBench(const QString &nome, const std::function<int()> &contarPaginas,
+                                    const TLadoBench &leitura)
 {
-    return [nome, opcoes, leitura]() -> std::function<void()> {
-        TRelatorio relatorio(opcoes());
-        relatorio.Abrir();
-        const int paginas = relatorio.Relatorio().Preparar();
+    return [nome, contarPaginas, leitura]() -> std::function<void()> {
+        const int paginas = contarPaginas();
         QTextStream(stderr) << nome << ": " << paginas << " página(s)\n";
         auto dados = std::make_shared<TConjuntoDados>(QStringLiteral("TB_Dados"));
         PreencherListaBench(*dados, LinhasListaBench(paginas));
@@ -92,4 +90,18 @@ TLadoBench LadoImpressaoNuaBench(const QString &nome, const std::function<TOpcoe
             benchmark::DoNotOptimize(PdfBench(lista).size());
         };
     };
+}
+
+// The same for a report made from its options by Abrir.
+template <class TRelatorio, class TOpcoes>
+TLadoBench LadoImpressaoNuaBench(const QString &nome, const std::function<TOpcoes()> &opcoes, const TLadoBench &leitura)
+{
+    return LadoListaNuaBench(
+        nome,
+        [opcoes] {
+            TRelatorio relatorio(opcoes());
+            relatorio.Abrir();
+            return relatorio.Relatorio().Preparar();
+        },
+        leitura);
 }

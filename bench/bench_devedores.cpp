@@ -15,9 +15,10 @@
 //     its origin carnês; bare, the same rows by their keys (with the bank
 //     file and covenant of each payment and the carnês' accounts) plus the
 //     same CalculaValores calls for the overdue ones.
-//   - extrato_pagamento_pdf: the same history printed into a PDF, against
-//     the same bare reads followed by the engine's plain list of as many
-//     pages (ImpressaoRelatorioBench.h).
+//   - devedores_pdf, maiores_devedores_pdf, extrato_pagamento_pdf: each
+//     report made and printed into a PDF, against the same bare reads
+//     followed by the engine's plain list of as many pages
+//     (ImpressaoRelatorioBench.h).
 // Program and bare runs alternate on fresh copies of the generated
 // database, as ComparacaoBench.h runs them.
 //   build/bench/bench/kolt_bench_devedores [--verbose] [--filtro=TEXTO]
@@ -142,6 +143,26 @@ std::function<void()> bdev_Maiores()
         relatorio.Gerar(progresso);
         benchmark::DoNotOptimize(&relatorio);
     };
+}
+
+// The debtors report made and printed; its page count.
+int bdev_ImprimirDevedores()
+{
+    TQ_RelDevedores relatorio(true);
+    bdev_Progresso progresso;
+    relatorio.Gerar(progresso, bdev_Data);
+    benchmark::DoNotOptimize(PdfBench(relatorio.Relatorio()).size());
+    return relatorio.Relatorio().PaginasImpressas();
+}
+
+// The largest debtors made and printed; its page count.
+int bdev_ImprimirMaiores()
+{
+    TMaioresDevedores relatorio(bdev_OpcoesMaiores());
+    bdev_Progresso progresso;
+    relatorio.Gerar(progresso);
+    benchmark::DoNotOptimize(PdfBench(relatorio.Relatorio()).size());
+    return relatorio.Relatorio().PaginasImpressas();
 }
 
 std::function<void()> bdev_MaioresNua()
@@ -284,6 +305,10 @@ int main(int argc, char **argv)
                               {{"devedores", bdev_Devedores, bdev_DevedoresNua},
                                {"maiores_devedores", bdev_Maiores, bdev_MaioresNua},
                                {"extrato_pagamento", bdev_Extrato, bdev_ExtratoNua},
+                               {"devedores_pdf", [] { return std::function<void()>([] { bdev_ImprimirDevedores(); }); },
+                                LadoListaNuaBench(QStringLiteral("devedores_pdf"), bdev_ImprimirDevedores, bdev_DevedoresNua)},
+                               {"maiores_devedores_pdf", [] { return std::function<void()>([] { bdev_ImprimirMaiores(); }); },
+                                LadoListaNuaBench(QStringLiteral("maiores_devedores_pdf"), bdev_ImprimirMaiores, bdev_MaioresNua)},
                                {"extrato_pagamento_pdf", LadoImpressaoBench<TQ_Rel_ExtratoPagamento, TOpcoesExtrato>(extrato),
                                 LadoImpressaoNuaBench<TQ_Rel_ExtratoPagamento, TOpcoesExtrato>(
                                     QStringLiteral("extrato_pagamento_pdf"), extrato, bdev_ExtratoNua)}},
