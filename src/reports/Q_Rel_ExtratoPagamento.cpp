@@ -1,9 +1,7 @@
 #include "Q_Rel_ExtratoPagamento.h"
 
-#include "ArquivoIni.h"
-#include "BandasLayout.h"
 #include "Banco.h"
-#include "Info.h"
+#include "BancoSQL.h"
 #include "RelatorioLayout.h"
 #include "Constantes.h"
 #include "FuncoesMatematicas.h"
