@@ -12,8 +12,13 @@
 //     (open debts, agreement instalments, origin instalments) and the
 //     debtors' lines read row by row.
 //   - extrato_pagamento: the history of the property-tax inscription with
-//     its origin carnês; bare, the same rows by their keys plus the same
-//     CalculaValores calls for the overdue ones.
+//     its origin carnês; bare, the same rows by their keys (with the bank
+//     file and covenant of each payment and the carnês' accounts) plus the
+//     same CalculaValores calls for the overdue ones.
+//   - devedores_pdf, maiores_devedores_pdf, extrato_pagamento_pdf: each
+//     report made and printed into a PDF, against the same bare reads
+//     followed by the engine's plain list of as many pages
+//     (ImpressaoRelatorioBench.h).
 // Program and bare runs alternate on fresh copies of the generated
 // database, as ComparacaoBench.h runs them.
 //   build/bench/bench/kolt_bench_devedores [--verbose] [--filtro=TEXTO]
@@ -26,6 +31,7 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "GeradorRelatorios.h"
+#include "ImpressaoRelatorioBench.h"
 #include "MaioresDevedores.h"
 #include "Q_RelDevedores.h"
 #include "Q_Rel_ExtratoPagamento.h"
@@ -139,6 +145,26 @@ std::function<void()> bdev_Maiores()
     };
 }
 
+// The debtors report made and printed; its page count.
+int bdev_ImprimirDevedores()
+{
+    TQ_RelDevedores relatorio(true);
+    bdev_Progresso progresso;
+    relatorio.Gerar(progresso, bdev_Data);
+    benchmark::DoNotOptimize(PdfBench(relatorio.Relatorio()).size());
+    return relatorio.Relatorio().PaginasImpressas();
+}
+
+// The largest debtors made and printed; its page count.
+int bdev_ImprimirMaiores()
+{
+    TMaioresDevedores relatorio(bdev_OpcoesMaiores());
+    bdev_Progresso progresso;
+    relatorio.Gerar(progresso);
+    benchmark::DoNotOptimize(PdfBench(relatorio.Relatorio()).size());
+    return relatorio.Relatorio().PaginasImpressas();
+}
+
 std::function<void()> bdev_MaioresNua()
 {
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
@@ -184,16 +210,21 @@ std::function<void()> bdev_MaioresNua()
     };
 }
 
+TOpcoesExtrato bdev_OpcoesExtrato()
+{
+    TOpcoesExtrato opcoes;
+    opcoes.Modulo = QStringLiteral("IPTU");
+    opcoes.Inscricao = bdev_Inscricao;
+    opcoes.TipoRel = 1;
+    opcoes.BuscaOrigem = true;
+    opcoes.DataServidor = bdev_Data;
+    return opcoes;
+}
+
 std::function<void()> bdev_Extrato()
 {
     return [] {
-        TOpcoesExtrato opcoes;
-        opcoes.Modulo = QStringLiteral("IPTU");
-        opcoes.Inscricao = bdev_Inscricao;
-        opcoes.TipoRel = 1;
-        opcoes.BuscaOrigem = true;
-        opcoes.DataServidor = bdev_Data;
-        TQ_Rel_ExtratoPagamento relatorio(opcoes);
+        TQ_Rel_ExtratoPagamento relatorio(bdev_OpcoesExtrato());
         relatorio.Abrir();
         benchmark::DoNotOptimize(&relatorio);
     };
@@ -210,17 +241,30 @@ std::function<void()> bdev_ExtratoNua()
         QList<int> origem, acordo;
         QList<QDate> vencOrigem, vencAcordo, pagOrigem, pagAcordo;
         bdev_Ler(db,
-                 QStringLiteral("select b.REFERENCIAL, b.VENCIMENTO, b.DATA_PAGTO, b.VALOR, b.VLR_PAGO, b.STATUS "
+                 QStringLiteral("select b.REFERENCIAL, b.VENCIMENTO, b.DATA_PAGTO, b.VALOR, b.VLR_PAGO, b.STATUS, "
+                                "v.CONVENIO, f.NUM_SEQ_ARQ "
                                 "from IPTU_DADOS_ANUAIS d join IPTU_CARNES a on a.REFERENCIAL_DADOS = d.REFERENCIAL "
-                                "join IPTU_PARCELAS b on b.REFERENCIAL_CARNE = a.REFERENCIAL where d.I000 = ?"),
+                                "join IPTU_PARCELAS b on b.REFERENCIAL_CARNE = a.REFERENCIAL "
+                                "left join FYQ_MOVIMENTOS m on m.MODULO = 'IPTU' and m.REF_PARCELA = b.REFERENCIAL "
+                                "left join FYQ_ARQUIVOS f on f.REFERENCIAL = m.REF_ARQUIVO "
+                                "left join FYQ_CONVENIOS v on v.REFERENCIAL = f.REF_CONVENIO where d.I000 = ?"),
                  {inscricao}, soma, linhas, &origem, &vencOrigem, &pagOrigem);
         bdev_Ler(db,
-                 QStringLiteral("select b.REFERENCIAL, b.VENCIMENTO, m.DATA_PAGTO, b.VALOR, b.VLR_PAGO, d.D000 "
+                 QStringLiteral("select b.REFERENCIAL, b.VENCIMENTO, m.DATA_PAGTO, b.VALOR, b.VLR_PAGO, d.D000, "
+                                "v.CONVENIO, f.NUM_SEQ_ARQ "
                                 "from KOLT_LDIVIDA d left join KOLT_CARNES a on a.REFERENCIAL = d.D012 "
                                 "left join KOLT_PARCELAS b on b.REFERENCIAL_CARNE = a.REFERENCIAL "
                                 "left join FYQ_MOVIMENTOS m on m.MODULO = 'KOLT' and m.REF_PARCELA = b.REFERENCIAL "
+                                "left join FYQ_ARQUIVOS f on f.REFERENCIAL = m.REF_ARQUIVO "
+                                "left join FYQ_CONVENIOS v on v.REFERENCIAL = f.REF_CONVENIO "
                                 "where d.D019 = ? and d.D001 = ?"),
                  chave, soma, linhas, &acordo, &vencAcordo, &pagAcordo);
+        bdev_Ler(db,
+                 QStringLiteral("select mv.REFERENCIAL_CARNE, cp.DESCRICAO from KOLT_LDIVIDA d "
+                                "join KOLT_MOVIMENTOS mv on mv.REFERENCIAL_CARNE = d.D012 "
+                                "join ZEQ_PLANO_CONTAS cp on cp.MODULO = 'KOLT' and cp.CONTA = mv.CONTA "
+                                "where d.D019 = ? and d.D001 = ?"),
+                 chave, soma, linhas);
         bdev_Ler(db,
                  QStringLiteral("select o.REFERENCIAL, o.DATA, d.D000 from KOLT_LDIVIDA d join UVE_OCORRENCIAS o "
                                 "on o.TIPO = 'KOCD' and o.REF_ORIGEM = d.D000 where d.D019 = ? and d.D001 = ?"),
@@ -250,6 +294,8 @@ std::function<void()> bdev_ExtratoNua()
 
 int main(int argc, char **argv)
 {
+    TAplicacaoImpressaoBench aplicacao(argc, argv);
+    const std::function<TOpcoesExtrato()> extrato = bdev_OpcoesExtrato;
     TOpcoesGerador opcoes;
     opcoes.Dividas = DividasBench();
     opcoes.Semente = bdev_Semente;
@@ -258,6 +304,13 @@ int main(int argc, char **argv)
     return CompararAcoesBench(argc, argv, opcoes, QStringLiteral("kolt_bench_devedores"),
                               {{"devedores", bdev_Devedores, bdev_DevedoresNua},
                                {"maiores_devedores", bdev_Maiores, bdev_MaioresNua},
-                               {"extrato_pagamento", bdev_Extrato, bdev_ExtratoNua}},
+                               {"extrato_pagamento", bdev_Extrato, bdev_ExtratoNua},
+                               {"devedores_pdf", [] { return std::function<void()>([] { bdev_ImprimirDevedores(); }); },
+                                LadoListaNuaBench(QStringLiteral("devedores_pdf"), bdev_ImprimirDevedores, bdev_DevedoresNua)},
+                               {"maiores_devedores_pdf", [] { return std::function<void()>([] { bdev_ImprimirMaiores(); }); },
+                                LadoListaNuaBench(QStringLiteral("maiores_devedores_pdf"), bdev_ImprimirMaiores, bdev_MaioresNua)},
+                               {"extrato_pagamento_pdf", LadoImpressaoBench<TQ_Rel_ExtratoPagamento, TOpcoesExtrato>(extrato),
+                                LadoImpressaoNuaBench<TQ_Rel_ExtratoPagamento, TOpcoesExtrato>(
+                                    QStringLiteral("extrato_pagamento_pdf"), extrato, bdev_ExtratoNua)}},
                               bdev_Preparar);
 }

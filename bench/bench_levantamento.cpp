@@ -10,6 +10,9 @@
 // the agreements' open instalments, the open debts' details with their
 // discount rows, the debts in execution with their process) and values each
 // overdue agreement instalment with CalculaValores, as the surveys do.
+// The cases ending in "_pdf" print each survey into a PDF as well, against
+// the same bare reads followed by the engine's plain list of as many pages
+// (ImpressaoRelatorioBench.h).
 // Program and bare runs alternate on fresh copies of the generated
 // database, as ComparacaoBench.h runs them.
 //   build/bench/bench/kolt_bench_levantamento [--verbose] [--filtro=TEXTO]
@@ -21,6 +24,7 @@
 #include "BancoSQL.h"
 #include "Excecoes.h"
 #include "GeradorRelatorios.h"
+#include "ImpressaoRelatorioBench.h"
 #include "LevantamentoComum.h"
 #include "Q_Rel_DebitoSintetico.h"
 #include "Q_Rel_LevantamentoDebitos.h"
@@ -154,8 +158,17 @@ std::function<void()> blev_LeituraNua()
 
 } // namespace
 
+template <class TRelatorio>
+TCasoBench blev_Impressao(const char *nome)
+{
+    const std::function<TOpcoesLevantamento()> opcoes = blev_Opcoes;
+    return {nome, LadoImpressaoBench<TRelatorio, TOpcoesLevantamento>(opcoes),
+            LadoImpressaoNuaBench<TRelatorio, TOpcoesLevantamento>(QString::fromLatin1(nome), opcoes, blev_LeituraNua)};
+}
+
 int main(int argc, char **argv)
 {
+    TAplicacaoImpressaoBench aplicacao(argc, argv);
     TOpcoesGerador opcoes;
     opcoes.Dividas = DividasBench();
     opcoes.Semente = blev_Semente;
@@ -164,6 +177,9 @@ int main(int argc, char **argv)
     return CompararAcoesBench(argc, argv, opcoes, QStringLiteral("kolt_bench_levantamento"),
                               {{"levantamento_situacao", blev_Modelo<TQ_Rel_LevantamentoDebitos>, blev_LeituraNua},
                                {"levantamento_execucao", blev_Modelo<TrelLevantamentoDebitosPorExecucao>, blev_LeituraNua},
-                               {"debito_sintetico", blev_Modelo<TQ_Rel_DebitoSintetico>, blev_LeituraNua}},
+                               {"debito_sintetico", blev_Modelo<TQ_Rel_DebitoSintetico>, blev_LeituraNua},
+                               blev_Impressao<TQ_Rel_LevantamentoDebitos>("levantamento_situacao_pdf"),
+                               blev_Impressao<TrelLevantamentoDebitosPorExecucao>("levantamento_execucao_pdf"),
+                               blev_Impressao<TQ_Rel_DebitoSintetico>("debito_sintetico_pdf")},
                               blev_Preparar);
 }

@@ -223,6 +223,8 @@ void TEscritorLayout::Componente(const TComponenteLayout &c)
     X.writeAttribute(QStringLiteral("cor"), c.Cor.name());
     if (c.Fundo.isValid())
         X.writeAttribute(QStringLiteral("fundo"), c.Fundo.name());
+    Texto(QStringLiteral("campoCor"), c.CampoCor);
+    Texto(QStringLiteral("campoFundo"), c.CampoFundo);
     Sim(QStringLiteral("quebrar"), c.QuebrarLinhas);
     Sim(QStringLiteral("rico"), c.Rico);
     Sim(QStringLiteral("expandir"), c.Expandir);
@@ -404,6 +406,8 @@ TComponenteLayout TLeitorLayout::Componente(const QString &nomeBanda)
     };
     c.Cor = cor(QStringLiteral("cor"), c.Cor);
     c.Fundo = cor(QStringLiteral("fundo"), QColor());
+    c.CampoCor = Texto(QStringLiteral("campoCor"));
+    c.CampoFundo = Texto(QStringLiteral("campoFundo"));
     c.QuebrarLinhas = Sim(QStringLiteral("quebrar"));
     c.Rico = Sim(QStringLiteral("rico"));
     c.Expandir = Sim(QStringLiteral("expandir"));

@@ -44,6 +44,11 @@ struct TComponenteLayout
     Qt::Alignment Alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
     QColor Cor = Qt::black;
     QColor Fundo;             // invalid: transparent
+    // Fields of the component's data set that name the text and the
+    // background colour of the current row ("#rrggbb"); Cor and Fundo
+    // stand where the field is empty or names no colour.
+    QString CampoCor;
+    QString CampoFundo;
     bool QuebrarLinhas = false;
     bool Rico = false;        // Memo: rich text, RTF read by the rich-text layer, else HTML
     bool Expandir = false;    // Memo: the band grows to its text

@@ -589,6 +589,14 @@ QString TRelatorioLayout::TextoSistema(const TComponenteLayout &c, const TPagina
     return texto;
 }
 
+QColor TRelatorioLayout::CorDaLinha(const TComponenteLayout &c, const QString &campo, const QColor &fixa) const
+{
+    if (campo.isEmpty())
+        return fixa;
+    const QColor lida = QColor::fromString(ConjuntoDoComponente(c)->Valor(campo).toString());
+    return lida.isValid() ? lida : fixa;
+}
+
 void TRelatorioLayout::DesenharComponente(TPaginaRelatorio &pagina, const TComponenteLayout &c, const QRectF &area)
 {
     QRectF caixa = c.Caixa.translated(area.topLeft());
@@ -596,8 +604,10 @@ void TRelatorioLayout::DesenharComponente(TPaginaRelatorio &pagina, const TCompo
     if (achada == FFontes.constEnd())
         achada = FFontes.insert(&c, FonteRelatorio(c.Fonte, c.Tamanho, c.Negrito, c.Italico));
     const QFont &fonte = *achada;
+    const QColor cor = CorDaLinha(c, c.CampoCor, c.Cor);
+    const QColor fundo = CorDaLinha(c, c.CampoFundo, c.Fundo);
     const auto texto = [&](const QString &escrito) {
-        pagina.TextoFormatado(caixa, escrito, fonte, c.Cor, c.Alinhamento, c.QuebrarLinhas, c.Fundo);
+        pagina.TextoFormatado(caixa, escrito, fonte, cor, c.Alinhamento, c.QuebrarLinhas, fundo);
     };
     const auto valorCampo = [&]() { return ConjuntoDoComponente(c)->Valor(c.Campo); };
 
@@ -625,9 +635,9 @@ void TRelatorioLayout::DesenharComponente(TPaginaRelatorio &pagina, const TCompo
     case TTipoComponente::Memo:
         if (c.Expandir)
             caixa.setHeight(std::max(c.Caixa.height(), area.height() - c.Caixa.top()));
-        if (c.Fundo.isValid())
-            pagina.Forma(TPaginaRelatorio::TForma::Retangulo, caixa, 0, c.Fundo, c.Fundo);
-        pagina.TextoRico(caixa, c.Campo.isEmpty() ? c.Texto : valorCampo().toString(), fonte, c.Rico, c.Cor);
+        if (fundo.isValid())
+            pagina.Forma(TPaginaRelatorio::TForma::Retangulo, caixa, 0, fundo, fundo);
+        pagina.TextoRico(caixa, c.Campo.isEmpty() ? c.Texto : valorCampo().toString(), fonte, c.Rico, cor);
         break;
     case TTipoComponente::Imagem: {
         const QByteArray bytes = c.Campo.isEmpty() ? c.Png : valorCampo().toByteArray();
@@ -642,7 +652,7 @@ void TRelatorioLayout::DesenharComponente(TPaginaRelatorio &pagina, const TCompo
         break;
     }
     case TTipoComponente::Forma:
-        pagina.Forma(c.Forma, caixa, c.Espessura, c.Cor, c.Fundo);
+        pagina.Forma(c.Forma, caixa, c.Espessura, cor, fundo);
         break;
     case TTipoComponente::CaixaMarcar:
         pagina.CaixaMarcar(caixa, valorCampo().toString() == c.ValorMarcado);

@@ -113,6 +113,7 @@ private:
     double AlturaExpandida(const TBandaLayout &banda);
     void DesenharBanda(TPaginaRelatorio &pagina, const TBandaLayout &banda, const QRectF &area);
     void DesenharComponente(TPaginaRelatorio &pagina, const TComponenteLayout &c, const QRectF &area);
+    QColor CorDaLinha(const TComponenteLayout &c, const QString &campo, const QColor &fixa) const;
     QString TextoSistema(const TComponenteLayout &c, const TPaginaRelatorio &pagina) const;
 
     TLayoutDocumento FLayout;

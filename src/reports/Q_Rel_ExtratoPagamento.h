@@ -5,12 +5,15 @@
 #include "Q_Padrao.h"
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class TRelatorioLayout;
 
@@ -54,6 +57,10 @@ class TQ_Rel_ExtratoPagamento
 {
 public:
     enum TSecao { Origem = 1, Divida = 2, QuitacaoProcesso = 3, QuitacaoGuia = 4 };
+    // The amounts of a footer block and their fields (VENC_, EMDIA_ and
+    // ANO_ before each name).
+    static constexpr int ValoresRodape = 5;
+    static constexpr const char *CamposRodape[ValoresRodape] = {"INICIAL", "CORRECAO", "MULTA", "JUROS", "PAGO"};
     // The amounts of a total block, in the report's order.
     enum TColuna { Inicial, Devido, Correcao, Multa, Juros, Pago, Atual, Colunas };
     using TBloco = std::array<double, Colunas>;
@@ -76,7 +83,14 @@ public:
     // DIVIDAS, PARCELA (-1 for a guide, null for a debt alone), VENCIMENTO,
     // DATAPAGTO, STATUS, SITUACAO, INICIAL, CORRECAO, MULTA, JUROS, PAGO,
     // ATUAL, VENCIDA, NOTOTAL (enters the report totals), PROCESSO,
-    // USUARIO, HISTORICO.
+    // USUARIO, HISTORICO (a manual posting's, which CONVENIO prints too);
+    // the headings (TRIBUTO, CRIACAO, TIPOCARNE,
+    // AVISO, STATUSCARNE, CONTA the carnê's accounts, ESTAGIO); the bank
+    // (CONVENIO, NSA); the colours (CORSITUACAO, CORSTATUSCARNE,
+    // CORSITDIVIDA, FUNDO, "#rrggbb"); and the footers on the last row of a
+    // carnê (FIMCARNE, LISTAVENCIDAS, LISTAEMDIA, VENC_* and EMDIA_* of
+    // INICIAL, CORRECAO, MULTA, JUROS, PAGO) and of a group (FIMGRUPO,
+    // ANO_*, ACUMULADO: what was paid so far in the report's totals).
     const TConjuntoDados &Linhas() const { return FLinhas; }
     const TBloco &TotalEmDia() const { return FEmDia; }
     const TBloco &TotalVencido() const { return FVencido; }
@@ -91,17 +105,25 @@ public:
 
 private:
     struct TLinha;
+    struct TLinhaGravada;
     static QString Chave(int secao, const QString &grupo) { return QString::number(secao) + QLatin1Char('|') + grupo; }
     QString CondicaoPeriodo(const QString &coluna) const;
     QString CondicaoTributo(const QString &coluna) const;
     void VincularFiltros(class TConsulta &consulta) const;
+    TLinha LinhaOrigem(const class TConsulta &consulta, const QString &modulo) const;
+    void LerContas(QList<TLinha *> &linhas, const QString &modulo, const QString &movimentos, const QString &carnes) const;
+    void LerDividaDasParcelas(QList<TLinha *> &linhas) const;
+    void LerBaixasManuais(QList<TLinha *> &linhas) const;
+    void GravarOrigem(const QList<TLinha> &linhas);
     void LerOrigem();
     void LerOrigemPessoaZOC();
     void LerDividas();
     void LerQuitacaoProcesso();
     void LerQuitacaoGuia();
     void Acumular(const TLinha &linha, bool foraDoTotal, bool foraDoAno, bool devido);
-    void Gravar(const TLinha &linha, bool noTotal);
+    void Gravar(const TLinha &linha, bool noTotal, bool noAno);
+    void Escrever();
+    void GravarLinha(const TLinha &linha, bool noTotal);
     void Montar();
 
     TOpcoesExtrato FOpcoes;
@@ -110,6 +132,8 @@ private:
     TBloco FEmDia{};
     TBloco FVencido{};
     QMap<QString, TBloco> FGrupos;
+    std::vector<TLinhaGravada> FPendentes;
+    QHash<int, QString> FTiposCarne;
     TConjuntoDados FLinhas;
     TCabecalhoExtrato FCabecalho;
     TQ_Padrao_L FBase;

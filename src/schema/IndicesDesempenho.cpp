@@ -86,6 +86,8 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
                         QStringLiteral("REFERENCIAL_CARNE")),
         indices_Colunas(QStringLiteral("DAV_MOVIMENTOS_IX01"), QStringLiteral("DAV_MOVIMENTOS"),
                         QStringLiteral("REFERENCIAL_CARNE")),
+        indices_Colunas(QStringLiteral("DAV_MOVIMENTOS_IX01"), QStringLiteral("DAV_MOVIMENTOS"),
+                        QStringLiteral("REFERENCIAL_CARNE")),
         // The payment guides that hold a debt or an instalment.
         indices_Colunas(QStringLiteral("ZEQ_LOTE_PARCELAS_DET_IX02"), QStringLiteral("ZEQ_LOTE_PARCELAS_DET"),
                         QStringLiteral("REF_ORIGEM")),
@@ -241,9 +243,19 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
          QStringLiteral("create descending index KOLT_PETICAO_IX03 on KOLT_PETICAO (ID_PETICAO)"),
          QStringLiteral("create index KOLT_PETICAO_IX03 on KOLT_PETICAO (ID_PETICAO)")},
         // The bank movements of an instalment: the history of postings
-        // reads each agreement instalment's payment date from them.
+        // reads each instalment's payment, its file and covenant from them.
         indices_Colunas(QStringLiteral("FYQ_MOVIMENTOS_IX01"), QStringLiteral("FYQ_MOVIMENTOS"),
                         QStringLiteral("REF_PARCELA, MODULO")),
+        // The account movements of the other origin modules' carnês: the
+        // history of postings lists each carnê's accounts.
+        indices_Colunas(QStringLiteral("PONF_MOVIMENTOS_IX01"), QStringLiteral("PONF_MOVIMENTOS"),
+                        QStringLiteral("REFERENCIAL_CARNE")),
+        indices_Colunas(QStringLiteral("BLQ_MOVIMENTOS_IX01"), QStringLiteral("BLQ_MOVIMENTOS"),
+                        QStringLiteral("REFERENCIAL_CARNE")),
+        indices_Colunas(QStringLiteral("ZOC_MOVIMENTOS_IX01"), QStringLiteral("ZOC_MOVIMENTOS"),
+                        QStringLiteral("REFERENCIAL_CARNE")),
+        indices_Colunas(QStringLiteral("DAV_MOVIMENTOS_IX01"), QStringLiteral("DAV_MOVIMENTOS"),
+                        QStringLiteral("REFERENCIAL_CARNE")),
     };
     return lista;
 }

@@ -816,6 +816,49 @@ TEST_F(Layouts, IdasEVoltas)
     EXPECT_THROW(TPaginasPreparadas::Ler(QByteArrayLiteral("KOLT-PAGINAS\x00\x00\x00\x09")), EKoltErro);
 }
 
+// A component coloured by fields of its row: the background and the text
+// each row names (kept through the stored format); a row whose field is
+// empty or names no colour prints in the fixed colours.
+TEST_F(Layouts, CoresPorLinha)
+{
+    TLayoutDocumento layout;
+    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 10);
+    TComponenteLayout nome = lay_Componente(TTipoComponente::Campo, QString(), QRectF(0, 0, 80, 10), QStringLiteral("NOME"));
+    nome.CampoFundo = QStringLiteral("FUNDO");
+    nome.CampoCor = QStringLiteral("COR");
+    detalhe.Componentes.append(nome);
+    const TLayoutDocumento lido = TLayoutDocumento::Ler(layout.Gravar());
+    EXPECT_EQ(lido.Bandas[0].Componentes[0].CampoFundo, QStringLiteral("FUNDO"));
+    EXPECT_EQ(lido.Bandas[0].Componentes[0].CampoCor, QStringLiteral("COR"));
+
+    auto dados = lay_Dados(QStringLiteral("TB_Dados"), {{QStringLiteral("NOME"), QMetaType::QString},
+                                                        {QStringLiteral("FUNDO"), QMetaType::QString},
+                                                        {QStringLiteral("COR"), QMetaType::QString}});
+    lay_Linha(*dados, {QStringLiteral("Cinza"), QStringLiteral("#d7d7d7"), QStringLiteral("#ff0000")});
+    lay_Linha(*dados, {QStringLiteral("Branca"), QString(), QStringLiteral("nenhuma")});
+    TRelatorioLayout relatorio(lido);
+    relatorio.AdicionarDados(QStringLiteral("TB_Dados"), dados.get());
+    const QImage pagina = relatorio.Imagens(100).first();
+    const double pixelsPorMm = 100 / 25.4;
+    const auto cor = [&](double x, double y) {
+        return pagina.pixelColor(qRound((10 + x) * pixelsPorMm), qRound((10 + y) * pixelsPorMm));
+    };
+    EXPECT_EQ(cor(70, 5), QColor(215, 215, 215));
+    EXPECT_EQ(cor(70, 15), QColor(Qt::white));
+    // Some of the first row's letters are red, none of the second's.
+    const auto vermelhos = [&](double y0) {
+        int n = 0;
+        for (int y = qRound((10 + y0) * pixelsPorMm); y < qRound((20 + y0) * pixelsPorMm); ++y)
+            for (int x = qRound(10 * pixelsPorMm); x < qRound(40 * pixelsPorMm); ++x) {
+                const QColor c = pagina.pixelColor(x, y);
+                n += c.red() > 180 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_GT(vermelhos(0), 0);
+    EXPECT_EQ(vermelhos(10), 0);
+}
+
 // A blob that is not a layout of this format is refused with one message;
 // a layout that names what the run lacks fails before the first page and
 // leaves no file behind.

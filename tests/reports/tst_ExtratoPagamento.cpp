@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 // The history of postings of one property: the overdue rule, the
 // agreements' instalments, the debts alone, the settlements by process and
@@ -289,6 +290,160 @@ TEST_P(ExtratoPagamento, PeriodoTributoESituacao)
     zoc.Inscricao = QStringLiteral("12A");
     TQ_Rel_ExtratoPagamento invalido(zoc);
     EXPECT_THROW(invalido.Abrir(), ERecusa);
+}
+
+// What a row and its footers print beyond the amounts: the covenant and
+// the file's sequence number of the movement that paid the instalment (a
+// restituted one aside; for a guide, the movement of its due date), the
+// carnê's accounts, the colour of each status, a grey background for a
+// cancelled debt, and under the carnê and the agreement the overdue and
+// on-time instalments with their sums and what was paid so far.
+TEST_P(ExtratoPagamento, BancoContasCoresERodapes)
+{
+    const int emAcordo = Divida(1);
+    const TAcordoTeste acordo = AcordoPago(emAcordo);
+    const int convenio = FDados->Convenio(QStringLiteral("Banco do Extrato"), 1, QStringLiteral("C-991"), 1);
+    const auto arquivo = [&](int chave, int nsa) {
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into FYQ_ARQUIVOS (REFERENCIAL, REF_CONVENIO, NOME_ARQUIVO, NUM_SEQ_ARQ) "
+                                   "values (:R, :C, 'RET.RET', :N)"),
+                    {{QStringLiteral("R"), chave}, {QStringLiteral("C"), convenio}, {QStringLiteral("N"), nsa}});
+        return chave;
+    };
+    const auto noArquivo = [&](int movimento, int chaveArquivo, int status) {
+        ExecutarSQL(AliasPadrao, QStringLiteral("update FYQ_MOVIMENTOS set REF_ARQUIVO = :A, STATUS = :S where REF_MOVIMENTO = :M"),
+                    {{QStringLiteral("A"), chaveArquivo}, {QStringLiteral("S"), status}, {QStringLiteral("M"), movimento}});
+    };
+    const int pagoNoPrazo = ValorUnicoSQL(AliasPadrao,
+                                          QStringLiteral("select max(REF_MOVIMENTO) from FYQ_MOVIMENTOS where REF_PARCELA = :P"),
+                                          {{QStringLiteral("P"), acordo.Parcelas[0]}})
+                                .toInt();
+    noArquivo(pagoNoPrazo, arquivo(901, 77), 0);
+    // A later restitution of the same instalment, in another file.
+    noArquivo(FDados->MovimentoBancario(QStringLiteral("KOLT"), acordo.Parcelas[0], QDate(2024, 6, 1), 100), arquivo(902, 78), 5);
+
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_CARNES set COMPETENCIA = '2099' where REFERENCIAL = :C"),
+                {{QStringLiteral("C"), acordo.Carne}});
+    for (const auto &[conta, descricao] : {std::pair{901, "Principal do Extrato"}, std::pair{917, "Taxas do Extrato"}}) {
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, DESCRICAO, TIPO, COMPETENCIA) "
+                                   "values ('KOLT', :C, :D, 1, '2099')"),
+                    {{QStringLiteral("C"), conta}, {QStringLiteral("D"), QString::fromUtf8(descricao)}});
+        ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_MOVIMENTOS (REFERENCIAL_CARNE, CONTA, VALOR) values (:R, :C, 10)"),
+                    {{QStringLiteral("R"), acordo.Carne}, {QStringLiteral("C"), conta}});
+    }
+    const int cancelada = Divida(4);
+    // The late instalment was posted by hand, twice: the latest posting's
+    // user and history show.
+    Parcela(acordo.Parcelas[1], QDate(2024, 3, 5), 4, 100);
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME) values (9901, 'Ana Caixa')"), {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME) values (9902, 'Rui Tesouro')"), {});
+    for (const auto &[chave, usuario, historico] :
+         {std::tuple{9801, 9901, "Primeira baixa"}, std::tuple{9802, 9902, "Guia paga no caixa"}})
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into UVE_OCORRENCIAS (REFERENCIAL, REF_ORIGEM, TIPO, REF_USUARIO, HISTORICO) "
+                                   "values (:R, :P, 'KOPA', :U, :H)"),
+                    {{QStringLiteral("R"), chave}, {QStringLiteral("P"), acordo.Parcelas[1]},
+                     {QStringLiteral("U"), usuario}, {QStringLiteral("H"), QString::fromUtf8(historico)}});
+
+    const int porGuia = Divida(3);
+    const int guia = FDados->Guia(QStringLiteral("KOLT"), QDate(2024, 7, 10), 100, 10);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update ZEQ_LOTE_PARCELAS set VALOR_PAGO = 100, DTPAGTO = :P, DATA_CRIACAO = :P where REFERENCIAL = :G"),
+                {{QStringLiteral("P"), QDateTime(QDate(2024, 7, 10), QTime(0, 0))}, {QStringLiteral("G"), guia}});
+    FDados->DetalheGuia(guia, 1, porGuia, QStringLiteral("KOLT"), 100);
+    const auto movimentoGuia = [&](const QDate &vencimento, int chaveArquivo) {
+        const int movimento = FDados->MovimentoBancario(QStringLiteral("ZEQ"), guia, QDate(2024, 7, 10), 100);
+        ExecutarSQL(AliasPadrao, QStringLiteral("update FYQ_MOVIMENTOS set DATA_VENC = :V where REF_MOVIMENTO = :M"),
+                    {{QStringLiteral("V"), QDateTime(vencimento, QTime(0, 0))}, {QStringLiteral("M"), movimento}});
+        noArquivo(movimento, chaveArquivo, 0);
+    };
+    movimentoGuia(QDate(2024, 7, 10), arquivo(903, 79));
+    movimentoGuia(QDate(2024, 6, 10), arquivo(904, 80)); // another due date: another guide's payment
+
+    TQ_Rel_ExtratoPagamento relatorio(Opcoes());
+    relatorio.Abrir();
+    TConjuntoDados &dados = const_cast<TConjuntoDados &>(relatorio.Linhas());
+    const auto v = [&dados](const char *campo) { return dados.Valor(QString::fromLatin1(campo)); };
+    const auto linhaDa = [&](int secao, const QString &carne, int parcela) {
+        for (int i = 0; i < dados.Quantidade(); ++i) {
+            dados.IrPara(i);
+            if (v("SECAO").toInt() == secao && v("CARNE").toString() == carne && v("PARCELA").toInt() == parcela)
+                return true;
+        }
+        return false;
+    };
+
+    ASSERT_TRUE(linhaDa(TQ_Rel_ExtratoPagamento::Divida, QString::number(acordo.Carne), 1));
+    EXPECT_EQ(v("CONVENIO").toString(), QStringLiteral("C-991"));
+    EXPECT_EQ(v("NSA").toInt(), 77);
+    EXPECT_EQ(v("CONTA").toString(), QStringLiteral("Principal do Extrato, Taxas do Extrato"));
+    EXPECT_EQ(v("CORSITUACAO").toString(), QStringLiteral("#008080")); // "Baixa Automatica"
+    EXPECT_TRUE(v("FUNDO").toString().isEmpty());
+    EXPECT_FALSE(v("FIMCARNE").toBool());
+
+    ASSERT_TRUE(linhaDa(TQ_Rel_ExtratoPagamento::Divida, QString::number(acordo.Carne), 2));
+    EXPECT_EQ(v("SITUACAO").toString(), QStringLiteral("Baixa Manual / Rui Tesouro"));
+    EXPECT_EQ(v("CONVENIO").toString(), QStringLiteral("Guia paga no caixa"));
+
+    // The agreement's last row closes the carnê and the agreement: the
+    // second instalment was paid late, the first on time, the third is
+    // not yet due.
+    ASSERT_TRUE(linhaDa(TQ_Rel_ExtratoPagamento::Divida, QString::number(acordo.Carne), 3));
+    EXPECT_EQ(v("CORSITUACAO").toString(), QStringLiteral("#000080")); // "Sem Pagamento"
+    EXPECT_TRUE(v("FIMCARNE").toBool());
+    EXPECT_TRUE(v("FIMGRUPO").toBool());
+    EXPECT_EQ(v("LISTAVENCIDAS").toString(), QStringLiteral("2"));
+    EXPECT_EQ(v("LISTAEMDIA").toString(), QStringLiteral("1, 3"));
+    EXPECT_DOUBLE_EQ(v("VENC_PAGO").toDouble(), 100);
+    EXPECT_DOUBLE_EQ(v("EMDIA_INICIAL").toDouble(), 200);
+    EXPECT_DOUBLE_EQ(v("ANO_PAGO").toDouble(), 200);
+    EXPECT_DOUBLE_EQ(v("ACUMULADO").toDouble(), 200);
+
+    // A cancelled debt alone: grey, in its status' colour, no carnê footer.
+    bool achada = false;
+    for (int i = 0; i < dados.Quantidade() && !achada; ++i) {
+        dados.IrPara(i);
+        achada = v("DIVIDAS").toString() == QString::number(cancelada);
+    }
+    ASSERT_TRUE(achada);
+    EXPECT_EQ(v("FUNDO").toString(), QStringLiteral("#d7d7d7"));
+    EXPECT_EQ(v("CORSITUACAO").toString(), QStringLiteral("#808080"));
+    EXPECT_FALSE(v("FIMCARNE").toBool());
+    EXPECT_TRUE(v("FIMGRUPO").toBool());
+
+    ASSERT_TRUE(linhaDa(TQ_Rel_ExtratoPagamento::QuitacaoGuia, QString::number(guia) + QStringLiteral("/2024"), -1));
+    EXPECT_EQ(v("NSA").toInt(), 79);
+    EXPECT_EQ(v("CORSITDIVIDA").toString(), QStringLiteral("#008000")); // "Quitado"
+    EXPECT_TRUE(v("FIMCARNE").toBool());
+    EXPECT_EQ(v("LISTAEMDIA").toString(), QStringLiteral("-1"));
+
+    const QString base = QDir(PastaImagensTeste())
+                             .filePath(QStringLiteral("extrato_rodapes") +
+                                       (Postgres() ? QStringLiteral("_pg") : QStringLiteral("_fb")));
+    relatorio.Relatorio().SalvarPDF(base + QStringLiteral(".pdf"));
+    relatorio.Relatorio().Imagens(100).first().save(base + QStringLiteral(".png"));
+    const QString texto = TextoDoPdf(base + QStringLiteral(".pdf"));
+    for (const QString &trecho : {QStringLiteral("C-991"), QStringLiteral("Principal do Extrato, Taxas do Extrato"),
+                                  QStringLiteral("Vencidas"), QStringLiteral("Em Dia"), QStringLiteral("Acumulado Pago:"),
+                                  QStringLiteral("Total do ano :"), QStringLiteral("Tipo de Acordo:"), QStringLiteral("NSA")})
+        EXPECT_TRUE(texto.contains(trecho)) << trecho.toStdString() << "\n" << texto.toStdString();
+
+    // The synthetic report prints no instalment, yet the same footers; a
+    // debt alone still prints.
+    TOpcoesExtrato opcoes = Opcoes();
+    opcoes.TipoRel = 0;
+    TQ_Rel_ExtratoPagamento sintetico(opcoes);
+    sintetico.Abrir();
+    sintetico.Relatorio().SalvarPDF(base + QStringLiteral("_sintetico.pdf"));
+    sintetico.Relatorio().Imagens(100).first().save(base + QStringLiteral("_sintetico.png"));
+    const QString resumido = TextoDoPdf(base + QStringLiteral("_sintetico.pdf"));
+    EXPECT_FALSE(resumido.contains(QStringLiteral("Baixa Automatica")));
+    EXPECT_FALSE(resumido.contains(QStringLiteral("Ref. Parcela")));
+    EXPECT_TRUE(resumido.contains(QStringLiteral("Cancelado")));
+    EXPECT_TRUE(resumido.contains(QStringLiteral("Vencidas")));
+    EXPECT_TRUE(resumido.contains(QStringLiteral("Acumulado Pago:")));
+    EXPECT_EQ(sintetico.TotalVencido(), relatorio.TotalVencido());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ExtratoPagamento, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -77,18 +77,31 @@ TEST_P(GeradorRelatorios, InscricoesDosLevantamentos)
         extrato.DataServidor = levantamento.DataServidor;
         TQ_Rel_ExtratoPagamento historico(extrato);
         historico.Abrir();
-        int noPrazo = 0, comAtraso = 0, quitacoes = 0;
+        int noPrazo = 0, comAtraso = 0, quitacoes = 0, manuais = 0, canceladas = 0, noBanco = 0, porGuia = 0;
         TConjuntoDados &linhas = const_cast<TConjuntoDados &>(historico.Linhas());
+        const auto v = [&linhas](const char *campo) { return linhas.Valor(QString::fromLatin1(campo)); };
         for (int i = 0; i < linhas.Quantidade(); ++i) {
             linhas.IrPara(i);
-            const int secao = linhas.Valor(QStringLiteral("SECAO")).toInt();
+            const int secao = v("SECAO").toInt();
             quitacoes += secao == TQ_Rel_ExtratoPagamento::QuitacaoProcesso ? 1 : 0;
-            if (secao == TQ_Rel_ExtratoPagamento::Divida && linhas.Valor(QStringLiteral("PAGO")).toDouble() > 0)
-                ++(linhas.Valor(QStringLiteral("VENCIDA")).toBool() ? comAtraso : noPrazo);
+            if (secao == TQ_Rel_ExtratoPagamento::Divida && v("PAGO").toDouble() > 0)
+                ++(v("VENCIDA").toBool() ? comAtraso : noPrazo);
+            manuais += v("SITUACAO").toString().startsWith(QLatin1String("Baixa Manual / ")) ? 1 : 0;
+            canceladas += v("SITUACAO").toString() == QLatin1String("Pagamento Cancelado") ? 1 : 0;
+            if (secao == TQ_Rel_ExtratoPagamento::Divida && !v("PARCELA").isNull())
+                EXPECT_EQ(v("CONTA").toString(), QStringLiteral("Valor Principal Taxas, Valor Principal Tributo - IPTU"));
+            noBanco += !v("NSA").isNull() && v("CONVENIO").toString().startsWith(QLatin1Char('C')) ? 1 : 0;
+            porGuia += secao == TQ_Rel_ExtratoPagamento::QuitacaoGuia ? 1 : 0;
         }
         EXPECT_EQ(noPrazo, 2);
         EXPECT_EQ(comAtraso, 2);
         EXPECT_EQ(quitacoes, 0);
+        EXPECT_EQ(manuais, 1);
+        EXPECT_EQ(canceladas, 1);
+        // The payments through the bank (the manual one shows its history)
+        // and the guide's two debts.
+        EXPECT_EQ(noBanco, 3 + 2);
+        EXPECT_EQ(porGuia, 2);
     }
 }
 

@@ -17,6 +17,8 @@ namespace {
 namespace geradorrelatorios {
 
 constexpr int Abertas = 20;
+// The last open ones are settled by one paid guide.
+constexpr int PorGuia = 2;
 constexpr int Acordos = 2;
 constexpr int DividasPorAcordo = 6;
 constexpr int ParcelasPorAcordo = 6;
@@ -24,6 +26,10 @@ constexpr int Processos = 2;
 constexpr int DividasPorProcesso = 4;
 static_assert(Abertas + Acordos * DividasPorAcordo + Processos * DividasPorProcesso == RelatoriosDividasPorInscricao);
 const QString Tributo = QStringLiteral("01");
+const QString CompetenciaAcordo = QStringLiteral("2024");
+// The agreements' accounts: the principal of the property tax and the fees.
+constexpr int ContaPrincipal = 1;
+constexpr int ContaTaxas = 17;
 
 qint64 Maximo(const QString &conexao, const QString &tabela, const QString &coluna)
 {
@@ -91,13 +97,27 @@ public:
         , FMovimentos(FDb, QStringLiteral("FYQ_MOVIMENTOS"),
                       {QStringLiteral("REF_MOVIMENTO"), QStringLiteral("MODULO"), QStringLiteral("REF_PARCELA"),
                        QStringLiteral("DATA_PAGTO"), QStringLiteral("VALOR_PAGO"), QStringLiteral("STATUS"),
-                       QStringLiteral("REF_ARQUIVO")})
+                       QStringLiteral("REF_ARQUIVO"), QStringLiteral("TRIBUTO"), QStringLiteral("DATA_VENC"),
+                       QStringLiteral("VALOR_ORIGEM"), QStringLiteral("CORRECAO"), QStringLiteral("MULTA"),
+                       QStringLiteral("JUROS")})
         , FOcorrencias(FDb, QStringLiteral("UVE_OCORRENCIAS"),
                        {QStringLiteral("REFERENCIAL"), QStringLiteral("REF_ORIGEM"), QStringLiteral("TIPO"),
                         QStringLiteral("MOTIVO"), QStringLiteral("DATA"), QStringLiteral("PROCESSO"), QStringLiteral("ATIVO")})
         , FExecucoes(FDb, QStringLiteral("KOLT_EXECUCAO"),
                      {QStringLiteral("ID_EXECUCAO"), QStringLiteral("STATUS"), QStringLiteral("PR_EXECUCAO"),
                       QStringLiteral("PR_EXECUCAO_ANO"), QStringLiteral("DT_ENVIO_FORUM")})
+        , FContasAcordo(FDb, QStringLiteral("KOLT_MOVIMENTOS"),
+                        {QStringLiteral("REFERENCIAL_CARNE"), QStringLiteral("CONTA"), QStringLiteral("VALOR")})
+        , FGuias(FDb, QStringLiteral("ZEQ_LOTE_PARCELAS"),
+                 {QStringLiteral("REFERENCIAL"), QStringLiteral("VENCIMENTO"), QStringLiteral("VALOR"),
+                  QStringLiteral("VALOR_PAGO"), QStringLiteral("STATUS"), QStringLiteral("DTPAGTO"), QStringLiteral("MODULO"),
+                  QStringLiteral("DATA_CRIACAO")})
+        , FDetalhesGuia(FDb, QStringLiteral("ZEQ_LOTE_PARCELAS_DET"),
+                        {QStringLiteral("REFERENCIAL"), QStringLiteral("REF_LOTE"), QStringLiteral("TIPO"),
+                         QStringLiteral("REF_ORIGEM"), QStringLiteral("MODULO"), QStringLiteral("VALOR"),
+                         QStringLiteral("CORRECAO"), QStringLiteral("MULTA"), QStringLiteral("JUROS")})
+        , FContasGuia(FDb, QStringLiteral("ZEQ_LOTE_PARCELAS_MOV"),
+                      {QStringLiteral("REF_LOTE"), QStringLiteral("CONTA"), QStringLiteral("VALOR")})
     {
         FDivida = Maximo(conexao, QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D000"));
         FDesconto = Maximo(conexao, QStringLiteral("KOLT_DETALHE_DESCONTO"), QStringLiteral("ID_DESCONTO"));
@@ -108,11 +128,20 @@ public:
         FArquivo = Maximo(conexao, QStringLiteral("FYQ_ARQUIVOS"), QStringLiteral("REFERENCIAL"));
         FOcorrencia = Maximo(conexao, QStringLiteral("UVE_OCORRENCIAS"), QStringLiteral("REFERENCIAL"));
         FPessoa = Maximo(conexao, QStringLiteral("ROJ_PESSOA"), QStringLiteral("ID_PESSOA"));
+        FConvenio = Maximo(conexao, QStringLiteral("FYQ_CONVENIOS"), QStringLiteral("REFERENCIAL"));
+        FGuia = Maximo(conexao, QStringLiteral("ZEQ_LOTE_PARCELAS"), QStringLiteral("REFERENCIAL"));
+        FDetalheGuia = Maximo(conexao, QStringLiteral("ZEQ_LOTE_PARCELAS_DET"), QStringLiteral("REFERENCIAL"));
         FEndereco = Maximo(conexao, QStringLiteral("ROJ_ENDERECO"), QStringLiteral("ID_ENDERECO"));
     }
 
     qint64 Gerar()
     {
+        ContasDoAcordo();
+        // The covenant the bank files came under.
+        FConvenio += 1;
+        Executar(QStringLiteral("insert into FYQ_CONVENIOS (REFERENCIAL, DESCRICAO, CONVENIO) values (:ID, :DESC, :CONV)"),
+                 {{QStringLiteral("ID"), FConvenio}, {QStringLiteral("DESC"), QStringLiteral("Convênio dos levantamentos")},
+                  {QStringLiteral("CONV"), QStringLiteral("C%1").arg(FConvenio, 5, 10, QLatin1Char('0'))}});
         for (const QString &modulo : RelatoriosModulos)
             Inscricao(modulo);
         FDividas.Enviar();
@@ -123,6 +152,10 @@ public:
         FExecucoes.Enviar();
         FMovimentos.Enviar();
         FOcorrencias.Enviar();
+        FContasAcordo.Enviar();
+        FGuias.Enviar();
+        FDetalhesGuia.Enviar();
+        FContasGuia.Enviar();
         return FLinhas;
     }
 
@@ -137,8 +170,9 @@ private:
     void Inscricao(const QString &modulo)
     {
         const qint64 pessoa = ++FPessoa;
-        Executar(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, NOME_RAZAO) values (:ID, :NOME)"),
-                 {{QStringLiteral("ID"), pessoa}, {QStringLiteral("NOME"), QStringLiteral("Contribuinte ") + Marca(modulo)}});
+        Executar(QStringLiteral("insert into ROJ_PESSOA (ID_PESSOA, NOME_RAZAO, EMAIL) values (:ID, :NOME, :EMAIL)"),
+                 {{QStringLiteral("ID"), pessoa}, {QStringLiteral("NOME"), QStringLiteral("Contribuinte ") + Marca(modulo)},
+                  {QStringLiteral("EMAIL"), Marca(modulo).toLower() + QStringLiteral("@contribuinte.example")}});
         Executar(QStringLiteral("insert into ROJ_ENDERECO (ID_ENDERECO, ID_PESSOA, PRINCIPAL, DS_LOGRADOURO, NR_ENDERECO, "
                                 "BAIRRO, CEP) values (:ID, :PESSOA, 1, 'Rua do Levantamento', '100', 'Centro', '01001000')"),
                  {{QStringLiteral("ID"), ++FEndereco}, {QStringLiteral("PESSOA"), pessoa}});
@@ -153,12 +187,17 @@ private:
         const QList<qint64> origem = ParcelasOrigem(modulo, referencial, pessoa);
         // The bank file the agreements' payments came in.
         FArquivoInscricao = ++FArquivo;
-        Executar(QStringLiteral("insert into FYQ_ARQUIVOS (REFERENCIAL, DATA_IMPORTACAO, DATA_MOVIMENTO, SEQUENCIA_BANCO) "
-                                "values (:ID, :DATA, :DATA, :SEQ)"),
-                 {{QStringLiteral("ID"), FArquivoInscricao}, {QStringLiteral("DATA"), Dia(QDate(2024, 3, 20))},
-                  {QStringLiteral("SEQ"), FArquivoInscricao}});
+        Executar(QStringLiteral("insert into FYQ_ARQUIVOS (REFERENCIAL, REF_CONVENIO, DATA_IMPORTACAO, DATA_MOVIMENTO, "
+                                "SEQUENCIA_BANCO, NOME_ARQUIVO, NUM_SEQ_ARQ) values (:ID, :CONV, :DATA, :DATA, :SEQ, :NOME, :SEQ)"),
+                 {{QStringLiteral("ID"), FArquivoInscricao}, {QStringLiteral("CONV"), FConvenio},
+                  {QStringLiteral("DATA"), Dia(QDate(2024, 3, 20))}, {QStringLiteral("SEQ"), FArquivoInscricao},
+                  {QStringLiteral("NOME"), QStringLiteral("RET%1.RET").arg(FArquivoInscricao, 6, 10, QLatin1Char('0'))}});
+        QList<qint64> porGuia;
         for (int i = 0; i < Abertas; ++i) {
-            const qint64 divida = Divida(modulo, inscricao, pessoa, 2015 + i % 8, 0, {}, {});
+            const bool quitada = i >= Abertas - PorGuia;
+            const qint64 divida = Divida(modulo, inscricao, pessoa, 2015 + i % 8, quitada ? 3 : 0, {}, {});
+            if (quitada)
+                porGuia.append(divida);
             // The first open debt was settled by process and the settlement
             // reverted.
             if (i == 0) {
@@ -175,8 +214,9 @@ private:
                 FLinhas += 2;
             }
         }
+        Guia(porGuia);
         for (int a = 0; a < Acordos; ++a) {
-            const qint64 carne = Acordo(pessoa);
+            const qint64 carne = Acordo(pessoa, a == 0);
             for (int i = 0; i < DividasPorAcordo; ++i)
                 Divida(modulo, inscricao, pessoa, 2016 + i, 1, carne, {});
         }
@@ -249,28 +289,87 @@ private:
     }
 
     // An agreement carnê of six instalments: two paid through the bank (the
-    // first on its due date, the second ten days late), two overdue, two
-    // due in 2030.
-    qint64 Acordo(qint64 pessoa)
+    // first on its due date, the second ten days late; in the first
+    // agreement the late one posted by hand as well, an occurrence "KOPA"
+    // telling so), two overdue (in the second agreement the first of them
+    // paid and the payment cancelled, its movement restituted), two due in
+    // 2030.
+    qint64 Acordo(qint64 pessoa, bool primeiro)
     {
         const qint64 carne = ++FAcordo;
         const double valorParcela = 200;
         for (int j = 1; j <= ParcelasPorAcordo; ++j) {
             const QDate vencimento = j <= 4 ? QDate(2024, j, 10) : QDate(2030, j, 10);
             const bool paga = j <= 2;
-            FParcelasAcordo.Adicionar({++FParcelaAcordo, carne, j, Dia(vencimento), valorParcela, valorParcela,
-                                       paga ? 5 : 0, paga ? QVariant(valorParcela) : QVariant(QMetaType::fromType<double>())});
-            if (paga) {
+            const bool manual = primeiro && j == 2;
+            const bool cancelada = !primeiro && j == 3;
+            const int status = manual ? 4 : paga ? 5 : cancelada ? 3 : 0;
+            FParcelasAcordo.Adicionar({++FParcelaAcordo, carne, j, Dia(vencimento), valorParcela, valorParcela, status,
+                                       paga ? QVariant(valorParcela) : QVariant(QMetaType::fromType<double>())});
+            if (paga || cancelada) {
                 FMovimentos.Adicionar({++FMovimento, QStringLiteral("KOLT"), FParcelaAcordo,
-                                       Dia(j == 1 ? vencimento : vencimento.addDays(10)), valorParcela, 0,
-                                       FArquivoInscricao});
+                                       Dia(j == 1 ? vencimento : vencimento.addDays(10)), valorParcela, cancelada ? 5 : 0,
+                                       FArquivoInscricao, Tributo, Dia(vencimento), valorParcela, 0.0, 0.0, 0.0});
+                ++FLinhas;
+            }
+            if (manual) {
+                FOcorrencias.Adicionar({++FOcorrencia, FParcelaAcordo, QStringLiteral("KOPA"), QVariant(QMetaType::fromType<int>()),
+                                        Dia(vencimento.addDays(10)), QVariant(QMetaType::fromType<QString>()), 1});
                 ++FLinhas;
             }
         }
-        FCarnesAcordo.Adicionar({carne, Tributo, QStringLiteral("2024"), 1, Dia(QDate(2023, 12, 20)),
-                                 valorParcela * ParcelasPorAcordo, Dia(QDate(2024, 1, 10)), pessoa});
-        FLinhas += 1 + ParcelasPorAcordo;
+        const double total = valorParcela * ParcelasPorAcordo;
+        FCarnesAcordo.Adicionar({carne, Tributo, CompetenciaAcordo, 1, Dia(QDate(2023, 12, 20)), total,
+                                 Dia(QDate(2024, 1, 10)), pessoa});
+        FContasAcordo.Adicionar({carne, ContaPrincipal, RoundDec(total * 0.9, 2)});
+        FContasAcordo.Adicionar({carne, ContaTaxas, RoundDec(total * 0.1, 2)});
+        FLinhas += 3 + ParcelasPorAcordo;
         return carne;
+    }
+
+    // The agreements' accounts in their competence, unless the set has them.
+    void ContasDoAcordo()
+    {
+        const struct { int Conta; const char *Nome; const char *Descricao; } contas[] = {
+            {ContaPrincipal, "IPTUPRIN", "Valor Principal Tributo - IPTU"}, {ContaTaxas, "TAXAPRIN", "Valor Principal Taxas"}};
+        for (const auto &c : contas) {
+            const TValoresSQL chave{{QStringLiteral("CONTA"), c.Conta}, {QStringLiteral("COMP"), CompetenciaAcordo}};
+            if (ValorUnicoSQL(FConexao,
+                              QStringLiteral("select count(*) from ZEQ_PLANO_CONTAS where MODULO = 'KOLT' and CONTA = :CONTA "
+                                             "and COMPETENCIA = :COMP"),
+                              chave)
+                    .toInt()
+                > 0)
+                continue;
+            TValoresSQL valores = chave;
+            valores.append({QStringLiteral("NOME"), QLatin1String(c.Nome)});
+            valores.append({QStringLiteral("DESC"), QString::fromUtf8(c.Descricao)});
+            Executar(QStringLiteral("insert into ZEQ_PLANO_CONTAS (MODULO, CONTA, NOME, DESCRICAO, TIPO, ATIVA, COMPETENCIA) "
+                                    "values ('KOLT', :CONTA, :NOME, :DESC, 1, 'S', :COMP)"),
+                     valores);
+        }
+    }
+
+    // One guide paid on its due date that settled the debts, a detail and
+    // an account line each, and its bank movement in the inscription's file.
+    void Guia(const QList<qint64> &dividas)
+    {
+        const qint64 guia = ++FGuia;
+        const QDate vencimento(2024, 8, 10);
+        double total = 0;
+        for (const qint64 divida : dividas) {
+            const double valor = 150, correcao = 6, multa = 3, juros = 1.5;
+            FDetalhesGuia.Adicionar({++FDetalheGuia, guia, 1, divida, QStringLiteral("KOLT"), valor, correcao, multa, juros});
+            FContasGuia.Adicionar({guia, ContaPrincipal, valor + correcao + multa + juros});
+            total += valor + correcao + multa + juros;
+            FLinhas += 2;
+        }
+        total = RoundDec(total, 2);
+        FGuias.Adicionar({guia, Dia(vencimento), total, total, 10, Dia(vencimento), QStringLiteral("KOLT"),
+                          Dia(QDate(2024, 8, 1))});
+        FMovimentos.Adicionar({++FMovimento, QStringLiteral("ZEQ"), guia, Dia(vencimento), total, 0, FArquivoInscricao,
+                               QVariant(QMetaType::fromType<QString>()), Dia(vencimento), total, 0.0, 0.0, 0.0});
+        FLinhas += 2;
     }
 
     QString FConexao;
@@ -283,6 +382,10 @@ private:
     TLoteInsercao FMovimentos;
     TLoteInsercao FOcorrencias;
     TLoteInsercao FExecucoes;
+    TLoteInsercao FContasAcordo;
+    TLoteInsercao FGuias;
+    TLoteInsercao FDetalhesGuia;
+    TLoteInsercao FContasGuia;
     std::vector<std::unique_ptr<TLoteInsercao>> FLotesOrigem;
     qint64 FDivida = 0;
     qint64 FDesconto = 0;
@@ -295,6 +398,9 @@ private:
     qint64 FArquivo = 0;
     qint64 FArquivoInscricao = 0;
     qint64 FOcorrencia = 0;
+    qint64 FConvenio = 0;
+    qint64 FGuia = 0;
+    qint64 FDetalheGuia = 0;
     qint64 FLinhas = 0;
 };
 

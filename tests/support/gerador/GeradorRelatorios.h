@@ -8,17 +8,24 @@
 
 // The debts of one inscription as the debt surveys read them, for
 // opcoes.Relatorios: for each origin module of RelatoriosModulos one
-// taxpayer with a main address, the module's register row of the
-// inscription (InscricaoRelatorioGerada) and 40 register debts of it with
-// that debtor (D011):
-// - 20 open, each with one origin instalment at "Divida Ativa" in the
-//   module's tables; every fourth with an amendment of -10.00, every fifth
-//   with a discount of 10 % and one of 5.00; the first settled by process
-//   (occurrence 215 of kind "KOCD") and the settlement reverted (216);
-// - 12 in 2 agreements of 6 debts, each agreement 6 instalments: 2 paid
-//   through the bank (a movement each, in the inscription's bank file; the
-//   first on its due date, the second ten days late), 2 overdue, 2 due in
-//   2030;
+// taxpayer with a main address and an e-mail, the module's register row of
+// the inscription (InscricaoRelatorioGerada) and 40 register debts of it
+// with that debtor (D011):
+// - 20 with one origin instalment at "Divida Ativa" in the module's
+//   tables; every fourth with an amendment of -10.00, every fifth with a
+//   discount of 10 % and one of 5.00; the first settled by process
+//   (occurrence 215 of kind "KOCD") and the settlement reverted (216); 18
+//   open, the last 2 settled ("Quitado") by one guide paid on its due date
+//   (a detail and an account line per debt, its bank movement of module
+//   "ZEQ" in the inscription's file);
+// - 12 in 2 agreements of 6 debts, each agreement 6 instalments with two
+//   account lines (principal and fees, accounts of the agreements'
+//   competence): 2 paid through the bank (a movement each, in the
+//   inscription's bank file, named and numbered under the run's covenant;
+//   the first on its due date, the second ten days late; in the first
+//   agreement the late one posted by hand as well, occurrence "KOPA"), 2
+//   overdue (in the second agreement the first of them paid and the
+//   payment cancelled, its movement restituted), 2 due in 2030;
 // - 8 in 2 execution processes of 4 debts; the first process settled by
 //   process (139 of kind "KOPR") and the settlement reverted (140).
 // Every due date is fixed, so the same rows come on every run; keys follow

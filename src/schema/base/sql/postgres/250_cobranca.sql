@@ -82,7 +82,10 @@ create table FYQ_CONVENIOS (
 );
 
 -- Bank movements of the automatic postings (STATUS 1 posted, 4 restituted),
--- written by the banking module and only read here.
+-- written by the banking module and only read here: the instalment paid
+-- (of TRIBUTO when the module's carnês share a number space), its due
+-- date, and how the paid value splits into origin value, correction, fine
+-- and interest.
 create table FYQ_MOVIMENTOS (
   REF_MOVIMENTO integer not null,
   MODULO varchar(4),
@@ -96,18 +99,27 @@ create table FYQ_MOVIMENTOS (
   NOSSO_NUMERO varchar(20),
   DT_HR_BAIXA timestamp,
   USER_BAIXA integer,
+  TRIBUTO varchar(2),
+  DATA_VENC timestamp,
+  VALOR_ORIGEM double precision,
+  CORRECAO double precision,
+  MULTA double precision,
+  JUROS double precision,
   constraint PK_FYQ_MOVIMENTOS primary key (REF_MOVIMENTO)
 );
 
 -- The bank return files the movements came in (REF_CONVENIO a covenant of
 -- FYQ_CONVENIOS), with their import and movement dates and the bank's
--- sequence number.
+-- sequence number, the file's name and its sequence number in the
+-- covenant (NSA).
 create table FYQ_ARQUIVOS (
   REFERENCIAL integer not null,
   REF_CONVENIO integer,
   DATA_IMPORTACAO timestamp,
   DATA_MOVIMENTO timestamp,
   SEQUENCIA_BANCO integer,
+  NOME_ARQUIVO varchar(100),
+  NUM_SEQ_ARQ integer,
   constraint PK_FYQ_ARQUIVOS primary key (REFERENCIAL)
 );
 
