@@ -72,6 +72,8 @@ TEST(ArquivoProtesto, NomeLetrasEDeclaracao)
 {
     EXPECT_EQ(NomeArquivoProtesto(QStringLiteral("999"), QDate(2024, 3, 25)), QStringLiteral("B9992503.241"));
     EXPECT_EQ(NomeArquivoProtesto(QStringLiteral("999"), QDate(2024, 3, 25), 2), QStringLiteral("B9992503.242"));
+    EXPECT_EQ(NomeArquivoProtesto(QStringLiteral("999"), QDate(2024, 3, 25), 9), QStringLiteral("B9992503.249"));
+    EXPECT_EQ(NomeArquivoProtesto(QStringLiteral("999"), QDate(2024, 3, 25), 10), QStringLiteral("B9992503.240"));
     EXPECT_EQ(LetraAceiteProtesto(QStringLiteral("B")), QStringLiteral(" "));
     EXPECT_EQ(LetraAceiteProtesto(QString()), QStringLiteral("N"));
     EXPECT_EQ(LetraAceiteProtesto(QStringLiteral("S")), QStringLiteral("S"));

@@ -6,6 +6,7 @@
 #include "ConfiguracaoLocalTribunal.h"
 #include "DialogosTeste.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 
 #include <QAction>
 #include <QFile>
@@ -31,18 +32,19 @@ protected:
         SalvarConfiguracaoProtesto(c);
         Info.Cliente.Estado = QStringLiteral("SP");
         Info.Caminho = FPasta.path();
-        Configuracoes(QString());
+        Configuracoes(false);
     }
 
-    // The workstation's settings: the double as São Paulo's centre; the
-    // aliases listed use the homologation address.
-    void Configuracoes(const QString &aliasesHomologacao)
+    // The workstation's settings: the double as São Paulo's centre, and
+    // whether this workstation uses the homologation address.
+    void Configuracoes(bool homologacao)
     {
         QFile arquivo(TConfiguracaoLocalTribunal::Arquivo());
         ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
         arquivo.write(QStringLiteral("[Tribunal]\r\nPastaAutoridades=%1\r\n[Protesto]\r\nEndereco.SP=%2\r\n"
-                                     "EnderecoHomologacao.SP=%2\r\nAliasesHomologacao=%3\r\nPrazoResposta=20\r\n")
-                          .arg(TAutoridadeTeste::Instancia().PastaAutoridades(), FCentral.Base(), aliasesHomologacao)
+                                     "EnderecoHomologacao.SP=%2\r\nHomologacao=%3\r\nPrazoResposta=20\r\n")
+                          .arg(TAutoridadeTeste::Instancia().PastaAutoridades(), FCentral.Base(),
+                               homologacao ? QStringLiteral("S") : QStringLiteral("N"))
                           .toUtf8());
     }
     void Foto(QWidget &janela, const QString &nome)
@@ -167,13 +169,10 @@ TEST_P(JanelaRetornoProtesto, ImportacaoManualEHomologacao)
     }
     EXPECT_EQ(FCentral.Chamadas.size(), 2);
 
-    const QString alias = BancoSQL.Alias;
-    BancoSQL.Alias = QStringLiteral("BASE_TESTE");
-    Configuracoes(QStringLiteral("OUTRA;base_teste"));
+    Configuracoes(true);
     dialogos.perguntas.clear();
     dialogos.mensagens.clear();
     TfrmProtesto janela;
-    BancoSQL.Alias = alias;
     EXPECT_TRUE(janela.EnderecoCentral().Homologacao);
     janela.EscolherOrigem = [&](const QString &) {
         ADD_FAILURE() << "import manual oferecida";
@@ -186,6 +185,64 @@ TEST_P(JanelaRetornoProtesto, ImportacaoManualEHomologacao)
     EXPECT_EQ(FCentral.Chamadas.size(), 2);
     ASSERT_TRUE(janela.MostrarPagina(2));
     EXPECT_TRUE(janela.lbHomologacao->isVisibleTo(&janela));
+}
+
+// A text lot: "&Importar" reads the confirmation and then the return
+// from the files chosen on disk, without calling the centre; each page,
+// shown alone, names itself in the caption; both are applied.
+TEST_P(JanelaRetornoProtesto, LoteTextoImportaArquivosDoDisco)
+{
+    SalvarConfiguracaoProtesto(Configuracao(QStringLiteral("TXT")));
+    const int lote = LoteGerado();
+    TDialogosTeste dialogos;
+    TfrmProtesto janela;
+    janela.resize(1100, 520);
+    janela.show();
+    ASSERT_EQ(janela.LoteAtual(), lote);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Manutenção de Protestos"));
+    EXPECT_EQ(janela.btnImportar->icon().name(), NomeImagemPadrao(31));
+    for (const char *voltar : {"btnVoltarConfirmacao", "btnVoltarRetorno"})
+        EXPECT_EQ(janela.findChild<QPushButton *>(QLatin1String(voltar))->icon().name(), NomeImagemPadrao(44));
+    EXPECT_EQ(janela.btnConfirmar->icon().name(), NomeImagemPadrao(11));
+    EXPECT_EQ(janela.btnRetorno->icon().name(), NomeImagemPadrao(11));
+
+    QStringList filtros;
+    janela.EscolherOrigem = [&](const QString &filtro) {
+        filtros.append(filtro);
+        return filtros.size() == 1 ? Copia("confirmacao_tres.txt", QStringLiteral("C9992503.241"))
+                                   : Copia("retorno_um.txt", QStringLiteral("R9992503.241"));
+    };
+    janela.mniArquivoConfirmacao->trigger();
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(janela.stkPaginas->currentIndex(), 2);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Manutenção de Protestos [Importação de Arquivo Confirmação]"));
+    EXPECT_EQ(janela.grdConfirmacao->Bandas().constFirst().Titulo, QStringLiteral("Dados da dívida - Arquivo C9992503.241"));
+    EXPECT_EQ(janela.LinhasLidas(TTipoRetornoProtesto::Confirmacao).size(), 3);
+    EXPECT_EQ(janela.grdConfirmacao->TextoRodape(QStringLiteral("ID_DIVIDA")), QStringLiteral("Qtde: 3"));
+    Foto(janela, QStringLiteral("frmProtesto_confirmacao_txt"));
+    dialogos.respostas.enqueue(true);
+    janela.btnConfirmar->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Lote confirmado com sucesso. Se haviam erros, um novo lote foi criado."));
+    EXPECT_EQ(SituacaoDoLote(lote), loteProtestoConfirmado);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Manutenção de Protestos"));
+
+    dialogos.mensagens.clear();
+    ASSERT_EQ(janela.LoteAtual(), lote);
+    janela.mniArquivoRetorno->trigger();
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(janela.stkPaginas->currentIndex(), 3);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Manutenção de Protestos [Importação de Arquivo Retorno]"));
+    EXPECT_EQ(janela.grdRetorno->Bandas().constFirst().Titulo, QStringLiteral("Dados da dívida - Arquivo R9992503.241"));
+    EXPECT_FALSE(janela.LinhasLidas(TTipoRetornoProtesto::Retorno).isEmpty());
+    Foto(janela, QStringLiteral("frmProtesto_retorno_txt"));
+    dialogos.respostas.enqueue(true);
+    janela.btnRetorno->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Lote protestado com sucesso. Se haviam erros, um novo lote foi criado."));
+    EXPECT_EQ(SituacaoDoLote(lote), loteProtestoProtestado);
+    EXPECT_EQ(filtros, (QStringList{QStringLiteral("Arquivo de confirmação (C*.*)"), QStringLiteral("Arquivo de retorno (R*.*)")}));
+    EXPECT_TRUE(FCentral.Chamadas.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaRetornoProtesto, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

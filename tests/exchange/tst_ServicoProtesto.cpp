@@ -213,27 +213,45 @@ TEST_P(ServicoProtesto, DownloadDeConfirmacaoERetorno)
 }
 
 // The endpoint of the client's state from the local settings: production
-// over HTTPS only; a test database's alias takes the homologation address,
-// which may be plain HTTP.
+// over HTTPS only, whatever the database's alias; the workstation's own
+// homologation setting takes the homologation address, which may be plain
+// HTTP.
 TEST_P(ServicoProtesto, EnderecoDasConfiguracoes)
 {
     Info.Caminho = FPasta.path();
-    QFile arquivo(TConfiguracaoLocalTribunal::Arquivo());
-    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-    arquivo.write("[Protesto]\r\nEndereco.SP=http://cra.exemplo/\r\nEnderecoHomologacao.SP=http://127.0.0.1:1\r\n"
-                  "AliasesHomologacao=TESTE; BASE2\r\nPrazoResposta=7\r\n");
-    arquivo.close();
-    const TEnderecoProtesto producao = TEnderecoProtesto::Ler(QStringLiteral("SP"), QStringLiteral("QELM2000"));
+    const auto configurar = [](const QByteArray &homologacao) {
+        QFile arquivo(TConfiguracaoLocalTribunal::Arquivo());
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write("[Protesto]\r\nEndereco.SP=http://cra.exemplo/\r\nEnderecoHomologacao.SP=http://127.0.0.1:1\r\n"
+                      "AliasesHomologacao=TESTE; BASE2\r\nPrazoResposta=7\r\n" + homologacao);
+    };
+    configurar(QByteArray());
+    const QString alias = BancoSQL.Alias;
+    BancoSQL.Alias = QStringLiteral("BASE2");
+    const TEnderecoProtesto producao = TEnderecoProtesto::Ler(QStringLiteral("SP"));
+    BancoSQL.Alias = alias;
     EXPECT_EQ(producao.Url, QStringLiteral("http://cra.exemplo/crasp/xml/protestos.php"));
     EXPECT_FALSE(producao.Homologacao);
     EXPECT_EQ(producao.PrazoRespostaSegundos, 7);
     TServicoProtesto servico(producao);
     EXPECT_EQ(servicoprotesto_Falha([&] { servico.Confirmacao(QStringLiteral("C1")); }),
               QStringLiteral("O endereço do webservice do protesto deve usar HTTPS."));
-    const TEnderecoProtesto homologacao = TEnderecoProtesto::Ler(QStringLiteral("sp"), QStringLiteral("base2"));
-    EXPECT_TRUE(homologacao.Homologacao);
-    EXPECT_EQ(homologacao.Url, QStringLiteral("http://127.0.0.1:1/crasp/xml/protestos.php"));
-    EXPECT_TRUE(TEnderecoProtesto::Ler(QStringLiteral("RJ"), QStringLiteral("QELM2000")).Url.isEmpty());
+    EXPECT_TRUE(TEnderecoProtesto::Ler(QStringLiteral("RJ")).Url.isEmpty());
+
+    struct Caso
+    {
+        const char *Valor;
+        bool Homologacao;
+    };
+    for (const Caso &c : {Caso{"Homologacao=S\r\n", true}, Caso{"Homologacao=Sim\r\n", true},
+                          Caso{"Homologacao=N\r\n", false}, Caso{"Homologacao=\r\n", false}}) {
+        SCOPED_TRACE(c.Valor);
+        configurar(QByteArray(c.Valor));
+        const TEnderecoProtesto endereco = TEnderecoProtesto::Ler(QStringLiteral("sp"));
+        EXPECT_EQ(endereco.Homologacao, c.Homologacao);
+        EXPECT_EQ(endereco.Url, c.Homologacao ? QStringLiteral("http://127.0.0.1:1/crasp/xml/protestos.php")
+                                              : QStringLiteral("http://cra.exemplo/crasp/xml/protestos.php"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ServicoProtesto, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

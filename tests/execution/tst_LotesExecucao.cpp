@@ -1011,11 +1011,15 @@ TEST_P(LotesExecucao, Protesto)
     const int aberta = Divida(QStringLiteral("08.001"), FDevedor);
     const int quitada = Divida(QStringLiteral("08.002"), FDevedor, QStringLiteral("2020"), 100, 3);
     const int jaProtestada = Divida(QStringLiteral("08.003"), FDevedor);
+    const int semDevedor = Divida(QStringLiteral("08.004"), FDevedor);
     AdicionarDividasAoLote(lote,
                            {{aberta, QStringLiteral("IPTU"), QStringLiteral("08.001"), FDevedor},
                             {quitada, QStringLiteral("IPTU"), QStringLiteral("08.002"), FDevedor},
-                            {jaProtestada, QStringLiteral("IPTU"), QStringLiteral("08.003"), FDevedor}},
+                            {jaProtestada, QStringLiteral("IPTU"), QStringLiteral("08.003"), FDevedor},
+                            {semDevedor, QStringLiteral("IPTU"), QStringLiteral("08.004"), FDevedor}},
                            TChaveGrupoLote::Inscricao, 5);
+    // A debt whose debtor is gone is passed over, not the whole batch.
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D011 = null where D000 = %1").arg(semDevedor));
     const int anterior = Lote(QStringLiteral("3"));
     AdicionarDividasAoLote(anterior, {{jaProtestada, QStringLiteral("IPTU"), QStringLiteral("08.003"), FDevedor}},
                            TChaveGrupoLote::Inscricao, 5);

@@ -58,7 +58,8 @@ qint64 CentavosProtesto(double valor)
 
 QString NomeArquivoProtesto(const QString &apresentante, const QDate &data, int remessaDoDia)
 {
-    return QStringLiteral("B") + apresentante + data.toString(QStringLiteral("ddMM.yy")) + QString::number(remessaDoDia);
+    return QStringLiteral("B") + apresentante + data.toString(QStringLiteral("ddMM.yy"))
+        + QString::number(remessaDoDia % RemessasPorDiaProtesto);
 }
 
 QString LetraAceiteProtesto(const QString &aceite)

@@ -57,7 +57,11 @@ struct TCabecalhoProtesto
 qint64 CentavosProtesto(double valor);
 
 // "B" + presenter + "DDMM.YY" + the remittance's number among the day's
-// remittances of that presenter (1 for the first).
+// remittances of that presenter, one digit: 1 for the first ... 9, and 0
+// for the tenth. The extension stays three digits, as the centre's names
+// and the answer files' name check want; a presenter has at most
+// RemessasPorDiaProtesto remittances a day.
+inline constexpr int RemessasPorDiaProtesto = 10;
 QString NomeArquivoProtesto(const QString &apresentante, const QDate &data, int remessaDoDia = 1);
 
 // The acceptance letter as the record writes it: "B" is one blank, a

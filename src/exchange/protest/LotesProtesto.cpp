@@ -155,6 +155,52 @@ void MoverParaNovoLote(int lote, int divida, TSituacaoLoteProtesto situacao, int
     mover.ExecutarUmaLinha();
 }
 
+// The lot row locked until the unit ends, and read under the lock.
+TLoteProtesto LerLoteTravado(int lote)
+{
+    const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_PROTESTO"),
+                                   {QStringLiteral("ID_SEQUENCIA"), QStringLiteral("DATA"), QStringLiteral("TP_LOTE"),
+                                    QStringLiteral("FORMATO")},
+                                   {{QStringLiteral("ID_PROTESTO"), lote}});
+    if (!linha)
+        throw ERecusa(QStringLiteral("Lote de protesto"), QStringLiteral("Lote de protesto não encontrado."));
+    TLoteProtesto dados;
+    dados.Id = lote;
+    dados.Sequencia = linha->at(0).toInt();
+    dados.Data = linha->at(1).toDateTime().date();
+    dados.Situacao = linha->at(2).toInt();
+    dados.Formato = linha->at(3).toString().trimmed();
+    return dados;
+}
+
+// Locks the lot row for the unit open on the connection; refuses a lot
+// whose debts can no longer change (states other than open and error).
+void TravarLoteEditavel(const QString &conexao, int lote, const QString &titulo, const QString &mensagem)
+{
+    const auto linha = TravarLinha(conexao, QStringLiteral("KOLT_PROTESTO"), {QStringLiteral("TP_LOTE")},
+                                   {{QStringLiteral("ID_PROTESTO"), lote}});
+    if (!linha)
+        throw ERecusa(QStringLiteral("Lote de protesto"), QStringLiteral("Lote de protesto não encontrado."));
+    TLoteProtesto dados;
+    dados.Situacao = linha->at(0).toInt();
+    if (!dados.Editavel())
+        throw ERecusa(titulo, mensagem);
+}
+
+// The generation's refusals, listed together.
+void ExigirLoteGeravel(const QString &apresentante, int municipio, const TLoteProtesto &dados)
+{
+    QStringList faltas;
+    if (apresentante.isEmpty() || apresentante == QStringLiteral("0"))
+        faltas.append(QStringLiteral("Apresentante não configurado ou inválido"));
+    if (municipio == 0)
+        faltas.append(QStringLiteral("Município não configurado ou inválido"));
+    if (dados.Sequencia != 0 || !dados.Editavel())
+        faltas.append(QStringLiteral("Lote já gerado para envio"));
+    if (!faltas.isEmpty())
+        throw ERecusa(TituloGerar, faltas.join(QStringLiteral("\r\n")));
+}
+
 } // namespace lotes_protesto
 
 TEnderecoEntregaProtesto::TEnderecoEntregaProtesto()
@@ -269,6 +315,8 @@ int TLotesProtesto::AdicionarDividas(int lote, const QString &condicao, int limi
             .arg(juncao, condicao, emExecucao, linhas);
     TTransacao transacao(conexao);
     TravarNome(conexao, TravaDividasProtesto());
+    lotes_protesto::TravarLoteEditavel(conexao, lote, QStringLiteral("Adicionar Dívidas"),
+                                       QStringLiteral("Lote já gerado para envio"));
     TConsulta inserir(conexao);
     inserir.Preparar(sql);
     inserir.Vincular(QStringLiteral("LOTE"), lote);
@@ -283,6 +331,8 @@ void TLotesProtesto::RemoverDividas(int lote, const QList<int> &dividas)
     if (dividas.isEmpty())
         throw ERecusa(QStringLiteral("Remover Dívidas"), QStringLiteral("Selecione ao menos uma dívida para remover!"));
     TTransacao transacao(AliasPadrao);
+    lotes_protesto::TravarLoteEditavel(AliasPadrao, lote, QStringLiteral("Remover Dívidas"),
+                                       QStringLiteral("Lote já gerado para envio"));
     TConsulta remover(AliasPadrao);
     remover.Preparar(QStringLiteral("DELETE FROM KOLT_PROTESTO_DIVIDA WHERE ID_PROTESTO = :ID_PROTESTO AND "
                                     "ID_DIVIDA = :ID_DIVIDA"));
@@ -299,9 +349,9 @@ void TLotesProtesto::Excluir(int lote)
     const QString titulo = QStringLiteral("Excluir lote de protesto");
     if (lote <= 0)
         throw ERecusa(titulo, QStringLiteral("Não há lote selecionado para excluir!"));
-    if (!Ler(lote).Editavel())
-        throw ERecusa(titulo, QStringLiteral("Somente lote aberto pode ser excluído!"));
     TTransacao transacao(AliasPadrao);
+    lotes_protesto::TravarLoteEditavel(AliasPadrao, lote, titulo,
+                                       QStringLiteral("Somente lote aberto pode ser excluído!"));
     TConsulta excluir(AliasPadrao);
     excluir.Preparar(QStringLiteral("DELETE FROM KOLT_PROTESTO WHERE ID_PROTESTO = :ID_PROTESTO"));
     excluir.Vincular(QStringLiteral("ID_PROTESTO"), lote);
@@ -407,21 +457,15 @@ TResultadoGeracaoProtesto TLotesProtesto::GerarArquivo(int lote, const TParametr
 {
     using namespace lotes_protesto;
     const QString apresentante = parametros.Apresentante.trimmed();
-    const TLoteProtesto dados = Ler(lote);
-    QStringList faltas;
-    if (apresentante.isEmpty() || apresentante == QStringLiteral("0"))
-        faltas.append(QStringLiteral("Apresentante não configurado ou inválido"));
-    if (parametros.Municipio == 0)
-        faltas.append(QStringLiteral("Município não configurado ou inválido"));
-    if (dados.Sequencia != 0)
-        faltas.append(QStringLiteral("Lote já gerado para envio"));
-    if (!faltas.isEmpty())
-        throw ERecusa(TituloGerar, faltas.join(QStringLiteral("\r\n")));
-    const QList<TItemProtesto> itens = Itens(lote);
-    if (itens.isEmpty())
+    // A first look, unlocked, so that a lot plainly refused starts no guide
+    // calculation; the unit reads the lot again under its lock.
+    ExigirLoteGeravel(apresentante, parametros.Municipio, Ler(lote));
+    if (ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from KOLT_PROTESTO_DIVIDA where ID_PROTESTO = :LOTE"),
+                      {{QStringLiteral("LOTE"), lote}})
+            .toInt()
+        == 0)
         throw ERecusa(TituloGerar, QStringLiteral("Adicione dívidas antes de gerar o arquivo de protesto!"));
 
-    const bool xml = dados.Formato != QStringLiteral("TXT");
     std::unique_ptr<TdmGuiaQuitacao> guias;
     if (parametros.GerarArquivos) {
         guias = std::make_unique<TdmGuiaQuitacao>();
@@ -436,9 +480,24 @@ TResultadoGeracaoProtesto TLotesProtesto::GerarArquivo(int lote, const TParametr
     TResultadoGeracaoProtesto resultado;
     {
         TTransacao transacao(AliasPadrao);
+        // Another station may have generated the lot since it was read: the
+        // lot row is locked and read again, and its debts read under the lock.
+        const TLoteProtesto dados = LerLoteTravado(lote);
+        ExigirLoteGeravel(apresentante, parametros.Municipio, dados);
+        const QList<TItemProtesto> itens = Itens(lote);
+        if (itens.isEmpty())
+            throw ERecusa(TituloGerar, QStringLiteral("Adicione dívidas antes de gerar o arquivo de protesto!"));
+        const bool xml = dados.Formato != QStringLiteral("TXT");
         resultado.Data = dados.Data.isValid() ? dados.Data : ServerToday();
         resultado.Sequencia = ProximoNumeroTravado(AliasPadrao, QStringLiteral("KOLT_PROTESTO"),
                                                    QStringLiteral("ID_SEQUENCIA"), false, QString());
+        const int remessa = RemessaDoDia(apresentante, resultado.Data);
+        if (remessa > RemessasPorDiaProtesto)
+            throw ERecusa(TituloGerar, QStringLiteral("O apresentante já gerou %1 arquivos de protesto em %2, o limite "
+                                                      "de um dia. Gere este lote em outro dia.")
+                                           .arg(RemessasPorDiaProtesto)
+                                           .arg(resultado.Data.toString(QStringLiteral("dd/MM/yyyy"))));
+        resultado.NomeArquivo = NomeArquivoProtesto(apresentante, resultado.Data, remessa);
         QList<TItemProtesto> validos;
         for (const TItemProtesto &item : itens) {
             if (item.EnderecoIncompleto())
@@ -467,7 +526,6 @@ TResultadoGeracaoProtesto TLotesProtesto::GerarArquivo(int lote, const TParametr
         if (fim.Interrompido)
             throw EAbortado(QStringLiteral("Geração do arquivo de protesto interrompida."));
 
-        resultado.NomeArquivo = NomeArquivoProtesto(apresentante, resultado.Data, RemessaDoDia(apresentante, resultado.Data));
         TCabecalhoProtesto cabecalho;
         cabecalho.Apresentante = apresentante;
         cabecalho.Cliente = Info.Cliente.ClienteExtenso;
@@ -491,7 +549,8 @@ TResultadoGeracaoProtesto TLotesProtesto::GerarArquivo(int lote, const TParametr
         TConsulta gravar(AliasPadrao);
         gravar.Preparar(QStringLiteral("UPDATE KOLT_PROTESTO SET ID_SEQUENCIA = :ID_SEQUENCIA, ID_USUARIO = :ID_USUARIO, "
                                        "DATA = :DATA, ARQUIVO = :ARQUIVO, TP_LOTE = :TP_LOTE, "
-                                       "NOME_ARQUIVO = :NOME_ARQUIVO WHERE ID_PROTESTO = :ID_PROTESTO"));
+                                       "NOME_ARQUIVO = :NOME_ARQUIVO WHERE ID_PROTESTO = :ID_PROTESTO "
+                                       "AND ID_SEQUENCIA IS NULL"));
         gravar.Vincular(QStringLiteral("ID_SEQUENCIA"), resultado.Sequencia);
         gravar.Vincular(QStringLiteral("ID_USUARIO"), Info.Codigo_Usuario);
         gravar.Vincular(QStringLiteral("DATA"), QDateTime(resultado.Data, QTime(0, 0)));

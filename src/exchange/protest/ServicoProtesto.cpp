@@ -74,27 +74,25 @@ QByteArray Latin1(const QString &texto)
     return bytes;
 }
 
-QStringList Aliases(const QString &lista)
+// A yes of the configuration file: "S", "Sim", "1" or "True".
+bool Ligado(const QString &valor)
 {
-    QStringList aliases;
-    for (const QString &alias : lista.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
-        if (!alias.trimmed().isEmpty())
-            aliases.append(alias.trimmed().toUpper());
-    return aliases;
+    const QString v = valor.trimmed().toUpper();
+    return v == QStringLiteral("S") || v == QStringLiteral("SIM") || v == QStringLiteral("1")
+        || v == QStringLiteral("TRUE");
 }
 
 } // namespace servico_protesto
 
 const QString TServicoProtesto::EspacoNomes = QStringLiteral("urn:server.cra");
 
-TEnderecoProtesto TEnderecoProtesto::Ler(const QString &estado, const QString &alias)
+TEnderecoProtesto TEnderecoProtesto::Ler(const QString &estado)
 {
     using namespace servico_protesto;
     const TArquivoIni ini(TConfiguracaoLocalTribunal::Arquivo());
     const QString uf = estado.trimmed().toUpper();
     TEnderecoProtesto endereco;
-    endereco.Homologacao =
-        Aliases(ini.Ler(Secao, QStringLiteral("AliasesHomologacao"), QString())).contains(alias.trimmed().toUpper());
+    endereco.Homologacao = Ligado(ini.Ler(Secao, QStringLiteral("Homologacao"), QString()));
     const QString chave = (endereco.Homologacao ? QStringLiteral("EnderecoHomologacao.") : QStringLiteral("Endereco."))
         + uf;
     QString base = ini.Ler(Secao, chave, QString()).trimmed();

@@ -26,9 +26,10 @@ public:
 //   Endereco.<UF>=            the production address (scheme, host and
 //                             port) of that state's centre; HTTPS only
 //   EnderecoHomologacao.<UF>= its homologation address (HTTP allowed)
-//   AliasesHomologacao=       the test databases' aliases (";" or ","),
-//                             which use the homologation address; none by
-//                             default
+//   Homologacao=              "S" on a workstation set up against a test
+//                             database: the homologation address is used;
+//                             off by default. No user name or database
+//                             alias chooses the address.
 //   PrazoResposta=            the seconds the centre has to answer (120)
 //
 // The path "/cra" + state + "/xml/protestos.php" is added to the address.
@@ -43,8 +44,8 @@ struct TEnderecoProtesto
     int PrazoRespostaSegundos = PrazoRespostaPadrao;
     QString PastaAutoridades;
 
-    // For the state (two letters) and the database alias in use.
-    static TEnderecoProtesto Ler(const QString &estado, const QString &alias);
+    // For the state (two letters).
+    static TEnderecoProtesto Ler(const QString &estado);
 };
 
 // The centre's answer fields, read by text search.

@@ -282,7 +282,7 @@ TfrmProtesto::TfrmProtesto(QWidget *pai) : TF_Padrao(frmprotesto::Titulo, pai)
     };
     FDividas.AdicionarCampo(erros);
 
-    FEnderecoCentral = TEnderecoProtesto::Ler(Info.Cliente.Estado, BancoSQL.Alias);
+    FEnderecoCentral = TEnderecoProtesto::Ler(Info.Cliente.Estado);
     DefinirCamposRetorno(cdsConfirmacao);
     DefinirCamposRetorno(cdsRetorno);
 
@@ -331,7 +331,7 @@ QWidget *TfrmProtesto::CriarPaginaLotes()
     btnConfigurar = Botao(pagina, QStringLiteral("&Configurar"), "btnConfigurar", 20);
     btnExcluir = Botao(pagina, QStringLiteral("&Excluir"), "btnExcluir", 22);
     btnGerarLotes = Botao(pagina, QStringLiteral("Gerar Arquivo"), "btnGerarLotes", 38);
-    btnImportar = Botao(pagina, QStringLiteral("&Importar"), "btnImportar", 23);
+    btnImportar = Botao(pagina, QStringLiteral("&Importar"), "btnImportar", 31);
     auto *importar = new QMenu(btnImportar);
     mniArquivoConfirmacao = importar->addAction(QStringLiteral("Arquivo Confirmação"));
     mniArquivoConfirmacao->setObjectName(QStringLiteral("mniArquivoConfirmacao"));
@@ -591,10 +591,15 @@ void TfrmProtesto::Botoes()
     btnGerarLotes->setEnabled(editavel);
 }
 
+// A page shown alone names itself in the caption.
 void TfrmProtesto::AtualizarTitulo()
 {
-    if (stkPaginas->currentIndex() == 1)
-        setWindowTitle(frmprotesto::Titulo + QStringLiteral(" [Configuração]"));
+    static const QStringList sozinhas{QString(), QStringLiteral("Configuração"),
+                                      QStringLiteral("Importação de Arquivo Confirmação"),
+                                      QStringLiteral("Importação de Arquivo Retorno")};
+    const int pagina = stkPaginas->currentIndex();
+    if (pagina > 0 && pagina < sozinhas.size())
+        setWindowTitle(frmprotesto::Titulo + QStringLiteral(" [") + sozinhas[pagina] + u']');
     else
         setWindowTitle(frmprotesto::Titulo);
 }
@@ -953,8 +958,8 @@ QWidget *TfrmProtesto::CriarPaginaRetorno(TTipoRetornoProtesto tipo)
     auto *progresso = new QProgressBar(pagina);
     progresso->setObjectName(confirmacao ? QStringLiteral("pbConfirmacao") : QStringLiteral("pbRetorno"));
     progresso->setVisible(false);
-    auto *btnVoltar = Botao(pagina, QStringLiteral("&Voltar"), confirmacao ? "btnVoltarConfirmacao" : "btnVoltarRetorno", 24);
-    auto *aplicar = Botao(pagina, QStringLiteral("&Confirmar"), confirmacao ? "btnConfirmar" : "btnRetorno", 42);
+    auto *btnVoltar = Botao(pagina, QStringLiteral("&Voltar"), confirmacao ? "btnVoltarConfirmacao" : "btnVoltarRetorno", 44);
+    auto *aplicar = Botao(pagina, QStringLiteral("&Confirmar"), confirmacao ? "btnConfirmar" : "btnRetorno", 11);
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(Legenda(pagina, QStringLiteral("Protesto não encontrado"), CorNaoEncontrado));
     botoes->addWidget(Legenda(pagina, QStringLiteral("Erros de confirmação"), CorErros));
@@ -1043,6 +1048,7 @@ void TfrmProtesto::ImportarArquivo(TTipoRetornoProtesto tipo)
     QProgressBar *barra = confirmacao ? pbConfirmacao : pbRetorno;
     PreencherRetorno(tipo, {});
     stkPaginas->setCurrentIndex(confirmacao ? 2 : 3);
+    AtualizarTitulo();
     QList<TBandaGrade> bandas = grade->Bandas();
     bandas[0].Titulo = QStringLiteral("Dados da dívida");
     grade->DefinirBandas(bandas);

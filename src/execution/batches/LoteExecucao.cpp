@@ -280,7 +280,7 @@ int TLotesExecucao::Protestar(int lote)
         TConsulta dividas(AliasPadrao);
         dividas.Preparar(QStringLiteral(
             "select L.D000, L.D011 from ZEQ_LOTE_INSCRICOES I join KOLT_LDIVIDA L on (L.D000 = I.ID_DIVIDA) "
-            "where I.ID_LOTE = :LOTE and L.D029 = 0 and L.D019 is not null and not exists "
+            "where I.ID_LOTE = :LOTE and L.D029 = 0 and L.D019 is not null and L.D011 is not null and not exists "
             "(select 1 from KOLT_PROTESTO_DIVIDA P where P.ID_DIVIDA = L.D000) order by L.D000"));
         dividas.Vincular(QStringLiteral("LOTE"), lote);
         dividas.Executar();

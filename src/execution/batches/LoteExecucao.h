@@ -150,7 +150,8 @@ public:
     static QStringList ConfiguracaoProtestoIncompleta(const TParametrosProtesto &protesto);
 
     // Hands a protest batch over to protest: the protest row, one protest
-    // debt per open item with an inscription and no protest yet, and the
+    // debt per open item with an inscription, a debtor and no protest yet
+    // (a debt without debtor is passed over), and the
     // batch to status 4, in one unit. A missing configuration is refused
     // (title "Salvar Lote"); any other failure is undone and refused with
     // "Falha ao cadastrar lote de protesto" (title "Erro"). Gives the new
