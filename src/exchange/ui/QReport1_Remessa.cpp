@@ -3,12 +3,10 @@
 #include "ArquivoIni.h"
 #include "Auditoria.h"
 #include "Banco.h"
-#include "BancoSQL.h"
 #include "BandasLayout.h"
 #include "FontesRemessa.h"
 #include "Info.h"
 #include "LayoutsRemessa.h"
-#include "PaginasPreparadas.h"
 #include "RelatorioLayout.h"
 #include "frmVisualizarRelatorio.h"
 
