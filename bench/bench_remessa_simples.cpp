@@ -78,7 +78,7 @@ TLadoBench bsim_Programa()
             relogio.start();
             const TLayoutRemessaSimples layout = TRemessaSimples::Layout(1);
             TConjuntoDados dados;
-            TRemessaSimples::AbrirFonte(dados, layout, {});
+            TRemessaSimples::LerFonte(dados, layout, {});
             const TResultadoRemessaSimples r = TGeracaoRemessaSimples(nullptr).Gerar(layout, dados, bsim_Arquivo("programa.txt"));
             if (!r.Concluida())
                 throw EKoltErro(r.Erro);

@@ -4,15 +4,18 @@
 #include "F_Remessa_Parametros.h"
 #include "F_Remessa_Variavel.h"
 #include "F_RemessaGerar.h"
+#include "JanelaModalTeste.h"
 #include "LeituraPdf.h"
 #include "QReport1_Remessa.h"
 #include "RelatorioLayout.h"
 
+#include "EscolhaImpressora.h"
 #include "Fabricas.h"
 #include "FontesRemessa.h"
 #include "ServicosDicionario.h"
 #include "TrocaRemessa.h"
 #include "Win1252.h"
+#include "frmVisualizarRelatorio.h"
 
 #include "GradeKolt.h"
 
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -410,10 +414,76 @@ TEST_P(JanelaRemessa, ImpressaoDaEstrutura)
         EXPECT_EQ(texto.count(QStringLiteral("Resultado")), 1) << texto.toStdString();
         EXPECT_EQ(texto.count(QStringLiteral("Detalhe - 01")), 1) << texto.toStdString();
     }
+    // Printing asks the printer once, then previews under the report's title.
+    int escolhas = 0;
+    TFabrica<IEscolhaImpressora>::RegistrarChamada([&](QPrinter &, QWidget *) {
+        ++escolhas;
+        return true;
+    });
+    QString titulo;
+    int paginas = 0;
+    QuandoAbrir<TfrmVisualizarRelatorio>([&](TfrmVisualizarRelatorio *janela) {
+        titulo = janela->windowTitle();
+        paginas = janela->QuantidadePaginas();
+        janela->accept();
+    });
     TQReport1_Remessa::Imprimir(1234, QStringLiteral("Arquivo Remessa"), QStringLiteral("KOLT_PESQ_REMES"));
+    TFabrica<IEscolhaImpressora>::Remover();
+    EXPECT_EQ(escolhas, 1);
+    EXPECT_EQ(titulo, QStringLiteral("Estrutura do Arquivo Remessa"));
+    EXPECT_EQ(paginas, 1);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA = 'Formulário: Arquivo Remessa || "
                                     "Imprimiu a Estrutura do Arquivo Remessa.'")),
               1);
+}
+
+// The orientation chosen for the printer is the report's: the layout is
+// laid out over its base's page.
+TEST_P(JanelaRemessa, ImpressaoNaOrientacaoEscolhida)
+{
+    Layout(1234, 1, 1, 1);
+    Passos(1234, {{"AC0001", 5, "T_Saida", "'cab'"}});
+    TQReport1_Remessa relatorio(1234);
+    relatorio.Base().Pagina.setOrientation(QPageLayout::Landscape);
+    const QImage pagina = relatorio.Relatorio().Imagens(30).first();
+    EXPECT_GT(pagina.width(), pagina.height());
+}
+
+// A layout sorted by an account of the chart prints the account's
+// description, from the same list the window offers: the source's
+// dictionary fields, then the module's active accounts of the competence.
+TEST_P(JanelaRemessa, OrdemPorContaDoPlano)
+{
+    Layout(1234, 1, 1, 1);
+    Passos(1234, {{"AC0001", 5, "T_Saida", "'cab'"}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into ZEQ_PLANO_CONTAS (MODULO, COMPETENCIA, CONTA, DESCRICAO, ATIVA) "
+                               "values ('KOLT', '2024', 1001, 'IPTU PRINCIPAL', 'S')"),
+                {});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into ZEQ_PLANO_CONTAS (MODULO, COMPETENCIA, CONTA, DESCRICAO, ATIVA) "
+                               "values ('KOLT', '2024', 1002, 'TAXA INATIVA', 'N')"),
+                {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update UVE_ARQUIVO_REMESSA set ORDEM_CLASSIFICACAO = '1001'"), {});
+
+    const QList<TOrdemRemessa> ordens = OrdensRemessa(FonteRemessa(0));
+    ASSERT_FALSE(ordens.isEmpty());
+    EXPECT_EQ(ordens.last().Campo, QStringLiteral("1001"));
+    EXPECT_EQ(DescricaoOrdemRemessa(FonteRemessa(0), QStringLiteral("1002")), QString());
+    TF_Remessa janela;
+    janela.show();
+    janela.EditarClick();
+    ASSERT_EQ(janela.cbOrdem->count(), ordens.size());
+    for (int i = 0; i < ordens.size(); ++i)
+        EXPECT_EQ(janela.cbOrdem->itemData(i).toString(), ordens.at(i).Campo);
+    EXPECT_EQ(janela.cbOrdem->currentData().toString(), QStringLiteral("1001"));
+    EXPECT_EQ(janela.cbOrdem->currentText(), QStringLiteral("1001 - IPTU PRINCIPAL"));
+    janela.CancelarClick();
+
+    TQReport1_Remessa relatorio(1234);
+    const QString pdf = QDir(FPasta.path()).filePath(QStringLiteral("ordem.pdf"));
+    relatorio.Relatorio().SalvarPDF(pdf);
+    EXPECT_TRUE(TextoDoPdf(pdf).contains(QStringLiteral("IPTU PRINCIPAL"))) << TextoDoPdf(pdf).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaRemessa, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -65,29 +65,33 @@ protected:
     {
         const TLayoutRemessaSimples layout = TRemessaSimples::Layout(1);
         TConjuntoDados dados;
-        TRemessaSimples::AbrirFonte(dados, layout, parametros);
+        TRemessaSimples::LerFonte(dados, layout, parametros);
         return TGeracaoRemessaSimples(nullptr).Gerar(layout, dados, Arquivo());
     }
     QString Arquivo() const { return QDir(FPasta.path()).filePath(QStringLiteral("simples.txt")); }
     QTemporaryDir FPasta;
 };
 
-// A line per row by the fields in position order; the parameter bound as
-// text; no row gives an empty file.
+// A line per row by the fields in position order, Windows-1252 and CR LF
+// as the fixture holds them; the parameter bound as text; no row gives an
+// empty file.
 TEST_P(RemessaSimples, GeraUmaLinhaPorRegistro)
 {
     CadastroDividas();
-    LayoutSimples(1, QStringLiteral("select D000, 'Ação' as NOME, 1234.5 as VALOR, cast(null as varchar(5)) as NADA "
+    LayoutSimples(1, QStringLiteral("select D000, 'Ação' as NOME, 1234.5 as VALOR, "
+                                    "cast('2024-03-25 14:30:00' as timestamp) as VENCIMENTO, "
+                                    "cast(null as varchar(5)) as NADA "
                                     "from KOLT_LDIVIDA where D000 <= :MAXIMO order by D000"));
     Campo(2, "Nome", 6, "tb->NOME", 1, tcsTexto);
     Campo(1, "Dívida", 4, "tb->D000", 0, tcsNumero);
     Campo(3, "Valor", 9, "tb->VALOR", 0, tcsValor);
-    Campo(4, "Nada", 3, "tb->NADA", 0, tcsNumero);
+    Campo(4, "Vencimento", 8, "tb->VENCIMENTO", 0, tcsData);
+    Campo(5, "Nada", 3, "tb->NADA", 0, tcsNumero);
     EXPECT_EQ(TRemessaSimples::Parametros(TRemessaSimples::Layout(1)), QStringList{QStringLiteral("MAXIMO")});
     const TResultadoRemessaSimples r = Gerar({{QStringLiteral("MAXIMO"), 2}});
     EXPECT_TRUE(r.Concluida()) << r.Erro.toStdString();
     EXPECT_EQ(r.Linhas, 2);
-    EXPECT_EQ(rm_Ler(Arquivo()), QByteArray("0001A\xC7\xC3O     123450000\r\n0002A\xC7\xC3O     123450000\r\n"));
+    EXPECT_EQ(rm_Ler(Arquivo()), rm_Fixture("exportacao_simples.txt"));
 
     EXPECT_TRUE(Gerar({{QStringLiteral("MAXIMO"), 0}}).Concluida());
     EXPECT_EQ(rm_Ler(Arquivo()), QByteArray());
@@ -107,6 +111,28 @@ TEST_P(RemessaSimples, ErroParaNoRegistro)
     EXPECT_EQ(rm_Ler(Arquivo()), QByteArray("  1050\r\n"));
 }
 
+// The grid's data source reads a page at a time, in the statement's
+// order with the first column after it, so that rows of one value in the
+// order neither repeat nor go missing from one page to the next.
+TEST_P(RemessaSimples, FonteDaGradeLidaPorPaginas)
+{
+    CadastroDividas();
+    Banco().Executar(QStringLiteral("delete from UVE_PARAMETROS where MODULO = 'KOLT' and PARAMETRO = 'PAGGRADE'"));
+    Banco().Executar(QStringLiteral("insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, TIPO, TAMANHO, DECIMAIS, "
+                                    "VALOR) values ('KOLT', 'PAGGRADE', '', 'C', 10, 0, '2')"));
+    LayoutSimples(1, QStringLiteral("select D000, 'X' as GRUPO from KOLT_LDIVIDA where D000 <= :MAXIMO order by GRUPO"));
+    TConjuntoDados dados;
+    TRemessaSimples::AbrirFonte(dados, TRemessaSimples::Layout(1), {{QStringLiteral("maximo"), 3}});
+    EXPECT_EQ(dados.LinhasPorPagina(), 2);
+    EXPECT_EQ(dados.QuantidadeLida(), 2);
+    EXPECT_FALSE(dados.TodasLidas());
+    EXPECT_EQ(dados.CamposChave().toUpper(), QStringLiteral("D000"));
+    QList<int> dividas;
+    for (dados.Primeiro(); !dados.Fim(); dados.Proximo())
+        dividas << dados.Valor(QStringLiteral("D000")).toInt();
+    EXPECT_EQ(dividas, (QList<int>{1, 2, 3}));
+}
+
 // The data source reads only: an UPDATE or two statements are refused and
 // change nothing; a table outside the dictionary is refused.
 TEST_P(RemessaSimples, FonteSomenteLeitura)
@@ -121,6 +147,7 @@ TEST_P(RemessaSimples, FonteSomenteLeitura)
         LayoutSimples(1, sql);
         TConjuntoDados dados;
         EXPECT_THROW(TRemessaSimples::AbrirFonte(dados, TRemessaSimples::Layout(1), {}), ESQLNaoPermitido);
+        EXPECT_THROW(TRemessaSimples::LerFonte(dados, TRemessaSimples::Layout(1), {}), ESQLNaoPermitido);
         EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA where D000 = 1")), antes);
         EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA")), 3);
     }

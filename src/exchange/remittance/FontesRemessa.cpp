@@ -97,6 +97,38 @@ TFonteRemessa FonteRemessa(int tipoArquivo)
     return fontes.at(tipoArquivo);
 }
 
+QList<TOrdemRemessa> OrdensRemessa(const TFonteRemessa &fonte)
+{
+    QList<TOrdemRemessa> ordens;
+    const auto ler = [&ordens](TConsulta &c) {
+        c.Executar();
+        while (c.Proximo())
+            ordens.append({c.Valor(0).toString().trimmed(), c.Valor(1).toString().trimmed()});
+    };
+    if (!fonte.ModuloDicionario.isEmpty()) {
+        TConsulta campos(AliasPadrao);
+        campos.Preparar(QStringLiteral("select NOME_CAMPO, DESCRICAO_CAMPO from UVE_DICIONARIO_DADOS where (MODULO = :MODULO) "
+                                       "order by NOME_CAMPO"));
+        campos.Vincular(QStringLiteral("MODULO"), fonte.ModuloDicionario);
+        ler(campos);
+    }
+    TConsulta contas(AliasPadrao);
+    contas.Preparar(QStringLiteral("select CONTA, DESCRICAO from ZEQ_PLANO_CONTAS where (ATIVA = 'S') and (MODULO = :MODULO) "
+                                   "and (COMPETENCIA = :COMPETENCIA) order by CONTA"));
+    contas.Vincular(QStringLiteral("MODULO"), Info.Modulo);
+    contas.Vincular(QStringLiteral("COMPETENCIA"), Info.Competencia);
+    ler(contas);
+    return ordens;
+}
+
+QString DescricaoOrdemRemessa(const TFonteRemessa &fonte, const QString &campo)
+{
+    for (const TOrdemRemessa &ordem : OrdensRemessa(fonte))
+        if (ordem.Campo == campo.trimmed())
+            return ordem.Descricao;
+    return QString();
+}
+
 TTabelaDicionarioRemessa TabelaDicionarioRemessa(const QString &tabela)
 {
     TTabelaDicionarioRemessa t;

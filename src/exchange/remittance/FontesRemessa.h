@@ -30,6 +30,21 @@ QList<TFonteRemessa> FontesRemessa(const QString &modulo);
 // table throws EKoltErro "Tabela não cadastrada no vetor de constantes!!!".
 TFonteRemessa FonteRemessa(int tipoArquivo);
 
+// An entry of a layout's sort list: the field, or account, and its
+// description.
+struct TOrdemRemessa
+{
+    QString Campo;
+    QString Descricao;
+};
+// The sort list of a layout over the data source: the fields of the
+// source's dictionary module by name, then the running module's active
+// accounts of the competence (ZEQ_PLANO_CONTAS) by number.
+QList<TOrdemRemessa> OrdensRemessa(const TFonteRemessa &fonte);
+// The description of the sort list's entry for that field or account;
+// empty when the list has none.
+QString DescricaoOrdemRemessa(const TFonteRemessa &fonte, const QString &campo);
+
 // What the data page needs of the register table's row of the table
 // dictionary: its key field and whether it holds monthly rows.
 struct TTabelaDicionarioRemessa

@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "Dialeto.h"
 #include "CodigoRapido.h"
 #include "ConjuntoDados.h"
 #include "DM_Geral.h"
@@ -99,6 +100,16 @@ QString simples_Texto(const TValor &valor)
     return valor.ParaTexto();
 }
 
+// The answer given for a parameter of the statement, as a text (letter
+// case ignored); a null when none was given.
+QVariant simples_Resposta(const QHash<QString, QVariant> &parametros, const QString &nome)
+{
+    for (auto i = parametros.cbegin(); i != parametros.cend(); ++i)
+        if (i.key().compare(nome, Qt::CaseInsensitive) == 0)
+            return i.value().toString();
+    return QVariant(QMetaType(QMetaType::QString));
+}
+
 QString simples_Erro(int registro, const TCampoRemessaSimples &campo, const QString &mensagem)
 {
     return QStringLiteral("Ocorreu um erro com a Geração do Arquivo Remessa no Registro %1 com a expressão: %2(%3):\r%4")
@@ -193,6 +204,33 @@ QStringList TRemessaSimples::Parametros(const TLayoutRemessaSimples &layout)
 
 void TRemessaSimples::AbrirFonte(TConjuntoDados &dados, const TLayoutRemessaSimples &layout,
                                  const QHash<QString, QVariant> &parametros)
+{
+    dados.Fechar();
+    dados.RemoverCampos();
+    const QString sql = SQLFonte(layout);
+    TExecutorSQL::ConferirConsulta(sql, TDialeto::DaConexao(AliasPadrao));
+    dados.DefinirConexao(AliasPadrao);
+    dados.DefinirSQL(sql);
+    for (const QString &nome : NomesParametrosSQL(sql))
+        dados.DefinirParametro(nome, simples_Resposta(parametros, nome));
+    dados.DefinirCamposChave(QString());
+    dados.DefinirLinhasPorPagina(LinhasPorPaginaGrandes());
+    dados.Abrir();
+    // The first field keys the pages, so that rows of one value in the
+    // statement's order come in one order page after page; the fields are
+    // known once the statement ran, so a source longer than a page opens
+    // again with it.
+    if (dados.Campos().isEmpty())
+        return;
+    dados.DefinirCamposChave(dados.Campos().first().Nome);
+    if (!dados.TodasLidas()) {
+        dados.Fechar();
+        dados.Abrir();
+    }
+}
+
+void TRemessaSimples::LerFonte(TConjuntoDados &dados, const TLayoutRemessaSimples &layout,
+                               const QHash<QString, QVariant> &parametros)
 {
     QHash<QString, QVariant> textos;
     for (auto i = parametros.cbegin(); i != parametros.cend(); ++i)

@@ -70,10 +70,18 @@ public:
     static QString SQLFonte(const TLayoutRemessaSimples &layout);
     // The named parameters of the statement, in order, each once.
     static QStringList Parametros(const TLayoutRemessaSimples &layout);
-    // Reads the data source into dados as a read-only statement (anything
-    // else is refused and changes nothing), the parameters bound as texts.
+    // Opens the data source in dados for a grid: a plain query only
+    // (anything else is refused and changes nothing), the parameters bound
+    // as texts, its rows read a page at a time as the grid asks for them,
+    // the first field the key of the pages.
     static void AbrirFonte(TConjuntoDados &dados, const TLayoutRemessaSimples &layout,
                            const QHash<QString, QVariant> &parametros);
+    // Reads every row of the data source into dados for a generation: one
+    // consistent read as a read-only statement, always rolled back
+    // (anything else is refused and changes nothing), the parameters bound
+    // as texts.
+    static void LerFonte(TConjuntoDados &dados, const TLayoutRemessaSimples &layout,
+                         const QHash<QString, QVariant> &parametros);
 };
 
 // The generation: each row of the open data source is an item of a

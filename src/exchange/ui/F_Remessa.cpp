@@ -756,24 +756,8 @@ void TF_Remessa::AtualizarOrdem()
 {
     const QString atual = cbOrdem->currentData().toString();
     cbOrdem->clear();
-    const TFonteRemessa fonte = FonteRemessa(std::max(cbOrigem->currentIndex(), 0));
-    if (!fonte.ModuloDicionario.isEmpty()) {
-        TConsulta c(AliasPadrao);
-        c.Preparar(QStringLiteral("select NOME_CAMPO, DESCRICAO_CAMPO from UVE_DICIONARIO_DADOS where (MODULO = :MODULO) "
-                                  "order by NOME_CAMPO"));
-        c.Vincular(QStringLiteral("MODULO"), fonte.ModuloDicionario);
-        c.Executar();
-        while (c.Proximo())
-            cbOrdem->addItem(c.Valor(0).toString() + QStringLiteral(" - ") + c.Valor(1).toString(), c.Valor(0).toString());
-    }
-    TConsulta contas(AliasPadrao);
-    contas.Preparar(QStringLiteral("select CONTA, DESCRICAO from ZEQ_PLANO_CONTAS where (ATIVA = 'S') and (MODULO = :MODULO) "
-                                   "and (COMPETENCIA = :COMPETENCIA) order by CONTA"));
-    contas.Vincular(QStringLiteral("MODULO"), Info.Modulo);
-    contas.Vincular(QStringLiteral("COMPETENCIA"), Info.Competencia);
-    contas.Executar();
-    while (contas.Proximo())
-        cbOrdem->addItem(contas.Valor(0).toString() + QStringLiteral(" - ") + contas.Valor(1).toString(), contas.Valor(0).toString());
+    for (const TOrdemRemessa &ordem : OrdensRemessa(FonteRemessa(std::max(cbOrigem->currentIndex(), 0))))
+        cbOrdem->addItem(ordem.Campo + QStringLiteral(" - ") + ordem.Descricao, ordem.Campo);
     const int indice = cbOrdem->findData(atual);
     cbOrdem->setCurrentIndex(indice >= 0 ? indice : 0);
 }

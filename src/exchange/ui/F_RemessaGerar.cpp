@@ -119,6 +119,7 @@ void TF_RemessaGerar::PaginaMudou(int pagina)
         parametros.insert(nome, valor);
     }
     TRemessaSimples::AbrirFonte(FDados, layout, parametros);
+    FParametros = parametros;
     grdDados->setModel(&FDados);
 }
 
@@ -144,8 +145,12 @@ void TF_RemessaGerar::GerarClick(const QString &escolhido)
             if (QFileInfo(arquivo).suffix().isEmpty())
                 arquivo += QStringLiteral(".txt");
         }
-        const TResultadoRemessaSimples r =
-            TGeracaoRemessaSimples(FProgresso.get()).Gerar(TRemessaSimples::Layout(LayoutAtual()), FDados, arquivo);
+        // The grid reads its rows as it scrolls; the file takes every row
+        // of one reading, with the answers the page was opened with.
+        const TLayoutRemessaSimples layout = TRemessaSimples::Layout(LayoutAtual());
+        TConjuntoDados linhas;
+        TRemessaSimples::LerFonte(linhas, layout, FParametros);
+        const TResultadoRemessaSimples r = TGeracaoRemessaSimples(FProgresso.get()).Gerar(layout, linhas, arquivo);
         pbProgresso->setValue(0);
         if (!r.Concluida())
             throw ERecusa(QStringLiteral("Atenção!!!"), r.Erro);

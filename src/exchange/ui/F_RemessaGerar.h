@@ -44,4 +44,5 @@ private:
 
     std::unique_ptr<TcxProgressControl> FProgresso;
     bool FMudandoPagina = false;
+    QHash<QString, QVariant> FParametros;   // the answers the data page was opened with
 };

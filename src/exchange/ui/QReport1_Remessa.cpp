@@ -3,19 +3,18 @@
 #include "ArquivoIni.h"
 #include "Auditoria.h"
 #include "Banco.h"
-#include "BancoSQL.h"
 #include "BandasLayout.h"
 #include "FontesRemessa.h"
 #include "Info.h"
-#include "JanelasImpressao.h"
 #include "LayoutsRemessa.h"
-#include "PaginasPreparadas.h"
 #include "RelatorioLayout.h"
+#include "frmVisualizarRelatorio.h"
 
 namespace {
 
 using namespace BandasLayout;
 
+const QString qrrem_Titulo = QStringLiteral("Estrutura do Arquivo Remessa");
 const QString qrrem_Layout = QStringLiteral("TB_Layout");
 const QString qrrem_Itens = QStringLiteral("TB_Remessa_Itens_Todos");
 const QStringList qrrem_TiposVariavel = {QStringLiteral("Data"), QStringLiteral("Lógica"), QStringLiteral("Numérica"),
@@ -35,20 +34,26 @@ TQReport1_Remessa::TQReport1_Remessa(int layout)
     , FItens(qrrem_Itens)
 {
     AbrirConsultas(layout);
-    Montar();
+    FBase.ReportTitle = qrrem_Titulo;
+    FBase.Pagina.setMargins(QMarginsF(10, 10, 10, 10));
+    AplicarOpcoesImpressao(FBase, TArquivoIni(ArquivoConfiguracaoLocal()));
 }
 
 TQReport1_Remessa::~TQReport1_Remessa() = default;
 
 TRelatorioLayout &TQReport1_Remessa::Relatorio()
 {
+    if (!FRelatorio)
+        Montar();
     return *FRelatorio;
 }
 
 void TQReport1_Remessa::Imprimir(int layout, const QString &legenda, const QString &chavePesquisa)
 {
     TQReport1_Remessa relatorio(layout);
-    JanelasImpressao()->Visualizar(relatorio.Relatorio().PrepararPaginas());
+    CreatePreview(
+        relatorio.Base(), [&relatorio](TRelatorioPadrao &) -> TRelatorioBandas & { return relatorio.Relatorio(); },
+        qrrem_Titulo);
     AuditarAcessoNoPrograma(chavePesquisa, QStringLiteral("Formulário: ") + legenda
                                                + QStringLiteral(" || Imprimiu a Estrutura do Arquivo Remessa."));
 }
@@ -62,19 +67,16 @@ void TQReport1_Remessa::AbrirConsultas(int numero)
                                       "from UVE_ARQUIVO_REMESSA where NUM_CONVENIO = :NUM"));
     FLayout.DefinirParametro(QStringLiteral("NUM"), numero);
     const QList<TFonteRemessa> fontes = FontesRemessa(Info.Modulo);
-    const QString tipo = layout.TipoArquivo >= 0 && layout.TipoArquivo < fontes.size() ? fontes.at(layout.TipoArquivo).Legenda
-                                                                                      : QString();
+    const TFonteRemessa fonte = layout.TipoArquivo >= 0 && layout.TipoArquivo < fontes.size() ? fontes.at(layout.TipoArquivo)
+                                                                                              : TFonteRemessa();
+    const QString tipo = fonte.Legenda;
     TCampo cTipo = NovoCampo(QStringLiteral("C_Tipo"), QMetaType::QString, QString());
     cTipo.Calculo = [tipo](const TConjuntoDados &) { return QVariant(tipo); };
     TCampo cClassificacao = NovoCampo(QStringLiteral("C_Tipo_Classificacao"), QMetaType::QString, QString());
     const QString classificacao = layout.TipoClassificacao == 1 ? QStringLiteral("Decrescente") : QStringLiteral("Crescente");
     cClassificacao.Calculo = [classificacao](const TConjuntoDados &) { return QVariant(classificacao); };
-    const QString descricaoOrdem = ValorUnicoSQL(AliasPadrao,
-                                                 QStringLiteral("select DESCRICAO_CAMPO from UVE_DICIONARIO_DADOS "
-                                                                "where (MODULO = :MODULO) and (NOME_CAMPO = :CAMPO)"),
-                                                 {{QStringLiteral("MODULO"), Info.Modulo},
-                                                  {QStringLiteral("CAMPO"), layout.OrdemClassificacao}})
-                                       .toString();
+    // The sort field's description as the window's sort list gives it.
+    const QString descricaoOrdem = DescricaoOrdemRemessa(fonte, layout.OrdemClassificacao);
     TCampo cOrdem = NovoCampo(QStringLiteral("C_Ordem"), QMetaType::QString, QString());
     cOrdem.Calculo = [descricaoOrdem](const TConjuntoDados &) { return QVariant(descricaoOrdem); };
     for (const char *campo : {"NUM_CONVENIO", "NOME_CONVENIO", "NOME_ARQUIVO", "COLUNAS", "FAIXA_CLASSIFICACAO_COLUNA",
@@ -123,9 +125,6 @@ void TQReport1_Remessa::AbrirConsultas(int numero)
 
 void TQReport1_Remessa::Montar()
 {
-    FBase.ReportTitle = QStringLiteral("Estrutura do Arquivo Remessa");
-    FBase.Pagina.setMargins(QMarginsF(10, 10, 10, 10));
-    AplicarOpcoesImpressao(FBase, TArquivoIni(ArquivoConfiguracaoLocal()));
     const double largura = FBase.Pagina.paintRect(QPageLayout::Millimeter).width();
 
     // The layout's settings, on every page.

@@ -26,11 +26,15 @@ public:
     TQReport1_Remessa(const TQReport1_Remessa &) = delete;
     TQReport1_Remessa &operator=(const TQReport1_Remessa &) = delete;
 
+    // The frame's base: its page, title and print options, which the report
+    // takes when it is laid out.
+    TQ_Padrao &Base() { return FBase; }
+    // The report, laid out over the base at its first call.
     TRelatorioLayout &Relatorio();
 
-    // Builds the report, shows its preview titled "Estrutura do Arquivo
-    // Remessa" and audits the printing with the window's caption and read
-    // key.
+    // Asks the printer and its orientation, shows the report's preview
+    // titled "Estrutura do Arquivo Remessa" and audits the printing with
+    // the window's caption and read key.
     static void Imprimir(int layout, const QString &legenda, const QString &chavePesquisa);
 
 private:

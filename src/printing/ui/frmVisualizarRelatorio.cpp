@@ -246,22 +246,29 @@ void TfrmVisualizarRelatorio::ImprimirClick()
 bool CreatePreview(const TFabricaRelatorio &fabrica, const QString &titulo, bool imprimir)
 {
     const std::unique_ptr<TRelatorioPadrao> relatorio = fabrica();
+    return CreatePreview(
+        *relatorio, [](TRelatorioPadrao &base) -> TRelatorioBandas & { return base; }, titulo, imprimir);
+}
+
+bool CreatePreview(TRelatorioPadrao &base, const TMontarRelatorio &montar, const QString &titulo, bool imprimir)
+{
     QPrinter impressora(QPrinter::HighResolution);
-    impressora.setPageLayout(relatorio->Pagina);
+    impressora.setPageLayout(base.Pagina);
 
     if (!EscolherImpressora(impressora, QApplication::activeWindow()))
         return false;
-    relatorio->Pagina.setOrientation(impressora.pageLayout().orientation());
+    base.Pagina.setOrientation(impressora.pageLayout().orientation());
 
     if (!titulo.isEmpty())
-        relatorio->ReportTitle = titulo;
-    AplicarOpcoesImpressao(*relatorio, TArquivoIni(ArquivoConfiguracaoLocal()));
+        base.ReportTitle = titulo;
+    AplicarOpcoesImpressao(base, TArquivoIni(ArquivoConfiguracaoLocal()));
 
+    TRelatorioBandas &relatorio = montar(base);
     if (imprimir) {
-        relatorio->Imprimir(impressora);
+        relatorio.Imprimir(impressora);
         return true;
     }
-    TfrmVisualizarRelatorio visualizacao(*relatorio, impressora, QApplication::activeWindow());
+    TfrmVisualizarRelatorio visualizacao(relatorio, impressora, QApplication::activeWindow());
     visualizacao.EscolherAoImprimir = false;
     visualizacao.setWindowState(Qt::WindowMaximized);
     visualizacao.exec();

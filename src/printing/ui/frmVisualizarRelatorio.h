@@ -83,6 +83,14 @@ using TFabricaRelatorio = std::function<std::unique_ptr<TRelatorioPadrao>()>;
 // was printed (from the preview, or at once).
 bool CreatePreview(const TFabricaRelatorio &fabrica, const QString &titulo, bool imprimir = false);
 
+// A report laid out in code inside a report base's frame (a layout built
+// with AdicionarMolduraPadrao): the same questions and options, given to
+// the base (its page takes the orientation chosen), after which montar lays
+// the report out over the base and the preview shows what it gives back,
+// which stays the caller's.
+using TMontarRelatorio = std::function<TRelatorioBandas &(TRelatorioPadrao &base)>;
+bool CreatePreview(TRelatorioPadrao &base, const TMontarRelatorio &montar, const QString &titulo, bool imprimir = false);
+
 template <class TRelatorio>
 bool CreatePreview(const QString &titulo = QString(), bool imprimir = false)
 {
