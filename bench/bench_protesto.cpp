@@ -2,7 +2,7 @@
 // file, and on PostgreSQL too when KOLT_TEST_PG names a server, over the
 // debt generator's set made property debts whose owners are their debtors,
 // with complete delivery addresses:
-//   - adicionar: the composer's condition that takes 10,000 open debts put
+//   - adicionar: the composer's condition that takes a tenth of the open debts (10,000 of 100,000) put
 //     into a new lot, beside a bare prepared read of the same debts and a
 //     bare execBatch insert of their lot rows;
 //   - gerar: the text remittance file of that lot without attachments,
@@ -15,7 +15,7 @@
 // Each starts from its own copy of the set.
 //   build/bench/bench/kolt_bench_protesto [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset);
-// KOLT_BENCH_PROTESTO how many a lot takes (10,000 when unset),
+// KOLT_BENCH_PROTESTO how many a lot takes (a tenth of the debts when unset),
 // KOLT_BENCH_PROTESTO_ANEXOS how many the lot with attachments takes (500
 // when unset).
 
@@ -50,6 +50,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -59,7 +60,7 @@ constexpr quint32 bpro_Semente = 1;
 int bpro_DividasDoLote()
 {
     const int pedidas = qEnvironmentVariableIntValue("KOLT_BENCH_PROTESTO");
-    return pedidas > 0 ? pedidas : 10000;
+    return pedidas > 0 ? pedidas : std::max(1, DividasBench() / 10);
 }
 
 int bpro_DividasComAnexos()
