@@ -4,6 +4,7 @@
 #include "Auditoria.h"
 #include "BandasLayout.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "ControleProgresso.h"
 #include "Dialeto.h"
 #include "Excecoes.h"

@@ -13,6 +13,7 @@
 #include "Excecoes.h"
 #include "Info.h"
 #include "PortalTribunal.h"
+#include "SentencasPreparadas.h"
 #include "SincronizacaoTJSP.h"
 #include "TJSPWebService.h"
 #include "TribunalSPTeste.h"

@@ -1,3 +1,4 @@
+#include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"

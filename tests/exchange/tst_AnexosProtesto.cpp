@@ -3,6 +3,7 @@
 #include "AtualizadorTeste.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "CatalogoBanco.h"
 #include "DadosTeste.h"
 #include "Excecoes.h"
 #include "Fabricas.h"

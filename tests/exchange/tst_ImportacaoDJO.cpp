@@ -3,6 +3,7 @@
 #include "LeituraDJO.h"
 
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "Excecoes.h"
 #include "SentencasPreparadas.h"

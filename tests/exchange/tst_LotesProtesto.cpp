@@ -12,6 +12,7 @@
 #include "FuncoesDB.h"
 #include "Info.h"
 #include "LoteExecucao.h"
+#include "Parametros.h"
 #include "RetornoProtesto.h"
 #include "SentencasPreparadas.h"
 #include "ServicosDicionario.h"

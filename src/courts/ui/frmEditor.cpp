@@ -2,6 +2,7 @@
 
 #include "AcaoJanela.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "ConjuntoDados.h"
 #include "ConversaoPeticao.h"
 #include "Dialogos.h"

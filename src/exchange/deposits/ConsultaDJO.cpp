@@ -1,6 +1,7 @@
 #include "ConsultaDJO.h"
 
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "ConjuntoDados.h"
 
 #include <span>

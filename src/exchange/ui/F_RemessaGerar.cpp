@@ -2,6 +2,7 @@
 
 #include "AcaoJanela.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "Dialogos.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"

@@ -3,6 +3,7 @@
 #include "ArquivoIni.h"
 #include "Auditoria.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "BandasLayout.h"
 #include "FontesRemessa.h"
 #include "Info.h"

@@ -4,6 +4,7 @@
 #include "ImportacaoDJO.h"
 
 #include "AcaoJanela.h"
+#include "BancoSQL.h"
 #include "FuncoesDataSet.h"
 #include "GradeKolt.h"
 

@@ -2,6 +2,7 @@
 
 #include "AcaoJanela.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "ControleProgressoJanela.h"
 #include "Dialogos.h"
 #include "Excecoes.h"

@@ -3,6 +3,7 @@
 #include "AcaoJanela.h"
 #include "ArquivoIni.h"
 #include "Banco.h"
+#include "BancoSQL.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
