@@ -8,6 +8,7 @@
 #include "DM_Geral.h"
 #include "ExecucaoLote.h"
 #include "ExecutorSQL.h"
+#include "FuncoesArquivos.h"
 #include "FuncoesBiblioteca.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
@@ -15,7 +16,6 @@
 #include "Valor.h"
 #include "Win1252.h"
 
-#include <QFile>
 #include <QSqlField>
 
 #include <cmath>
@@ -282,9 +282,9 @@ TResultadoRemessaSimples TGeracaoRemessaSimples::Gerar(const TLayoutRemessaSimpl
         if (const std::optional<TValor> inicial = simples_ValorInicial(campo))
             parser.SetVar(QStringLiteral("tb") + campo.Nome, *inicial);
 
-    QFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EKoltErro(QStringLiteral("Não foi possível criar o arquivo %1.").arg(arquivo));
+    // The lines are gathered and the file written whole at the end, with
+    // the lines before a failing row.
+    QByteArray saida;
 
     TResultadoRemessaSimples resultado;
     const int linhas = dados.Ativo() ? dados.Quantidade() : 0;
@@ -297,6 +297,7 @@ TResultadoRemessaSimples TGeracaoRemessaSimples::Gerar(const TLayoutRemessaSimpl
         } catch (const EKoltErro &erro) {
             if (linhas > 0)
                 resultado.Erro = simples_Erro(1, campo, erro.Mensagem());
+            GravarArquivoInteiro(arquivo, saida);
             return resultado;
         }
     }
@@ -319,12 +320,12 @@ TResultadoRemessaSimples TGeracaoRemessaSimples::Gerar(const TLayoutRemessaSimpl
                         throw EKoltErro(simples_Erro(indice + 1, campo, erro.Mensagem()));
                     }
                 }
-                if (saida.write(ParaWin1252(linha + QStringLiteral("\r\n"))) < 0)
-                    throw EKoltErro(saida.errorString());
+                saida += ParaWin1252(linha + QStringLiteral("\r\n"));
                 ++resultado.Linhas;
             });
     } catch (const EKoltErro &erro) {
         resultado.Erro = erro.Mensagem();
     }
+    GravarArquivoInteiro(arquivo, saida);
     return resultado;
 }

@@ -4,6 +4,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Calculo.h"
+#include "FuncoesArquivos.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
 #include "MotorRemessa.h"
@@ -48,11 +49,10 @@ QString troca_Posicao(int posicao)
 
 void troca_Gravar(const QString &arquivo, const QStringList &linhas)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EKoltErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+    QByteArray conteudo;
     for (const QString &linha : linhas)
-        f.write(ParaWin1252(linha + troca_Fim));
+        conteudo += ParaWin1252(linha + troca_Fim);
+    GravarArquivoInteiro(arquivo, conteudo);
 }
 
 // The error list of an import: after an error that stops the listing no
