@@ -8,6 +8,7 @@
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
 #include "InternasSemPontoSalvamento.h"
+#include "TravasDaTransacao.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -57,16 +58,20 @@ TResultadoLote TCancelamentoEmLote::Executar(const QList<int> &dividas, bool com
     const QString numeroEscrito = QStringLiteral("select D076 from KOLT_LDIVIDA where D000 = :D000");
     // The run's number: drawn under the numbering lock by the first
     // cancellation and written in its unit; until a unit that wrote it is
-    // committed, a later item takes it again only while the debt it was
-    // first written on (this transaction included) still holds it, so an
-    // undone chunk's number is drawn anew.
+    // committed, a later item takes it again only while the transaction
+    // that drew it still holds the lock (the chunk was not undone), or the
+    // debt it was first written on still holds it, so an undone chunk's
+    // number is drawn anew.
+    const QString travaNumero = TravaDaNumeracao(QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D076"));
     int pendente = 0;
     int dividaPendente = 0;
     const auto numeroDaExecucao = [&](int divida) {
         if (FNumero > 0)
             return FNumero;
         if (pendente > 0
-            && ValorUnicoSQL(AliasPadrao, numeroEscrito, {{QStringLiteral("D000"), dividaPendente}}).toInt() == pendente)
+            && (TravaNaTransacao(AliasPadrao, travaNumero)
+                || ValorUnicoSQL(AliasPadrao, numeroEscrito, {{QStringLiteral("D000"), dividaPendente}}).toInt()
+                       == pendente))
             return pendente;
         pendente = ProximoNumeroMacroTravado(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D076"), QString());
         dividaPendente = divida;

@@ -8,9 +8,11 @@
 #include "Info.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -174,6 +176,17 @@ TRelogioDoLote::~TRelogioDoLote()
     TRelogioLote &relogio = datas_Relogio();
     if (--relogio.Ativos == 0)
         relogio = TRelogioLote();
+}
+
+void FixarFusoHorarioLocal()
+{
+#ifdef Q_OS_UNIX
+    const char *const zona = "/etc/localtime";
+    if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QString::fromLatin1(zona))) {
+        qputenv("TZ", QByteArray(":") + zona);
+        tzset();
+    }
+#endif
 }
 
 QDateTime ServerNow()

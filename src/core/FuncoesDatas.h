@@ -29,6 +29,12 @@ void NumeroParaDataHora(double numero, QDate &data, QTime &hora);
 // server clock) compares instants, hours apart.
 QDateTime NumeroParaDataHora(double numero);
 
+// Names the workstation's zone (TZ) for the C library when nothing does,
+// so that it is read once: otherwise every conversion of a local date-time
+// (each timestamp read or stamped) looks at the zone file again. Called
+// once, at the start of the process.
+void FixarFusoHorarioLocal();
+
 // The server's current date and time: one query on AliasPadrao per call
 // (outside a TRelogioDoLote).
 // 30/12/1899 00:00 when UVE_CLIENTES has no row; database errors reach the

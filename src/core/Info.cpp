@@ -1,6 +1,7 @@
 #include "Info.h"
 
 #include "BancoSQL.h"
+#include "FuncoesDatas.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,6 +41,7 @@ static QString PastaDoPrograma()
 void InicializarFramework()
 {
     Info = TInfo();
+    FixarFusoHorarioLocal();
     Info.NomeComputador = QSysInfo::machineHostName();
     Info.Caminho = PastaDoPrograma();
     Info.CaminhoModulo.clear();

@@ -1,5 +1,7 @@
 #include "SentencasPreparadas.h"
 
+#include "firebird/ResultadoFirebird.h"
+
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QHash>
@@ -72,6 +74,11 @@ TDepositoSentencas &sentprep_Deposito()
 void sentprep_Limpar(QSqlQuery &query)
 {
     query.finish();
+    // The program's Firebird driver clears its own values in place.
+    if (const auto *firebird = dynamic_cast<const TResultadoFirebird *>(query.result())) {
+        const_cast<TResultadoFirebird *>(firebird)->LimparValores();
+        return;
+    }
     // Only the values still set: unbinding one costs the driver a lookup.
     const QVariantList valores = query.boundValues();
     for (qsizetype i = 0; i < valores.size(); ++i) {

@@ -154,6 +154,14 @@ void TResultadoFirebird::LiberarSentenca()
     FTipo = 0;
 }
 
+void TResultadoFirebird::LimparValores()
+{
+    for (QVariant &valor : boundValues()) {
+        if (!valor.isNull())
+            valor = QVariant();
+    }
+}
+
 void TResultadoFirebird::Liberar()
 {
     LiberarSentenca();

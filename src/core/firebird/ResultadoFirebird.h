@@ -40,6 +40,10 @@ public:
     // The connection is closing: everything this result holds on the
     // server is let go.
     void Liberar();
+    // Every bound value back to null, as in a statement just prepared: what
+    // a statement given back to the store needs, without the base class's
+    // lookup of a placeholder name for each value.
+    void LimparValores();
 
 protected:
     bool prepare(const QString &sql) override;
