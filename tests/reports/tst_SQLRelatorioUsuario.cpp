@@ -261,14 +261,21 @@ TEST_P(SQLRelatorioUsuario, ListaDoDicionario)
     EXPECT_EQ(campos.Campos().at(1).AssociaTabela, 12);
     EXPECT_EQ(campos.Campos().at(3).Descricao, QStringLiteral("Sequencia"));
 
+    // Ticking A, B, C, unticking B and ticking D: the later positions move
+    // up, so no two fields share a place and none is skipped.
     campos.Marcar(0, true);
     campos.Marcar(1, true);
     campos.Marcar(2, true);
-    campos.Marcar(1, false);   // the others keep their places
-    EXPECT_EQ(campos.Campos().at(2).Posicao, 2);
+    campos.Marcar(1, false);
+    EXPECT_EQ(campos.Campos().at(0).Posicao, 0);
+    EXPECT_EQ(campos.Campos().at(2).Posicao, 1);
     campos.Marcar(3, true);
     EXPECT_EQ(campos.Campos().at(3).Posicao, 2);
     EXPECT_EQ(campos.Campos().at(1).Posicao, -1);
+    EXPECT_EQ(campos.MaxPosicao(), 2);
+    campos.Marcar(0, false);
+    EXPECT_EQ(campos.Campos().at(2).Posicao, 0);
+    EXPECT_EQ(campos.Campos().at(3).Posicao, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, SQLRelatorioUsuario, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

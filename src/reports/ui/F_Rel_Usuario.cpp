@@ -1,7 +1,6 @@
 #include "F_Rel_Usuario.h"
 
 #include "AcaoJanela.h"
-#include "Acessos.h"
 #include "Auditoria.h"
 #include "BancoSQL.h"
 #include "CamposDicionario.h"
@@ -68,8 +67,8 @@ TF_Rel_Usuario::TF_Rel_Usuario(QWidget *pai)
     PESQ_Chave = ConfAcessos1().ConferirChaves(modulo + QStringLiteral("_PESQ_RRAPI"));
     EXPT_Chave = ConfAcessos1().ConferirChaves(modulo + QStringLiteral("_EXPT_RRAPI"));
     PESQ_Chave2 = ConfAcessos1().ConferirChaves(modulo + QStringLiteral("_PESQ_RELRA"));
-    EXPT_Acesso = Acessos().Conferir(modulo + QStringLiteral("_EXPT_RRAPI"));
-    GERE_Acesso2 = Acessos().Conferir(modulo + QStringLiteral("_PESQ_RELRA"));
+    EXPT_Acesso = ConfAcessos1().ConferirChave(modulo + QStringLiteral("_EXPT_RRAPI"));
+    GERE_Acesso2 = ConfAcessos1().ConferirChave(modulo + QStringLiteral("_PESQ_RELRA"));
     MontarJanela();
     PrepararDicionario();
     PadronizadxGrid(grdRelatorio);
@@ -431,7 +430,8 @@ void TF_Rel_Usuario::AplicarRelatorio(const TRelatorioCarregado &relatorio)
     TConstrutorDeFiltro *construtor = Construtor();
     // The condition is made again from the stored rows before anything
     // changes: a refused one leaves the window as it was.
-    const QString condicao = construtor ? CondicaoDoRelatorio(relatorio.Relatorio, *construtor) : QString();
+    const QString condicao =
+        construtor ? CondicaoDoRelatorio(relatorio.Relatorio, *construtor).trimmed() : QString();
     LimparResultado();
     FCampos.AplicarItens(relatorio.Itens);
     PreencherLista();
@@ -441,8 +441,8 @@ void TF_Rel_Usuario::AplicarRelatorio(const TRelatorioCarregado &relatorio)
         construtor->Resultado = condicao;
         construtor->XMLFiltro = relatorio.Relatorio.XMLFiltro;
     }
-    VBB_Filtro->setIcon(IconeFiltro(condicao.trimmed().isEmpty() ? 0 : 1));
-    FVFiltro = condicao.trimmed().isEmpty() ? QStringLiteral("0=0") : condicao;
+    VBB_Filtro->setIcon(IconeFiltro(condicao.isEmpty() ? 0 : 1));
+    FVFiltro = condicao.isEmpty() ? QStringLiteral("0=0") : condicao;
     grdCamposCadastro->viewport()->update();
     Botoes();
 }

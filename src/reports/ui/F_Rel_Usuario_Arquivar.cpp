@@ -1,7 +1,6 @@
 #include "F_Rel_Usuario_Arquivar.h"
 
 #include "AcaoJanela.h"
-#include "Acessos.h"
 #include "BancoSQL.h"
 #include "ConfAcessos.h"
 #include "Excecoes.h"
@@ -93,7 +92,7 @@ TF_Rel_Usuario_Arquivar::TF_Rel_Usuario_Arquivar(QChar tipoRelatorio, const QStr
     setWindowTitle(relarq::Titulo);
     const QString chave = Info.Modulo + QStringLiteral("_GERE_RELRA");
     GERE_Chave = ConfAcessos1().ConferirChaves(chave);
-    GERE_Acesso = Acessos().Conferir(chave);
+    GERE_Acesso = ConfAcessos1().ConferirChave(chave);
     MontarJanela();
     MontarCiclo();
     PerguntarAoFecharDialogo(this, FCiclo, [this] { ExecutarAcao(this, [this] { FCiclo.Salvar(); }, relarq::Titulo); },
