@@ -14,6 +14,7 @@
 #include "Excecoes.h"
 #include "F_Rel_Usuario.h"
 #include "F_Rel_Usuario_Arquivar.h"
+#include "F_ZeqRelUsuario.h"
 #include "Fabricas.h"
 #include "GradeKolt.h"
 #include "ImprimirGrade.h"
@@ -21,6 +22,7 @@
 #include "Info.h"
 #include "JanelaTeste.h"
 #include "FiltroAtual.h"
+#include "LeituraPlanilha.h"
 #include "ListaMarcavel.h"
 #include "RelatorioRapido.h"
 #include "ServicosDicionario.h"
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -37,7 +40,10 @@
 #include <QQueue>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QRadioButton>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -455,6 +461,219 @@ TEST_P(JanelasRelatorioRapido, Manutencao)
                          QStringLiteral("KOLT_GERE_RELRA")),
               1);
     EXPECT_EQ(dialogos.mensagens.size(), 1);
+}
+
+
+// ---- The advanced window
+
+// The register field of that name in the advanced window's list.
+static int LinhaCadastro(const TF_ZeqRelUsuario &janela, const QString &nome)
+{
+    for (int i = 0; i < janela.Escolha().Cadastro.size(); ++i)
+        if (janela.Escolha().Cadastro.at(i).Nome == nome)
+            return i;
+    return -1;
+}
+
+static int LinhaLista(const TListaCampos &lista, const QString &nome)
+{
+    for (int i = 0; i < lista.size(); ++i)
+        if (lista.at(i).Campo == nome)
+            return i;
+    return -1;
+}
+
+// The report type: "Avançado" shows the four pages, "Simples" hides them
+// and keeps their marks, and every switch clears the register's marks
+// only; positions as in the simple window.
+TEST_P(JanelasRelatorioRapido, AvancadoTipos)
+{
+    TDialogosTeste dialogos;
+    TAreaTeste area;
+    auto *janela = new TF_ZeqRelUsuario;
+    area.Hospedar(janela);
+    QTabWidget &paginas = *janela->RelatorioUsuarioPage;
+    EXPECT_FALSE(paginas.isTabVisible(paginas.indexOf(janela->TabCarnes)));
+    janela->rgTipoRelatorio->button(1)->click();
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Relatório do Usuário - Avançado"));
+    for (QWidget *pagina : {janela->TabCarnes, janela->TabTributos, janela->TabContas, janela->TabParcelas})
+        EXPECT_TRUE(paginas.isTabVisible(paginas.indexOf(pagina)));
+
+    // Marks A, B, then unmark A and mark C: B takes 0, C 1.
+    const int a = LinhaCadastro(*janela, QStringLiteral("D001"));
+    const int b = LinhaCadastro(*janela, QStringLiteral("D009"));
+    const int c = LinhaCadastro(*janela, QStringLiteral("D019"));
+    ASSERT_GE(a, 0);
+    janela->MarcarLinha(janela->TabCampos, a, true);
+    janela->MarcarLinha(janela->TabCampos, b, true);
+    janela->MarcarLinha(janela->TabCampos, a, false);
+    janela->MarcarLinha(janela->TabCampos, c, true);
+    EXPECT_EQ(janela->Escolha().Cadastro.at(b).Posicao, 0);
+    EXPECT_EQ(janela->Escolha().Cadastro.at(c).Posicao, 1);
+    const int carne = LinhaLista(janela->Escolha().Carnes, QStringLiteral("REFERENCIAL"));
+    janela->MarcarLinha(janela->TabCarnes, carne, true);
+    EXPECT_EQ(janela->Escolha().Carnes.at(carne).Posicao, 2);
+
+    janela->rgTipoRelatorio->button(0)->click();
+    for (QWidget *pagina : {janela->TabCarnes, janela->TabTributos, janela->TabContas, janela->TabParcelas})
+        EXPECT_FALSE(paginas.isTabVisible(paginas.indexOf(pagina)));
+    EXPECT_TRUE(janela->Escolha().Carnes.at(carne).Selecionar);
+    EXPECT_EQ(janela->Escolha().Carnes.at(carne).Posicao, 0);   // the register's places given back
+    for (const TCampoDicionario &campo : janela->Escolha().Cadastro)
+        EXPECT_FALSE(campo.Selecionar);
+
+    // Marks on carnê fields alone are refused on entering the report.
+    paginas.setCurrentWidget(janela->TabRelatorio);
+    EXPECT_NE(paginas.currentWidget(), janela->TabRelatorio);
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.at(0).titulo, QStringLiteral("Atenção!!!"));
+    EXPECT_EQ(dialogos.mensagens.at(0).texto,
+              QStringLiteral("Selecione ao menos um Campo do Cadastro ou Campo Adicional para efetuar o relatório!"));
+    EXPECT_EQ(FFiltros, 0);
+    Capturar(*janela, QStringLiteral("F_ZeqRelUsuario_Campos"));
+}
+
+// Entering the report: a cancelled filter leaves it empty with print and
+// export disabled; applied, the rows come, print and export (xlsx).
+TEST_P(JanelasRelatorioRapido, AvancadoRelatorio)
+{
+    TDialogosTeste dialogos;
+    TAreaTeste area;
+    auto *janela = new TF_ZeqRelUsuario;
+    area.Hospedar(janela);
+    janela->rgTipoRelatorio->button(1)->click();
+    janela->MarcarLinha(janela->TabCampos, LinhaCadastro(*janela, QStringLiteral("D001")), true);
+    janela->MarcarLinha(janela->TabCampos, LinhaCadastro(*janela, QStringLiteral("D009")), true);
+    janela->MarcarLinha(janela->TabCarnes, LinhaLista(janela->Escolha().Carnes, QStringLiteral("DESCSTATUSCARNE")),
+                        true);
+    QTabWidget &paginas = *janela->RelatorioUsuarioPage;
+    Cancelar();
+    paginas.setCurrentWidget(janela->TabRelatorio);
+    EXPECT_EQ(paginas.currentWidget(), janela->TabRelatorio);
+    EXPECT_FALSE(janela->Resultado().Ativo());
+    EXPECT_FALSE(janela->VBB_Imprimir->isEnabled());
+    EXPECT_FALSE(janela->BT_Exportar->isEnabled());
+
+    AplicarModulo(QStringLiteral("IPTU"));
+    janela->VBB_Filtro->click();
+    ASSERT_TRUE(janela->Resultado().Ativo()) << (dialogos.mensagens.isEmpty() ? QString() : dialogos.mensagens.last().texto).toStdString();
+    // Every listed debt is of the module the condition names.
+    ASSERT_GT(janela->Resultado().Quantidade(), 0);
+    for (int l = 0; l < janela->Resultado().Quantidade(); ++l) {
+        janela->Resultado().IrPara(l);
+        EXPECT_EQ(janela->Resultado().Valor(QStringLiteral("D001")).toString().trimmed(), QStringLiteral("IPTU"));
+    }
+    EXPECT_TRUE(janela->VBB_Imprimir->isEnabled());
+    const int status = janela->grdDados->IndiceColuna(QStringLiteral("DescStatusCarne"));
+    ASSERT_GE(status, 0);
+    EXPECT_EQ(janela->Resultado().headerData(status, Qt::Horizontal).toString(),
+              QStringLiteral("Descrição da Situação do Carnê"));
+
+    janela->edtTitulo->setText(QStringLiteral("Dívidas do IPTU"));
+    QList<TImpressaoGrade> impressas;
+    TFabrica<IVisualizacaoImpressao>::RegistrarChamada(
+        [&](QWidget *, const TImpressaoGrade &impressao) { impressas.append(impressao); });
+    QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *config) { config->btnImprimir->click(); });
+    janela->VBB_Imprimir->click();
+    ASSERT_EQ(impressas.size(), 1);
+    EXPECT_FALSE(impressas.first().Paisagem);
+    EXPECT_TRUE(impressas.first().Cabecalho.Centro.endsWith(QStringLiteral("Dívidas do IPTU")));
+    GerarPDFImpressaoGrade(impressas.first(), QDir(PastaImagensTeste()).filePath(QStringLiteral("F_ZeqRelUsuario.pdf")));
+
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("Avancado.xlsx"));
+    TFabrica<IEscolhaArquivoExportacao>::RegistrarChamada([&](QWidget *, TTipoGrade, const QString &) { return arquivo; });
+    TFabrica<IAberturaArquivo>::RegistrarChamada([](const QString &) { return true; });
+    janela->BT_Exportar->click();
+    QFile planilha(arquivo);
+    ASSERT_TRUE(planilha.open(QIODevice::ReadOnly));
+    const QMap<QString, TCelulaLida> celulas = LerPlanilha(planilha.readAll());
+    QStringList titulos;
+    for (const QString &celula : {QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("C1")})
+        titulos.append(celulas.value(celula).Conteudo);
+    EXPECT_TRUE(titulos.contains(QStringLiteral("Descrição da Situação do Carnê"))) << titulos.join(u'|').toStdString();
+    Capturar(*janela, QStringLiteral("F_ZeqRelUsuario_Relatorio"));
+}
+
+// Stored from the advanced window and loaded back: register, carnê and
+// instalment marks, tributes, and the condition.
+TEST_P(JanelasRelatorioRapido, AvancadoArquivarECarregar)
+{
+    TDialogosTeste dialogos;
+    TAreaTeste area;
+    auto *janela = new TF_ZeqRelUsuario;
+    area.Hospedar(janela);
+    janela->rgTipoRelatorio->button(1)->click();
+    janela->MarcarLinha(janela->TabCampos, LinhaCadastro(*janela, QStringLiteral("D019")), true);
+    const int parcela = LinhaLista(janela->Escolha().Parcelas, QStringLiteral("PARCELA"));
+    const int carne = LinhaLista(janela->Escolha().Carnes, QStringLiteral("TRIBUTO"));
+    janela->MarcarLinha(janela->TabParcelas, parcela, true);
+    janela->MarcarLinha(janela->TabCarnes, carne, true);
+    const bool temTributo = !janela->Escolha().Tributos.isEmpty();
+    if (temTributo)
+        janela->MarcarLinha(janela->TabTributos, 0, true);
+
+    QuandoAbrir<TF_Rel_Usuario_Arquivar>([](TF_Rel_Usuario_Arquivar *arquivo) {
+        arquivo->VBB_Incluir->click();
+        arquivo->edtNome->setText(QStringLiteral("Avançado"));
+        arquivo->VBB_Gravar->click();
+        arquivo->VBB_Fechar->click();
+    });
+    janela->VBB_Arquivo->click();
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_RELATORIO_RAPIDO where TIPO_RELATORIO = 'A'")), 1);
+
+    // Cleared, then loaded: the instalment item comes back too.
+    janela->MarcarLinha(janela->TabParcelas, parcela, false);
+    janela->MarcarLinha(janela->TabCarnes, carne, false);
+    janela->MarcarLinha(janela->TabCampos, LinhaCadastro(*janela, QStringLiteral("D001")), true);
+    QuandoAbrir<TF_Rel_Usuario_Arquivar>([](TF_Rel_Usuario_Arquivar *arquivo) { arquivo->VBB_Carregar->click(); });
+    janela->VBB_Arquivo->click();
+    const TEscolhaRelatorioAvancado &e = janela->Escolha();
+    EXPECT_TRUE(e.Cadastro.at(LinhaCadastro(*janela, QStringLiteral("D019"))).Selecionar);
+    EXPECT_FALSE(e.Cadastro.at(LinhaCadastro(*janela, QStringLiteral("D001"))).Selecionar);
+    EXPECT_TRUE(e.Parcelas.at(parcela).Selecionar);
+    EXPECT_TRUE(e.Carnes.at(carne).Selecionar);
+    QList<int> posicoes{e.Cadastro.at(LinhaCadastro(*janela, QStringLiteral("D019"))).Posicao,
+                        e.Carnes.at(carne).Posicao, e.Parcelas.at(parcela).Posicao};
+    std::sort(posicoes.begin(), posicoes.end());
+    EXPECT_EQ(posicoes, (QList<int>{0, 1, 2}));
+    if (temTributo)
+        EXPECT_TRUE(e.Tributos.at(0).Selecionar);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty())
+        << (dialogos.mensagens.isEmpty() ? QString() : dialogos.mensagens.last().texto).toStdString();
+}
+
+// A complementary table as main table hides the complementary pages;
+// "Tabela Principal" shows them again.
+TEST_P(JanelasRelatorioRapido, AvancadoTabelaComplementar)
+{
+    Banco().Executar(QStringLiteral("create table DIC_VISTORIA (REFERENCIAL integer, REF_ORIGEM integer, ATIVO integer, "
+                                    "DT_ALTERACAO timestamp, ID_USUARIO integer, C001 varchar(20))"));
+    Banco().Executar(QStringLiteral("insert into UVE_DICIONARIO_CADASTROS (REFERENCIAL, TABELA, DESCRICAO, TABELA_PAI) "
+                                    "values (7, 'VISTORIA', 'Vistoria', 'KOLT_LDIVIDA')"));
+    Banco().Executar(QStringLiteral("insert into UVE_DICIONARIO_DADOS (TABELA, NOME_CAMPO, DESCRICAO_CAMPO, TIPO, "
+                                    "TIPO_DADO, APRESENTACAO) values ('DIC_VISTORIA', 'C001', 'Vistoriador', 'C', 0, 1)"));
+    TDialogosTeste dialogos;
+    TAreaTeste area;
+    auto *janela = new TF_ZeqRelUsuario;
+    area.Hospedar(janela);
+    QTabWidget &paginas = *janela->RelatorioUsuarioPage;
+    QWidget *vistoria = janela->findChild<QWidget *>(QStringLiteral("tabDIC_VISTORIA"));
+    ASSERT_NE(vistoria, nullptr);
+    EXPECT_TRUE(paginas.isTabVisible(paginas.indexOf(vistoria)));
+    EXPECT_TRUE(janela->btnOpcoes->isVisible());
+    EXPECT_EQ(paginas.indexOf(janela->TabRelatorio), paginas.count() - 1);
+
+    janela->AlterarDicionario(7);
+    EXPECT_FALSE(paginas.isTabVisible(paginas.indexOf(vistoria)));
+    EXPECT_FALSE(paginas.isTabVisible(paginas.indexOf(janela->tbCamposAdicionais)));
+    ASSERT_EQ(janela->Escolha().Cadastro.size(), 1);
+    EXPECT_EQ(janela->Escolha().Cadastro.first().Nome, QStringLiteral("C001"));
+    janela->AlterarDicionario(0);
+    EXPECT_TRUE(paginas.isTabVisible(paginas.indexOf(vistoria)));
+    EXPECT_TRUE(paginas.isTabVisible(paginas.indexOf(janela->tbCamposAdicionais)));
+    EXPECT_EQ(janela->Escolha().Cadastro.size(), 4);
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelasRelatorioRapido, testing::ValuesIn(ServidoresDeTeste()),
