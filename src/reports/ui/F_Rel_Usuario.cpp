@@ -12,6 +12,7 @@
 #include "F_Rel_Usuario_Arquivar.h"
 #include "FuncoesDatas.h"
 #include "GradeKolt.h"
+#include "GradeRelatorioUsuario.h"
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
 #include "Info.h"
@@ -22,7 +23,6 @@
 #include "ServicosDicionario.h"
 
 #include <QCheckBox>
-#include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -42,10 +42,6 @@ const QString cDadosRelativos = QStringLiteral("Dados_Relativos");
 const QString cSelecionar = QStringLiteral("Selecionar");
 const QString cPosicao = QStringLiteral("Posicao");
 const QString cPossuiVal = QStringLiteral("PossuiVal");
-
-// Rows of fields described elsewhere: grey, light blue while ticked.
-const QColor CorAssociado(233, 233, 233);
-const QColor CorAssociadoMarcado(173, 201, 252);
 
 } // namespace relusujan
 
@@ -107,14 +103,7 @@ void TF_Rel_Usuario::MontarJanela()
     grdRelatorio->setObjectName(QStringLiteral("grdRelatorio"));
     grdRelatorio->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdRelatorio->DefinirPainelAgrupamento(true);
-    btnExpandirRel = new QToolButton(paginaRelatorio);
-    btnExpandirRel->setObjectName(QStringLiteral("btnExpandirRel"));
-    btnExpandirRel->setText(QStringLiteral("+"));
-    btnExpandirRel->setToolTip(QStringLiteral("Expandir todos os grupos"));
-    btnRetrairRel = new QToolButton(paginaRelatorio);
-    btnRetrairRel->setObjectName(QStringLiteral("btnRetrairRel"));
-    btnRetrairRel->setText(QStringLiteral("-"));
-    btnRetrairRel->setToolTip(QStringLiteral("Retrair todos os grupos"));
+    LigarExpansaoGrupos(*grdRelatorio, btnExpandirRel, btnRetrairRel, paginaRelatorio, [this] { Botoes(); });
     auto *expandir = new QHBoxLayout;
     expandir->addStretch();
     expandir->addWidget(btnExpandirRel);
@@ -125,24 +114,17 @@ void TF_Rel_Usuario::MontarJanela()
     layoutRelatorio->addWidget(grdRelatorio, 1);
     pgcRelatorioUsuario->addTab(paginaRelatorio, QStringLiteral("&Relatório"));
 
-    const auto botao = [this](QPushButton *&b, const QString &texto, const QString &nome, const QString &dica,
-                              int imagem) {
-        b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        b->setToolTip(dica);
-        if (imagem >= 0)
-            ImgBotao(b, imagem);
-    };
-    botao(VBB_Arquivo, QStringLiteral("&Arquivo"), QStringLiteral("VBB_Arquivo"),
-          QStringLiteral("repositório de Relatórios"), 5);
-    botao(BT_Exportar, QStringLiteral("&Exportar"), QStringLiteral("BT_Exportar"),
-          QStringLiteral("Exportar relatorio para o Excel"), 23);
-    botao(VBB_Filtro, QStringLiteral("Fi&ltrar"), QStringLiteral("VBB_Filtro"), QStringLiteral("Filtro do Relatório"),
-          -1);
+    VBB_Arquivo = NovoBotaoRelatorio(this, QStringLiteral("&Arquivo"), QStringLiteral("VBB_Arquivo"),
+                                     QStringLiteral("repositório de Relatórios"), 5);
+    BT_Exportar = NovoBotaoRelatorio(this, QStringLiteral("&Exportar"), QStringLiteral("BT_Exportar"),
+                                     QStringLiteral("Exportar relatorio para o Excel"), 23);
+    VBB_Filtro = NovoBotaoRelatorio(this, QStringLiteral("Fi&ltrar"), QStringLiteral("VBB_Filtro"),
+                                    QStringLiteral("Filtro do Relatório"), -1);
     VBB_Filtro->setIcon(IconeFiltro(0));
-    botao(VBB_Imprimir, QStringLiteral("I&mprimir"), QStringLiteral("VBB_Imprimir"),
-          QStringLiteral("Impressão de Relatórios"), 32);
-    botao(VBB_Fechar, QStringLiteral("&Fechar"), QStringLiteral("VBB_Fechar"), QStringLiteral("Fecha o formulário"), 24);
+    VBB_Imprimir = NovoBotaoRelatorio(this, QStringLiteral("I&mprimir"), QStringLiteral("VBB_Imprimir"),
+                                      QStringLiteral("Impressão de Relatórios"), 32);
+    VBB_Fechar = NovoBotaoRelatorio(this, QStringLiteral("&Fechar"), QStringLiteral("VBB_Fechar"),
+                                    QStringLiteral("Fecha o formulário"), 24);
     chkTodos = new QCheckBox(QStringLiteral("Carregar Todos os Registros"), this);
     chkTodos->setObjectName(QStringLiteral("chkTodos"));
     chkTodos->setChecked(true);
@@ -176,15 +158,6 @@ void TF_Rel_Usuario::MontarJanela()
                 AbrirResultado();
         }, relusujan::Titulo);
     });
-    connect(grdRelatorio, &TGradeKolt::AgrupamentoMudou, this, [this] { AgrupamentoMudou(); });
-    connect(btnExpandirRel, &QToolButton::clicked, this, [this] {
-        grdRelatorio->ExpandirTudo();
-        grdRelatorio->setFocus();
-    });
-    connect(btnRetrairRel, &QToolButton::clicked, this, [this] {
-        grdRelatorio->RetrairTudo();
-        grdRelatorio->setFocus();
-    });
 }
 
 // ---- The field list
@@ -216,24 +189,9 @@ void TF_Rel_Usuario::PrepararDicionario()
     grdCamposCadastro->setModel(&lista);
     grdCamposCadastro->DefinirEstiloColuna(cDadosRelativos, TGradeKolt::TEstiloColuna::MarcacaoEditavel);
     grdCamposCadastro->DefinirEstiloColuna(cSelecionar, TGradeKolt::TEstiloColuna::MarcacaoEditavel);
-    grdCamposCadastro->DefinirCorLinha([this](int linha) {
-        if (linha >= FCampos.Campos().size() || FCampos.Campos().at(linha).PossuiVal
-            || FCampos.Campos().at(linha).Tipo != 0)
-            return QColor();
-        return FCampos.Campos().at(linha).Selecionar ? CorAssociadoMarcado : CorAssociado;
+    DesenharCamposDicionario(*grdCamposCadastro, {cDescricao, cNome}, [this](int linha) {
+        return linha < FCampos.Campos().size() ? &FCampos.Campos().at(linha) : nullptr;
     });
-    for (const QString &coluna : {cDescricao, cNome}) {
-        grdCamposCadastro->DefinirRegraCelula(coluna, [this](int linha) {
-            TEstiloCelula estilo;
-            if (linha < FCampos.Campos().size()) {
-                const TCampoDicionario &campo = FCampos.Campos().at(linha);
-                estilo.Negrito = campo.Selecionar && (campo.PossuiVal || campo.Tipo != 0);
-                if (!campo.PossuiVal && campo.Tipo == 0)
-                    estilo.Texto = QColor(Qt::black);
-            }
-            return estilo;
-        });
-    }
     grdCamposCadastro->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     connect(&lista, &QAbstractItemModel::dataChanged, this, &TF_Rel_Usuario::ListaMudou, Qt::UniqueConnection);
 
@@ -357,26 +315,8 @@ void TF_Rel_Usuario::AbrirResultado()
     FSentenca = MontarRelatorioUsuario(FCampos.Campos(), opcoes, AliasPadrao);
     grdRelatorio->setModel(FResultado.get());
     AbrirRelatorio(*FResultado, AliasPadrao, FSentenca.SQL, chkTodos->isChecked() ? 0 : LinhasPorPaginaGrandes());
-    MostrarColunas();
+    MostrarColunasRelatorio(*grdRelatorio, *FResultado, FSentenca);
     Botoes();
-}
-
-// The columns as the statement names them: captions, the hidden ones, and
-// the order of the clerk's ticks.
-void TF_Rel_Usuario::MostrarColunas()
-{
-    QHeaderView *cabecalho = grdRelatorio->horizontalHeader();
-    for (int i = 0; i < FSentenca.Colunas.size(); ++i) {
-        const TColunaRelatorio &coluna = FSentenca.Colunas.at(i);
-        const int indice = FResultado->IndiceCampo(coluna.Nome);
-        if (indice < 0)
-            continue;
-        FResultado->DefinirRotulo(FResultado->Campos().at(indice).Nome, coluna.Rotulo);
-        grdRelatorio->setColumnHidden(indice, coluna.Oculta);
-        grdRelatorio->DefinirPersonalizavel(indice, !coluna.Oculta);
-        cabecalho->moveSection(cabecalho->visualIndex(indice), i);
-    }
-    grdRelatorio->resizeColumnsToContents();
 }
 
 void TF_Rel_Usuario::LimparResultado()
@@ -386,33 +326,15 @@ void TF_Rel_Usuario::LimparResultado()
     FSentenca = TSentencaRelatorio();
 }
 
-void TF_Rel_Usuario::AgrupamentoMudou()
-{
-    // Every change of the grouping switches the groups over: the first
-    // expands them.
-    FExpandido = !FExpandido;
-    if (FExpandido)
-        grdRelatorio->ExpandirTudo();
-    else
-        grdRelatorio->RetrairTudo();
-    Botoes();
-}
-
 // ---- Storing and loading
 
 void TF_Rel_Usuario::VBB_ArquivoClick()
 {
     // On the report page the stored order follows the columns as the clerk
     // arranged them.
-    QStringList colunas;
-    if (pgcRelatorioUsuario->currentIndex() == tabRelatorio && FResultado->Ativo()) {
-        QHeaderView *cabecalho = grdRelatorio->horizontalHeader();
-        for (int visual = 0; visual < cabecalho->count(); ++visual) {
-            const int indice = cabecalho->logicalIndex(visual);
-            if (!grdRelatorio->isColumnHidden(indice))
-                colunas.append(grdRelatorio->NomeColuna(indice));
-        }
-    }
+    const QStringList colunas = pgcRelatorioUsuario->currentIndex() == tabRelatorio && FResultado->Ativo()
+                                    ? ColunasVisiveis(*grdRelatorio)
+                                    : QStringList();
     TF_Rel_Usuario_Arquivar janela(u'S', NomeAuditoria(), this);
     janela.Lista_Campos = FCampos.Escolhidos(colunas);
     if (TConstrutorDeFiltro *construtor = Construtor()) {

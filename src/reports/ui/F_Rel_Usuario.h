@@ -65,12 +65,10 @@ private:
     void VBB_FiltroClick();
     void AbrirResultado();
     void LimparResultado();
-    void MostrarColunas();
     void VBB_ArquivoClick();
     void AplicarRelatorio(const TRelatorioCarregado &relatorio);
     void VBB_ImprimirClick();
     void BT_ExportarClick();
-    void AgrupamentoMudou();
     void Botoes();
     QString NomeAuditoria() const;
 
@@ -88,5 +86,4 @@ private:
     int UltimaTab = tabCampos;
     bool FVoltando = false;
     bool FSincronizando = false;
-    bool FExpandido = false;
 };

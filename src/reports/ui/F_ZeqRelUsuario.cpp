@@ -10,6 +10,7 @@
 #include "Excecoes.h"
 #include "F_Rel_Usuario_Arquivar.h"
 #include "GradeKolt.h"
+#include "GradeRelatorioUsuario.h"
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
 #include "Info.h"
@@ -21,7 +22,6 @@
 
 #include <QActionGroup>
 #include <QButtonGroup>
-#include <QColor>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -42,9 +42,6 @@ const QString Tabela = QStringLiteral("KOLT_LDIVIDA");
 
 const QString cSelecionar = QStringLiteral("SELECIONAR");
 const QString cDadosRelativos = QStringLiteral("DADOS_RELATIVOS");
-
-const QColor CorSemValor(233, 233, 233);
-const QColor CorSemValorMarcado(173, 201, 252);
 
 // The account types of this module.
 QString TipoConta(int tipo)
@@ -157,14 +154,7 @@ void TF_ZeqRelUsuario::MontarJanela()
     grdDados->setObjectName(QStringLiteral("grdDados"));
     grdDados->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdDados->DefinirPainelAgrupamento(true);
-    btnExpandir = new QToolButton(TabRelatorio);
-    btnExpandir->setObjectName(QStringLiteral("btnExpandir"));
-    btnExpandir->setText(QStringLiteral("+"));
-    btnExpandir->setToolTip(QStringLiteral("Expandir todos os grupos"));
-    btnRetrair = new QToolButton(TabRelatorio);
-    btnRetrair->setObjectName(QStringLiteral("btnRetrair"));
-    btnRetrair->setText(QStringLiteral("-"));
-    btnRetrair->setToolTip(QStringLiteral("Retrair todos os grupos"));
+    LigarExpansaoGrupos(*grdDados, btnExpandir, btnRetrair, TabRelatorio, [this] { Botoes(); });
     edtTitulo = new QLineEdit(TabRelatorio);
     edtTitulo->setObjectName(QStringLiteral("edtTitulo"));
     auto *topoRelatorio = new QHBoxLayout;
@@ -177,32 +167,25 @@ void TF_ZeqRelUsuario::MontarJanela()
     layoutRelatorio->addLayout(topoRelatorio);
     layoutRelatorio->addWidget(grdDados, 1);
 
-    const auto botao = [this](QPushButton *&b, const QString &texto, const QString &nome, const QString &dica,
-                              int imagem) {
-        b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        b->setToolTip(dica);
-        if (imagem >= 0)
-            ImgBotao(b, imagem);
-    };
-    botao(btnSelecionar, QStringLiteral("Selecionar"), QStringLiteral("btnSelecionar"), QString(), 99);
+    btnSelecionar = NovoBotaoRelatorio(this, QStringLiteral("Selecionar"), QStringLiteral("btnSelecionar"), QString(), 99);
     auto *menuSelecao = new QMenu(btnSelecionar);
     QAction *todos = menuSelecao->addAction(QStringLiteral("Todos"));
     QAction *nenhum = menuSelecao->addAction(QStringLiteral("Nenhum"));
     btnSelecionar->setMenu(menuSelecao);
-    botao(btnOpcoes, QStringLiteral("Tabelas"), QStringLiteral("btnOpcoes"), QString(), 36);
+    btnOpcoes = NovoBotaoRelatorio(this, QStringLiteral("Tabelas"), QStringLiteral("btnOpcoes"), QString(), 36);
     mnuTabelas = new QMenu(btnOpcoes);
     btnOpcoes->setMenu(mnuTabelas);
-    botao(VBB_Arquivo, QStringLiteral("&Arquivo"), QStringLiteral("VBB_Arquivo"),
-          QStringLiteral("repositório de Relatórios"), 5);
-    botao(VBB_Filtro, QStringLiteral("Fi&ltrar"), QStringLiteral("VBB_Filtro"), QStringLiteral("Filtro do Relatório"),
-          -1);
+    VBB_Arquivo = NovoBotaoRelatorio(this, QStringLiteral("&Arquivo"), QStringLiteral("VBB_Arquivo"),
+                                     QStringLiteral("repositório de Relatórios"), 5);
+    VBB_Filtro = NovoBotaoRelatorio(this, QStringLiteral("Fi&ltrar"), QStringLiteral("VBB_Filtro"),
+                                    QStringLiteral("Filtro do Relatório"), -1);
     VBB_Filtro->setIcon(IconeFiltro(0));
-    botao(VBB_Imprimir, QStringLiteral("I&mprimir"), QStringLiteral("VBB_Imprimir"),
-          QStringLiteral("Impressão de Relatórios"), 32);
-    botao(BT_Exportar, QStringLiteral("&Exportar"), QStringLiteral("BT_Exportar"),
-          QStringLiteral("Exportar relatorio para o Excel"), 23);
-    botao(VBB_Fechar, QStringLiteral("&Fechar"), QStringLiteral("VBB_Fechar"), QStringLiteral("Fecha o formulário"), 24);
+    VBB_Imprimir = NovoBotaoRelatorio(this, QStringLiteral("I&mprimir"), QStringLiteral("VBB_Imprimir"),
+                                      QStringLiteral("Impressão de Relatórios"), 32);
+    BT_Exportar = NovoBotaoRelatorio(this, QStringLiteral("&Exportar"), QStringLiteral("BT_Exportar"),
+                                     QStringLiteral("Exportar relatorio para o Excel"), 23);
+    VBB_Fechar = NovoBotaoRelatorio(this, QStringLiteral("&Fechar"), QStringLiteral("VBB_Fechar"),
+                                    QStringLiteral("Fecha o formulário"), 24);
 
     auto *barra = new QHBoxLayout;
     for (QPushButton *b : {btnSelecionar, btnOpcoes, VBB_Arquivo})
@@ -232,22 +215,6 @@ void TF_ZeqRelUsuario::MontarJanela()
     connect(BT_Exportar, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { BT_ExportarClick(); }, windowTitle()); });
     connect(VBB_Fechar, &QPushButton::clicked, this, &QWidget::close);
-    connect(grdDados, &TGradeKolt::AgrupamentoMudou, this, [this] {
-        FExpandido = !FExpandido;
-        if (FExpandido)
-            grdDados->ExpandirTudo();
-        else
-            grdDados->RetrairTudo();
-        Botoes();
-    });
-    connect(btnExpandir, &QToolButton::clicked, this, [this] {
-        grdDados->ExpandirTudo();
-        grdDados->setFocus();
-    });
-    connect(btnRetrair, &QToolButton::clicked, this, [this] {
-        grdDados->RetrairTudo();
-        grdDados->setFocus();
-    });
 }
 
 TF_ZeqRelUsuario::TPaginaLista &TF_ZeqRelUsuario::NovaPagina(QWidget *pagina, const QList<TCampo> &campos, int tag,
@@ -322,7 +289,8 @@ void TF_ZeqRelUsuario::MontarPaginas()
         return coluna.compare(cSelecionar, Qt::CaseInsensitive) == 0
                || (l < FEscolha.Cadastro.size() && Associavel(FEscolha.Cadastro.at(l)));
     });
-    DesenharCamposDicionario(cadastro, [this](int l) {
+    DesenharCamposDicionario(*cadastro.Grade, {QStringLiteral("NOME_CAMPO"), QStringLiteral("DESCRICAO_CAMPO")},
+                             [this](int l) {
         return l < FEscolha.Cadastro.size() ? &FEscolha.Cadastro.at(l) : nullptr;
     });
 
@@ -378,31 +346,6 @@ void TF_ZeqRelUsuario::MontarPaginas()
     RecarregarTodas();
     contas.Grade->AgruparPorColuna(QStringLiteral("TipoConta"));
     contas.Grade->ExpandirTudo();
-}
-
-// Fields described elsewhere in grey (light blue when marked), marked
-// plain fields in bold.
-void TF_ZeqRelUsuario::DesenharCamposDicionario(TPaginaLista &pagina,
-                                                const std::function<const TCampoDicionario *(int)> &campo)
-{
-    using namespace relava_jan;
-    pagina.Grade->DefinirCorLinha([campo](int l) {
-        const TCampoDicionario *c = campo(l);
-        if (!c || c->PossuiVal)
-            return QColor();
-        return c->Selecionar ? CorSemValorMarcado : CorSemValor;
-    });
-    for (const QString &coluna : {QStringLiteral("NOME_CAMPO"), QStringLiteral("DESCRICAO_CAMPO")}) {
-        pagina.Grade->DefinirRegraCelula(coluna, [campo](int l) {
-            TEstiloCelula estilo;
-            const TCampoDicionario *c = campo(l);
-            if (c && c->Selecionar && c->PossuiVal)
-                estilo.Negrito = true;
-            if (c && !c->PossuiVal)
-                estilo.Texto = QColor(Qt::black);
-            return estilo;
-        });
-    }
 }
 
 void TF_ZeqRelUsuario::Recarregar(TPaginaLista &pagina)
@@ -553,7 +496,8 @@ void TF_ZeqRelUsuario::MenuTabSubDicionario()
                                       return coluna.compare(relava_jan::cSelecionar, Qt::CaseInsensitive) == 0
                                              || (l < campos().size() && relava_jan::Associavel(campos().at(l)));
                                   });
-        DesenharCamposDicionario(p, [campos](int l) { return l < campos().size() ? &campos().at(l) : nullptr; });
+        DesenharCamposDicionario(*p.Grade, {QStringLiteral("NOME_CAMPO"), QStringLiteral("DESCRICAO_CAMPO")},
+                                 [campos](int l) { return l < campos().size() ? &campos().at(l) : nullptr; });
         Recarregar(p);
     }
 }
@@ -699,21 +643,7 @@ void TF_ZeqRelUsuario::AbreRelatorio()
     }
     // The columns of the marked fields, under their captions, in the
     // statement's order; whatever else the statement reads stays hidden.
-    QHeaderView *cabecalho = grdDados->horizontalHeader();
-    for (int c = 0; c < FResultado->Campos().size(); ++c)
-        grdDados->setColumnHidden(c, true);
-    for (int i = 0; i < FSentenca.Colunas.size(); ++i) {
-        const TColunaRelatorio &coluna = FSentenca.Colunas.at(i);
-        const int indice = FResultado->IndiceCampo(coluna.Nome);
-        if (indice < 0)
-            continue;
-        FResultado->DefinirRotulo(FResultado->Campos().at(indice).Nome, coluna.Rotulo);
-        grdDados->setColumnHidden(indice, false);
-        cabecalho->moveSection(cabecalho->visualIndex(indice), i);
-    }
-    for (int c = 0; c < FResultado->Campos().size(); ++c)
-        grdDados->DefinirPersonalizavel(c, !grdDados->isColumnHidden(c));
-    grdDados->resizeColumnsToContents();
+    MostrarColunasRelatorio(*grdDados, *FResultado, FSentenca);
 }
 
 void TF_ZeqRelUsuario::FecharResultado()
@@ -741,14 +671,9 @@ QList<TCampoEscolhido> TF_ZeqRelUsuario::Lista_Campo() const
     // On the report page a field's place is its column's rank as the clerk
     // sees the columns; elsewhere its position.
     QStringList colunas;
-    if (RelatorioUsuarioPage->currentWidget() == TabRelatorio && FResultado->Ativo()) {
-        QHeaderView *cabecalho = grdDados->horizontalHeader();
-        for (int visual = 0; visual < cabecalho->count(); ++visual) {
-            const int indice = cabecalho->logicalIndex(visual);
-            if (!grdDados->isColumnHidden(indice))
-                colunas.append(grdDados->NomeColuna(indice).toUpper());
-        }
-    }
+    if (RelatorioUsuarioPage->currentWidget() == TabRelatorio && FResultado->Ativo())
+        for (const QString &coluna : ColunasVisiveis(*grdDados))
+            colunas.append(coluna.toUpper());
     const auto lugar = [&colunas](const QString &nome, int posicao) {
         if (colunas.isEmpty())
             return posicao;

@@ -95,7 +95,6 @@ private:
     void Recarregar(TPaginaLista &pagina);
     void RecarregarTodas();
     void ListaMudou(TPaginaLista &pagina, const QModelIndex &de, const QModelIndex &ate);
-    void DesenharCamposDicionario(TPaginaLista &pagina, const std::function<const TCampoDicionario *(int)> &campo);
     void rgTipoRelatorioClick();
     void PrepararDicionario(const QString &condicao, const QString &chave);
     void MenuTabSubDicionario();
@@ -130,5 +129,4 @@ private:
     bool FVoltando = false;
     bool FSincronizando = false;
     bool FSubDicionariosCriados = false;
-    bool FExpandido = false;
 };
