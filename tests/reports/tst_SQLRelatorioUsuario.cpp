@@ -313,7 +313,7 @@ TEST_P(SQLRelatorioUsuario, ItensArmazenados)
     // description column "L" of a described field), in the order shown.
     QStringList ordem;
     for (const TCampoEscolhido &e :
-         campos.Escolhidos({QStringLiteral("D001"), QStringLiteral("D016L"), QStringLiteral("D019")}))
+         campos.Escolhidos({QStringLiteral("D001"), QStringLiteral("d016l"), QStringLiteral("D019")}))
         ordem.append(e.Campos + u'@' + QString::number(e.Posicao));
     EXPECT_EQ(ordem, (QStringList{QStringLiteral("D001@0"), QStringLiteral("D016@1"), QStringLiteral("D019@2")}));
     ordem.clear();

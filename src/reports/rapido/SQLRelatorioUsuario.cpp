@@ -243,6 +243,9 @@ QList<TCampoEscolhido> TCamposRelatorioUsuario::Escolhidos(const QStringList &co
     // The place each ticked field takes: its column's rank on the report
     // page, else its position; fields without a column keep their order
     // after the others.
+    QStringList nomes;   // the columns' names compared without regard to case
+    for (const QString &coluna : colunas)
+        nomes.append(coluna.toUpper());
     QList<std::pair<qsizetype, int>> ordem;   // (sort key, index in the list)
     for (int i = 0; i < FCampos.size(); ++i) {
         const TCampoDicionario &campo = FCampos.at(i);
@@ -250,10 +253,10 @@ QList<TCampoEscolhido> TCamposRelatorioUsuario::Escolhidos(const QStringList &co
             continue;
         qsizetype chave = campo.Posicao;
         if (!colunas.isEmpty()) {
-            qsizetype coluna = colunas.indexOf(campo.Nome + u'L', 0);
+            qsizetype coluna = nomes.indexOf(campo.Nome.toUpper() + u'L');
             if (coluna < 0)
-                coluna = colunas.indexOf(campo.Nome);
-            chave = coluna >= 0 ? coluna : colunas.size() + campo.Posicao + 1;
+                coluna = nomes.indexOf(campo.Nome.toUpper());
+            chave = coluna >= 0 ? coluna : nomes.size() + campo.Posicao + 1;
         }
         ordem.append({chave, i});
     }
