@@ -60,25 +60,27 @@ void bri_Preparar()
                     {{QStringLiteral("D"), QDateTime(QDate(ano.toInt(), 6, 15), QTime(0, 0))}, {QStringLiteral("A"), ano}});
 }
 
-// The window's grid: the engine activated on the register with the year's
-// condition, every row read.
+// The window's grid on a change of year: the engine, active on the
+// register (as the window opened it), takes the year's condition and
+// reads every row again.
 TLadoBench bri_GradePrograma()
 {
     return [] {
+        auto dicionario = std::make_shared<TDicionario_Dados>();
+        dicionario->Table = QStringLiteral("KOLT_LDIVIDA");
+        dicionario->KeyField = QStringLiteral("D000");
+        dicionario->Options = TDicionario_Dados::ddUseFilter | TDicionario_Dados::dddxLoadAllRecords;
+        dicionario->SetCamposAdicionais(QStringLiteral("D016,D029,D028,D045"));
+        dicionario->SetExternalFilter(QStringLiteral("D000 = -1"));
+        if (!dicionario->Activate())
+            throw EKoltErro(QStringLiteral("dicionário não ativado"));
         const QString condicao = CondicaoInscricaoDivida(bri_Filtro());
-        return std::function<void()>([condicao] {
-            TDicionario_Dados dicionario;
-            dicionario.Table = QStringLiteral("KOLT_LDIVIDA");
-            dicionario.KeyField = QStringLiteral("D000");
-            dicionario.Options = TDicionario_Dados::ddUseFilter | TDicionario_Dados::dddxLoadAllRecords;
-            dicionario.SetCamposAdicionais(QStringLiteral("D016,D029,D028,D045"));
-            dicionario.SetExternalFilter(condicao);
-            if (!dicionario.Activate())
-                throw EKoltErro(QStringLiteral("dicionário não ativado"));
-            dicionario.GridDataSet()->LerTodas();
-            if (dicionario.GridDataSet()->Vazio())
+        return std::function<void()>([dicionario, condicao] {
+            dicionario->SetExternalFilter(condicao);
+            dicionario->Refresh();
+            dicionario->GridDataSet()->LerTodas();
+            if (dicionario->GridDataSet()->Vazio())
                 throw EKoltErro(QStringLiteral("grade vazia"));
-            dicionario.Deactivate();
         });
     };
 }
