@@ -325,6 +325,7 @@ TEST_P(JanelasRelatorioRapido, GradeAgrupadaImprimeEExporta)
     ASSERT_TRUE(planilha.open(QIODevice::ReadOnly));
     const QByteArray conteudo = planilha.readAll();
     EXPECT_TRUE(conteudo.contains("Valor Origem"));
+    EXPECT_TRUE(conteudo.contains("IPTU (")) << "the group rows are exported";
     EXPECT_EQ(Auditorias(QStringLiteral("Formulário: Simples || Criou arquivo ") + arquivo,
                          QStringLiteral("KOLT_EXPT_RRAPI")),
               1);

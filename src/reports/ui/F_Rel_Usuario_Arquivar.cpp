@@ -496,7 +496,8 @@ void TF_Rel_Usuario_Arquivar::Botoes()
     dxDBGrid1->setEnabled(FCiclo.Habilitada(TAcaoCadastro::Lista));
     const bool detalhes = FCiclo.Habilitada(TAcaoCadastro::Detalhes);
     edtNome->setEnabled(detalhes);
-    chkAtivo->setEnabled(detalhes);
+    // A new report is stored active; it is deactivated by editing it.
+    chkAtivo->setEnabled(detalhes && !FCiclo.Inserindo());
     cboTipo->setEnabled(detalhes);
     BotoesItens();
 }
