@@ -462,6 +462,22 @@ TEST_P(JanelasRelatorioRapido, Manutencao)
                          QStringLiteral("KOLT_GERE_RELRA")),
               1);
     EXPECT_EQ(dialogos.mensagens.size(), 1);
+
+    // Closing with a report typed asks first: "Cancelar" keeps it, "Não"
+    // drops it and closes.
+    TF_Rel_Usuario_Arquivar outra(u'S', QStringLiteral("Simples"));
+    outra.show();
+    outra.VBB_Incluir->click();
+    outra.edtNome->setText(QStringLiteral("Rascunho"));
+    dialogos.botoes.enqueue(IDialogos::mrCancelar);
+    outra.close();
+    EXPECT_TRUE(outra.isVisible());
+    EXPECT_TRUE(outra.Ciclo().Inserindo());
+    dialogos.botoes.enqueue(IDialogos::mrNao);
+    outra.close();
+    EXPECT_FALSE(outra.isVisible());
+    EXPECT_EQ(dialogos.mensagensBotoes.size(), 2);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_RELATORIO_RAPIDO where NOME = 'Rascunho'")), 0);
 }
 
 
