@@ -343,9 +343,20 @@ void TF_ZeqRelUsuario::MontarPaginas()
     };
     contas.Marcado = [this](int l) { return FEscolha.Contas.at(l).Selecionar; };
     contas.Marcar = [this](int l, bool marcado) { FEscolha.Contas[l].Selecionar = marcado; };
+    // Their own buttons expand and collapse every type.
+    QToolButton *expandirContas = nullptr;
+    QToolButton *retrairContas = nullptr;
+    LigarExpansaoGrupos(*contas.Grade, expandirContas, retrairContas, TabContas, {});
+    auto *botoesContas = new QHBoxLayout;
+    botoesContas->addStretch();
+    botoesContas->addWidget(expandirContas);
+    botoesContas->addWidget(retrairContas);
+    static_cast<QVBoxLayout *>(TabContas->layout())->insertLayout(0, botoesContas);
     RecarregarTodas();
     contas.Grade->AgruparPorColuna(QStringLiteral("TipoConta"));
-    contas.Grade->ExpandirTudo();
+    const bool comContas = !FEscolha.Contas.isEmpty();
+    expandirContas->setVisible(comContas);
+    retrairContas->setVisible(comContas);
 }
 
 void TF_ZeqRelUsuario::Recarregar(TPaginaLista &pagina)
