@@ -23,5 +23,8 @@ TParametrosRelatorio TParametrosRelatorio::Ler()
     TParametrosRelatorio p;
     p.ExibirMiniaturas = parrel_Sim(QStringLiteral("HABTHUMB"), p.ExibirMiniaturas);
     p.ExibirTotalPaginas = parrel_Sim(QStringLiteral("HABETTPG"), p.ExibirTotalPaginas);
+    p.CompetenciaNoCabecalho =
+        ParametroValor(QStringLiteral("URELCOMP"), QStringLiteral("MIRZ"), QStringLiteral("NULL")).toString().trimmed()
+        == QLatin1String("S");
     return p;
 }

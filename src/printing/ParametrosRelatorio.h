@@ -12,6 +12,9 @@ struct TParametrosRelatorio
     bool ExibirMiniaturas = true;
     // HABETTPG, default "N": page numbers show the total, as 3/10.
     bool ExibirTotalPaginas = false;
+    // URELCOMP of "MIRZ", default "NULL": "S" adds the current competence
+    // in words under the computer's name in a quick report's print header.
+    bool CompetenciaNoCabecalho = false;
 
     static TParametrosRelatorio Ler();
 };

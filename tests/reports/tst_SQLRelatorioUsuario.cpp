@@ -5,6 +5,7 @@
 #include "ConjuntoDados.h"
 #include "Constantes.h"
 #include "DialogosTeste.h"
+#include "RelatorioRapido.h"
 #include "SQLRelatorioUsuario.h"
 
 #include <gtest/gtest.h>
@@ -261,14 +262,64 @@ TEST_P(SQLRelatorioUsuario, ListaDoDicionario)
     EXPECT_EQ(campos.Campos().at(1).AssociaTabela, 12);
     EXPECT_EQ(campos.Campos().at(3).Descricao, QStringLiteral("Sequencia"));
 
+    // Ticking A, B, C, unticking B and ticking D: the later positions move
+    // up, so no two fields share a place and none is skipped.
     campos.Marcar(0, true);
     campos.Marcar(1, true);
     campos.Marcar(2, true);
-    campos.Marcar(1, false);   // the others keep their places
-    EXPECT_EQ(campos.Campos().at(2).Posicao, 2);
+    campos.Marcar(1, false);
+    EXPECT_EQ(campos.Campos().at(0).Posicao, 0);
+    EXPECT_EQ(campos.Campos().at(2).Posicao, 1);
     campos.Marcar(3, true);
     EXPECT_EQ(campos.Campos().at(3).Posicao, 2);
     EXPECT_EQ(campos.Campos().at(1).Posicao, -1);
+    EXPECT_EQ(campos.MaxPosicao(), 2);
+    campos.Marcar(0, false);
+    EXPECT_EQ(campos.Campos().at(2).Posicao, 0);
+    EXPECT_EQ(campos.Campos().at(3).Posicao, 1);
+}
+
+
+// A stored report's items applied to a fresh list: a field no longer
+// offered is skipped, the stored places are numbered again from 0, and the
+// choice stored from the report page follows the columns' order.
+TEST_P(SQLRelatorioUsuario, ItensArmazenados)
+{
+    TCamposRelatorioUsuario campos;
+    campos.Definir({Campo(QStringLiteral("D001"), QStringLiteral("Módulo")),
+                    Campo(QStringLiteral("D016"), QStringLiteral("Ajuizamento"), 1),
+                    Campo(QStringLiteral("D019"), QStringLiteral("Inscrição"))});
+    campos.Marcar(0, true);
+    const auto item = [](const QString &campo, int posicao, bool associado, int tipo = 0) {
+        TItemRelatorioRapido i;
+        i.Campo = campo;
+        i.Posicao = posicao;
+        i.Associado = associado;
+        i.CampoExtra = QStringLiteral("N");
+        i.Tipo = tipo;
+        return i;
+    };
+    campos.AplicarItens({item(QStringLiteral("D019"), 2, false), item(QStringLiteral("D099"), 4, false),
+                         item(QStringLiteral("D016"), 7, false), item(QStringLiteral("REFERENCIAL"), 0, false, 1)});
+    EXPECT_FALSE(campos.Campos().at(0).Selecionar);
+    EXPECT_EQ(campos.Campos().at(2).Posicao, 0);
+    EXPECT_EQ(campos.Campos().at(1).Posicao, 1);
+    EXPECT_FALSE(campos.Campos().at(1).DadosRelativos);
+    EXPECT_EQ(campos.MaxPosicao(), 1);
+    campos.Marcar(0, true);
+    EXPECT_EQ(campos.Campos().at(0).Posicao, 2);
+
+    // Stored from the report page: the rank of each field's column (the
+    // description column "L" of a described field), in the order shown.
+    QStringList ordem;
+    for (const TCampoEscolhido &e :
+         campos.Escolhidos({QStringLiteral("D001"), QStringLiteral("d016l"), QStringLiteral("D019")}))
+        ordem.append(e.Campos + u'@' + QString::number(e.Posicao));
+    EXPECT_EQ(ordem, (QStringList{QStringLiteral("D001@0"), QStringLiteral("D016@1"), QStringLiteral("D019@2")}));
+    ordem.clear();
+    for (const TCampoEscolhido &e : campos.Escolhidos())
+        ordem.append(e.Campos + u'@' + QString::number(e.Posicao));
+    EXPECT_EQ(ordem, (QStringList{QStringLiteral("D001@2"), QStringLiteral("D016@1"), QStringLiteral("D019@0")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, SQLRelatorioUsuario, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -70,7 +70,8 @@ const QString SQLInsereItem = QStringLiteral(
 const QString SQLInsereFiltro = QStringLiteral("INSERT INTO UVE_RELATORIO_RAPIDO_FILTROS(ID_TP_FILTRO, "
                                                "ID_RELATORIO_RAPIDO, VALOR)\nVALUES(:TP, :REL, :VALOR)");
 const QString SQLColunasRelatorio = QStringLiteral(
-    "select REFERENCIAL, NOME, TIPO, ATIVO, FILTRO, TEXTOFILTRO, XMLFILTRO, TIPO_RELATORIO from UVE_RELATORIO_RAPIDO ");
+    "select REFERENCIAL, NOME, TIPO, ATIVO, FILTRO, TEXTOFILTRO, XMLFILTRO, TIPO_RELATORIO, DATA "
+    "from UVE_RELATORIO_RAPIDO ");
 
 TRelatorioRapido LerRelatorio(const TConsulta &c)
 {
@@ -84,6 +85,7 @@ TRelatorioRapido LerRelatorio(const TConsulta &c)
     r.XMLFiltro = TextoDoCampo(c.Valor(6));
     const QString tipo = Texto(c.Valor(7));
     r.TipoRelatorio = tipo.isEmpty() ? u'S' : tipo.at(0);
+    r.Data = c.Valor(8).toDateTime();
     return r;
 }
 
@@ -401,6 +403,51 @@ QStringList TArquivoRelatorioRapido::ValoresFiltro(int referencial, const QStrin
     while (c.Proximo())
         valores.append(relrap::Texto(c.Valor(0)));
     return valores;
+}
+
+QList<TValorFiltroRelatorio> TArquivoRelatorioRapido::TributosDescritos(int referencial) const
+{
+    QList<TValorFiltroRelatorio> tributos;
+    TConsulta c(FConexao);
+    c.Preparar(QStringLiteral("select DESCRICAO from ZEQ_TRIBUTOS where TRIBUTO = :T"));
+    for (const QString &tributo : ValoresFiltro(referencial, relrap::TextoTributos)) {
+        c.Vincular(QStringLiteral("T"), tributo);
+        c.Executar();
+        tributos.append({tributo, c.Proximo() ? relrap::Texto(c.Valor(0)) : QString()});
+    }
+    return tributos;
+}
+
+QList<TValorFiltroRelatorio> TArquivoRelatorioRapido::ContasDescritas(int referencial) const
+{
+    QList<TValorFiltroRelatorio> contas;
+    TConsulta c(FConexao);
+    c.Preparar(QStringLiteral("select NOME from ZEQ_PLANO_CONTAS where CONTA = :C order by COMPETENCIA desc"));
+    for (const QString &conta : ValoresFiltro(referencial, relrap::TextoContas)) {
+        bool numero = false;
+        const int valor = conta.toInt(&numero);
+        QString nome;
+        if (numero) {
+            c.Vincular(QStringLiteral("C"), valor);
+            c.Executar();
+            if (c.Proximo())
+                nome = relrap::Texto(c.Valor(0));
+        }
+        contas.append({conta, nome});
+    }
+    return contas;
+}
+
+QList<TTipoRelatorioRapido> TArquivoRelatorioRapido::Tipos() const
+{
+    TConsulta c(FConexao);
+    c.Preparar(QStringLiteral("select CHAVE, DESCRICAO from UVE_TABELAS_DESCRITIVAS where ID = 99 and ATIVA = 'S' "
+                              "order by CHAVE"));
+    c.Executar();
+    QList<TTipoRelatorioRapido> tipos;
+    while (c.Proximo())
+        tipos.append({relrap::Texto(c.Valor(0)), relrap::Texto(c.Valor(1))});
+    return tipos;
 }
 
 std::optional<TRelatorioRapido> TArquivoRelatorioRapido::Ler(int referencial) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -115,6 +116,7 @@ struct TRelatorioRapido
     QString TextoFiltro;
     QString XMLFiltro;
     QChar TipoRelatorio = u'S';
+    QDateTime Data;   // when it was stored
 };
 
 // A loaded report: its row, its items in the order of their positions and
@@ -125,6 +127,20 @@ struct TRelatorioCarregado
     QList<TItemRelatorioRapido> Itens;
     QStringList Tributos;
     QStringList Contas;
+};
+
+// A report type: an active row of descriptive table 99.
+struct TTipoRelatorioRapido
+{
+    QString Chave;
+    QString Descricao;
+};
+
+// A stored tribute code or account number with its description.
+struct TValorFiltroRelatorio
+{
+    QString Valor;
+    QString Descricao;
 };
 
 // The module's stored quick reports on one connection.
@@ -154,6 +170,12 @@ public:
     // The report's items by position, then name; its tributes and accounts.
     QList<TItemRelatorioRapido> Itens(int referencial) const;
     QStringList ValoresFiltro(int referencial, const QString &tipoFiltro) const;
+    // The report's tribute codes with their descriptions (ZEQ_TRIBUTOS),
+    // and its account numbers with their names (ZEQ_PLANO_CONTAS).
+    QList<TValorFiltroRelatorio> TributosDescritos(int referencial) const;
+    QList<TValorFiltroRelatorio> ContasDescritas(int referencial) const;
+    // The report types the clerk may choose, by key.
+    QList<TTipoRelatorioRapido> Tipos() const;
     // The report for the window to load, audited; nothing when it is
     // inactive (or gone).
     std::optional<TRelatorioCarregado> Carregar(int referencial, const QString &auditStr,

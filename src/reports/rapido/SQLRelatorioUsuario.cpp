@@ -5,9 +5,12 @@
 #include "DicionarioDados.h"
 #include "Excecoes.h"
 #include "FuncoesTexto.h"
+#include "PosicoesSelecao.h"
 #include "RelatorioRapido.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 namespace relusu {
 
@@ -208,13 +211,73 @@ void TCamposRelatorioUsuario::Marcar(int indice, bool marcado)
     if (campo.Selecionar == marcado)
         return;
     campo.Selecionar = marcado;
-    if (marcado) {
-        if (campo.Posicao < 0)
-            campo.Posicao = ++FMaxPosicao;
-    } else {
-        --FMaxPosicao;
-        campo.Posicao = -1;
+    if (marcado)
+        TomarPosicao(campo, FMaxPosicao);
+    else
+        DevolverPosicao(campo, FMaxPosicao, FCampos);
+}
+
+void TCamposRelatorioUsuario::AplicarItens(const QList<TItemRelatorioRapido> &itens)
+{
+    // The list as freshly loaded: nothing ticked, each field's own
+    // "Dados Associados".
+    Definir(FCampos);
+    for (TCampoDicionario &campo : FCampos)
+        campo.DadosRelativos = campo.Tipo == 0 && !campo.PossuiVal;
+    for (const TItemRelatorioRapido &item : itens) {
+        if (item.Tipo != 0 || item.CampoExtra != QLatin1String("N"))
+            continue;
+        const int indice = IndiceDe(item.Campo);
+        if (indice < 0)
+            continue;
+        TCampoDicionario &campo = FCampos[indice];
+        campo.DadosRelativos = item.Associado;
+        Marcar(indice, true);
+        campo.Posicao = item.Posicao;
     }
+    FMaxPosicao = CompactarPosicoes(FCampos);
+}
+
+QList<TCampoEscolhido> TCamposRelatorioUsuario::Escolhidos(const QStringList &colunas) const
+{
+    // The place each ticked field takes: its column's rank on the report
+    // page, else its position; fields without a column keep their order
+    // after the others.
+    QStringList nomes;   // the columns' names compared without regard to case
+    for (const QString &coluna : colunas)
+        nomes.append(coluna.toUpper());
+    QList<std::pair<qsizetype, int>> ordem;   // (sort key, index in the list)
+    for (int i = 0; i < FCampos.size(); ++i) {
+        const TCampoDicionario &campo = FCampos.at(i);
+        if (!campo.Selecionar)
+            continue;
+        qsizetype chave = campo.Posicao;
+        if (!colunas.isEmpty()) {
+            qsizetype coluna = nomes.indexOf(campo.Nome.toUpper() + u'L');
+            if (coluna < 0)
+                coluna = nomes.indexOf(campo.Nome.toUpper());
+            chave = coluna >= 0 ? coluna : nomes.size() + campo.Posicao + 1;
+        }
+        ordem.append({chave, i});
+    }
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<int> lugar(FCampos.size(), -1);
+    for (int r = 0; r < ordem.size(); ++r)
+        lugar[ordem.at(r).second] = r;
+    QList<TCampoEscolhido> escolhidos;
+    for (int i = 0; i < FCampos.size(); ++i) {
+        const TCampoDicionario &campo = FCampos.at(i);
+        if (!campo.Selecionar)
+            continue;
+        TCampoEscolhido escolhido;
+        escolhido.Campos = campo.Nome;
+        escolhido.Associado = campo.DadosRelativos;
+        escolhido.TipoCampo = TTipoCampoLista::Cadastro;
+        escolhido.Posicao = colunas.isEmpty() ? campo.Posicao : lugar.at(i);
+        escolhidos.append(escolhido);
+    }
+    return escolhidos;
 }
 
 bool TCamposRelatorioUsuario::Selecionados() const

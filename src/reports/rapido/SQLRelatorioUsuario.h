@@ -1,9 +1,11 @@
 #pragma once
 
 #include "CamposDicionario.h"
+#include "RelatorioRapido.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The simple quick report: the debt register's dictionary fields and the
 // fields of the debt's execution process that a clerk ticks, turned into
@@ -38,10 +40,25 @@ public:
     QList<TCampoDicionario> &Campos() { return FCampos; }
     int IndiceDe(const QString &nome) const;
     // Ticks or unticks the field: a tick takes the next selection position,
-    // an untick gives one back without renumbering the others.
+    // an untick gives its position back and the later ones move one place
+    // earlier (PosicoesSelecao.h).
     void Marcar(int indice, bool marcado);
     bool Selecionados() const;
     int MaxPosicao() const { return FMaxPosicao; }
+
+    // A stored report's register items (TIPO 0, not extra), all ticks
+    // cleared first: each names its field, takes its "Dados Associados" and
+    // its stored place. An item whose field the list no longer has is
+    // skipped. The positions are then numbered again from 0 in the stored
+    // order.
+    void AplicarItens(const QList<TItemRelatorioRapido> &itens);
+
+    // The ticked fields as a report stores them, in list order. With the
+    // names of the report grid's columns in the order the clerk sees them,
+    // each field's place is the rank of its column (its description "L"
+    // column, else its own), a field without a column after them; without
+    // columns, its selection position.
+    QList<TCampoEscolhido> Escolhidos(const QStringList &colunas = {}) const;
 
 private:
     QList<TCampoDicionario> FCampos;

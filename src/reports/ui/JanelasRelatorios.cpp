@@ -5,6 +5,9 @@
 #include "F_MaiorDevedor.h"
 #include "F_RelDevedores.h"
 #include "frmRelExtratoPagamento.h"
+#include "F_Rel_Usuario.h"
+#include "F_ZeqRelUsuario.h"
+#include "frmRelInscricaoDivida.h"
 
 void RegistrarJanelasRelatorios()
 {
@@ -14,4 +17,9 @@ void RegistrarJanelasRelatorios()
                     [](QWidget *dono) { return new TfrmRelExtratoPagamento(dono); });
     RegistrarJanela(QStringLiteral("TF_RelDevedores"), [](QWidget *dono) { return new TF_RelDevedores(dono); });
     RegistrarJanela(QStringLiteral("TF_MaiorDevedor"), [](QWidget *dono) { return new TF_MaiorDevedor(dono); });
+    // the quick reports and the inscription summary
+    RegistrarJanela(QStringLiteral("TF_Rel_Usuario"), [](QWidget *dono) { return new TF_Rel_Usuario(dono); });
+    RegistrarJanela(QStringLiteral("TF_ZeqRelUsuario"), [](QWidget *dono) { return new TF_ZeqRelUsuario(dono); });
+    RegistrarJanela(QStringLiteral("TfrmRelInscricaoDivida"),
+                    [](QWidget *dono) { return new TfrmRelInscricaoDivida(dono); });
 }

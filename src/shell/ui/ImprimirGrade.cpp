@@ -285,8 +285,8 @@ QString gradeimp_Exportar(QAbstractItemView &grade, bool abrir, const QString &e
     return arquivo;
 }
 
-void gradeimp_Imprimir(QAbstractItemView &grade, const QString &titulo, const QString &filtro, bool esticar,
-                       int margemSuperior, int orientacao)
+void gradeimp_Imprimir(QAbstractItemView &grade, bool esticar, int orientacao,
+                       const std::function<void(TImpressaoGrade &)> &completar)
 {
     TOpcoesImpressaoGrade opcoes;
     opcoes.Colunas = ColunasParaImpressao(grade);
@@ -302,9 +302,17 @@ void gradeimp_Imprimir(QAbstractItemView &grade, const QString &titulo, const QS
         return;
 
     TImpressaoGrade impressao = MontarImpressaoGrade(grade, janela.Opcoes());
-    CabecalhoImpressaoGrade(impressao, titulo, filtro, ServerNow());
-    impressao.MargemSuperior = margemSuperior;
+    completar(impressao);
     gradeimp_Visualizar(grade.window(), impressao);
+}
+
+void gradeimp_Imprimir(QAbstractItemView &grade, const QString &titulo, const QString &filtro, bool esticar,
+                       int margemSuperior, int orientacao)
+{
+    gradeimp_Imprimir(grade, esticar, orientacao, [&](TImpressaoGrade &impressao) {
+        CabecalhoImpressaoGrade(impressao, titulo, filtro, ServerNow());
+        impressao.MargemSuperior = margemSuperior;
+    });
 }
 
 } // namespace
@@ -471,6 +479,12 @@ void PrintCxGrid(QAbstractItemView &AGrid, const QString &ATitulo, const QString
                  int margemSuperior, int Orientacao)
 {
     gradeimp_Imprimir(AGrid, ATitulo, AFiltro, AEsticar, margemSuperior, Orientacao);
+}
+
+void PrintGridCom(QAbstractItemView &AGrid, bool AEsticar, int Orientacao,
+                  const std::function<void(TImpressaoGrade &)> &completar)
+{
+    gradeimp_Imprimir(AGrid, AEsticar, Orientacao, completar);
 }
 
 QString ExportaGride(QAbstractItemView &NomeGride, bool AAbrirArquivoExportado, const QString &Extensao)

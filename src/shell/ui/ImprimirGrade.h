@@ -60,6 +60,11 @@ void PrintGrid(QAbstractItemView &AGrid, const QString &ATitulo, const QString &
 void PrintCxGrid(QAbstractItemView &AGrid, const QString &ATitulo, const QString &AFiltro, bool AEsticar,
                  int margemSuperior, int Orientacao);
 
+// The same with the caller's own frame: completar gives the printout its
+// header, footer and margins before the preview shows it.
+void PrintGridCom(QAbstractItemView &AGrid, bool AEsticar, int Orientacao,
+                  const std::function<void(TImpressaoGrade &)> &completar);
+
 // Makes a print preview readable at once: captioned in Portuguese,
 // maximised, zoomed to the width of the page.
 void PrepararPreviaImpressao(QPrintPreviewDialog &previa);

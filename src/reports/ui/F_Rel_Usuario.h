@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ConjuntoDados.h"
+#include "F_Padrao.h"
+#include "SQLRelatorioUsuario.h"
+
+#include <QString>
+
+#include <memory>
+
+class QCheckBox;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class TConstrutorDeFiltro;
+class TDicionario_Dados;
+class TGradeKolt;
+class TListaMarcavel;
+struct TRelatorioCarregado;
+
+// "Relatório do Usuário": the quick report. The clerk ticks fields of the
+// debt register and of the debt's execution process; entering the page
+// "&Relatório" asks for a condition and shows the debts in a grid that
+// sorts, groups and sums, prints and exports. The choice is stored and
+// loaded through the maintenance window ("&Arquivo").
+class TF_Rel_Usuario : public TF_Padrao
+{
+    Q_OBJECT
+
+public:
+    // Without the quick reports' table the window refuses to open: the
+    // message, then EAbortado.
+    explicit TF_Rel_Usuario(QWidget *pai = nullptr);
+    ~TF_Rel_Usuario() override;
+
+    QTabWidget *pgcRelatorioUsuario = nullptr;
+    TGradeKolt *grdCamposCadastro = nullptr;
+    TGradeKolt *grdRelatorio = nullptr;
+    QToolButton *btnExpandirRel = nullptr;
+    QToolButton *btnRetrairRel = nullptr;
+    QPushButton *VBB_Arquivo = nullptr;
+    QPushButton *BT_Exportar = nullptr;
+    QPushButton *VBB_Filtro = nullptr;
+    QPushButton *VBB_Imprimir = nullptr;
+    QPushButton *VBB_Fechar = nullptr;
+    QCheckBox *chkTodos = nullptr;
+
+    // The field list and the clerk's ticks, the result, the condition.
+    const TCamposRelatorioUsuario &Campos() const { return FCampos; }
+    TListaMarcavel &ListaCampos() const { return *FLista; }
+    TConjuntoDados &Resultado() const { return *FResultado; }
+    const QString &VFiltro() const { return FVFiltro; }
+    TConstrutorDeFiltro *Construtor() const;
+
+    // The pages, in their order.
+    static constexpr int tabCampos = 0;
+    static constexpr int tabRelatorio = 1;
+
+private:
+    void MontarJanela();
+    void PrepararDicionario();
+    void PreencherLista();
+    void ListaMudou(const QModelIndex &de, const QModelIndex &ate);
+    void pgcRelatorioUsuarioChange(int pagina);
+    void VBB_FiltroClick();
+    void AbrirResultado();
+    void LimparResultado();
+    void VBB_ArquivoClick();
+    void AplicarRelatorio(const TRelatorioCarregado &relatorio);
+    void VBB_ImprimirClick();
+    void BT_ExportarClick();
+    void Botoes();
+    QString NomeAuditoria() const;
+
+    TCamposRelatorioUsuario FCampos;
+    std::unique_ptr<TListaMarcavel> FLista;
+    std::unique_ptr<TConjuntoDados> FResultado;
+    std::unique_ptr<TDicionario_Dados> FDicionario;
+    TSentencaRelatorio FSentenca;
+    QString FVFiltro = QStringLiteral("0=0");
+    QString PESQ_Chave;
+    QString EXPT_Chave;
+    QString PESQ_Chave2;
+    bool EXPT_Acesso = false;
+    bool GERE_Acesso2 = false;
+    int UltimaTab = tabCampos;
+    bool FVoltando = false;
+    bool FSincronizando = false;
+};
