@@ -107,7 +107,7 @@ protected:
         pagina.Linha(area.bottom() - 1, area.left(), area.right(), 0.3);
     }
 
-    double AlturaTitulosColunas() const override { return FTabela.Colunas.isEmpty() ? 0 : 12; }
+    double AlturaTitulosColunas() const override { return FTabela.Colunas.isEmpty() ? 0 : 16; }
 
     void DesenharTitulosColunas(TPaginaRelatorio &pagina, const QRectF &area) override
     {

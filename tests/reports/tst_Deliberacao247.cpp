@@ -236,6 +236,10 @@ TEST_P(Deliberacao247, ArquivosDoTribunalByteAByte)
     EXPECT_EQ(Gerado(QStringLiteral("TAB_RAF.txt")), Fixture("TAB_RAF.txt"));
     EXPECT_EQ(Gerado(QStringLiteral("TAB_INFRACAO.txt")), Fixture("TAB_INFRACAO.txt"));
     EXPECT_TRUE(QFile::exists(FPasta->filePath(QStringLiteral("AnexoII.pdf"))));
+    // Kept under the build folder to be looked at.
+    const QString copia = QDir(PastaImagensTeste()).filePath(QStringLiteral("AnexoVII.pdf"));
+    QFile::remove(copia);
+    QFile::copy(FPasta->filePath(QStringLiteral("AnexoVII.pdf")), copia);
     const QString texto = TextoDoPdf(FPasta->filePath(QStringLiteral("AnexoVII.pdf")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Secretaria de Fazenda"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("ISSQN")));

@@ -6,6 +6,10 @@
 #include "F_RelDevedores.h"
 #include "frmRelExtratoPagamento.h"
 
+#include "F_Principal.h"
+#include "frmDeliberacao247.h"
+#include "frmDevedoresSimplesNac.h"
+
 void RegistrarJanelasRelatorios()
 {
     RegistrarJanela(QStringLiteral("TfrmRelLevantamentoDebitos"),
@@ -14,4 +18,10 @@ void RegistrarJanelasRelatorios()
                     [](QWidget *dono) { return new TfrmRelExtratoPagamento(dono); });
     RegistrarJanela(QStringLiteral("TF_RelDevedores"), [](QWidget *dono) { return new TF_RelDevedores(dono); });
     RegistrarJanela(QStringLiteral("TF_MaiorDevedor"), [](QWidget *dono) { return new TF_MaiorDevedor(dono); });
+
+    // The audit court's annexes and the Simples Nacional debtors.
+    RegistrarJanela(QStringLiteral("TfrmDeliberacao247"), [](QWidget *dono) { return new TfrmDeliberacao247(dono); });
+    TFabrica<IPrepararDeliberacao247>::RegistrarChamada(&TfrmDeliberacao247::AlteraTagForm);
+    RegistrarJanela(QStringLiteral("TfrmDevedoresSimplesNac"),
+                    [](QWidget *dono) { return new TfrmDevedoresSimplesNac(dono); });
 }
