@@ -9,8 +9,7 @@ using namespace BandasLayout;
 
 namespace reldevedoressimples {
 
-const QString Dados = QStringLiteral("tbmExtrato");
-constexpr double Linha = 5;
+const QString DadosExtrato = QStringLiteral("tbmExtrato");
 
 } // namespace reldevedoressimples
 
@@ -40,9 +39,9 @@ TrelDevedoresSimplesNac::TrelDevedoresSimplesNac(TConjuntoDados &extrato)
 
     TBandaLayout &cabecalho = FLayout.AdicionarBanda(TTipoBanda::CabecalhoColuna, QStringLiteral("Colunas"), 3 * Linha);
     cabecalho.Componentes.append(Texto(QStringLiteral("Devedor"), QRectF(0, 0, 18, Linha), true));
-    cabecalho.Componentes.append(Campo(Dados, QStringLiteral("Nome_Devedor"), QRectF(20, 0, 150, Linha)));
+    cabecalho.Componentes.append(Campo(DadosExtrato, QStringLiteral("Nome_Devedor"), QRectF(20, 0, 150, Linha)));
     cabecalho.Componentes.append(Texto(QStringLiteral("Optante do Simples Nacional:"), QRectF(175, 0, 50, Linha), true));
-    cabecalho.Componentes.append(Campo(Dados, QStringLiteral("Adepto_Simples"), QRectF(226, 0, 10, Linha)));
+    cabecalho.Componentes.append(Campo(DadosExtrato, QStringLiteral("Adepto_Simples"), QRectF(226, 0, 10, Linha)));
     for (const TColuna &c : colunas)
         cabecalho.Componentes.append(Texto(QString::fromUtf8(c.Titulo), QRectF(c.X, 1.5 * Linha, c.Largura, Linha), true,
                                            c.Direita ? direita : Qt::AlignLeft | Qt::AlignVCenter));
@@ -53,17 +52,17 @@ TrelDevedoresSimplesNac::TrelDevedoresSimplesNac(TConjuntoDados &extrato)
         const QString campo = QString::fromLatin1(c.Campo);
         const QRectF caixa(c.X, 0, c.Largura, Linha);
         if (campo == QLatin1String("Vl_Parcela"))
-            detalhe.Componentes.append(Moeda(Dados, campo, caixa));
+            detalhe.Componentes.append(Moeda(DadosExtrato, campo, caixa));
         else if (campo == QLatin1String("Vencimento"))
-            detalhe.Componentes.append(Campo(Dados, campo, caixa, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("dd/MM/yyyy")));
+            detalhe.Componentes.append(Campo(DadosExtrato, campo, caixa, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("dd/MM/yyyy")));
         else
-            detalhe.Componentes.append(Campo(Dados, campo, caixa, c.Direita ? direita : Qt::AlignLeft | Qt::AlignVCenter));
+            detalhe.Componentes.append(Campo(DadosExtrato, campo, caixa, c.Direita ? direita : Qt::AlignLeft | Qt::AlignVCenter));
     }
     FLayout.Bandas.append(detalhe);
 
     AdicionarMolduraPadrao(FLayout, FBase);
     FRelatorio = std::make_unique<TRelatorioLayout>(FLayout);
-    FRelatorio->AdicionarDados(Dados, &extrato);
+    FRelatorio->AdicionarDados(DadosExtrato, &extrato);
 }
 
 TrelDevedoresSimplesNac::~TrelDevedoresSimplesNac() = default;

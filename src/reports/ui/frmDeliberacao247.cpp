@@ -93,7 +93,7 @@ TfrmDeliberacao247::TfrmDeliberacao247(QWidget *pai)
     botoes->addWidget(btnGerar);
     botoes->addWidget(BTN_Fechar);
     layout->addLayout(botoes);
-    resize(560, 420);
+    resize(640, 420);
 
     connect(ckbTodos, &QCheckBox::toggled, this, [this](bool marcado) { ckbTodosClick(marcado); });
     connect(btnCaminho, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { btnCaminhoClick(); }, Titulo); });

@@ -232,6 +232,7 @@ void TfrmDevedoresSimplesNac::btnPesquisarClick()
         tbmExtrato->Gravar();
     }
     tbmExtrato->Primeiro();
+    grdExtrato->ExpandirTudo();
     if (tbmExtrato->Vazio())
         Dialogos().Mensagem(Atencao,
                             QStringLiteral("Não há dívidas para a ")
