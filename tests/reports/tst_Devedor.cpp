@@ -1,8 +1,15 @@
+#include "AmbienteTeste.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DadosTeste.h"
 #include "Devedor.h"
+#include "LeituraPdf.h"
+#include "RelatorioLayout.h"
+#include "relDevedoresSimplesNac.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +92,17 @@ TEST_P(Devedor, DividasPorSituacaoEAcordo)
     EXPECT_EQ(coletor.Dividas().Quantidade(), 8);
     coletor.getDividas(FPessoa, QString(), true);
     EXPECT_EQ(coletor.Dividas().Quantidade(), 8);
+
+    // The printed list names the debtor and the flag in its page header.
+    TrelDevedoresSimplesNac relatorio(coletor.Dividas());
+    const QString pdf = QDir(PastaImagensTeste()).filePath(QStringLiteral("devedores_simples_%1.pdf")
+                                                               .arg(Postgres() ? QStringLiteral("pg") : QStringLiteral("fb")));
+    QFile::remove(pdf);
+    relatorio.Relatorio().SalvarPDF(pdf);
+    const QString texto = TextoDoPdf(pdf);
+    for (const char *esperado : {"Relatório de Devedores Optantes pelo Simples Nacional", "Maria Coletada",
+                                 "Optante do Simples Nacional:", "INSC-5", "Vl. Parcela"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << texto.toStdString();
 }
 
 TEST_P(Devedor, ImpostoSobreServicosComOpcaoPeloSimples)
