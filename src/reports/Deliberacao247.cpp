@@ -29,16 +29,6 @@ const QString SemArquivo;
 // The blank field the court's files leave at the end of a TAB_RAF line.
 constexpr int BrancosFinaisRaf = 150;
 
-QDateTime InicioAno(int ano)
-{
-    return QDateTime(QDate(ano, 1, 1), QTime(0, 0, 0));
-}
-
-QDateTime FimAno(int ano)
-{
-    return QDateTime(QDate(ano, 12, 31), QTime(23, 59, 59));
-}
-
 QString TextoData(const QVariant &valor)
 {
     const QDate data = valor.toDate();
@@ -205,6 +195,16 @@ QList<TColunaAnexo> Colunas(std::initializer_list<std::pair<const char *, double
 } // namespace
 
 // ---- Small rules
+
+QDateTime InicioAno(int ano)
+{
+    return QDateTime(QDate(ano, 1, 1), QTime(0, 0, 0));
+}
+
+QDateTime FimAno(int ano)
+{
+    return QDateTime(QDate(ano, 12, 31), QTime(23, 59, 59));
+}
 
 const QStringList &ItensAnexos()
 {

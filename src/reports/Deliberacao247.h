@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,11 @@ class IControleProgresso;
 // files (and two fixed-width text files) into a folder the clerk chooses.
 // Nothing in the database changes.
 namespace Deliberacao247 {
+
+// The first and the last instant of a year, the bounds the annexes read
+// the year's dates between.
+QDateTime InicioAno(int ano);
+QDateTime FimAno(int ano);
 
 // The items of the option window's list, in order (annex 1 to 11); the text
 // of an item is also what a failure report names.

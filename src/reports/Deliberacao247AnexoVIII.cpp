@@ -59,9 +59,6 @@ int TipoCredito(const QString &tributo, const QString &modulo)
     return 0;
 }
 
-QDateTime Inicio(int ano) { return QDateTime(QDate(ano, 1, 1), QTime(0, 0, 0)); }
-QDateTime Fim(int ano) { return QDateTime(QDate(ano, 12, 31), QTime(23, 59, 59)); }
-
 // The paid-amounts base of a credit type.
 struct TBasePagamentos
 {
@@ -112,8 +109,8 @@ QHash<int, TBasePagamentos> BasePagamentos(int ano)
     TConsulta consulta(AliasPadrao);
     const auto preparar = [&](const QString &sql) {
         consulta.Preparar(sql);
-        consulta.Vincular(QStringLiteral("INICIO"), Inicio(ano));
-        consulta.Vincular(QStringLiteral("FIM"), Fim(ano));
+        consulta.Vincular(QStringLiteral("INICIO"), InicioAno(ano));
+        consulta.Vincular(QStringLiteral("FIM"), FimAno(ano));
     };
     // 1. Instalments shared among the debts of their carnê.
     preparar(QStringLiteral("select p.REFERENCIAL, p.VLR_PAGO, %1 from KOLT_PARCELAS p "
@@ -202,8 +199,8 @@ QList<TLinhaAnexoVIII> TRelDeliberacao247::LinhasAnexoVIII() const
                                      "from KOLT_EXECUCAO e join KOLT_LDIVIDA d on d.ID_EXECUCAO = e.ID_EXECUCAO "
                                      "left join ZEQ_TRIBUTOS t on t.TRIBUTO = d.D020 "
                                      "where e.DT_RETORNO_FORUM between :INICIO and :FIM"));
-    consulta.Vincular(QStringLiteral("INICIO"), Inicio(FCompetencia));
-    consulta.Vincular(QStringLiteral("FIM"), Fim(FCompetencia));
+    consulta.Vincular(QStringLiteral("INICIO"), InicioAno(FCompetencia));
+    consulta.Vincular(QStringLiteral("FIM"), FimAno(FCompetencia));
     consulta.Executar();
     struct TDividaExecucao { int Execucao; double Ajuizado; double Valor; int Tipo; };
     QList<TDividaExecucao> dividas;
@@ -229,8 +226,8 @@ QList<TLinhaAnexoVIII> TRelDeliberacao247::LinhasAnexoVIII() const
         "select d.D001, d.D020, coalesce(d.D009, 0) + coalesce(d.D034, 0) + coalesce(d.D035, 0) + coalesce(d.D036, 0), "
         "(select count(1) from UVE_OCORRENCIAS o where o.REF_ORIGEM = d.D000 and o.ID_TP_OCORRENCIA = 64) "
         "from KOLT_LDIVIDA d where d.D029 = 4 and d.D039 between :INICIO and :FIM"));
-    consulta.Vincular(QStringLiteral("INICIO"), Inicio(FCompetencia));
-    consulta.Vincular(QStringLiteral("FIM"), Fim(FCompetencia));
+    consulta.Vincular(QStringLiteral("INICIO"), InicioAno(FCompetencia));
+    consulta.Vincular(QStringLiteral("FIM"), FimAno(FCompetencia));
     consulta.Executar();
     while (consulta.Proximo()) {
         const int tipo = TipoCredito(consulta.Valor(1).toString(), consulta.Valor(0).toString());
