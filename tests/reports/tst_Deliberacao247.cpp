@@ -5,7 +5,9 @@
 #include "ControleProgresso.h"
 #include "DadosTeste.h"
 #include "Deliberacao247.h"
+#include "CatalogoBanco.h"
 #include "Info.h"
+#include "TabelasZEQ.h"
 #include "LeituraPdf.h"
 #include "Win1252.h"
 
@@ -301,6 +303,41 @@ TEST_P(Deliberacao247, AnexoIIIAnexoVEAnexoI)
         EXPECT_EQ(coluna(comMovimento, linha, 6), coluna(antes, linha, 6) + 1);
     }
     EXPECT_EQ(comMovimento[1], antes[1]); // b: not in the Simples
+}
+
+// Properties of the register: without an exemption or immunity of the year
+// (one that ended the year before counts here), exempt, immune.
+TEST_P(Deliberacao247, AnexoIVContaImoveisPorIsencao)
+{
+    // The exemptions are the common tax module's tables.
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("IPTU_ISENTO_IMUNE")))
+        TabelasZEQ::IsencoesImunidades();
+    Executar("insert into IPTU_ISENTO_IMUNE_TIPO (ID_ISENTO_IMUNE_TIPO, DESCRICAO, ISENTO_IMUNE, ATIVO) "
+             "values (900001, 'Isenção de teste', 0, 1)");
+    Executar("insert into IPTU_ISENTO_IMUNE_TIPO (ID_ISENTO_IMUNE_TIPO, DESCRICAO, ISENTO_IMUNE, ATIVO) "
+             "values (900002, 'Imunidade de teste', 1, 1)");
+    TRelDeliberacao247 rel(2021, FPasta->path());
+    const TTabelaAnexo antes = rel.AnexoIV();
+    const auto imovel = [](int referencial, const QVariant &tipo, const QDateTime &inicio) {
+        Executar("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I012) values (:REF, :INSC, 'S')",
+                 {{QStringLiteral("REF"), referencial}, {QStringLiteral("INSC"), QStringLiteral("IMV-%1").arg(referencial)}});
+        if (tipo.isNull())
+            return;
+        Executar("insert into IPTU_ISENTO_IMUNE (ID_ISENTO_IMUNE, ID_IMOVEL, ID_ISENTO_IMUNE_TIPO, DT_INICIO, ATIVO) "
+                 "values (:REF, :REF, :TIPO, :INICIO, 1)",
+                 {{QStringLiteral("REF"), referencial}, {QStringLiteral("TIPO"), tipo}, {QStringLiteral("INICIO"), inicio}});
+    };
+    imovel(900001, QVariant(), QDateTime());
+    imovel(900002, 900001, Data(2020, 5, 1));
+    imovel(900003, 900001, Data(2021, 5, 1));
+    imovel(900004, 900002, Data(2021, 12, 31));
+    const TTabelaAnexo depois = rel.AnexoIV();
+    const auto numero = [](const TTabelaAnexo &t, int linha) { return t.Linhas[linha][0].section(QLatin1Char(' '), 2, 2).toInt(); };
+    EXPECT_EQ(numero(depois, 0) - numero(antes, 0), 2);
+    EXPECT_EQ(numero(depois, 1) - numero(antes, 1), 1);
+    EXPECT_EQ(numero(depois, 2) - numero(antes, 2), 1);
+    EXPECT_TRUE(depois.Sumario[0][0].startsWith(QStringLiteral("d - %1 (nº)").arg(numero(depois, 0) + numero(depois, 1)
+                                                                                   + numero(depois, 2))));
 }
 
 TEST_P(Deliberacao247, AnexoVIIIInscritosAntesDaDataFixaEExecucoesPorTipo)
