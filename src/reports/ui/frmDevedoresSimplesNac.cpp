@@ -12,6 +12,7 @@
 #include "PaginasPreparadas.h"
 #include "PegarPessoa.h"
 #include "RelatorioLayout.h"
+#include "ResumoGrade.h"
 #include "relDevedoresSimplesNac.h"
 
 #include <QAction>
@@ -113,6 +114,7 @@ TfrmDevedoresSimplesNac::TfrmDevedoresSimplesNac(QWidget *pai)
         grdExtrato->setColumnHidden(tbmExtrato->IndiceCampo(QString::fromLatin1(oculta)), true);
     grdExtrato->DefinirPainelAgrupamento(true);
     grdExtrato->AgruparPorColuna(QStringLiteral("Nome_Devedor"));
+    grdExtrato->DefinirResumos({TResumoGrade{QStringLiteral("Vl_Parcela"), TTipoResumo::Soma, QStringLiteral(",0.00")}});
     auto *copiar = new QAction(QStringLiteral("Copiar"), grdExtrato);
     grdExtrato->setContextMenuPolicy(Qt::ActionsContextMenu);
     grdExtrato->addAction(copiar);
