@@ -85,6 +85,9 @@
 #include "frmEditorParametros.h"
 #include "PeticionamentoIntermediario.h"
 #include "IntermediariaPenhora.h"
+#include "DialogosQt.h"
+#include "F_Relatorio_Texto_Visualizar.h"
+#include "ImpressoraBrutaCups.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
 {
@@ -190,6 +193,10 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     RegistrarConsultaProcessoOnline();
     // The seizure lots' intermediate petitions: a stored draft of a profile.
     TFabrica<IPeticaoIntermediaria>::RegistrarChamada(&GerarPeticaoIntermediaria);
+    // Text reports print raw to the system's queues, and a text to read
+    // (a log of errors) opens in the raw text report viewer.
+    TFabrica<IImpressoraBruta>::Registrar([] { return std::make_unique<TImpressoraBrutaCups>(); });
+    TFabrica<IVisualizadorTextoRelatorio>::RegistrarChamada(&TF_Relatorio_Texto_Visualizar::Visualizar);
 }
 
 
@@ -261,6 +268,8 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IParametrosPeticao>(),
         FabricaNecessaria<IConsultaProcessoOnline>(),
         FabricaNecessaria<IPeticaoIntermediaria>(),
+        FabricaNecessaria<IImpressoraBruta>(),
+        FabricaNecessaria<IVisualizadorTextoRelatorio>(),
     };
 }
 

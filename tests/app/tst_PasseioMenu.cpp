@@ -385,6 +385,9 @@ TEST_P(PasseioMenu, CadaEntradaAbreSuaJanelaSemMensagemEFecha)
     // without any staff member it says so.
     Banco().Executar(QStringLiteral("insert into KOLT_PROCURADORES (ID_PROCURADOR, NOME, ATIVO, NR_OAB, UF_OAB) "
                                     "values (1, 'Procurador', 'S', '1', 'SP')"));
+    // The Simples Nacional debtors' search reads the services tax from its
+    // version 7 on; on a database without it it says so and closes.
+    Banco().Executar(QStringLiteral("insert into UVE_VERSOES (MODULO, VERSAO) values ('PONF', '7.000000')"));
     TDialogosTeste dialogos;
     TF_Principal &principal = Entrar();
     TVigiaDialogos vigia;

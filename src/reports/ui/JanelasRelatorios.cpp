@@ -9,6 +9,10 @@
 #include "F_ZeqRelUsuario.h"
 #include "frmRelInscricaoDivida.h"
 
+#include "F_Principal.h"
+#include "frmDeliberacao247.h"
+#include "frmDevedoresSimplesNac.h"
+
 void RegistrarJanelasRelatorios()
 {
     RegistrarJanela(QStringLiteral("TfrmRelLevantamentoDebitos"),
@@ -22,4 +26,10 @@ void RegistrarJanelasRelatorios()
     RegistrarJanela(QStringLiteral("TF_ZeqRelUsuario"), [](QWidget *dono) { return new TF_ZeqRelUsuario(dono); });
     RegistrarJanela(QStringLiteral("TfrmRelInscricaoDivida"),
                     [](QWidget *dono) { return new TfrmRelInscricaoDivida(dono); });
+
+    // The audit court's annexes and the Simples Nacional debtors.
+    RegistrarJanela(QStringLiteral("TfrmDeliberacao247"), [](QWidget *dono) { return new TfrmDeliberacao247(dono); });
+    TFabrica<IPrepararDeliberacao247>::RegistrarChamada(&TfrmDeliberacao247::AlteraTagForm);
+    RegistrarJanela(QStringLiteral("TfrmDevedoresSimplesNac"),
+                    [](QWidget *dono) { return new TfrmDevedoresSimplesNac(dono); });
 }

@@ -218,5 +218,9 @@ std::unique_ptr<QDialog> CriarVisualizadorTexto(const QString &titulo, const QSt
 
 void TDialogosQt::VisualizarTexto(const QString &titulo, const QStringList &linhas)
 {
+    if (TFabrica<IVisualizadorTextoRelatorio>::Registrada()) {
+        TFabrica<IVisualizadorTextoRelatorio>::Criar()->Executar(titulo, linhas);
+        return;
+    }
     CriarVisualizadorTexto(titulo, linhas, QApplication::activeWindow())->exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dialogos.h"
+#include "Fabricas.h"
 
 #include <memory>
 
@@ -40,6 +41,13 @@ public:
     void MostrarRecusas(const QList<TRecusaLote> &recusas, const QString &titulo) override;
 
     void VisualizarTexto(const QString &titulo, const QStringList &linhas) override;
+};
+
+// The report viewer VisualizarTexto opens while one is registered (the raw
+// text report viewer, which prints and saves the lines); else the plain
+// window below.
+class IVisualizadorTextoRelatorio : public IChamada<void(const QString &titulo, const QStringList &linhas)>
+{
 };
 
 // The plain read-only window of VisualizarTexto: the lines, captioned with
