@@ -145,6 +145,11 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
         indices_Colunas(QStringLiteral("KOLT_EXECUCAO_IX15"), QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ID_MESTRE")),
         indices_Colunas(QStringLiteral("KOLT_EXECUCAO_IX16"), QStringLiteral("KOLT_EXECUCAO"),
                         QStringLiteral("ID_PROCURADOR")),
+        // The processes of an agreement's carnê: posting an instalment,
+        // cancelling or writing an agreement and its court costs look them
+        // up by the carnê, once per agreement of a batch.
+        indices_Colunas(QStringLiteral("KOLT_EXECUCAO_IX20"), QStringLiteral("KOLT_EXECUCAO"),
+                        QStringLiteral("ID_CARNE")),
         // The next process, administrative number and court cost, read at
         // every process pre-filing makes: Firebird finds a highest number by
         // a descending walk only; PostgreSQL walks the keys backwards.

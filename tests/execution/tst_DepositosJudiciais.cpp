@@ -777,6 +777,37 @@ TEST_P(CancelamentoAcordos, FormulaDeCancelamentoEProcedimento)
     EXPECT_DOUBLE_EQ(D038(a.Dividas.first()), 0.6);
 }
 
+// Court costs spread over the carnê's instalments: the cancellation writes
+// the share paid on the costs of the carnê's process and of a process its
+// history names, launched up to the carnê's creation; later costs and costs
+// paid whole stay as they were.
+TEST_P(CancelamentoAcordos, CustasRateadasDosProcessosDoCarne)
+{
+    const TAcordo a = Acordo(4, 12, 3, 0);
+    Banco().Executar(QStringLiteral("update KOLT_CARNES set TRAM = 3 where REFERENCIAL = %1").arg(a.Carne));
+    const int outro = Processo(1);
+    Banco().Executar(QStringLiteral("insert into KOLT_ACORDOS_HISTORICO (REF_ACORDO, REF_DIVIDA, DATA, USUARIO, ID_EXECUCAO) "
+                                    "values (%1, %2, '2022-01-01', 1, %3)")
+                         .arg(a.Carne)
+                         .arg(a.Dividas.first())
+                         .arg(outro));
+    const int motivo = dados->MotivoTramitacao(QStringLiteral("Citação"), QStringLiteral("S"), 20.00, 22);
+    const int doCarne = dados->Tramitacao(a.Processo, motivo, 20.00, QDate(2021, 6, 1));
+    const int doHistorico = dados->Tramitacao(outro, motivo, 20.00, QDate(2021, 7, 1));
+    const int depois = dados->Tramitacao(a.Processo, motivo, 20.00, QDate(2022, 3, 1));
+    const int paga = dados->Tramitacao(outro, motivo, 20.00, QDate(2021, 8, 1));
+    Banco().Executar(QStringLiteral("update KOLT_EXECUCAO_TRAMITACAO set FRACAO_PAGA = 1 where ID_TRAMITACAO = %1").arg(paga));
+    Cancelar(a.Carne, true);
+    const auto fracao = [&](int tramitacao) {
+        return Real(QStringLiteral("select coalesce(FRACAO_PAGA, 0) from KOLT_EXECUCAO_TRAMITACAO where ID_TRAMITACAO = %1")
+                        .arg(tramitacao));
+    };
+    EXPECT_DOUBLE_EQ(fracao(doCarne), 0.25);
+    EXPECT_DOUBLE_EQ(fracao(doHistorico), 0.25);
+    EXPECT_DOUBLE_EQ(fracao(depois), 0.0);
+    EXPECT_DOUBLE_EQ(fracao(paga), 1.0);
+}
+
 // Inactivating a deposit takes its share out of the debts; the check
 // refuses a group with a process in agreement.
 TEST_P(DepositosJudiciais, InativacaoRefazAsFracoes)

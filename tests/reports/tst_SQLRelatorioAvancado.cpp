@@ -79,7 +79,7 @@ protected:
         escolha.Carnes = CriarCamposCarne();
         escolha.Parcelas = CriarCamposParcela();
         escolha.Adicionais = CriarCamposExecucao();
-        escolha.Tributos = TributosDoModulo(AliasPadrao, QStringLiteral("KOLT"));
+        escolha.Tributos = TributosDoRelatorio(AliasPadrao, QStringLiteral("KOLT"));
         if (soAsTres)
             escolha.Condicao = QStringLiteral("A.D000 in (%1, %2, %3)").arg(Dividas.at(0)).arg(Dividas.at(1)).arg(Dividas.at(2));
         return escolha;

@@ -625,17 +625,24 @@ void dj_TramitacoesCarne(int carne, double fracao, const QDateTime &de, const QD
 {
     const QDateTime inicio = std::min(de, ate);
     const QDateTime fim = std::max(de, ate);
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("update KOLT_EXECUCAO_TRAMITACAO set FRACAO_PAGA = :FRACAO "
-                               "where coalesce(FRACAO_PAGA, 0) <> 1 and DT_LANCAMENTO between :INICIO and :FIM "
-                               "and (ID_EXECUCAO in (select E.ID_EXECUCAO from KOLT_EXECUCAO E where E.ID_CARNE = :CARNE) "
-                               "or ID_EXECUCAO in (select H.ID_EXECUCAO from KOLT_ACORDOS_HISTORICO H "
-                               "where H.REF_ACORDO = :HISTORICO))"),
-                {{QStringLiteral("FRACAO"), fracao},
-                 {QStringLiteral("INICIO"), inicio.isValid() ? inicio : QDateTime(QDate(1899, 12, 30), QTime(0, 0))},
-                 {QStringLiteral("FIM"), fim},
-                 {QStringLiteral("CARNE"), carne},
-                 {QStringLiteral("HISTORICO"), carne}});
+    // The processes first, then their rows by the process: one condition
+    // over both lists of processes would walk every court-cost row of the
+    // database for each carnê.
+    const QList<int> execucoes = InteirosSQL(
+        AliasPadrao,
+        QStringLiteral("select E.ID_EXECUCAO from KOLT_EXECUCAO E where E.ID_CARNE = :CARNE "
+                       "union select H.ID_EXECUCAO from KOLT_ACORDOS_HISTORICO H "
+                       "where H.REF_ACORDO = :HISTORICO and H.ID_EXECUCAO is not null"),
+        {{QStringLiteral("CARNE"), carne}, {QStringLiteral("HISTORICO"), carne}});
+    for (const int execucao : execucoes)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_EXECUCAO_TRAMITACAO set FRACAO_PAGA = :FRACAO "
+                                   "where ID_EXECUCAO = :EXECUCAO and coalesce(FRACAO_PAGA, 0) <> 1 "
+                                   "and DT_LANCAMENTO between :INICIO and :FIM"),
+                    {{QStringLiteral("FRACAO"), fracao},
+                     {QStringLiteral("EXECUCAO"), execucao},
+                     {QStringLiteral("INICIO"), inicio.isValid() ? inicio : QDateTime(QDate(1899, 12, 30), QTime(0, 0))},
+                     {QStringLiteral("FIM"), fim}});
 }
 
 // The court-cost rows of the process launched up to a date, not fully

@@ -163,7 +163,7 @@ QString Escrever(QList<TItem> &itens)
 
 } // namespace relava
 
-QList<TTributoRelatorio> TributosDoModulo(const QString &conexao, const QString &modulo)
+QList<TTributoRelatorio> TributosDoRelatorio(const QString &conexao, const QString &modulo)
 {
     TConsulta c(conexao);
     c.Preparar(QStringLiteral("select TRIBUTO, DESCRICAO from zeq_tributos where modulo = :modulo order by tributo"));

@@ -58,7 +58,7 @@ struct TEscolhaRelatorioAvancado
 
 // The module's tributes by code and its active accounts of the competence
 // by type and number, none marked.
-QList<TTributoRelatorio> TributosDoModulo(const QString &conexao, const QString &modulo);
+QList<TTributoRelatorio> TributosDoRelatorio(const QString &conexao, const QString &modulo);
 QList<TContaRelatorio> ContasDoModulo(const QString &conexao, const QString &modulo, const QString &competencia);
 
 // The result field of an account: "C_" + its name without accents, every

@@ -97,7 +97,7 @@ TF_ZeqRelUsuario::TF_ZeqRelUsuario(QWidget *pai)
     FEscolha.Modulo = Info.Modulo;
     FEscolha.Competencia = Info.Competencia;
     FEscolha.TabelaPrincipal = relava_jan::Tabela;
-    FEscolha.Tributos = TributosDoModulo(AliasPadrao, Info.Modulo);
+    FEscolha.Tributos = TributosDoRelatorio(AliasPadrao, Info.Modulo);
     FEscolha.Contas = ContasDoModulo(AliasPadrao, Info.Modulo, Info.Competencia);
     FEscolha.Carnes = CriarCamposCarne();
     FEscolha.Parcelas = CriarCamposParcela();
