@@ -230,16 +230,8 @@ TMensagemEmail TEnvioEmail::Mensagem(const TLayout &layout, const TRegistroEmail
     return mensagem;
 }
 
-bool TEnvioEmail::Enviar(const std::optional<qint64> &chave, const TChavesEnvioEmail &chaves)
+TEnvioEmail::TLayout TEnvioEmail::LerLayout() const
 {
-    FEnviadas = 0;
-    // The password first: a secret that does not open sends nothing.
-    const TConfiguracaoSmtp configuracao = ConfiguracaoSmtp();
-    if (!EnderecoEmailValido(FServidor.Login))
-        throw ERecusa(TituloEnvio, QStringLiteral("O usuário \"%1\" do servidor de e-mail não é um endereço de "
-                                                  "e-mail válido para remetente.")
-                                       .arg(FServidor.Login));
-
     TLayout layout;
     {
         TConsulta consulta(AliasPadrao);
@@ -282,50 +274,79 @@ bool TEnvioEmail::Enviar(const std::optional<qint64> &chave, const TChavesEnvioE
         throw ERecusa(TituloEnvio, QStringLiteral("A fonte de dados do layout de e-mail não tem o campo chave e o "
                                                   "campo de e-mail marcados."));
 
+    return layout;
+}
+
+TLinhasEnvioEmail TEnvioEmail::LerLinhas(const TChavesEnvioEmail &chaves) const
+{
+    return LerLinhas(LerLayout(), std::nullopt, chaves);
+}
+
+TLinhasEnvioEmail TEnvioEmail::LerLinhas(const TLayout &layout, const std::optional<qint64> &chave,
+                                         const TChavesEnvioEmail &chaves) const
+{
+    // The rows: the source's select with its own condition and the keys.
+    const QString coluna = QStringLiteral("a.") + NomeSQL(layout.CampoChave);
+    const auto sentenca = [&](const QString &condicao) {
+        QString sql = QStringLiteral("select ") + layout.SqlSelect;
+        QStringList condicoes;
+        if (!layout.SqlWhere.isEmpty())
+            condicoes.append(QLatin1Char('(') + layout.SqlWhere + QLatin1Char(')'));
+        if (!condicao.isEmpty())
+            condicoes.append(condicao);
+        if (!condicoes.isEmpty())
+            sql += QStringLiteral("\nwhere ") + condicoes.join(QStringLiteral("\nand "));
+        return sql;
+    };
+    TLinhasEnvioEmail lidas;
+    {
+        TExecutorSQL executor(AliasPadrao, TModoSQL::SomenteLeitura);
+        executor.ManterLeituras(true);
+        const auto ler = [&](const QString &condicao, const QHash<QString, QVariant> &valores) {
+            TResultadoSQL resultado = executor.Executar(sentenca(condicao), valores);
+            lidas.Colunas = resultado.Colunas;
+            lidas.Linhas += std::move(resultado.Linhas);
+        };
+        if (chave) {
+            ler(coluna + QStringLiteral(" = :KOLT_CHAVE"), {{QStringLiteral("KOLT_CHAVE"), *chave}});
+        } else if (chaves.Todas) {
+            ler(QString(), {});
+        } else {
+            for (qsizetype inicio = 0; inicio < chaves.Chaves.size(); inicio += env_ChavesPorSentenca) {
+                QVariantList lote;
+                for (qint64 valor : chaves.Chaves.mid(inicio, env_ChavesPorSentenca))
+                    lote.append(valor);
+                TValoresSQL valores;
+                const QString condicao = CondicaoEmLista(coluna, lote, QStringLiteral("KOLT_CHAVE"), valores);
+                QHash<QString, QVariant> porNome;
+                for (const auto &[nome, valor] : std::as_const(valores))
+                    porNome.insert(nome, valor);
+                ler(condicao, porNome);
+            }
+        }
+        executor.EncerrarLeituras();
+    }
+    return lidas;
+}
+
+bool TEnvioEmail::Enviar(const std::optional<qint64> &chave, const TChavesEnvioEmail &chaves)
+{
+    FEnviadas = 0;
+    // The password first: a secret that does not open sends nothing.
+    const TConfiguracaoSmtp configuracao = ConfiguracaoSmtp();
+    if (!EnderecoEmailValido(FServidor.Login))
+        throw ERecusa(TituloEnvio, QStringLiteral("O usuário \"%1\" do servidor de e-mail não é um endereço de "
+                                                  "e-mail válido para remetente.")
+                                       .arg(FServidor.Login));
+
+    const TLayout layout = LerLayout();
+
     QString endereco;
     try {
-        // The rows: the source's select with its own condition and the keys.
-        const QString coluna = QStringLiteral("a.") + NomeSQL(layout.CampoChave);
-        const auto sentenca = [&](const QString &condicao) {
-            QString sql = QStringLiteral("select ") + layout.SqlSelect;
-            QStringList condicoes;
-            if (!layout.SqlWhere.isEmpty())
-                condicoes.append(QLatin1Char('(') + layout.SqlWhere + QLatin1Char(')'));
-            if (!condicao.isEmpty())
-                condicoes.append(condicao);
-            if (!condicoes.isEmpty())
-                sql += QStringLiteral("\nwhere ") + condicoes.join(QStringLiteral("\nand "));
-            return sql;
-        };
+        const TLinhasEnvioEmail lidas = LerLinhas(layout, chave, chaves);
+        const QList<QVariantList> &linhas = lidas.Linhas;
         TRegistroEmail registro;
-        QList<QVariantList> linhas;
-        {
-            TExecutorSQL executor(AliasPadrao, TModoSQL::SomenteLeitura);
-            executor.ManterLeituras(true);
-            const auto ler = [&](const QString &condicao, const QHash<QString, QVariant> &valores) {
-                TResultadoSQL resultado = executor.Executar(sentenca(condicao), valores);
-                registro.Colunas = resultado.Colunas;
-                linhas += std::move(resultado.Linhas);
-            };
-            if (chave) {
-                ler(coluna + QStringLiteral(" = :KOLT_CHAVE"), {{QStringLiteral("KOLT_CHAVE"), *chave}});
-            } else if (chaves.Todas) {
-                ler(QString(), {});
-            } else {
-                for (qsizetype inicio = 0; inicio < chaves.Chaves.size(); inicio += env_ChavesPorSentenca) {
-                    QVariantList lote;
-                    for (qint64 valor : chaves.Chaves.mid(inicio, env_ChavesPorSentenca))
-                        lote.append(valor);
-                    TValoresSQL valores;
-                    const QString condicao = CondicaoEmLista(coluna, lote, QStringLiteral("KOLT_CHAVE"), valores);
-                    QHash<QString, QVariant> porNome;
-                    for (const auto &[nome, valor] : std::as_const(valores))
-                        porNome.insert(nome, valor);
-                    ler(condicao, porNome);
-                }
-            }
-            executor.EncerrarLeituras();
-        }
+        registro.Colunas = lidas.Colunas;
         if (linhas.isEmpty())
             return false;
         const int colunaEmail = registro.Indice(layout.CampoEmail);

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 #include <optional>
 
@@ -69,6 +71,13 @@ struct TChavesEnvioEmail
     static TChavesEnvioEmail Lista(QList<qint64> chaves) { return {false, std::move(chaves)}; }
 };
 
+// The rows of a source a sending reaches: the select's columns and values.
+struct TLinhasEnvioEmail
+{
+    QStringList Colunas;
+    QList<QVariantList> Linhas;
+};
+
 // The sending of an e-mail layout to the rows of its data source: one
 // message per row, each merged with its row, over one connection.
 //
@@ -108,6 +117,10 @@ public:
     // False when no row was selected.
     bool EnviarLista(const TChavesEnvioEmail &chaves);
 
+    // The rows the keys select from the layout's source, read as the
+    // sending reads them (one read-only transaction, the keys bound).
+    TLinhasEnvioEmail LerLinhas(const TChavesEnvioEmail &chaves) const;
+
     // Messages accepted by the server in the last sending.
     int Enviadas() const { return FEnviadas; }
 
@@ -120,6 +133,9 @@ private:
     struct TLayout;
 
     bool Enviar(const std::optional<qint64> &chave, const TChavesEnvioEmail &chaves);
+    TLayout LerLayout() const;
+    TLinhasEnvioEmail LerLinhas(const TLayout &layout, const std::optional<qint64> &chave,
+                                const TChavesEnvioEmail &chaves) const;
     TConfiguracaoSmtp ConfiguracaoSmtp() const;
     TMensagemEmail Mensagem(const TLayout &layout, const TRegistroEmail &registro,
                             const TParametrosEmail &parametros, const QStringList &destinatarios) const;

@@ -1,5 +1,6 @@
 #include "EnvioEmailTeste.h"
 
+#include "AutoridadeTeste.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Criptografia.h"
@@ -103,10 +104,12 @@ void TesteEnvioEmail::Layout(int id, const QString &nome, const QString &corpo)
                  {QStringLiteral("R"), ParaWin1252(corpo)}});
 }
 
-TServidorSmtpTeste::TConfiguracao TesteEnvioEmail::ConfiguracaoDupla(TServidorSmtpTeste::TModo modo) const
+TServidorSmtpTeste::TConfiguracao TesteEnvioEmail::ConfiguracaoDupla(TServidorSmtpTeste::TModo modo, bool confiavel) const
 {
     TServidorSmtpTeste::TConfiguracao configuracao;
     configuracao.Modo = modo;
+    configuracao.Certificado = TAutoridadeTeste::Instancia().CertificadoServidor(confiavel);
+    configuracao.Chave = TAutoridadeTeste::Instancia().ChaveServidor(confiavel);
     configuracao.Usuario = Usuario();
     configuracao.Senha = Senha();
     return configuracao;

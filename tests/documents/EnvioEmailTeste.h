@@ -35,7 +35,9 @@ protected:
     // Writes a layout of source 1.
     void Layout(int id, const QString &nome, const QString &corpo);
 
-    TServidorSmtpTeste::TConfiguracao ConfiguracaoDupla(TServidorSmtpTeste::TModo modo) const;
+    // The double's settings for this user, with a server certificate of
+    // the test authority, trusted or not.
+    TServidorSmtpTeste::TConfiguracao ConfiguracaoDupla(TServidorSmtpTeste::TModo modo, bool confiavel = true) const;
 
 private:
     std::unique_ptr<QTemporaryDir> FPasta;

@@ -312,9 +312,7 @@ TEST_P(EnvioEmail, TlsImplicitoEExplicitoVerificamOServidor)
     // A certificate nobody trusts is refused, and so is a server that does
     // not offer the switch to TLS; the password never goes.
     for (const Caso caso : {Caso{TModo::TlsImediato, 0}, Caso{TModo::StartTls, 1}}) {
-        TServidorSmtpTeste::TConfiguracao configuracao = ConfiguracaoDupla(caso.modo);
-        configuracao.CertificadoConfiavel = false;
-        TServidorSmtpTeste dupla(configuracao);
+        TServidorSmtpTeste dupla(ConfiguracaoDupla(caso.modo, false));
         Banco().Executar(QStringLiteral("delete from ROJ_SERVIDOR_EMAIL"));
         Servidor(1, dupla.Porta(), 1, caso.usarTls);
         const QString recusa = ete_Recusa([&] { Envio().EnviarIndividual(1); });

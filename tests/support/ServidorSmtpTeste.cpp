@@ -1,6 +1,5 @@
 #include "ServidorSmtpTeste.h"
 
-#include "AutoridadeTeste.h"
 #include "ServidorTlsTeste.h"
 
 #include <QHash>
@@ -254,11 +253,9 @@ public:
 protected:
     void run() override
     {
-        const TAutoridadeTeste &autoridade = TAutoridadeTeste::Instancia();
-        const bool confiavel = FEstado->Configuracao.CertificadoConfiavel;
         // The protocol outlives the listener and its connections.
         smtpt_Protocolo protocolo(FEstado);
-        TServidorTlsTeste servidor(autoridade.CertificadoServidor(confiavel), autoridade.ChaveServidor(confiavel),
+        TServidorTlsTeste servidor(FEstado->Configuracao.Certificado, FEstado->Configuracao.Chave,
                                    FEstado->Configuracao.Modo == TModo::TlsImediato
                                        ? TServidorTlsTeste::TModo::Imediato
                                        : TServidorTlsTeste::TModo::AposStartTls);
@@ -279,8 +276,6 @@ TServidorSmtpTeste::TServidorSmtpTeste(TConfiguracao configuracao)
     : FEstado(std::make_shared<TEstado>())
 {
     FEstado->Configuracao = std::move(configuracao);
-    // The authority is made on the caller's thread, once per process.
-    TAutoridadeTeste::Instancia();
     FLinha = std::make_unique<TLinha>(FEstado);
     FLinha->start();
     FLinha->Pronto.acquire();

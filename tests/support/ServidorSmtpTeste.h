@@ -4,6 +4,8 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QStringList>
 
 #include <memory>
@@ -11,8 +13,8 @@
 // A local SMTP double on 127.0.0.1 for the sending tests, run in a thread
 // of its own (libcurl's client waits on the caller's thread). It speaks
 // plain SMTP, STARTTLS (the greeting plain, AUTH offered only after the
-// switch) or TLS from the first byte, with a server certificate of the test
-// authority (TAutoridadeTeste), trusted or not. It takes AUTH PLAIN and
+// switch) or TLS from the first byte, with the server certificate it is
+// given (the tests give one of TAutoridadeTeste's). It takes AUTH PLAIN and
 // LOGIN for the one user it knows, refuses the recipients it is told to,
 // and keeps every envelope and message it accepted.
 class TServidorSmtpTeste
@@ -23,7 +25,9 @@ public:
     struct TConfiguracao
     {
         TModo Modo = TModo::Simples;
-        bool CertificadoConfiavel = true;
+        // For TLS: the server's certificate and key.
+        QSslCertificate Certificado;
+        QSslKey Chave;
         // Empty: no authentication asked.
         QString Usuario;
         QString Senha;
