@@ -4,10 +4,12 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "EnvioEmail.h"
+#include "FuncoesArquivos.h"
 #include "LeituraMime.h"
 #include "Win1252.h"
 
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QMutex>
 #include <QMutexLocker>
@@ -83,6 +85,8 @@ TEST_P(EnvioEmail, UmaMensagemPorLinhaComOLayoutMescladoEmMime)
     ASSERT_EQ(mensagens.size(), 3);
     EXPECT_EQ(envio.Enviadas(), 3);
     EXPECT_EQ(dupla.Conexoes(), 1);
+    // The first message as it came, for a person to open in a mail reader.
+    GravarArquivoInteiro(QDir(PastaImagensTeste()).filePath(QStringLiteral("EnvioEmail.eml")), mensagens.first().Dados);
     const QStringList enderecos = {"ana@kolt.test", "bruno@kolt.test", "davi@kolt.test"};
     const QStringList nomes = {"Ana Conceição", "Bruno", "Davi"};
     for (int i = 0; i < mensagens.size(); ++i) {
@@ -102,6 +106,8 @@ TEST_P(EnvioEmail, UmaMensagemPorLinhaComOLayoutMescladoEmMime)
         EXPECT_FALSE(mensagem.TemCabecalho("bcc"));
         EXPECT_EQ(DecodificarCabecalho(mensagem.Cabecalho("from")), QStringLiteral("%1 <%2>").arg(NomeCliente(), Usuario()));
         EXPECT_EQ(mensagem.Tipo(), "multipart/mixed");
+        EXPECT_EQ(recebida.Dados.count("MIME-Version"), 1);
+        EXPECT_TRUE(mensagem.TemCabecalho("date"));
 
         // The related part: the HTML, then both pictures by content id.
         ASSERT_EQ(mensagem.Partes.size(), 3);
