@@ -1,7 +1,9 @@
 #include "EnvioEmailTeste.h"
 
 #include "AmbienteTeste.h"
+#include "ControleProgressoJanela.h"
 #include "DialogosTeste.h"
+#include "Progresso.h"
 #include "JanelaModalTeste.h"
 #include "frmEnvioEmail.h"
 
@@ -105,6 +107,20 @@ TEST_P(frmEnvioEmail, SemServidorAvisa)
     EXPECT_EQ(dialogos.mensagens.first().titulo, QStringLiteral("Envio de E-mail"));
     EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("Não há servidor de e-mail cadastrado!"));
     EXPECT_EQ(dialogos.mensagens.first().icone, IDialogos::TIcone::Aviso);
+}
+
+// The sending's progress: the "Processando..." window without "&Cancelar".
+TEST(ProgressoEnvioEmail, SemCancelar)
+{
+    TControleProgressoJanela progresso(nullptr, QStringLiteral("Envio de E-mail"));
+    progresso.OcultarCancelar();
+    progresso.InitProgress(3, QStringLiteral("Enviando e-mails..."), true);
+    progresso.UpdateProgress(QStringLiteral("ana@kolt.test"));
+    ASSERT_NE(progresso.Janela(), nullptr);
+    EXPECT_FALSE(progresso.Janela()->Cancelar->isVisible());
+    EXPECT_FALSE(progresso.ParadaSolicitada());
+    progresso.Janela()->grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("ProgressoEnvioEmail.png")));
+    progresso.EndProgress();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, frmEnvioEmail, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
