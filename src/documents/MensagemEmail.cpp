@@ -40,8 +40,9 @@ QString TextoCabecalhoEmail(const QString &texto)
         ascii = ascii && c.unicode() < 0x80;
     if (ascii)
         return limpo;
-    // Encoded words of at most 45 bytes of UTF-8 (60 of Base64), never
-    // splitting a character; one per folded line.
+    // Encoded words of at most 39 bytes of UTF-8 (52 of Base64), never
+    // splitting a character; one per folded line, so that even the first,
+    // after the header's name, stays within 78 characters.
     QStringList palavras;
     QByteArray pedaco;
     for (qsizetype i = 0; i < limpo.size(); ++i) {
@@ -49,7 +50,7 @@ QString TextoCabecalhoEmail(const QString &texto)
         if (limpo.at(i).isHighSurrogate() && fim < limpo.size())
             ++fim;
         const QByteArray caractere = limpo.mid(i, fim - i).toUtf8();
-        if (pedaco.size() + caractere.size() > 45) {
+        if (pedaco.size() + caractere.size() > 39) {
             palavras.append(QStringLiteral("=?UTF-8?B?%1?=").arg(QString::fromLatin1(pedaco.toBase64())));
             pedaco.clear();
         }

@@ -47,7 +47,7 @@ bool EnderecoEmailValido(const QString &endereco);
 
 // A header text: control characters become blanks; a text beyond ASCII is
 // written as RFC 2047 encoded words (UTF-8, Base64), folded so that no
-// line of the header grows past 76 characters.
+// line of the header grows past 78 characters.
 QString TextoCabecalhoEmail(const QString &texto);
 
 // The MIME type of an attachment, from its file name's extension;

@@ -174,6 +174,35 @@ TEST_P(EnvioEmail, UmRegistroEEnderecosInvalidos)
     EXPECT_EQ(dupla.Mensagens().size(), 2);
 }
 
+TEST_P(EnvioEmail, AssuntoENomeComQuebrasNaoAbremCabecalhos)
+{
+    TServidorSmtpTeste dupla(ConfiguracaoDupla(TModo::Simples));
+    Servidor(1, dupla.Porta());
+    const QString longo = QString(30, u'x') + QStringLiteral(" ação é çãõ ") + QString(90, u'y');
+    Banco().Executar(QStringLiteral("update ROJ_EMAIL_LAYOUT set ASSUNTO = 'Aviso' || %1(13) || %1(10) || "
+                                    "'Bcc: intruso@kolt.test'")
+                         .arg(Postgres() ? QStringLiteral("chr") : QStringLiteral("ascii_char")));
+    Info.Cliente.ClienteExtenso = QStringLiteral("Prefeitura\r\nBcc: outro@kolt.test \"X\"");
+    EXPECT_TRUE(Envio().EnviarIndividual(2));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update ROJ_EMAIL_LAYOUT set ASSUNTO = :A"), {{QStringLiteral("A"), longo}});
+    EXPECT_TRUE(Envio().EnviarIndividual(2));
+
+    ASSERT_EQ(dupla.Mensagens().size(), 2);
+    for (const TServidorSmtpTeste::TMensagem &recebida : dupla.Mensagens()) {
+        EXPECT_EQ(recebida.Destinatarios.size(), 3);
+        const TParteMime mensagem = LerMime(recebida.Dados);
+        EXPECT_FALSE(mensagem.TemCabecalho("bcc"));
+        // The subject and the sender are folded within 78 characters a line.
+        const QByteArray cabecalhos = recebida.Dados.left(recebida.Dados.indexOf("\r\n\r\n"));
+        for (const QByteArray &linha : cabecalhos.split('\n'))
+            if (!linha.startsWith("Content-Type"))
+                EXPECT_LE(linha.trimmed().size(), 78) << linha.constData();
+    }
+    EXPECT_EQ(DecodificarCabecalho(LerMime(dupla.Mensagens().first().Dados).Cabecalho("subject")),
+              QStringLiteral("Aviso  Bcc: intruso@kolt.test"));
+    EXPECT_EQ(DecodificarCabecalho(LerMime(dupla.Mensagens().last().Dados).Cabecalho("subject")), longo);
+}
+
 TEST_P(EnvioEmail, RecusaNaTerceiraLinhaParaOEnvio)
 {
     TServidorSmtpTeste::TConfiguracao configuracao = ConfiguracaoDupla(TModo::Simples);
