@@ -2,6 +2,7 @@
 
 #include "Progresso.h"
 
+#include <QPushButton>
 #include <QString>
 
 #include <utility>
@@ -24,6 +25,8 @@ void TControleProgressoJanela::InitProgress(int maximo, const QString &texto, bo
         FJanela = new TProgresso(FDono);
         if (!FPergunta.Texto.isEmpty())
             FJanela->DefinirPergunta(FPergunta.Titulo, FPergunta.Texto);
+        if (FSemCancelar)
+            FJanela->Cancelar->hide();
     }
     FJanela->Texto(FTitulo, texto);
     FJanela->Maximo(maximo);

@@ -31,6 +31,10 @@ public:
     void EndProgress() override;
     bool ParadaSolicitada() const override;
 
+    // A run that cannot stop between items (one that writes nothing and
+    // ends at its first failure) shows the window without "&Cancelar".
+    void OcultarCancelar() { FSemCancelar = true; }
+
     // The window while the batch runs; null before and after.
     TProgresso *Janela() const;
 
@@ -39,4 +43,5 @@ private:
     QString FTitulo;
     TPerguntaParada FPergunta;
     QPointer<TProgresso> FJanela;
+    bool FSemCancelar = false;
 };
