@@ -68,6 +68,7 @@
 #include "PaginaWeb.h"
 #include "PaginaWebEngine.h"
 #include "PaginasDicionario.h"
+#include "PaginaPartesProcesso.h"
 #include "PartesProcesso.h"
 #include "PegarImovel.h"
 #include "PegarLivro.h"
@@ -85,6 +86,7 @@
 #include "frmEditorParametros.h"
 #include "PeticionamentoIntermediario.h"
 #include "IntermediariaPenhora.h"
+#include "JanelasPeticionamento.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
 {
@@ -190,6 +192,9 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     RegistrarConsultaProcessoOnline();
     // The seizure lots' intermediate petitions: a stored draft of a profile.
     TFabrica<IPeticaoIntermediaria>::RegistrarChamada(&GerarPeticaoIntermediaria);
+    // The process window's intermediate petitions, loose petitions,
+    // reminders and timeline.
+    RegistrarPeticionamentoIntermediario();
 }
 
 
@@ -212,6 +217,7 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasRelatorios();
     RegistrarJanelasTroca();
     RegistrarJanelaConfigEnvioAjuizamento();
+    RegistrarJanelaPerfisPeticionamento();
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()
@@ -261,6 +267,10 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IParametrosPeticao>(),
         FabricaNecessaria<IConsultaProcessoOnline>(),
         FabricaNecessaria<IPeticaoIntermediaria>(),
+        FabricaNecessaria<IPeticionamentoIntermediario>(),
+        FabricaNecessaria<IPeticaoAvulsa>(),
+        FabricaNecessaria<ILembreteProcessos>(),
+        FabricaNecessaria<ITimelineExecucao>(),
     };
 }
 

@@ -954,6 +954,8 @@ void TfrmNovoPeticionamentoIntermediario::VisualizarArquivo()
 
 void TfrmNovoPeticionamentoIntermediario::SalvarOuEnviar(bool salvar)
 {
+    if (!ConfirmarDatasDigitadas(this))
+        return;
     const QDate data = DataDoCampo(dteDataPeticao);
     if (FAvulsa && (edtProtocolo->text().trimmed().isEmpty() || !data.isValid())) {
         Dialogos().Mensagem(frmnovopeticionamento::TituloValidar, QStringLiteral("A data da petição e o número de protocolo devem ser preenchidos!"),

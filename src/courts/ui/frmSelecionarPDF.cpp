@@ -25,6 +25,8 @@ TfrmSelecionarPDF::TfrmSelecionarPDF(QWidget *pai)
     grdPDF->setModel(FDados);
     grdPDF->setSelectionMode(QAbstractItemView::MultiSelection);
     grdPDF->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(grdPDF->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { ExecutarAcao(this, [this] { MostrarAtual(); }); });
     pnlVisualizar = new QWidget(divisao);
     pnlVisualizar->setObjectName(QStringLiteral("pnlVisualizar"));
     new QVBoxLayout(pnlVisualizar);
@@ -65,8 +67,6 @@ bool TfrmSelecionarPDF::Abrir(const QString &campoID, const QString &campoPDF, c
     if (pdf >= 0)
         grdPDF->setColumnHidden(pdf, true);
     grdPDF->resizeColumnsToContents();
-    connect(grdPDF->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { ExecutarAcao(this, [this] { MostrarAtual(); }); }, Qt::UniqueConnection);
     MostrarAtual();
     return true;
 }

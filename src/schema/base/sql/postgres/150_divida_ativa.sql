@@ -156,7 +156,6 @@ create table KOLT_PETICIONA_PERFIS (
   TP_PERFIL smallint,
   constraint KOLT_PETICIONA_PERFIS_PK primary key (ID_PERFIL)
 );
-create sequence KOLT_PETICIONA_PERFIS_G01;
 
 -- An intermediate petition kept without an execution: TIPO_CLASSE the
 -- petition class or the miscellaneous petition's type, DIVERSA 1 for a
