@@ -11,6 +11,9 @@
 #include "DialogosTeste.h"
 #include "Fabricas.h"
 #include "GradeKolt.h"
+#include "JanelasPeticionamento.h"
+#include "PaginaPartesProcesso.h"
+#include "ServicosPeticionamento.h"
 #include "Info.h"
 #include "JanelaTeste.h"
 #include "PartesProcesso.h"
@@ -44,6 +47,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -611,6 +615,63 @@ TEST_P(JanelasPeticionamento, LembretesNoPainel)
     prazos->btnRemover->click();
     EXPECT_EQ(prazos->Processos().Quantidade(), 0);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_INTIMACAO_PRAZO_DETALHE")), 0);
+}
+
+// ---------------------------------------------------------------- The program's registration
+
+// What the process window's items call, as the program registers it.
+TEST_P(JanelasPeticionamento, RegistroAbreAsJanelas)
+{
+    RegistrarPeticionamentoIntermediario();
+    const auto remover = qScopeGuard([] {
+        TFabrica<IPeticionamentoIntermediario>::Remover();
+        TFabrica<IPeticaoAvulsa>::Remover();
+        TFabrica<ILembreteProcessos>::Remover();
+        TFabrica<ITimelineExecucao>::Remover();
+    });
+    const int execucao = Execucao(CNJ1, 8);
+    const int outra = Execucao(CNJ2, 8);
+
+    // "Adicionar Petição Avulsa": the loose petition of the process with the logged attorney.
+    bool avulsa = false;
+    QuandoAbrir<TfrmNovoPeticionamentoIntermediario>([&](TfrmNovoPeticionamentoIntermediario *janela) {
+        avulsa = true;
+        EXPECT_TRUE(janela->Avulsa());
+        EXPECT_TRUE(janela->windowTitle().startsWith(QStringLiteral("Adicionar petição avulsa")));
+        EXPECT_EQ(janela->Execucoes().first().NumeroProcesso, CNJ1);
+        EXPECT_EQ(janela->Execucoes().first().Dados.IDProcurador, 7);
+        janela->reject();
+    });
+    TFabrica<IPeticaoAvulsa>::Criar()->Executar(nullptr, execucao);
+    EXPECT_TRUE(avulsa);
+
+    // "Peticionamento Intermediário": one line per process, no subpoena.
+    bool nova = false;
+    QuandoAbrir<TfrmNovoPeticionamentoIntermediario>([&](TfrmNovoPeticionamentoIntermediario *janela) {
+        nova = true;
+        ASSERT_EQ(janela->Execucoes().size(), 2);
+        EXPECT_EQ(janela->Execucoes().at(1).NumeroProcesso, CNJ2);
+        EXPECT_EQ(janela->Execucoes().at(1).Dados.IDIntimacao, 0);
+        janela->reject();
+    });
+    TFabrica<IPeticionamentoIntermediario>::Criar()->Executar(nullptr, {execucao, outra});
+    EXPECT_TRUE(nova);
+
+    // "Adicionar Lembrete": the reminder chosen, each process attached with its attorney.
+    TdmExecucaoPrazo dm;
+    dm.CadastrarPrazo(0, 10, 3, QStringLiteral("Manifestação"), QString());
+    QuandoAbrir<TfrmIntimacoesPrazo>([](TfrmIntimacoesPrazo *janela) { janela->btnSelecionar->click(); });
+    TFabrica<ILembreteProcessos>::Criar()->Executar(nullptr, {execucao, outra});
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_INTIMACAO_PRAZO_DETALHE where ID_PROCURADOR = 8 "
+                                    "and ID_INTIMACAO_PRAZO = %1").arg(dm.IDCadastrado())),
+              2);
+
+    // The timeline in the process window's tab.
+    QWidget aba;
+    TFabrica<ITimelineExecucao>::Criar()->Executar(&aba, &aba, QStringLiteral("1500/2024"), execucao);
+    auto *timeline = aba.findChild<TfrmTimelineExecucao *>();
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->IDExecucao(), execucao);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelasPeticionamento, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -460,6 +460,7 @@ void TfrmIntimacoesPrazo::LerLembretes()
         FLembretes->Abrir();
         if (atual > 0)
             FLembretes->Localizar(QStringLiteral("ID_INTIMACAO_PRAZO"), atual);
+        grdLembretes->resizeColumnsToContents();
     });
     Ciclo().DefinirListaVazia(FLembretes->Quantidade() == 0);
     AtualizarBotoes();
@@ -571,6 +572,7 @@ void TfrmIntimacoesPrazo::LerProcessos()
     if (!grdProcessos->Agrupada())
         grdProcessos->AgruparPorColuna(QStringLiteral("DS_PRAZO"));
     grdProcessos->ExpandirTudo();
+    grdProcessos->resizeColumnsToContents();
     grdProcessos->clearSelection();
     AtualizarSelecionados();
 }

@@ -235,6 +235,7 @@ void TfrmNovoPeticionamentoIntermediario::Montar()
     grdPartes->setObjectName(QStringLiteral("grdPartes"));
     grdPartes->setModel(&FPeticionamento->qryTiposParte());
     grdPartes->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grdPartes->horizontalHeader()->setStretchLastSection(true);
     (new QVBoxLayout(grpPartes))->addWidget(grdPartes);
     layout->addWidget(grpPartes, 1);
 
@@ -392,6 +393,8 @@ QWidget *TfrmNovoPeticionamentoIntermediario::MontarArquivos()
     grdArquivos->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grdArquivos->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdArquivos->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grdArquivos->horizontalHeader()->setStretchLastSection(true);
+    grdArquivos->horizontalHeader()->setMinimumSectionSize(120);
     arquivos.DefinirRotulo(QStringLiteral("TIPO"), QStringLiteral("Tipo de Documento"));
     for (const char *oculto : {"TIPO_ARQUIVO"})
         grdArquivos->setColumnHidden(arquivos.IndiceCampo(QLatin1String(oculto)), true);
