@@ -513,9 +513,11 @@ void TfrmNovoPeticionamentoIntermediario::Iniciar()
     PrepararFontes(false);
 }
 
-// The first execution of the list in the model.
 namespace {
-void frmnovopeticionamento_Primeira(TPeticionamentoIntermediario &modelo, const QList<TLotePeticionamento> &execucoes)
+namespace frmnovopeticionamento {
+
+// The first execution of the list in the model.
+void Primeira(TPeticionamentoIntermediario &modelo, const QList<TLotePeticionamento> &execucoes)
 {
     if (execucoes.isEmpty())
         return;
@@ -524,7 +526,7 @@ void frmnovopeticionamento_Primeira(TPeticionamentoIntermediario &modelo, const 
     modelo.setNumeroProcesso(execucoes.first().NumeroProcesso);
 }
 
-bool frmnovopeticionamento_ConferirAcesso()
+bool ConferirAcesso()
 {
     if (Acessos().Conferir(TfrmNovoPeticionamentoIntermediario::ChaveAcesso))
         return true;
@@ -532,6 +534,7 @@ bool frmnovopeticionamento_ConferirAcesso()
                         IDialogos::TIcone::Aviso);
     return false;
 }
+} // namespace frmnovopeticionamento
 } // namespace
 
 void TfrmNovoPeticionamentoIntermediario::ExibirModal()
@@ -542,11 +545,11 @@ void TfrmNovoPeticionamentoIntermediario::ExibirModal()
 
 void TfrmNovoPeticionamentoIntermediario::NovaPeticao(const QList<TLotePeticionamento> &AExecucoes, QWidget *pai)
 {
-    if (!frmnovopeticionamento_ConferirAcesso())
+    if (!frmnovopeticionamento::ConferirAcesso())
         return;
     TfrmNovoPeticionamentoIntermediario janela(pai);
     janela.FExecucoes = AExecucoes;
-    frmnovopeticionamento_Primeira(*janela.FPeticionamento, AExecucoes);
+    frmnovopeticionamento::Primeira(*janela.FPeticionamento, AExecucoes);
     janela.Iniciar();
     janela.rbDiversas->setChecked(true);
     janela.DefinirTipo(TTipoPeticionamento::tppPeticoesDiversas);
@@ -556,14 +559,14 @@ void TfrmNovoPeticionamentoIntermediario::NovaPeticao(const QList<TLotePeticiona
 bool TfrmNovoPeticionamentoIntermediario::EditarPeticao(int AIDPeticionamento, int AIDExecucao, int AIDProcurador,
                                                         const QString &ANumProcesso, int ARascunho, QWidget *pai)
 {
-    if (!frmnovopeticionamento_ConferirAcesso())
+    if (!frmnovopeticionamento::ConferirAcesso())
         return false;
     TfrmNovoPeticionamentoIntermediario janela(pai);
     janela.setWindowTitle(QStringLiteral("Editar Peticionamento Intermediário"));
     janela.btnPeticionar->hide();
     janela.btnPeticionar->setEnabled(false);
     janela.FExecucoes = {TLotePeticionamento{ANumProcesso, TDadosExecucao(AIDExecucao, AIDProcurador, 0)}};
-    frmnovopeticionamento_Primeira(*janela.FPeticionamento, janela.FExecucoes);
+    frmnovopeticionamento::Primeira(*janela.FPeticionamento, janela.FExecucoes);
     janela.FPeticionamento->setRascunhoIntimacao(ARascunho == OrigemPeticao::RascunhoIntimacao);
     janela.Iniciar();
     janela.FPeticionamento->EditarPeticionamento(AIDPeticionamento);
@@ -575,14 +578,14 @@ bool TfrmNovoPeticionamentoIntermediario::EditarPeticao(int AIDPeticionamento, i
 void TfrmNovoPeticionamentoIntermediario::RascunhoIntimacao(const QList<TLotePeticionamento> &AExecucoes,
                                                             QStringList &AIntimacoes, QWidget *pai)
 {
-    if (!frmnovopeticionamento_ConferirAcesso())
+    if (!frmnovopeticionamento::ConferirAcesso())
         return;
     TfrmNovoPeticionamentoIntermediario janela(pai);
     janela.btnPeticionar->hide();
     janela.btnPeticionar->setEnabled(false);
     janela.FExecucoes = AExecucoes;
     janela.FIntimacoes = &AIntimacoes;
-    frmnovopeticionamento_Primeira(*janela.FPeticionamento, AExecucoes);
+    frmnovopeticionamento::Primeira(*janela.FPeticionamento, AExecucoes);
     janela.FPeticionamento->setRascunhoIntimacao(true);
     janela.Iniciar();
     janela.rbDiversas->setChecked(true);
@@ -593,7 +596,7 @@ void TfrmNovoPeticionamentoIntermediario::RascunhoIntimacao(const QList<TLotePet
 void TfrmNovoPeticionamentoIntermediario::PeticaoAvulsa(int AIDExecucao, int AIDProcurador, const QString &ANrProcesso,
                                                         QWidget *pai)
 {
-    if (!frmnovopeticionamento_ConferirAcesso())
+    if (!frmnovopeticionamento::ConferirAcesso())
         return;
     TfrmNovoPeticionamentoIntermediario janela(pai);
     janela.setWindowTitle(QStringLiteral("Adicionar petição avulsa"));
@@ -610,7 +613,7 @@ void TfrmNovoPeticionamentoIntermediario::PeticaoAvulsa(int AIDExecucao, int AID
         parametros->menuAction()->setVisible(false);
     janela.pnlAvulsa->show();
     janela.FExecucoes = {TLotePeticionamento{ANrProcesso, TDadosExecucao(AIDExecucao, AIDProcurador, 0)}};
-    frmnovopeticionamento_Primeira(*janela.FPeticionamento, janela.FExecucoes);
+    frmnovopeticionamento::Primeira(*janela.FPeticionamento, janela.FExecucoes);
     janela.Iniciar();
     janela.rbDiversas->setChecked(true);
     janela.DefinirTipo(TTipoPeticionamento::tppPeticoesDiversas);
