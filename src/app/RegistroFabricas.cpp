@@ -68,6 +68,7 @@
 #include "PaginaWeb.h"
 #include "PaginaWebEngine.h"
 #include "PaginasDicionario.h"
+#include "PaginaPartesProcesso.h"
 #include "PartesProcesso.h"
 #include "PegarImovel.h"
 #include "PegarLivro.h"
@@ -88,6 +89,7 @@
 #include "DialogosQt.h"
 #include "F_Relatorio_Texto_Visualizar.h"
 #include "ImpressoraBrutaCups.h"
+#include "JanelasPeticionamento.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
 {
@@ -197,6 +199,9 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // (a log of errors) opens in the raw text report viewer.
     TFabrica<IImpressoraBruta>::Registrar([] { return std::make_unique<TImpressoraBrutaCups>(); });
     TFabrica<IVisualizadorTextoRelatorio>::RegistrarChamada(&TF_Relatorio_Texto_Visualizar::Visualizar);
+    // The process window's intermediate petitions, loose petitions,
+    // reminders and timeline.
+    RegistrarPeticionamentoIntermediario();
 }
 
 
@@ -219,6 +224,7 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasRelatorios();
     RegistrarJanelasTroca();
     RegistrarJanelaConfigEnvioAjuizamento();
+    RegistrarJanelaPerfisPeticionamento();
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()
@@ -270,6 +276,10 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IPeticaoIntermediaria>(),
         FabricaNecessaria<IImpressoraBruta>(),
         FabricaNecessaria<IVisualizadorTextoRelatorio>(),
+        FabricaNecessaria<IPeticionamentoIntermediario>(),
+        FabricaNecessaria<IPeticaoAvulsa>(),
+        FabricaNecessaria<ILembreteProcessos>(),
+        FabricaNecessaria<ITimelineExecucao>(),
     };
 }
 

@@ -299,8 +299,8 @@ TEST_P(AtualizaKOLT, PassosDeDados)
     Banco().Executar(QStringLiteral("insert into KOLT_INTIMACAO (ID_INTIMACAO, ID_EXECUCAO, ID_PROCURADOR, DT_INTIMACAO, "
                                     "DT_DISPONIBILIZACAO) values (10, 1, 7, '2024-01-10', '2024-01-08')"));
     for (int prazo : {0, 1, 2}) {
-        Banco().Executar(QStringLiteral("insert into KOLT_INTIMACAO_PRAZO (ID_PRAZO, TP_DATA, DIAS_PRAZO) values (%1, %1, 15)").arg(prazo));
-        Banco().Executar(QStringLiteral("insert into KOLT_INTIMACAO_PRAZO_DETALHE (ID_INTIMACAO, ID_PRAZO) values (10, %1)").arg(prazo));
+        Banco().Executar(QStringLiteral("insert into KOLT_INTIMACAO_PRAZO (ID_INTIMACAO_PRAZO, TP_DATA, QT_PRAZO) values (%1, %1, 15)").arg(prazo));
+        Banco().Executar(QStringLiteral("insert into KOLT_INTIMACAO_PRAZO_DETALHE (ID_INTIMACAO, ID_INTIMACAO_PRAZO) values (10, %1)").arg(prazo));
     }
     // 9.107: a seizure before seizures had a kind.
     Banco().Executar(QStringLiteral("insert into KOLT_PENHORA (ID_PENHORA, NR_PENHORA, ANO_PENHORA, ST_PENHORA) "
@@ -327,7 +327,7 @@ TEST_P(AtualizaKOLT, PassosDeDados)
         SCOPED_TRACE("9.110 prazos");
         TConsulta prazos(AliasPadrao);
         prazos.Preparar(QStringLiteral("select ID_DETALHE, ID_EXECUCAO, ID_PROCURADOR, DT_PRAZO from KOLT_INTIMACAO_PRAZO_DETALHE "
-                                       "order by ID_PRAZO"));
+                                       "order by ID_INTIMACAO_PRAZO"));
         prazos.Executar();
         QList<QDate> datas;
         QSet<int> detalhes;

@@ -1351,11 +1351,52 @@ void TPeticionamentoIntermediario::setIDPerfil(int id)
     FArquivos->Primeiro();
 }
 
+// ---------------------------------------------------------------- The profile
+
+TRetornoEnvio TPeticionamentoIntermediario::SalvarPerfil(const QString &ADescricao)
+{
+    TRetornoEnvio retorno = Validar();
+    if (retorno.StatusEnvio != TStatusEnvio::eeSucesso)
+        return retorno;
+    // The petition file as setIDPerfil reads it back.
+    TZipArquivo zip;
+    const QString nome = FArquivoPeticao.NomeArquivo();
+    const QString descricao = QStringLiteral("<Peticao><Nome>%1</Nome><IDLayout>%2</IDLayout><IDTipo>%3</IDTipo></Peticao>")
+                                  .arg(nome.toHtmlEscaped())
+                                  .arg(FArquivoPeticao.IDLayout)
+                                  .arg(FArquivoPeticao.TipoArquivo);
+    zip.Adicionar(QStringLiteral("peticao.xml"), descricao.toUtf8());
+    if (!nome.isEmpty())
+        zip.Adicionar(nome, FArquivoPeticao.Arquivo());
+
+    TTransacao transacao(AliasPadrao);
+    const int id = FIDPerfil > 0 ? FIDPerfil : int(getGeneratorValor(QStringLiteral("KOLT_PETICIONA_PERFIS_G01"), 1));
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("$$update_or_insert(INTO KOLT_PETICIONA_PERFIS (ID_PERFIL, DS_PERFIL, TP_PERFIL) "
+                               "VALUES (:ID_PERFIL, :DS_PERFIL, 1) MATCHING (ID_PERFIL))$$"),
+                {{QStringLiteral("ID_PERFIL"), id}, {QStringLiteral("DS_PERFIL"), ADescricao.trimmed().left(60)}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("$$update_or_insert(INTO KOLT_PETICIONA_PERFIS_INT (ID_PERFIL, TIPO_CLASSE, DIVERSA, "
+                               "XML_PARTES, XML_ARQUIVOS, ZIP_PETICAO, TP_PETICIONAMENTO) VALUES (:ID_PERFIL, :TIPO_CLASSE, "
+                               ":DIVERSA, :XML_PARTES, :XML_ARQUIVOS, :ZIP_PETICAO, :TP_PETICIONAMENTO) MATCHING (ID_PERFIL))$$"),
+                {{QStringLiteral("ID_PERFIL"), id},
+                 {QStringLiteral("TIPO_CLASSE"), FTipoClassePeticao},
+                 {QStringLiteral("DIVERSA"), FTipoPeticionamento == TTipoPeticionamento::tppPeticoesDiversas ? 1 : 0},
+                 {QStringLiteral("XML_PARTES"), PacoteDoConjunto(*FTiposParte).Escrever().toUtf8()},
+                 {QStringLiteral("XML_ARQUIVOS"), PacoteDoConjunto(*FArquivos).Escrever().toUtf8()},
+                 {QStringLiteral("ZIP_PETICAO"), zip.Salvar()},
+                 {QStringLiteral("TP_PETICIONAMENTO"), NuloSeZero(FPedidoPeticionamento)}});
+    transacao.Confirmar();
+    FIDPerfil = id;
+    retorno.Descricao = QStringLiteral("Perfil salvo com sucesso!");
+    return retorno;
+}
+
 // ---------------------------------------------------------------- Lots
 
 TResultadoLote ExecutarLotePeticionamento(TPeticionamentoIntermediario &modelo,
                                           const QList<TLotePeticionamento> &execucoes, bool enviar,
-                                          TExecucaoLote &lote)
+                                          TExecucaoLote &lote, const TOpcoesLotePeticionamento &opcoes)
 {
     lote.ItensComUnidadesProprias(true);
     return lote.Executar(
@@ -1364,15 +1405,19 @@ TResultadoLote ExecutarLotePeticionamento(TPeticionamentoIntermediario &modelo,
         [&](int i) {
             const TLotePeticionamento &execucao = execucoes.at(i);
             modelo.setIDExecucao(execucao.Dados.IDExecucao);
-            modelo.setIDPeticionamento(0);
             modelo.setNumeroProcesso(execucao.NumeroProcesso);
             modelo.setIDProcurador(execucao.Dados.IDProcurador);
-            modelo.setRascunhoIntimacao(execucao.Dados.IDIntimacao > 0);
+            if (i > 0 || !opcoes.ManterPeticao) {
+                modelo.setIDPeticionamento(0);
+                modelo.setRascunhoIntimacao(execucao.Dados.IDIntimacao > 0);
+            }
             const TRetornoEnvio retorno = enviar ? modelo.EnviarPeticionamento()
-                                                 : modelo.SalvarRascunho(false, QDateTime(), QString(),
-                                                                         execucao.Dados.IDIntimacao);
+                                                 : modelo.SalvarRascunho(opcoes.Avulsa, opcoes.DataPeticao,
+                                                                         opcoes.Protocolo, execucao.Dados.IDIntimacao);
             if (retorno.StatusEnvio != TStatusEnvio::eeSucesso)
                 lote.RecusarAntesDeEscrever(retorno.Descricao);
+            else if (opcoes.Gravado)
+                opcoes.Gravado(i, modelo.IDPeticionamento(), retorno.Descricao);
         });
 }
 

@@ -246,6 +246,13 @@ public:
     void StatusJuridicioExecucao(int AStatus);
     void setTramitacao(int AIdLayoutPeticao, int AIDPeticionamento, int AIdExecucao);
 
+    // ---- The profile
+    // Stores the petition as the intermediate profile named ADescricao
+    // (KOLT_PETICIONA_PERFIS kind 1 and its KOLT_PETICIONA_PERFIS_INT row,
+    // in one unit): a new profile id from KOLT_PETICIONA_PERFIS_G01 when
+    // the model has none. A petition Validar refuses is not stored.
+    TRetornoEnvio SalvarPerfil(const QString &ADescricao);
+
 private:
     struct TMensagem;
 
@@ -302,9 +309,22 @@ struct TLotePeticionamento
     QString NumeroProcesso;
     TDadosExecucao Dados;
 };
+// What the petition editor adds to a run: a loose petition's date and
+// protocol (saved as filed outside the program), the petition loaded for
+// editing kept by the first execution (its id and origin), and each stored
+// petition told with the position of its execution and the model's text.
+struct TOpcoesLotePeticionamento
+{
+    bool Avulsa = false;
+    QDateTime DataPeticao;
+    QString Protocolo;
+    bool ManterPeticao = false;
+    std::function<void(int indice, int idPeticionamento, const QString &texto)> Gravado;
+};
 TResultadoLote ExecutarLotePeticionamento(TPeticionamentoIntermediario &modelo,
                                           const QList<TLotePeticionamento> &execucoes, bool enviar,
-                                          TExecucaoLote &lote);
+                                          TExecucaoLote &lote,
+                                          const TOpcoesLotePeticionamento &opcoes = TOpcoesLotePeticionamento());
 
 // A stored draft of the profile for the execution (the seizure lots'
 // petitions, IPeticaoIntermediaria): its attorney, its CNJ number as the

@@ -244,21 +244,30 @@ create table KOLT_INTIMACAO (
   constraint KOLT_INTIMACAO_FK01 foreign key (ID_EXECUCAO) references KOLT_EXECUCAO (ID_EXECUCAO)
 );
 
--- TP_DATA: the deadline counts from 0 the availability date, 1 the
--- subpoena's date, 2 the subpoena's date plus DIAS_PRAZO days.
+-- The deadline reminders: a named deadline of QT_PRAZO days that the
+-- attorneys attach to processes, due soon during its last INTERVALO_ALARME
+-- days; ST_ALARME 1 active, 0 inactive. TP_DATA: the deadline counts from
+-- 0 the availability date, 1 the subpoena's date, 2 the subpoena's date
+-- plus QT_PRAZO days. The rows still name the subpoena they were set on.
 create table KOLT_INTIMACAO_PRAZO (
-  ID_PRAZO integer not null,
+  ID_INTIMACAO_PRAZO integer not null,
+  ID_USUARIO integer,
   DS_PRAZO varchar(60),
+  DT_CADASTRO timestamp,
+  QT_PRAZO smallint,
   TP_DATA smallint,
-  DIAS_PRAZO integer,
-  constraint KOLT_INTIMACAO_PRAZO_PK primary key (ID_PRAZO)
+  ST_ALARME smallint,
+  INTERVALO_ALARME smallint,
+  OBS_PRAZO varchar(200),
+  constraint KOLT_INTIMACAO_PRAZO_PK primary key (ID_INTIMACAO_PRAZO)
 );
+create sequence KOLT_INTIMACAO_PRAZO_G01;
 
 create table KOLT_INTIMACAO_PRAZO_DETALHE (
   ID_INTIMACAO integer not null,
-  ID_PRAZO integer not null,
-  constraint KOLT_INTIMACAO_PRAZO_DET_PK primary key (ID_INTIMACAO, ID_PRAZO),
-  constraint KOLT_INTIMACAO_PRAZO_DET_FK01 foreign key (ID_PRAZO) references KOLT_INTIMACAO_PRAZO (ID_PRAZO),
+  ID_INTIMACAO_PRAZO integer not null,
+  constraint KOLT_INTIMACAO_PRAZO_DET_PK primary key (ID_INTIMACAO, ID_INTIMACAO_PRAZO),
+  constraint KOLT_INTIMACAO_PRAZO_DET_FK01 foreign key (ID_INTIMACAO_PRAZO) references KOLT_INTIMACAO_PRAZO (ID_INTIMACAO_PRAZO),
   constraint KOLT_INTIMACAO_PRAZO_DET_FK02 foreign key (ID_INTIMACAO) references KOLT_INTIMACAO (ID_INTIMACAO)
 );
 
