@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ConjuntoDados.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <utility>
+
+// What the receipts, filing and agreement reports share in building their
+// printed lines: an in-memory data set made from its fields, and amounts
+// read from a statement as the reports show them.
+
+// A field of the lines: name, type and, where a grid or a spreadsheet shows
+// it, its column title (the name when empty).
+struct TCampoLinha
+{
+    TCampoLinha(QString nome, QMetaType::Type tipo, QString rotulo = QString())
+        : Nome(std::move(nome))
+        , Tipo(tipo)
+        , Rotulo(std::move(rotulo))
+    {
+    }
+
+    QString Nome;
+    QMetaType::Type Tipo = QMetaType::QString;
+    QString Rotulo;
+};
+
+// An empty in-memory data set with these fields, ready for Adicionar.
+std::unique_ptr<TConjuntoDados> NovasLinhas(const QString &nome, const QList<TCampoLinha> &campos);
+
+// An amount read from a statement: null as 0, rounded to cents.
+double ValorLido(const QVariant &valor);
+
+// Sets the fields of the current new line and writes it.
+void GravarLinha(TConjuntoDados &linhas, const QList<std::pair<QString, QVariant>> &valores);
