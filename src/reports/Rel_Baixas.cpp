@@ -294,7 +294,7 @@ void TRelBaixas::Analitico()
          {QStringLiteral("CORRECAO"), QMetaType::Double},   {QStringLiteral("MULTA"), QMetaType::Double},
          {QStringLiteral("JUROS"), QMetaType::Double},      {QStringLiteral("EXCEDENTE"), QMetaType::Double},
          {QStringLiteral("LADO"), QMetaType::QString},      {QStringLiteral("VLR_PAGO"), QMetaType::Double},
-         {QStringLiteral("DATA_PAGTO"), QMetaType::QDateTime}, {QStringLiteral("USUARIO"), QMetaType::QString},
+         {QStringLiteral("DATA_PAGTO"), QMetaType::QDate},  {QStringLiteral("USUARIO"), QMetaType::QString},
          {QStringLiteral("T1"), QMetaType::QString},        {QStringLiteral("T2"), QMetaType::QString},
          {QStringLiteral("T3"), QMetaType::QString},        {QStringLiteral("T4"), QMetaType::QString},
          {QStringLiteral("T5"), QMetaType::QString},        {QStringLiteral("T6"), QMetaType::QString},
@@ -328,6 +328,7 @@ void TRelBaixas::Analitico()
             baixas.append(b);
         }
     }
+    FBaixas = int(baixas.size());
     QString inscricaoAnterior;
     for (int i = 0; i < baixas.size(); ++i) {
         const TLinhaBaixa &b = baixas.at(i);
@@ -372,7 +373,7 @@ void TRelBaixas::LinhaAnalitica(const TLinhaBaixa &b, bool novaInscricao)
                            {QStringLiteral("EXCEDENTE"), std::fabs(excedente)},
                            {QStringLiteral("LADO"), lado},
                            {QStringLiteral("VLR_PAGO"), b.Pago},
-                           {QStringLiteral("DATA_PAGTO"), b.DataPagto},
+                           {QStringLiteral("DATA_PAGTO"), b.DataPagto.date()},
                            {QStringLiteral("USUARIO"), b.Usuario}});
     if (FOpcoes.Detalhes)
         GravarLinha(*FLinhas, {{QStringLiteral("TIPO"), relbx_Banco},
@@ -682,6 +683,10 @@ void TRelBaixas::MontarAnalitico()
     FBase.ReportTitle = FTitulo;
     FBase.NomeRelatorio.Caption = FNome;
     FBase.QRExpr5.Caption = FRodape;
+    // The blocks under the payments are lines too: the summary counts the
+    // payments itself.
+    FBase.lblqregcount.Enabled = false;
+    FBase.lblqreg.Enabled = false;
     AplicarOpcoesImpressao(FBase, TArquivoIni(ArquivoConfiguracaoLocal()));
     TConjuntoDados *linhas = FLinhas.get();
     const auto tipo = [linhas](int t) { return linhas->Valor(QStringLiteral("TIPO")).toInt() == t; };
@@ -780,7 +785,7 @@ void TRelBaixas::MontarAnalitico()
           {{QStringLiteral("T1"), QRectF(10, 0, 60, Linha)}, {QStringLiteral("VALOR"), QRectF(71, 0, 22, Linha)}}, false);
 
     // The seven totals, then the filter.
-    TBandaLayout &resumo = FLayout.AdicionarBanda(TTipoBanda::Sumario, QStringLiteral("Totais"), 4 * Linha + 2);
+    TBandaLayout resumo = NovaBanda(TTipoBanda::Sumario, QStringLiteral("Totais"), 4 * Linha + 2);
     resumo.Componentes.append(Regua(0.5, 277));
     const QList<std::pair<const char *, double>> totais{
         {"Total Principal", FTotais.Principal},      {"Total Correção", FTotais.Correcao},
@@ -796,6 +801,8 @@ void TRelBaixas::MontarAnalitico()
     if (!FOpcoes.Filtro.trimmed().isEmpty())
         resumo.Componentes.append(
             Texto(QStringLiteral("Filtro: ") + FOpcoes.TextoFiltro, QRectF(0, 2 * Linha + 2, 277, Linha)));
+    resumo.Componentes.append(Texto(QStringLiteral("%1 Registro(s) Impresso(s)").arg(FBaixas),
+                                    QRectF(0, 3 * Linha + 2, 120, Linha), true));
     FLayout.Bandas.append(resumo);
 
     AdicionarMolduraPadrao(FLayout, FBase);
@@ -809,6 +816,8 @@ void TRelBaixas::MontarSintetico()
     FBase.ReportTitle = FTitulo;
     FBase.NomeRelatorio.Caption = FNome;
     FBase.QRExpr5.Caption = QString();
+    FBase.lblqregcount.Enabled = true;
+    FBase.lblqreg.Enabled = true;
     AplicarOpcoesImpressao(FBase, TArquivoIni(ArquivoConfiguracaoLocal()));
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     const double xMeses = 48, largura = 17;

@@ -121,6 +121,7 @@ private:
 
     TOpcoesBaixas FOpcoes;
     TTotaisAnalitico FTotais;
+    int FBaixas = 0;
     QList<double> FMeses;
     QString FTitulo;
     QString FSubtitulo;

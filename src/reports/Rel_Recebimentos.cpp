@@ -199,7 +199,7 @@ void TRelRecebimentos::Gerar()
                                           {QStringLiteral("INSCRICAO"), QMetaType::QString},
                                           {QStringLiteral("NOME"), QMetaType::QString},
                                           {QStringLiteral("PARCELA"), QMetaType::QString},
-                                          {QStringLiteral("DATA_PAGTO"), QMetaType::QDateTime},
+                                          {QStringLiteral("DATA_PAGTO"), QMetaType::QDate},
                                           {QStringLiteral("VALOR"), QMetaType::Double},
                                           {QStringLiteral("PREFEITURA"), QMetaType::Double},
                                           {QStringLiteral("VALOR_GARE"), QMetaType::Double},
@@ -218,6 +218,7 @@ void TRelRecebimentos::Gerar()
             {QStringLiteral("VALOR_TRAM"), v.Tram},  {QStringLiteral("VALOR_GRU"), v.Gru}};
     };
     FTotais = {};
+    FPagamentos = int(pagamentos.size());
     TPartes grupoStatus, grupoEtapa;
     TConsulta dividas(AliasPadrao);
     for (int i = 0; i < pagamentos.size(); ++i) {
@@ -240,7 +241,7 @@ void TRelRecebimentos::Gerar()
         linha << std::pair{QStringLiteral("INSCRICAO"), QVariant(p.Inscricao)}
               << std::pair{QStringLiteral("NOME"), QVariant(p.Nome)}
               << std::pair{QStringLiteral("PARCELA"), QVariant(p.Parcela)}
-              << std::pair{QStringLiteral("DATA_PAGTO"), QVariant(p.DataPagto)};
+              << std::pair{QStringLiteral("DATA_PAGTO"), QVariant(p.DataPagto.date())};
         GravarLinha(*FLinhas, linha);
         grupoStatus.Somar(p.Partes);
         if (FOpcoes.Tributo) {
@@ -299,6 +300,12 @@ void TRelRecebimentos::Gerar()
 void TRelRecebimentos::Montar()
 {
     FLayout = TLayoutDocumento();
+    // The headers, blocks and footers are lines too: the summary counts the
+    // payments itself.
+    for (TRelatorioPadrao *base : {static_cast<TRelatorioPadrao *>(&FBaseRetrato), static_cast<TRelatorioPadrao *>(&FBasePaisagem)}) {
+        base->lblqreg.Enabled = false;
+        base->ContagemRegistros().Enabled = false;
+    }
     if (FOpcoes.Detalhado)
         MontarDetalhado();
     else
@@ -386,6 +393,7 @@ void TRelRecebimentos::MontarSimples()
     resumo.Componentes.append(Regua(0.5, 190));
     resumo.Componentes.append(Texto(QStringLiteral("Total Recebido no Período: R$ ") + TextoMoeda(FTotais.Valor),
                                     QRectF(0, 1, 190, Linha), true, direita));
+    resumo.Componentes.append(Texto(QStringLiteral("%1 Registro(s)").arg(FPagamentos), QRectF(0, 1, 60, Linha), true));
     AdicionarMolduraPadrao(FLayout, base);
 }
 
@@ -417,9 +425,11 @@ void TRelRecebimentos::MontarDetalhado()
     TBandaLayout detalhe = relrec_Banda(linhas, relrec_Pagamento, QStringLiteral("Detalhe"), Linha);
     TBandaLayout rodapeStatus = relrec_Banda(linhas, relrec_RodapeStatus, QStringLiteral("RodapeStatus"), Linha + 2);
     TBandaLayout rodapeEtapa = relrec_Banda(linhas, relrec_RodapeEtapa, QStringLiteral("RodapeEtapa"), Linha + 2);
-    TBandaLayout resumo = NovaBanda(TTipoBanda::Sumario, QStringLiteral("Totais"), Linha + 2);
+    TBandaLayout resumo = NovaBanda(TTipoBanda::Sumario, QStringLiteral("Totais"), 2 * Linha + 2);
     resumo.Componentes.append(Regua(0.5, 277));
     resumo.Componentes.append(Texto(QStringLiteral("Total Recebido no Período "), QRectF(4, 1, 100, Linha), true));
+    resumo.Componentes.append(
+        Texto(QStringLiteral("%1 Registro(s)").arg(FPagamentos), QRectF(4, 1 + Linha, 60, Linha), true));
     const QList<double> totais{FTotais.Valor, FTotais.Prefeitura, FTotais.Gare, FTotais.Hono, FTotais.Tram, FTotais.Gru};
     int total = 0;
     for (const TColuna &c : colunas) {

@@ -69,6 +69,7 @@ private:
 
     TOpcoesRecebimentos FOpcoes;
     TPartes FTotais;
+    int FPagamentos = 0;
     TQ_Padrao FBaseRetrato;
     TQ_Padrao_L FBasePaisagem;
     std::unique_ptr<TConjuntoDados> FLinhas;
