@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ConjuntoDados.h"
+#include "LayoutDocumento.h"
 
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -38,3 +40,12 @@ double ValorLido(const QVariant &valor);
 
 // Sets the fields of the current new line and writes it.
 void GravarLinha(TConjuntoDados &linhas, const QList<std::pair<QString, QVariant>> &valores);
+
+// A detail band that prints on the lines whose field TIPO is tipo.
+TBandaLayout BandaDoTipo(TConjuntoDados *linhas, int tipo, const QString &nome, double altura);
+
+// The debts behind a payment (tipo 1: the guide numeroAcordo's details;
+// tipo 0: the agreement numeroAcordo's debts, now and in its history),
+// each as its reference, origin module, tribute description and base
+// year; none for number 0.
+QList<QStringList> DividasDoPagamento(int numeroAcordo, int tipo);

@@ -266,12 +266,14 @@ void TQ_TipoCarne::Montar()
     FLayout = TLayoutDocumento();
     FBase.ReportTitle = Titulo(FOpcoes);
     FBase.NomeRelatorio.Caption = QStringLiteral("Relatório de Acordos por Tipo de Carnê");
+    // The type headers and subtotals are lines too: the summary counts the
+    // agreements itself.
+    FBase.lblqreg.Enabled = false;
+    FBase.QRSysData1.Enabled = false;
     AplicarOpcoesImpressao(FBase, TArquivoIni(ArquivoConfiguracaoLocal()));
     TConjuntoDados *linhas = FLinhas.get();
     const auto banda = [linhas](int tipo, const QString &nome, double altura) {
-        TBandaLayout b = NovaBanda(TTipoBanda::Detalhe, nome, altura);
-        b.Banda.Condicao = [linhas, tipo] { return linhas->Valor(QStringLiteral("TIPO")).toInt() == tipo; };
-        return b;
+        return BandaDoTipo(linhas, tipo, nome, altura);
     };
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     struct TColuna { const char *Campo; const char *Rotulo; double X; double Largura; bool Dinheiro; bool Direita; };

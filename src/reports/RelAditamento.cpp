@@ -119,9 +119,7 @@ void TRelAditamento::Montar()
     AplicarOpcoesImpressao(FBase, TArquivoIni(ArquivoConfiguracaoLocal()));
     TConjuntoDados *linhas = FLinhas.get();
     const auto banda = [linhas](int tipo, const QString &nome, double altura) {
-        TBandaLayout b = NovaBanda(TTipoBanda::Detalhe, nome, altura);
-        b.Banda.Condicao = [linhas, tipo] { return linhas->Valor(QStringLiteral("TIPO")).toInt() == tipo; };
-        return b;
+        return BandaDoTipo(linhas, tipo, nome, altura);
     };
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
 
@@ -165,6 +163,7 @@ void TRelAditamento::Montar()
     FLayout.Bandas.append(saldo);
     // Only the amendments print: no count of rows.
     FBase.lblqregcount.Enabled = false;
+    FBase.lblqreg.Enabled = false;
     AdicionarMolduraPadrao(FLayout, FBase);
     FRelatorio = std::make_unique<TRelatorioLayout>(FLayout);
     FRelatorio->AdicionarDados(adit_Linhas, FLinhas.get());

@@ -408,27 +408,12 @@ void TRelBaixas::SubLinhas(const TLinhaBaixa &b)
     }
     if (FOpcoes.Tributo) {
         GravarLinha(*FLinhas, {{QStringLiteral("TIPO"), relbx_CabDividas}});
-        TConsulta consulta(AliasPadrao);
-        consulta.Preparar(QStringLiteral(
-            "select D.D000 as REFDIVIDA, D.D001 as MODULO, cast(T.DESCRICAO as varchar(35)) as TRIBUTO, D.D045 as ANO"
-            " from ZEQ_LOTE_PARCELAS_DET tlpd left join KOLT_LDIVIDA D on (D.D000 = tlpd.REF_ORIGEM)"
-            " left join ZEQ_TRIBUTOS T on (T.TRIBUTO = D.D020)"
-            " where tlpd.REF_LOTE = :NUMEROACORDO and :TIPO = 1 and :NUMEROACORDO <> 0"
-            " union select D.D000, D.D001, cast(T.DESCRICAO as varchar(35)), D.D045 from KOLT_LDIVIDA D"
-            " left join ZEQ_TRIBUTOS T on (T.TRIBUTO = D.D020)"
-            " where D.D012 = :NUMEROACORDO and :TIPO = 0 and :NUMEROACORDO <> 0"
-            " union select D.D000, D.D001, cast(T.DESCRICAO as varchar(35)), D.D045 from KOLT_ACORDOS_HISTORICO AH"
-            " left join KOLT_LDIVIDA D on (AH.REF_DIVIDA = D.D000) left join ZEQ_TRIBUTOS T on (T.TRIBUTO = D.D020)"
-            " where AH.REF_ACORDO = :NUMEROACORDO and :TIPO = 0 and :NUMEROACORDO <> 0 order by 1"));
-        consulta.Vincular(QStringLiteral("NUMEROACORDO"), b.NumeroAcordo);
-        consulta.Vincular(QStringLiteral("TIPO"), b.Tipo);
-        consulta.Executar();
-        while (consulta.Proximo())
+        for (const QStringList &divida : DividasDoPagamento(b.NumeroAcordo, b.Tipo))
             GravarLinha(*FLinhas, {{QStringLiteral("TIPO"), relbx_Divida},
-                                   {QStringLiteral("T1"), consulta.Valor(0).toString()},
-                                   {QStringLiteral("T2"), consulta.Valor(1).toString().trimmed()},
-                                   {QStringLiteral("T3"), consulta.Valor(2).toString().trimmed()},
-                                   {QStringLiteral("T4"), consulta.Valor(3).toString().trimmed()}});
+                                   {QStringLiteral("T1"), divida.at(0)},
+                                   {QStringLiteral("T2"), divida.at(1)},
+                                   {QStringLiteral("T3"), divida.at(2)},
+                                   {QStringLiteral("T4"), divida.at(3)}});
     }
     if (FOpcoes.Composicao && b.Tipo == 0) {
         GravarLinha(*FLinhas, {{QStringLiteral("TIPO"), relbx_CabComposicao}});

@@ -220,7 +220,6 @@ void TRelRecebimentos::Gerar()
     FTotais = {};
     FPagamentos = int(pagamentos.size());
     TPartes grupoStatus, grupoEtapa;
-    TConsulta dividas(AliasPadrao);
     for (int i = 0; i < pagamentos.size(); ++i) {
         const TPagamento &p = pagamentos.at(i);
         const bool novaEtapa = i == 0 || p.Execucao != pagamentos.at(i - 1).Execucao;
@@ -246,26 +245,12 @@ void TRelRecebimentos::Gerar()
         grupoStatus.Somar(p.Partes);
         if (FOpcoes.Tributo) {
             GravarLinha(*FLinhas, {{QStringLiteral("TIPO"), relrec_CabDividas}});
-            dividas.Preparar(QStringLiteral(
-                "select D.D000, D.D001, cast(T.DESCRICAO as varchar(35)), D.D045"
-                " from ZEQ_LOTE_PARCELAS_DET tlpd left join KOLT_LDIVIDA D on (D.D000 = tlpd.REF_ORIGEM)"
-                " left join ZEQ_TRIBUTOS T on (T.TRIBUTO = D.D020)"
-                " where tlpd.REF_LOTE = :NUMEROACORDO and :TIPO = 1 and :NUMEROACORDO <> 0"
-                " union select D.D000, D.D001, cast(T.DESCRICAO as varchar(35)), D.D045 from KOLT_LDIVIDA D"
-                " left join ZEQ_TRIBUTOS T on (T.TRIBUTO = D.D020)"
-                " where D.D012 = :NUMEROACORDO and :TIPO = 0 and :NUMEROACORDO <> 0"
-                " union select D.D000, D.D001, cast(T.DESCRICAO as varchar(35)), D.D045 from KOLT_ACORDOS_HISTORICO AH"
-                " left join KOLT_LDIVIDA D on (AH.REF_DIVIDA = D.D000) left join ZEQ_TRIBUTOS T on (T.TRIBUTO = D.D020)"
-                " where AH.REF_ACORDO = :NUMEROACORDO and :TIPO = 0 and :NUMEROACORDO <> 0 order by 1"));
-            dividas.Vincular(QStringLiteral("NUMEROACORDO"), p.NumeroAcordo);
-            dividas.Vincular(QStringLiteral("TIPO"), p.Tipo);
-            dividas.Executar();
-            while (dividas.Proximo())
+            for (const QStringList &divida : DividasDoPagamento(p.NumeroAcordo, p.Tipo))
                 GravarLinha(*FLinhas, {{QStringLiteral("TIPO"), relrec_Divida},
-                                       {QStringLiteral("T1"), dividas.Valor(0).toString()},
-                                       {QStringLiteral("T2"), dividas.Valor(1).toString().trimmed()},
-                                       {QStringLiteral("T3"), dividas.Valor(2).toString().trimmed()},
-                                       {QStringLiteral("T4"), dividas.Valor(3).toString().trimmed()}});
+                                       {QStringLiteral("T1"), divida.at(0)},
+                                       {QStringLiteral("T2"), divida.at(1)},
+                                       {QStringLiteral("T3"), divida.at(2)},
+                                       {QStringLiteral("T4"), divida.at(3)}});
         }
         const bool ultima = i + 1 == pagamentos.size();
         const bool fimEtapa = ultima || pagamentos.at(i + 1).Execucao != p.Execucao;
@@ -316,18 +301,10 @@ void TRelRecebimentos::Montar()
 
 namespace {
 
-// A band of one kind of line.
-TBandaLayout relrec_Banda(TConjuntoDados *linhas, int tipo, const QString &nome, double altura)
-{
-    TBandaLayout banda = NovaBanda(TTipoBanda::Detalhe, nome, altura);
-    banda.Banda.Condicao = [linhas, tipo] { return linhas->Valor(QStringLiteral("TIPO")).toInt() == tipo; };
-    return banda;
-}
-
 void relrec_Dividas(TLayoutDocumento &layout, TConjuntoDados *linhas, double x)
 {
-    TBandaLayout cab = relrec_Banda(linhas, relrec_CabDividas, QStringLiteral("CabDividas"), Linha);
-    TBandaLayout div = relrec_Banda(linhas, relrec_Divida, QStringLiteral("Divida"), Linha);
+    TBandaLayout cab = BandaDoTipo(linhas, relrec_CabDividas, QStringLiteral("CabDividas"), Linha);
+    TBandaLayout div = BandaDoTipo(linhas, relrec_Divida, QStringLiteral("Divida"), Linha);
     const QList<std::pair<const char *, double>> colunas{
         {"Inscrição da Dívida", 36}, {"Módulo", 16}, {"Tributo", 60}, {"Ano", 16}};
     for (int i = 0; i < colunas.size(); ++i) {
@@ -350,13 +327,13 @@ void TRelRecebimentos::MontarSimples()
     TConjuntoDados *linhas = FLinhas.get();
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
 
-    TBandaLayout etapa = relrec_Banda(linhas, relrec_Etapa, QStringLiteral("Etapa"), Linha + 2);
+    TBandaLayout etapa = BandaDoTipo(linhas, relrec_Etapa, QStringLiteral("Etapa"), Linha + 2);
     TComponenteLayout textoEtapa = Campo(relrec_Linhas, QStringLiteral("TEXTO"), QRectF(0, 1, 120, Linha));
     textoEtapa.Negrito = true;
     etapa.Componentes.append(textoEtapa);
     etapa.Banda.ManterComProxima = true;
     FLayout.Bandas.append(etapa);
-    TBandaLayout status = relrec_Banda(linhas, relrec_Status, QStringLiteral("Status"), Linha + 1);
+    TBandaLayout status = BandaDoTipo(linhas, relrec_Status, QStringLiteral("Status"), Linha + 1);
     TComponenteLayout textoStatus = Campo(relrec_Linhas, QStringLiteral("TEXTO"), QRectF(4, 0.5, 120, Linha));
     textoStatus.Negrito = true;
     status.Componentes.append(textoStatus);
@@ -367,9 +344,9 @@ void TRelRecebimentos::MontarSimples()
     const QList<TColuna> colunas{{"INSCRICAO", "Inscrição", 4, 32, false}, {"NOME", "Nome", 37, 80, false},
                                  {"PARCELA", "Parcela", 118, 14, false},   {"VALOR", "Valor", 133, 24, true},
                                  {"DATA_PAGTO", "Data de Pagamento", 160, 30, false}};
-    TBandaLayout rotulos = relrec_Banda(linhas, relrec_Rotulos, QStringLiteral("Rotulos"), Linha + 1);
+    TBandaLayout rotulos = BandaDoTipo(linhas, relrec_Rotulos, QStringLiteral("Rotulos"), Linha + 1);
     rotulos.Banda.ManterComProxima = true;
-    TBandaLayout detalhe = relrec_Banda(linhas, relrec_Pagamento, QStringLiteral("Detalhe"), Linha);
+    TBandaLayout detalhe = BandaDoTipo(linhas, relrec_Pagamento, QStringLiteral("Detalhe"), Linha);
     for (const TColuna &c : colunas) {
         const QRectF caixa(c.X, 0, c.Largura, Linha);
         rotulos.Componentes.append(Texto(QString::fromUtf8(c.Rotulo), caixa, true,
@@ -383,7 +360,7 @@ void TRelRecebimentos::MontarSimples()
     relrec_Dividas(FLayout, linhas, 12);
 
     for (const auto &[tipo, nome] : {std::pair{relrec_RodapeStatus, "RodapeStatus"}, std::pair{relrec_RodapeEtapa, "RodapeEtapa"}}) {
-        TBandaLayout rodape = relrec_Banda(linhas, tipo, QString::fromLatin1(nome), Linha + 2);
+        TBandaLayout rodape = BandaDoTipo(linhas, tipo, QString::fromLatin1(nome), Linha + 2);
         TComponenteLayout texto = Campo(relrec_Linhas, QStringLiteral("TEXTO"), QRectF(0, 1, 190, Linha), direita);
         texto.Negrito = true;
         rodape.Componentes.append(texto);
@@ -406,7 +383,7 @@ void TRelRecebimentos::MontarDetalhado()
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
 
     for (const auto &[tipo, nome, x] : {std::tuple{relrec_Etapa, "Etapa", 0.0}, std::tuple{relrec_Status, "Status", 4.0}}) {
-        TBandaLayout banda = relrec_Banda(linhas, tipo, QString::fromLatin1(nome), Linha + 2);
+        TBandaLayout banda = BandaDoTipo(linhas, tipo, QString::fromLatin1(nome), Linha + 2);
         TComponenteLayout texto = Campo(relrec_Linhas, QStringLiteral("TEXTO"), QRectF(x, 1, 150, Linha));
         texto.Negrito = true;
         banda.Componentes.append(texto);
@@ -420,11 +397,11 @@ void TRelRecebimentos::MontarDetalhado()
         {"PREFEITURA", "Prefeitura", 132, 22, true}, {"VALOR_GARE", "GARE", 155, 20, true},
         {"VALOR_HONO", "Honorários", 176, 20, true}, {"VALOR_TRAM", "Tramitações", 197, 22, true},
         {"VALOR_GRU", "GRU", 220, 20, true},         {"DATA_PAGTO", "Pago Em:", 243, 32, false}};
-    TBandaLayout rotulos = relrec_Banda(linhas, relrec_Rotulos, QStringLiteral("Rotulos"), Linha + 1);
+    TBandaLayout rotulos = BandaDoTipo(linhas, relrec_Rotulos, QStringLiteral("Rotulos"), Linha + 1);
     rotulos.Banda.ManterComProxima = true;
-    TBandaLayout detalhe = relrec_Banda(linhas, relrec_Pagamento, QStringLiteral("Detalhe"), Linha);
-    TBandaLayout rodapeStatus = relrec_Banda(linhas, relrec_RodapeStatus, QStringLiteral("RodapeStatus"), Linha + 2);
-    TBandaLayout rodapeEtapa = relrec_Banda(linhas, relrec_RodapeEtapa, QStringLiteral("RodapeEtapa"), Linha + 2);
+    TBandaLayout detalhe = BandaDoTipo(linhas, relrec_Pagamento, QStringLiteral("Detalhe"), Linha);
+    TBandaLayout rodapeStatus = BandaDoTipo(linhas, relrec_RodapeStatus, QStringLiteral("RodapeStatus"), Linha + 2);
+    TBandaLayout rodapeEtapa = BandaDoTipo(linhas, relrec_RodapeEtapa, QStringLiteral("RodapeEtapa"), Linha + 2);
     TBandaLayout resumo = NovaBanda(TTipoBanda::Sumario, QStringLiteral("Totais"), 2 * Linha + 2);
     resumo.Componentes.append(Regua(0.5, 277));
     resumo.Componentes.append(Texto(QStringLiteral("Total Recebido no Período "), QRectF(4, 1, 100, Linha), true));

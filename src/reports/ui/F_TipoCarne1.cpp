@@ -49,7 +49,8 @@ TF_TipoCarne1::TF_TipoCarne1(QWidget *pai)
     edtDias->setValidator(new QIntValidator(0, 99999, edtDias));
     campos->addWidget(lblDias, 4, 0);
     campos->addWidget(edtDias, 4, 1);
-    campos->addWidget(new QLabel(QStringLiteral("Dia(s)"), this), 4, 2);
+    lblUnidadeDias = new QLabel(QStringLiteral("Dia(s)"), this);
+    campos->addWidget(lblUnidadeDias, 4, 2);
     lblParcelas = new QLabel(QStringLiteral("Número de Parcelas Vencidas:"), this);
     edtParcelas = new QLineEdit(this);
     edtParcelas->setValidator(new QIntValidator(0, 9999, edtParcelas));
@@ -153,7 +154,8 @@ void TF_TipoCarne1::cbFiltroChange()
     edtParcelas->clear();
     cbQuitado->setVisible(selecao == 0);
     cbPagamento->setVisible(selecao == 1);
-    for (QWidget *w : {static_cast<QWidget *>(lblDias), static_cast<QWidget *>(edtDias)})
+    for (QWidget *w : {static_cast<QWidget *>(lblDias), static_cast<QWidget *>(edtDias),
+                       static_cast<QWidget *>(lblUnidadeDias)})
         w->setVisible(selecao == 2);
     for (QWidget *w : {static_cast<QWidget *>(lblParcelas), static_cast<QWidget *>(edtParcelas),
                        static_cast<QWidget *>(cbIntercalado)})

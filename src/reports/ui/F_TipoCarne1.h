@@ -45,5 +45,6 @@ private:
     void BloquearData(bool bloqueada);
 
     QLabel *lblDias = nullptr;
+    QLabel *lblUnidadeDias = nullptr;
     QLabel *lblParcelas = nullptr;
 };
