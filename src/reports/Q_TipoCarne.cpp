@@ -129,17 +129,10 @@ QString TQ_TipoCarne::SQL(TConsulta &consulta) const
     const QDate periodo = FOpcoes.DataBase.addDays(-qMax(FOpcoes.Dias, 0));
     const QString vencidas = FOpcoes.Filtro == 2 ? QStringLiteral("p.STATUS = 0 and p.VENCIMENTO < :PERIODO")
                                                  : QStringLiteral("p.STATUS = 0");
-    QString sql = QStringLiteral("select d.D012, min(d.D019) as D019, %1 as QTDPARC, %2 as PAGAS, %3 as PRIVENC,"
-                                 " %4 as ULTPAGA, %5 as NVENC, %6 as ACORDO, %7 as PAGO, c.TIPO_CARNE,"
-                                 " cast(t.DESCRICAO as varchar(30)) as DESCRICAO"
-                                 " from KOLT_LDIVIDA d left join KOLT_CARNES c on (c.REFERENCIAL = d.D012)"
-                                 " left join KOLT_TIPO_CARNE t on (t.REFERENCIAL = c.TIPO_CARNE)")
-                      .arg(tpcar_Parcelas(QStringLiteral("count(*)")), tpcar_Parcelas(QStringLiteral("count(*)"), tpcar_Pagas),
-                           tpcar_Parcelas(QStringLiteral("min(p.VENCIMENTO)")),
-                           tpcar_Parcelas(QStringLiteral("max(p.VENCIMENTO)"), tpcar_Pagas),
-                           tpcar_Parcelas(QStringLiteral("count(*)"), vencidas),
-                           tpcar_Parcelas(QStringLiteral("sum(p.VALOR)")),
-                           tpcar_Parcelas(QStringLiteral("sum(p.VLR_PAGO)"), tpcar_Pagas));
+    // The agreements chosen, then their instalments counted and summed in
+    // one pass.
+    QString sql = QStringLiteral("select d.D012, min(d.D019) as D019 from KOLT_LDIVIDA d"
+                                 " left join KOLT_CARNES c on (c.REFERENCIAL = d.D012)");
     sql += FOpcoes.Filtro == 0 ? QStringLiteral(" where d.D029 = 3") : QStringLiteral(" where d.D029 = 1");
     if (!FOpcoes.Tipos.isEmpty()) {
         QVariantList tipos;
@@ -172,7 +165,19 @@ QString TQ_TipoCarne::SQL(TConsulta &consulta) const
         sql += QStringLiteral(" and ") + nomeiam + QStringLiteral(" = 0");
     else if (FOpcoes.Execucao == 2)
         sql += QStringLiteral(" and ") + fora + QStringLiteral(" > 0 and ") + nomeiam + QStringLiteral(" > 0");
-    sql += QStringLiteral(" group by d.D012, c.TIPO_CARNE, t.DESCRICAO order by c.TIPO_CARNE, d.D012");
+    sql += QStringLiteral(" group by d.D012");
+    const QString pagas = QStringLiteral("p.STATUS in (4, 5, 12)");
+    sql = QStringLiteral("select a.D012, a.D019, count(p.REFERENCIAL) as QTDPARC,"
+                         " sum(case when %1 then 1 else 0 end) as PAGAS, min(p.VENCIMENTO) as PRIVENC,"
+                         " max(case when %1 then p.VENCIMENTO end) as ULTPAGA,"
+                         " sum(case when %2 then 1 else 0 end) as NVENC, sum(p.VALOR) as ACORDO,"
+                         " sum(case when %1 then p.VLR_PAGO end) as PAGO, c.TIPO_CARNE,"
+                         " cast(t.DESCRICAO as varchar(30)) as DESCRICAO from (%3) a"
+                         " left join KOLT_CARNES c on (c.REFERENCIAL = a.D012)"
+                         " left join KOLT_TIPO_CARNE t on (t.REFERENCIAL = c.TIPO_CARNE)"
+                         " left join KOLT_PARCELAS p on (p.REFERENCIAL_CARNE = a.D012)"
+                         " group by a.D012, a.D019, c.TIPO_CARNE, t.DESCRICAO order by c.TIPO_CARNE, a.D012")
+              .arg(pagas, vencidas, sql);
 
     consulta.Preparar(sql);
     for (const auto &[nome, valor] : valores)

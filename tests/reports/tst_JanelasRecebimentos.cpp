@@ -28,7 +28,9 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -103,6 +105,22 @@ TEST_P(JanelasRecebimentos, Recebimentos)
     EXPECT_FALSE(janela.grpData->isEnabled());
     EXPECT_EQ(janela.rdgData->checkedId(), 0);
     Capturar(janela, QStringLiteral("recebimentos_janela"));
+
+    // A text that is no date: the message, and the server's date.
+    {
+        MostrarDataNoCampo(janela.DE_Inicial, QDate(2031, 3, 1));
+        TDialogosTeste dialogos;
+        for (const QChar c : QStringLiteral("31022031")) {
+            QKeyEvent tecla(QEvent::KeyPress, Qt::Key_0 + c.digitValue(), Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(janela.DE_Inicial, &tecla);
+        }
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(janela.DE_Inicial, &tab);
+        ASSERT_EQ(dialogos.mensagens.size(), 1);
+        EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Data Inválida"));
+        EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Data informada é inválida!"));
+        EXPECT_EQ(DataDoCampo(janela.DE_Inicial), ServerNow().date());
+    }
 
     const int antes = Auditorias(QStringLiteral("Imprimiu relatório"));
     MostrarDataNoCampo(janela.DE_Inicial, QDate(2031, 3, 11));

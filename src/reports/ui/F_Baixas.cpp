@@ -5,6 +5,7 @@
 #include "BancoSQL.h"
 #include "CampoData.h"
 #include "DicionarioDados.h"
+#include "Dialogos.h"
 #include "FuncoesDatas.h"
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
@@ -14,12 +15,16 @@
 #include "RelatorioLayout.h"
 
 #include <QButtonGroup>
+#include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -28,6 +33,50 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A period date left with a text that is no date: the clerk is told and
+// the field takes the server's date, so the period is never half typed.
+// Set after the date editor's own handling, so it sees the text first.
+class fbaixas_TDataValida : public QObject
+{
+public:
+    explicit fbaixas_TDataValida(QDateTimeEdit *campo)
+        : QObject(campo), FCampo(campo)
+    {
+        campo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto != FCampo)
+            return false;
+        bool saindo = evento->type() == QEvent::FocusOut;
+        if (evento->type() == QEvent::KeyPress) {
+            const int chave = static_cast<QKeyEvent *>(evento)->key();
+            saindo = chave == Qt::Key_Tab || chave == Qt::Key_Backtab || chave == Qt::Key_Return || chave == Qt::Key_Enter;
+        }
+        if (!saindo || FAvisando)
+            return false;
+        const auto *editor = FCampo->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+        const QString texto = editor ? editor->text().trimmed() : QString();
+        if (texto.isEmpty() || DataDigitada(texto).isValid())
+            return false;
+        FAvisando = true;
+        // Esc drops what was typed; then the server's date.
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(FCampo, &esc);
+        Dialogos().Mensagem(QStringLiteral("Data Inválida"), QStringLiteral("Data informada é inválida!"),
+                            IDialogos::TIcone::Erro);
+        ExecutarAcao(FCampo, [this] { MostrarDataNoCampo(FCampo, ServerNow().date()); });
+        FAvisando = false;
+        return false;
+    }
+
+private:
+    QDateTimeEdit *FCampo;
+    bool FAvisando = false;
+};
 
 QButtonGroup *fbaixas_Grupo(QGroupBox *caixa, const QStringList &itens, int colunas)
 {
@@ -64,6 +113,8 @@ TF_Baixas::TF_Baixas(QWidget *pai)
     auto *datas = new QGridLayout(periodo);
     DE_Inicial = NovoCampoDataVazia(periodo, QStringLiteral("DE_Inicial"));
     DE_Final = NovoCampoDataVazia(periodo, QStringLiteral("DE_Final"));
+    new fbaixas_TDataValida(DE_Inicial);
+    new fbaixas_TDataValida(DE_Final);
     datas->addWidget(new QLabel(QStringLiteral("Data Inicial"), periodo), 0, 0);
     datas->addWidget(DE_Inicial, 1, 0);
     datas->addWidget(new QLabel(QStringLiteral("Data Final"), periodo), 0, 1);

@@ -9,6 +9,7 @@
 #include "Rel_Recebimentos.h"
 #include "RelatorioLayout.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
