@@ -261,6 +261,17 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
                         QStringLiteral("REFERENCIAL_CARNE")),
         indices_Colunas(QStringLiteral("DAV_MOVIMENTOS_IX01"), QStringLiteral("DAV_MOVIMENTOS"),
                         QStringLiteral("REFERENCIAL_CARNE")),
+        // The receipts of a period: the instalments and the guides paid in
+        // it, the guides' account lines, and the debts of one origin module
+        // and year of collection for the roll of debts to be filed.
+        indices_Colunas(QStringLiteral("KOLT_PARCELAS_IX_DATA_PAGTO"), QStringLiteral("KOLT_PARCELAS"),
+                        QStringLiteral("DATA_PAGTO")),
+        indices_Colunas(QStringLiteral("ZEQ_LOTE_PARCELAS_IX_DTPAGTO"), QStringLiteral("ZEQ_LOTE_PARCELAS"),
+                        QStringLiteral("DTPAGTO")),
+        indices_Colunas(QStringLiteral("ZEQ_LOTE_PARCELAS_MOV_IX_LOTE"), QStringLiteral("ZEQ_LOTE_PARCELAS_MOV"),
+                        QStringLiteral("REF_LOTE")),
+        indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX_MODULO_ANO"), QStringLiteral("KOLT_LDIVIDA"),
+                        QStringLiteral("D001, D004")),
     };
     return lista;
 }

@@ -12,6 +12,11 @@
 #include "F_Principal.h"
 #include "frmDeliberacao247.h"
 #include "frmDevedoresSimplesNac.h"
+#include "F_Aditamento.h"
+#include "F_Baixas.h"
+#include "F_Recebimento.h"
+#include "F_TipoCarne1.h"
+#include "frmDividasAgrupadasPorAno.h"
 
 void RegistrarJanelasRelatorios()
 {
@@ -32,4 +37,10 @@ void RegistrarJanelasRelatorios()
     TFabrica<IPrepararDeliberacao247>::RegistrarChamada(&TfrmDeliberacao247::AlteraTagForm);
     RegistrarJanela(QStringLiteral("TfrmDevedoresSimplesNac"),
                     [](QWidget *dono) { return new TfrmDevedoresSimplesNac(dono); });
+    RegistrarJanela(QStringLiteral("TF_Baixas"), [](QWidget *dono) { return new TF_Baixas(dono); });
+    RegistrarJanela(QStringLiteral("TF_Recebimento"), [](QWidget *dono) { return new TF_Recebimento(dono); });
+    RegistrarJanela(QStringLiteral("TfrmDividasAgrupadasPorAno"),
+                    [](QWidget *dono) { return new TfrmDividasAgrupadasPorAno(dono); });
+    RegistrarJanela(QStringLiteral("TF_TipoCarne1"), [](QWidget *dono) { return new TF_TipoCarne1(dono); });
+    RegistrarJanela(QStringLiteral("TF_Aditamento"), [](QWidget *dono) { return new TF_Aditamento(dono); });
 }
