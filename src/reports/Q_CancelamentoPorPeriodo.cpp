@@ -218,6 +218,7 @@ void TQ_CancelamentoPorPeriodo::Montar(const QString &titulo)
     historico.Tipo = TTipoComponente::Memo;
     historico.QuebrarLinhas = true;
     historico.Expandir = true;
+    historico.Alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
     ocorrencia.Componentes.append(historico);
     FLayout.Bandas.append(ocorrencia);
 

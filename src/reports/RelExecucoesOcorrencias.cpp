@@ -182,6 +182,7 @@ TRelatorioLayout &TfrmRelExecucoesOcorrencias::Relatorio()
     historico.Tipo = TTipoComponente::Memo;
     historico.QuebrarLinhas = true;
     historico.Expandir = true;
+    historico.Alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
     detalhe.Componentes.append(historico);
     FLayout.Bandas.append(detalhe);
 

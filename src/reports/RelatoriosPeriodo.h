@@ -40,4 +40,16 @@ QDateTime FimExclusivo(const QDate &dia);
 // A date as the reports print it (dd/MM/yyyy); empty for none.
 QString TextoData(const QVariant &valor);
 
+// The choice lists of the option windows: id (or code) and text.
+using TItensEscolha = QList<std::pair<QVariant, QString>>;
+// The active occurrence kinds of debt cancellations (system codes 120, 210
+// and 214), in id order.
+TItensEscolha TiposOcorrenciaCancelamento();
+// The active occurrence kinds of execution processes (subject 3), by name.
+TItensEscolha TiposOcorrenciaExecucao();
+// The active occurrences of a kind, in id order.
+TItensEscolha OcorrenciasDoTipo(int tipo);
+// The tributes in code order: the code, and "code description".
+TItensEscolha Tributos();
+
 } // namespace RelatoriosPeriodo

@@ -195,7 +195,7 @@ TrelExecucoesPeriodoAnalitico::TrelExecucoesPeriodoAnalitico()
 {
     QList<std::pair<QString, QMetaType::Type>> campos;
     for (const char *texto : {"NR_PROCESSO", "TP_AJUIZAMENTO", "PROCESSO_CNJ", "MODULO", "INSCRICAO", "DS_DEVEDOR",
-                              "DS_PROCURADOR", "DS_USUARIO", "LINHA_ACORDO", "LINHA_PAGO", "SITUACAO_HONORARIO"})
+                              "DS_PROCURADOR", "DS_USUARIO", "ROTULO_INSCRICAO", "LINHA_ACORDO", "LINHA_PAGO", "SITUACAO_HONORARIO"})
         campos.append({QString::fromLatin1(texto), QMetaType::QString});
     for (const char *dinheiro : {"VL_AJUIZADO", "VL_HONORARIOS", "VL_HONORARIOS_PAGO", "VL_ACORDO", "VL_PAGO"})
         campos.append({QString::fromLatin1(dinheiro), QMetaType::Double});
@@ -278,6 +278,8 @@ void TrelExecucoesPeriodoAnalitico::LerProcessos(const QDate &hoje)
         FProcessos.DefinirValor(QStringLiteral("ID_ACORDO"), v.at(7).toInt());
         FProcessos.DefinirValor(QStringLiteral("DS_PROCURADOR"), v.at(8).toString().trimmed());
         FProcessos.DefinirValor(QStringLiteral("MODULO"), v.at(9).toString().trimmed());
+        FProcessos.DefinirValor(QStringLiteral("ROTULO_INSCRICAO"),
+                                QStringLiteral("Inscrição %1:").arg(v.at(9).toString().trimmed()));
         FProcessos.DefinirValor(QStringLiteral("INSCRICAO"), v.at(10).toString().trimmed());
         FProcessos.DefinirValor(QStringLiteral("DS_DEVEDOR"), v.at(11).toString().trimmed());
         const exper_Carne *acordo = carnes.Carne(v.at(7).toInt());
@@ -450,6 +452,7 @@ void TrelExecucoesPeriodoAnalitico::Montar()
     AplicarOpcoesImpressao(FBase, TArquivoIni(ArquivoConfiguracaoLocal()));
     FBase.NomeRelatorio.Enabled = false;
     FBase.lblqregcount.Enabled = false;
+    FBase.lblqreg.Enabled = false;
     const QString q = NomeProcessos;
     const QString reais = QStringLiteral("R$ #,##0.00");
 
@@ -465,9 +468,8 @@ void TrelExecucoesPeriodoAnalitico::Montar()
     campo(QStringLiteral("NR_PROCESSO"), 31, 0, 60);
     rotulo(QStringLiteral("Data Ajuizamento:"), 140, 0, 32);
     campo(QStringLiteral("DT_AJUIZAMENTO"), 173, 0, 30);
-    TComponenteLayout inscricao = Campo(q, QStringLiteral("MODULO"), QRectF(0, Linha, 30, Linha));
+    TComponenteLayout inscricao = Campo(q, QStringLiteral("ROTULO_INSCRICAO"), QRectF(0, Linha, 30, Linha));
     inscricao.Negrito = true;
-    inscricao.Mascara = QStringLiteral("Inscrição %1:");
     detalhe.Componentes.append(inscricao);
     campo(QStringLiteral("INSCRICAO"), 31, 1, 60);
     rotulo(QStringLiteral("Tipo Ajuizamento:"), 140, 1, 32);

@@ -60,6 +60,10 @@ void PrintGrid(QAbstractItemView &AGrid, const QString &ATitulo, const QString &
 void PrintCxGrid(QAbstractItemView &AGrid, const QString &ATitulo, const QString &AFiltro, bool AEsticar,
                  int margemSuperior, int Orientacao);
 
+// Shows a printout prepared by its caller (a chart on the standard frame)
+// in the print preview, from which the clerk prints.
+void VisualizarImpressaoGrade(QWidget *pai, const TImpressaoGrade &impressao);
+
 // Makes a print preview readable at once: captioned in Portuguese,
 // maximised, zoomed to the width of the page.
 void PrepararPreviaImpressao(QPrintPreviewDialog &previa);
