@@ -9,6 +9,7 @@
 #include "FuncoesMatematicas.h"
 #include "RelatorioLayout.h"
 #include "RelatoriosPeriodo.h"
+#include "ServicosDicionario.h"
 #include "TabelasModulo.h"
 
 #include <QStringList>
@@ -131,6 +132,22 @@ bool TrelLancamentos::Abrir(const TFiltroLancamentos &filtro)
     }
     FLinhas.Primeiro();
     return FLinhas.Quantidade() > 0;
+}
+
+void TrelLancamentos::DeclararFiltro(TConstrutorDeFiltro &filtro) const
+{
+    filtro.LimpaCampos();
+    filtro.SetMode(TConstrutorDeFiltro::moSQL);
+    const QString identificador = QStringLiteral("A.") + DicCamposLink(FModulo).Campo_Ident;
+    filtro.AddCampos(QStringLiteral("CAR.REFERENCIAL"), QStringLiteral("Referencial do Carnê"), u'N', 10, 0, {}, {});
+    filtro.AddCampos(QStringLiteral("B.PARCELA"), QStringLiteral("N° da Parcela"), u'N', 10, 0, {}, {});
+    filtro.AddCampos(QStringLiteral("B.VENCIMENTO"), QStringLiteral("Vencimento da Parcela"), u'D', 10, 0, {}, {});
+    filtro.AddCampos(QStringLiteral("P.NOME_RAZAO"), QStringLiteral("Nome Razão"), u'C', 100, 0, {}, {});
+    filtro.AddCampos(QStringLiteral("B.DATA_PAGTO"), QStringLiteral("Data de Pagamento da Parcela"), u'D', 10, 0, {}, {});
+    filtro.AddCampos(QStringLiteral("B.VLR_PAGO"), QStringLiteral("Valor Pago da Parcela"), u'N', 10, 2, {}, {});
+    filtro.AddCampos(identificador, QStringLiteral("Inscrição"), u'C', 20, 0, {}, {});
+    filtro.AddCampos(QStringLiteral("F.CPF"), QStringLiteral("CPF"), u'C', 11, 0, {}, {});
+    filtro.AddCampos(QStringLiteral("J.CNPJ"), QStringLiteral("CNPJ"), u'C', 14, 0, {}, {});
 }
 
 QString TrelLancamentos::MensagemVazio(const TFiltroLancamentos &filtro)

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class TConstrutorDeFiltro;
 class TRelatorioLayout;
 
 // What the clerk chose: the due period (both days whole), the revenue
@@ -56,6 +57,9 @@ public:
     QString DescricaoContas(const QList<int> &contas) const;
     static QString Titulo(bool apenasEmAberto);
     TRelatorioLayout &Relatorio(const TFiltroLancamentos &filtro, const QString &usuario);
+
+    // The fields the filter composer offers over the statement.
+    void DeclararFiltro(TConstrutorDeFiltro &filtro) const;
 
     // The revenue accounts offered: of the module, of the competence or
     // active; code and description.
