@@ -41,10 +41,10 @@ TNotificacoesLote::TNotificacoesLote()
                                              {QStringLiteral("IDNOTIFICACAOGERADA"), QMetaType::Int},
                                              {QStringLiteral("REFDOCUMENTO"), QMetaType::Int},
                                              {QStringLiteral("ID_GUIA_QUITACAO"), QMetaType::Int},
-                                             {QStringLiteral("GUIA"), QMetaType::QString},
                                              {QStringLiteral("INSCRICAO_ORIGEM"), QMetaType::QString},
                                              {QStringLiteral("LOTE"), QMetaType::Int},
-                                             {QStringLiteral("MODULO"), QMetaType::QString}});
+                                             {QStringLiteral("MODULO"), QMetaType::QString},
+                                             {QStringLiteral("GUIA"), QMetaType::QString}});
     FLinhas.DefinirRotulo(QStringLiteral("DIVIDA"), QStringLiteral("Ref. da Dívida"));
     FLinhas.DefinirRotulo(QStringLiteral("INSCRICAO_ORIGEM"), QStringLiteral("Inscrição"));
     FLinhas.DefinirRotulo(QStringLiteral("MODULO"), QStringLiteral("Módulo"));

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -42,7 +43,7 @@ TF_GraficoDivida::TF_GraficoDivida(TConjuntoDados &meses, const QString &ano, QW
     for (const TSerie &s : series) {
         auto *conjunto = new QBarSet(QString::fromLatin1(s.Titulo));
         conjunto->setColor(s.Cor);
-        conjunto->setBorderColor(QColor(Qt::black));
+        conjunto->setPen(QPen(QColor(Qt::black), 1));
         for (int i = 0; i < meses.Quantidade(); ++i) {
             meses.IrPara(i);
             const double valor = meses.Valor(QString::fromLatin1(s.Campo)).toDouble();

@@ -92,6 +92,8 @@ TfrmFiltroRelExecucoesOcorrencias::TfrmFiltroRelExecucoesOcorrencias(QWidget *pa
     mmHistorico->setObjectName(QStringLiteral("mmHistorico"));
     mmHistorico->setReadOnly(true);
     mmHistorico->setMaximumHeight(70);
+    ckTpOcorrencia->setMaximumHeight(130);
+    ckOcorrencia->setMaximumHeight(130);
     colunaGrade->addWidget(mmHistorico);
     layout->addWidget(grpGrade, 1);
 
