@@ -8,7 +8,9 @@
 #include "Excecoes.h"
 #include "LeituraPdf.h"
 #include "Q_CancelamentoPorPeriodo.h"
+#include "GeradorDividas.h"
 #include "RelDivida.h"
+#include "relExecucoesPeriodoAnalitico.h"
 #include "RelatorioLayout.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +209,65 @@ TEST_P(RelatoriosPeriodo, CanceladasPorPeriodo)
     EXPECT_FALSE(texto.contains(QStringLiteral("Outro motivo")));
     EXPECT_TRUE(texto.contains(QStringLiteral("QUANTIDADE DE CANCELAMENTOS: 2")));
     EXPECT_TRUE(texto.contains(QStringLiteral("227,50")));
+}
+
+// ---- The generator's rows for the period reports
+
+// The report option's cancelled debts and processes in agreement: the
+// reports find them, the same on both servers.
+TEST_P(RelatoriosPeriodo, GeradorDosRelatoriosPorPeriodo)
+{
+    TOpcoesGerador opcoes;
+    opcoes.Dividas = 20;
+    opcoes.Relatorios = true;
+    GerarDividas(AliasPadrao, opcoes);
+
+    TFiltroCancelamento filtro;
+    filtro.Inicio = QDate(2024, 1, 1);
+    filtro.Fim = QDate(2024, 12, 31);
+    filtro.Tributos = {QStringLiteral("01")};
+    TQ_CancelamentoPorPeriodo cancelamentos;
+    cancelamentos.Abrir(filtro);
+    const auto geradas = [](TConjuntoDados &linhas, const QString &prefixo, int *ocorrencias = nullptr) {
+        int n = 0;
+        for (int i = 0; i < linhas.Quantidade(); ++i) {
+            linhas.IrPara(i);
+            if (!linhas.Valor(QStringLiteral("INSCRICAO")).toString().startsWith(prefixo))
+                continue;
+            ++n;
+            if (ocorrencias)
+                *ocorrencias += linhas.Valor(QStringLiteral("QT_OCORRENCIAS")).toInt();
+        }
+        return n;
+    };
+    int ocorrencias = 0;
+    EXPECT_EQ(geradas(cancelamentos.Principal(), QStringLiteral("CAN-"), &ocorrencias), 8);
+    EXPECT_EQ(ocorrencias, 11);
+    filtro.TiposOcorrencia = {120};
+    cancelamentos.Abrir(filtro);
+    EXPECT_EQ(geradas(cancelamentos.Principal(), QStringLiteral("CAN-")), 5);
+
+    TOpcoesExecucoesPeriodo periodo;
+    periodo.MesInicio = 1;
+    periodo.MesFim = 12;
+    periodo.AnoInicio = periodo.AnoFim = 2024;
+    TrelExecucoesPeriodoAnalitico execucoes;
+    execucoes.Abrir(periodo, QDate(2025, 6, 1));
+    TConjuntoDados &processos = execucoes.Processos();
+    QStringList tipos;
+    for (int i = 0; i < processos.Quantidade(); ++i) {
+        processos.IrPara(i);
+        if (!processos.Valor(QStringLiteral("INSCRICAO")).toString().startsWith(QStringLiteral("PRO-")))
+            continue;
+        tipos.append(processos.Valor(QStringLiteral("TP_AJUIZAMENTO")).toString());
+        EXPECT_DOUBLE_EQ(processos.Valor(QStringLiteral("VL_ACORDO")).toDouble(), 600);
+        EXPECT_EQ(processos.Valor(QStringLiteral("LINHA_PAGO")).toString().left(16), QStringLiteral("em 2 parcelas. Ú"));
+    }
+    EXPECT_EQ(tipos.size(), 6);
+    EXPECT_EQ(tipos.count(QStringLiteral("Manual")), 2);
+    EXPECT_EQ(tipos.count(QStringLiteral("Arquivo Remessa")), 2);
+    EXPECT_EQ(tipos.count(QStringLiteral("Eletrônico")), 2);
+    EXPECT_GE(execucoes.Sumario(QStringLiteral("QT_TOTAL_PARCPAGA")), 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, RelatoriosPeriodo, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
