@@ -164,7 +164,12 @@ private:
                                  paga ? QVariant(100.0) : QVariant(QMetaType::fromType<double>())});
         }
         FMovimentos.Adicionar({carne, 21, 60.0});
-        FLinhas += 9;
+        // Two occurrences of the process, in the year it was filed.
+        for (int k = 0; k < 2; ++k)
+            FOcorrencias.Adicionar({++FOcorrencia, execucao, QStringLiteral("KOPR"), 0, 301 + k,
+                                    Momento(ajuizamento.addDays(3 + k), 9), QStringLiteral("Andamento %1 do processo").arg(k + 1),
+                                    QStringLiteral("%1/2024").arg(5000 + i), 1});
+        FLinhas += 11;
     }
 
     QString FConexao;

@@ -18,7 +18,8 @@
 //   debts each, from batches of execution kinds 0, 1 and 2 in turn (every
 //   fourth without a batch), filed in 2024, each with its agreement carnê
 //   (ID_CARNE) created in 2024: six instalments of 100, two paid, and its
-//   fees movement (account 21).
+//   fees movement (account 21); and two "KOPR" occurrences of kinds 301
+//   and 302 a few days after the filing.
 inline constexpr int RelatoriosPeriodoDividasPorCancelada = 50;
 inline constexpr int RelatoriosPeriodoDividasPorProcesso = 100;
 qint64 GerarDadosRelatoriosPeriodo(const QString &conexao, const TOpcoesGerador &opcoes);
