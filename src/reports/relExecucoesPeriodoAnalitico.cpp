@@ -181,7 +181,7 @@ int exper_TipoAjuizamento(const QVariant &tipo)
     return t == 1 || t == 2 ? t : 0;
 }
 
-QString exper_Parcelas_(int quantidade)
+QString exper_PalavraParcela(int quantidade)
 {
     return quantidade > 1 ? QStringLiteral("parcelas") : QStringLiteral("parcela");
 }
@@ -313,12 +313,12 @@ void TrelExecucoesPeriodoAnalitico::LerProcessos(const QDate &hoje)
             FProcessos.DefinirValor(QStringLiteral("LINHA_ACORDO"),
                                     QStringLiteral("em %1 %2. Último vencimento em %3")
                                         .arg(p.Quantidade)
-                                        .arg(exper_Parcelas_(p.Quantidade), TextoData(p.UltimoVencimento)));
+                                        .arg(exper_PalavraParcela(p.Quantidade), TextoData(p.UltimoVencimento)));
             FProcessos.DefinirValor(QStringLiteral("LINHA_PAGO"),
                                     p.Pagas == 0 ? QStringLiteral("Nenhuma parcela paga")
                                                  : QStringLiteral("em %1 %2. Último pagamento em %3")
                                                        .arg(p.Pagas)
-                                                       .arg(exper_Parcelas_(p.Pagas), TextoData(p.UltimoPagamento)));
+                                                       .arg(exper_PalavraParcela(p.Pagas), TextoData(p.UltimoPagamento)));
             FProcessos.DefinirValor(QStringLiteral("SITUACAO_HONORARIO"),
                                     QStringLiteral("Honorário lançado / pago (%1):")
                                         .arg(honorariosPagos >= honorarios ? QStringLiteral("Quitado")

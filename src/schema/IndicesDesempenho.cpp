@@ -256,6 +256,19 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
                         QStringLiteral("REFERENCIAL_CARNE")),
         indices_Colunas(QStringLiteral("DAV_MOVIMENTOS_IX01"), QStringLiteral("DAV_MOVIMENTOS"),
                         QStringLiteral("REFERENCIAL_CARNE")),
+        // The period reports: the agreement instalments due and paid in a
+        // month, the debts cancelled, the processes filed and the agreements
+        // made within a period.
+        indices_Colunas(QStringLiteral("KOLT_PARCELAS_IX_VENCIMENTO"), QStringLiteral("KOLT_PARCELAS"),
+                        QStringLiteral("VENCIMENTO")),
+        indices_Colunas(QStringLiteral("KOLT_PARCELAS_IX_PAGAMENTO"), QStringLiteral("KOLT_PARCELAS"),
+                        QStringLiteral("DATA_PAGTO")),
+        indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX_CANCELAMENTO"), QStringLiteral("KOLT_LDIVIDA"),
+                        QStringLiteral("D039")),
+        indices_Colunas(QStringLiteral("KOLT_EXECUCAO_IX_RETORNO"), QStringLiteral("KOLT_EXECUCAO"),
+                        QStringLiteral("DT_RETORNO_FORUM")),
+        indices_Colunas(QStringLiteral("KOLT_CARNES_IX_CRIACAO"), QStringLiteral("KOLT_CARNES"),
+                        QStringLiteral("DATA_CRIACAO")),
     };
     return lista;
 }
