@@ -52,22 +52,34 @@ const QStringList reldiv_CamposDinheiro{
     QStringLiteral("Baixa_Ate_Mes"),  QStringLiteral("Aberto_No_Mes"),  QStringLiteral("Aberto_Ate_Mes"),
     QStringLiteral("Receita_Parcela"), QStringLiteral("Receita_Ate_Mes")};
 
-// Runs a month's statement over the origins and gives its one row.
-QVariantList reldiv_Ler(const QString &sql, int mes, int ano, const QStringList &origens)
+// A month's statement over the origins, prepared once for the twelve months.
+class reldiv_Mensal
 {
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(sql.arg(ListaVinculada(QStringLiteral("O"), int(origens.size()))));
-    const QDate inicio(ano, mes, 1);
-    consulta.Vincular(QStringLiteral("INICIO"), Inicio(inicio));
-    consulta.Vincular(QStringLiteral("PROXIMO"), Inicio(inicio.addMonths(1)));
-    VincularLista(consulta, QStringLiteral("O"), Valores(origens));
-    consulta.Executar();
-    QVariantList valores;
-    if (consulta.Proximo())
-        for (int i = 0; i < consulta.Registro().count(); ++i)
-            valores.append(consulta.Valor(i));
-    return valores;
-}
+public:
+    reldiv_Mensal(const QString &sql, const QStringList &origens)
+        : FConsulta(AliasPadrao)
+    {
+        FConsulta.Preparar(sql.arg(ListaVinculada(QStringLiteral("O"), int(origens.size()))));
+        VincularLista(FConsulta, QStringLiteral("O"), Valores(origens));
+    }
+
+    // The month's one row.
+    QVariantList Ler(int mes, int ano)
+    {
+        const QDate inicio(ano, mes, 1);
+        FConsulta.Vincular(QStringLiteral("INICIO"), Inicio(inicio));
+        FConsulta.Vincular(QStringLiteral("PROXIMO"), Inicio(inicio.addMonths(1)));
+        FConsulta.Executar();
+        QVariantList valores;
+        if (FConsulta.Proximo())
+            for (int i = 0; i < FConsulta.Registro().count(); ++i)
+                valores.append(FConsulta.Valor(i));
+        return valores;
+    }
+
+private:
+    TConsulta FConsulta;
+};
 
 } // namespace
 
@@ -117,10 +129,12 @@ bool TRelDivida::Processar(int ano, const QStringList &origens, IControleProgres
     EncheMeses();
     progresso.InitProgress(25, QStringLiteral("Processando..."), false);
     progresso.UpdateProgress();
+    reldiv_Mensal parcelas(reldiv_SQLParcelas, origens);
+    reldiv_Mensal recebimentos(reldiv_SQLRecebimentos, origens);
     for (int mes = 1; mes <= 12; ++mes) {
-        MontaParcelas(mes, ano, origens);
+        MontaParcelas(mes, parcelas.Ler(mes, ano));
         progresso.UpdateProgress();
-        MontaRecebimentos(mes, ano, origens);
+        MontaRecebimentos(mes, recebimentos.Ler(mes, ano));
         progresso.UpdateProgress();
         if (progresso.ParadaSolicitada()) {
             progresso.EndProgress();
@@ -133,9 +147,8 @@ bool TRelDivida::Processar(int ano, const QStringList &origens, IControleProgres
     return true;
 }
 
-void TRelDivida::MontaParcelas(int mes, int ano, const QStringList &origens)
+void TRelDivida::MontaParcelas(int mes, const QVariantList &v)
 {
-    const QVariantList v = reldiv_Ler(reldiv_SQLParcelas, mes, ano, origens);
     const double lancado = Dinheiro(v.value(0));
     const double noMes = Dinheiro(v.value(1));
     const double anterior = Dinheiro(v.value(2));
@@ -159,9 +172,9 @@ void TRelDivida::MontaParcelas(int mes, int ano, const QStringList &origens)
     FMeses.Gravar();
 }
 
-void TRelDivida::MontaRecebimentos(int mes, int ano, const QStringList &origens)
+void TRelDivida::MontaRecebimentos(int mes, const QVariantList &v)
 {
-    const double parcela = Dinheiro(reldiv_Ler(reldiv_SQLRecebimentos, mes, ano, origens).value(0));
+    const double parcela = Dinheiro(v.value(0));
     FAnteriorRecebimentos = RoundDec(FAnteriorRecebimentos + parcela, 2);
     FMeses.IrPara(mes - 1);
     FMeses.Editar();

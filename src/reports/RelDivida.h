@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 
@@ -58,8 +59,9 @@ public:
 
 private:
     void EncheMeses();
-    void MontaParcelas(int mes, int ano, const QStringList &origens);
-    void MontaRecebimentos(int mes, int ano, const QStringList &origens);
+    // Fill a month's row from its statement's row.
+    void MontaParcelas(int mes, const QVariantList &linha);
+    void MontaRecebimentos(int mes, const QVariantList &linha);
     void Montar(const QString &titulo, const QDateTime &processado);
 
     TConjuntoDados FMeses;

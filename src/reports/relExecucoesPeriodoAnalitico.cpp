@@ -82,6 +82,15 @@ const QString exper_SQLHonorarios = QStringLiteral(
 
 constexpr int exper_CarneHonorarios = 6;
 
+} // namespace
+
+// The carnês of the debts with their instalments and fees (named, so that
+// the report's own type can hold them).
+namespace relexper {
+
+using namespace BandasLayout;
+using namespace RelatoriosPeriodo;
+
 struct exper_Parcelas
 {
     int Quantidade = 0, Pagas = 0, Vencidas = 0, AVencer = 0;
@@ -111,7 +120,7 @@ struct exper_Carne
     exper_Parcelas Parcelas;
 };
 
-// The carnês of the debts with their instalments and fees, by debt.
+// By debt.
 class exper_Carnes
 {
 public:
@@ -175,6 +184,14 @@ private:
     QHash<int, QList<int>> FPorDivida;
 };
 
+} // namespace relexper
+
+namespace {
+
+using relexper::exper_Carne;
+using relexper::exper_Carnes;
+using relexper::exper_Parcelas;
+
 int exper_TipoAjuizamento(const QVariant &tipo)
 {
     const int t = tipo.toString().trimmed().toInt();
@@ -231,6 +248,11 @@ QString TrelExecucoesPeriodoAnalitico::CalcularPerc(double valor, double total, 
     return QString::number(qint64(RoundDec(parte * 100 / base, 0))) + u'%';
 }
 
+// The carnês of the report's debts, read once for the blocks and the summary.
+struct TrelExecucoesPeriodoAnalitico::TCarnesPeriodo : relexper::exper_Carnes
+{
+};
+
 void TrelExecucoesPeriodoAnalitico::Abrir(const TOpcoesExecucoesPeriodo &opcoes, const QDate &hoje)
 {
     ValidarPeriodo(opcoes.MesInicio, opcoes.AnoInicio, opcoes.MesFim, opcoes.AnoFim);
@@ -238,17 +260,35 @@ void TrelExecucoesPeriodoAnalitico::Abrir(const TOpcoesExecucoesPeriodo &opcoes,
     FInicio = QDate(opcoes.AnoInicio, opcoes.MesInicio, 1);
     FFim = UltimoDiadoMes(opcoes.MesFim, opcoes.AnoFim);
     FRelatorio.reset();
-    LerProcessos(hoje);
-    LerSumario(hoje);
+    // The carnês of the listed processes' agreements and of the summary's
+    // debts are read once for both.
+    const QList<int> dividas = DividasSumario();
+    TCarnesPeriodo carnes;
+    LerProcessos(carnes, dividas, hoje);
+    LerSumario(carnes, dividas);
 }
 
-void TrelExecucoesPeriodoAnalitico::LerProcessos(const QDate &hoje)
+QList<int> TrelExecucoesPeriodoAnalitico::DividasSumario() const
+{
+    const QString filtro = FOpcoes.TipoFiltro == 1 ? exper_FiltroAjuizamento : exper_FiltroAcordo;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(exper_SQLDividas.arg(filtro));
+    consulta.Vincular(QStringLiteral("INICIO"), Inicio(FInicio));
+    consulta.Vincular(QStringLiteral("FIM"), FimExclusivo(FFim));
+    consulta.Executar();
+    QList<int> dividas;
+    while (consulta.Proximo())
+        dividas.append(consulta.Valor(0).toInt());
+    return dividas;
+}
+
+void TrelExecucoesPeriodoAnalitico::LerProcessos(TCarnesPeriodo &carnes, const QList<int> &dividasSumario,
+                                                 const QDate &hoje)
 {
     FProcessos.Esvaziar();
     const QString filtro = FOpcoes.TipoFiltro == 1 ? exper_FiltroAjuizamento : exper_FiltroAcordo;
-    struct TLido { QVariantList Valores; };
     QList<QVariantList> lidos;
-    QSet<int> dividas;
+    QSet<int> dividas(dividasSumario.begin(), dividasSumario.end());
     {
         TConsulta consulta(AliasPadrao);
         consulta.Preparar(exper_SQLProcessos.arg(filtro));
@@ -264,7 +304,6 @@ void TrelExecucoesPeriodoAnalitico::LerProcessos(const QDate &hoje)
             lidos.append(v);
         }
     }
-    exper_Carnes carnes;
     carnes.Ler(QList<int>(dividas.begin(), dividas.end()), hoje);
     const QStringList tipos{QStringLiteral("Manual"), QStringLiteral("Arquivo Remessa"), QStringLiteral("Eletrônico")};
     for (const QVariantList &v : lidos) {
@@ -332,7 +371,7 @@ void TrelExecucoesPeriodoAnalitico::LerProcessos(const QDate &hoje)
     FProcessos.Primeiro();
 }
 
-void TrelExecucoesPeriodoAnalitico::LerSumario(const QDate &hoje)
+void TrelExecucoesPeriodoAnalitico::LerSumario(const TCarnesPeriodo &carnes, const QList<int> &dividas)
 {
     FSumario.clear();
     const QString filtro = FOpcoes.TipoFiltro == 1 ? exper_FiltroAjuizamento : exper_FiltroAcordo;
@@ -359,18 +398,6 @@ void TrelExecucoesPeriodoAnalitico::LerSumario(const QDate &hoje)
     }
 
     // 2. to 4. The agreements of the debts of those processes and their fees.
-    QList<int> dividas;
-    {
-        TConsulta consulta(AliasPadrao);
-        consulta.Preparar(exper_SQLDividas.arg(filtro));
-        for (const auto &[nome, valor] : periodo)
-            consulta.Vincular(nome, valor);
-        consulta.Executar();
-        while (consulta.Proximo())
-            dividas.append(consulta.Valor(0).toInt());
-    }
-    exper_Carnes carnes;
-    carnes.Ler(dividas, hoje);
     const QDateTime inicio = Inicio(FInicio), fim = FimExclusivo(FFim);
     for (int divida : dividas) {
         const QList<const exper_Carne *> daDivida = carnes.DaDivida(divida);

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -68,8 +69,10 @@ public:
     TRelatorioLayout &Relatorio();
 
 private:
-    void LerProcessos(const QDate &hoje);
-    void LerSumario(const QDate &hoje);
+    struct TCarnesPeriodo;
+    QList<int> DividasSumario() const;
+    void LerProcessos(TCarnesPeriodo &carnes, const QList<int> &dividasSumario, const QDate &hoje);
+    void LerSumario(const TCarnesPeriodo &carnes, const QList<int> &dividas);
     void Montar();
 
     TOpcoesExecucoesPeriodo FOpcoes;

@@ -7,6 +7,7 @@
 
 #include "DialogosTeste.h"
 #include "F_GraficoDivida.h"
+#include "FuncoesDatas.h"
 #include "F_Relatorio_Divida.h"
 #include "GradeKolt.h"
 #include "ImpressaoGrade.h"
