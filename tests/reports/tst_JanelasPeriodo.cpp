@@ -10,6 +10,7 @@
 #include "FuncoesDatas.h"
 #include "F_Relatorio_Divida.h"
 #include "GradeKolt.h"
+#include "Info.h"
 #include "ImpressaoGrade.h"
 #include "JanelaTeste.h"
 #include "JanelasImpressao.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,11 +70,15 @@ protected:
     void SetUp() override
     {
         TesteJanela::SetUp();
+        // The session's server date, as the login leaves it.
+        FData = Info.Data;
+        Info.Data = QDate(2036, 6, 1);
         TFabrica<IJanelasImpressao>::Registrar([&j = FPrevias] { return std::make_unique<TJanelasImpressaoDe>(j); });
     }
     void TearDown() override
     {
         TFabrica<IJanelasImpressao>::Remover();
+        Info.Data = FData;
         TesteJanela::TearDown();
     }
 
@@ -85,6 +91,7 @@ protected:
     }
 
     TPreviasPeriodo FPrevias;
+    QDate FData;
 };
 
 TEST_P(JanelasPeriodo, ResumoAnualEGrafico)
@@ -267,8 +274,14 @@ TEST_P(JanelasPeriodo, JanelasAbrem)
     }
     {
         TfrmRelExecucoesPeriodo janela;
+        EXPECT_EQ(janela.cmbAnoInicio->currentText(), QStringLiteral("2036"));
+        EXPECT_EQ(janela.cmbAnoFim->itemText(janela.cmbAnoFim->count() - 1), QStringLiteral("1990"));
+        EXPECT_EQ(janela.cmbMesFim->currentText(), QStringLiteral("Junho"));
         EXPECT_FALSE(janela.chkOpcoes.at(0)->isEnabled());
         EXPECT_TRUE(janela.chkOpcoes.at(12)->isChecked());
+        janela.rdgFiltro->button(1)->click();
+        EXPECT_TRUE(janela.chkOpcoes.at(0)->isEnabled());
+        EXPECT_TRUE(janela.chkOpcoes.at(3)->isChecked());
         janela.chkOpcoes.at(8)->click();
         EXPECT_FALSE(janela.chkOpcoes.at(11)->isChecked());
         Capturar(janela, QStringLiteral("execucoes_periodo_janela"));
