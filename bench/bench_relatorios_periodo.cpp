@@ -13,7 +13,8 @@
 //     summary; bare, the processes, their debts' carnês, instalments and
 //     fees movements read row by row.
 //   - ocorrencias: the occurrences of execution processes of 2024; bare,
-//     the same occurrences with their process and first debt.
+//     the same occurrences with their process, first debt, kind, user,
+//     debtor and the process's history.
 //   - lancamentos: the agreement instalments due in 2024; bare, the same
 //     instalments with their carnê and debtor.
 //   - cancelamentos_pdf: the cancelled debts printed into a PDF, against
@@ -248,8 +249,14 @@ std::function<void()> brper_Ocorrencias()
 
 const QList<std::pair<QString, QVariantList>> brper_LeiturasOcorrencias{
     {QStringLiteral("select ao.REFERENCIAL, ao.DATA, ao.HISTORICO, GE.ID_EXECUCAO, GE.PR_EXECUCAO, GE.STATUS, "
-                    "(select min(d.D000) from KOLT_LDIVIDA d where d.ID_EXECUCAO = GE.ID_EXECUCAO) "
+                    "GE.PROCESSO_CNJ, DIV.D019, P.NOME_RAZAO, U.NOME_COMPLETO, T.DS_TP_OCORRENCIA, "
+                    "(select max(h.PR_EXECUCAO) from KOLT_EXECUCAO_HISTORICO h where h.ID_EXECUCAO = GE.ID_EXECUCAO) "
                     "from UVE_OCORRENCIAS ao join KOLT_EXECUCAO GE on (GE.ID_EXECUCAO = ao.REF_ORIGEM) "
+                    "join KOLT_LDIVIDA DIV on (DIV.D000 = (select min(d.D000) from KOLT_LDIVIDA d "
+                    "where d.ID_EXECUCAO = GE.ID_EXECUCAO)) "
+                    "left join ZEQ_TP_OCORRENCIA T on (T.ID_TP_OCORRENCIA = ao.ID_TP_OCORRENCIA) "
+                    "left join UVE_USUARIOS U on (U.CODIGO_USUARIO = ao.REF_USUARIO) "
+                    "left join ROJ_PESSOA P on (P.ID_PESSOA = DIV.D067) "
                     "where ao.TIPO = 'KOPR' and ao.DATA >= ? and ao.DATA < ?"),
      {brper_Momento(brper_Inicio), brper_Momento(brper_Fim.addDays(1))}}};
 
