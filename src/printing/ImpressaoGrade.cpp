@@ -120,10 +120,12 @@ protected:
     QList<TBanda> Bandas() override;
     void FundoDaPagina(TPaginaRelatorio &pagina) override;
     void PrimeiroRegistro() override { FLinha = 0; }
-    bool FimDosRegistros() const override { return FLinha >= FImpressao.Linhas.size(); }
+    bool FimDosRegistros() const override { return FLinha >= QuantidadeLinhas(); }
     void ProximoRegistro() override { ++FLinha; }
 
 private:
+    // A picture body is one row.
+    qsizetype QuantidadeLinhas() const { return FImpressao.Figura.isNull() ? FImpressao.Linhas.size() : 1; }
     void Medir(QPaintDevice &dispositivo);
     void DesenharTextos(TPaginaRelatorio &pagina, const TTextosPagina &textos, double topo, const QFont &fonte);
     void DesenharCelula(TPaginaRelatorio &pagina, const QRectF &celula, const QString &texto,
@@ -254,6 +256,17 @@ QList<TBanda> impg_TRelatorioGrade::Bandas()
     linha.CalcularAltura = [this] { return FAlturas.at(FLinha); };
     linha.Desenhar = [this](TPaginaRelatorio &pagina, const QRectF &area) { DesenharLinha(pagina, area); };
 
+    TBanda figura;
+    figura.Tipo = TTipoBanda::Detalhe;
+    figura.Nome = QStringLiteral("Figura");
+    figura.CalcularAltura = [this] {
+        return Pagina.fullRect(QPageLayout::Millimeter).height() - FAlturaCabecalho - FImpressao.MargemInferior / 1000.0;
+    };
+    figura.Desenhar = [this](TPaginaRelatorio &pagina, const QRectF &area) {
+        pagina.Imagem(QRectF(impg_MargemLateralMm, area.top(), FLarguraPagina - 2 * impg_MargemLateralMm, area.height()),
+                      FImpressao.Figura);
+    };
+
     TBanda rodape;
     rodape.Tipo = TTipoBanda::RodapePagina;
     rodape.Nome = QStringLiteral("Rodape");
@@ -262,6 +275,8 @@ QList<TBanda> impg_TRelatorioGrade::Bandas()
         DesenharTextos(pagina, FImpressao.Rodape, area.top() + impg_FolgaRodapeMm,
                        impg_Negrito(FImpressao.FonteCabecalho, false));
     };
+    if (!FImpressao.Figura.isNull())
+        return {cabecalho, figura, rodape};
     return {cabecalho, titulos, linha, rodape};
 }
 

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QImage>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -85,6 +86,9 @@ struct TImpressaoGrade
     TTextosPagina Rodape;
     QFont FonteCabecalho;        // bold, 9 points
     QByteArray MarcaDAgua;       // picture drawn behind each page; none when empty
+    // A picture (a chart) printed in place of the rows: one page, fitted to
+    // the room under the header, its proportions kept. None when null.
+    QImage Figura;
 };
 
 // The kind of printout that Cabecalho frames: a grid, or a tree list or

@@ -272,6 +272,17 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
                         QStringLiteral("REF_LOTE")),
         indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX_MODULO_ANO"), QStringLiteral("KOLT_LDIVIDA"),
                         QStringLiteral("D001, D004")),
+        // The period reports: the agreement instalments due in a month
+        // (those paid in it use the receipts' index), the debts cancelled, the processes filed and the agreements
+        // made within a period.
+        indices_Colunas(QStringLiteral("KOLT_PARCELAS_IX_VENCIMENTO"), QStringLiteral("KOLT_PARCELAS"),
+                        QStringLiteral("VENCIMENTO")),
+        indices_Colunas(QStringLiteral("KOLT_LDIVIDA_IX_CANCELAMENTO"), QStringLiteral("KOLT_LDIVIDA"),
+                        QStringLiteral("D039")),
+        indices_Colunas(QStringLiteral("KOLT_EXECUCAO_IX_RETORNO"), QStringLiteral("KOLT_EXECUCAO"),
+                        QStringLiteral("DT_RETORNO_FORUM")),
+        indices_Colunas(QStringLiteral("KOLT_CARNES_IX_CRIACAO"), QStringLiteral("KOLT_CARNES"),
+                        QStringLiteral("DATA_CRIACAO")),
     };
     return lista;
 }

@@ -17,6 +17,12 @@
 #include "F_Recebimento.h"
 #include "F_TipoCarne1.h"
 #include "frmDividasAgrupadasPorAno.h"
+#include "F_CancPorPoeriodo.h"
+#include "F_Relatorio_Divida.h"
+#include "frmFiltroRelExecucoesOcorrencias.h"
+#include "frmLancamentos.h"
+#include "frmRelExecucoesPeriodo.h"
+#include "frmRelNotificacaoDivida.h"
 
 void RegistrarJanelasRelatorios()
 {
@@ -43,4 +49,14 @@ void RegistrarJanelasRelatorios()
                     [](QWidget *dono) { return new TfrmDividasAgrupadasPorAno(dono); });
     RegistrarJanela(QStringLiteral("TF_TipoCarne1"), [](QWidget *dono) { return new TF_TipoCarne1(dono); });
     RegistrarJanela(QStringLiteral("TF_Aditamento"), [](QWidget *dono) { return new TF_Aditamento(dono); });
+    // The period reports.
+    RegistrarJanela(QStringLiteral("TF_Relatorio_Divida"), [](QWidget *dono) { return new TF_Relatorio_Divida(dono); });
+    RegistrarJanela(QStringLiteral("TF_CancPorPoeriodo"), [](QWidget *dono) { return new TF_CancPorPoeriodo(dono); });
+    RegistrarJanela(QStringLiteral("TfrmRelExecucoesPeriodo"),
+                    [](QWidget *dono) { return new TfrmRelExecucoesPeriodo(dono); });
+    RegistrarJanela(QStringLiteral("TfrmFiltroRelExecucoesOcorrencias"),
+                    [](QWidget *dono) { return new TfrmFiltroRelExecucoesOcorrencias(dono); });
+    RegistrarJanela(QStringLiteral("TfrmLancamentos"), [](QWidget *dono) { return new TfrmLancamentos(dono); });
+    RegistrarJanela(QStringLiteral("TfrmRelNotificacaoDivida"),
+                    [](QWidget *dono) { return new TfrmRelNotificacaoDivida(dono); });
 }

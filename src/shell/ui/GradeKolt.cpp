@@ -9,6 +9,7 @@
 #include "DetalheGrade.h"
 #include "Excecoes.h"
 #include "ExportaGrade.h"
+#include "LinhaFiltroGrade.h"
 #include "MenuGrade.h"
 #include "PainelAgrupamento.h"
 #include "RodapeGrade.h"
@@ -1297,16 +1298,19 @@ void TGradeKolt::updateGeometries()
     const int painel = FPainel->isVisibleTo(this) ? FPainel->sizeHint().height() : 0;
     const int bandas = FCabecalhoBandas->isVisibleTo(this) ? FCabecalhoBandas->sizeHint().height() : 0;
     const int rodape = FRodape->isVisibleTo(this) ? FRodape->sizeHint().height() : 0;
-    if (painel == 0 && bandas == 0 && rodape == 0)
+    const int filtro = FLinhaFiltro && FLinhaFiltro->isVisibleTo(this) ? FLinhaFiltro->sizeHint().height() : 0;
+    if (painel == 0 && bandas == 0 && rodape == 0 && filtro == 0)
         return;
     FAjustandoGeometria = true;
     const QMargins margens = viewportMargins();
     const int titulos = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
-    setViewportMargins(margens.left(), titulos + bandas + painel, margens.right(), rodape);
+    setViewportMargins(margens.left(), titulos + bandas + painel + filtro, margens.right(), rodape);
     const QRect area = viewport()->geometry();
     if (!horizontalHeader()->isHidden())
-        horizontalHeader()->setGeometry(area.left(), area.top() - titulos, area.width(), titulos);
-    FCabecalhoBandas->setGeometry(area.left(), area.top() - titulos - bandas, area.width(), bandas);
+        horizontalHeader()->setGeometry(area.left(), area.top() - titulos - filtro, area.width(), titulos);
+    if (FLinhaFiltro)
+        FLinhaFiltro->setGeometry(area.left(), area.top() - filtro, area.width(), filtro);
+    FCabecalhoBandas->setGeometry(area.left(), area.top() - titulos - filtro - bandas, area.width(), bandas);
     const QRect conteudo = contentsRect();
     FPainel->setGeometry(conteudo.left(), conteudo.top(), conteudo.width(), painel);
     FRodape->setGeometry(area.left(), area.bottom() + 1, area.width(), rodape);
@@ -1418,6 +1422,35 @@ void ResizeGrid(QTableView &Sender)
     const int largura = Sender.viewport()->width() - outras;
     if (largura >= 6)
         Sender.setColumnWidth(ultima, largura);
+}
+
+void TGradeKolt::DefinirLinhaFiltro(bool ativa)
+{
+    if (ativa && !FLinhaFiltro) {
+        FLinhaFiltro = new TLinhaFiltroGrade(this);
+        connect(FLinhaFiltro, &TLinhaFiltroGrade::Mudou, this, &TGradeKolt::AplicarLinhaFiltro);
+        connect(FAgrupador, &QAbstractItemModel::modelReset, this, &TGradeKolt::AplicarLinhaFiltro);
+        connect(FAgrupador, &QAbstractItemModel::layoutChanged, this, &TGradeKolt::AplicarLinhaFiltro);
+        connect(FAgrupador, &QAbstractItemModel::rowsInserted, this, &TGradeKolt::AplicarLinhaFiltro);
+    }
+    if (FLinhaFiltro)
+        FLinhaFiltro->setVisible(ativa);
+    AplicarLinhaFiltro();
+    updateGeometries();
+}
+
+QString TGradeKolt::TextoFiltro() const
+{
+    return FLinhaFiltro && FLinhaFiltro->isVisibleTo(this) ? FLinhaFiltro->Legenda() : QString();
+}
+
+void TGradeKolt::AplicarLinhaFiltro()
+{
+    if (!model())
+        return;
+    const bool filtrar = FLinhaFiltro && FLinhaFiltro->isVisibleTo(this) && !FLinhaFiltro->Vazia();
+    for (int linha = 0; linha < model()->rowCount(); ++linha)
+        setRowHidden(linha, filtrar && !LinhaDeGrupo(linha) && !FLinhaFiltro->Passa(linha));
 }
 
 void TGradeKolt::SeguirColunas(QWidget *faixa) const

@@ -19,6 +19,7 @@
 #include <functional>
 
 class TCabecalhoBandas;
+class TLinhaFiltroGrade;
 class TConjuntoDados;
 class TPainelAgrupamento;
 class TRodapeGrade;
@@ -240,6 +241,15 @@ public:
     int BandaDaColuna(int coluna) const;
     TCabecalhoBandas *CabecalhoDeBandas() const { return FCabecalhoBandas; }
 
+    // ---- Filter row (LinhaFiltroGrade.h): a box per column under the
+    // titles; only the data rows whose cells contain the boxes' texts show.
+    // TextoFiltro gives the condition as the clerk reads it (empty: none).
+    void DefinirLinhaFiltro(bool ativa);
+    TLinhaFiltroGrade *LinhaFiltro() const { return FLinhaFiltro; }
+    QString TextoFiltro() const;
+    // Shows and hides the rows by the filter row again.
+    void AplicarLinhaFiltro();
+
     // ---- Column chooser (SeletorColunas.h): the columns the clerk may
     // show or hide (the customisable ones, less those hidden by the
     // grouping), and the small popup that ticks them by band, opened at a
@@ -312,6 +322,7 @@ private:
     TPainelAgrupamento *FPainel = nullptr;
     TRodapeGrade *FRodape = nullptr;
     TCabecalhoBandas *FCabecalhoBandas = nullptr;
+    TLinhaFiltroGrade *FLinhaFiltro = nullptr;
     QList<TBandaGrade> FBandas;
     bool FPainelPermitido = true;
     bool FAjustandoGeometria = false;

@@ -317,6 +317,11 @@ void gradeimp_Imprimir(QAbstractItemView &grade, const QString &titulo, const QS
 
 } // namespace
 
+void VisualizarImpressaoGrade(QWidget *pai, const TImpressaoGrade &impressao)
+{
+    gradeimp_Visualizar(pai, impressao);
+}
+
 void PrepararPreviaImpressao(QPrintPreviewDialog &previa)
 {
     previa.setWindowTitle(QStringLiteral("Visualização de Impressão"));

@@ -64,6 +64,9 @@ void PrintCxGrid(QAbstractItemView &AGrid, const QString &ATitulo, const QString
 // header, footer and margins before the preview shows it.
 void PrintGridCom(QAbstractItemView &AGrid, bool AEsticar, int Orientacao,
                   const std::function<void(TImpressaoGrade &)> &completar);
+// Shows a printout prepared by its caller (a chart on the standard frame)
+// in the print preview, from which the clerk prints.
+void VisualizarImpressaoGrade(QWidget *pai, const TImpressaoGrade &impressao);
 
 // Makes a print preview readable at once: captioned in Portuguese,
 // maximised, zoomed to the width of the page.

@@ -1,4 +1,5 @@
 #include "GeradorRelatorios.h"
+#include "GeradorRelatoriosPeriodo.h"
 
 #include "Banco.h"
 #include "FuncoesMatematicas.h"
@@ -417,6 +418,8 @@ qint64 GerarDadosRelatorios(const QString &conexao, const TOpcoesGerador &opcoes
         geradorrelatorios::TGeradorRelatorios gerador(conexao);
         try {
             linhas = gerador.Gerar();
+            // The period reports' cancelled debts and processes in agreement.
+            linhas += GerarDadosRelatoriosPeriodo(conexao, opcoes);
         } catch (...) {
             transacao.Desfazer();
             throw;
