@@ -56,7 +56,7 @@ QString brr_SQLAvancado()
     TEscolhaRelatorioAvancado escolha;
     escolha.Cadastro = {brr_Campo(QStringLiteral("D000")), brr_Campo(QStringLiteral("D019"))};
     escolha.Carnes = CriarCamposCarne();
-    for (TCampoLista &campo : escolha.Carnes)
+    for (TCampoRelatorio &campo : escolha.Carnes)
         campo.Selecionar = campo.Campo == QLatin1String("REFERENCIAL") || campo.Campo == QLatin1String("DESCSTATUSCARNE");
     return MontarRelatorioAvancado(escolha, TDialeto::DaConexao(AliasPadrao)).SQL;
 }

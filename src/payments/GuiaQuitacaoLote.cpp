@@ -36,9 +36,9 @@ QString guialote_Mensagem(const std::exception &erro)
     return QString::fromLocal8Bit(erro.what());
 }
 
-TDividaLote guialote_LerDivida(const TConsulta &consulta)
+TDividaGuiaLote guialote_LerDivida(const TConsulta &consulta)
 {
-    TDividaLote divida;
+    TDividaGuiaLote divida;
     divida.Origem = consulta.Valor(0).toString().trimmed();
     divida.Inscricao = consulta.Valor(1).toString().trimmed();
     divida.RefDivida = consulta.Valor(2).toInt();
@@ -124,11 +124,11 @@ void TGuiaQuitacaoLote::Ler()
     Filtrar(FFiltro);
 }
 
-void TGuiaQuitacaoLote::Filtrar(std::function<bool(const TDividaLote &)> filtro)
+void TGuiaQuitacaoLote::Filtrar(std::function<bool(const TDividaGuiaLote &)> filtro)
 {
     FFiltro = std::move(filtro);
     FDividas.clear();
-    for (const TDividaLote &divida : std::as_const(FLidas)) {
+    for (const TDividaGuiaLote &divida : std::as_const(FLidas)) {
         if (!FFiltro || FFiltro(divida))
             FDividas.append(divida);
     }
@@ -156,7 +156,7 @@ void TGuiaQuitacaoLote::FiltrarPorCondicao(const QString &condicao)
     QSet<int> aceitas;
     while (consulta.Proximo())
         aceitas.insert(consulta.Valor(0).toInt());
-    Filtrar([aceitas](const TDividaLote &divida) { return aceitas.contains(divida.RefDivida); });
+    Filtrar([aceitas](const TDividaGuiaLote &divida) { return aceitas.contains(divida.RefDivida); });
 }
 
 // A run of debts of the same inscription is one group; a debt without
@@ -166,7 +166,7 @@ void TGuiaQuitacaoLote::NumerarGrupos()
 {
     int grupo = -1;
     for (int i = 0; i < FDividas.size(); ++i) {
-        TDividaLote &divida = FDividas[i];
+        TDividaGuiaLote &divida = FDividas[i];
         const bool novo = i == 0 || FDividas.at(i - 1).Inscricao.isEmpty()
                           || FDividas.at(i - 1).Inscricao != divida.Inscricao;
         if (novo)
@@ -198,12 +198,12 @@ void TGuiaQuitacaoLote::AtualizarDividas(IControleProgresso *progresso)
     const QDate hoje = ServerToday();
     // The protests of the whole list in one ask, not a statement a debt.
     QList<int> listadas;
-    for (const TDividaLote &divida : std::as_const(FDividas))
+    for (const TDividaGuiaLote &divida : std::as_const(FDividas))
         listadas.append(divida.RefDivida);
     const QList<int> protestadas = Protesto()->Protestadas(listadas);
     const QSet<int> emProtesto(protestadas.cbegin(), protestadas.cend());
     QList<int> pendentes;
-    for (const TDividaLote &divida : std::as_const(FDividas)) {
+    for (const TDividaGuiaLote &divida : std::as_const(FDividas)) {
         if (emProtesto.contains(divida.RefDivida))
             FBloqueios.append({divida.Grupo, divida.RefDivida, QStringLiteral("Dívida em protesto")});
         if (divida.DataAtualizacao.date() != hoje)
@@ -268,7 +268,7 @@ void TGuiaQuitacaoLote::GerarGuias(IControleProgresso *progresso)
     // A blocked debt's group as the list read again numbers it (its last
     // row when it is listed twice).
     QHash<int, int> grupoDe;
-    for (const TDividaLote &divida : std::as_const(FDividas))
+    for (const TDividaGuiaLote &divida : std::as_const(FDividas))
         if (bloqueadas.contains(divida.RefDivida))
             grupoDe.insert(divida.RefDivida, divida.Grupo);
     for (TOcorrenciaLote &bloqueio : FBloqueios) {
@@ -329,7 +329,7 @@ void TGuiaQuitacaoLote::GerarGuiaDoGrupo(int inicio, int fim)
         bool execucao = false;
         QString modulo;
         for (int i = inicio; i < fim; ++i) {
-            const TDividaLote &divida = FDividas.at(i);
+            const TDividaGuiaLote &divida = FDividas.at(i);
             atual = divida.RefDivida;
             referencias.append(divida.RefDivida);
             const TValoresGuiaDivida valores = FLeitor->Somas(divida.RefDivida, false);

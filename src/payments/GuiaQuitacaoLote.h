@@ -26,7 +26,7 @@ class TLeitorDividaGuia;
 // to the traffic-safety fund, on its own account.
 
 // A debt of the list.
-struct TDividaLote
+struct TDividaGuiaLote
 {
     int RefDivida = 0;
     QString Origem;             // D001
@@ -84,7 +84,7 @@ public:
     void Ler();
     // Keeps only the debts the filter accepts (none: every debt read) and
     // numbers the groups again.
-    void Filtrar(std::function<bool(const TDividaLote &)> filtro);
+    void Filtrar(std::function<bool(const TDividaGuiaLote &)> filtro);
     bool Filtrado() const { return static_cast<bool>(FFiltro); }
     // The debts of the list that meet a condition of the filter composer
     // over the list's columns (ref_divida, origem, ano_cobranca, valor,
@@ -93,7 +93,7 @@ public:
     // read again.
     void FiltrarPorCondicao(const QString &condicao);
     // The debts shown, in order, with their groups.
-    const QList<TDividaLote> &Dividas() const { return FDividas; }
+    const QList<TDividaGuiaLote> &Dividas() const { return FDividas; }
 
     // Brings stale debts up to date and writes one guide per group. False
     // when there is no debt. The outcome is in Bloqueios(), Erros() and
@@ -132,9 +132,9 @@ private:
     QString FFiltro_SQL;
     TValoresSQL FValoresFiltro;
     QString FCondicaoExecucao;
-    std::function<bool(const TDividaLote &)> FFiltro;
-    QList<TDividaLote> FLidas;
-    QList<TDividaLote> FDividas;
+    std::function<bool(const TDividaGuiaLote &)> FFiltro;
+    QList<TDividaGuiaLote> FLidas;
+    QList<TDividaGuiaLote> FDividas;
     QList<TOcorrenciaLote> FBloqueios;
     QList<TOcorrenciaLote> FErros;
     QList<TRecusaLote> FRecusasAtualizacao;

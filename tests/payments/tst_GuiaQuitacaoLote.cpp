@@ -30,14 +30,14 @@ protected:
     static QList<int> Grupos(const TGuiaQuitacaoLote &lote)
     {
         QList<int> grupos;
-        for (const TDividaLote &divida : lote.Dividas())
+        for (const TDividaGuiaLote &divida : lote.Dividas())
             grupos.append(divida.Grupo);
         return grupos;
     }
     static QList<int> Referencias(const TGuiaQuitacaoLote &lote)
     {
         QList<int> referencias;
-        for (const TDividaLote &divida : lote.Dividas())
+        for (const TDividaGuiaLote &divida : lote.Dividas())
             referencias.append(divida.RefDivida);
         return referencias;
     }
@@ -85,7 +85,7 @@ TEST_P(GuiaQuitacaoLote, GruposPorInscricao)
     EXPECT_TRUE(referencias.contains(zoc3) && referencias.contains(semInscricao2));
 
     // Filtered down to the two without inscription: still a group each.
-    lote->Filtrar([](const TDividaLote &divida) { return divida.Inscricao.isEmpty(); });
+    lote->Filtrar([](const TDividaGuiaLote &divida) { return divida.Inscricao.isEmpty(); });
     EXPECT_EQ(Grupos(*lote), QList<int>({0, 1}));
     lote->Filtrar({});
     EXPECT_EQ(lote->Dividas().size(), 7);

@@ -70,7 +70,7 @@ TEST_P(RelatorioRapido, ListasDeCampos)
                  {"KOLT_PARCELAS", CriarCamposParcela()},
                  {"KOLT_EXECUCAO", CriarCamposExecucao()}};
     for (const auto &caso : casos)
-        for (const TCampoLista &campo : caso.lista) {
+        for (const TCampoRelatorio &campo : caso.lista) {
             if (campo.Campo.startsWith(QLatin1String("DESCSTATUS")))
                 continue;
             EXPECT_TRUE(ExisteCampo(AliasPadrao, QString::fromLatin1(caso.tabela), campo.Campo))
@@ -81,7 +81,7 @@ TEST_P(RelatorioRapido, ListasDeCampos)
     GetSQLAdicional(CriarCamposExecucao(), sql);   // nothing ticked
     EXPECT_EQ(sql.Campos, QStringLiteral("x"));
     EXPECT_EQ(sql.Joins, QStringLiteral("j"));
-    TCampoLista estranho;
+    TCampoRelatorio estranho;
     estranho.Campo = QStringLiteral("D000 from KOLT_LDIVIDA --");
     estranho.Selecionar = true;
     EXPECT_THROW(GetSQLAdicional({estranho}, sql), ENomeSQLInvalido);

@@ -87,7 +87,7 @@ protected:
 
     static void Marcar(TListaCampos &lista, const QString &campo)
     {
-        for (TCampoLista &linha : lista)
+        for (TCampoRelatorio &linha : lista)
             if (linha.Campo == campo)
                 linha.Selecionar = true;
     }

@@ -229,7 +229,7 @@ QList<std::pair<int, int>> TAjuizamentoManual::Varas()
     return varas;
 }
 
-QList<TProcuradorVara> TAjuizamentoManual::ProcuradoresDaVara(int vara)
+QList<TProcuradorDaVara> TAjuizamentoManual::ProcuradoresDaVara(int vara)
 {
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select p.ID_PROCURADOR, p.NOME from KOLT_PROCURADORES_VARAS v "
@@ -237,7 +237,7 @@ QList<TProcuradorVara> TAjuizamentoManual::ProcuradoresDaVara(int vara)
                                      "where v.ID_VARA = :V and v.ST_PROCURADOR_VARA = 1 order by p.NOME"));
     consulta.Vincular(QStringLiteral("V"), vara);
     consulta.Executar();
-    QList<TProcuradorVara> procuradores;
+    QList<TProcuradorDaVara> procuradores;
     while (consulta.Proximo())
         procuradores.append({consulta.Valor(0).toInt(), consulta.Valor(1).toString()});
     return procuradores;

@@ -28,7 +28,7 @@ struct TRecusaAjuizamento
 };
 
 // An attorney linked to a court.
-struct TProcuradorVara
+struct TProcuradorDaVara
 {
     int Id = 0;
     QString Nome;
@@ -56,7 +56,7 @@ public:
     // The active courts by number (ID_VARA, NR_VARA) and the active
     // attorneys of a court by name.
     static QList<std::pair<int, int>> Varas();
-    static QList<TProcuradorVara> ProcuradoresDaVara(int vara);
+    static QList<TProcuradorDaVara> ProcuradoresDaVara(int vara);
 
     // The checks of "OK" but the question, in their order: the first that
     // fails, or nothing.

@@ -184,7 +184,7 @@ TfrmGuiaQuitacaoLote::~TfrmGuiaQuitacaoLote() = default;
 void TfrmGuiaQuitacaoLote::Mostrar()
 {
     FDividas->Esvaziar();
-    for (const TDividaLote &divida : FLote->Dividas()) {
+    for (const TDividaGuiaLote &divida : FLote->Dividas()) {
         FDividas->Adicionar();
         FDividas->DefinirValor(QStringLiteral("REF_DIVIDA"), divida.RefDivida);
         FDividas->DefinirValor(QStringLiteral("ORIGEM"), divida.Origem);

@@ -24,7 +24,7 @@ TListaCampos Lista(std::initializer_list<std::pair<const char *, const char *>> 
 {
     TListaCampos lista;
     for (const auto &[campo, descricao] : campos) {
-        TCampoLista linha;
+        TCampoRelatorio linha;
         linha.Campo = QString::fromLatin1(campo);
         linha.Descricao = QString::fromUtf8(descricao);
         lista.append(linha);
@@ -171,9 +171,9 @@ TListaCampos CriarCamposExecucao()
                   {"PROCESSO_CNJ", "Processo C.N.J."}});
 }
 
-const TCampoLista *CampoDaLista(const TListaCampos &lista, const QString &campo)
+const TCampoRelatorio *CampoDaLista(const TListaCampos &lista, const QString &campo)
 {
-    for (const TCampoLista &linha : lista)
+    for (const TCampoRelatorio &linha : lista)
         if (linha.Campo == campo)
             return &linha;
     return nullptr;
@@ -194,7 +194,7 @@ QString ItemCampoExecucao(const QString &campo)
 void GetSQLAdicional(const TListaCampos &lista, TSQLAdicional &sql)
 {
     const TListaCampos execucao = CriarCamposExecucao();
-    for (const TCampoLista &linha : lista) {
+    for (const TCampoRelatorio &linha : lista) {
         if (!linha.Selecionar)
             continue;
         if (!CampoDaLista(execucao, linha.Campo))

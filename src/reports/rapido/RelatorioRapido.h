@@ -20,7 +20,7 @@ class TConstrutorDeFiltro;
 // process table with its caption. DadosAssociados, CampoAssociado and
 // JoinAdicional belong to the additional fields: with DadosAssociados the
 // select item is CampoAssociado, read through the join JoinAdicional.
-struct TCampoLista
+struct TCampoRelatorio
 {
     QString Campo;
     QString Descricao;
@@ -30,7 +30,7 @@ struct TCampoLista
     QString CampoAssociado;
     QString JoinAdicional;
 };
-using TListaCampos = QList<TCampoLista>;
+using TListaCampos = QList<TCampoRelatorio>;
 
 // The fields of an agreement carnê (22), of an instalment (11) and of an
 // execution process (33), in the order the windows offer them, none chosen.
@@ -38,7 +38,7 @@ TListaCampos CriarCamposCarne();
 TListaCampos CriarCamposParcela();
 TListaCampos CriarCamposExecucao();
 // The row of the list named campo (the whole name); nullptr when none.
-const TCampoLista *CampoDaLista(const TListaCampos &lista, const QString &campo);
+const TCampoRelatorio *CampoDaLista(const TListaCampos &lista, const QString &campo);
 
 // Select items and join lines of the chosen additional fields.
 struct TSQLAdicional

@@ -111,7 +111,7 @@ void MontaSqlCampos(TMontagem &m, const QList<TCampoDicionario> &campos, const Q
 
 bool AlgumMarcado(const TListaCampos &lista)
 {
-    for (const TCampoLista &campo : lista)
+    for (const TCampoRelatorio &campo : lista)
         if (campo.Selecionar)
             return true;
     return false;
@@ -131,7 +131,7 @@ bool AlgumMarcadoEm(const QList<T> &lista)
 void CamposDeLista(TMontagem &m, const TListaCampos &lista, const TListaCampos &conhecidos, const QString &alias,
                    const QString &status, const QString &nomeStatus, const QStringList &textos)
 {
-    for (const TCampoLista &campo : lista) {
+    for (const TCampoRelatorio &campo : lista) {
         if (!campo.Selecionar)
             continue;
         if (!CampoDaLista(conhecidos, campo.Campo))
@@ -226,7 +226,7 @@ TSentencaRelatorio MontarRelatorioAvancado(const TEscolhaRelatorioAvancado &esco
     if (escolha.AbaAdicionais) {
         // One item and one join line per field, as GetSQLAdicional writes
         // them together.
-        for (const TCampoLista &campo : escolha.Adicionais) {
+        for (const TCampoRelatorio &campo : escolha.Adicionais) {
             if (!campo.Selecionar)
                 continue;
             TSQLAdicional adicional;

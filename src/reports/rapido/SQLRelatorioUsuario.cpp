@@ -170,7 +170,7 @@ QString Itens(QList<TItem> &itens, QHash<QString, int> &usados)
 QList<TCampoDicionario> CamposExecucaoUsuario()
 {
     QList<TCampoDicionario> campos;
-    for (const TCampoLista &linha : CriarCamposExecucao()) {
+    for (const TCampoRelatorio &linha : CriarCamposExecucao()) {
         TCampoDicionario campo;
         campo.Nome = linha.Campo;
         campo.Descricao = linha.Campo == QLatin1String("SEQUENCIA")       ? QStringLiteral("Sequencia")

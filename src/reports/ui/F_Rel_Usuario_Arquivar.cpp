@@ -73,7 +73,7 @@ QList<QStringList> ItensDaLista(const QList<TItemRelatorioRapido> &itens, int ti
     for (const TItemRelatorioRapido &item : itens) {
         if (item.Tipo != tipo)
             continue;
-        const TCampoLista *campo = CampoDaLista(lista, item.Campo);
+        const TCampoRelatorio *campo = CampoDaLista(lista, item.Campo);
         if (campo)
             linhas.append({QString::number(item.Posicao), item.Campo, campo->Descricao});
     }

@@ -301,7 +301,7 @@ void TF_ZeqRelUsuario::MontarPaginas()
         p.Valores = [lista](int l) { return QVariantList{lista->at(l).Campo, lista->at(l).Descricao}; };
         p.Marcado = [lista](int l) { return lista->at(l).Selecionar; };
         p.Marcar = [this, lista](int l, bool marcado) {
-            TCampoLista &c = (*lista)[l];
+            TCampoRelatorio &c = (*lista)[l];
             c.Selecionar = marcado;
             if (marcado)
                 TomarPosicao(c, MaxPosicao);
@@ -572,7 +572,7 @@ bool TF_ZeqRelUsuario::AdicionalConta() const
 {
     if (!PaginaVisivel(tbCamposAdicionais) || FEscolha.Adicionais.isEmpty())
         return false;
-    for (const TCampoLista &campo : FEscolha.Adicionais)
+    for (const TCampoRelatorio &campo : FEscolha.Adicionais)
         if (campo.Selecionar)
             return true;
     return false;
@@ -702,7 +702,7 @@ QList<TCampoEscolhido> TF_ZeqRelUsuario::Lista_Campo() const
         if (tributo.Selecionar)
             lista.append({tributo.Tributo, int(lista.size()), false, TTipoCampoLista::Tributo});
     const auto campos = [&](const TListaCampos &origem, TTipoCampoLista tipo) {
-        for (const TCampoLista &campo : origem)
+        for (const TCampoRelatorio &campo : origem)
             if (campo.Selecionar)
                 lista.append({campo.Campo, lugar(campo.Campo, campo.Posicao), false, tipo});
     };
@@ -763,7 +763,7 @@ void TF_ZeqRelUsuario::AplicarRelatorio(const TRelatorioCarregado &relatorio)
     }
     VBB_Filtro->setIcon(IconeFiltro(condicao.isEmpty() ? 0 : 1));
     const auto marcarLista = [](TListaCampos &lista, const TItemRelatorioRapido &item) {
-        for (TCampoLista &campo : lista)
+        for (TCampoRelatorio &campo : lista)
             if (campo.Campo == item.Campo) {
                 campo.Selecionar = true;
                 campo.Posicao = item.Posicao;

@@ -175,7 +175,7 @@ void TfrmAjuizamentoManual::MontarJanela()
 void TfrmAjuizamentoManual::CarregarProcuradores()
 {
     cbProcurador->clear();
-    for (const TProcuradorVara &procurador : TAjuizamentoManual::ProcuradoresDaVara(cbVara->currentData().toInt()))
+    for (const TProcuradorDaVara &procurador : TAjuizamentoManual::ProcuradoresDaVara(cbVara->currentData().toInt()))
         cbProcurador->addItem(procurador.Nome, procurador.Id);
 }
 
