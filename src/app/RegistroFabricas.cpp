@@ -85,6 +85,8 @@
 #include "frmEditorParametros.h"
 #include "PeticionamentoIntermediario.h"
 #include "IntermediariaPenhora.h"
+#include "frmAjuizamentoEletronico.h"
+#include "frmMontagemKitPeticao.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
 {
@@ -190,6 +192,9 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     RegistrarConsultaProcessoOnline();
     // The seizure lots' intermediate petitions: a stored draft of a profile.
     TFabrica<IPeticaoIntermediaria>::RegistrarChamada(&GerarPeticaoIntermediaria);
+
+    // The process window's "Documentos em lote" opens the batch printing.
+    RegistrarDocumentosLote();
 }
 
 
@@ -212,6 +217,9 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasRelatorios();
     RegistrarJanelasTroca();
     RegistrarJanelaConfigEnvioAjuizamento();
+
+    RegistrarJanelaAjuizamentoEletronico();
+    RegistrarJanelaMontagemKitPeticao();
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()
@@ -261,6 +269,8 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IParametrosPeticao>(),
         FabricaNecessaria<IConsultaProcessoOnline>(),
         FabricaNecessaria<IPeticaoIntermediaria>(),
+
+        FabricaNecessaria<IDocumentosLote>(),
     };
 }
 
