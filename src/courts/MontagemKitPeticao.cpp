@@ -102,11 +102,10 @@ TPesquisaProcesso TMontagemKitPeticao::InterpretarPesquisa(const QString &textoD
     if (!comBarra) {
         // The order number: DDMMYYYY and the execution number.
         const QDate data = QDate::fromString(texto.left(8), QStringLiteral("ddMMyyyy"));
-        const QString numero = texto.mid(8);
-        numero.toLongLong(&ok);
+        const qlonglong numero = texto.mid(8).toLongLong(&ok);
         if (!data.isValid() || !ok)
             throw ERecusa(QStringLiteral("Pesquisar"), MensagemPesquisaInvalida);
-        pesquisa.Numero = numero;
+        pesquisa.Numero = QString::number(numero);
         pesquisa.Ano = data.year();
         return pesquisa;
     }

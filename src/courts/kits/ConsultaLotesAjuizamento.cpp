@@ -70,7 +70,7 @@ const char *const sqlColunasExecucao =
     "(select SP.NOME_RAZAO from KOLT_LDIVIDA GL join ROJ_PESSOA SP on (SP.ID_PESSOA = GL.D011) "
     "where GL.ID_EXECUCAO = GE.ID_EXECUCAO order by GL.D000 $$rows(1)$$) as DS_DEVEDOR, "
     "(select cast(GL.D017 || coalesce(nullif(trim(UDF_DIGITS(GL.D028)), ''), "
-    "cast(extract(year from current_date) as varchar(9))) as varchar(50)) from KOLT_LDIVIDA GL "
+    "cast(extract(year from current_timestamp) as varchar(9))) as varchar(50)) from KOLT_LDIVIDA GL "
     "where GL.ID_EXECUCAO = GE.ID_EXECUCAO order by GL.D000 $$rows(1)$$) as NR_CDA, "
     "(select GL.D019 from KOLT_LDIVIDA GL where GL.ID_EXECUCAO = GE.ID_EXECUCAO order by GL.D000 $$rows(1)$$) "
     "as INSC_ORIGEM, "
@@ -461,9 +461,12 @@ bool TConsultaLotesAjuizamento::RemoverExecucao(int idLote, int idExecucao)
     const int inscricoes =
         ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from ZEQ_LOTE_INSCRICOES where ID_LOTE = :ID_LOTE"), lote)
             .toInt();
+    // A lot that still holds executions is kept, whatever its other rows.
+    const int execucoes =
+        ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from KOLT_EXECUCAO where ID_LOTE = :ID_LOTE"), lote).toInt();
     if (kits > 0 && kits == enviados)
         ExecutarSQL(AliasPadrao, QStringLiteral("update ZEQ_LOTE set STATUS = 3 where ID_LOTE = :ID_LOTE"), lote);
-    else if (kits == 0 && inscricoes == 0)
+    else if (kits == 0 && inscricoes == 0 && execucoes == 0)
         ExecutarSQL(AliasPadrao, QStringLiteral("delete from ZEQ_LOTE where ID_LOTE = :ID_LOTE"), lote);
 
     AuditarNoPrograma(QStringLiteral("Removeu o processo de execução pré-ajuizado de ID ") + QString::number(idExecucao));
