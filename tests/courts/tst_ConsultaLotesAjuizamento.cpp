@@ -1,242 +1,14 @@
-// The lot consultation, the filing hub with its send-error correction and
-// the batch printing of process documents, on both servers: their rules
-// headless, then the windows offscreen.
+// The lot consultation and the batch printing of process documents, on
+// both servers, without windows.
 
-#include "AmbienteTribunal.h"
-#include "Banco.h"
-#include "BancoSQL.h"
 #include "BancoTeste.h"
-#include "ConfiguracaoAjuizamento.h"
+#include "CenarioLotes.h"
+#include "ConjuntoDados.h"
 #include "ConsultaLotesAjuizamento.h"
-#include "ControleProgresso.h"
-#include "DadosTeste.h"
-#include "DialogosTeste.h"
-#include "Excecoes.h"
-#include "FuncoesDB.h"
-#include "GeracaoArquivosAjuizamento.h"
-#include "GradeKolt.h"
-#include "Info.h"
-#include "JanelaModalTeste.h"
-#include "JanelaTeste.h"
-#include "JanelasProcessosExecucao.h"
 #include "MesclaPDF.h"
 #include "MontagemKitPeticao.h"
-#include "PdfUmaPagina.h"
-#include "ServicosPeticionamento.h"
-#include "Sessoes.h"
-#include "ZipArquivo.h"
-#include "frmAjuizamentoEletronico.h"
-#include "frmConsultarLotesAjuizamento.h"
-#include "frmFixErroEnvioAjuizamento.h"
-#include "frmMontagemKitPeticao.h"
-#include "frmProcessosExecucao.h"
-#include "frmVisualizarPDF.h"
-
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QTabBar>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// Documents rendered without layouts: one page each, named by the layout
-// and the process or debt, every call noted.
-class TRenderizadorLote : public IRenderizadorKit
-{
-public:
-    QStringList Chamadas;
-    int LayoutFalho = -1;
-
-    TDocumentoKit Peticao(int layout, int execucao) override
-    {
-        if (layout == LayoutFalho)
-            throw EKoltErro(QStringLiteral("Relatório Sem Moldura para ser Impresso ou Visualizado"));
-        Chamadas << QStringLiteral("P%1:%2").arg(layout).arg(execucao);
-        return {PdfUmaPagina(Chamadas.last()), 1};
-    }
-    TDocumentoKit CDA(int layout, int divida) override
-    {
-        Chamadas << QStringLiteral("C%1:%2").arg(layout).arg(divida);
-        return {PdfUmaPagina(Chamadas.last()), 1};
-    }
-};
-
-int ChaveSeguinte(const QString &tabela, const QString &coluna)
-{
-    return ValorUnicoSQL(AliasPadrao, QStringLiteral("select max(%1) from %2").arg(coluna, tabela), {}).toInt() + 1;
-}
-
-void InserirLinha(const QString &tabela, const TValoresSQL &colunas)
-{
-    QStringList nomes;
-    QStringList marcas;
-    for (const auto &coluna : colunas) {
-        nomes << coluna.first;
-        marcas << QLatin1Char(':') + coluna.first;
-    }
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("insert into %1 (%2) values (%3)").arg(tabela, nomes.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
-                colunas);
-}
-
-QByteArray XmlSP(int divida)
-{
-    return QStringLiteral("<MessageBody>\r\n"
-                          "  <Processo Foro=\"100\" ValorCausa=\"15046\" NomePeticaoInicial=\"Peticao7.pdf\" Competencia=\"1\">\r\n"
-                          "    <Classe>1116</Classe>\r\n"
-                          "    <CDAs>\r\n"
-                          "      <CDA Numero=\"1232020\" Data=\"2020-05-04\" Valor=\"995\" DataAtualizacao=\"2024-01-02\" "
-                          "ValorAtualizado=\"1200\" NomeDocumento=\"CDA%1.pdf\">\r\n"
-                          "        <TermosInscricao>\r\n"
-                          "        </TermosInscricao>\r\n"
-                          "      </CDA>\r\n"
-                          "    </CDAs>\r\n"
-                          "  </Processo>\r\n"
-                          "</MessageBody>\r\n")
-        .arg(divida)
-        .toLatin1();
-}
-
-QByteArray XmlRJ()
-{
-    return QByteArrayLiteral("<dados:dadosBasicos competencia=\"1\" classeProcessual=\"1116\" numero=\"00000000000000000000\">\n"
-                             "  <assunto principal=\"true\">\n"
-                             "    <codigoNacional>6017</codigoNacional>\n"
-                             "  </assunto>\n"
-                             "  <outroParametro nome=\"DADOS_CDA\" valor=\"1232020_2020_R$_1234,56_1,00\"/>\n"
-                             "  <outroParametro nome=\"DADOS_CDA\" valor=\"4562021_2021_R$_10,44_1,00\"/>\n"
-                             "  <outroParametro nome=\"BASE_LEGAL\" valor=\"Lei 1\"/>\n"
-                             "  <valorCausa>1245</valorCausa>\n"
-                             "</dados:dadosBasicos>\n"
-                             "<dados:documento descricao=\"Peticao9.pdf\" mimetype=\"application/pdf\" nivelSigilo=\"0\">\n"
-                             "  <conteudo>JVBERg==</conteudo>\n"
-                             "</dados:documento>\n");
-}
-
-} // namespace
-
-// Electronic lots with their executions, debts, parties and kits.
-template <class TBase>
-class TCenarioLotes : public TBase
-{
-protected:
-    void SetUp() override
-    {
-        TBase::SetUp();
-        FInfo = Info;
-        FAmbiente = std::make_unique<TAmbienteTribunal>();
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO, INTRUSO) "
-                                   "values (5, 'ANA', 'Ana Clara', 'N')"),
-                    {});
-        Info.Codigo_Usuario = 5;
-        Info.Cliente.Estado = QStringLiteral("SP");
-        Info.Modulo = QStringLiteral("KOLT");
-        Sessoes().open();
-        Procurador = Dados.Procurador(QStringLiteral("Dr. Teste"), 5, true);
-    }
-    void TearDown() override
-    {
-        Sessoes().close();
-        FAmbiente.reset();
-        Info = FInfo;
-        TBase::TearDown();
-    }
-
-    int Lote(int status = 2)
-    {
-        const int lote = ChaveSeguinte(QStringLiteral("ZEQ_LOTE"), QStringLiteral("ID_LOTE"));
-        InserirLinha(QStringLiteral("ZEQ_LOTE"), {{QStringLiteral("ID_LOTE"), lote},
-                                                   {QStringLiteral("MODULO"), QStringLiteral("KOLT")},
-                                                   {QStringLiteral("STATUS"), status},
-                                                   {QStringLiteral("TIPO_LOTE"), 1},
-                                                   {QStringLiteral("TIPO_EXECUCAO"), QStringLiteral("2")},
-                                                   {QStringLiteral("ARQUIVADO"), 0},
-                                                   {QStringLiteral("USUARIO_ABERTURA"), 5},
-                                                   {QStringLiteral("DESCRICAO"), QStringLiteral("Lote %1").arg(lote)}});
-        return lote;
-    }
-    // An execution of the lot with one debt, its debtor as a party.
-    int Execucao(int lote, int status = 2, int procurador = -1)
-    {
-        const int execucao = Dados.Execucao(status, QStringLiteral("%1").arg(500 + ChaveSeguinte(QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ID_EXECUCAO"))), 2020);
-        Dados.AlterarExecucao(execucao, QStringLiteral("ID_LOTE"), lote);
-        Dados.AlterarExecucao(execucao, QStringLiteral("ID_PROCURADOR"), procurador < 0 ? Procurador : procurador);
-        Dados.AlterarExecucao(execucao, QStringLiteral("VL_AJUIZADO"), 100.5);
-        const int pessoa = Dados.Pessoa(QStringLiteral("Devedor %1").arg(execucao));
-        Divida(execucao, pessoa);
-        Dados.ParteProcesso(execucao, 1, pessoa, 0);
-        return execucao;
-    }
-    int Divida(int execucao, int devedor, const QString &ano = QStringLiteral("2020"))
-    {
-        TDividaTeste divida;
-        divida.Ano = ano;
-        divida.Devedor = devedor;
-        divida.Inscricao = QStringLiteral("INS-%1").arg(execucao);
-        divida.Execucao = execucao;
-        divida.Ajuizamento = QStringLiteral("S");
-        return Dados.Divida(divida, 100);
-    }
-    void Kit(int lote, int execucao, int stEnvio, const QByteArray &xml = {}, const QByteArray &zip = {})
-    {
-        InserirLinha(QStringLiteral("KOLT_PETICIONAMENTO"),
-                     {{QStringLiteral("ID_PETICIONAMENTO"), getGeneratorValor(QStringLiteral("KOLT_PETICIONAMENTO_G01"), 1)},
-                      {QStringLiteral("ID_LOTE"), lote},
-                      {QStringLiteral("ID_EXECUCAO"), execucao},
-                      {QStringLiteral("ST_PETICIONAMENTO"), 0},
-                      {QStringLiteral("ST_ENVIO"), stEnvio},
-                      {QStringLiteral("XML_ENVIO"), xml.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(xml)},
-                      {QStringLiteral("ZIP_ENVIO"), zip.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(zip)},
-                      {QStringLiteral("LOG_RETORNO"), stEnvio == 4 ? QVariant(QStringLiteral("Tempo esgotado")) : QVariant()}});
-    }
-    void InscricaoNoLote(int lote, int divida)
-    {
-        InserirLinha(QStringLiteral("ZEQ_LOTE_INSCRICOES"),
-                     {{QStringLiteral("ID_LOTE_ITENS"), ChaveSeguinte(QStringLiteral("ZEQ_LOTE_INSCRICOES"), QStringLiteral("ID_LOTE_ITENS"))},
-                      {QStringLiteral("ID_LOTE"), lote},
-                      {QStringLiteral("MODULO"), QStringLiteral("KOLT")},
-                      {QStringLiteral("ID_DIVIDA"), divida}});
-    }
-    int PrimeiraDivida(int execucao)
-    {
-        return Valor(QStringLiteral("select min(D000) from KOLT_LDIVIDA where ID_EXECUCAO = :ID"), execucao).toInt();
-    }
-    QVariant Valor(const QString &sql, int id)
-    {
-        return ValorUnicoSQL(AliasPadrao, sql, {{QStringLiteral("ID"), id}});
-    }
-    int Contar(const QString &tabela, const QString &condicao, int id)
-    {
-        return Valor(QStringLiteral("select count(*) from %1 where %2").arg(tabela, condicao), id).toInt();
-    }
-    int Auditorias(const QString &trecho)
-    {
-        return ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA like :T"),
-                             {{QStringLiteral("T"), QLatin1Char('%') + trecho + QLatin1Char('%')}})
-            .toInt();
-    }
-    void Layout(int id, int tipo, const QString &nome, int ativo = 1)
-    {
-        InserirLinha(QStringLiteral("UVE_RELATORIOS_ESPECIFICOS"), {{QStringLiteral("REFERENCIAL"), id},
-                                                                    {QStringLiteral("MODULO"), QStringLiteral("KOLT")},
-                                                                    {QStringLiteral("TIPO"), tipo},
-                                                                    {QStringLiteral("DESCRICAO"), nome},
-                                                                    {QStringLiteral("ST_RELATORIO"), ativo}});
-    }
-
-    TDadosTeste Dados{AliasPadrao};
-    int Procurador = 0;
-
-private:
-    TInfo FInfo;
-    std::unique_ptr<TAmbienteTribunal> FAmbiente;
-};
 
 class ConsultaLotesAjuizamento : public TCenarioLotes<TesteBanco>
 {
@@ -256,14 +28,14 @@ TEST_P(ConsultaLotesAjuizamento, ListaDeLotesComContagensECustas)
     Kit(lote, b, 2);
     // Court costs: a quantity, a fixed amount half paid, one paid off, one
     // whose reason has a value of its own.
-    InserirLinha(QStringLiteral("KOLT_MOTIVO_TRAMITACOES"), {{QStringLiteral("ID_MOTIVO_TRAMITACAO"), 1}, {QStringLiteral("POSSUI_VALOR"), QStringLiteral("Q")}, {QStringLiteral("VALOR"), 2.0}});
-    InserirLinha(QStringLiteral("KOLT_MOTIVO_TRAMITACOES"), {{QStringLiteral("ID_MOTIVO_TRAMITACAO"), 2}, {QStringLiteral("POSSUI_VALOR"), QStringLiteral("A")}, {QStringLiteral("VALOR"), 10.0}});
-    InserirLinha(QStringLiteral("KOLT_MOTIVO_TRAMITACOES"), {{QStringLiteral("ID_MOTIVO_TRAMITACAO"), 3}, {QStringLiteral("POSSUI_VALOR"), QStringLiteral("N")}, {QStringLiteral("VALOR"), 0.0}});
-    InserirLinha(QStringLiteral("KOLT_MOTIVO_TRAMITACOES"), {{QStringLiteral("ID_MOTIVO_TRAMITACAO"), 4}, {QStringLiteral("POSSUI_VALOR"), QStringLiteral("S")}, {QStringLiteral("VALOR"), 50.0}});
+    cenario_lotes::InserirLinha(QStringLiteral("KOLT_MOTIVO_TRAMITACOES"), {{QStringLiteral("ID_MOTIVO_TRAMITACAO"), 1}, {QStringLiteral("POSSUI_VALOR"), QStringLiteral("Q")}, {QStringLiteral("VALOR"), 2.0}});
+    cenario_lotes::InserirLinha(QStringLiteral("KOLT_MOTIVO_TRAMITACOES"), {{QStringLiteral("ID_MOTIVO_TRAMITACAO"), 2}, {QStringLiteral("POSSUI_VALOR"), QStringLiteral("A")}, {QStringLiteral("VALOR"), 10.0}});
+    cenario_lotes::InserirLinha(QStringLiteral("KOLT_MOTIVO_TRAMITACOES"), {{QStringLiteral("ID_MOTIVO_TRAMITACAO"), 3}, {QStringLiteral("POSSUI_VALOR"), QStringLiteral("N")}, {QStringLiteral("VALOR"), 0.0}});
+    cenario_lotes::InserirLinha(QStringLiteral("KOLT_MOTIVO_TRAMITACOES"), {{QStringLiteral("ID_MOTIVO_TRAMITACAO"), 4}, {QStringLiteral("POSSUI_VALOR"), QStringLiteral("S")}, {QStringLiteral("VALOR"), 50.0}});
     const QList<std::tuple<int, int, int, double, double>> tramitacoes = {
         {1, a, 1, 5.0, 0.0}, {2, b, 2, 99.0, 0.5}, {3, b, 3, 7.0, 1.0}, {4, a, 4, 8.0, 0.0}, {5, a, 3, 3.0, 0.0}};
     for (const auto &[id, execucao, motivo, valor, fracao] : tramitacoes)
-        InserirLinha(QStringLiteral("KOLT_EXECUCAO_TRAMITACAO"),
+        cenario_lotes::InserirLinha(QStringLiteral("KOLT_EXECUCAO_TRAMITACAO"),
                      {{QStringLiteral("ID_TRAMITACAO"), id}, {QStringLiteral("ID_EXECUCAO"), execucao},
                       {QStringLiteral("ID_MOTIVO_TRAMITACAO"), motivo}, {QStringLiteral("VALOR"), valor},
                       {QStringLiteral("FRACAO_PAGA"), fracao}});
@@ -330,7 +102,7 @@ TEST_P(ConsultaLotesAjuizamento, DocumentosDoXMLArmazenado)
     const int lote = Lote();
     const int execucao = Execucao(lote);
     const int divida = PrimeiraDivida(execucao);
-    const QList<TDocumentoProcesso> sp = TConsultaLotesAjuizamento::Documentos(XmlSP(divida), true, execucao);
+    const QList<TDocumentoProcesso> sp = TConsultaLotesAjuizamento::Documentos(cenario_lotes::XmlSP(divida), true, execucao);
     ASSERT_EQ(sp.size(), 2);
     EXPECT_EQ(sp.at(0).Tipo, QStringLiteral("Petição"));
     EXPECT_EQ(sp.at(0).Numero, QString::number(execucao));
@@ -348,7 +120,7 @@ TEST_P(ConsultaLotesAjuizamento, DocumentosDoXMLArmazenado)
     Dados.AlterarDivida(PrimeiraDivida(rj), QStringLiteral("D017"), 123);
     const int segunda = Divida(rj, 0, QStringLiteral("2021"));
     Dados.AlterarDivida(segunda, QStringLiteral("D017"), 456);
-    const QList<TDocumentoProcesso> docs = TConsultaLotesAjuizamento::Documentos(XmlRJ(), false, rj);
+    const QList<TDocumentoProcesso> docs = TConsultaLotesAjuizamento::Documentos(cenario_lotes::XmlRJ(), false, rj);
     ASSERT_EQ(docs.size(), 3);
     EXPECT_EQ(docs.at(0).NomeDocumento, QStringLiteral("Peticao9.pdf"));
     EXPECT_DOUBLE_EQ(docs.at(0).Valor, 1245.0);
@@ -408,7 +180,7 @@ TEST_P(ConsultaLotesAjuizamento, RemocaoDeExecucoes)
     const int ultima = Execucao(terceiro);
     for (int execucao : {primeira, presa, ultima})
         InscricaoNoLote(terceiro, PrimeiraDivida(execucao));
-    InserirLinha(QStringLiteral("KOLT_INTIMACAO"), {{QStringLiteral("ID_INTIMACAO"), 77}, {QStringLiteral("ID_EXECUCAO"), presa}});
+    cenario_lotes::InserirLinha(QStringLiteral("KOLT_INTIMACAO"), {{QStringLiteral("ID_INTIMACAO"), 77}, {QStringLiteral("ID_EXECUCAO"), presa}});
     EXPECT_THROW(TConsultaLotesAjuizamento::RemoverExecucoes(terceiro, {primeira, presa, ultima}), EKoltErro);
     EXPECT_EQ(Contar(QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ID_EXECUCAO = :ID"), primeira), 0);
     EXPECT_EQ(Contar(QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ID_EXECUCAO = :ID"), presa), 1);
@@ -526,7 +298,7 @@ TEST_P(MontagemKitPeticao, ProcessosDocumentosEPerfis)
     // process without debts adds nothing for the CDA layout.
     const QList<TLayoutKit> ordem = TMontagemKitPeticao::OrdemImpressao(
         {{11, QString(), TLayoutKit::CDA, true, 1}, {10, QString(), TLayoutKit::Peticao, true, 1}});
-    TRenderizadorLote renderizador;
+    cenario_lotes::TRenderizadorLote renderizador;
     const QList<QByteArray> documentos = TMontagemKitPeticao::Renderizar(processos, ordem, renderizador, nullptr);
     const QList<int> dividasB = InteirosSQL(AliasPadrao, QStringLiteral("select D000 from KOLT_LDIVIDA where ID_EXECUCAO = :ID order by D000"),
                                             {{QStringLiteral("ID"), b}});

@@ -160,14 +160,11 @@ void TfrmMontagemKitPeticao::CamposProcessos()
 
     FLayouts.AdicionarCampo(NovoCampo(QStringLiteral("SELECIONAR"), QMetaType::Bool, QStringLiteral("Selecionar")));
     FLayouts.AdicionarCampo(NovoCampo(QStringLiteral("ORDEM"), QMetaType::Int, QStringLiteral("Ordem")));
-    TCampo id = NovoCampo(QStringLiteral("ID"), QMetaType::Int, QStringLiteral("ID"));
-    id.SomenteLeitura = true;
-    FLayouts.AdicionarCampo(id);
-    TCampo nome = NovoCampo(QStringLiteral("DESCRICAO"), QMetaType::QString, QStringLiteral("Nome do Layout"), true, 40);
-    nome.SomenteLeitura = true;
-    FLayouts.AdicionarCampo(nome);
+    // The layout's own columns are not the clerk's to change (LayoutMudou
+    // undoes an edit there).
+    FLayouts.AdicionarCampo(NovoCampo(QStringLiteral("ID"), QMetaType::Int, QStringLiteral("ID")));
+    FLayouts.AdicionarCampo(NovoCampo(QStringLiteral("DESCRICAO"), QMetaType::QString, QStringLiteral("Nome do Layout"), true, 40));
     TCampo tipo = NovoCampo(QStringLiteral("TIPO"), QMetaType::Int, QStringLiteral("Tipo"));
-    tipo.SomenteLeitura = true;
     tipo.TextoExibicao = [](const QVariant &v) {
         return v.toInt() == TLayoutKit::Peticao ? QStringLiteral("Petição") : QStringLiteral("CDA");
     };
@@ -229,6 +226,11 @@ void TfrmMontagemKitPeticao::LayoutMudou(const QModelIndex &inicio, const QModel
         return;
     const int linha = inicio.row();
     FMarcando = true;
+    if (inicio.column() > colunaOrdem) {
+        FLayouts.Cancelar();
+        FMarcando = false;
+        return;
+    }
     if (FLayouts.Estado() != TEstadoDados::Navegacao)
         FLayouts.Gravar();
     if (inicio.column() <= coluna && coluna <= fim.column()) {
@@ -343,8 +345,10 @@ void TfrmMontagemKitPeticao::Remover()
 
 QByteArray TfrmMontagemKitPeticao::MontarPDF(int *paginas)
 {
-    TdmGerarArquivosAjuizamento proprio;
-    IRenderizadorKit &renderizador = Renderizador ? *Renderizador : proprio;
+    std::unique_ptr<TdmGerarArquivosAjuizamento> proprio;
+    if (!Renderizador)
+        proprio = std::make_unique<TdmGerarArquivosAjuizamento>();
+    IRenderizadorKit &renderizador = Renderizador ? *Renderizador : *proprio;
     const QList<QByteArray> documentos =
         TMontagemKitPeticao::Renderizar(FLista, TMontagemKitPeticao::OrdemImpressao(LayoutsDaLista()), renderizador,
                                         FProgresso.get());
