@@ -165,6 +165,7 @@ TEST_P(JanelasAjuizamento, HubEmbutidoMantemFiltro)
     EXPECT_EQ(consulta->Lotes().Quantidade(), 1);
     // The "X" frees the sub-window on view; the correction comes back.
     hub->btX->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(hub->FormConsulta(), nullptr);
     EXPECT_EQ(hub->TagAtual(), int(TfrmAjuizamentoEletronico::sjFixErroEnvio));
     delete hub;

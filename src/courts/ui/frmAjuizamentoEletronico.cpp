@@ -217,7 +217,9 @@ QWidget *TfrmAjuizamentoEletronico::PaginaLegenda(const QList<std::pair<QString,
         Caixas.insert(nome, caixa);
         PintarCaixa(nome);
         grade->addWidget(caixa, linha, 0);
-        grade->addWidget(new QLabel(rotulo, pagina), linha, 1);
+        auto *texto = new QLabel(rotulo, pagina);
+        texto->setWordWrap(true);
+        grade->addWidget(texto, linha, 1);
         ++linha;
     }
     grade->setRowStretch(linha, 1);
@@ -349,12 +351,10 @@ void TfrmAjuizamentoEletronico::NenhumaSubJanela()
 void TfrmAjuizamentoEletronico::FecharClick()
 {
     if (gbLegenda->isVisible() && FTagAtual >= 0) {
-        if (TF_Padrao *janela = FSubJanelas.at(FTagAtual)) {
-            FSubJanelas[FTagAtual] = nullptr;
-            janela->disconnect(this);
-            delete janela;
-            SubJanelaDestruida(FTagAtual);
-        }
+        // Its close handling keeps its layouts; its destruction brings
+        // the next sub-window back.
+        if (TF_Padrao *janela = FSubJanelas.at(FTagAtual))
+            janela->FecharJanela();
         return;
     }
     if (FEmbutido)

@@ -39,7 +39,6 @@ void TfrmFixErroEnvioAjuizamento::Construir()
     grdExecucoes->setModel(&FExecucoes);
     PadronizaCxGridDBTableView(grdExecucoes);
     SincronizarGradeConjunto(grdExecucoes, &FExecucoes);
-    grdExecucoes->DefinirAgrupamento({{QStringLiteral("DS_LOTE"), false}});
     grdExecucoes->DefinirResumos({{QStringLiteral("ID_EXECUCAO"), TTipoResumo::Contagem, QStringLiteral("0")}});
     layout->addWidget(grdExecucoes, 1);
     auto *botoes = new QHBoxLayout;
@@ -59,6 +58,8 @@ void TfrmFixErroEnvioAjuizamento::Atualizar()
     TConsultaLotesAjuizamento::PrepararErrosEnvio(FExecucoes);
     // Not shown: the lot is the group, the send status always the same.
     FExecucoes.Abrir();
+    if (!grdExecucoes->Agrupada())
+        grdExecucoes->DefinirAgrupamento({{QStringLiteral("DS_LOTE"), false}});
     grdExecucoes->setColumnHidden(FExecucoes.IndiceCampo(QStringLiteral("ST_ENVIO")), true);
     grdExecucoes->ExpandirTudo();
     if (atual.isValid())

@@ -4,7 +4,6 @@
 #include "AcaoJanela.h"
 #include "Despachante.h"
 #include "Dialogos.h"
-#include "EditoresGrade.h"
 #include "Excecoes.h"
 #include "GeracaoArquivosAjuizamento.h"
 #include "GradeKolt.h"
@@ -50,6 +49,10 @@ TfrmMontagemKitPeticao::TfrmMontagemKitPeticao(QWidget *dono)
     Construir();
     CamposProcessos();
     FProcessos.CriarDados();
+    FLayouts.CriarDados();
+    grdProcessos->DefinirResumos({{QStringLiteral("ID_EXECUCAO"), TTipoResumo::Contagem, QStringLiteral("0")}});
+    grdLayouts->DefinirEstiloColuna(QStringLiteral("SELECIONAR"), TGradeKolt::TEstiloColuna::MarcacaoEditavel);
+    grdLayouts->DefinirAgrupamento({{QStringLiteral("TIPO"), false}});
     CarregarLayouts();
 }
 
@@ -83,15 +86,11 @@ void TfrmMontagemKitPeticao::Construir()
     grdProcessos->setModel(&FProcessos);
     PadronizaCxGridDBTableView(grdProcessos);
     SincronizarGradeConjunto(grdProcessos, &FProcessos);
-    grdProcessos->DefinirResumos({{QStringLiteral("ID_EXECUCAO"), TTipoResumo::Contagem, QStringLiteral("0")}});
     grdLayouts = new TGradeKolt(divisor);
     grdLayouts->setObjectName(QStringLiteral("grdLayouts"));
     grdLayouts->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdLayouts->setModel(&FLayouts);
-    grdLayouts->setItemDelegate(new TEditoresGrade(grdLayouts));
     grdLayouts->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    grdLayouts->DefinirEstiloColuna(QStringLiteral("SELECIONAR"), TGradeKolt::TEstiloColuna::MarcacaoEditavel);
-    grdLayouts->DefinirAgrupamento({{QStringLiteral("TIPO"), false}});
     grdLayouts->setMinimumHeight(200);
     grdLayouts->setMaximumHeight(350);
     divisor->addWidget(grdProcessos);
@@ -182,8 +181,6 @@ void TfrmMontagemKitPeticao::FormShow()
 void TfrmMontagemKitPeticao::CarregarLayouts()
 {
     FMarcando = true;
-    if (!FLayouts.Ativo())
-        FLayouts.CriarDados();
     FLayouts.Esvaziar();
     for (const TLayoutKit &layout : TMontagemKitPeticao::Layouts()) {
         FLayouts.Adicionar();
