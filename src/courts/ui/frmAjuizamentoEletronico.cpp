@@ -1,6 +1,7 @@
 #include "frmAjuizamentoEletronico.h"
 
 #include "AcaoJanela.h"
+#include "JanelaEmbutida.h"
 #include "Acessos.h"
 #include "ConfiguracaoAjuizamento.h"
 #include "Despachante.h"
@@ -78,12 +79,7 @@ TfrmAjuizamentoEletronico::TfrmAjuizamentoEletronico(QWidget *dono, QWidget *pai
     , FEmbutido(true)
 {
     Construir();
-    setParent(painel);
-    setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
-    if (painel) {
-        auto *layout = painel->layout() ? painel->layout() : new QVBoxLayout(painel);
-        layout->addWidget(this);
-    }
+    EmbutirJanela(this, painel);
     show();
     FFilterIndex = filtro;
     FIdProcurador = idProcurador;

@@ -2,6 +2,7 @@
 
 #include "AberturaProcessosExecucao.h"
 #include "AcaoJanela.h"
+#include "JanelaEmbutida.h"
 #include "Constantes.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
@@ -80,12 +81,7 @@ TfrmConsultarLotesAjuizamento::TfrmConsultarLotesAjuizamento(QWidget *dono, QWid
 {
     AutoSaveGridSettings = false;
     Construir();
-    setParent(pai);
-    setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
-    if (pai) {
-        auto *layout = pai->layout() ? pai->layout() : new QVBoxLayout(pai);
-        layout->addWidget(this);
-    }
+    EmbutirJanela(this, pai);
     frm_consulta_lotes::CamposDocumentos(FDocumentos);
     FDocumentos.CriarDados();
     LerLayouts();

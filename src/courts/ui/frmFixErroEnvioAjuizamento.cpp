@@ -1,6 +1,7 @@
 #include "frmFixErroEnvioAjuizamento.h"
 
 #include "AcaoJanela.h"
+#include "JanelaEmbutida.h"
 #include "ConsultaLotesAjuizamento.h"
 #include "GradeKolt.h"
 #include "MenuGrade.h"
@@ -16,12 +17,7 @@ TfrmFixErroEnvioAjuizamento::TfrmFixErroEnvioAjuizamento(QWidget *dono, QWidget 
     , FExecucoes(QStringLiteral("qryExecucoes"))
 {
     Construir();
-    setParent(pai);
-    setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
-    if (pai) {
-        auto *layout = pai->layout() ? pai->layout() : new QVBoxLayout(pai);
-        layout->addWidget(this);
-    }
+    EmbutirJanela(this, pai);
     ExecutarAcao(this, [this] { Atualizar(); }, windowTitle());
     show();
 }
