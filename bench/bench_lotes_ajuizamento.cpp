@@ -34,6 +34,7 @@
 #include "MontagemKitPeticao.h"
 
 #include <QGuiApplication>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -134,21 +135,20 @@ void blot_PrepararCopia()
 }
 
 // The bare engine: the statement as the program runs it (its macros
-// rewritten for the server), its values bound by position, the rows read.
+// rewritten for the server), its values bound by name, the rows read.
 std::function<void()> blot_LeituraNua(const TConjuntoDados &dados, int maximo)
 {
-    QStringList nomes;
-    const QString sql = SQLComParametrosNumerados(PadronizaSQLFirebirdPostgres(dados.SQL(), TDialeto::DaConexao(AliasPadrao)), nomes);
-    QVariantList valores;
-    for (const QString &nome : nomes)
-        valores.append(dados.Parametro(nome));
+    const QString sql = PadronizaSQLFirebirdPostgres(dados.SQL(), TDialeto::DaConexao(AliasPadrao));
+    QList<std::pair<QString, QVariant>> valores;
+    for (const QString &nome : NomesParametrosSQL(sql))
+        valores.append({QLatin1Char(':') + nome, dados.Parametro(nome)});
     return [sql, valores, maximo] {
         QSqlQuery q(blot_Db());
         q.setForwardOnly(true);
         if (!q.prepare(sql))
-            throw EKoltErro(QStringLiteral("a leitura nua não foi preparada"));
-        for (const QVariant &valor : valores)
-            q.addBindValue(valor);
+            throw EKoltErro(QStringLiteral("a leitura nua não foi preparada: ") + q.lastError().text());
+        for (const auto &[nome, valor] : valores)
+            q.bindValue(nome, valor);
         if (!q.exec())
             throw EKoltErro(QStringLiteral("a leitura nua falhou"));
         const int colunas = q.record().count();

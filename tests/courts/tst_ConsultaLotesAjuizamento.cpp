@@ -8,6 +8,10 @@
 #include "MesclaPDF.h"
 #include "MontagemKitPeticao.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 class ConsultaLotesAjuizamento : public TCenarioLotes<TesteBanco>
@@ -188,6 +192,24 @@ TEST_P(ConsultaLotesAjuizamento, RemocaoDeExecucoes)
     EXPECT_EQ(Contar(QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("ID_EXECUCAO = :ID"), presa), 1);
     EXPECT_EQ(Contar(QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ID_EXECUCAO = :ID"), ultima), 1);
     EXPECT_EQ(Auditorias(QStringLiteral("pré-ajuizado de ID %1").arg(presa)), 0);
+}
+
+// A kit exported is the stored archive, written as IDExecucao_<id>.zip in
+// the folder chosen.
+TEST_P(ConsultaLotesAjuizamento, ExportacaoDoKit)
+{
+    const int lote = Lote();
+    const int execucao = Execucao(lote);
+    const int semKit = Execucao(lote);
+    Kit(lote, execucao, 0, cenario_lotes::XmlSP(1), QByteArrayLiteral("PK-arquivo"));
+    QTemporaryDir pasta;
+    const QString arquivo = TConsultaLotesAjuizamento::ExportarZip(pasta.path(), execucao);
+    EXPECT_EQ(arquivo, QDir(pasta.path()).filePath(QStringLiteral("IDExecucao_%1.zip").arg(execucao)));
+    QFile lido(arquivo);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.readAll(), QByteArrayLiteral("PK-arquivo"));
+    EXPECT_THROW(TConsultaLotesAjuizamento::ExportarZip(pasta.path(), semKit), EKoltErro);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 1);
 }
 
 TEST_P(ConsultaLotesAjuizamento, ArquivarDuasVezesAuditaDuasVezes)

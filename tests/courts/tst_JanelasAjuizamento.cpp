@@ -126,6 +126,13 @@ TEST_P(JanelasAjuizamento, HubConsultaFechamentoECores)
         EXPECT_FALSE(hub.btX->isVisible());
         EXPECT_TRUE(hub.lbNenhum->isVisible());
         EXPECT_FALSE(hub.gbLegenda->isVisible());
+        // Opened again, the lot grid keeps the grouping it was closed with.
+        hub.btMenu[TfrmAjuizamentoEletronico::sjConsulta]->click();
+        ASSERT_NE(hub.FormConsulta(), nullptr);
+        EXPECT_EQ(hub.FormConsulta()->grdLotes->ColunasAgrupadas().value(0).Campo, QStringLiteral("ST_LOTE"));
+        hub.btX->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(hub.btX->isVisible());
 
         hub.AlterarCor(QStringLiteral("shpAssinaturaCDAOk"), QColor(10, 20, 30));
         hub.AlterarCor(QStringLiteral("shpEnviado"), QColor(40, 50, 60));

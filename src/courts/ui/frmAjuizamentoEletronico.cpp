@@ -223,6 +223,18 @@ QWidget *TfrmAjuizamentoEletronico::PaginaLegenda(const QList<std::pair<QString,
     return pagina;
 }
 
+void TfrmAjuizamentoEletronico::FormClose(TCloseAction &acao)
+{
+    TF_Padrao::FormClose(acao);
+    // The sub-windows close with the hub, through their own close handling
+    // (their grid layouts kept).
+    for (QPointer<TF_Padrao> &janela : FSubJanelas)
+        if (janela) {
+            janela->disconnect(this);
+            janela->FecharJanela();
+        }
+}
+
 void TfrmAjuizamentoEletronico::PintarCaixa(const QString &caixa)
 {
     QFrame *frame = Caixas.value(caixa);

@@ -69,6 +69,9 @@ public:
     QPushButton *btAtualizar = nullptr;
     QHash<QString, QFrame *> Caixas;
 
+protected:
+    void FormClose(TCloseAction &acao) override;
+
 private:
     void Construir();
     QWidget *PaginaLegenda(const QList<std::pair<QString, QString>> &caixas);

@@ -84,7 +84,6 @@ TfrmConsultarLotesAjuizamento::TfrmConsultarLotesAjuizamento(QWidget *dono, QWid
     EmbutirJanela(this, pai);
     frm_consulta_lotes::CamposDocumentos(FDocumentos);
     FDocumentos.CriarDados();
-    LerLayouts();
     ExecutarAcao(this, [this, filtro, idProcurador] { Filtrar(filtro, idProcurador); }, windowTitle());
     show();
 }
@@ -268,16 +267,23 @@ void TfrmConsultarLotesAjuizamento::FormClose(TCloseAction &acao)
     GravarLayouts();
 }
 
-void TfrmConsultarLotesAjuizamento::LerLayouts()
+// Each grid's layout is read once its columns exist (its first reading),
+// and written back on closing only when it was read.
+void TfrmConsultarLotesAjuizamento::LerLayout(TGradeKolt *grade)
 {
-    LoadGridSettings(grdLotes, frm_consulta_lotes::ArquivoLayout(QStringLiteral("petlotes.ini")));
-    LoadGridSettings(grdExecucoes, frm_consulta_lotes::ArquivoLayout(QStringLiteral("petlotese.ini")));
+    if (FLayoutsLidos.contains(grade))
+        return;
+    FLayoutsLidos.insert(grade);
+    LoadGridSettings(grade, frm_consulta_lotes::ArquivoLayout(grade == grdLotes ? QStringLiteral("petlotes.ini")
+                                                                                 : QStringLiteral("petlotese.ini")));
 }
 
 void TfrmConsultarLotesAjuizamento::GravarLayouts()
 {
-    SaveGridSettings(grdLotes, frm_consulta_lotes::ArquivoLayout(QStringLiteral("petlotes.ini")));
-    SaveGridSettings(grdExecucoes, frm_consulta_lotes::ArquivoLayout(QStringLiteral("petlotese.ini")));
+    if (FLayoutsLidos.contains(grdLotes))
+        SaveGridSettings(grdLotes, frm_consulta_lotes::ArquivoLayout(QStringLiteral("petlotes.ini")));
+    if (FLayoutsLidos.contains(grdExecucoes))
+        SaveGridSettings(grdExecucoes, frm_consulta_lotes::ArquivoLayout(QStringLiteral("petlotese.ini")));
 }
 
 void TfrmConsultarLotesAjuizamento::Filtrar(int filtro, int idProcurador)
@@ -292,6 +298,7 @@ void TfrmConsultarLotesAjuizamento::AbrirLotes()
     const QVariant atual = FLotes.Ativo() && !FLotes.Vazio() ? FLotes.Valor(QStringLiteral("ID_LOTE")) : QVariant();
     TConsultaLotesAjuizamento::PrepararLotes(FLotes, chkArquivados->isChecked(), FIdProcurador, FFiltro);
     FLotes.Abrir();
+    LerLayout(grdLotes);
     if (atual.isValid())
         FLotes.Localizar(QStringLiteral("ID_LOTE"), atual);
     AtualizarPainelLote();
@@ -362,6 +369,7 @@ void TfrmConsultarLotesAjuizamento::LerExecucoes()
     TConsultaLotesAjuizamento::PrepararExecucoes(FExecucoes, LoteAtual());
     FExecucoes.DefinirLinhasPorPagina(grdExecucoes->Agrupada() ? 0 : LinhasPorPaginaGrandes());
     FExecucoes.Abrir();
+    LerLayout(grdExecucoes);
     grdExecucoes->ExpandirTudo();
 }
 

@@ -6,6 +6,7 @@
 #include "F_Padrao.h"
 
 #include <QPointer>
+#include <QSet>
 
 class QCheckBox;
 class QLabel;
@@ -93,7 +94,7 @@ private:
     QList<int> ExecucoesSelecionadas() const;
     TGradeKolt *GradeDaPagina() const;
     void GravarLayouts();
-    void LerLayouts();
+    void LerLayout(TGradeKolt *grade);
 
     int FFiltro = 0;
     int FIdProcurador = 0;
@@ -103,5 +104,6 @@ private:
     TConjuntoDados FPartes;
     TConjuntoDados FDocumentos;
     TKitExecucao FKit;
+    QSet<TGradeKolt *> FLayoutsLidos;
     TCoresLegenda FCores;
 };
