@@ -280,6 +280,7 @@ void TfrmConsultarLotesAjuizamento::LerLayout(TGradeKolt *grade)
 
 void TfrmConsultarLotesAjuizamento::GravarLayouts()
 {
+    QDir().mkpath(QFileInfo(frm_consulta_lotes::ArquivoLayout(QStringLiteral("petlotes.ini"))).path());
     if (FLayoutsLidos.contains(grdLotes))
         SaveGridSettings(grdLotes, frm_consulta_lotes::ArquivoLayout(QStringLiteral("petlotes.ini")));
     if (FLayoutsLidos.contains(grdExecucoes))
