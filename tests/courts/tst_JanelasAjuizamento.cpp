@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -78,9 +79,11 @@ TEST_P(JanelasAjuizamento, HubSemChaves)
     TAcessosTeste acessos;
     TfrmAjuizamentoEletronico hub(nullptr);
     hub.show();
-    for (QToolButton *botao : hub.btMenu)
-        if (!botao->isHidden())
+    for (QToolButton *botao : hub.btMenu) {
+        if (!botao->isHidden()) {
             EXPECT_FALSE(botao->isEnabled()) << botao->text().toStdString();
+        }
+    }
     EXPECT_TRUE(hub.btMenu[TfrmAjuizamentoEletronico::sjConfiguracao]->isHidden());
     EXPECT_TRUE(hub.btMenu[TfrmAjuizamentoEletronico::sjAssinarCDA]->isHidden());
     EXPECT_TRUE(hub.lbNenhum->isVisible());
