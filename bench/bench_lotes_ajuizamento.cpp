@@ -30,7 +30,7 @@
 #include "GeradorDividas.h"
 #include "IndicesDesempenho.h"
 #include "Info.h"
-#include "LayoutDocumento.h"
+#include "LayoutCamposBench.h"
 #include "MontagemKitPeticao.h"
 
 #include <QGuiApplication>
@@ -100,29 +100,6 @@ void blot_CriarLotes()
                          .toInt();
 }
 
-// A layout of one detail band showing the fields named.
-void blot_CriarLayout(int id, const QString &descricao, const QStringList &campos)
-{
-    TLayoutDocumento layout;
-    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 10);
-    double esquerda = 0;
-    for (const QString &nome : campos) {
-        TComponenteLayout campo;
-        campo.Tipo = TTipoComponente::Campo;
-        campo.Caixa = QRectF(esquerda, 0, 50, 6);
-        campo.Campo = nome;
-        detalhe.Componentes.append(campo);
-        esquerda += 60;
-    }
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO, RELATORIO) "
-                               "values (:ID, 'KOLT', :TIPO, :DESCRICAO, :RELATORIO)"),
-                {{QStringLiteral("ID"), id},
-                 {QStringLiteral("TIPO"), id == blot_LayoutPeticao ? TLayoutKit::Peticao : TLayoutKit::CDA},
-                 {QStringLiteral("DESCRICAO"), descricao},
-                 {QStringLiteral("RELATORIO"), layout.Gravar()}});
-}
-
 void blot_PrepararCopia()
 {
     Info.Cliente.Estado = QStringLiteral("SP");
@@ -130,8 +107,9 @@ void blot_PrepararCopia()
     blot_CriarTabelas();
     CriarIndicesDesempenho(AliasPadrao);
     blot_CriarLotes();
-    blot_CriarLayout(blot_LayoutPeticao, QStringLiteral("Petição"), {QStringLiteral("ID_EXECUCAO"), QStringLiteral("ID_LOTE")});
-    blot_CriarLayout(blot_LayoutCDA, QStringLiteral("CDA"), {QStringLiteral("ID_DIVIDA")});
+    GravarLayoutCamposBench(blot_LayoutPeticao, TLayoutKit::Peticao, QStringLiteral("Petição"),
+                            {QStringLiteral("ID_EXECUCAO"), QStringLiteral("ID_LOTE")});
+    GravarLayoutCamposBench(blot_LayoutCDA, TLayoutKit::CDA, QStringLiteral("CDA"), {QStringLiteral("ID_DIVIDA")});
 }
 
 // The bare engine: the statement as the program runs it (its macros
