@@ -196,6 +196,13 @@ TEST_P(JanelasAjuizamento, PaginasDaConsultaERemocao)
     janela.resize(1100, 600);
     ASSERT_TRUE(janela.Lotes().Localizar(QStringLiteral("ID_LOTE"), LoteAtual));
     EXPECT_EQ(janela.lbLote->text(), QStringLiteral("  Lote: %1 - Lote %1").arg(LoteAtual));
+    const auto celula = [&janela](const QString &campo) {
+        return janela.grdLotes->TextoExibido(
+            janela.grdLotes->IndiceNaGrade(janela.Lotes().index(janela.Lotes().Linha(), janela.Lotes().IndiceCampo(campo))));
+    };
+    EXPECT_EQ(celula(QStringLiteral("QTDE_PARTES_PROCESSO")), QStringLiteral("2"));
+    EXPECT_EQ(celula(QStringLiteral("TOTAL_VALOR_AJUIZADO")), QStringLiteral("R$ 201,00"));
+    EXPECT_EQ(celula(QStringLiteral("ST_LOTE")), QStringLiteral("Envio pendente"));
     EXPECT_FALSE(janela.IrParaPagina(TfrmConsultarLotesAjuizamento::pgComposicaoProcesso));
     EXPECT_FALSE(janela.IrParaPagina(TfrmConsultarLotesAjuizamento::pgArquivo));
     janela.tbPaginas->setCurrentIndex(TfrmConsultarLotesAjuizamento::pgArquivo);   // a click on the tab
