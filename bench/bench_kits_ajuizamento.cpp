@@ -39,7 +39,7 @@
 #include "GeradorDividas.h"
 #include "IndicesDesempenho.h"
 #include "Info.h"
-#include "LayoutDocumento.h"
+#include "LayoutCamposBench.h"
 #include "LogKit.h"
 #include "LotesKit.h"
 #include "TJWebService.h"
@@ -110,22 +110,7 @@ void bkit_AjustarSequencia()
 // A layout of one detail band showing the fields named.
 void bkit_CriarLayout(int id, const QString &descricao, const QStringList &campos)
 {
-    TLayoutDocumento layout;
-    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 10);
-    double esquerda = 0;
-    for (const QString &nome : campos) {
-        TComponenteLayout campo;
-        campo.Tipo = TTipoComponente::Campo;
-        campo.Caixa = QRectF(esquerda, 0, 50, 6);
-        campo.Campo = nome;
-        detalhe.Componentes.append(campo);
-        esquerda += 60;
-    }
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO, RELATORIO) "
-                               "values (:ID, 'KOLT', 11, :DESCRICAO, :RELATORIO)"),
-                {{QStringLiteral("ID"), id}, {QStringLiteral("DESCRICAO"), descricao},
-                 {QStringLiteral("RELATORIO"), layout.Gravar()}});
+    GravarLayoutCamposBench(id, 11, descricao, campos);
 }
 
 // Up to bkit_Processos processes with debts and parties, put in status 2

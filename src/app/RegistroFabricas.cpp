@@ -90,6 +90,8 @@
 #include "F_Relatorio_Texto_Visualizar.h"
 #include "ImpressoraBrutaCups.h"
 #include "JanelasPeticionamento.h"
+#include "frmAjuizamentoEletronico.h"
+#include "frmMontagemKitPeticao.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
 {
@@ -202,6 +204,9 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // The process window's intermediate petitions, loose petitions,
     // reminders and timeline.
     RegistrarPeticionamentoIntermediario();
+
+    // The process window's "Documentos em lote" opens the batch printing.
+    RegistrarDocumentosLote();
 }
 
 
@@ -225,6 +230,9 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasTroca();
     RegistrarJanelaConfigEnvioAjuizamento();
     RegistrarJanelaPerfisPeticionamento();
+
+    RegistrarJanelaAjuizamentoEletronico();
+    RegistrarJanelaMontagemKitPeticao();
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()
@@ -280,6 +288,8 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IPeticaoAvulsa>(),
         FabricaNecessaria<ILembreteProcessos>(),
         FabricaNecessaria<ITimelineExecucao>(),
+
+        FabricaNecessaria<IDocumentosLote>(),
     };
 }
 

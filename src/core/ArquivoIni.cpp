@@ -191,6 +191,13 @@ void TArquivoIni::Apagar(const QString &secao, const QString &chave)
     }
 }
 
+void TArquivoIni::ApagarSecao(const QString &secao)
+{
+    const qsizetype inicio = LinhaDaSecao(secao);
+    if (inicio >= 0)
+        FLinhas.remove(inicio, FimDaSecao(inicio) - inicio);
+}
+
 void TArquivoIni::Salvar() const
 {
     QByteArray conteudo;

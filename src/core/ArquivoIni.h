@@ -27,6 +27,8 @@ public:
     // with "[" or ";", a section holding "]", a line break in any of the three.
     void Gravar(const QString &secao, const QString &chave, const QString &valor);
     void Apagar(const QString &secao, const QString &chave);
+    // The section with its header and every line up to the next section.
+    void ApagarSecao(const QString &secao);
     // Throws EKoltErro when the file cannot be written.
     void Salvar() const;
 
