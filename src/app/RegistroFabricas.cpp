@@ -90,6 +90,7 @@
 #include "F_Relatorio_Texto_Visualizar.h"
 #include "ImpressoraBrutaCups.h"
 #include "JanelasPeticionamento.h"
+#include "JanelasDocumentos.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
 {
@@ -225,6 +226,7 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasTroca();
     RegistrarJanelaConfigEnvioAjuizamento();
     RegistrarJanelaPerfisPeticionamento();
+    RegistrarJanelasDocumentos();
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()
