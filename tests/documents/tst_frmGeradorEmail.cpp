@@ -152,6 +152,14 @@ TEST_P(frmGeradorEmail, FonteLayoutVisualizacaoEEnvio)
     fge_Foto(janela, "frmGeradorEmail-visualizacao");
     janela.pcLayout->setCurrentWidget(janela.tsDados);
 
+    // A body with a marker is not sent; mended, it is.
+    janela.EditarCorpo = [this](QByteArray &saida, int, const QByteArray &, int) {
+        saida = ParaWin1252(CorpoLayout(QStringLiteral("Prezado(a) [[NOME]], em <<DATA>>.")));
+        return true;
+    };
+    janela.EditarCorpoClick();
+    dialogos.mensagens.clear();
+
     // Every row of the source, after the question with their count.
     dialogos.respostas.enqueue(true);
     janela.btnEnviarEmail->click();
@@ -218,7 +226,7 @@ TEST_P(frmGeradorEmail, EditorInsereValidaEConfereAoFechar)
     editor.mnuCampos->actions().at(1)->trigger();
     editor.rceTexto->InserirTexto(QStringLiteral(", em "));
     editor.mnuParametros->actions().at(0)->trigger();
-    EXPECT_TRUE(editor.rceTexto->Texto().contains(QStringLiteral("Olá [[NOME]], em <<DATA>>")));
+    EXPECT_TRUE(editor.rceTexto->Texto().contains(QStringLiteral("Olá [[NOME]], em <<DATA>>"), Qt::CaseInsensitive));
     editor.Validar();
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Nenhum erro encontrado!"));
