@@ -278,10 +278,10 @@ void TfrmEditorEmail::AtualizarStatus()
     const bool modificado = rceTexto->Modificado();
     salvo = !modificado;
     lblStatus->setText(QStringLiteral("Página %1 de %2    Linha %3 - Coluna %4    %5")
-                           .arg(rceTexto->PaginaAtual() + 1)
+                           .arg(rceTexto->PaginaAtual())
                            .arg(qMax(rceTexto->QuantidadePaginas(), 1))
-                           .arg(rceTexto->Linha() + 1)
-                           .arg(rceTexto->Coluna() + 1)
+                           .arg(rceTexto->Linha())
+                           .arg(rceTexto->Coluna())
                            .arg(modificado ? QStringLiteral("Modificado") : QString()));
 }
 

@@ -338,6 +338,7 @@ QWidget *TfrmGeradorEmail::MontarLayouts()
         edit->hide();
         rotulo = new QLabel(pnlDetalhes);
         rotulo->setObjectName(QString::fromLatin1(nomeRotulo));
+        rotulo->setMinimumWidth(rotulo->fontMetrics().horizontalAdvance(QStringLiteral("Adicionar Com Cópia Oculta")) + 8);
         botao = fge_Botao(QString(), nomeBotao, 1, pnlDetalhes);
         connect(botao, &QPushButton::clicked, this, [this, edit] { Executar([this, edit] { AlternarLista(edit); }); });
     };
@@ -754,7 +755,7 @@ void TfrmGeradorEmail::MostrarVisualizacao()
     const QString mesclado = TMesclagemEmail::ConverterCampos(rtf, registro, ParametrosDoLayout(IdLayoutAtual()),
                                                               TVarianteMesclagem::Visualizacao);
     const TDocumentoRico documento = LerTextoOuRTF(mesclado);
-    txtVisualizacao->setHtml(documento.Corpo().toHtml());
+    txtVisualizacao->setDocument(documento.Corpo().clone(txtVisualizacao));
     if (TMesclagemEmail::TemMarcador(documento))
         Dialogos().Mensagem(
             TituloAvisoEmail,
