@@ -2,6 +2,7 @@
 
 #include "Auditoria.h"
 #include "Banco.h"
+#include "ConjuntoDados.h"
 #include "BancoSQL.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
@@ -210,6 +211,36 @@ void TCadastroFonteEmail::AlternarMarca(int idArquivo, int idCampo, TMarcaCampoE
                     campo);
     }
     transacao.Confirmar();
+}
+
+void TCadastroFonteEmail::AbrirDados(TConjuntoDados &dados, int idArquivo)
+{
+    const TFonteEmail fonte = Ler(idArquivo);
+    if (fonte.Id == 0 || !TFontesEmail::ValidaSQL(fonte.Id, fonte.Select, fonte.Where, false))
+        throw ERecusa(TituloFonteEmail, QStringLiteral("Erro com a sentença SQL"));
+    const QString chave = TFontesEmail::CampoMarcado(fonte.Id, TMarcaCampoEmail::Chave);
+    QString sql = QStringLiteral("select ") + fonte.Select;
+    if (!fonte.Where.trimmed().isEmpty())
+        sql += QStringLiteral("\nwhere ") + fonte.Where;
+    if (!chave.isEmpty())
+        sql += QStringLiteral("\norder by ") + chave;
+    dados.Fechar();
+    dados.RemoverCampos();
+    dados.DefinirConexao(AliasPadrao);
+    dados.DefinirSQL(sql);
+    dados.DefinirCamposChave(chave);
+    dados.Abrir();
+    TConsulta campos(AliasPadrao);
+    campos.Preparar(QStringLiteral("select SQL_CAMPO, DESC_CAMPO from ROJ_ARQUIVO_EMAIL_CAMPO where ID_ARQUIVO = :A "
+                                   "order by ID_CAMPO"));
+    campos.Vincular(QStringLiteral("A"), fonte.Id);
+    campos.Executar();
+    while (campos.Proximo()) {
+        const QString nome = campos.Valor(0).toString().trimmed();
+        const QString descricao = campos.Valor(1).toString().trimmed();
+        if (!descricao.isEmpty() && dados.IndiceCampo(nome) >= 0)
+            dados.DefinirRotulo(nome, descricao);
+    }
 }
 
 void TCadastroFonteEmail::DefinirDescricao(int idCampo, const QString &descricao)

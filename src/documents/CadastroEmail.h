@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class TConjuntoDados;
+
 // The registers of the e-mail generator: the data sources with their
 // columns' marks, the layouts with their parameters and attachments, and
 // the checks of a layout's body. Refusals are thrown as ERecusa under the
@@ -55,6 +57,10 @@ public:
     // left without the mark is told so and gets the default one; a column
     // newly marked asks whether the other columns lose it.
     static void AlternarMarca(int idArquivo, int idCampo, TMarcaCampoEmail marca);
+    // Opens the source's rows into dados, in the order of its key column,
+    // a page at a time when dados reads rows on demand. The text first
+    // passes the read-only check of one query ("Erro com a sentença SQL").
+    static void AbrirDados(TConjuntoDados &dados, int idArquivo);
     // The title a clerk typed for a column.
     static void DefinirDescricao(int idCampo, const QString &descricao);
 };

@@ -657,7 +657,10 @@ void TfrmGeradorEmail::AbrirFontes(int idArquivo)
     Ciclo().DefinirListaVazia(quFontes->Vazio());
     cbFonte->clear();
     TConsulta fontes(AliasPadrao);
-    fontes.Preparar(QStringLiteral("select ID_ARQUIVO, NOME_ARQUIVO from ROJ_ARQUIVO_EMAIL_SQL order by NOME_ARQUIVO"));
+    fontes.Preparar(QStringLiteral("select ID_ARQUIVO, NOME_ARQUIVO from ROJ_ARQUIVO_EMAIL_SQL %1 order by NOME_ARQUIVO")
+                        .arg(ModuloAdministracao ? QString() : QStringLiteral("where MODULO = :MODULO")));
+    if (!ModuloAdministracao)
+        fontes.Vincular(QStringLiteral("MODULO"), Info.Modulo);
     fontes.Executar();
     while (fontes.Proximo())
         cbFonte->addItem(fontes.Valor(1).toString().trimmed(), fontes.Valor(0).toInt());
@@ -709,35 +712,11 @@ void TfrmGeradorEmail::AbrirAnexos()
     BotoesLayout();
 }
 
-// The source's rows, a page at a time, in the order of its key. The text
-// is the source's: it first passes the read-only check of one query.
+// The source's rows, a page at a time, in the order of its key.
 void TfrmGeradorEmail::AbrirDados()
 {
     const int idLayout = IdLayoutAtual();
-    const TFonteEmail fonte = TCadastroFonteEmail::Ler(quLayouts->Valor(QStringLiteral("ID_ARQUIVO")).toInt());
-    if (!TFontesEmail::ValidaSQL(fonte.Id, fonte.Select, fonte.Where, false))
-        throw ERecusa(TituloFonteEmail, QStringLiteral("Erro com a sentença SQL"));
-    const QString chave = TFontesEmail::CampoMarcado(fonte.Id, TMarcaCampoEmail::Chave);
-    QString sql = QStringLiteral("select ") + fonte.Select;
-    if (!fonte.Where.trimmed().isEmpty())
-        sql += QStringLiteral("\nwhere ") + fonte.Where;
-    if (!chave.isEmpty())
-        sql += QStringLiteral("\norder by ") + chave;
-    quDados->Fechar();
-    quDados->RemoverCampos();
-    quDados->DefinirSQL(sql);
-    quDados->DefinirCamposChave(chave);
-    quDados->Abrir();
-    TConsulta campos(AliasPadrao);
-    campos.Preparar(QStringLiteral("select SQL_CAMPO, DESC_CAMPO from ROJ_ARQUIVO_EMAIL_CAMPO where ID_ARQUIVO = :A "
-                                   "order by ID_CAMPO"));
-    campos.Vincular(QStringLiteral("A"), fonte.Id);
-    campos.Executar();
-    while (campos.Proximo()) {
-        const QString descricao = campos.Valor(1).toString().trimmed();
-        if (!descricao.isEmpty() && quDados->IndiceCampo(campos.Valor(0).toString().trimmed()) >= 0)
-            quDados->DefinirRotulo(campos.Valor(0).toString().trimmed(), descricao);
-    }
+    TCadastroFonteEmail::AbrirDados(*quDados, quLayouts->Valor(QStringLiteral("ID_ARQUIVO")).toInt());
     idEmail = idLayout;
 }
 
