@@ -198,6 +198,30 @@ TEST_P(frmGeradorEmail, FecharDuranteEdicaoPergunta)
     delete janela;
 }
 
+// Outside the administration module only the module's sources are listed;
+// a select box that begins with SELECT is refused when it loses the focus.
+TEST_P(frmGeradorEmail, FontesDoModuloESelectRecusado)
+{
+    Banco().Executar(QStringLiteral("insert into ROJ_ARQUIVO_EMAIL_SQL (ID_ARQUIVO, NOME_ARQUIVO, MODULO, SQL_SELECT) "
+                                    "values (7, 'Outra', 'OUTR', 'A.ID FROM ENV_PESSOAS A')"));
+    TDialogosTeste dialogos;
+    TfrmGeradorEmail janela;
+    janela.show();
+    EXPECT_EQ(janela.quFontes->Quantidade(), 1);
+    EXPECT_EQ(janela.cbFonte->count(), 1);
+    janela.btnEditar->click();
+    ASSERT_TRUE(janela.Ciclo().EmEdicao());
+    janela.edSelect->setPlainText(QStringLiteral("  select a.id from env_pessoas a"));
+    EXPECT_EQ(Recusa([&] { janela.SairDoTextoSQL(janela.edSelect); }),
+              QStringLiteral("Não é permitido inserir a instrução: SELECT"));
+    janela.edSelect->setPlainText(QStringLiteral("a.id, a.nome from env_pessoas a where a.nome = 'Ana Conceição'"));
+    janela.SairDoTextoSQL(janela.edSelect);
+    EXPECT_EQ(janela.edSelect->toPlainText(),
+              QStringLiteral("A.ID, A.NOME FROM ENV_PESSOAS A WHERE A.NOME = 'Ana Conceição'"));
+    janela.btnCancelar->click();
+    EXPECT_TRUE(janela.Ciclo().Navegando());
+}
+
 TEST_P(frmGeradorEmail, VersaoAntigaNaoAbre)
 {
     Banco().Executar(QStringLiteral("update UVE_VERSOES set VERSAO = '9.1' where MODULO = 'UVEZ'"));
