@@ -540,12 +540,10 @@ void TfrmGeradorEmail::LigarCiclos()
     };
     FCicloLayout.Passos.Gravado = [this] {
         AbrirLayouts(FIdLayoutGravado);
-        Cancelar = true;
-        pcLayout->setCurrentWidget(tsEmail);
+        MostrarPagina(tsEmail);
     };
     FCicloLayout.Passos.Cancelar = [this] {
-        Cancelar = true;
-        pcLayout->setCurrentWidget(tsEmail);
+        MostrarPagina(tsEmail);
     };
     FCicloLayout.Passos.ConfirmarExclusao = [] {
         return Dialogos().PerguntaPadraoNao(QStringLiteral("Atenção!!!"), QStringLiteral("Deseja realmente excluir esse E-Mail?"));
@@ -554,17 +552,14 @@ void TfrmGeradorEmail::LigarCiclos()
         TCadastroLayoutEmail::Excluir(IdLayoutAtual());
         AbrirLayouts();
         if (pcLayout->currentWidget() != tsEmail)
-            Cancelar = true;
-        pcLayout->setCurrentWidget(tsEmail);
+            MostrarPagina(tsEmail);
     };
     FCicloLayout.Passos.Mudou = [this] { BotoesLayout(); };
     const auto cicloLayout = [this](QPushButton *botao, bool (TCicloCadastro::*acao)()) {
         connect(botao, &QPushButton::clicked, this, [this, acao] {
             Executar([this, acao] {
-                if (acao == &TCicloCadastro::Novo || acao == &TCicloCadastro::Editar) {
-                    Cancelar = true;
-                    pcLayout->setCurrentWidget(tsDetalhes);
-                }
+                if (acao == &TCicloCadastro::Novo || acao == &TCicloCadastro::Editar)
+                    MostrarPagina(tsDetalhes);
                 (FCicloLayout.*acao)();
                 if (FCicloLayout.EmEdicao()) {
                     MostrarDetalhes();
@@ -827,6 +822,17 @@ void TfrmGeradorEmail::BotoesLayout()
 
 // ---- Page changes
 
+// A sub-page the window itself shows: the rules of a clerk's change do
+// not hold for it (Cancelar lets the change through once).
+void TfrmGeradorEmail::MostrarPagina(QWidget *pagina)
+{
+    if (pcLayout->currentWidget() == pagina)
+        return;
+    Cancelar = true;
+    pcLayout->setCurrentWidget(pagina);
+    Cancelar = false;
+}
+
 void TfrmGeradorEmail::Voltar(QTabWidget *paginas, int anterior)
 {
     FVoltando = true;
@@ -847,8 +853,7 @@ void TfrmGeradorEmail::PaginaPrincipalMudou(int nova)
     if (pcPrincipal->widget(nova) == tsFonteDados) {
         pcFonte->setCurrentWidget(tsFontes);
     } else {
-        Cancelar = true;
-        pcLayout->setCurrentWidget(tsEmail);
+        MostrarPagina(tsEmail);
         Executar([this] { AbrirLayouts(); });
     }
 }

@@ -177,6 +177,7 @@ private:
     void PaginaFonteMudou(int nova);
     void PaginaLayoutMudou(int nova);
     void Voltar(QTabWidget *paginas, int anterior);
+    void MostrarPagina(QWidget *pagina);
     bool Executar(const std::function<void()> &acao, const QString &titulo = QString());
 
     TCicloCadastro FCicloLayout;
