@@ -73,6 +73,23 @@ TEST_P(frmGeradorEmail, FonteLayoutVisualizacaoEEnvio)
     const int fonte = janela.quFontes->Valor(QStringLiteral("ID_ARQUIVO")).toInt();
     EXPECT_EQ(fonte, 2);
 
+    // A title typed in place is stored; the only key mark cannot be cleared.
+    const auto celula = [&janela](int linha, const char *campo) {
+        return janela.quCampos->index(linha, janela.quCampos->IndiceCampo(QString::fromLatin1(campo)));
+    };
+    EXPECT_FALSE(janela.quCampos->flags(celula(1, "SQL_CAMPO")) & Qt::ItemIsEditable);
+    janela.quCampos->setData(celula(1, "DESC_CAMPO"), QStringLiteral("Nome completo"), Qt::EditRole);
+    QApplication::processEvents();
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select DESC_CAMPO from ROJ_ARQUIVO_EMAIL_CAMPO where ID_ARQUIVO = 2 "
+                                           "and upper(SQL_CAMPO) = 'NOME'")).toString(),
+              QStringLiteral("Nome completo"));
+    janela.quCampos->setData(celula(0, "CAMPO_CHAVE"), 0, Qt::EditRole);
+    QApplication::processEvents();
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Deve haver apenas um campo chave por arquivo."));
+    EXPECT_EQ(janela.quCampos->data(celula(0, "CAMPO_CHAVE"), Qt::EditRole).toInt(), 1);
+    dialogos.mensagens.clear();
+
     // A layout over it: the bad reply-to list is refused, then fixed.
     janela.pcPrincipal->setCurrentWidget(janela.tsLayout);
     ASSERT_EQ(janela.pcPrincipal->currentWidget(), janela.tsLayout);

@@ -221,21 +221,34 @@ QWidget *TfrmGeradorEmail::MontarFontes()
                                         "ID_ARQUIVO from ROJ_ARQUIVO_EMAIL_CAMPO where ID_ARQUIVO = :ARQUIVO "
                                         "order by ID_CAMPO"),
                          this);
-    quCampos->AdicionarCampo(NovoCampo(QStringLiteral("ID_CAMPO"), QMetaType::Int, QStringLiteral("Código"), false));
-    quCampos->AdicionarCampo(NovoCampo(QStringLiteral("SQL_CAMPO"), QMetaType::QString, QStringLiteral("Campo")));
-    TCampo tipo = NovoCampo(QStringLiteral("TIPO_CAMPO"), QMetaType::Int, QStringLiteral("Tipo Campo"));
-    tipo.TextoExibicao = fge_NomeTipo;
-    quCampos->AdicionarCampo(tipo);
-    quCampos->AdicionarCampo(NovoCampo(QStringLiteral("DESC_CAMPO"), QMetaType::QString, QStringLiteral("Descrição Campo")));
-    quCampos->AdicionarCampo(NovoCampo(QStringLiteral("CAMPO_CHAVE"), QMetaType::Int, QStringLiteral("Campo Chave")));
-    quCampos->AdicionarCampo(NovoCampo(QStringLiteral("CAMPO_EMAIL"), QMetaType::Int, QStringLiteral("Campo E-Mail")));
-    quCampos->AdicionarCampo(NovoCampo(QStringLiteral("ID_ARQUIVO"), QMetaType::Int, QStringLiteral("Arquivo"), false));
+    // Only the title and the two marks take the clerk's input.
+    const auto campoDaGrade = [this](const char *nome, QMetaType::Type tipoCampo, const QString &rotulo, bool visivel,
+                                     bool editavel) {
+        TCampo campo = NovoCampo(QString::fromLatin1(nome), tipoCampo, rotulo, visivel);
+        campo.SomenteLeitura = !editavel;
+        if (campo.Nome == QLatin1String("TIPO_CAMPO"))
+            campo.TextoExibicao = fge_NomeTipo;
+        if (campo.Nome == QLatin1String("DESC_CAMPO"))
+            campo.Tamanho = 40;
+        quCampos->AdicionarCampo(campo);
+    };
+    campoDaGrade("ID_CAMPO", QMetaType::Int, QStringLiteral("Código"), false, false);
+    campoDaGrade("SQL_CAMPO", QMetaType::QString, QStringLiteral("Campo"), true, false);
+    campoDaGrade("TIPO_CAMPO", QMetaType::Int, QStringLiteral("Tipo Campo"), true, false);
+    campoDaGrade("DESC_CAMPO", QMetaType::QString, QStringLiteral("Descrição Campo"), true, true);
+    campoDaGrade("CAMPO_CHAVE", QMetaType::Int, QStringLiteral("Campo Chave"), true, true);
+    campoDaGrade("CAMPO_EMAIL", QMetaType::Int, QStringLiteral("Campo E-Mail"), true, true);
+    campoDaGrade("ID_ARQUIVO", QMetaType::Int, QStringLiteral("Arquivo"), false, false);
     quCampos->DefinirCamposChave(QStringLiteral("ID_CAMPO"));
     lblTituloCampos = new QLabel(tsCampos);
     lblTituloCampos->setObjectName(QStringLiteral("lblTituloCampos"));
     grdCampos = fge_Grade("grdCampos", quCampos, tsCampos);
-    grdCampos->DefinirEstiloColuna(QStringLiteral("CAMPO_CHAVE"), TGradeKolt::TEstiloColuna::Marcacao);
-    grdCampos->DefinirEstiloColuna(QStringLiteral("CAMPO_EMAIL"), TGradeKolt::TEstiloColuna::Marcacao);
+    // The marks turn over in place, the title is typed in place; each
+    // change is handed to the register (after the grid's event), which
+    // asks what it must and writes it; the list is then read again.
+    grdCampos->DefinirEstiloColuna(QStringLiteral("CAMPO_CHAVE"), TGradeKolt::TEstiloColuna::MarcacaoEditavel);
+    grdCampos->DefinirEstiloColuna(QStringLiteral("CAMPO_EMAIL"), TGradeKolt::TEstiloColuna::MarcacaoEditavel);
+    grdCampos->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     grdCampos->DefinirCorLinha([this](int linha) {
         const auto marca = [this, linha](const char *campo) {
             return quCampos->data(quCampos->index(linha, quCampos->IndiceCampo(QString::fromLatin1(campo))), Qt::EditRole)
@@ -252,23 +265,15 @@ QWidget *TfrmGeradorEmail::MontarFontes()
             return QColor(192, 220, 192);
         return QColor();
     });
-    connect(grdCampos, &QAbstractItemView::clicked, this, [this](const QModelIndex &indice) {
-        const QString coluna = grdCampos->NomeColuna(indice.column());
-        const int linha = grdCampos->IndiceOrigem(indice).row();
-        if (coluna == QLatin1String("CAMPO_CHAVE") || coluna == QLatin1String("CAMPO_EMAIL"))
-            Executar([this, linha, coluna] { MarcaClick(linha, coluna == QLatin1String("CAMPO_CHAVE")); });
-    });
-    connect(grdCampos, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &indice) {
-        if (grdCampos->NomeColuna(indice.column()) != QLatin1String("DESC_CAMPO"))
+    connect(quCampos, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &de, const QModelIndex &ate) {
+        if (de.row() != ate.row() || de.column() != ate.column() || de.column() >= quCampos->Campos().size())
             return;
-        Executar([this, linha = grdCampos->IndiceOrigem(indice).row()] {
-            quCampos->IrPara(linha);
-            QString descricao = quCampos->Valor(QStringLiteral("DESC_CAMPO")).toString().trimmed();
-            if (!Dialogos().EntrarTexto(QStringLiteral("Descrição Campo"), QStringLiteral("Descrição Campo"), descricao))
-                return;
-            TCadastroFonteEmail::DefinirDescricao(quCampos->Valor(QStringLiteral("ID_CAMPO")).toInt(), descricao);
-            AbrirCampos();
-        });
+        const QString campo = quCampos->Campos().at(de.column()).Nome;
+        const int linha = de.row();
+        const QString descricao = quCampos->data(de, Qt::EditRole).toString();
+        QMetaObject::invokeMethod(this, [this, campo, linha, descricao] {
+            Executar([this, campo, linha, descricao] { CampoAlterado(linha, campo, descricao); });
+        }, Qt::QueuedConnection);
     });
     auto *campos = new QVBoxLayout(tsCampos);
     campos->addWidget(lblTituloCampos);
@@ -1037,6 +1042,21 @@ void TfrmGeradorEmail::ImprimirClick()
         PrintGrid(*grdFontes, QStringLiteral("Relatório de Fontes de Dados para geração de E-Mail"), QString(), true, 30000);
     } else {
         PrintGrid(*grdCampos, QStringLiteral("Relatório de Campos para geração de E-Mail"), QString(), true, 30000);
+    }
+}
+
+void TfrmGeradorEmail::CampoAlterado(int linha, const QString &campo, const QString &descricao)
+{
+    if (quCampos->Estado() != TEstadoDados::Navegacao)
+        quCampos->Cancelar();
+    if (campo == QLatin1String("CAMPO_CHAVE") || campo == QLatin1String("CAMPO_EMAIL")) {
+        MarcaClick(linha, campo == QLatin1String("CAMPO_CHAVE"));
+    } else if (campo == QLatin1String("DESC_CAMPO")) {
+        quCampos->IrPara(linha);
+        TCadastroFonteEmail::DefinirDescricao(quCampos->Valor(QStringLiteral("ID_CAMPO")).toInt(), descricao);
+        AbrirCampos();
+    } else {
+        AbrirCampos();
     }
 }
 

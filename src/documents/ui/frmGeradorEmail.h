@@ -132,6 +132,8 @@ public:
     void SairDoTextoSQL(QPlainTextEdit *caixa);
     void ImprimirClick();
     void MarcaClick(int linha, bool chave);
+    // A cell of the fields grid the clerk changed in place.
+    void CampoAlterado(int linha, const QString &campo, const QString &descricao);
     void EditarCorpoClick();
     void AlternarLista(QLineEdit *lista);
     void AdicionarAnexo(const QString &caminho);
