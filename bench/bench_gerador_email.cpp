@@ -10,11 +10,11 @@
 #include "BancoSQL.h"
 #include "CadastroEmail.h"
 #include "ComparacaoBench.h"
+#include "FonteEmailBench.h"
 #include "ConjuntoDados.h"
 #include "Dialeto.h"
 #include "FontesEmail.h"
 #include "GeradorDividas.h"
-#include "LoteInsercao.h"
 
 #include <QCoreApplication>
 
@@ -32,29 +32,7 @@ int bge_Pessoas()
 void bge_Preparar()
 {
     CriarTravasBench();
-    {
-        TTransacao transacao(AliasPadrao);
-        const int primeiro = ValorUnicoSQL(AliasPadrao, QStringLiteral("select coalesce(max(ID_PESSOA), 0) from ROJ_PESSOA"), {})
-                                 .toInt() + 1;
-        TLoteInsercao pessoas(QSqlDatabase::database(AliasPadrao, false), QStringLiteral("ROJ_PESSOA"),
-                              {QStringLiteral("ID_PESSOA"), QStringLiteral("NOME_RAZAO"), QStringLiteral("EMAIL")});
-        for (int i = 0; i < bge_Pessoas(); ++i) {
-            pessoas.Adicionar({primeiro + i, QStringLiteral("Contribuinte %1 da Conceição").arg(i),
-                               QStringLiteral("pessoa%1@contribuinte.example").arg(primeiro + i)});
-            if (i % 5000 == 4999)
-                pessoas.Enviar();
-        }
-        pessoas.Enviar();
-        transacao.Confirmar();
-    }
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("insert into ROJ_ARQUIVO_EMAIL_SQL (ID_ARQUIVO, NOME_ARQUIVO, MODULO, SQL_SELECT, SQL_WHERE) "
-                               "values (1, 'PESSOAS', 'KOLT', 'A.ID_PESSOA, A.NOME_RAZAO, A.EMAIL FROM ROJ_PESSOA A', "
-                               "'A.EMAIL IS NOT NULL')"),
-                {});
-    if (!TFontesEmail::ValidaSQL(1, QStringLiteral("A.ID_PESSOA, A.NOME_RAZAO, A.EMAIL FROM ROJ_PESSOA A"),
-                                 QStringLiteral("A.EMAIL IS NOT NULL"), true))
-        throw EKoltErro(QStringLiteral("a fonte do benchmark não abre"));
+    CriarPessoasEFonteEmailBench(bge_Pessoas());
 }
 
 TLadoBench bge_PaginaPrograma()
