@@ -13,11 +13,11 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ComparacaoBench.h"
+#include "FonteEmailBench.h"
 #include "Criptografia.h"
 #include "EnvioEmail.h"
 #include "FontesEmail.h"
 #include "GeradorDividas.h"
-#include "LoteInsercao.h"
 #include "ServidorSmtpTeste.h"
 #include "Win1252.h"
 
@@ -63,29 +63,7 @@ QString bem_Figura()
 void bem_Preparar()
 {
     CriarTravasBench();
-    {
-        TTransacao transacao(AliasPadrao);
-        const int primeiro = ValorUnicoSQL(AliasPadrao, QStringLiteral("select coalesce(max(ID_PESSOA), 0) from ROJ_PESSOA"), {})
-                                 .toInt() + 1;
-        TLoteInsercao pessoas(QSqlDatabase::database(AliasPadrao, false), QStringLiteral("ROJ_PESSOA"),
-                              {QStringLiteral("ID_PESSOA"), QStringLiteral("NOME_RAZAO"), QStringLiteral("EMAIL")});
-        for (int i = 0; i < bem_Pessoas(); ++i) {
-            pessoas.Adicionar({primeiro + i, QStringLiteral("Contribuinte %1 da Conceição").arg(i),
-                               QStringLiteral("pessoa%1@contribuinte.example").arg(primeiro + i)});
-            if (i % 5000 == 4999)
-                pessoas.Enviar();
-        }
-        pessoas.Enviar();
-        transacao.Confirmar();
-    }
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("insert into ROJ_ARQUIVO_EMAIL_SQL (ID_ARQUIVO, NOME_ARQUIVO, MODULO, SQL_SELECT, SQL_WHERE) "
-                               "values (1, 'PESSOAS', 'KOLT', 'A.ID_PESSOA, A.NOME_RAZAO, A.EMAIL FROM ROJ_PESSOA A', "
-                               "'A.EMAIL IS NOT NULL')"),
-                {});
-    if (!TFontesEmail::ValidaSQL(1, QStringLiteral("A.ID_PESSOA, A.NOME_RAZAO, A.EMAIL FROM ROJ_PESSOA A"),
-                                 QStringLiteral("A.EMAIL IS NOT NULL"), true))
-        throw EKoltErro(QStringLiteral("a fonte do benchmark não abre"));
+    CriarPessoasEFonteEmailBench(bem_Pessoas());
     const QString corpo = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0 Prezado(a) "
                                          "[[NOME_RAZAO]], consta débito em <<DATA>>.\\par ") +
                           bem_Figura() + QStringLiteral("\\par}");

@@ -92,6 +92,7 @@
 #include "JanelasPeticionamento.h"
 #include "frmAjuizamentoEletronico.h"
 #include "frmMontagemKitPeticao.h"
+#include "JanelasDocumentos.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
 {
@@ -233,6 +234,7 @@ void RegistrarJanelasDoPrograma()
 
     RegistrarJanelaAjuizamentoEletronico();
     RegistrarJanelaMontagemKitPeticao();
+    RegistrarJanelasDocumentos();
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()
