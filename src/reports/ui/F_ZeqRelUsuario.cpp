@@ -150,11 +150,8 @@ void TF_ZeqRelUsuario::MontarJanela()
     RelatorioUsuarioPage->setObjectName(QStringLiteral("RelatorioUsuarioPage"));
 
     TabRelatorio = new QWidget(RelatorioUsuarioPage);
-    grdDados = new TGradeKolt(TabRelatorio);
-    grdDados->setObjectName(QStringLiteral("grdDados"));
-    grdDados->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdDados->DefinirPainelAgrupamento(true);
-    LigarExpansaoGrupos(*grdDados, btnExpandir, btnRetrair, TabRelatorio, [this] { Botoes(); });
+    grdDados =
+        NovaGradeResultado(TabRelatorio, QStringLiteral("grdDados"), btnExpandir, btnRetrair, [this] { Botoes(); });
     edtTitulo = new QLineEdit(TabRelatorio);
     edtTitulo->setObjectName(QStringLiteral("edtTitulo"));
     auto *topoRelatorio = new QHBoxLayout;
@@ -175,17 +172,11 @@ void TF_ZeqRelUsuario::MontarJanela()
     btnOpcoes = NovoBotaoRelatorio(this, QStringLiteral("Tabelas"), QStringLiteral("btnOpcoes"), QString(), 36);
     mnuTabelas = new QMenu(btnOpcoes);
     btnOpcoes->setMenu(mnuTabelas);
-    VBB_Arquivo = NovoBotaoRelatorio(this, QStringLiteral("&Arquivo"), QStringLiteral("VBB_Arquivo"),
-                                     QStringLiteral("repositório de Relatórios"), 5);
-    VBB_Filtro = NovoBotaoRelatorio(this, QStringLiteral("Fi&ltrar"), QStringLiteral("VBB_Filtro"),
-                                    QStringLiteral("Filtro do Relatório"), -1);
-    VBB_Filtro->setIcon(IconeFiltro(0));
-    VBB_Imprimir = NovoBotaoRelatorio(this, QStringLiteral("I&mprimir"), QStringLiteral("VBB_Imprimir"),
-                                      QStringLiteral("Impressão de Relatórios"), 32);
-    BT_Exportar = NovoBotaoRelatorio(this, QStringLiteral("&Exportar"), QStringLiteral("BT_Exportar"),
-                                     QStringLiteral("Exportar relatorio para o Excel"), 23);
-    VBB_Fechar = NovoBotaoRelatorio(this, QStringLiteral("&Fechar"), QStringLiteral("VBB_Fechar"),
-                                    QStringLiteral("Fecha o formulário"), 24);
+    VBB_Arquivo = NovoBotaoRelatorio(this, TBotaoRelatorio::Arquivo);
+    VBB_Filtro = NovoBotaoRelatorio(this, TBotaoRelatorio::Filtro);
+    VBB_Imprimir = NovoBotaoRelatorio(this, TBotaoRelatorio::Imprimir);
+    BT_Exportar = NovoBotaoRelatorio(this, TBotaoRelatorio::Exportar);
+    VBB_Fechar = NovoBotaoRelatorio(this, TBotaoRelatorio::Fechar);
 
     auto *barra = new QHBoxLayout;
     for (QPushButton *b : {btnSelecionar, btnOpcoes, VBB_Arquivo})
@@ -659,9 +650,7 @@ void TF_ZeqRelUsuario::AbreRelatorio()
 
 void TF_ZeqRelUsuario::FecharResultado()
 {
-    FResultado->Fechar();
-    FResultado->RemoverCampos();
-    FSentenca = TSentencaRelatorio();
+    FecharResultadoRelatorio(*FResultado, FSentenca);
 }
 
 // ---- Print, export, storing
@@ -726,11 +715,7 @@ void TF_ZeqRelUsuario::VBB_ArquivoClick()
     }
     TF_Rel_Usuario_Arquivar janela(u'A', QStringLiteral("Avançado"), this);
     janela.Lista_Campos = Lista_Campo();
-    if (const TConstrutorDeFiltro *construtor = Construtor()) {
-        janela.LinhaApres = construtor->LinhaApres;
-        janela.Filtro = construtor->LinhaRetornoSQL;
-        janela.XMLFiltro = construtor->XMLFiltro;
-    }
+    EntregarFiltro(janela, Construtor());
     janela.exec();
     if (janela.Carregar && janela.Relatorio)
         AplicarRelatorio(*janela.Relatorio);
@@ -755,12 +740,7 @@ void TF_ZeqRelUsuario::AplicarRelatorio(const TRelatorioCarregado &relatorio)
     relava_jan::Desmarcar(FEscolha.Contas);
     for (TCampoDicionario &campo : FEscolha.Cadastro)
         campo.DadosRelativos = !campo.PossuiVal;
-    if (construtor) {
-        construtor->LinhaApres = relatorio.Relatorio.TextoFiltro;
-        construtor->LinhaRetornoSQL = condicao;
-        construtor->Resultado = condicao;
-        construtor->XMLFiltro = relatorio.Relatorio.XMLFiltro;
-    }
+    DevolverFiltro(construtor, relatorio, condicao);
     VBB_Filtro->setIcon(IconeFiltro(condicao.isEmpty() ? 0 : 1));
     const auto marcarLista = [](TListaCampos &lista, const TItemRelatorioRapido &item) {
         for (TCampoLista &campo : lista)
