@@ -364,9 +364,10 @@ void TRelRecebimentos::MontarSimples()
     relrec_Titulo(FLayout, linhas, relrec_Etapa, "Etapa", Linha + 2, QRectF(0, 1, 120, Linha));
     relrec_Titulo(FLayout, linhas, relrec_Status, "Status", Linha + 1, QRectF(4, 0.5, 120, Linha));
 
-    const QList<relrec_Coluna> colunas{{"INSCRICAO", "Inscrição", 4, 32, false}, {"NOME", "Nome", 37, 80, false},
-                                 {"PARCELA", "Parcela", 118, 14, false},   {"VALOR", "Valor", 133, 24, true},
-                                 {"DATA_PAGTO", "Data de Pagamento", 160, 30, false}};
+    const QList<relrec_Coluna> colunas{
+        {"INSCRICAO", "Inscrição", 4, 32, false}, {"NOME", "Nome", 37, 80, false},
+        {"PARCELA", "Parcela", 118, 14, false},   {"VALOR", "Valor", 133, 24, true},
+        {"DATA_PAGTO", "Data de Pagamento", 160, 30, false}};
     TBandaLayout rotulos = BandaDoTipo(linhas, relrec_Rotulos, QStringLiteral("Rotulos"), Linha + 1);
     rotulos.Banda.ManterComProxima = true;
     TBandaLayout detalhe = BandaDoTipo(linhas, relrec_Pagamento, QStringLiteral("Detalhe"), Linha);

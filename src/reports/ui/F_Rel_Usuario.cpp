@@ -46,10 +46,8 @@ const QString cPossuiVal = QStringLiteral("PossuiVal");
 } // namespace relusujan
 
 TF_Rel_Usuario::TF_Rel_Usuario(QWidget *pai)
-    : TF_Padrao(relusujan::Titulo, pai)
+    : TJanelaRelatorioUsuario(relusujan::Titulo, QStringLiteral("qryRelatorio"), pai)
     , FLista(std::make_unique<TListaMarcavel>(QStringLiteral("cdsCampos")))
-    , FResultado(std::make_unique<TConjuntoDados>(QStringLiteral("qryRelatorio")))
-    , FDicionario(std::make_unique<TDicionario_Dados>())
 {
     setObjectName(QStringLiteral("F_Rel_Usuario"));
     if (!ExisteTabela(AliasPadrao, QStringLiteral("UVE_RELATORIO_RAPIDO"))) {
@@ -72,15 +70,7 @@ TF_Rel_Usuario::TF_Rel_Usuario(QWidget *pai)
     resize(960, 600);
 }
 
-TF_Rel_Usuario::~TF_Rel_Usuario()
-{
-    FDicionario->Deactivate();
-}
-
-TConstrutorDeFiltro *TF_Rel_Usuario::Construtor() const
-{
-    return FDicionario->FilterObj();
-}
+TF_Rel_Usuario::~TF_Rel_Usuario() = default;
 
 QString TF_Rel_Usuario::NomeAuditoria() const
 {
@@ -269,7 +259,7 @@ void TF_Rel_Usuario::pgcRelatorioUsuarioChange(int pagina)
         Botoes();
         VBB_FiltroClick();
     } else {
-        LimparResultado();
+        FecharResultado();
         UltimaTab = pagina;
     }
     Botoes();
@@ -280,7 +270,7 @@ void TF_Rel_Usuario::VBB_FiltroClick()
     TConstrutorDeFiltro *construtor = Construtor();
     if (!construtor || !construtor->Executar())
         return;
-    LimparResultado();
+    FecharResultado();
     FVFiltro = construtor->LinhaRetornoSQL.trimmed();
     const QString inicio = QStringLiteral("Formulário: ") + NomeAuditoria();
     if (!FVFiltro.isEmpty()) {
@@ -310,11 +300,6 @@ void TF_Rel_Usuario::AbrirResultado()
     Botoes();
 }
 
-void TF_Rel_Usuario::LimparResultado()
-{
-    FecharResultadoRelatorio(*FResultado, FSentenca);
-}
-
 // ---- Storing and loading
 
 void TF_Rel_Usuario::VBB_ArquivoClick()
@@ -339,7 +324,7 @@ void TF_Rel_Usuario::AplicarRelatorio(const TRelatorioCarregado &relatorio)
     // changes: a refused one leaves the window as it was.
     const QString condicao =
         construtor ? CondicaoDoRelatorio(relatorio.Relatorio, *construtor).trimmed() : QString();
-    LimparResultado();
+    FecharResultado();
     FCampos.AplicarItens(relatorio.Itens);
     PreencherLista();
     DevolverFiltro(construtor, relatorio, condicao);

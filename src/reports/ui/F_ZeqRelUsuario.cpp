@@ -89,9 +89,7 @@ void Desmarcar(TLista &lista)
 } // namespace relava_jan
 
 TF_ZeqRelUsuario::TF_ZeqRelUsuario(QWidget *pai)
-    : TF_Padrao(relava_jan::Titulo, pai)
-    , FResultado(std::make_unique<TConjuntoDados>(QStringLiteral("RelatorioQuery")))
-    , FDicionario(std::make_unique<TDicionario_Dados>())
+    : TJanelaRelatorioUsuario(relava_jan::Titulo, QStringLiteral("RelatorioQuery"), pai)
 {
     setObjectName(QStringLiteral("F_ZeqRelUsuario"));
     FEscolha.Modulo = Info.Modulo;
@@ -114,15 +112,7 @@ TF_ZeqRelUsuario::TF_ZeqRelUsuario(QWidget *pai)
     resize(980, 620);
 }
 
-TF_ZeqRelUsuario::~TF_ZeqRelUsuario()
-{
-    FDicionario->Deactivate();
-}
-
-TConstrutorDeFiltro *TF_ZeqRelUsuario::Construtor() const
-{
-    return FDicionario->FilterObj();
-}
+TF_ZeqRelUsuario::~TF_ZeqRelUsuario() = default;
 
 bool TF_ZeqRelUsuario::Avancado() const
 {
@@ -646,11 +636,6 @@ void TF_ZeqRelUsuario::AbreRelatorio()
     // The columns of the marked fields, under their captions, in the
     // statement's order; whatever else the statement reads stays hidden.
     MostrarColunasRelatorio(*grdDados, *FResultado, FSentenca);
-}
-
-void TF_ZeqRelUsuario::FecharResultado()
-{
-    FecharResultadoRelatorio(*FResultado, FSentenca);
 }
 
 // ---- Print, export, storing

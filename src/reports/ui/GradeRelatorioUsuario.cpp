@@ -169,13 +169,6 @@ QStringList ColunasVisiveis(const TGradeKolt &grade)
     return colunas;
 }
 
-void FecharResultadoRelatorio(TConjuntoDados &dados, TSentencaRelatorio &sentenca)
-{
-    dados.Fechar();
-    dados.RemoverCampos();
-    sentenca = TSentencaRelatorio();
-}
-
 void EntregarFiltro(TF_Rel_Usuario_Arquivar &janela, const TConstrutorDeFiltro *construtor)
 {
     if (!construtor)

@@ -60,9 +60,6 @@ void MostrarColunasRelatorio(TGradeKolt &grade, TConjuntoDados &dados, const TSe
 // The names of the grid's shown columns in the order the clerk sees them.
 QStringList ColunasVisiveis(const TGradeKolt &grade);
 
-// Closes the result and forgets the statement it was read by.
-void FecharResultadoRelatorio(TConjuntoDados &dados, TSentencaRelatorio &sentenca);
-
 // The composer's filter handed to the maintenance window (nothing without
 // a composer).
 void EntregarFiltro(TF_Rel_Usuario_Arquivar &janela, const TConstrutorDeFiltro *construtor);
