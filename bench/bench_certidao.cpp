@@ -19,12 +19,12 @@
 #include "Certidao.h"
 #include "Excecoes.h"
 #include "GeradorCertidao.h"
+#include "LeituraNuaBench.h"
 #include "ValoresParcela.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTime>
 
@@ -59,25 +59,14 @@ std::function<void()> bcert_ProcessarPessoa()
     };
 }
 
-// The same rows read bare, those with a carnê valued.
-// A bare forward-only read of a prepared statement: the instalment key of
-// each row (column 1) when valorar, else column 1's value summed. False with
-// the server's message when it fails.
-bool bcert_LerNuo(QSqlDatabase &db, const QString &sql, const QVariantList &valores, QList<int> &parcelas,
-                  double &soma, qsizetype &linhas, QString &erro)
+// A bare read of a prepared statement: the instalment key of each row
+// (column 1) when it has a carnê (column 0), else column 1's value summed.
+void bcert_LerNua(QSqlDatabase &db, const QString &sql, const QVariantList &valores, QList<int> &parcelas,
+                  double &soma, qsizetype &linhas)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        erro = q.lastError().text();
-        return false;
-    }
-    for (const QVariant &valor : valores)
-        q.addBindValue(valor);
-    if (!q.exec()) {
-        erro = q.lastError().text();
-        return false;
-    }
+    PrepararLeituraNua(q, sql);
+    ExecutarLeituraNua(q, valores);
     while (q.next()) {
         ++linhas;
         if (q.value(0).isNull())
@@ -85,7 +74,6 @@ bool bcert_LerNuo(QSqlDatabase &db, const QString &sql, const QVariantList &valo
         else
             parcelas.append(q.value(1).toInt());
     }
-    return true;
 }
 
 // The same rows read bare, those with a carnê valued afterwards.
@@ -99,28 +87,23 @@ std::function<void()> bcert_LeituraNuaCertidao()
         linhas = 0;
         double soma = 0;
         QList<int> carnesAcordo, acordos, iptu;
-        QString erro;
-        const bool lidas =
-            bcert_LerNuo(db,
-                         QStringLiteral("select c.D012, c.D010, c.D004, c.D020, t.DESCRICAO, c.D011, p.NOME_RAZAO, c.D019 "
-                                        "from KOLT_LDIVIDA c inner join ZEQ_TRIBUTOS t on t.TRIBUTO = c.D020 "
-                                        "left join ROJ_PESSOA p on p.ID_PESSOA = c.D011 where c.D011 = ? and c.D029 = 0"),
-                         {bcert_Pessoa}, acordos, soma, linhas, erro)
-            && bcert_LerNuo(db,
-                            QStringLiteral("select distinct c.D012, c.D012 from KOLT_LDIVIDA c where c.D011 = ? "
-                                           "and c.D029 = 1"),
-                            {bcert_Pessoa}, carnesAcordo, soma, linhas, erro)
-            && bcert_LerNuo(db,
-                            QStringLiteral("select b.REFERENCIAL, pa.REFERENCIAL, pa.PARCELA, pa.VENCIMENTO, pa.VALOR, "
-                                           "t.DESCRICAO from IPTU_DADOS_ANUAIS a inner join IPTU_CARNES b "
-                                           "on b.REFERENCIAL_DADOS = a.REFERENCIAL inner join IPTU_PARCELAS pa "
-                                           "on pa.REFERENCIAL_CARNE = b.REFERENCIAL inner join ZEQ_TRIBUTOS t "
-                                           "on t.TRIBUTO = b.TRIBUTO where a.I001 = ? and pa.VENCIMENTO < ? "
-                                           "and pa.STATUS in (0, 3, 7, 13)"),
-                            {bcert_Pessoa, corte}, iptu, soma, linhas, erro);
-        if (!lidas) {
-            throw EKoltErro(erro);
-        }
+        bcert_LerNua(db,
+                     QStringLiteral("select c.D012, c.D010, c.D004, c.D020, t.DESCRICAO, c.D011, p.NOME_RAZAO, c.D019 "
+                                    "from KOLT_LDIVIDA c inner join ZEQ_TRIBUTOS t on t.TRIBUTO = c.D020 "
+                                    "left join ROJ_PESSOA p on p.ID_PESSOA = c.D011 where c.D011 = ? and c.D029 = 0"),
+                     {bcert_Pessoa}, acordos, soma, linhas);
+        bcert_LerNua(db,
+                     QStringLiteral("select distinct c.D012, c.D012 from KOLT_LDIVIDA c where c.D011 = ? "
+                                    "and c.D029 = 1"),
+                     {bcert_Pessoa}, carnesAcordo, soma, linhas);
+        bcert_LerNua(db,
+                     QStringLiteral("select b.REFERENCIAL, pa.REFERENCIAL, pa.PARCELA, pa.VENCIMENTO, pa.VALOR, "
+                                    "t.DESCRICAO from IPTU_DADOS_ANUAIS a inner join IPTU_CARNES b "
+                                    "on b.REFERENCIAL_DADOS = a.REFERENCIAL inner join IPTU_PARCELAS pa "
+                                    "on pa.REFERENCIAL_CARNE = b.REFERENCIAL inner join ZEQ_TRIBUTOS t "
+                                    "on t.TRIBUTO = b.TRIBUTO where a.I001 = ? and pa.VENCIMENTO < ? "
+                                    "and pa.STATUS in (0, 3, 7, 13)"),
+                     {bcert_Pessoa, corte}, iptu, soma, linhas);
         // The overdue instalments of each agreement, one prepared statement.
         linhas -= carnesAcordo.size();
         QSqlQuery parcelas(db);

@@ -20,14 +20,12 @@
 #include "Deliberacao247.h"
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
+#include "LeituraNuaBench.h"
 #include "TabelasZEQ.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -57,31 +55,6 @@ std::function<void()> bdel_AnexoVIII()
         const QList<Deliberacao247::TLinhaAnexoVIII> linhas = relatorio.LinhasAnexoVIII();
         benchmark::DoNotOptimize(linhas.size());
     };
-}
-
-bool bdel_Ler(QSqlDatabase &db, const QString &sql, const QVariantList &valores, double &soma, qsizetype &linhas,
-              QString &erro)
-{
-    MostrarSentencaNua(sql);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        erro = q.lastError().text();
-        return false;
-    }
-    for (const QVariant &valor : valores)
-        q.addBindValue(valor);
-    if (!q.exec()) {
-        erro = q.lastError().text();
-        return false;
-    }
-    const int colunas = q.record().count();
-    while (q.next()) {
-        ++linhas;
-        for (int i = 0; i < colunas; ++i)
-            soma += q.value(i).toDouble();
-    }
-    return true;
 }
 
 std::function<void()> bdel_AnexoVIIINu()
@@ -129,10 +102,10 @@ std::function<void()> bdel_AnexoVIIINu()
         };
         double soma = 0;
         qsizetype linhas = 0;
-        QString erro;
-        for (const auto &[sql, valores] : leituras)
-            if (!bdel_Ler(db, sql, valores, soma, linhas, erro))
-                throw EKoltErro(erro);
+        for (const auto &[sql, valores] : leituras) {
+            MostrarSentencaNua(sql);
+            LerNua(db, sql, valores, soma, linhas);
+        }
         // The revenue of the four account groups.
         for (int grupo = 0; grupo < 4; ++grupo) {
             const QString receita = QStringLiteral(
@@ -141,8 +114,8 @@ std::function<void()> bdel_AnexoVIIINu()
                 "and a.DT_MOVIMENTO between ? and ? and a.CP_ANO = ? and a.ID_ST_LANCAMENTO_CAIXA = 1 "
                 "and a1.ID_TP_NATUREZA = 1 and a2.ID_TP_NATUREZA = 1 and a2.ID_TP_DIVIDA_ATIVA <> 0 "
                 "and a2.CD_PLANO_CONTA in ('%1')").arg(grupo);
-            if (!bdel_Ler(db, receita, {inicio, fim, inicio.date().year()}, soma, linhas, erro))
-                throw EKoltErro(erro);
+            MostrarSentencaNua(receita);
+            LerNua(db, receita, {inicio, fim, inicio.date().year()}, soma, linhas);
         }
         benchmark::DoNotOptimize(soma);
         if (linhas == 0)

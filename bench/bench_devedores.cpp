@@ -32,6 +32,7 @@
 #include "Excecoes.h"
 #include "GeradorRelatorios.h"
 #include "ImpressaoRelatorioBench.h"
+#include "LeituraNuaBench.h"
 #include "MaioresDevedores.h"
 #include "Q_RelDevedores.h"
 #include "Q_Rel_ExtratoPagamento.h"
@@ -39,9 +40,6 @@
 
 #include <QDate>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
 
@@ -67,34 +65,6 @@ void bdev_Preparar()
         throw EKoltErro(QStringLiteral("O conjunto gerado não tem a inscrição dos relatórios."));
 }
 
-// A bare forward-only read of a prepared statement: every number of each
-// row goes into soma; the first two columns into chaves and datas when
-// asked.
-void bdev_Ler(QSqlDatabase &db, const QString &sql, const QVariantList &valores, double &soma, qsizetype &linhas,
-              QList<int> *chaves = nullptr, QList<QDate> *datas = nullptr, QList<QDate> *pagamentos = nullptr)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw EKoltErro(q.lastError().text());
-    for (const QVariant &valor : valores)
-        q.addBindValue(valor);
-    if (!q.exec())
-        throw EKoltErro(q.lastError().text());
-    const int colunas = q.record().count();
-    while (q.next()) {
-        ++linhas;
-        for (int i = 0; i < colunas; ++i)
-            soma += q.value(i).toDouble();
-        if (chaves)
-            chaves->append(q.value(0).toInt());
-        if (datas)
-            datas->append(q.value(1).toDateTime().date());
-        if (pagamentos)
-            pagamentos->append(q.value(2).toDateTime().date());
-    }
-}
-
 std::function<void()> bdev_Devedores()
 {
     return [] {
@@ -111,9 +81,9 @@ std::function<void()> bdev_DevedoresNua()
     return [db]() mutable {
         double soma = 0;
         qsizetype linhas = 0;
-        bdev_Ler(db, QStringLiteral("select D012, D019, D010 from KOLT_LDIVIDA where D012 > 0 and D029 < 3"), {}, soma,
+        LerNua(db, QStringLiteral("select D012, D019, D010 from KOLT_LDIVIDA where D012 > 0 and D029 < 3"), {}, soma,
                  linhas);
-        bdev_Ler(db,
+        LerNua(db,
                  QStringLiteral("select P.REFERENCIAL_CARNE, P.STATUS, P.VENCIMENTO, P.VALOR, P.VLR_PAGO "
                                 "from KOLT_PARCELAS P where P.REFERENCIAL_CARNE in "
                                 "(select distinct L.D012 from KOLT_LDIVIDA L where L.D012 > 0 and L.D029 < 3)"),
@@ -173,11 +143,11 @@ std::function<void()> bdev_MaioresNua()
         double soma = 0;
         qsizetype linhas = 0;
         // The ranking's parts and the lines, row by row.
-        bdev_Ler(db,
+        LerNua(db,
                  QStringLiteral("select D011, D016, D010, D000, D019, D004, D020 from KOLT_LDIVIDA "
                                 "where D029 in (0, 2) and D009 > 0 and D010 > 0"),
                  {}, soma, linhas);
-        bdev_Ler(db,
+        LerNua(db,
                  QStringLiteral("select L.D011, L.D012, L.D016, L.D019, P.VALOR from KOLT_LDIVIDA L "
                                 "join KOLT_CARNES C on C.REFERENCIAL = L.D012 "
                                 "join KOLT_PARCELAS P on P.REFERENCIAL_CARNE = C.REFERENCIAL "
@@ -185,7 +155,7 @@ std::function<void()> bdev_MaioresNua()
                                 "and P.PARCELA > 0 and P.STATUS in (0, 1, 2, 3, 6, 10)")
                      .arg(agora),
                  {}, soma, linhas);
-        bdev_Ler(db,
+        LerNua(db,
                  QStringLiteral("select R.I001, C.REFERENCIAL, P.VALOR from IPTU_PARCELAS P "
                                 "join IPTU_CARNES C on C.REFERENCIAL = P.REFERENCIAL_CARNE "
                                 "join IPTU_DADOS_ANUAIS DD on DD.REFERENCIAL = C.REFERENCIAL_DADOS "
@@ -194,7 +164,7 @@ std::function<void()> bdev_MaioresNua()
                                 "and C.STATUS > 1 and C.STATUS <> 6")
                      .arg(agora),
                  {}, soma, linhas);
-        bdev_Ler(db,
+        LerNua(db,
                  QStringLiteral("select R.M001, R.M012, C.REFERENCIAL, P.VALOR from PONF_PARCELAS P "
                                 "join PONF_CARNES C on C.REFERENCIAL = P.REFERENCIAL_CARNE "
                                 "join PONF_DADOS_ANUAIS DD on DD.REFERENCIAL = C.REFERENCIAL_DADOS "
@@ -203,7 +173,7 @@ std::function<void()> bdev_MaioresNua()
                                 "and C.STATUS > 1 and C.STATUS <> 6")
                      .arg(agora),
                  {}, soma, linhas);
-        bdev_Ler(db, QStringLiteral("select ID_PESSOA, NOME_RAZAO from ROJ_PESSOA"), {}, soma, linhas);
+        LerNua(db, QStringLiteral("select ID_PESSOA, NOME_RAZAO from ROJ_PESSOA"), {}, soma, linhas);
         benchmark::DoNotOptimize(soma);
         if (linhas == 0)
             throw EKoltErro(QStringLiteral("a leitura nua não leu linhas"));
@@ -240,7 +210,7 @@ std::function<void()> bdev_ExtratoNua()
         const QVariantList chave{inscricao, QStringLiteral("IPTU")};
         QList<int> origem, acordo;
         QList<QDate> vencOrigem, vencAcordo, pagOrigem, pagAcordo;
-        bdev_Ler(db,
+        LerNua(db,
                  QStringLiteral("select b.REFERENCIAL, b.VENCIMENTO, b.DATA_PAGTO, b.VALOR, b.VLR_PAGO, b.STATUS, "
                                 "v.CONVENIO, f.NUM_SEQ_ARQ "
                                 "from IPTU_DADOS_ANUAIS d join IPTU_CARNES a on a.REFERENCIAL_DADOS = d.REFERENCIAL "
@@ -248,8 +218,8 @@ std::function<void()> bdev_ExtratoNua()
                                 "left join FYQ_MOVIMENTOS m on m.MODULO = 'IPTU' and m.REF_PARCELA = b.REFERENCIAL "
                                 "left join FYQ_ARQUIVOS f on f.REFERENCIAL = m.REF_ARQUIVO "
                                 "left join FYQ_CONVENIOS v on v.REFERENCIAL = f.REF_CONVENIO where d.I000 = ?"),
-                 {inscricao}, soma, linhas, &origem, &vencOrigem, &pagOrigem);
-        bdev_Ler(db,
+                 {inscricao}, soma, linhas, {&origem, &vencOrigem, &pagOrigem});
+        LerNua(db,
                  QStringLiteral("select b.REFERENCIAL, b.VENCIMENTO, m.DATA_PAGTO, b.VALOR, b.VLR_PAGO, d.D000, "
                                 "v.CONVENIO, f.NUM_SEQ_ARQ "
                                 "from KOLT_LDIVIDA d left join KOLT_CARNES a on a.REFERENCIAL = d.D012 "
@@ -258,18 +228,18 @@ std::function<void()> bdev_ExtratoNua()
                                 "left join FYQ_ARQUIVOS f on f.REFERENCIAL = m.REF_ARQUIVO "
                                 "left join FYQ_CONVENIOS v on v.REFERENCIAL = f.REF_CONVENIO "
                                 "where d.D019 = ? and d.D001 = ?"),
-                 chave, soma, linhas, &acordo, &vencAcordo, &pagAcordo);
-        bdev_Ler(db,
+                 chave, soma, linhas, {&acordo, &vencAcordo, &pagAcordo});
+        LerNua(db,
                  QStringLiteral("select mv.REFERENCIAL_CARNE, cp.DESCRICAO from KOLT_LDIVIDA d "
                                 "join KOLT_MOVIMENTOS mv on mv.REFERENCIAL_CARNE = d.D012 "
                                 "join ZEQ_PLANO_CONTAS cp on cp.MODULO = 'KOLT' and cp.CONTA = mv.CONTA "
                                 "where d.D019 = ? and d.D001 = ?"),
                  chave, soma, linhas);
-        bdev_Ler(db,
+        LerNua(db,
                  QStringLiteral("select o.REFERENCIAL, o.DATA, d.D000 from KOLT_LDIVIDA d join UVE_OCORRENCIAS o "
                                 "on o.TIPO = 'KOCD' and o.REF_ORIGEM = d.D000 where d.D019 = ? and d.D001 = ?"),
                  chave, soma, linhas);
-        bdev_Ler(db,
+        LerNua(db,
                  QStringLiteral("select g.REFERENCIAL, g.VENCIMENTO, g.DTPAGTO, g.VALOR_PAGO from KOLT_LDIVIDA d "
                                 "join ZEQ_LOTE_PARCELAS_DET x on x.TIPO = 1 and x.REF_ORIGEM = d.D000 "
                                 "join ZEQ_LOTE_PARCELAS g on g.REFERENCIAL = x.REF_LOTE where d.D019 = ? and d.D001 = ?"),

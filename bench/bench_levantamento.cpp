@@ -25,6 +25,7 @@
 #include "Excecoes.h"
 #include "GeradorRelatorios.h"
 #include "ImpressaoRelatorioBench.h"
+#include "LeituraNuaBench.h"
 #include "LevantamentoComum.h"
 #include "Q_Rel_DebitoSintetico.h"
 #include "Q_Rel_LevantamentoDebitos.h"
@@ -34,8 +35,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTime>
 
 #include <benchmark/benchmark.h>
@@ -76,37 +75,6 @@ std::function<void()> blev_Modelo()
     };
 }
 
-// A bare forward-only read of a prepared statement; every value of each row
-// goes into soma when it is a number, the first column into chaves when
-// asked. False with the server's message when it fails.
-bool blev_Ler(QSqlDatabase &db, const QString &sql, const QVariantList &valores, double &soma, qsizetype &linhas,
-              QString &erro, QList<int> *chaves = nullptr, QList<QDate> *datas = nullptr)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        erro = q.lastError().text();
-        return false;
-    }
-    for (const QVariant &valor : valores)
-        q.addBindValue(valor);
-    if (!q.exec()) {
-        erro = q.lastError().text();
-        return false;
-    }
-    const int colunas = q.record().count();
-    while (q.next()) {
-        ++linhas;
-        for (int i = 0; i < colunas; ++i)
-            soma += q.value(i).toDouble();
-        if (chaves)
-            chaves->append(q.value(0).toInt());
-        if (datas)
-            datas->append(q.value(1).toDateTime().date());
-    }
-    return true;
-}
-
 std::function<void()> blev_LeituraNua()
 {
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
@@ -114,38 +82,34 @@ std::function<void()> blev_LeituraNua()
     return [db, inscricao]() mutable {
         double soma = 0;
         qsizetype linhas = 0;
-        QString erro;
         QList<int> parcelas;
         QList<QDate> vencimentos;
         const QVariantList chave{inscricao, QStringLiteral("IPTU")};
-        const bool lidas =
-            blev_Ler(db,
-                     QStringLiteral("select a.REFERENCIAL, b.NOME_RAZAO, e.DS_LOGRADOURO, e.NR_ENDERECO, e.BAIRRO, e.CEP "
-                                    "from DRYX_IMOVEIS a left join ROJ_PESSOA b on b.ID_PESSOA = a.I001 "
-                                    "left join ROJ_ENDERECO e on e.ID_PESSOA = a.I001 and e.PRINCIPAL = 1 "
-                                    "where a.I000 = ?"),
-                     {inscricao}, soma, linhas, erro)
-            && blev_Ler(db,
-                        QStringLiteral("select b.REFERENCIAL, b.VENCIMENTO, b.PARCELA, b.VALOR, a.REFERENCIAL "
-                                       "from KOLT_LDIVIDA d join KOLT_CARNES a on a.REFERENCIAL = d.D012 "
-                                       "join KOLT_PARCELAS b on b.REFERENCIAL_CARNE = d.D012 "
-                                       "where d.D019 = ? and d.D001 = ? and d.D029 = 1 and b.STATUS = 0"),
-                        chave, soma, linhas, erro, &parcelas, &vencimentos)
-            && blev_Ler(db,
-                        QStringLiteral("select dt.REF_PARCELA, dt.VENCIMENTO, dt.VALOR_IMPOSTO, dt.VALOR_TAXA, "
-                                       "dt.SALDO_ADITADO, dt.CORRECAO, dt.MULTA, dt.JUROS, d.D038, x.PORCENTAGEM, x.VALOR "
-                                       "from KOLT_LDIVIDA d join KOLT_DETALHE dt on dt.REF_LDIVIDA = d.D000 "
-                                       "left join KOLT_DETALHE_DESCONTO x on x.REF_LDIVIDA = dt.REF_LDIVIDA "
-                                       "and x.REF_PARCELA = dt.REF_PARCELA "
-                                       "where d.D019 = ? and d.D001 = ? and d.D029 = 0 and dt.STATUS = 0"),
-                        chave, soma, linhas, erro)
-            && blev_Ler(db,
-                        QStringLiteral("select d.D000, d.D010, e.ID_EXECUCAO, e.STATUS, e.PR_EXECUCAO "
-                                       "from KOLT_LDIVIDA d join KOLT_EXECUCAO e on e.ID_EXECUCAO = d.ID_EXECUCAO "
-                                       "where d.D019 = ? and d.D001 = ?"),
-                        chave, soma, linhas, erro);
-        if (!lidas)
-            throw EKoltErro(erro);
+        LerNua(db,
+               QStringLiteral("select a.REFERENCIAL, b.NOME_RAZAO, e.DS_LOGRADOURO, e.NR_ENDERECO, e.BAIRRO, e.CEP "
+                              "from DRYX_IMOVEIS a left join ROJ_PESSOA b on b.ID_PESSOA = a.I001 "
+                              "left join ROJ_ENDERECO e on e.ID_PESSOA = a.I001 and e.PRINCIPAL = 1 "
+                              "where a.I000 = ?"),
+               {inscricao}, soma, linhas);
+        LerNua(db,
+               QStringLiteral("select b.REFERENCIAL, b.VENCIMENTO, b.PARCELA, b.VALOR, a.REFERENCIAL "
+                              "from KOLT_LDIVIDA d join KOLT_CARNES a on a.REFERENCIAL = d.D012 "
+                              "join KOLT_PARCELAS b on b.REFERENCIAL_CARNE = d.D012 "
+                              "where d.D019 = ? and d.D001 = ? and d.D029 = 1 and b.STATUS = 0"),
+               chave, soma, linhas, {&parcelas, &vencimentos});
+        LerNua(db,
+               QStringLiteral("select dt.REF_PARCELA, dt.VENCIMENTO, dt.VALOR_IMPOSTO, dt.VALOR_TAXA, "
+                              "dt.SALDO_ADITADO, dt.CORRECAO, dt.MULTA, dt.JUROS, d.D038, x.PORCENTAGEM, x.VALOR "
+                              "from KOLT_LDIVIDA d join KOLT_DETALHE dt on dt.REF_LDIVIDA = d.D000 "
+                              "left join KOLT_DETALHE_DESCONTO x on x.REF_LDIVIDA = dt.REF_LDIVIDA "
+                              "and x.REF_PARCELA = dt.REF_PARCELA "
+                              "where d.D019 = ? and d.D001 = ? and d.D029 = 0 and dt.STATUS = 0"),
+               chave, soma, linhas);
+        LerNua(db,
+               QStringLiteral("select d.D000, d.D010, e.ID_EXECUCAO, e.STATUS, e.PR_EXECUCAO "
+                              "from KOLT_LDIVIDA d join KOLT_EXECUCAO e on e.ID_EXECUCAO = d.ID_EXECUCAO "
+                              "where d.D019 = ? and d.D001 = ?"),
+               chave, soma, linhas);
         for (qsizetype i = 0; i < parcelas.size(); ++i) {
             if (vencimentos[i] < blev_Data)
                 soma += CalculaValores(QStringLiteral("KOLT"), blev_Data, parcelas[i]).Atualizado;

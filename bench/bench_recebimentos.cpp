@@ -26,6 +26,7 @@
 #include "BancoGeradoBench.h"
 #include "Excecoes.h"
 #include "ImpressaoRelatorioBench.h"
+#include "LeituraNuaBench.h"
 #include "Q_TipoCarne.h"
 #include "Rel_Baixas.h"
 #include "Rel_Recebimentos.h"
@@ -34,9 +35,6 @@
 
 #include <QDate>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
 
@@ -60,32 +58,6 @@ void brec_Preparar()
     brec_AnoFim = brec_AnoIni + 3;
 }
 
-// A bare forward-only read of a prepared statement: every number of each
-// row goes into soma; the first column as a key and the second as a date
-// into chaves and datas when asked.
-void brec_Ler(QSqlDatabase &db, const QString &sql, const QVariantList &valores, double &soma, qsizetype &linhas,
-              QList<int> *chaves = nullptr, QList<QDate> *datas = nullptr)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw EKoltErro(q.lastError().text());
-    for (const QVariant &valor : valores)
-        q.addBindValue(valor);
-    if (!q.exec())
-        throw EKoltErro(q.lastError().text());
-    const int colunas = q.record().count();
-    while (q.next()) {
-        ++linhas;
-        for (int i = 0; i < colunas; ++i)
-            soma += q.value(i).toDouble();
-        if (chaves)
-            chaves->append(q.value(0).toInt());
-        if (datas)
-            datas->append(q.value(1).toDateTime().date());
-    }
-}
-
 QVariantList brec_Periodo()
 {
     return {QDateTime(brec_Inicio, QTime(0, 0)), QDateTime(brec_Fim.addDays(1), QTime(0, 0))};
@@ -104,7 +76,7 @@ void brec_LerBaixas(QSqlDatabase &db, double &soma, qsizetype &linhas, QList<int
                     QList<int> *guias, QList<QDate> *datasGuias)
 {
     QVariantList periodo = brec_Periodo();
-    brec_Ler(db,
+    LerNua(db,
              QStringLiteral("select p.REFERENCIAL, p.DATA_PAGTO, p.VLR_PAGO, p.VALOR, p.PARCELA, b.AVISO, a.D019, "
                             "pe.NOME_RAZAO, m.VALOR_PAGO from KOLT_PARCELAS p "
                             "join KOLT_CARNES b on b.REFERENCIAL = p.REFERENCIAL_CARNE "
@@ -112,8 +84,8 @@ void brec_LerBaixas(QSqlDatabase &db, double &soma, qsizetype &linhas, QList<int
                             "left join ROJ_PESSOA pe on pe.ID_PESSOA = b.DEVEDOR "
                             "left join FYQ_MOVIMENTOS m on m.REF_PARCELA = p.REFERENCIAL and m.MODULO = 'KOLT' "
                             "where b.STATUS > 1 and p.STATUS in (4, 5, 12) and p.DATA_PAGTO >= ? and p.DATA_PAGTO < ?"),
-             periodo, soma, linhas, parcelas, datasParcelas);
-    brec_Ler(db,
+             periodo, soma, linhas, {parcelas, datasParcelas});
+    LerNua(db,
              QStringLiteral("select g.REFERENCIAL, g.DTPAGTO, g.VALOR_PAGO, g.VALOR, d.D019, pe.NOME_RAZAO "
                             "from ZEQ_LOTE_PARCELAS g "
                             "join ZEQ_LOTE_PARCELAS_DET x on x.REFERENCIAL = (select min(y.REFERENCIAL) "
@@ -121,7 +93,7 @@ void brec_LerBaixas(QSqlDatabase &db, double &soma, qsizetype &linhas, QList<int
                             "left join KOLT_LDIVIDA d on d.D000 = x.REF_ORIGEM "
                             "left join ROJ_PESSOA pe on pe.ID_PESSOA = d.D011 "
                             "where x.TIPO = 1 and g.DTPAGTO >= ? and g.DTPAGTO < ?"),
-             periodo, soma, linhas, guias, datasGuias);
+             periodo, soma, linhas, {guias, datasGuias});
 }
 
 std::function<void()> brec_Analitico()
@@ -192,7 +164,7 @@ std::function<void()> brec_PorTributoNua()
     return [db]() mutable {
         double soma = 0;
         qsizetype linhas = 0;
-        brec_Ler(db,
+        LerNua(db,
                  QStringLiteral("select p.REFERENCIAL, p.DATA_PAGTO, p.VLR_PAGO, p.PARCELA, c.TIPO_CARNE, c.GARE, c.HONO, "
                                 "c.TRAM, c.GRU, d.D016, d.D029, d.D019, pe.NOME_RAZAO, "
                                 "(select sum(mv.VALOR) from KOLT_MOVIMENTOS mv where mv.REFERENCIAL_CARNE = c.REFERENCIAL "
@@ -203,7 +175,7 @@ std::function<void()> brec_PorTributoNua()
                                 "where p.STATUS in (4, 5, 12) and p.DATA_PAGTO >= ? and p.DATA_PAGTO < ? "
                                 "and d.D001 in ('BLQ', 'IPTU', 'PONF', 'ZOC') and c.STATUS > 1"),
                  brec_Periodo(), soma, linhas);
-        brec_Ler(db,
+        LerNua(db,
                  QStringLiteral("select g.REFERENCIAL, g.DTPAGTO, g.VALOR_PAGO, "
                                 "(select sum(mv.VALOR) from ZEQ_LOTE_PARCELAS_MOV mv where mv.REF_LOTE = g.REFERENCIAL) "
                                 "from ZEQ_LOTE_PARCELAS g where g.DTPAGTO >= ? and g.DTPAGTO < ?"),
@@ -228,12 +200,12 @@ std::function<void()> brec_AjuizarNua()
         double soma = 0;
         qsizetype linhas = 0;
         const QVariantList anos{QString::number(brec_AnoIni), QString::number(brec_AnoFim)};
-        brec_Ler(db,
+        LerNua(db,
                  QStringLiteral("select a.D000, a.D019, a.D020, a.D017, b.NOME_RAZAO from KOLT_LDIVIDA a "
                                 "join ROJ_PESSOA b on b.ID_PESSOA = a.D011 where a.D001 = 'IPTU' and a.D004 = ? "
                                 "and a.D016 = 'N' and a.D029 = 0"),
                  {anos.first()}, soma, linhas);
-        brec_Ler(db,
+        LerNua(db,
                  QStringLiteral("select c.D019, c.D020, c.D010 from KOLT_LDIVIDA c where c.D001 = 'IPTU' "
                                 "and c.D016 = 'N' and c.D029 = 0 and c.D004 >= ? and c.D004 <= ?"),
                  anos, soma, linhas);
@@ -258,11 +230,11 @@ std::function<void()> brec_TipoCarneNua()
     return [db]() mutable {
         double soma = 0;
         qsizetype linhas = 0;
-        brec_Ler(db,
+        LerNua(db,
                  QStringLiteral("select d.D012, d.D019, c.TIPO_CARNE from KOLT_LDIVIDA d "
                                 "left join KOLT_CARNES c on c.REFERENCIAL = d.D012 where d.D029 = 1"),
                  {}, soma, linhas);
-        brec_Ler(db,
+        LerNua(db,
                  QStringLiteral("select p.REFERENCIAL_CARNE, p.VENCIMENTO, p.STATUS, p.VALOR, p.VLR_PAGO "
                                 "from KOLT_PARCELAS p where p.REFERENCIAL_CARNE in "
                                 "(select distinct d.D012 from KOLT_LDIVIDA d where d.D029 = 1)"),

@@ -15,13 +15,12 @@
 #include "ConjuntoDados.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "LeituraNuaBench.h"
 #include "Info.h"
 #include "SQLRelatorioAvancado.h"
 #include "SQLRelatorioUsuario.h"
 
 #include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -86,21 +85,7 @@ TLadoBench brr_Nua(QString (*sql)(), bool todas)
         const TDialeto dialeto = TDialeto::DaConexao(AliasPadrao);
         const QString texto =
             PadronizaSQLFirebirdPostgres(sql() + (todas ? QString() : u'\n' + dialeto.LimitaLinhas(brr_Pagina)), dialeto);
-        return std::function<void()>([texto] {
-            QSqlQuery q(QSqlDatabase::database(AliasPadrao, false));
-            q.setForwardOnly(true);
-            if (!q.prepare(texto) || !q.exec())
-                throw EKoltErro(q.lastError().text() + u'\n' + texto);
-            const int colunas = q.record().count();
-            int linhas = 0;
-            while (q.next()) {
-                for (int c = 0; c < colunas; ++c)
-                    q.value(c);
-                ++linhas;
-            }
-            if (linhas == 0)
-                throw EKoltErro(QStringLiteral("leitura vazia"));
-        });
+        return LeituraNuaCompleta(texto);
     };
 }
 

@@ -31,6 +31,7 @@
 #include "ControleProgresso.h"
 #include "Excecoes.h"
 #include "ImpressaoRelatorioBench.h"
+#include "LeituraNuaBench.h"
 #include "Q_CancelamentoPorPeriodo.h"
 #include "RelDivida.h"
 #include "RelExecucoesOcorrencias.h"
@@ -40,9 +41,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTime>
 
 #include <benchmark/benchmark.h>
@@ -66,28 +65,10 @@ QVariant brper_Momento(const QDate &dia)
     return QDateTime(dia, QTime(0, 0));
 }
 
-// A bare forward-only read of a prepared statement: every number of each
-// row into soma.
-void brper_Ler(QSqlQuery &q, const QVariantList &valores, double &soma, qsizetype &linhas)
-{
-    for (int i = 0; i < valores.size(); ++i)
-        q.bindValue(i, valores.at(i));
-    if (!q.exec())
-        throw EKoltErro(q.lastError().text());
-    const int colunas = q.record().count();
-    while (q.next()) {
-        ++linhas;
-        for (int i = 0; i < colunas; ++i)
-            soma += q.value(i).toDouble();
-    }
-}
-
 std::shared_ptr<QSqlQuery> brper_Preparar(QSqlDatabase &db, const QString &sql)
 {
     auto q = std::make_shared<QSqlQuery>(db);
-    q->setForwardOnly(true);
-    if (!q->prepare(sql))
-        throw EKoltErro(q->lastError().text());
+    PrepararLeituraNua(*q, sql);
     return q;
 }
 
@@ -103,7 +84,7 @@ TLadoBench brper_Nua(const QList<std::pair<QString, QVariantList>> &leituras)
             double soma = 0;
             qsizetype linhas = 0;
             for (const auto &[q, valores] : preparadas)
-                brper_Ler(*q, valores, soma, linhas);
+                LerPreparadaNua(*q, valores, soma, linhas);
             benchmark::DoNotOptimize(soma);
             if (linhas == 0)
                 throw EKoltErro(QStringLiteral("a leitura nua não leu linhas"));
@@ -140,8 +121,8 @@ TLadoBench brper_ResumoAnualNua()
             for (int mes = 1; mes <= 12; ++mes) {
                 const QDate inicio(2024, mes, 1);
                 const QVariantList valores{brper_Momento(inicio), brper_Momento(inicio.addMonths(1))};
-                brper_Ler(*vencidas, valores, soma, linhas);
-                brper_Ler(*pagas, valores, soma, linhas);
+                LerPreparadaNua(*vencidas, valores, soma, linhas);
+                LerPreparadaNua(*pagas, valores, soma, linhas);
             }
             benchmark::DoNotOptimize(soma);
             if (linhas == 0)

@@ -15,11 +15,10 @@
 #include "ConjuntoDados.h"
 #include "DicionarioDados.h"
 #include "Excecoes.h"
+#include "LeituraNuaBench.h"
 #include "RelInscricaoDivida.h"
 
 #include <QDateTime>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTime>
 
 #include <memory>
@@ -85,26 +84,6 @@ TLadoBench bri_GradePrograma()
     };
 }
 
-// The bare engine reading a statement, each value taken.
-std::function<void()> bri_LeituraNua(const QString &texto)
-{
-    return [texto] {
-        QSqlQuery q(QSqlDatabase::database(AliasPadrao, false));
-        q.setForwardOnly(true);
-        if (!q.prepare(texto) || !q.exec())
-            throw EKoltErro(q.lastError().text() + u'\n' + texto);
-        const int colunas = q.record().count();
-        int linhas = 0;
-        while (q.next()) {
-            for (int c = 0; c < colunas; ++c)
-                q.value(c);
-            ++linhas;
-        }
-        if (linhas == 0)
-            throw EKoltErro(QStringLiteral("leitura vazia"));
-    };
-}
-
 // The bare side of the grid: the statement the engine built, taken once.
 TLadoBench bri_GradeNua()
 {
@@ -119,7 +98,7 @@ TLadoBench bri_GradeNua()
             throw EKoltErro(QStringLiteral("dicionário não ativado"));
         const QString texto = PadronizaSQLFirebirdPostgres(dicionario.GridDataSet()->SQL(), TDialeto::DaConexao(AliasPadrao));
         dicionario.Deactivate();
-        return bri_LeituraNua(texto);
+        return LeituraNuaCompleta(texto);
     };
 }
 
@@ -150,7 +129,7 @@ TLadoBench bri_RelatorioNua()
                            "Where (")
                 + CondicaoInscricaoDivida(bri_Filtro()) + QStringLiteral(")\nOrder by A.D000"),
             TDialeto::DaConexao(AliasPadrao));
-        return bri_LeituraNua(texto);
+        return LeituraNuaCompleta(texto);
     };
 }
 

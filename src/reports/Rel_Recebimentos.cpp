@@ -217,6 +217,17 @@ void TRelRecebimentos::Gerar()
             {QStringLiteral("VALOR_GARE"), v.Gare},  {QStringLiteral("VALOR_HONO"), v.Hono},
             {QStringLiteral("VALOR_TRAM"), v.Tram},  {QStringLiteral("VALOR_GRU"), v.Gru}};
     };
+    // A group that ends: its footer line, its sums carried into the group
+    // around it, and it starts again empty.
+    const auto fecharGrupo = [&](int tipo, const QString &nome, const QString &textoSimples, TPartes &grupo,
+                                 TPartes &acima) {
+        GravarLinha(*FLinhas, partes(tipo,
+                                     FOpcoes.Detalhado ? QStringLiteral("Total Recebido por Débitos ") + nome
+                                                       : textoSimples.arg(nome, TextoMoeda(grupo.Valor)),
+                                     grupo));
+        acima.Somar(grupo);
+        grupo = {};
+    };
     FTotais = {};
     FPagamentos = int(pagamentos.size());
     TPartes grupoStatus, grupoEtapa;
@@ -255,28 +266,12 @@ void TRelRecebimentos::Gerar()
         const bool ultima = i + 1 == pagamentos.size();
         const bool fimEtapa = ultima || pagamentos.at(i + 1).Execucao != p.Execucao;
         const bool fimStatus = fimEtapa || pagamentos.at(i + 1).Status != p.Status;
-        if (fimStatus) {
-            const QString status = relrec_StatusDivida(p.Status);
-            GravarLinha(*FLinhas, partes(relrec_RodapeStatus,
-                                         FOpcoes.Detalhado
-                                             ? QStringLiteral("Total Recebido por Débitos ") + status
-                                             : QStringLiteral("Total Recebido por Dívidas %1: R$ %2")
-                                                   .arg(status, TextoMoeda(grupoStatus.Valor)),
-                                         grupoStatus));
-            grupoEtapa.Somar(grupoStatus);
-            grupoStatus = {};
-        }
-        if (fimEtapa) {
-            const QString etapa = relrec_TextoEtapa(p.Execucao, false);
-            GravarLinha(*FLinhas, partes(relrec_RodapeEtapa,
-                                         FOpcoes.Detalhado
-                                             ? QStringLiteral("Total Recebido por Débitos ") + etapa
-                                             : QStringLiteral("Total Recebido por Débitos %1: R$ %2")
-                                                   .arg(etapa, TextoMoeda(grupoEtapa.Valor)),
-                                         grupoEtapa));
-            FTotais.Somar(grupoEtapa);
-            grupoEtapa = {};
-        }
+        if (fimStatus)
+            fecharGrupo(relrec_RodapeStatus, relrec_StatusDivida(p.Status),
+                        QStringLiteral("Total Recebido por Dívidas %1: R$ %2"), grupoStatus, grupoEtapa);
+        if (fimEtapa)
+            fecharGrupo(relrec_RodapeEtapa, relrec_TextoEtapa(p.Execucao, false),
+                        QStringLiteral("Total Recebido por Débitos %1: R$ %2"), grupoEtapa, FTotais);
     }
     FLinhas->Primeiro();
     Montar();
@@ -300,6 +295,45 @@ void TRelRecebimentos::Montar()
 }
 
 namespace {
+
+// The line's TEXTO in bold.
+TComponenteLayout relrec_TextoNegrito(const QRectF &caixa, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    TComponenteLayout texto = Campo(relrec_Linhas, QStringLiteral("TEXTO"), caixa, alinhamento);
+    texto.Negrito = true;
+    return texto;
+}
+
+// The heading of a stage or a status: its text in bold, kept with what
+// follows it.
+void relrec_Titulo(TLayoutDocumento &layout, TConjuntoDados *linhas, int tipo, const char *nome, double altura,
+                   const QRectF &caixa)
+{
+    TBandaLayout banda = BandaDoTipo(linhas, tipo, QString::fromLatin1(nome), altura);
+    banda.Componentes.append(relrec_TextoNegrito(caixa));
+    banda.Banda.ManterComProxima = true;
+    layout.Bandas.append(banda);
+}
+
+// A column of the payments: its caption in the labels' band and its field
+// in the detail (money right-aligned).
+struct relrec_Coluna
+{
+    const char *Campo;
+    const char *Rotulo;
+    double X;
+    double Largura;
+    bool Dinheiro;
+};
+
+void relrec_AdicionarColuna(TBandaLayout &rotulos, TBandaLayout &detalhe, const relrec_Coluna &c)
+{
+    const QRectF caixa(c.X, 0, c.Largura, Linha);
+    rotulos.Componentes.append(Texto(QString::fromUtf8(c.Rotulo), caixa, true,
+                                     c.Dinheiro ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
+    detalhe.Componentes.append(c.Dinheiro ? Moeda(relrec_Linhas, QString::fromLatin1(c.Campo), caixa)
+                                          : Campo(relrec_Linhas, QString::fromLatin1(c.Campo), caixa));
+}
 
 void relrec_Dividas(TLayoutDocumento &layout, TConjuntoDados *linhas, double x)
 {
@@ -327,33 +361,18 @@ void TRelRecebimentos::MontarSimples()
     TConjuntoDados *linhas = FLinhas.get();
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
 
-    TBandaLayout etapa = BandaDoTipo(linhas, relrec_Etapa, QStringLiteral("Etapa"), Linha + 2);
-    TComponenteLayout textoEtapa = Campo(relrec_Linhas, QStringLiteral("TEXTO"), QRectF(0, 1, 120, Linha));
-    textoEtapa.Negrito = true;
-    etapa.Componentes.append(textoEtapa);
-    etapa.Banda.ManterComProxima = true;
-    FLayout.Bandas.append(etapa);
-    TBandaLayout status = BandaDoTipo(linhas, relrec_Status, QStringLiteral("Status"), Linha + 1);
-    TComponenteLayout textoStatus = Campo(relrec_Linhas, QStringLiteral("TEXTO"), QRectF(4, 0.5, 120, Linha));
-    textoStatus.Negrito = true;
-    status.Componentes.append(textoStatus);
-    status.Banda.ManterComProxima = true;
-    FLayout.Bandas.append(status);
+    relrec_Titulo(FLayout, linhas, relrec_Etapa, "Etapa", Linha + 2, QRectF(0, 1, 120, Linha));
+    relrec_Titulo(FLayout, linhas, relrec_Status, "Status", Linha + 1, QRectF(4, 0.5, 120, Linha));
 
-    struct TColuna { const char *Campo; const char *Rotulo; double X; double Largura; bool Dinheiro; };
-    const QList<TColuna> colunas{{"INSCRICAO", "Inscrição", 4, 32, false}, {"NOME", "Nome", 37, 80, false},
-                                 {"PARCELA", "Parcela", 118, 14, false},   {"VALOR", "Valor", 133, 24, true},
-                                 {"DATA_PAGTO", "Data de Pagamento", 160, 30, false}};
+    const QList<relrec_Coluna> colunas{
+        {"INSCRICAO", "Inscrição", 4, 32, false}, {"NOME", "Nome", 37, 80, false},
+        {"PARCELA", "Parcela", 118, 14, false},   {"VALOR", "Valor", 133, 24, true},
+        {"DATA_PAGTO", "Data de Pagamento", 160, 30, false}};
     TBandaLayout rotulos = BandaDoTipo(linhas, relrec_Rotulos, QStringLiteral("Rotulos"), Linha + 1);
     rotulos.Banda.ManterComProxima = true;
     TBandaLayout detalhe = BandaDoTipo(linhas, relrec_Pagamento, QStringLiteral("Detalhe"), Linha);
-    for (const TColuna &c : colunas) {
-        const QRectF caixa(c.X, 0, c.Largura, Linha);
-        rotulos.Componentes.append(Texto(QString::fromUtf8(c.Rotulo), caixa, true,
-                                         c.Dinheiro ? direita : Qt::AlignLeft | Qt::AlignVCenter));
-        detalhe.Componentes.append(c.Dinheiro ? Moeda(relrec_Linhas, QString::fromLatin1(c.Campo), caixa)
-                                              : Campo(relrec_Linhas, QString::fromLatin1(c.Campo), caixa));
-    }
+    for (const relrec_Coluna &c : colunas)
+        relrec_AdicionarColuna(rotulos, detalhe, c);
     rotulos.Componentes.append(Regua(Linha + 0.5, 190));
     FLayout.Bandas.append(rotulos);
     FLayout.Bandas.append(detalhe);
@@ -361,9 +380,7 @@ void TRelRecebimentos::MontarSimples()
 
     for (const auto &[tipo, nome] : {std::pair{relrec_RodapeStatus, "RodapeStatus"}, std::pair{relrec_RodapeEtapa, "RodapeEtapa"}}) {
         TBandaLayout rodape = BandaDoTipo(linhas, tipo, QString::fromLatin1(nome), Linha + 2);
-        TComponenteLayout texto = Campo(relrec_Linhas, QStringLiteral("TEXTO"), QRectF(0, 1, 190, Linha), direita);
-        texto.Negrito = true;
-        rodape.Componentes.append(texto);
+        rodape.Componentes.append(relrec_TextoNegrito(QRectF(0, 1, 190, Linha), direita));
         FLayout.Bandas.append(rodape);
     }
     TBandaLayout &resumo = FLayout.AdicionarBanda(TTipoBanda::Sumario, QStringLiteral("Total"), Linha + 2);
@@ -382,16 +399,9 @@ void TRelRecebimentos::MontarDetalhado()
     TConjuntoDados *linhas = FLinhas.get();
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
 
-    for (const auto &[tipo, nome, x] : {std::tuple{relrec_Etapa, "Etapa", 0.0}, std::tuple{relrec_Status, "Status", 4.0}}) {
-        TBandaLayout banda = BandaDoTipo(linhas, tipo, QString::fromLatin1(nome), Linha + 2);
-        TComponenteLayout texto = Campo(relrec_Linhas, QStringLiteral("TEXTO"), QRectF(x, 1, 150, Linha));
-        texto.Negrito = true;
-        banda.Componentes.append(texto);
-        banda.Banda.ManterComProxima = true;
-        FLayout.Bandas.append(banda);
-    }
-    struct TColuna { const char *Campo; const char *Rotulo; double X; double Largura; bool Dinheiro; };
-    const QList<TColuna> colunas{
+    relrec_Titulo(FLayout, linhas, relrec_Etapa, "Etapa", Linha + 2, QRectF(0, 1, 150, Linha));
+    relrec_Titulo(FLayout, linhas, relrec_Status, "Status", Linha + 2, QRectF(4, 1, 150, Linha));
+    const QList<relrec_Coluna> colunas{
         {"INSCRICAO", "Inscrição", 4, 28, false},    {"NOME", "Nome", 33, 62, false},
         {"PARCELA", "Parcela", 96, 12, false},       {"VALOR", "Valor Pago", 109, 22, true},
         {"PREFEITURA", "Prefeitura", 132, 22, true}, {"VALOR_GARE", "GARE", 155, 20, true},
@@ -409,14 +419,11 @@ void TRelRecebimentos::MontarDetalhado()
         Texto(QStringLiteral("%1 Registro(s)").arg(FPagamentos), QRectF(4, 1 + Linha, 60, Linha), true));
     const QList<double> totais{FTotais.Valor, FTotais.Prefeitura, FTotais.Gare, FTotais.Hono, FTotais.Tram, FTotais.Gru};
     int total = 0;
-    for (const TColuna &c : colunas) {
-        const QRectF caixa(c.X, 0, c.Largura, Linha);
-        rotulos.Componentes.append(Texto(QString::fromUtf8(c.Rotulo), caixa, true,
-                                         c.Dinheiro ? direita : Qt::AlignLeft | Qt::AlignVCenter));
-        detalhe.Componentes.append(c.Dinheiro ? Moeda(relrec_Linhas, QString::fromLatin1(c.Campo), caixa)
-                                              : Campo(relrec_Linhas, QString::fromLatin1(c.Campo), caixa));
+    for (const relrec_Coluna &c : colunas) {
+        relrec_AdicionarColuna(rotulos, detalhe, c);
         if (!c.Dinheiro)
             continue;
+        const QRectF caixa(c.X, 0, c.Largura, Linha);
         for (TBandaLayout *rodape : {&rodapeStatus, &rodapeEtapa}) {
             TComponenteLayout valor = Moeda(relrec_Linhas, QString::fromLatin1(c.Campo), caixa.translated(0, 1));
             valor.Negrito = true;
@@ -424,11 +431,8 @@ void TRelRecebimentos::MontarDetalhado()
         }
         resumo.Componentes.append(Texto(TextoMoeda(totais.at(total++)), caixa.translated(0, 1), true, direita));
     }
-    for (TBandaLayout *rodape : {&rodapeStatus, &rodapeEtapa}) {
-        TComponenteLayout texto = Campo(relrec_Linhas, QStringLiteral("TEXTO"), QRectF(4, 1, 100, Linha));
-        texto.Negrito = true;
-        rodape->Componentes.append(texto);
-    }
+    for (TBandaLayout *rodape : {&rodapeStatus, &rodapeEtapa})
+        rodape->Componentes.append(relrec_TextoNegrito(QRectF(4, 1, 100, Linha)));
     rotulos.Componentes.append(Regua(Linha + 0.5, 277));
     FLayout.Bandas.append(rotulos);
     FLayout.Bandas.append(detalhe);

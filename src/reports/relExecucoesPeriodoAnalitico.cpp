@@ -485,40 +485,49 @@ void TrelExecucoesPeriodoAnalitico::Montar()
 
     // One block per process.
     TBandaLayout detalhe = NovaBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 7 * Linha);
-    const auto rotulo = [&](const QString &texto, double x, int linha, double largura) {
-        detalhe.Componentes.append(Texto(texto, QRectF(x, linha * Linha, largura, Linha), true));
+    // Each line of the block: a caption (a text, a bold field or none) and,
+    // just after it, its field.
+    enum class TRotulo { Texto, Campo, Nenhum };
+    struct TItemDetalhe
+    {
+        int Linha;
+        double X;
+        TRotulo Tipo;
+        const char *Rotulo;
+        double LarguraRotulo;
+        const char *Campo;
+        double LarguraCampo;
+        bool Reais = false;
     };
-    const auto campo = [&](const QString &nome, double x, int linha, double largura, const QString &mascara = QString()) {
-        detalhe.Componentes.append(Campo(q, nome, QRectF(x, linha * Linha, largura, Linha), Qt::AlignLeft | Qt::AlignVCenter, mascara));
-    };
-    rotulo(QStringLiteral("Processo / Ano:"), 0, 0, 30);
-    campo(QStringLiteral("NR_PROCESSO"), 31, 0, 60);
-    rotulo(QStringLiteral("Data Ajuizamento:"), 140, 0, 32);
-    campo(QStringLiteral("DT_AJUIZAMENTO"), 173, 0, 30);
-    TComponenteLayout inscricao = Campo(q, QStringLiteral("ROTULO_INSCRICAO"), QRectF(0, Linha, 30, Linha));
-    inscricao.Negrito = true;
-    detalhe.Componentes.append(inscricao);
-    campo(QStringLiteral("INSCRICAO"), 31, 1, 60);
-    rotulo(QStringLiteral("Tipo Ajuizamento:"), 140, 1, 32);
-    campo(QStringLiteral("TP_AJUIZAMENTO"), 173, 1, 40);
-    rotulo(QStringLiteral("Devedor:"), 0, 2, 30);
-    campo(QStringLiteral("DS_DEVEDOR"), 31, 2, 105);
-    rotulo(QStringLiteral("Procurador:"), 140, 2, 32);
-    campo(QStringLiteral("DS_PROCURADOR"), 173, 2, 100);
-    rotulo(QStringLiteral("Valor Ajuizado:"), 0, 3, 30);
-    campo(QStringLiteral("VL_AJUIZADO"), 31, 3, 40, reais);
-    rotulo(QStringLiteral("Acordo n°:"), 0, 4, 30);
-    campo(QStringLiteral("ID_ACORDO"), 31, 4, 25);
-    rotulo(QStringLiteral("Criado em:"), 60, 4, 20);
-    campo(QStringLiteral("DT_ACORDO"), 81, 4, 22);
-    rotulo(QStringLiteral("por"), 104, 4, 8);
-    campo(QStringLiteral("DS_USUARIO"), 113, 4, 100);
-    rotulo(QStringLiteral("Valor Acordo:"), 0, 5, 30);
-    campo(QStringLiteral("VL_ACORDO"), 31, 5, 28, reais);
-    campo(QStringLiteral("LINHA_ACORDO"), 60, 5, 150);
-    rotulo(QStringLiteral("Valor Pago:"), 0, 6, 30);
-    campo(QStringLiteral("VL_PAGO"), 31, 6, 28, reais);
-    campo(QStringLiteral("LINHA_PAGO"), 60, 6, 150);
+    const QList<TItemDetalhe> itens{
+        {0, 0, TRotulo::Texto, "Processo / Ano:", 30, "NR_PROCESSO", 60},
+        {0, 140, TRotulo::Texto, "Data Ajuizamento:", 32, "DT_AJUIZAMENTO", 30},
+        {1, 0, TRotulo::Campo, "ROTULO_INSCRICAO", 30, "INSCRICAO", 60},
+        {1, 140, TRotulo::Texto, "Tipo Ajuizamento:", 32, "TP_AJUIZAMENTO", 40},
+        {2, 0, TRotulo::Texto, "Devedor:", 30, "DS_DEVEDOR", 105},
+        {2, 140, TRotulo::Texto, "Procurador:", 32, "DS_PROCURADOR", 100},
+        {3, 0, TRotulo::Texto, "Valor Ajuizado:", 30, "VL_AJUIZADO", 40, true},
+        {4, 0, TRotulo::Texto, "Acordo n°:", 30, "ID_ACORDO", 25},
+        {4, 60, TRotulo::Texto, "Criado em:", 20, "DT_ACORDO", 22},
+        {4, 104, TRotulo::Texto, "por", 8, "DS_USUARIO", 100},
+        {5, 0, TRotulo::Texto, "Valor Acordo:", 30, "VL_ACORDO", 28, true},
+        {5, 60, TRotulo::Nenhum, nullptr, -1, "LINHA_ACORDO", 150},
+        {6, 0, TRotulo::Texto, "Valor Pago:", 30, "VL_PAGO", 28, true},
+        {6, 60, TRotulo::Nenhum, nullptr, -1, "LINHA_PAGO", 150}};
+    for (const TItemDetalhe &item : itens) {
+        const double y = item.Linha * Linha;
+        const QRectF caixaRotulo(item.X, y, item.LarguraRotulo, Linha);
+        if (item.Tipo == TRotulo::Texto)
+            detalhe.Componentes.append(Texto(QString::fromUtf8(item.Rotulo), caixaRotulo, true));
+        if (item.Tipo == TRotulo::Campo) {
+            TComponenteLayout rotulo = Campo(q, QString::fromLatin1(item.Rotulo), caixaRotulo);
+            rotulo.Negrito = true;
+            detalhe.Componentes.append(rotulo);
+        }
+        detalhe.Componentes.append(Campo(q, QString::fromLatin1(item.Campo),
+                                         QRectF(item.X + item.LarguraRotulo + 1, y, item.LarguraCampo, Linha),
+                                         Qt::AlignLeft | Qt::AlignVCenter, item.Reais ? reais : QString()));
+    }
     FLayout.Bandas.append(detalhe);
     TBandaLayout honorarios = NovaBanda(TTipoBanda::Filha, QStringLiteral("Honorarios"), Linha + 3);
     honorarios.Banda.Pai = QStringLiteral("Detalhe");

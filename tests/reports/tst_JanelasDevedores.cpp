@@ -15,6 +15,7 @@
 #include "Info.h"
 #include "JanelaTeste.h"
 #include "JanelasImpressao.h"
+#include "JanelasRelatorioTeste.h"
 #include "frmPesqInscricao.h"
 #include "frmRelExtratoPagamento.h"
 
@@ -32,51 +33,25 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace tstJanelasDevedores {
 
-// The preview, counted.
-class TPreviasTeste : public IJanelasImpressao
-{
-public:
-    bool Visualizar(const TPaginasPreparadas &) override
-    {
-        ++Previas;
-        return false;
-    }
-    int Previas = 0;
-};
-
-class JanelasDevedores : public TesteJanela<TesteBancoDividas>
+class JanelasDevedores : public TesteJanelaRelatorio
 {
 protected:
     void SetUp() override
     {
-        TesteJanela::SetUp();
-        FCaminhoModulo = Info.CaminhoModulo;
-        FUsuario = Info.Usuario;
-        Info.CaminhoModulo = FPasta.path();
-        Info.Usuario = QStringLiteral("MARIA");
-        TFabrica<IJanelasImpressao>::Registrar([&j = FPrevias] { return std::make_unique<TJanelasImpressaoDe>(j); });
+        TesteJanelaRelatorio::SetUp();
+        FModulo.emplace();
     }
     void TearDown() override
     {
-        TFabrica<IJanelasImpressao>::Remover();
-        Info.CaminhoModulo = FCaminhoModulo;
-        Info.Usuario = FUsuario;
-        TesteJanela::TearDown();
+        FModulo.reset();
+        TesteJanelaRelatorio::TearDown();
     }
 
-    int Auditorias(const QString &texto)
-    {
-        return ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA = :O"),
-                             {{QStringLiteral("O"), texto}})
-            .toInt();
-    }
-
-    QTemporaryDir FPasta;
-    QString FCaminhoModulo;
-    QString FUsuario;
-    TPreviasTeste FPrevias;
+    std::optional<TModuloTemporario> FModulo;
 };
 
 // "Filtrar Todos os Tributos" ignores the ticked items; the combo with

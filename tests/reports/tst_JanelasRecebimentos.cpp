@@ -16,6 +16,7 @@
 #include "ImprimirGrade.h"
 #include "JanelaTeste.h"
 #include "JanelasImpressao.h"
+#include "JanelasRelatorioTeste.h"
 #include "LeituraPlanilha.h"
 #include "Rel_Recebimentos.h"
 #include "frmDividasAgrupadasPorAno.h"
@@ -46,38 +47,14 @@
 
 namespace tstJanelasRecebimentos {
 
-class TPreviasTeste : public IJanelasImpressao
-{
-public:
-    bool Visualizar(const TPaginasPreparadas &) override
-    {
-        ++Previas;
-        return false;
-    }
-    int Previas = 0;
-};
-
-class JanelasRecebimentos : public TesteJanela<TesteBancoDividas>
+class JanelasRecebimentos : public TesteJanelaRelatorio
 {
 protected:
-    void SetUp() override
-    {
-        TesteJanela::SetUp();
-        TFabrica<IJanelasImpressao>::Registrar([&j = FPrevias] { return std::make_unique<TJanelasImpressaoDe>(j); });
-    }
     void TearDown() override
     {
-        TFabrica<IJanelasImpressao>::Remover();
         TFabrica<IEscolhaArquivoExportacao>::Remover();
         TFabrica<IAberturaArquivo>::Remover();
-        TesteJanela::TearDown();
-    }
-
-    static int Auditorias(const QString &inicio)
-    {
-        return ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA like :O"),
-                             {{QStringLiteral("O"), inicio + u'%'}})
-            .toInt();
+        TesteJanelaRelatorio::TearDown();
     }
 
     static QAction *Item(QPushButton *botao, const QString &texto)
@@ -87,8 +64,6 @@ protected:
                 return acao;
         return nullptr;
     }
-
-    TPreviasTeste FPrevias;
 };
 
 // Both dates start at the server's day; "Escolha Data" follows option 4;
@@ -125,7 +100,7 @@ TEST_P(JanelasRecebimentos, Recebimentos)
         EXPECT_EQ(DataDoCampo(janela.DE_Inicial), ServerNow().date());
     }
 
-    const int antes = Auditorias(QStringLiteral("Imprimiu relatório"));
+    const int antes = AuditoriasIniciadas(QStringLiteral("Imprimiu relatório"));
     MostrarDataNoCampo(janela.DE_Inicial, QDate(2031, 3, 11));
     MostrarDataNoCampo(janela.DE_Final, QDate(2031, 3, 10));
     {
@@ -141,14 +116,14 @@ TEST_P(JanelasRecebimentos, Recebimentos)
                   QStringLiteral("Data inicial maior que a data final. Selecione o período novamente."));
         EXPECT_EQ(dialogos.mensagens[1].icone, IDialogos::TIcone::Erro);
     }
-    EXPECT_EQ(Auditorias(QStringLiteral("Imprimiu relatório")), antes);
+    EXPECT_EQ(AuditoriasIniciadas(QStringLiteral("Imprimiu relatório")), antes);
     EXPECT_EQ(FPrevias.Previas, 0);
 
     MostrarDataNoCampo(janela.DE_Inicial, QDate(2020, 1, 1));
     MostrarDataNoCampo(janela.DE_Final, QDate(2030, 12, 31));
     Item(janela.btnImprimir, QStringLiteral("Sintético"))->trigger();
     EXPECT_EQ(FPrevias.Previas, 1);
-    EXPECT_EQ(Auditorias(QStringLiteral("Imprimiu relatório sintético de recebimentos")), 1);
+    EXPECT_EQ(AuditoriasIniciadas(QStringLiteral("Imprimiu relatório sintético de recebimentos")), 1);
 
     QTemporaryDir pasta;
     const QString destino = pasta.filePath(QStringLiteral("Consulta.xlsx"));
@@ -170,7 +145,7 @@ TEST_P(JanelasRecebimentos, Recebimentos)
     const QMap<QString, TCelulaLida> celulas = LerPlanilha(arquivo.readAll());
     EXPECT_EQ(celulas.value(QStringLiteral("A1")).Conteudo, QStringLiteral("Inscrição"));
     EXPECT_EQ(celulas.value(QStringLiteral("D1")).Conteudo, QStringLiteral("Valor Pago"));
-    EXPECT_EQ(Auditorias(QStringLiteral("Imprimiu relatório - Relação de Pagamento (Automática + Manual) de "
+    EXPECT_EQ(AuditoriasIniciadas(QStringLiteral("Imprimiu relatório - Relação de Pagamento (Automática + Manual) de "
                                         "01/01/2020 à 31/12/2030")),
               1);
 }

@@ -11,6 +11,7 @@
 #include "DialogosTeste.h"
 #include "Info.h"
 #include "JanelaTeste.h"
+#include "JanelasRelatorioTeste.h"
 #include "frmPesqInscricao.h"
 #include "frmRelLevantamentoDebitos.h"
 #include "GradeKolt.h"
@@ -28,6 +29,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace tstFrmRelLevantamentoDebitos {
 
 class JanelaLevantamento : public TesteJanela<TesteBancoDividas>
@@ -36,21 +39,15 @@ protected:
     void SetUp() override
     {
         TesteJanela::SetUp();
-        FCaminhoModulo = Info.CaminhoModulo;
-        FUsuario = Info.Usuario;
-        Info.CaminhoModulo = FPasta.path();
-        Info.Usuario = QStringLiteral("MARIA");
+        FModulo.emplace();
     }
     void TearDown() override
     {
-        Info.CaminhoModulo = FCaminhoModulo;
-        Info.Usuario = FUsuario;
+        FModulo.reset();
         TesteJanela::TearDown();
     }
 
-    QTemporaryDir FPasta;
-    QString FCaminhoModulo;
-    QString FUsuario;
+    std::optional<TModuloTemporario> FModulo;
 };
 
 TEST_P(JanelaLevantamento, PadroesEOpcoesLembradas)

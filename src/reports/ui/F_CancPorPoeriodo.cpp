@@ -2,7 +2,7 @@
 
 #include "AcaoJanela.h"
 #include "CampoData.h"
-#include "FuncoesDatas.h"
+#include "FiltroPeriodo.h"
 #include "ImagensPadrao.h"
 #include "JanelasImpressao.h"
 #include "ListasOcorrencias.h"
@@ -28,17 +28,7 @@ TF_CancPorPoeriodo::TF_CancPorPoeriodo(QWidget *pai)
     setObjectName(QStringLiteral("F_CancPorPoeriodo"));
     auto *layout = new QVBoxLayout(this);
 
-    auto *grpPeriodo = new QGroupBox(QStringLiteral("Filtrar por período"), this);
-    auto *linhaPeriodo = new QHBoxLayout(grpPeriodo);
-    dtpINI = NovoCampoDataVazia(grpPeriodo, QStringLiteral("dtpINI"));
-    dtpFIM = NovoCampoDataVazia(grpPeriodo, QStringLiteral("dtpFIM"));
-    const QDate hoje = ServerNow().date();
-    MostrarDataNoCampo(dtpINI, hoje.addDays(-30));
-    MostrarDataNoCampo(dtpFIM, hoje);
-    linhaPeriodo->addWidget(dtpINI);
-    linhaPeriodo->addWidget(new QLabel(QStringLiteral("até"), grpPeriodo));
-    linhaPeriodo->addWidget(dtpFIM);
-    linhaPeriodo->addStretch();
+    auto *grpPeriodo = NovoGrupoPeriodo(this, QStringLiteral("Filtrar por período"), dtpINI, dtpFIM);
     layout->addWidget(grpPeriodo);
 
     auto *grpTributos = new QGroupBox(QStringLiteral("Tributos"), this);
@@ -81,15 +71,8 @@ TF_CancPorPoeriodo::TF_CancPorPoeriodo(QWidget *pai)
     FOcorrencias = new TListasOcorrencias(ckTpOcorrencia, ckOcorrencia, nullptr, ckSelecionarTodos, this);
 
     auto *botoes = new QHBoxLayout;
-    btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-    ImgBotao(btnImprimir, 32);
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    ImgBotao(btnSair, 24);
     botoes->addStretch();
-    botoes->addWidget(btnImprimir);
-    botoes->addWidget(btnSair);
+    AdicionarBotoesImprimirSair(botoes, this, btnImprimir, btnSair);
     layout->addLayout(botoes);
     resize(560, 460);
 

@@ -46,10 +46,8 @@ const QString cPossuiVal = QStringLiteral("PossuiVal");
 } // namespace relusujan
 
 TF_Rel_Usuario::TF_Rel_Usuario(QWidget *pai)
-    : TF_Padrao(relusujan::Titulo, pai)
+    : TJanelaRelatorioUsuario(relusujan::Titulo, QStringLiteral("qryRelatorio"), pai)
     , FLista(std::make_unique<TListaMarcavel>(QStringLiteral("cdsCampos")))
-    , FResultado(std::make_unique<TConjuntoDados>(QStringLiteral("qryRelatorio")))
-    , FDicionario(std::make_unique<TDicionario_Dados>())
 {
     setObjectName(QStringLiteral("F_Rel_Usuario"));
     if (!ExisteTabela(AliasPadrao, QStringLiteral("UVE_RELATORIO_RAPIDO"))) {
@@ -72,15 +70,7 @@ TF_Rel_Usuario::TF_Rel_Usuario(QWidget *pai)
     resize(960, 600);
 }
 
-TF_Rel_Usuario::~TF_Rel_Usuario()
-{
-    FDicionario->Deactivate();
-}
-
-TConstrutorDeFiltro *TF_Rel_Usuario::Construtor() const
-{
-    return FDicionario->FilterObj();
-}
+TF_Rel_Usuario::~TF_Rel_Usuario() = default;
 
 QString TF_Rel_Usuario::NomeAuditoria() const
 {
@@ -99,11 +89,8 @@ void TF_Rel_Usuario::MontarJanela()
     pgcRelatorioUsuario->addTab(grdCamposCadastro, QStringLiteral("&Campos do Cadastro"));
 
     auto *paginaRelatorio = new QWidget(pgcRelatorioUsuario);
-    grdRelatorio = new TGradeKolt(paginaRelatorio);
-    grdRelatorio->setObjectName(QStringLiteral("grdRelatorio"));
-    grdRelatorio->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdRelatorio->DefinirPainelAgrupamento(true);
-    LigarExpansaoGrupos(*grdRelatorio, btnExpandirRel, btnRetrairRel, paginaRelatorio, [this] { Botoes(); });
+    grdRelatorio = NovaGradeResultado(paginaRelatorio, QStringLiteral("grdRelatorio"), btnExpandirRel, btnRetrairRel,
+                                      [this] { Botoes(); });
     auto *expandir = new QHBoxLayout;
     expandir->addStretch();
     expandir->addWidget(btnExpandirRel);
@@ -114,17 +101,11 @@ void TF_Rel_Usuario::MontarJanela()
     layoutRelatorio->addWidget(grdRelatorio, 1);
     pgcRelatorioUsuario->addTab(paginaRelatorio, QStringLiteral("&Relatório"));
 
-    VBB_Arquivo = NovoBotaoRelatorio(this, QStringLiteral("&Arquivo"), QStringLiteral("VBB_Arquivo"),
-                                     QStringLiteral("repositório de Relatórios"), 5);
-    BT_Exportar = NovoBotaoRelatorio(this, QStringLiteral("&Exportar"), QStringLiteral("BT_Exportar"),
-                                     QStringLiteral("Exportar relatorio para o Excel"), 23);
-    VBB_Filtro = NovoBotaoRelatorio(this, QStringLiteral("Fi&ltrar"), QStringLiteral("VBB_Filtro"),
-                                    QStringLiteral("Filtro do Relatório"), -1);
-    VBB_Filtro->setIcon(IconeFiltro(0));
-    VBB_Imprimir = NovoBotaoRelatorio(this, QStringLiteral("I&mprimir"), QStringLiteral("VBB_Imprimir"),
-                                      QStringLiteral("Impressão de Relatórios"), 32);
-    VBB_Fechar = NovoBotaoRelatorio(this, QStringLiteral("&Fechar"), QStringLiteral("VBB_Fechar"),
-                                    QStringLiteral("Fecha o formulário"), 24);
+    VBB_Arquivo = NovoBotaoRelatorio(this, TBotaoRelatorio::Arquivo);
+    BT_Exportar = NovoBotaoRelatorio(this, TBotaoRelatorio::Exportar);
+    VBB_Filtro = NovoBotaoRelatorio(this, TBotaoRelatorio::Filtro);
+    VBB_Imprimir = NovoBotaoRelatorio(this, TBotaoRelatorio::Imprimir);
+    VBB_Fechar = NovoBotaoRelatorio(this, TBotaoRelatorio::Fechar);
     chkTodos = new QCheckBox(QStringLiteral("Carregar Todos os Registros"), this);
     chkTodos->setObjectName(QStringLiteral("chkTodos"));
     chkTodos->setChecked(true);
@@ -278,7 +259,7 @@ void TF_Rel_Usuario::pgcRelatorioUsuarioChange(int pagina)
         Botoes();
         VBB_FiltroClick();
     } else {
-        LimparResultado();
+        FecharResultado();
         UltimaTab = pagina;
     }
     Botoes();
@@ -289,7 +270,7 @@ void TF_Rel_Usuario::VBB_FiltroClick()
     TConstrutorDeFiltro *construtor = Construtor();
     if (!construtor || !construtor->Executar())
         return;
-    LimparResultado();
+    FecharResultado();
     FVFiltro = construtor->LinhaRetornoSQL.trimmed();
     const QString inicio = QStringLiteral("Formulário: ") + NomeAuditoria();
     if (!FVFiltro.isEmpty()) {
@@ -319,13 +300,6 @@ void TF_Rel_Usuario::AbrirResultado()
     Botoes();
 }
 
-void TF_Rel_Usuario::LimparResultado()
-{
-    FResultado->Fechar();
-    FResultado->RemoverCampos();
-    FSentenca = TSentencaRelatorio();
-}
-
 // ---- Storing and loading
 
 void TF_Rel_Usuario::VBB_ArquivoClick()
@@ -337,11 +311,7 @@ void TF_Rel_Usuario::VBB_ArquivoClick()
                                     : QStringList();
     TF_Rel_Usuario_Arquivar janela(u'S', NomeAuditoria(), this);
     janela.Lista_Campos = FCampos.Escolhidos(colunas);
-    if (TConstrutorDeFiltro *construtor = Construtor()) {
-        janela.LinhaApres = construtor->LinhaApres;
-        janela.Filtro = construtor->LinhaRetornoSQL;
-        janela.XMLFiltro = construtor->XMLFiltro;
-    }
+    EntregarFiltro(janela, Construtor());
     janela.exec();
     if (janela.Carregar && janela.Relatorio)
         AplicarRelatorio(*janela.Relatorio);
@@ -354,15 +324,10 @@ void TF_Rel_Usuario::AplicarRelatorio(const TRelatorioCarregado &relatorio)
     // changes: a refused one leaves the window as it was.
     const QString condicao =
         construtor ? CondicaoDoRelatorio(relatorio.Relatorio, *construtor).trimmed() : QString();
-    LimparResultado();
+    FecharResultado();
     FCampos.AplicarItens(relatorio.Itens);
     PreencherLista();
-    if (construtor) {
-        construtor->LinhaApres = relatorio.Relatorio.TextoFiltro;
-        construtor->LinhaRetornoSQL = condicao;
-        construtor->Resultado = condicao;
-        construtor->XMLFiltro = relatorio.Relatorio.XMLFiltro;
-    }
+    DevolverFiltro(construtor, relatorio, condicao);
     VBB_Filtro->setIcon(IconeFiltro(condicao.isEmpty() ? 0 : 1));
     FVFiltro = condicao.isEmpty() ? QStringLiteral("0=0") : condicao;
     grdCamposCadastro->viewport()->update();

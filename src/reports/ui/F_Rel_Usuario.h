@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ConjuntoDados.h"
-#include "F_Padrao.h"
+#include "JanelaRelatorioUsuario.h"
 #include "SQLRelatorioUsuario.h"
 
 #include <QString>
@@ -12,8 +12,6 @@ class QCheckBox;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
-class TConstrutorDeFiltro;
-class TDicionario_Dados;
 class TGradeKolt;
 class TListaMarcavel;
 struct TRelatorioCarregado;
@@ -23,7 +21,7 @@ struct TRelatorioCarregado;
 // "&Relatório" asks for a condition and shows the debts in a grid that
 // sorts, groups and sums, prints and exports. The choice is stored and
 // loaded through the maintenance window ("&Arquivo").
-class TF_Rel_Usuario : public TF_Padrao
+class TF_Rel_Usuario : public TJanelaRelatorioUsuario
 {
     Q_OBJECT
 
@@ -45,12 +43,10 @@ public:
     QPushButton *VBB_Fechar = nullptr;
     QCheckBox *chkTodos = nullptr;
 
-    // The field list and the clerk's ticks, the result, the condition.
+    // The field list and the clerk's ticks, the condition.
     const TCamposRelatorioUsuario &Campos() const { return FCampos; }
     TListaMarcavel &ListaCampos() const { return *FLista; }
-    TConjuntoDados &Resultado() const { return *FResultado; }
     const QString &VFiltro() const { return FVFiltro; }
-    TConstrutorDeFiltro *Construtor() const;
 
     // The pages, in their order.
     static constexpr int tabCampos = 0;
@@ -64,7 +60,6 @@ private:
     void pgcRelatorioUsuarioChange(int pagina);
     void VBB_FiltroClick();
     void AbrirResultado();
-    void LimparResultado();
     void VBB_ArquivoClick();
     void AplicarRelatorio(const TRelatorioCarregado &relatorio);
     void VBB_ImprimirClick();
@@ -74,9 +69,6 @@ private:
 
     TCamposRelatorioUsuario FCampos;
     std::unique_ptr<TListaMarcavel> FLista;
-    std::unique_ptr<TConjuntoDados> FResultado;
-    std::unique_ptr<TDicionario_Dados> FDicionario;
-    TSentencaRelatorio FSentenca;
     QString FVFiltro = QStringLiteral("0=0");
     QString PESQ_Chave;
     QString EXPT_Chave;

@@ -89,9 +89,7 @@ void Desmarcar(TLista &lista)
 } // namespace relava_jan
 
 TF_ZeqRelUsuario::TF_ZeqRelUsuario(QWidget *pai)
-    : TF_Padrao(relava_jan::Titulo, pai)
-    , FResultado(std::make_unique<TConjuntoDados>(QStringLiteral("RelatorioQuery")))
-    , FDicionario(std::make_unique<TDicionario_Dados>())
+    : TJanelaRelatorioUsuario(relava_jan::Titulo, QStringLiteral("RelatorioQuery"), pai)
 {
     setObjectName(QStringLiteral("F_ZeqRelUsuario"));
     FEscolha.Modulo = Info.Modulo;
@@ -114,15 +112,7 @@ TF_ZeqRelUsuario::TF_ZeqRelUsuario(QWidget *pai)
     resize(980, 620);
 }
 
-TF_ZeqRelUsuario::~TF_ZeqRelUsuario()
-{
-    FDicionario->Deactivate();
-}
-
-TConstrutorDeFiltro *TF_ZeqRelUsuario::Construtor() const
-{
-    return FDicionario->FilterObj();
-}
+TF_ZeqRelUsuario::~TF_ZeqRelUsuario() = default;
 
 bool TF_ZeqRelUsuario::Avancado() const
 {
@@ -150,11 +140,8 @@ void TF_ZeqRelUsuario::MontarJanela()
     RelatorioUsuarioPage->setObjectName(QStringLiteral("RelatorioUsuarioPage"));
 
     TabRelatorio = new QWidget(RelatorioUsuarioPage);
-    grdDados = new TGradeKolt(TabRelatorio);
-    grdDados->setObjectName(QStringLiteral("grdDados"));
-    grdDados->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdDados->DefinirPainelAgrupamento(true);
-    LigarExpansaoGrupos(*grdDados, btnExpandir, btnRetrair, TabRelatorio, [this] { Botoes(); });
+    grdDados =
+        NovaGradeResultado(TabRelatorio, QStringLiteral("grdDados"), btnExpandir, btnRetrair, [this] { Botoes(); });
     edtTitulo = new QLineEdit(TabRelatorio);
     edtTitulo->setObjectName(QStringLiteral("edtTitulo"));
     auto *topoRelatorio = new QHBoxLayout;
@@ -175,17 +162,11 @@ void TF_ZeqRelUsuario::MontarJanela()
     btnOpcoes = NovoBotaoRelatorio(this, QStringLiteral("Tabelas"), QStringLiteral("btnOpcoes"), QString(), 36);
     mnuTabelas = new QMenu(btnOpcoes);
     btnOpcoes->setMenu(mnuTabelas);
-    VBB_Arquivo = NovoBotaoRelatorio(this, QStringLiteral("&Arquivo"), QStringLiteral("VBB_Arquivo"),
-                                     QStringLiteral("repositório de Relatórios"), 5);
-    VBB_Filtro = NovoBotaoRelatorio(this, QStringLiteral("Fi&ltrar"), QStringLiteral("VBB_Filtro"),
-                                    QStringLiteral("Filtro do Relatório"), -1);
-    VBB_Filtro->setIcon(IconeFiltro(0));
-    VBB_Imprimir = NovoBotaoRelatorio(this, QStringLiteral("I&mprimir"), QStringLiteral("VBB_Imprimir"),
-                                      QStringLiteral("Impressão de Relatórios"), 32);
-    BT_Exportar = NovoBotaoRelatorio(this, QStringLiteral("&Exportar"), QStringLiteral("BT_Exportar"),
-                                     QStringLiteral("Exportar relatorio para o Excel"), 23);
-    VBB_Fechar = NovoBotaoRelatorio(this, QStringLiteral("&Fechar"), QStringLiteral("VBB_Fechar"),
-                                    QStringLiteral("Fecha o formulário"), 24);
+    VBB_Arquivo = NovoBotaoRelatorio(this, TBotaoRelatorio::Arquivo);
+    VBB_Filtro = NovoBotaoRelatorio(this, TBotaoRelatorio::Filtro);
+    VBB_Imprimir = NovoBotaoRelatorio(this, TBotaoRelatorio::Imprimir);
+    BT_Exportar = NovoBotaoRelatorio(this, TBotaoRelatorio::Exportar);
+    VBB_Fechar = NovoBotaoRelatorio(this, TBotaoRelatorio::Fechar);
 
     auto *barra = new QHBoxLayout;
     for (QPushButton *b : {btnSelecionar, btnOpcoes, VBB_Arquivo})
@@ -657,13 +638,6 @@ void TF_ZeqRelUsuario::AbreRelatorio()
     MostrarColunasRelatorio(*grdDados, *FResultado, FSentenca);
 }
 
-void TF_ZeqRelUsuario::FecharResultado()
-{
-    FResultado->Fechar();
-    FResultado->RemoverCampos();
-    FSentenca = TSentencaRelatorio();
-}
-
 // ---- Print, export, storing
 
 void TF_ZeqRelUsuario::VBB_ImprimirClick()
@@ -726,11 +700,7 @@ void TF_ZeqRelUsuario::VBB_ArquivoClick()
     }
     TF_Rel_Usuario_Arquivar janela(u'A', QStringLiteral("Avançado"), this);
     janela.Lista_Campos = Lista_Campo();
-    if (const TConstrutorDeFiltro *construtor = Construtor()) {
-        janela.LinhaApres = construtor->LinhaApres;
-        janela.Filtro = construtor->LinhaRetornoSQL;
-        janela.XMLFiltro = construtor->XMLFiltro;
-    }
+    EntregarFiltro(janela, Construtor());
     janela.exec();
     if (janela.Carregar && janela.Relatorio)
         AplicarRelatorio(*janela.Relatorio);
@@ -755,12 +725,7 @@ void TF_ZeqRelUsuario::AplicarRelatorio(const TRelatorioCarregado &relatorio)
     relava_jan::Desmarcar(FEscolha.Contas);
     for (TCampoDicionario &campo : FEscolha.Cadastro)
         campo.DadosRelativos = !campo.PossuiVal;
-    if (construtor) {
-        construtor->LinhaApres = relatorio.Relatorio.TextoFiltro;
-        construtor->LinhaRetornoSQL = condicao;
-        construtor->Resultado = condicao;
-        construtor->XMLFiltro = relatorio.Relatorio.XMLFiltro;
-    }
+    DevolverFiltro(construtor, relatorio, condicao);
     VBB_Filtro->setIcon(IconeFiltro(condicao.isEmpty() ? 0 : 1));
     const auto marcarLista = [](TListaCampos &lista, const TItemRelatorioRapido &item) {
         for (TCampoRelatorio &campo : lista)

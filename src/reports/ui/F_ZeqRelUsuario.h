@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ConjuntoDados.h"
-#include "F_Padrao.h"
+#include "JanelaRelatorioUsuario.h"
 #include "SQLRelatorioAvancado.h"
 
 #include <QList>
@@ -18,8 +18,6 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
-class TConstrutorDeFiltro;
-class TDicionario_Dados;
 class TGradeKolt;
 class TListaMarcavel;
 struct TRelatorioCarregado;
@@ -31,7 +29,7 @@ struct TRelatorioCarregado;
 // a condition from the filter composer, the result in a grid that groups
 // and sums, printed, exported, and the choice stored and loaded through
 // the maintenance window.
-class TF_ZeqRelUsuario : public TF_Padrao
+class TF_ZeqRelUsuario : public TJanelaRelatorioUsuario
 {
     Q_OBJECT
 
@@ -76,10 +74,8 @@ public:
     QPushButton *VBB_Fechar = nullptr;
     QMenu *mnuTabelas = nullptr;
 
-    // The choice as the statement reads it, the result, the composer.
+    // The choice as the statement reads it.
     const TEscolhaRelatorioAvancado &Escolha() const { return FEscolha; }
-    TConjuntoDados &Resultado() const { return *FResultado; }
-    TConstrutorDeFiltro *Construtor() const;
     // The list page showing a page of the page control; nullptr for the
     // report page.
     TPaginaLista *PaginaDe(QWidget *pagina);
@@ -105,7 +101,6 @@ private:
     void InicializaFiltro();
     void VBB_FiltroClick();
     void AbreRelatorio();
-    void FecharResultado();
     void VBB_ImprimirClick();
     void BT_ExportarClick();
     void VBB_ArquivoClick();
@@ -119,9 +114,6 @@ private:
     TEscolhaRelatorioAvancado FEscolha;
     QList<TPaginaLista *> FPaginas;
     std::list<TPaginaLista> FDonoPaginas;
-    std::unique_ptr<TConjuntoDados> FResultado;
-    std::unique_ptr<TDicionario_Dados> FDicionario;
-    TSentencaRelatorio FSentenca;
     QString Chave = QStringLiteral("D000");
     int IDSelTabela = 0;
     int MaxPosicao = -1;

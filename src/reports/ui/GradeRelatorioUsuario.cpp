@@ -2,16 +2,21 @@
 
 #include "CamposDicionario.h"
 #include "ConjuntoDados.h"
+#include "F_Rel_Usuario_Arquivar.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
+#include "RelatorioRapido.h"
 #include "SQLRelatorioUsuario.h"
+#include "ServicosDicionario.h"
 
+#include <QAbstractItemView>
 #include <QColor>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QToolButton>
 
 #include <memory>
+#include <utility>
 
 namespace graderel {
 
@@ -44,6 +49,42 @@ QPushButton *NovoBotaoRelatorio(QWidget *pai, const QString &texto, const QStrin
     if (imagem >= 0)
         ImgBotao(botao, imagem);
     return botao;
+}
+
+QPushButton *NovoBotaoRelatorio(QWidget *pai, TBotaoRelatorio botao)
+{
+    switch (botao) {
+    case TBotaoRelatorio::Arquivo:
+        return NovoBotaoRelatorio(pai, QStringLiteral("&Arquivo"), QStringLiteral("VBB_Arquivo"),
+                                  QStringLiteral("repositório de Relatórios"), 5);
+    case TBotaoRelatorio::Exportar:
+        return NovoBotaoRelatorio(pai, QStringLiteral("&Exportar"), QStringLiteral("BT_Exportar"),
+                                  QStringLiteral("Exportar relatorio para o Excel"), 23);
+    case TBotaoRelatorio::Filtro: {
+        QPushButton *filtro = NovoBotaoRelatorio(pai, QStringLiteral("Fi&ltrar"), QStringLiteral("VBB_Filtro"),
+                                                 QStringLiteral("Filtro do Relatório"), -1);
+        filtro->setIcon(IconeFiltro(0));
+        return filtro;
+    }
+    case TBotaoRelatorio::Imprimir:
+        return NovoBotaoRelatorio(pai, QStringLiteral("I&mprimir"), QStringLiteral("VBB_Imprimir"),
+                                  QStringLiteral("Impressão de Relatórios"), 32);
+    case TBotaoRelatorio::Fechar:
+        return NovoBotaoRelatorio(pai, QStringLiteral("&Fechar"), QStringLiteral("VBB_Fechar"),
+                                  QStringLiteral("Fecha o formulário"), 24);
+    }
+    return nullptr;
+}
+
+TGradeKolt *NovaGradeResultado(QWidget *pagina, const QString &nome, QToolButton *&expandir, QToolButton *&retrair,
+                               std::function<void()> depois)
+{
+    auto *grade = new TGradeKolt(pagina);
+    grade->setObjectName(nome);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->DefinirPainelAgrupamento(true);
+    LigarExpansaoGrupos(*grade, expandir, retrair, pagina, std::move(depois));
+    return grade;
 }
 
 void LigarExpansaoGrupos(TGradeKolt &grade, QToolButton *&expandir, QToolButton *&retrair, QWidget *pai,
@@ -126,4 +167,23 @@ QStringList ColunasVisiveis(const TGradeKolt &grade)
             colunas.append(grade.NomeColuna(indice));
     }
     return colunas;
+}
+
+void EntregarFiltro(TF_Rel_Usuario_Arquivar &janela, const TConstrutorDeFiltro *construtor)
+{
+    if (!construtor)
+        return;
+    janela.LinhaApres = construtor->LinhaApres;
+    janela.Filtro = construtor->LinhaRetornoSQL;
+    janela.XMLFiltro = construtor->XMLFiltro;
+}
+
+void DevolverFiltro(TConstrutorDeFiltro *construtor, const TRelatorioCarregado &relatorio, const QString &condicao)
+{
+    if (!construtor)
+        return;
+    construtor->LinhaApres = relatorio.Relatorio.TextoFiltro;
+    construtor->LinhaRetornoSQL = condicao;
+    construtor->Resultado = condicao;
+    construtor->XMLFiltro = relatorio.Relatorio.XMLFiltro;
 }

@@ -9,19 +9,34 @@ class QPushButton;
 class QToolButton;
 class QWidget;
 class TConjuntoDados;
+class TConstrutorDeFiltro;
+class TF_Rel_Usuario_Arquivar;
 class TGradeKolt;
 struct TCampoDicionario;
+struct TRelatorioCarregado;
 struct TSentencaRelatorio;
 
 // What the simple and the advanced user report windows share: their
-// buttons, the look of their dictionary field lists, the result grid's
-// columns, its expand and collapse buttons, and the columns' order the
-// clerk arranged.
+// buttons, the look of their dictionary field lists, the result grid, its
+// columns, its expand and collapse buttons, the columns' order the clerk
+// arranged, and the filter they hand to and take back from the
+// maintenance window.
 
 // A button of the report windows' bar with its hint and standard picture
 // (none for a negative number).
 QPushButton *NovoBotaoRelatorio(QWidget *pai, const QString &texto, const QString &nome, const QString &dica,
                                 int imagem);
+
+// The buttons both windows' bars carry, each with its text, name, hint and
+// picture ("Fi&ltrar" with the filter's icon, off).
+enum class TBotaoRelatorio { Arquivo, Exportar, Filtro, Imprimir, Fechar };
+QPushButton *NovoBotaoRelatorio(QWidget *pai, TBotaoRelatorio botao);
+
+// The result grid of the report page: read-only, with its grouping panel
+// and the buttons that expand and collapse its groups (as
+// LigarExpansaoGrupos makes them).
+TGradeKolt *NovaGradeResultado(QWidget *pagina, const QString &nome, QToolButton *&expandir, QToolButton *&retrair,
+                               std::function<void()> depois);
 
 // The two small buttons that expand and collapse every group of the result
 // grid. Every change of the grouping switches the groups over (the first
@@ -44,3 +59,11 @@ void MostrarColunasRelatorio(TGradeKolt &grade, TConjuntoDados &dados, const TSe
 
 // The names of the grid's shown columns in the order the clerk sees them.
 QStringList ColunasVisiveis(const TGradeKolt &grade);
+
+// The composer's filter handed to the maintenance window (nothing without
+// a composer).
+void EntregarFiltro(TF_Rel_Usuario_Arquivar &janela, const TConstrutorDeFiltro *construtor);
+
+// A loaded report's filter given back to the composer: its text and rows
+// as stored, and its condition made again (CondicaoDoRelatorio).
+void DevolverFiltro(TConstrutorDeFiltro *construtor, const TRelatorioCarregado &relatorio, const QString &condicao);

@@ -2,7 +2,7 @@
 
 #include "AcaoJanela.h"
 #include "CampoData.h"
-#include "FuncoesDatas.h"
+#include "FiltroPeriodo.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "JanelasImpressao.h"
@@ -32,17 +32,7 @@ TfrmFiltroRelExecucoesOcorrencias::TfrmFiltroRelExecucoesOcorrencias(QWidget *pa
     setObjectName(QStringLiteral("frmFiltroRelExecucoesOcorrencias"));
     auto *layout = new QVBoxLayout(this);
 
-    auto *grpPeriodo = new QGroupBox(QStringLiteral("Filtrar por período da Ocorrência"), this);
-    auto *linhaPeriodo = new QHBoxLayout(grpPeriodo);
-    dtpINI = NovoCampoDataVazia(grpPeriodo, QStringLiteral("dtpINI"));
-    dtpFIM = NovoCampoDataVazia(grpPeriodo, QStringLiteral("dtpFIM"));
-    const QDate hoje = ServerNow().date();
-    MostrarDataNoCampo(dtpINI, hoje.addDays(-30));
-    MostrarDataNoCampo(dtpFIM, hoje);
-    linhaPeriodo->addWidget(dtpINI);
-    linhaPeriodo->addWidget(new QLabel(QStringLiteral("até"), grpPeriodo));
-    linhaPeriodo->addWidget(dtpFIM);
-    linhaPeriodo->addStretch();
+    auto *grpPeriodo = NovoGrupoPeriodo(this, QStringLiteral("Filtrar por período da Ocorrência"), dtpINI, dtpFIM);
     layout->addWidget(grpPeriodo);
 
     auto *listas = new QGridLayout;
@@ -102,14 +92,7 @@ TfrmFiltroRelExecucoesOcorrencias::TfrmFiltroRelExecucoesOcorrencias(QWidget *pa
     lblQtdaReg->setObjectName(QStringLiteral("lblQtdaReg"));
     botoes->addWidget(lblQtdaReg);
     botoes->addStretch();
-    btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-    ImgBotao(btnImprimir, 32);
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    ImgBotao(btnSair, 24);
-    botoes->addWidget(btnImprimir);
-    botoes->addWidget(btnSair);
+    AdicionarBotoesImprimirSair(botoes, this, btnImprimir, btnSair);
     layout->addLayout(botoes);
     resize(900, 640);
 
