@@ -3,7 +3,8 @@
 // generator's set with its execution and court data and its electronic lot
 // of up to 2,000 processes waiting for kits, in status 2 with their parties
 // and open debts (as the pre-filing leaves them):
-//   - gerar_kits: the lot's kits generated, one unit per execution, the
+//   - gerar_kits: the lot's kits generated, committed in chunks of
+//     executions, the
 //     documents handed back by a renderer that gives one small PDF made
 //     before the clock (the parties' addresses are not refreshed);
 //     beside it the bare side: the lot's executions read, and for each its
@@ -13,8 +14,8 @@
 //     batched statements (execBatch) in one transaction;
 //   - enviar_kits: the lot's kits (generated before the clock) sent to a
 //     court client that answers at once in this process: each kit claimed
-//     in a unit of its own, its call logged, its answer written in one
-//     unit; beside it the bare side: the same claims, status and debt
+//     with its call's log row in a unit of its own, its answer written with
+//     the row's return in another; beside it the bare side: the same claims, status and debt
 //     reads by prepared statements, the call log, the executions, their
 //     debts and the kits written by batched statements, in one
 //     transaction. The round trip to the São Paulo court's double is
