@@ -1,9 +1,10 @@
 // Filing kits against the engine's own speed, on an embedded Firebird file,
 // and on PostgreSQL too when KOLT_TEST_PG names a server, over the debt
-// generator's set with its execution and court data and one electronic lot
-// of up to 2,000 of its processes, put in status 2 with their parties and
-// open debts (as the pre-filing leaves them) on each fresh copy:
-//   - gerar_kits: the lot's kits generated, one unit per execution, the
+// generator's set with its execution and court data and its electronic lot
+// of up to 2,000 processes waiting for kits, in status 2 with their parties
+// and open debts (as the pre-filing leaves them):
+//   - gerar_kits: the lot's kits generated, committed in chunks of
+//     executions, the
 //     documents handed back by a renderer that gives one small PDF made
 //     before the clock (the parties' addresses are not refreshed);
 //     beside it the bare side: the lot's executions read, and for each its
@@ -13,8 +14,8 @@
 //     batched statements (execBatch) in one transaction;
 //   - enviar_kits: the lot's kits (generated before the clock) sent to a
 //     court client that answers at once in this process: each kit claimed
-//     in a unit of its own, its call logged, its answer written in one
-//     unit; beside it the bare side: the same claims, status and debt
+//     with its call's log row in a unit of its own, its answer written with
+//     the row's return in another; beside it the bare side: the same claims, status and debt
 //     reads by prepared statements, the call log, the executions, their
 //     debts and the kits written by batched statements, in one
 //     transaction. The round trip to the São Paulo court's double is
@@ -113,36 +114,18 @@ void bkit_CriarLayout(int id, const QString &descricao, const QStringList &campo
     GravarLayoutCamposBench(id, 11, descricao, campos);
 }
 
-// Up to bkit_Processos processes with debts and parties, put in status 2
-// in a new electronic lot, their debts open.
-void bkit_CriarLote()
+// The generated lot waiting for kits and its first process.
+void bkit_LerLote()
 {
-    QSqlDatabase db = bkit_Db();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.exec(QStringLiteral("select E.ID_EXECUCAO from KOLT_EXECUCAO E where exists (select 1 from KOLT_PARTES_PROCESSO P "
-                          "where P.ID_EXECUCAO = E.ID_EXECUCAO) and exists (select 1 from KOLT_LDIVIDA D "
-                          "where D.ID_EXECUCAO = E.ID_EXECUCAO) order by E.ID_EXECUCAO"));
-    QVariantList execucoes;
-    while (q.next() && execucoes.size() < bkit_Processos)
-        execucoes.append(q.value(0));
-    q.finish();
-    if (execucoes.isEmpty())
-        throw EKoltErro(QStringLiteral("o conjunto gerado não tem processos com partes e dívidas"));
-    bkit_PrimeiraExecucao = execucoes.first().toInt();
-    bkit_Lote = ValorUnicoSQL(AliasPadrao, QStringLiteral("select coalesce(max(ID_LOTE), 0) from ZEQ_LOTE"), {}).toInt() + 1;
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("insert into ZEQ_LOTE (ID_LOTE, MODULO, STATUS, TIPO_LOTE, TIPO_EXECUCAO, ARQUIVADO, "
-                               "USUARIO_ABERTURA, DESCRICAO) values (:ID, 'KOLT', 1, 1, '2', 0, 1, 'Lote de medição')"),
-                {{QStringLiteral("ID"), bkit_Lote}});
-    db.transaction();
-    const bool ok =
-        LoteNuo(db, QStringLiteral("update KOLT_EXECUCAO set STATUS = 2, ID_LOTE = ?, LC_AJUIZAMENTO = 0 where ID_EXECUCAO = ?"),
-                {ColunaRepetida(bkit_Lote, execucoes.size()), execucoes})
-        && LoteNuo(db, QStringLiteral("update KOLT_LDIVIDA set D029 = 0 where ID_EXECUCAO = ?"), {execucoes});
-    db.commit();
-    if (!ok)
-        throw EKoltErro(QStringLiteral("o lote de medição não foi montado"));
+    bkit_Lote = ValorUnicoSQL(AliasPadrao, QStringLiteral("select max(ID_LOTE) from ZEQ_LOTE where DESCRICAO = 'Lote de medição'"),
+                              {})
+                    .toInt();
+    bkit_PrimeiraExecucao =
+        ValorUnicoSQL(AliasPadrao, QStringLiteral("select min(ID_EXECUCAO) from KOLT_EXECUCAO where ID_LOTE = :LOTE"),
+                      {{QStringLiteral("LOTE"), bkit_Lote}})
+            .toInt();
+    if (bkit_Lote <= 0 || bkit_PrimeiraExecucao <= 0)
+        throw EKoltErro(QStringLiteral("o conjunto gerado não tem o lote à espera de kits"));
 }
 
 // The filing institution as the configuration window stores it.
@@ -167,7 +150,7 @@ void bkit_PrepararCopia()
     bkit_CriarLayout(bkit_LayoutPeticao, QStringLiteral("Petição inicial"),
                      {QStringLiteral("ID_EXECUCAO"), QStringLiteral("ID_PROCURADOR")});
     bkit_CriarLayout(bkit_LayoutCDA, QStringLiteral("CDA"), {QStringLiteral("ID_DIVIDA")});
-    bkit_CriarLote();
+    bkit_LerLote();
     if (bkit_Pdf.isEmpty())
         bkit_Pdf = TdmGerarArquivosAjuizamento(0).Peticao(bkit_LayoutPeticao, bkit_PrimeiraExecucao).Bytes;
 }
@@ -534,6 +517,7 @@ int main(int argc, char **argv)
     TOpcoesGerador opcoes{0, bkit_Semente, false};
     opcoes.Execucoes = true;
     opcoes.DadosTribunal = true;
+    opcoes.ProcessosLoteKits = bkit_Processos;
     return ExecutarComparacaoBench(argc, argv, opcoes, QStringLiteral("kolt_bench_kits"),
                                    {{"gerar_kits", bkit_Gerar, bkit_GerarNu},
                                     {"enviar_kits", bkit_Enviar, bkit_EnviarNu},

@@ -300,7 +300,7 @@ QByteArray TZipArquivo::Conteudo(int indice) const
     return conteudo;
 }
 
-int TZipArquivo::Adicionar(const QString &nome, const QByteArray &conteudo)
+int TZipArquivo::Adicionar(const QString &nome, const QByteArray &conteudo, bool compactar)
 {
     zip_source_t *fonte = zarq_FonteComCopia(FZip, conteudo);
     const zip_int64_t indice = zip_file_add(FZip, nome.toUtf8().constData(), fonte, ZIP_FL_ENC_UTF_8);
@@ -308,6 +308,8 @@ int TZipArquivo::Adicionar(const QString &nome, const QByteArray &conteudo)
         zip_source_free(fonte);
         throw EKoltErro(QStringLiteral("Não foi possível incluir %1 no arquivo compactado.").arg(nome));
     }
+    if (!compactar && zip_set_file_compression(FZip, zip_uint64_t(indice), ZIP_CM_STORE, 0) < 0)
+        throw EKoltErro(QStringLiteral("Não foi possível incluir %1 no arquivo compactado.").arg(nome));
     return int(indice);
 }
 

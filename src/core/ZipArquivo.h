@@ -75,7 +75,10 @@ public:
 
     // Adds an entry (compressed) and gives its index. Throws EKoltErro when it
     // cannot be added, also when the archive already holds that name.
-    int Adicionar(const QString &nome, const QByteArray &conteudo = QByteArray());
+    // With compactar false the bytes are stored as they are: for contents
+    // already compressed (PDFs), where compressing them again costs time
+    // and saves nothing.
+    int Adicionar(const QString &nome, const QByteArray &conteudo = QByteArray(), bool compactar = true);
     void DefinirConteudo(int indice, const QByteArray &conteudo);
 
 private:

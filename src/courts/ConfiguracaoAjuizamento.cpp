@@ -245,13 +245,7 @@ int IniciarLog(int origem, int tipoOrigem, const QString &funcao)
     using namespace configuracaoAjuizamento;
     ExigirSemUnidadeAberta();
     TTransacao transacao(AliasPadrao);
-    const int id = int(getGeneratorValor(QStringLiteral("KOLT_PETICIONAMENTO_LOG_G01"), 1));
-    ExecutarSQL(AliasPadrao, SQLIniciarLog,
-                {{QStringLiteral("ID"), id},
-                 {QStringLiteral("ID_SESSAO"), Sessoes().IdSessao()},
-                 {QStringLiteral("ID_ORIGEM"), origem},
-                 {QStringLiteral("TP_ORIGEM"), tipoOrigem},
-                 {QStringLiteral("DS_FUNCAO"), funcao}});
+    const int id = GravarInicioLog(origem, tipoOrigem, funcao);
     transacao.Confirmar();
     return id;
 }
@@ -261,8 +255,27 @@ void RetornoLog(int idLog)
     using namespace configuracaoAjuizamento;
     ExigirSemUnidadeAberta();
     TTransacao transacao(AliasPadrao);
-    ExecutarSQL(AliasPadrao, SQLRetornoLog, {{QStringLiteral("ID"), idLog}});
+    GravarRetornoLog(idLog);
     transacao.Confirmar();
+}
+
+int GravarInicioLog(int origem, int tipoOrigem, const QString &funcao)
+{
+    using namespace configuracaoAjuizamento;
+    const int id = int(getGeneratorValor(QStringLiteral("KOLT_PETICIONAMENTO_LOG_G01"), 1));
+    ExecutarSQL(AliasPadrao, SQLIniciarLog,
+                {{QStringLiteral("ID"), id},
+                 {QStringLiteral("ID_SESSAO"), Sessoes().IdSessao()},
+                 {QStringLiteral("ID_ORIGEM"), origem},
+                 {QStringLiteral("TP_ORIGEM"), tipoOrigem},
+                 {QStringLiteral("DS_FUNCAO"), funcao}});
+    return id;
+}
+
+void GravarRetornoLog(int idLog)
+{
+    using namespace configuracaoAjuizamento;
+    ExecutarSQL(AliasPadrao, SQLRetornoLog, {{QStringLiteral("ID"), idLog}});
 }
 
 void ChamadaRegistrada(int origem, int tipoOrigem, const QString &funcao, const std::function<void()> &chamada)

@@ -136,6 +136,13 @@ TValidacaoProcurador ValidarProcurador(TAcaoTJ acao, int procuradorExecucao);
 // its return time.
 int IniciarLog(int origem, int tipoOrigem, const QString &funcao);
 void RetornoLog(int idLog);
+// The same two rows written inside the unit the caller holds open on the
+// default connection, for a sender that commits the row with the claim
+// before the call and stamps its return with the answer's writes: the row
+// is committed before the call all the same, and a sender whose answer's
+// unit fails stamps the return again with RetornoLog.
+int GravarInicioLog(int origem, int tipoOrigem, const QString &funcao);
+void GravarRetornoLog(int idLog);
 // Runs the court call between the two, stamping the return also when the
 // call throws.
 void ChamadaRegistrada(int origem, int tipoOrigem, const QString &funcao, const std::function<void()> &chamada);

@@ -333,7 +333,7 @@ bool TTJSPProcesso::GerarXML()
 
     auto zip = std::make_unique<TZipArquivo>();
     const QString nomePeticao = NomeEntradaTJSP(NomePDF);
-    zip->Adicionar(nomePeticao, ArquivoPDF);
+    zip->Adicionar(nomePeticao, ArquivoPDF, false);   // a PDF: stored as it is
 
     QByteArray xml;
     xml.reserve(2048 + CDAS.Count() * 512);
@@ -381,7 +381,7 @@ bool TTJSPProcesso::GerarXML()
         }
         Linha(xml, 8, "</TermosInscricao>");
         Linha(xml, 6, "</CDA>");
-        zip->Adicionar(nomeCDA, cda.ArquivoPDF);
+        zip->Adicionar(nomeCDA, cda.ArquivoPDF, false);
     }
     Linha(xml, 4, "</CDAs>");
     Linha(xml, 2, "</Processo>");
@@ -398,7 +398,7 @@ bool TTJSPProcesso::GerarXMLRJ()
     using namespace tjspProcesso;
     auto zip = std::make_unique<TZipArquivo>();
     const QString nomePeticao = NomeEntradaTJSP(NomePDF);
-    zip->Adicionar(nomePeticao, ArquivoPDF);
+    zip->Adicionar(nomePeticao, ArquivoPDF, false);   // a PDF: stored as it is
 
     QByteArray xml;
     xml.reserve(2048 + ArquivoPDF.size() * 4 / 3 + CDAS.Count() * 96);

@@ -507,6 +507,13 @@ TEST(ZipArquivo, MontarGravarELerDeVolta)
     EXPECT_TRUE(conteudo.isEmpty());
     EXPECT_THROW(lido.Conteudo(3), EErroFaixa);
 
+    // An entry stored as it is reads back the same, its bytes whole in the archive.
+    TZipArquivo guardado;
+    guardado.Adicionar(QStringLiteral("Peticao.pdf"), grande, false);
+    const QByteArray bytesGuardado = guardado.Salvar();
+    EXPECT_GT(bytesGuardado.size(), grande.size());
+    EXPECT_EQ(TZipArquivo(bytesGuardado).Conteudo(0), grande);
+
     // An archive without entries is still a zip file.
     TZipArquivo vazio;
     const QByteArray bytesVazio = vazio.Salvar();

@@ -486,6 +486,9 @@ TEST_P(KitsAjuizamento, ErroNaGeracaoGuardaOsKitsAnteriores)
                                     "(select ID_PESSOA from KOLT_PARTES_PROCESSO where ID_EXECUCAO = %1)").arg(segunda));
     EXPECT_THROW(Gerar({lote}), EKoltErro);
     EXPECT_EQ(StEnvio(primeira), 0);
+    // Its unit undone and run again, the first execution is told once.
+    ASSERT_EQ(LogDa(primeira).size(), 1);
+    EXPECT_EQ(LogDa(primeira).value(0).Log, QStringLiteral("Execução salva com sucesso"));
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from KOLT_PETICIONAMENTO where ID_EXECUCAO = :ID"), segunda).toInt(), 0);
     EXPECT_EQ(StatusLote(lote), 1);
 }
@@ -721,6 +724,9 @@ TEST_P(KitsAjuizamento, FalhaNasEscritasDaRespostaDeixaOKitReivindicado)
     EXPECT_EQ(StEnvio(segunda), 4);
     EXPECT_EQ(Valor(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = :ID"), segunda).toInt(), 2);
     EXPECT_TRUE(Valor(QStringLiteral("select PROCESSO_CNJ from KOLT_EXECUCAO where ID_EXECUCAO = :ID"), segunda).isNull());
+    // Both calls logged, the second's return stamped although its answer's unit was undone.
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from KOLT_PETICIONAMENTO_LOG where 0 = :ID"), 0).toInt(), 2);
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from KOLT_PETICIONAMENTO_LOG where DT_RETORNO is null and 0 = :ID"), 0).toInt(), 0);
 }
 
 TEST_P(KitsAjuizamento, LogonRecusadoSeisVezes)

@@ -374,6 +374,34 @@ TEST_P(GeradorDividas, DadosTribunalDasExecucoesEletronicas)
               0);
 }
 
+// The lot waiting for kits: processes with parties and debts, in status 2
+// in a lot of status 1 of electronic execution, their debts open; its
+// template named apart.
+TEST_P(GeradorDividas, LoteAEsperaDeKits)
+{
+    TOpcoesGerador opcoes{1500, 5, false, true};
+    opcoes.DadosTribunal = true;
+    opcoes.ProcessosLoteKits = 30;
+    const int lote = GerarDividas(AliasPadrao, opcoes).LoteKits;
+    ASSERT_GT(lote, 0);
+    EXPECT_EQ(gd_Contar(Banco(), QStringLiteral("select count(*) from ZEQ_LOTE where ID_LOTE = %1 and STATUS = 1 "
+                                                "and TIPO_EXECUCAO = '2' and MODULO = 'KOLT'").arg(lote)),
+              1);
+    EXPECT_EQ(gd_Contar(Banco(), QStringLiteral("select count(*) from KOLT_EXECUCAO E where E.ID_LOTE = %1 and E.STATUS = 2 "
+                                                "and exists (select 1 from KOLT_PARTES_PROCESSO P where P.ID_EXECUCAO = E.ID_EXECUCAO) "
+                                                "and exists (select 1 from KOLT_LDIVIDA D where D.ID_EXECUCAO = E.ID_EXECUCAO)")
+                                     .arg(lote)),
+              30);
+    EXPECT_EQ(gd_Contar(Banco(), QStringLiteral("select count(*) from KOLT_EXECUCAO where ID_LOTE = %1").arg(lote)), 30);
+    EXPECT_EQ(gd_Contar(Banco(), QStringLiteral("select count(*) from KOLT_LDIVIDA D join KOLT_EXECUCAO E on "
+                                                "E.ID_EXECUCAO = D.ID_EXECUCAO where E.ID_LOTE = %1 and D.D029 <> 0")
+                                     .arg(lote)),
+              0);
+    TOpcoesGerador semLote = opcoes;
+    semLote.ProcessosLoteKits = 0;
+    EXPECT_NE(NomeModeloGerado(opcoes), NomeModeloGerado(semLote));
+}
+
 // A template is built once and then handed back as it stands, with the rows
 // of its options; every option that changes the rows names another one.
 TEST(ModeloGerado, UmModeloPorOpcoesFeitoUmaVez)

@@ -6,6 +6,7 @@
 #include "BancoSQL.h"
 #include "ConfiguracaoAjuizamento.h"
 #include "ControleProgresso.h"
+#include "Excecoes.h"
 #include "FuncoesTexto.h"
 #include "GeracaoArquivosAjuizamento.h"
 #include "Info.h"
@@ -158,8 +159,16 @@ QString TEnvioLotesAjuizamento::NumeroProcesso(const QString &protocolo)
 TReivindicacaoKit TEnvioLotesAjuizamento::Reivindicar(int idPeticionamento, int idExecucao, int acordo,
                                                       const QString &conexao)
 {
-    TReivindicacaoKit r;
     TTransacao unidade(conexao);
+    const TReivindicacaoKit r = ReivindicarNaUnidade(idPeticionamento, idExecucao, acordo, conexao);
+    unidade.Confirmar();
+    return r;
+}
+
+TReivindicacaoKit TEnvioLotesAjuizamento::ReivindicarNaUnidade(int idPeticionamento, int idExecucao, int acordo,
+                                                               const QString &conexao)
+{
+    TReivindicacaoKit r;
     TConsulta reivindicar(conexao);
     reivindicar.Preparar(QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 4, LOG_RETORNO = 'Processando' "
                                         "where ID_PETICIONAMENTO = :ID and ST_ENVIO = 0"));
@@ -176,7 +185,6 @@ TReivindicacaoKit TEnvioLotesAjuizamento::Reivindicar(int idPeticionamento, int 
                                            {{QStringLiteral("E"), idExecucao}, {QStringLiteral("ACORDO"), acordo}})
                                  .toInt();
     }
-    unidade.Confirmar();
     return r;
 }
 
@@ -245,21 +253,32 @@ bool TEnvioLotesAjuizamento::EnviarLote(const TLoteEnvioKit &lote, int idProcura
 bool TEnvioLotesAjuizamento::EnviarKit(const TLoteEnvioKit &lote, const TKit &kit, int idProcuradorLogado,
                                        TExecucaoLote &execucao)
 {
-    const TReivindicacaoKit r = Reivindicar(kit.IdPeticionamento, kit.IdExecucao, FParametros.Acordo, AliasPadrao);
+    // The claim, its checks and the call's log row: one unit, committed
+    // before the call.
+    TReivindicacaoKit r;
+    int idLog = 0;
+    {
+        TTransacao unidade(AliasPadrao);
+        r = ReivindicarNaUnidade(kit.IdPeticionamento, kit.IdExecucao, FParametros.Acordo, AliasPadrao);
+        if (r.Liberado())
+            idLog = GravarInicioLog(kit.IdPeticionamento, 0, QStringLiteral("Ajuizamento"));
+        unidade.Confirmar();
+    }
     if (!r.Enviar)
         return false;   // taken or changed elsewhere: nothing written
-    TValoresSQL valores = {{QStringLiteral("ID_PETICIONAMENTO"), kit.IdPeticionamento},
-                           {QStringLiteral("ID_PROCURADOR"), idProcuradorLogado},
-                           {QStringLiteral("ID_USUARIO"), QVariant(QMetaType(QMetaType::Int))},
-                           {QStringLiteral("DT_HR_PROTOCOLO"), QVariant(QMetaType(QMetaType::QDateTime))}};
-    if (r.DividasImpedidas > 0 || r.StatusExecucao != 2) {
+    if (!r.Liberado()) {
         const QString motivo = r.StatusExecucao == 2
                                    ? TextoDividasImpedidas
                                    : QStringLiteral("A execução não se encontra mais em ajuizamento. Situação atual: ")
                                          + TLotesKit::TextoStatusExecucao(r.StatusExecucao);
-        valores << std::pair{QStringLiteral("ST_ENVIO"), QVariant(2)} << std::pair{QStringLiteral("LOG_RETORNO"), QVariant(motivo)};
         TTransacao unidade(AliasPadrao);
-        GravarPeticionamento(valores, false);
+        GravarPeticionamento({{QStringLiteral("ID_PETICIONAMENTO"), kit.IdPeticionamento},
+                              {QStringLiteral("ID_PROCURADOR"), idProcuradorLogado},
+                              {QStringLiteral("ID_USUARIO"), QVariant(QMetaType(QMetaType::Int))},
+                              {QStringLiteral("DT_HR_PROTOCOLO"), QVariant(QMetaType(QMetaType::QDateTime))},
+                              {QStringLiteral("ST_ENVIO"), 2},
+                              {QStringLiteral("LOG_RETORNO"), motivo}},
+                             false);
         unidade.Confirmar();
         if (FLog)
             FLog->Adicionar(kit.IdExecucao, motivo, 1);
@@ -267,58 +286,83 @@ bool TEnvioLotesAjuizamento::EnviarKit(const TLoteEnvioKit &lote, const TKit &ki
         return false;
     }
 
-    TTJSPProcesso processo;
-    processo.TJ = Info.Cliente.Estado == QStringLiteral("SP") ? tjSP : tjRJ;
-    processo.Load(kit.XML, kit.Zip);
-    if (processo.TJ == tjSP && FParametros.RegerarPeticao && FRenderizador) {
-        const QString nome = QStringLiteral("Peticao%1.pdf").arg(kit.IdExecucao);
-        const TDocumentoKit peticao = FRenderizador->Peticao(kit.Layout, kit.IdExecucao);
-        TZipArquivo &zip = *processo.Zip();
-        for (int n = 0; n < zip.Count(); ++n)
-            if (zip.Nome(n) == nome)
-                zip.DefinirConteudo(n, peticao.Bytes);
-    }
     bool aceito = false;
-    ChamadaRegistrada(kit.IdPeticionamento, 0, QStringLiteral("Ajuizamento"), [&] {
+    try {
+        TTJSPProcesso processo;
+        processo.TJ = Info.Cliente.Estado == QStringLiteral("SP") ? tjSP : tjRJ;
+        processo.Load(kit.XML, kit.Zip);
+        if (processo.TJ == tjSP && FParametros.RegerarPeticao && FRenderizador) {
+            const QString nome = QStringLiteral("Peticao%1.pdf").arg(kit.IdExecucao);
+            const TDocumentoKit peticao = FRenderizador->Peticao(kit.Layout, kit.IdExecucao);
+            TZipArquivo &zip = *processo.Zip();
+            for (int n = 0; n < zip.Count(); ++n)
+                if (zip.Nome(n) == nome)
+                    zip.DefinirConteudo(n, peticao.Bytes);
+        }
         aceito = FCliente.Ajuizamento(processo, FParametros.AssinarCDA, FParametros.CertificadoProcurador);
-    });
+    } catch (...) {
+        RetornoLog(idLog);
+        throw;
+    }
 
     QString erro;
-    TTransacao unidade(AliasPadrao);
-    if (aceito) {
-        const QString protocolo = FCliente.GetResposta(QStringLiteral("Protocolo"));
-        const QDateTime data = DataProtocolo(FCliente.GetResposta(QStringLiteral("DataHora")));
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = :DT_RETORNO_FORUM, PR_EXECUCAO = :PR_EXECUCAO, "
-                                   "PR_EXECUCAO_ANO = :PR_EXECUCAO_ANO, STATUS = (case when (STATUS = 2) then :STATUS else STATUS end), "
-                                   "ID_VARA = :ID_VARA, ID_PROCURADOR = :ID_PROCURADOR, ID_CARTORIO = 0, PROCESSO_CNJ = :PROCESSO_CNJ "
-                                   "where ID_EXECUCAO = :ID_EXECUCAO"),
-                    {{QStringLiteral("DT_RETORNO_FORUM"), data},
-                     {QStringLiteral("PR_EXECUCAO"), NumeroProcesso(protocolo)},
-                     {QStringLiteral("PR_EXECUCAO_ANO"), data.date().year()},
-                     {QStringLiteral("STATUS"), TAjuizamentoManual::StatusAjuizado(true, lote.TipoLote)},
-                     {QStringLiteral("ID_VARA"), FParametros.Vara},
-                     {QStringLiteral("ID_PROCURADOR"), idProcuradorLogado},
-                     {QStringLiteral("PROCESSO_CNJ"), NumeroCNJ(protocolo)},
-                     {QStringLiteral("ID_EXECUCAO"), kit.IdExecucao}});
-        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = :ID_EXECUCAO"),
-                    {{QStringLiteral("ID_EXECUCAO"), kit.IdExecucao}});
-        valores[2].second = Info.Codigo_Usuario;
-        valores[3].second = data;
-        valores << std::pair{QStringLiteral("ST_ENVIO"), QVariant(1)}
-                << std::pair{QStringLiteral("LOG_RETORNO"), QVariant(QMetaType(QMetaType::QString))}
-                << std::pair{QStringLiteral("ZIP_ENVIO"), QVariant(FCliente.getLastZip().Salvar())};
-        GravarPeticionamento(valores, true);
-    } else {
-        erro = QStringLiteral("%1: %2").arg(FCliente.GetCodigo()).arg(FCliente.GetDescricao()).left(950);
-        valores << std::pair{QStringLiteral("ST_ENVIO"), QVariant(4)} << std::pair{QStringLiteral("LOG_RETORNO"), QVariant(erro)};
-        GravarPeticionamento(valores, false);
-    }
-    unidade.Confirmar();
+    aceito = GravarResposta(lote, kit, idProcuradorLogado, aceito, idLog, erro);
     if (!aceito)
         execucao.RecusarAntesDeEscrever(erro);
     if (FLog)
         FLog->Adicionar(kit.IdExecucao, aceito ? QStringLiteral("Execução enviada ao tribunal.") : erro, aceito ? 0 : 1);
+    return aceito;
+}
+
+bool TEnvioLotesAjuizamento::GravarResposta(const TLoteEnvioKit &lote, const TKit &kit, int idProcuradorLogado,
+                                            bool aceito, int idLog, QString &erro)
+{
+    TValoresSQL valores = {{QStringLiteral("ID_PETICIONAMENTO"), kit.IdPeticionamento},
+                           {QStringLiteral("ID_PROCURADOR"), idProcuradorLogado},
+                           {QStringLiteral("ID_USUARIO"), QVariant(QMetaType(QMetaType::Int))},
+                           {QStringLiteral("DT_HR_PROTOCOLO"), QVariant(QMetaType(QMetaType::QDateTime))}};
+    try {
+        TTransacao unidade(AliasPadrao);
+        GravarRetornoLog(idLog);
+        if (aceito) {
+            const QString protocolo = FCliente.GetResposta(QStringLiteral("Protocolo"));
+            const QDateTime data = DataProtocolo(FCliente.GetResposta(QStringLiteral("DataHora")));
+            ExecutarSQL(AliasPadrao,
+                        QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = :DT_RETORNO_FORUM, PR_EXECUCAO = :PR_EXECUCAO, "
+                                       "PR_EXECUCAO_ANO = :PR_EXECUCAO_ANO, STATUS = (case when (STATUS = 2) then :STATUS else STATUS end), "
+                                       "ID_VARA = :ID_VARA, ID_PROCURADOR = :ID_PROCURADOR, ID_CARTORIO = 0, PROCESSO_CNJ = :PROCESSO_CNJ "
+                                       "where ID_EXECUCAO = :ID_EXECUCAO"),
+                        {{QStringLiteral("DT_RETORNO_FORUM"), data},
+                         {QStringLiteral("PR_EXECUCAO"), NumeroProcesso(protocolo)},
+                         {QStringLiteral("PR_EXECUCAO_ANO"), data.date().year()},
+                         {QStringLiteral("STATUS"), TAjuizamentoManual::StatusAjuizado(true, lote.TipoLote)},
+                         {QStringLiteral("ID_VARA"), FParametros.Vara},
+                         {QStringLiteral("ID_PROCURADOR"), idProcuradorLogado},
+                         {QStringLiteral("PROCESSO_CNJ"), NumeroCNJ(protocolo)},
+                         {QStringLiteral("ID_EXECUCAO"), kit.IdExecucao}});
+            ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = :ID_EXECUCAO"),
+                        {{QStringLiteral("ID_EXECUCAO"), kit.IdExecucao}});
+            valores[2].second = Info.Codigo_Usuario;
+            valores[3].second = data;
+            valores << std::pair{QStringLiteral("ST_ENVIO"), QVariant(1)}
+                    << std::pair{QStringLiteral("LOG_RETORNO"), QVariant(QMetaType(QMetaType::QString))}
+                    << std::pair{QStringLiteral("ZIP_ENVIO"), QVariant(FCliente.getLastZip().Salvar())};
+            GravarPeticionamento(valores, true);
+        } else {
+            erro = QStringLiteral("%1: %2").arg(FCliente.GetCodigo()).arg(FCliente.GetDescricao()).left(950);
+            valores << std::pair{QStringLiteral("ST_ENVIO"), QVariant(4)} << std::pair{QStringLiteral("LOG_RETORNO"), QVariant(erro)};
+            GravarPeticionamento(valores, false);
+        }
+        unidade.Confirmar();
+    } catch (...) {
+        // The answer's unit is undone whole; the call's log row is closed
+        // on its own all the same, and the answer's error goes on up.
+        try {
+            RetornoLog(idLog);
+        } catch (const EKoltErro &) {
+        }
+        throw;
+    }
     return aceito;
 }
 

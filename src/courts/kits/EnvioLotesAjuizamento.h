@@ -36,12 +36,17 @@ struct TReivindicacaoKit
     bool Enviar = false;       // the kit was at 0 and is now at 4 'Processando'
     int StatusExecucao = 0;
     int DividasImpedidas = 0;  // debts whose status does not allow filing
+
+    // Whether the kit may go to the court: claimed, its execution waiting
+    // for filing and none of its debts in a status that forbids it.
+    bool Liberado() const { return Enviar && StatusExecucao == 2 && DividasImpedidas == 0; }
 };
 
 // Files the stored kits of the chosen lots at the court: claims each kit
-// (0 -> 4 'Processando', committed alone), checks the execution and its
-// debts, hands it to the court client with no unit open, and writes the
-// answer in one unit: the execution filed, its debts marked and the kit's
+// (0 -> 4 'Processando'), checks the execution and its debts and opens the
+// call's log row, committed together before the call; hands it to the
+// court client with no unit open, and writes the answer in one unit with
+// the log row's return: the execution filed, its debts marked and the kit's
 // row keeping the court's reply archive; or the court's error for the
 // send-error correction. Each lot's kits run as a batch whose items open
 // their own units: a kit refused (by the debt check or by the court) is
@@ -84,6 +89,9 @@ public:
     // Claims the kit in a unit of its own on the connection.
     static TReivindicacaoKit Reivindicar(int idPeticionamento, int idExecucao, int acordo,
                                          const QString &conexao);
+    // The same inside the unit open on the connection.
+    static TReivindicacaoKit ReivindicarNaUnidade(int idPeticionamento, int idExecucao, int acordo,
+                                                  const QString &conexao);
     // The protocol as the process keeps it: its digits (PROCESSO_CNJ) and
     // their first 9 (PR_EXECUCAO).
     static QString NumeroCNJ(const QString &protocolo);
@@ -102,6 +110,11 @@ private:
     // True when sent; a kit refused tells the batch through
     // RecusarAntesDeEscrever once its row is written.
     bool EnviarKit(const TLoteEnvioKit &lote, const TKit &kit, int idProcuradorLogado, TExecucaoLote &execucao);
+    // The court's answer written in one unit with the log row's return;
+    // a failure stamps the return on its own and goes on up. True when the
+    // court accepted the kit; erro takes its refusal.
+    bool GravarResposta(const TLoteEnvioKit &lote, const TKit &kit, int idProcuradorLogado, bool aceito, int idLog,
+                        QString &erro);
     // Runs the lot's kits; false when the clerk asked to stop.
     bool EnviarLote(const TLoteEnvioKit &lote, int idProcuradorLogado);
     void FecharLote(const TLoteEnvioKit &lote);

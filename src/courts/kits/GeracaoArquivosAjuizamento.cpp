@@ -23,6 +23,7 @@
 #include "ZipArquivo.h"
 
 #include <QDate>
+#include <QScopeGuard>
 
 namespace geracao_kit {
 
@@ -333,12 +334,21 @@ bool TGeracaoArquivosAjuizamento::GerarLote(const TLote &lote, const TOpcoesGera
     bool sucessoLote = true;
     TExecucaoLote execucao(AliasPadrao, FProgressoExecucoes);
     execucao.PararNaPrimeiraRecusa(true);
+    // Executions in chunks, each chunk one unit: a failure undoes its chunk
+    // and runs it again one execution at a time up to the failing one, so
+    // the kits stored before it stay. What an execution tells the log
+    // waits for its unit's commit.
+    execucao.ConfirmarACada(ExecucoesPorConfirmacao);
     const TResultadoLote resultado = execucao.Executar(
         int(execucoes.size()), QStringLiteral("Gerando arquivos"),
         [&](int i) { return QString::number(execucoes.at(i).IdExecucao); },
         [&](int i) {
+            TTransacao unidade(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
+            FUnidadeExecucao = &unidade;
+            const auto fim = qScopeGuard([this] { FUnidadeExecucao = nullptr; });
             if (!GerarExecucao(execucoes.at(i), opcoes, lote.Id))
-                sucessoLote = false;
+                unidade.AposConfirmar([&sucessoLote] { sucessoLote = false; });
+            unidade.Confirmar();
         });
     ConferirResultado(execucao, resultado);
     TTransacao unidade(AliasPadrao);
@@ -355,21 +365,21 @@ bool TGeracaoArquivosAjuizamento::GerarExecucao(const TExecucaoKit &execucao, co
     const int id = execucao.IdExecucao;
     const bool erroCEP = execucao.StEnvio == 4 && FProcesso->TJ == tjRJ && execucao.LogRetorno.startsWith(PrefixoErroCEP);
     if (execucao.StEnvio == 1) {
-        FLog.Adicionar(id, QStringLiteral("Execução já enviada ao tribunal."), 0);
+        Registrar(id, QStringLiteral("Execução já enviada ao tribunal."), 0);
         return true;
     }
     if (execucao.StEnvio == 4 && !erroCEP) {
-        FLog.Adicionar(id, QStringLiteral("Não é possível verificar se a execução está ajuizada - Consultar TJ."), 1);
+        Registrar(id, QStringLiteral("Não é possível verificar se a execução está ajuizada - Consultar TJ."), 1);
         return true;
     }
     if (execucao.StExecucao != 2) {
-        FLog.Adicionar(id, QStringLiteral("Execução não se encontra mais aguardando ajuizamento. Sua situação atual é \"%1\"")
+        Registrar(id, QStringLiteral("Execução não se encontra mais aguardando ajuizamento. Sua situação atual é \"%1\"")
                                .arg(TLotesKit::TextoStatusExecucao(execucao.StExecucao)),
                        1);
         return false;
     }
     if (opcoes.SomenteNaoGerados && execucao.TemXML) {
-        FLog.Adicionar(id, QStringLiteral("Arquivos já gerados para essa execução."), 0);
+        Registrar(id, QStringLiteral("Arquivos já gerados para essa execução."), 0);
         return true;
     }
 
@@ -415,7 +425,7 @@ bool TGeracaoArquivosAjuizamento::GerarExecucao(const TExecucaoKit &execucao, co
     } catch (const EBancoDados &) {
         throw;
     } catch (const EKoltErro &erro) {
-        FLog.Adicionar(id, erro.Mensagem(), 1);
+        Registrar(id, erro.Mensagem(), 1);
         return false;
     }
 
@@ -433,13 +443,22 @@ bool TGeracaoArquivosAjuizamento::GerarExecucao(const TExecucaoKit &execucao, co
     const std::optional<QString> falha =
         TTamanhoKit::Conferir(TTamanhoKit::TamanhoEntradas(processo.Zip()->Salvar()), peticao, documentosCDA, rj);
     if (falha) {
-        FLog.Adicionar(id, *falha, 1);
+        Registrar(id, *falha, 1);
         Gravar(execucao, lote, opcoes.Perfil.IdPeticao, 2, *falha);
         return false;
     }
-    FLog.Adicionar(id, QStringLiteral("Execução salva com sucesso"), 0);
+    Registrar(id, QStringLiteral("Execução salva com sucesso"), 0);
     Gravar(execucao, lote, opcoes.Perfil.IdPeticao, FAssinarCDA ? 3 : 0, QString());
     return true;
+}
+
+void TGeracaoArquivosAjuizamento::Registrar(int execucao, const QString &texto, int status)
+{
+    if (!FUnidadeExecucao) {
+        FLog.Adicionar(execucao, texto, status);
+        return;
+    }
+    FUnidadeExecucao->AposConfirmar([this, execucao, texto, status] { FLog.Adicionar(execucao, texto, status); });
 }
 
 void TGeracaoArquivosAjuizamento::AtualizarEnderecos(int execucao)

@@ -13,6 +13,7 @@
 class IControleProgresso;
 class TModeloLogKit;
 class TTJWebService;
+class TTransacao;
 
 // Renders the documents of a kit. A layout that cannot be rendered throws
 // one of the program's errors.
@@ -105,6 +106,9 @@ public:
     // competence, class, subject and the filing institution.
     static void ConfigurarModelo(TTJSPProcesso &processo);
 
+    // Executions whose kits are committed together.
+    static constexpr int ExecucoesPorConfirmacao = 50;
+
 private:
     struct TExecucaoKit;
     struct TLote;
@@ -115,6 +119,8 @@ private:
     bool GerarLote(const TLote &lote, const TOpcoesGeracaoKit &opcoes);
     // false when the execution failed.
     bool GerarExecucao(const TExecucaoKit &execucao, const TOpcoesGeracaoKit &opcoes, int lote);
+    // A line of the log, written once the execution's unit is committed.
+    void Registrar(int execucao, const QString &texto, int status);
     void AtualizarEnderecos(int execucao);
     void PreencherPartes(int execucao);
     void PreencherAssuntos(int execucao);
@@ -128,4 +134,5 @@ private:
     std::unique_ptr<TTJSPProcesso> FProcesso;
     bool FAssinarCDA = false;
     int FEnderecoParte = 0;
+    TTransacao *FUnidadeExecucao = nullptr;   // the unit of the execution under way
 };

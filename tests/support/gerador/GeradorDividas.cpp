@@ -363,6 +363,8 @@ TResumoGerador GerarDividas(const QString &conexao, const TOpcoesGerador &opcoes
                 resumo.DadosExecucao = GerarDadosExecucao(conexao, opcoes.Semente, resumo.Dividas);
             if (opcoes.Execucoes && opcoes.DadosTribunal)
                 resumo.DadosTribunal = GerarDadosTribunal(conexao, opcoes.Semente, resumo.Dividas);
+            if (opcoes.Execucoes && opcoes.DadosTribunal && opcoes.ProcessosLoteKits > 0)
+                resumo.LoteKits = GerarLoteKits(conexao, opcoes.ProcessosLoteKits);
         } catch (...) {
             // Undone before the prepared statements go: PostgreSQL frees
             // none of them in a transaction that a refused batch aborted.

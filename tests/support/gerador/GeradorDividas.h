@@ -19,7 +19,8 @@
 //
 // With Execucoes, fiscal execution over the debts as well
 // (GeradorExecucoes.h); with DadosTribunal besides, the court data of the
-// electronic processes (GeradorTribunal.h).
+// electronic processes (GeradorTribunal.h), and with ProcessosLoteKits
+// besides, a lot of them waiting for their filing kits.
 //
 // The same options give the same rows: every choice comes from a generator
 // of numbers seeded with Semente. Keys follow the highest key each table
@@ -34,6 +35,7 @@ struct TOpcoesGerador
     bool Certidao = false;            // one person's debts for the certificate search (GeradorCertidao.h)
     bool DadosTribunal = false;       // with Execucoes: filings and petitions (GeradorTribunal.h)
     bool Relatorios = false;          // one inscription per origin module for the debt surveys (GeradorRelatorios.h)
+    int ProcessosLoteKits = 0;        // with DadosTribunal: a lot of that many processes waiting for kits (GeradorTribunal.h)
 };
 
 // How many rows of each kind one run wrote.
@@ -49,6 +51,7 @@ struct TResumoGerador
     qint64 Execucoes = 0;
     TResumoExecucoes DadosExecucao;   // with the option
     TResumoTribunal DadosTribunal;    // with the option
+    int LoteKits = 0;                 // the lot waiting for kits, with its option
 
     qint64 Linhas() const
     {

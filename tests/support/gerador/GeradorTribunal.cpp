@@ -129,3 +129,38 @@ TResumoTribunal GerarDadosTribunal(const QString &conexao, quint32 semente, qint
         resumo.Intimacoes = GerarIntimacoes(conexao, semente, primeiraExecucao - 1).Linhas();
     return resumo;
 }
+
+int GerarLoteKits(const QString &conexao, int processos)
+{
+    QVariantList execucoes;
+    {
+        TConsulta consulta(conexao);
+        consulta.Preparar(QStringLiteral(
+            "select E.ID_EXECUCAO from KOLT_EXECUCAO E where exists (select 1 from KOLT_PARTES_PROCESSO P "
+            "where P.ID_EXECUCAO = E.ID_EXECUCAO) and exists (select 1 from KOLT_LDIVIDA D "
+            "where D.ID_EXECUCAO = E.ID_EXECUCAO) order by E.ID_EXECUCAO"));
+        consulta.Executar();
+        while (execucoes.size() < processos && consulta.Proximo())
+            execucoes.append(consulta.Valor(0));
+    }
+    if (execucoes.isEmpty())
+        return 0;
+    const int lote = int(gerador_tribunal::Maximo(conexao, QStringLiteral("ZEQ_LOTE"), QStringLiteral("ID_LOTE"))) + 1;
+    const QSqlDatabase db = QSqlDatabase::database(conexao, false);
+    TLoteInsercao lotes(db, QStringLiteral("ZEQ_LOTE"),
+                        {QStringLiteral("ID_LOTE"), QStringLiteral("MODULO"), QStringLiteral("STATUS"),
+                         QStringLiteral("TIPO_LOTE"), QStringLiteral("TIPO_EXECUCAO"),
+                         QStringLiteral("USUARIO_ABERTURA"), QStringLiteral("DESCRICAO")});
+    lotes.Adicionar({lote, QStringLiteral("KOLT"), 1, 1, QStringLiteral("2"), 1, QStringLiteral("Lote de medição")});
+    lotes.Enviar();
+    TLoteInsercao processosLote(
+        db, QStringLiteral("update KOLT_EXECUCAO set STATUS = 2, ID_LOTE = ?, LC_AJUIZAMENTO = 0 where ID_EXECUCAO = ?"), 2);
+    TLoteInsercao dividas(db, QStringLiteral("update KOLT_LDIVIDA set D029 = 0 where ID_EXECUCAO = ?"), 1);
+    for (const QVariant &execucao : execucoes) {
+        processosLote.Adicionar({lote, execucao});
+        dividas.Adicionar({execucao});
+    }
+    processosLote.Enviar();
+    dividas.Enviar();
+    return lote;
+}

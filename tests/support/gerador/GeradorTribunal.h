@@ -29,3 +29,10 @@ struct TResumoTribunal
 // KOLT_LDIVIDA, inside the transaction open on the connection. Throws
 // EBancoDados when the server refuses a batch.
 TResumoTribunal GerarDadosTribunal(const QString &conexao, quint32 semente, qint64 dividas);
+
+// One electronic lot waiting for its filing kits, as the pre-filing leaves
+// it: up to processos of the processes with parties and debts, in key
+// order, put in status 2 in a new lot of status 1 (module KOLT, type 1,
+// electronic execution), their debts open (D029 0). Inside the transaction
+// open on the connection. The lot's key, 0 when no process qualifies.
+int GerarLoteKits(const QString &conexao, int processos);

@@ -76,7 +76,7 @@ void RecalcularEstatisticas(const QString &conexao)
 
 QString NomeModeloGerado(const TOpcoesGerador &opcoes)
 {
-    return QStringLiteral("dividas_%1_%2_%3%4%5%6%7%8%9")
+    return QStringLiteral("dividas_%1_%2_%3%4%5%6%7%8%9%10")
         .arg(QStringLiteral(KOLT_IMPRESSAO_GERADOR))
         .arg(opcoes.Dividas)
         .arg(opcoes.Semente)
@@ -85,7 +85,10 @@ QString NomeModeloGerado(const TOpcoesGerador &opcoes)
         .arg(opcoes.Multas > 0 ? QStringLiteral("_multas%1").arg(opcoes.Multas) : QString(),
              opcoes.Certidao ? QStringLiteral("_certidao") : QString(),
              opcoes.Execucoes && opcoes.DadosTribunal ? QStringLiteral("_tribunal") : QString())
-        .arg(opcoes.Relatorios ? QStringLiteral("_relatorios") : QString());
+        .arg(opcoes.Relatorios ? QStringLiteral("_relatorios") : QString(),
+             opcoes.Execucoes && opcoes.DadosTribunal && opcoes.ProcessosLoteKits > 0
+                 ? QStringLiteral("_kits%1").arg(opcoes.ProcessosLoteKits)
+                 : QString());
 }
 
 QString ModeloGeradoFirebird(const QString &pasta, const TOpcoesGerador &opcoes)

@@ -23,7 +23,8 @@ void RecalcularEstatisticas(const QString &conexao);
 // The template's name: "dividas_<digest>_<debts>_<seed>", with "_inscrever"
 // when the carnês to inscribe are asked for, "_execucao" with the
 // execution data, "_multas<n>" with fines, "_certidao" with the
-// certificate's person and "_relatorios" with the debt surveys' inscriptions.
+// certificate's person, "_relatorios" with the debt surveys' inscriptions
+// and "_kits<n>" with the lot waiting for kits.
 QString NomeModeloGerado(const TOpcoesGerador &opcoes);
 
 // The embedded Firebird file of the template, in pasta (created when
