@@ -43,12 +43,15 @@ void RegistrarJanelasRelatorios()
     TFabrica<IPrepararDeliberacao247>::RegistrarChamada(&TfrmDeliberacao247::AlteraTagForm);
     RegistrarJanela(QStringLiteral("TfrmDevedoresSimplesNac"),
                     [](QWidget *dono) { return new TfrmDevedoresSimplesNac(dono); });
+
+    // Receipts, debts to be filed, agreements by carnê type and amendments.
     RegistrarJanela(QStringLiteral("TF_Baixas"), [](QWidget *dono) { return new TF_Baixas(dono); });
     RegistrarJanela(QStringLiteral("TF_Recebimento"), [](QWidget *dono) { return new TF_Recebimento(dono); });
     RegistrarJanela(QStringLiteral("TfrmDividasAgrupadasPorAno"),
                     [](QWidget *dono) { return new TfrmDividasAgrupadasPorAno(dono); });
     RegistrarJanela(QStringLiteral("TF_TipoCarne1"), [](QWidget *dono) { return new TF_TipoCarne1(dono); });
     RegistrarJanela(QStringLiteral("TF_Aditamento"), [](QWidget *dono) { return new TF_Aditamento(dono); });
+
     // The period reports.
     RegistrarJanela(QStringLiteral("TF_Relatorio_Divida"), [](QWidget *dono) { return new TF_Relatorio_Divida(dono); });
     RegistrarJanela(QStringLiteral("TF_CancPorPoeriodo"), [](QWidget *dono) { return new TF_CancPorPoeriodo(dono); });
