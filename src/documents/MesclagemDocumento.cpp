@@ -75,10 +75,22 @@ QString mdo_Cabecalho(const QString &rtf)
             if (profundidade == 1 && rtf.mid(i, 5) == QLatin1String("\\pard") &&
                 (i + 5 >= rtf.size() || !rtf.at(i + 5).isLetter()))
                 return rtf.left(i);
+            // The control word with its number and the blank that ends it,
+            // or an escaped character.
             qsizetype fim = i + 1;
             while (fim < rtf.size() && rtf.at(fim).isLetter())
                 ++fim;
-            i = qMax(fim - 1, i + 1);
+            if (fim == i + 1) {
+                ++i;
+                continue;
+            }
+            if (fim < rtf.size() && rtf.at(fim) == u'-')
+                ++fim;
+            while (fim < rtf.size() && rtf.at(fim).isDigit())
+                ++fim;
+            if (fim < rtf.size() && rtf.at(fim) == u' ')
+                ++fim;
+            i = fim - 1;
         } else if (profundidade == 1 && !c.isSpace()) {
             return rtf.left(i);
         }
