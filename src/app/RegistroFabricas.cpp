@@ -90,6 +90,8 @@
 #include "F_Relatorio_Texto_Visualizar.h"
 #include "ImpressoraBrutaCups.h"
 #include "JanelasPeticionamento.h"
+#include "JanelasDocumentos.h"
+#include "ModelosDocumento.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
 {
@@ -202,6 +204,8 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // The process window's intermediate petitions, loose petitions,
     // reminders and timeline.
     RegistrarPeticionamentoIntermediario();
+    // The document generator's register tables: none for this module.
+    TFabrica<ITabelasDocumento>::Registrar([] { return std::make_unique<TTabelasDocumentoKolt>(); });
 }
 
 
@@ -225,6 +229,7 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasTroca();
     RegistrarJanelaConfigEnvioAjuizamento();
     RegistrarJanelaPerfisPeticionamento();
+    RegistrarJanelasDocumentos();
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()
@@ -280,6 +285,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IPeticaoAvulsa>(),
         FabricaNecessaria<ILembreteProcessos>(),
         FabricaNecessaria<ITimelineExecucao>(),
+        FabricaNecessaria<ITabelasDocumento>(),
     };
 }
 
