@@ -91,7 +91,7 @@
 #include "ImpressoraBrutaCups.h"
 #include "JanelasPeticionamento.h"
 #include "JanelasDocumentos.h"
-#include "ModelosDocumento.h"
+#include "ModelosGerador.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
 {

@@ -5,7 +5,7 @@
 #include "CatalogoBanco.h"
 #include "F_Gerador_Documentos.h"
 #include "Fabricas.h"
-#include "ModelosDocumento.h"
+#include "ModelosGerador.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

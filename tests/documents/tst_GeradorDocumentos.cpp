@@ -9,7 +9,7 @@
 #include "Fabricas.h"
 #include "MathParser.h"
 #include "MesclagemDocumento.h"
-#include "ModelosDocumento.h"
+#include "ModelosGerador.h"
 #include "Valor.h"
 #include "ValoresExibidos.h"
 #include "Win1252.h"
@@ -181,8 +181,8 @@ TEST_P(GeradorDocumentos, ValoresExibidos)
 TEST_P(GeradorDocumentos, ModelosCodigosCopiaECompetencia)
 {
     ASSERT_TRUE(GarantirColunaParametros(AliasPadrao));
-    TModelosDocumento modelos(AliasPadrao, QStringLiteral("TSTE"));
-    TModeloDocumento modelo;
+    TModelosGerador modelos(AliasPadrao, QStringLiteral("TSTE"));
+    TModeloGerador modelo;
     modelo.Descricao = QStringLiteral("Notificação de débito pendente ao contribuinte").left(40);
     ASSERT_EQ(modelo.Descricao.size(), 40);
     modelo.Tabela = QStringLiteral("GDO_PESSOAS");
@@ -196,7 +196,7 @@ TEST_P(GeradorDocumentos, ModelosCodigosCopiaECompetencia)
 
     const int copia = modelos.Copiar(primeiro);
     EXPECT_EQ(copia, primeiro + 1);
-    const TModeloDocumento copiado = modelos.Ler(copia);
+    const TModeloGerador copiado = modelos.Ler(copia);
     EXPECT_EQ(copiado.Descricao, QStringLiteral("Cópia de ") + modelo.Descricao.left(31));
     EXPECT_EQ(copiado.Relatorio, modelo.Relatorio);
     EXPECT_EQ(copiado.Tabela, QStringLiteral("GDO_PESSOAS"));
@@ -218,8 +218,8 @@ TEST_P(GeradorDocumentos, ParametrosGravadosAvaliadosEmOrdemDeNome)
         parametros.DefinirValor(QStringLiteral("VALOR_PAR"), QString::fromUtf8(linha[2]));
         parametros.Gravar();
     }
-    TModelosDocumento modelos(AliasPadrao, QStringLiteral("TSTE"));
-    TModeloDocumento modelo;
+    TModelosGerador modelos(AliasPadrao, QStringLiteral("TSTE"));
+    TModeloGerador modelo;
     modelo.Descricao = QStringLiteral("Com parâmetros");
     const int codigo = modelos.Gravar(modelo, false, QString());
     modelos.GravarParametros(codigo, BlobDosParametros(parametros));

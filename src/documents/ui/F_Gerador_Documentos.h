@@ -2,7 +2,7 @@
 
 #include "F_Padrao.h"
 
-#include "ModelosDocumento.h"
+#include "ModelosGerador.h"
 
 #include <QList>
 

@@ -103,7 +103,7 @@ QStringList AvaliarParametros(TMathParser &parser, const TConjuntoDados &paramet
 
 // ---- Templates
 
-struct TModeloDocumento
+struct TModeloGerador
 {
     int Codigo = 0;            // 0 for a new template
     QString Modulo;
@@ -119,18 +119,18 @@ struct TModeloDocumento
 // "Cópia de " and the description, cut to the column's 40 characters.
 QString DescricaoDaCopia(const QString &descricao);
 
-class TModelosDocumento
+class TModelosGerador
 {
 public:
-    TModelosDocumento(const QString &conexao, const QString &modulo);
+    TModelosGerador(const QString &conexao, const QString &modulo);
 
     static constexpr int TamanhoDescricao = 40;
 
-    TModeloDocumento Ler(int codigo) const;
+    TModeloGerador Ler(int codigo) const;
     // Inserts (Codigo 0, the next code under the column's lock) or updates
     // the template, with the running module; COMPETENCIA is the current
     // competence when porCompetencia, else empty. Returns the code.
-    int Gravar(TModeloDocumento &modelo, bool porCompetencia, const QString &competencia);
+    int Gravar(TModeloGerador &modelo, bool porCompetencia, const QString &competencia);
     // A new template with the description, text, application, kind and
     // table of the copied one; no parameters. Returns its code.
     int Copiar(int codigo);

@@ -1,4 +1,4 @@
-#include "ModelosDocumento.h"
+#include "ModelosGerador.h"
 
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -162,15 +162,15 @@ QStringList AvaliarParametros(TMathParser &parser, const TConjuntoDados &paramet
 
 QString DescricaoDaCopia(const QString &descricao)
 {
-    return (QStringLiteral("Cópia de ") + descricao).left(TModelosDocumento::TamanhoDescricao);
+    return (QStringLiteral("Cópia de ") + descricao).left(TModelosGerador::TamanhoDescricao);
 }
 
-TModelosDocumento::TModelosDocumento(const QString &conexao, const QString &modulo)
+TModelosGerador::TModelosGerador(const QString &conexao, const QString &modulo)
     : FConexao(conexao), FModulo(modulo)
 {
 }
 
-TModeloDocumento TModelosDocumento::Ler(int codigo) const
+TModeloGerador TModelosGerador::Ler(int codigo) const
 {
     TConsulta consulta(FConexao);
     consulta.Preparar(QStringLiteral("select CODIGO, MODULO, DESCRICAO, APLICACAO, RELATORIO, TABELA, TIPO, "
@@ -179,7 +179,7 @@ TModeloDocumento TModelosDocumento::Ler(int codigo) const
     consulta.Executar();
     if (!consulta.Proximo())
         throw EKoltErro(QStringLiteral("Documento %1 não encontrado.").arg(codigo));
-    TModeloDocumento modelo;
+    TModeloGerador modelo;
     modelo.Codigo = consulta.Valor(0).toInt();
     modelo.Modulo = consulta.Valor(1).toString().trimmed();
     modelo.Descricao = consulta.Valor(2).toString();
@@ -192,7 +192,7 @@ TModeloDocumento TModelosDocumento::Ler(int codigo) const
     return modelo;
 }
 
-int TModelosDocumento::Gravar(TModeloDocumento &modelo, bool porCompetencia, const QString &competencia)
+int TModelosGerador::Gravar(TModeloGerador &modelo, bool porCompetencia, const QString &competencia)
 {
     TTransacao transacao(FConexao);
     const bool novo = modelo.Codigo == 0;
@@ -228,10 +228,10 @@ int TModelosDocumento::Gravar(TModeloDocumento &modelo, bool porCompetencia, con
     return modelo.Codigo;
 }
 
-int TModelosDocumento::Copiar(int codigo)
+int TModelosGerador::Copiar(int codigo)
 {
-    const TModeloDocumento original = Ler(codigo);
-    TModeloDocumento copia;
+    const TModeloGerador original = Ler(codigo);
+    TModeloGerador copia;
     copia.Descricao = DescricaoDaCopia(original.Descricao);
     copia.Aplicacao = original.Aplicacao;
     copia.Relatorio = original.Relatorio;
@@ -240,7 +240,7 @@ int TModelosDocumento::Copiar(int codigo)
     return Gravar(copia, false, QString());
 }
 
-void TModelosDocumento::Excluir(int codigo)
+void TModelosGerador::Excluir(int codigo)
 {
     TTransacao transacao(FConexao);
     TConsulta consulta(FConexao);
@@ -250,7 +250,7 @@ void TModelosDocumento::Excluir(int codigo)
     transacao.Confirmar();
 }
 
-void TModelosDocumento::GravarParametros(int codigo, const QByteArray &blob)
+void TModelosGerador::GravarParametros(int codigo, const QByteArray &blob)
 {
     TTransacao transacao(FConexao);
     TConsulta consulta(FConexao);
