@@ -143,6 +143,15 @@ QString MensagemErroParametro(const QString &nome, const QString &valor)
     return QStringLiteral("Erro ao criar parâmetro \"%1\"\rValor do parâmetro: %2").arg(nome, valor);
 }
 
+void AvaliarParametro(TMathParser &parser, const QString &nome, const QString &valor)
+{
+    try {
+        parser.SetVar(nome.trimmed(), parser.Exec(valor));
+    } catch (const std::exception &) {
+        throw EParametrosDocumento(MensagemErroParametro(nome.trimmed(), valor));
+    }
+}
+
 QStringList AvaliarParametros(TMathParser &parser, const TConjuntoDados &parametros)
 {
     QStringList erros;
@@ -150,9 +159,9 @@ QStringList AvaliarParametros(TMathParser &parser, const TConjuntoDados &paramet
         const QString nome = linha.value(mod_NomePar).trimmed();
         const QString valor = linha.value(mod_ValorPar);
         try {
-            parser.SetVar(nome, parser.Exec(valor));
-        } catch (const std::exception &) {
-            erros.append(MensagemErroParametro(nome, valor));
+            AvaliarParametro(parser, nome, valor);
+        } catch (const EParametrosDocumento &erro) {
+            erros.append(erro.Mensagem());
         }
     }
     return erros;
@@ -250,12 +259,16 @@ void TModelosGerador::Excluir(int codigo)
     transacao.Confirmar();
 }
 
-void TModelosGerador::GravarParametros(int codigo, const QByteArray &blob)
+void TModelosGerador::GravarParametros(int codigo, const QByteArray &blob, bool porCompetencia,
+                                       const QString &competencia)
 {
     TTransacao transacao(FConexao);
     TConsulta consulta(FConexao);
-    consulta.Preparar(QStringLiteral("update UVE_DOCUMENTOS set PARAMETROS = :PARAMETROS where CODIGO = :CODIGO"));
+    consulta.Preparar(QStringLiteral("update UVE_DOCUMENTOS set PARAMETROS = :PARAMETROS, MODULO = :MODULO, "
+                                     "COMPETENCIA = :COMPETENCIA where CODIGO = :CODIGO"));
     consulta.Vincular(QStringLiteral("PARAMETROS"), blob);
+    consulta.Vincular(QStringLiteral("MODULO"), FModulo);
+    consulta.Vincular(QStringLiteral("COMPETENCIA"), porCompetencia ? competencia : QString());
     consulta.Vincular(QStringLiteral("CODIGO"), codigo);
     consulta.ExecutarUmaLinha();
     transacao.Confirmar();

@@ -97,6 +97,10 @@ void CarregarParametros(const QByteArray &blob, TConjuntoDados &parametros);
 QByteArray BlobDosParametros(const TConjuntoDados &parametros);
 // "Erro ao criar parâmetro "NOME"" CR "Valor do parâmetro: " expression.
 QString MensagemErroParametro(const QString &nome, const QString &valor);
+// The parameter being saved evaluated and set on the parser; a failing
+// expression throws EParametrosDocumento with MensagemErroParametro, and
+// the caller stores nothing.
+void AvaliarParametro(TMathParser &parser, const QString &nome, const QString &valor);
 // Sets one parser variable per parameter, in name order; a failing
 // expression is left out and gives its message; the others still run.
 QStringList AvaliarParametros(TMathParser &parser, const TConjuntoDados &parametros);
@@ -135,8 +139,9 @@ public:
     // table of the copied one; no parameters. Returns its code.
     int Copiar(int codigo);
     void Excluir(int codigo);
-    // Stores the parameter table of the template.
-    void GravarParametros(int codigo, const QByteArray &blob);
+    // Stores the parameter table of the template; COMPETENCIA follows
+    // "Por Competência" as on every post of the row.
+    void GravarParametros(int codigo, const QByteArray &blob, bool porCompetencia, const QString &competencia);
 
 private:
     QString FConexao;

@@ -221,8 +221,10 @@ TEST_P(GeradorDocumentos, ParametrosGravadosAvaliadosEmOrdemDeNome)
     TModelosGerador modelos(AliasPadrao, QStringLiteral("TSTE"));
     TModeloGerador modelo;
     modelo.Descricao = QStringLiteral("Com parâmetros");
-    const int codigo = modelos.Gravar(modelo, false, QString());
-    modelos.GravarParametros(codigo, BlobDosParametros(parametros));
+    const int codigo = modelos.Gravar(modelo, true, QStringLiteral("202601"));
+    modelos.GravarParametros(codigo, BlobDosParametros(parametros), false, QStringLiteral("202601"));
+    // A post from the parameter tab without "Por Competência" empties it too.
+    EXPECT_EQ(modelos.Ler(codigo).Competencia, QString());
 
     TConjuntoDados lidos;
     CarregarParametros(modelos.Ler(codigo).Parametros, lidos);
@@ -234,8 +236,18 @@ TEST_P(GeradorDocumentos, ParametrosGravadosAvaliadosEmOrdemDeNome)
     EXPECT_EQ(erros.first(), QStringLiteral("Erro ao criar parâmetro \"ERRO1\"\rValor do parâmetro: NAOEXISTE(1)"));
     EXPECT_EQ(parser.GetVar(QStringLiteral("B")).ParaNumero(), 42.0);
 
+    // Saving a failing parameter is refused before anything is stored.
+    const QByteArray guardado = modelos.Ler(codigo).Parametros;
+    try {
+        AvaliarParametro(parser, QStringLiteral("C"), QStringLiteral("B +"));
+        ADD_FAILURE() << "o parâmetro com erro foi aceito";
+    } catch (const EParametrosDocumento &erro) {
+        EXPECT_EQ(erro.Mensagem(), MensagemErroParametro(QStringLiteral("C"), QStringLiteral("B +")));
+    }
+    EXPECT_EQ(modelos.Ler(codigo).Parametros, guardado);
+
     // The component's binary packet is refused with the codec's reason.
-    modelos.GravarParametros(codigo, QByteArray("\x96\x19\xE0\xBD\x01\x00\x00\x00", 8));
+    modelos.GravarParametros(codigo, QByteArray("\x96\x19\xE0\xBD\x01\x00\x00\x00", 8), false, QString());
     try {
         CarregarParametros(modelos.Ler(codigo).Parametros, lidos);
         ADD_FAILURE() << "o pacote binário foi lido";
