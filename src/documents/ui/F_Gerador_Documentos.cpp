@@ -6,6 +6,7 @@
 #include "Info.h"
 
 #include <QLabel>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 
