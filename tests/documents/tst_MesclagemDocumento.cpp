@@ -1,7 +1,10 @@
+#include "ConjuntoDados.h"
 #include "DocumentoRico.h"
+#include "InsercoesEditor.h"
 #include "LeitorRTF.h"
 #include "MathParser.h"
 #include "MesclagemDocumento.h"
+#include "ModelosGerador.h"
 #include "Valor.h"
 #include "Win1252.h"
 
@@ -155,4 +158,39 @@ TEST(MesclagemDocumento, SaidaIgualAAnteriorEntraUmaVezEOProximoRegistroEntra)
     documentos.Adicionar({QStringLiteral("B")});    // the record after it is merged
     documentos.Adicionar({QStringLiteral("p"), QStringLiteral("B")});
     EXPECT_EQ(documentos.Documentos(), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("p")}));
+}
+
+TEST(InsercoesEditor, EscolhaDoSeletorEntreDelimitadores)
+{
+    EXPECT_EQ(EscolhaDoSeletor(QStringLiteral("D019 -> Nome do devedor"), AberturaTag, FechamentoTag),
+              QStringLiteral("[[D019]]"));
+    // A line without "->" goes in whole and unchanged.
+    EXPECT_EQ(EscolhaDoSeletor(QStringLiteral(" Str(x) "), AberturaTag, FechamentoTag), QStringLiteral("[[ Str(x) ]]"));
+    // A "->" at the very start is not a separator.
+    EXPECT_EQ(EscolhaDoSeletor(QStringLiteral("->x"), AberturaParametro, FechamentoParametro), QStringLiteral("<<->x>>"));
+}
+
+TEST(InsercoesEditor, LinhasDosMenus)
+{
+    const QStringList funcoes = {QStringLiteral("M|Idade(|Idade do devedor"), QStringLiteral("G|Hoje(|Data de hoje")};
+    EXPECT_EQ(LinhasFuncoes(funcoes, QStringLiteral("M")), QStringList{QStringLiteral("Idade(Idade do devedor")});
+    EXPECT_TRUE(LinhasFuncoes({funcoes.first()}, QStringLiteral("G")).isEmpty());
+
+    TConjuntoDados parametros;
+    DefinirCamposParametros(parametros);
+    parametros.CriarDados();
+    EXPECT_TRUE(LinhasParametros(parametros).isEmpty());   // "Parâmetros Não Disponiveis"
+    parametros.Adicionar();
+    parametros.DefinirValor(QStringLiteral("NOME_PAR"), QStringLiteral("PRAZO"));
+    parametros.DefinirValor(QStringLiteral("DESCRICAO_PAR"), QStringLiteral("Prazo em dias"));
+    parametros.Gravar();
+    EXPECT_EQ(LinhasParametros(parametros), QStringList{QStringLiteral("PRAZO -> Prazo em dias")});
+}
+
+TEST(InsercoesEditor, IntervaloDePaginas)
+{
+    EXPECT_EQ(PaginasDoIntervalo(QStringLiteral("1,3,5,8-13")), (QList<int>{1, 3, 5, 8, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(PaginasDoIntervalo(QStringLiteral(" 2 - 3 , 2")), (QList<int>{2, 3}));
+    EXPECT_TRUE(PaginasDoIntervalo(QStringLiteral("1-99x")).isEmpty());
+    EXPECT_TRUE(PaginasDoIntervalo(QStringLiteral("5-3")).isEmpty());
 }
