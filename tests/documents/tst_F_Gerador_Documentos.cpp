@@ -3,12 +3,18 @@
 
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
+#include "AmbienteTeste.h"
+#include "F_Componentes_Doc.h"
 #include "F_Gerador_Documentos.h"
 #include "Fabricas.h"
 #include "ModelosGerador.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QPointer>
 
 namespace {
@@ -40,3 +46,30 @@ TEST_P(F_Gerador_Documentos, ModuloSemTabelasRecusaEFechaComAColunaDeParametros)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, F_Gerador_Documentos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+TEST(F_Componentes_Doc, EscolheALinhaEntreDelimitadoresECancelaVazio)
+{
+    TF_Componentes_Doc seletor({QStringLiteral("NOME->Nome"), QStringLiteral("D019 -> Devedor"), QStringLiteral("Livre")},
+                               QStringLiteral("[["), QStringLiteral("]]"));
+    seletor.show();
+    seletor.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_Componentes_Doc.png")));
+    EXPECT_GE(seletor.minimumWidth(), 372);
+    ASSERT_EQ(seletor.lstCampos->count(), 3);
+    EXPECT_EQ(seletor.lstCampos->item(0)->text(), QStringLiteral("D019 -> Devedor"));   // sorted
+    seletor.lstCampos->setCurrentRow(1);
+    seletor.btnOK->click();
+    EXPECT_EQ(seletor.retorno, QStringLiteral("[[Livre]]"));
+
+    TF_Componentes_Doc cancelado({QStringLiteral("NOME->Nome")}, QStringLiteral("<<"), QStringLiteral(">>"));
+    cancelado.show();
+    cancelado.btnCancelar->click();
+    EXPECT_EQ(cancelado.retorno, QString());
+
+    TPrintRangeForm intervalo;
+    intervalo.show();
+    intervalo.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("PrintRangeForm.png")));
+    EXPECT_EQ(intervalo.edtPaginas->text(), QStringLiteral("1-99"));
+    intervalo.edtPaginas->setText(QStringLiteral("x"));
+    intervalo.btnOK->click();
+    EXPECT_EQ(intervalo.result(), 0);
+}
