@@ -7,7 +7,6 @@
 #include "CertificadoProcurador.h"
 #include "ConfAcessos.h"
 #include "DepositosJudiciais.h"
-#include "EditorDocumentoRico.h"
 #include "EditorTextoRico.h"
 #include "EventosProcessos.h"
 #include "frmConfigEnvioAjuizamento.h"
@@ -91,6 +90,7 @@
 #include "ImpressoraBrutaCups.h"
 #include "JanelasPeticionamento.h"
 #include "JanelasDocumentos.h"
+#include "WordPadForm.h"
 #include "ModelosGerador.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
@@ -121,8 +121,8 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     TFabrica<IImprimirComEscolha>::RegistrarChamada(&ImprimirComLayoutEscolhido);
     TFabrica<IFichaSubDic>::RegistrarChamada(&ImprimirFichaSubDic);
     TFabrica<IRelatorioSubDic>::RegistrarChamada(&ImprimirRelatorioSubDic);
-    // The norms and procedures edit their documents as rich text.
-    TFabrica<IEditorTextoRico>::RegistrarChamada(&EditarDocumentoRico);
+    // The norms and procedures edit their documents in the template editor.
+    TFabrica<IEditorTextoRico>::RegistrarChamada(&EditarNoWordPad);
     // Windows below the access windows pick a user in its search window.
     TFabrica<IPesquisaUsuario>::RegistrarChamada([] { return TF_PesquisaUsuario::retornaUsuario(QString()); });
     // Actions that record a process ask for it in the process dialog.

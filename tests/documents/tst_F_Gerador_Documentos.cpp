@@ -6,6 +6,10 @@
 #include "AmbienteTeste.h"
 #include "F_Componentes_Doc.h"
 #include "F_Gerador_Documentos.h"
+#include "DocumentoRico.h"
+#include "EditorPaginado.h"
+#include "LeitorRTF.h"
+#include "WordPadForm.h"
 #include "Fabricas.h"
 #include "ModelosGerador.h"
 
@@ -16,6 +20,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QPointer>
+#include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -72,4 +78,50 @@ TEST(F_Componentes_Doc, EscolheALinhaEntreDelimitadoresECancelaVazio)
     intervalo.edtPaginas->setText(QStringLiteral("x"));
     intervalo.btnOK->click();
     EXPECT_EQ(intervalo.result(), 0);
+}
+
+TEST(WordPadForm, MenusPerguntaAoFecharEDevolveORtfGravado)
+{
+    TDialogosTeste dialogos;
+    TWordPadForm editor(nullptr, 0);
+    editor.SetFileName(QStringLiteral("C:\\modelos\\Notificação"));
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Editando Documento Notificação"));
+    editor.CarregarTexto(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard Prezado [[NOME]]\\par }"));
+    editor.show();
+    editor.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("WordPadForm.png")));
+
+    editor.actParametro->trigger();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("Parâmetros Não Disponiveis"));
+
+    // Closing without changes asks nothing; with changes Cancelar keeps it open.
+    editor.Editor->InserirTexto(QStringLiteral("x"));
+    dialogos.botoes.enqueue(IDialogos::mrCancelar);
+    editor.close();
+    EXPECT_TRUE(editor.isVisible());
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
+    EXPECT_EQ(dialogos.mensagensBotoes.first().texto, QStringLiteral("O documento foi alterado. Deseja gravar as alterações ?"));
+    dialogos.botoes.enqueue(IDialogos::mrSim);
+    editor.close();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(editor.Salvo());
+    EXPECT_TRUE(TLeitorRTF::EhRTF(editor.Texto()));
+    EXPECT_TRUE(editor.Texto().contains(QStringLiteral("Prezado")));
+}
+
+TEST(WordPadForm, OProcedimentoEditadoVoltaComoRtf)
+{
+    TDialogosTeste dialogos;
+    QTimer::singleShot(50, [] {
+        auto *editor = qobject_cast<TWordPadForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->Editor->InserirTexto(QStringLiteral("Revisado "));
+        editor->actSalvar->trigger();
+        editor->close();
+    });
+    QString texto = QStringLiteral("Primeiro passo");
+    EXPECT_TRUE(EditarNoWordPad(nullptr, 1, QStringLiteral("Abertura de processo"), texto));
+    EXPECT_TRUE(TLeitorRTF::EhRTF(texto));
+    EXPECT_EQ(LerTextoOuRTF(texto).Corpo().toPlainText().trimmed(), QStringLiteral("Revisado Primeiro passo"));
+    EXPECT_TRUE(dialogos.mensagensBotoes.isEmpty());
 }
