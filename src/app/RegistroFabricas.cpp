@@ -7,7 +7,6 @@
 #include "CertificadoProcurador.h"
 #include "ConfAcessos.h"
 #include "DepositosJudiciais.h"
-#include "EditorDocumentoRico.h"
 #include "EditorTextoRico.h"
 #include "EventosProcessos.h"
 #include "frmConfigEnvioAjuizamento.h"
@@ -93,6 +92,8 @@
 #include "frmAjuizamentoEletronico.h"
 #include "frmMontagemKitPeticao.h"
 #include "JanelasDocumentos.h"
+#include "WordPadForm.h"
+#include "ModelosGerador.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
 {
@@ -122,8 +123,8 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     TFabrica<IImprimirComEscolha>::RegistrarChamada(&ImprimirComLayoutEscolhido);
     TFabrica<IFichaSubDic>::RegistrarChamada(&ImprimirFichaSubDic);
     TFabrica<IRelatorioSubDic>::RegistrarChamada(&ImprimirRelatorioSubDic);
-    // The norms and procedures edit their documents as rich text.
-    TFabrica<IEditorTextoRico>::RegistrarChamada(&EditarDocumentoRico);
+    // The norms and procedures edit their documents in the template editor.
+    TFabrica<IEditorTextoRico>::RegistrarChamada(&EditarNoWordPad);
     // Windows below the access windows pick a user in its search window.
     TFabrica<IPesquisaUsuario>::RegistrarChamada([] { return TF_PesquisaUsuario::retornaUsuario(QString()); });
     // Actions that record a process ask for it in the process dialog.
@@ -208,6 +209,9 @@ void RegistrarFabricas(const TVersaoModulo &programa)
 
     // The process window's "Documentos em lote" opens the batch printing.
     RegistrarDocumentosLote();
+
+    // The document generator's register tables: none for this module.
+    TFabrica<ITabelasDocumento>::Registrar([] { return std::make_unique<TTabelasDocumentoKolt>(); });
 }
 
 
@@ -231,7 +235,6 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasTroca();
     RegistrarJanelaConfigEnvioAjuizamento();
     RegistrarJanelaPerfisPeticionamento();
-
     RegistrarJanelaAjuizamentoEletronico();
     RegistrarJanelaMontagemKitPeticao();
     RegistrarJanelasDocumentos();
@@ -292,6 +295,7 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<ITimelineExecucao>(),
 
         FabricaNecessaria<IDocumentosLote>(),
+        FabricaNecessaria<ITabelasDocumento>(),
     };
 }
 

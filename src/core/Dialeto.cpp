@@ -384,6 +384,11 @@ QString TDialeto::TipoTextoLongo() const
     return Postgres() ? QStringLiteral("TEXT") : QStringLiteral("BLOB SUB_TYPE 1 SEGMENT SIZE 80");
 }
 
+QString TDialeto::TipoBlobBinario() const
+{
+    return Postgres() ? QStringLiteral("BYTEA") : QStringLiteral("BLOB SUB_TYPE 0 SEGMENT SIZE 80");
+}
+
 QString TDialeto::NomeNoCatalogo(const QString &nome) const
 {
     return Postgres() ? nome.toLower() : nome.toUpper();

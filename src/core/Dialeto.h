@@ -132,6 +132,8 @@ public:
 
     // A text of any length: "BLOB SUB_TYPE 1 SEGMENT SIZE 80" / "TEXT".
     QString TipoTextoLongo() const;
+    // Bytes of any length: "BLOB SUB_TYPE 0 SEGMENT SIZE 80" / "BYTEA".
+    QString TipoBlobBinario() const;
 
     // ---- How the server reads a text
 

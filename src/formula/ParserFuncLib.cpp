@@ -566,9 +566,11 @@ int funcoes_Repeticoes(const QString &formato, qsizetype i)
     return n;
 }
 
-QString funcoes_FormatarDataHora(const QString &formato, const QDate &data, const QTime &hora)
+} // namespace
+
+QString FormatarDataHora(const QString &formato, const QDate &data, const QTime &hora)
 {
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const QLocale brasil = LocaleBrasil();
     QString saida;
     bool aposHora = false;
     qsizetype i = 0;
@@ -634,13 +636,15 @@ QString funcoes_FormatarDataHora(const QString &formato, const QDate &data, cons
     return saida;
 }
 
+namespace {
+
 void funcoes_FormatDateTime(TMathParser &, const TArgumentos &a, TValor &r)
 {
     const QString formato = funcoes_Texto(a[0]);
     QDate data;
     QTime hora;
     NumeroParaDataHora(a[1].ParaData(), data, hora);
-    r = TValor::Texto(funcoes_FormatarDataHora(formato, data, hora));
+    r = TValor::Texto(FormatarDataHora(formato, data, hora));
 }
 
 // ---- Choice and arrays

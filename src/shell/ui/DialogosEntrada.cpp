@@ -1,6 +1,7 @@
 #include "DialogosEntrada.h"
 
 #include "CampoData.h"
+#include "MascaraEdicao.h"
 #include "FuncoesTexto.h"
 
 #include <QApplication>
@@ -30,100 +31,6 @@ constexpr int entrada_CasasDecimais = 2;
 
 const QString entrada_TituloCalendario = QStringLiteral("Selecione uma Data");
 
-// The characters that mean something in QLineEdit's masks; taken as they
-// are, they need a "\" before them.
-const QString entrada_MetaQt = QStringLiteral("AaNnXx90Dd#HhBb<>!\\;{}[]");
-// The characters of QLineEdit's masks that stand for a typed place.
-const QString entrada_LugaresQt = QStringLiteral("AaNnXx90Dd#HhBb");
-
-QString entrada_Literal(QChar caractere)
-{
-    if (entrada_MetaQt.contains(caractere))
-        return QStringLiteral("\\") + caractere;
-    return QString(caractere);
-}
-
-// The mask and its two optional fields, split at the separators that are
-// not taken literally.
-QStringList entrada_CamposMascara(const QString &mascara)
-{
-    QStringList campos;
-    QString atual;
-    for (int i = 0; i < mascara.size(); ++i) {
-        const QChar caractere = mascara.at(i);
-        if (caractere == QLatin1Char('\\') && i + 1 < mascara.size()) {
-            atual += caractere;
-            atual += mascara.at(++i);
-        } else if (caractere == QLatin1Char(';') && campos.size() < 2) {
-            campos.append(atual);
-            atual.clear();
-        } else {
-            atual += caractere;
-        }
-    }
-    campos.append(atual);
-    return campos;
-}
-
-// The places of the suite's mask written as QLineEdit's.
-QString entrada_MascaraQt(const QString &mascara)
-{
-    QString qt;
-    for (int i = 0; i < mascara.size(); ++i) {
-        const QChar caractere = mascara.at(i);
-        const bool temProximo = i + 1 < mascara.size();
-        switch (caractere.unicode()) {
-        case '\\':
-            if (temProximo)
-                qt += entrada_Literal(mascara.at(++i));
-            break;
-        case '0': qt += QLatin1Char('9'); break;
-        case '9': qt += QLatin1Char('0'); break;
-        case '#': qt += QLatin1Char('#'); break;
-        case 'L': qt += QLatin1Char('A'); break;
-        case 'l': qt += QLatin1Char('a'); break;
-        case 'A': qt += QLatin1Char('N'); break;
-        case 'a': qt += QLatin1Char('n'); break;
-        case 'C': qt += QLatin1Char('X'); break;
-        case 'c': qt += QLatin1Char('x'); break;
-        case '>': qt += QLatin1Char('>'); break;
-        case '<':
-            if (temProximo && mascara.at(i + 1) == QLatin1Char('>')) {
-                qt += QLatin1Char('!');
-                ++i;
-            } else {
-                qt += QLatin1Char('<');
-            }
-            break;
-        case '!': break;   // leading blanks: the edit has no such setting
-        case '_': qt += QLatin1Char(' '); break;
-        default: qt += entrada_Literal(caractere); break;
-        }
-    }
-    return qt;
-}
-
-// For each place the edit shows: true when it is typed, false when it is a
-// literal character of the mask (a mask made by ConverterMascara).
-QList<bool> entrada_LugaresDigitados(const QString &mascaraQt)
-{
-    QList<bool> lugares;
-    // ConverterMascara always ends the mask with ";" and the blank.
-    const QString mascara = mascaraQt.left(mascaraQt.size() - 2);
-    for (int i = 0; i < mascara.size(); ++i) {
-        const QChar caractere = mascara.at(i);
-        if (caractere == QLatin1Char('\\')) {
-            ++i;
-            lugares.append(false);
-        } else if (caractere == QLatin1Char('>') || caractere == QLatin1Char('<') || caractere == QLatin1Char('!')) {
-            continue;
-        } else {
-            lugares.append(entrada_LugaresQt.contains(caractere));
-        }
-    }
-    return lugares;
-}
-
 } // namespace
 
 // ---- Dialog units
@@ -146,39 +53,6 @@ TUnidadesDialogo UnidadesDialogo(const QFont &fonte)
     unidades.X = metricas.horizontalAdvance(letras) / 52.0;
     unidades.Y = metricas.height();
     return unidades;
-}
-
-// ---- Edit masks
-
-TMascaraEdicao ConverterMascara(const QString &mascara)
-{
-    TMascaraEdicao resultado;
-    if (mascara.isEmpty())
-        return resultado;
-    const QStringList campos = entrada_CamposMascara(mascara);
-    resultado.ManterLiterais = campos.size() < 2 || campos.at(1).trimmed() != QLatin1String("0");
-    if (campos.size() > 2 && !campos.at(2).isEmpty())
-        resultado.Branco = campos.at(2).at(0);
-    const QString lugares = entrada_MascaraQt(campos.at(0));
-    if (!lugares.isEmpty())
-        resultado.MascaraQt = lugares + QLatin1Char(';') + resultado.Branco;
-    return resultado;
-}
-
-QString TextoDaMascara(const TMascaraEdicao &mascara, const QString &textoExibido)
-{
-    if (mascara.MascaraQt.isEmpty())
-        return textoExibido;
-    const QList<bool> digitados = entrada_LugaresDigitados(mascara.MascaraQt);
-    QString texto;
-    for (int i = 0; i < textoExibido.size(); ++i) {
-        const bool digitado = i < digitados.size() && digitados.at(i);
-        if (digitado && textoExibido.at(i) != mascara.Branco)
-            texto += textoExibido.at(i);
-        else if (!digitado && mascara.ManterLiterais)
-            texto += textoExibido.at(i);
-    }
-    return texto;
 }
 
 // ---- The dialogs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dialogos.h"
+#include "MascaraEdicao.h"
 
 #include <QChar>
 #include <QDate>
@@ -38,24 +39,6 @@ struct TUnidadesDialogo
 };
 TUnidadesDialogo UnidadesDialogo(const QFont &fonte);
 
-// An edit mask of the suite's form "mask;keep literals;blank", e.g.
-// "99.999-999;0; ". In the mask: 0 a digit, 9 an optional digit, # an
-// optional digit or sign, L/l a letter, A/a a letter or digit, C/c any
-// character (capitals required, small optional), > upper case, < lower
-// case, <> no change of case, \ takes the next character as it is, _ a
-// blank; every other character is shown as it is. The second field "0"
-// drops the literal characters from the answer; the third is the character
-// shown in the places not yet typed (default "_").
-struct TMascaraEdicao
-{
-    QString MascaraQt;            // the same mask in QLineEdit's form; empty: no mask
-    bool ManterLiterais = true;
-    QChar Branco = QLatin1Char('_');
-};
-TMascaraEdicao ConverterMascara(const QString &mascara);
-// The answer of an edit under the mask: what it shows without the blank
-// places, and without the literal characters when the mask drops them.
-QString TextoDaMascara(const TMascaraEdicao &mascara, const QString &textoExibido);
 
 class TDialogoEntrada : public QDialog
 {
