@@ -1,14 +1,18 @@
+#include "AcoesIntimacoes.h"
 #include "AmbienteTribunal.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "ConfiguracaoAjuizamento.h"
+#include "DadosTeste.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "Info.h"
 #include "MesaIntimacoes.h"
 #include "Parametros.h"
 #include "PartesProcesso.h"
+#include "PdfUmaPagina.h"
+#include "PeticionamentoIntermediario.h"
 #include "Sessoes.h"
 #include "TJSPIntimacao.h"
 #include "TJSPWebService.h"
@@ -277,6 +281,181 @@ TEST_P(MesaIntimacoes, FalhaNoMeioDesfazAIntimacao)
                       .toInt(),
                   0);
     }
+}
+
+// Acknowledgment is refused on another attorney's row; on his own, the
+// court's acceptance is recorded with its history row and a refusal is
+// listed with the court's description.
+TEST_P(MesaIntimacoes, TomarCiencia)
+{
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    Listar({1, 2});
+    TMesaIntimacoes mesa;
+    mesa.Sincronizar(*FCliente, nullptr, nullptr);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2"), {});
+    const QList<TLinhaIntimacao> linhas = LerIntimacoes(2, {0}, QDate::currentDate());
+    ASSERT_EQ(linhas.size(), 2);
+
+    TAcoesIntimacoes acoes(mesa.IDProcurador(), mesa.AcessoExclusao());
+    try {
+        acoes.TomarCiencia(*FCliente, TAutoridadeTeste::Procurador(), 1, linhas, nullptr);
+        ADD_FAILURE() << "acknowledged on another attorney's row";
+    } catch (const ERecusa &recusa) {
+        EXPECT_EQ(recusa.Mensagem(), QStringLiteral("O procurador logado não tem permissão de tomar\r\n"
+                                                    "ciência das intimações do procurador selecionado!"));
+    }
+
+    FTribunal.Ciencia = PdfUmaPagina(QStringLiteral("Ciência"));
+    QList<TErroIntimacao> erros =
+        acoes.TomarCiencia(*FCliente, TAutoridadeTeste::Procurador(), 2, {linhas.at(0)}, nullptr);
+    EXPECT_TRUE(erros.isEmpty());
+    FTribunal.Ciencia.clear();
+    FTribunal.CienciaComResposta = true;
+    erros = acoes.TomarCiencia(*FCliente, TAutoridadeTeste::Procurador(), 2, {linhas.at(1)}, nullptr);
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_EQ(erros.at(0).Id, linhas.at(1).Id);
+    EXPECT_EQ(erros.at(0).Motivo, QStringLiteral("Certificado não autorizado"));
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ST_INTIMACAO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"),
+                              linhas.at(0).Id)
+                  .toInt(),
+              TdmIntimacao::stCiente);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ST_INTIMACAO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"),
+                              linhas.at(1).Id)
+                  .toInt(),
+              TdmIntimacao::stAguardandoCiencia);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select count(*) from KOLT_INTIMACAO_HISTORICO "
+                                             "where ID_INTIMACAO = :ID and ST_HISTORICO = 2"),
+                              linhas.at(0).Id)
+                  .toInt(),
+              1);
+}
+
+// Archive skips archived rows, the deadline edit skips rows awaiting
+// acknowledgment, a return without a known previous attorney goes back to
+// "Sem Procurador", and with id 25 "S" a sent answer archives its subpoena.
+TEST_P(MesaIntimacoes, AcoesSobreAsLinhas)
+{
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    Listar({1, 2, 3, 4});
+    TMesaIntimacoes mesa;
+    mesa.Sincronizar(*FCliente, nullptr, nullptr);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, DIAS_PRAZO = 15, "
+                               "ST_INTIMACAO = case when ID_INTIMACAO = 1 then 0 when ID_INTIMACAO = 2 then 2 else 1 end"),
+                {});
+    TAcoesIntimacoes acoes(mesa.IDProcurador(), mesa.AcessoExclusao());
+    const QList<TLinhaIntimacao> linhas = LerIntimacoes(2, {0, 1, 2, 3}, QDate::currentDate());
+    ASSERT_EQ(linhas.size(), 4);
+    EXPECT_EQ(acoes.EditarPrazo(linhas, 30, nullptr), 2);
+    EXPECT_EQ(acoes.Arquivar(linhas, QStringLiteral("07"), QStringLiteral("Pago"), QString(), nullptr), 3);
+    const auto dias = [](int ato) {
+        return mesaTeste_Valor(QStringLiteral("select DIAS_PRAZO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), ato)
+            .toInt();
+    };
+    EXPECT_EQ(dias(1), 15);
+    EXPECT_EQ(dias(2), 15);
+    EXPECT_EQ(dias(3), 30);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ID_MOTIVO_ARQUIVAMENTO from KOLT_INTIMACAO "
+                                             "where ID_INTIMACAO = :ID"),
+                              3)
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("7"));
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select count(*) from KOLT_INTIMACAO_HISTORICO "
+                                             "where ID_INTIMACAO = :ID and ST_HISTORICO = 3"),
+                              2)
+                  .toInt(),
+              0);
+
+    acoes.Devolver({linhas.at(0)}, QStringLiteral("Dr. Bruno"), nullptr);
+    EXPECT_TRUE(ValorNulo(
+        mesaTeste_Valor(QStringLiteral("select ID_PROCURADOR from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), 1)));
+    acoes.Atribuir({linhas.at(0)}, 3, QStringLiteral("Dra. Carla"), QString(), QString(), nullptr);
+    acoes.Atribuir({linhas.at(0)}, 2, QStringLiteral("Dr. Bruno"), QString(), QStringLiteral("Dra. Carla"), nullptr);
+    QList<TLinhaIntimacao> relidas;
+    for (const TLinhaIntimacao &linha : LerIntimacoes(2, {0, 1, 2, 3}, QDate::currentDate()))
+        if (linha.Id == 1)
+            relidas.append(linha);
+    ASSERT_EQ(relidas.size(), 1);
+    EXPECT_EQ(relidas.at(0).IdProcuradorAnterior, 3);
+    acoes.Devolver(relidas, QStringLiteral("Dr. Bruno"), nullptr);
+    EXPECT_EQ(mesaTeste_ProcuradorDe(1), 3);
+
+    EXPECT_THROW(TAcoesIntimacoes::ParaResposta(linhas), ERecusa);
+
+    GravarConfiguracao(25, QStringLiteral("S"));
+    GravarConfiguracao(26, QStringLiteral("09"));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ST_INTIMACAO = 1 where ID_INTIMACAO = 4"), {});
+    TLinhaIntimacao quarta;
+    quarta.Id = 4;
+    quarta.Status = TdmIntimacao::stCiente;
+    acoes.AposEnvioResposta(quarta);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ST_INTIMACAO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), 4)
+                  .toInt(),
+              TdmIntimacao::stArquivada);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ID_MOTIVO_ARQUIVAMENTO from KOLT_INTIMACAO "
+                                             "where ID_INTIMACAO = :ID"),
+                              4)
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("9"));
+}
+
+// Answers: finalise touches the open ones, reopen the finalised ones; an
+// attorney without the right deletes only his own, and the confirmation
+// says so.
+TEST_P(MesaIntimacoes, CicloDasRespostas)
+{
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    Listar({1, 2, 3});
+    TMesaIntimacoes mesa;
+    mesa.Sincronizar(*FCliente, nullptr, nullptr);
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    const int estados[] = {0, 3, 0};
+    const int donos[] = {2, 2, 1};
+    for (int ato = 1; ato <= 3; ++ato) {
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
+                                   "ST_ENVIO, ID_PROCURADOR) values (:ID, :EX, 1, :ST, :PR)"),
+                    {{QStringLiteral("ID"), 100 + ato},
+                     {QStringLiteral("EX"), execucao},
+                     {QStringLiteral("ST"), estados[ato - 1]},
+                     {QStringLiteral("PR"), donos[ato - 1]}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, ST_INTIMACAO = 1, ID_EXECUCAO = :EX, "
+                                   "ID_PETICIONAMENTO = :P where ID_INTIMACAO = :ID"),
+                    {{QStringLiteral("EX"), execucao}, {QStringLiteral("P"), 100 + ato}, {QStringLiteral("ID"), ato}});
+    }
+    const auto estado = [](int peticao) {
+        return mesaTeste_Valor(
+                   QStringLiteral("select ST_ENVIO from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = :ID"), peticao)
+            .toInt();
+    };
+    TAcoesIntimacoes acoes(mesa.IDProcurador(), mesa.AcessoExclusao());
+    EXPECT_EQ(acoes.MudarEstadoResposta(LerIntimacoes(2, {1}, QDate::currentDate()), StatusPeticao::Finalizado,
+                                        nullptr),
+              2);
+    EXPECT_EQ(estado(101), 3);
+    EXPECT_EQ(estado(102), 3);
+    EXPECT_EQ(estado(103), 3);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 0 where ID_PETICIONAMENTO = 103"),
+                {});
+    EXPECT_EQ(acoes.MudarEstadoResposta(LerIntimacoes(2, {1}, QDate::currentDate()), StatusPeticao::Aberto, nullptr),
+              2);
+    EXPECT_EQ(estado(101), 0);
+
+    EXPECT_EQ(acoes.ConfirmacaoExclusao(),
+              QStringLiteral("Somente as intimações selecionadas com resposta do procurador logado, em aberto ou "
+                             "finalizada terão a resposta excluída!\r\n\r\nDeseja realmente continuar?"));
+    EXPECT_EQ(acoes.ExcluirRespostas(LerIntimacoes(2, {1}, QDate::currentDate()), nullptr), 2);
+    EXPECT_TRUE(ValorNulo(
+        mesaTeste_Valor(QStringLiteral("select ST_ENVIO from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = :ID"), 101)));
+    EXPECT_EQ(estado(103), 0);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ID_PETICIONAMENTO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), 3)
+                  .toInt(),
+              103);
+    EXPECT_EQ(TAcoesIntimacoes::ParaResposta(LerIntimacoes(2, {1}, QDate::currentDate())).size(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, MesaIntimacoes, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
