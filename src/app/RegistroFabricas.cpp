@@ -90,6 +90,7 @@
 #include "F_Relatorio_Texto_Visualizar.h"
 #include "ImpressoraBrutaCups.h"
 #include "JanelasPeticionamento.h"
+#include "frmIntimacoes.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
 {
@@ -225,6 +226,8 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasTroca();
     RegistrarJanelaConfigEnvioAjuizamento();
     RegistrarJanelaPerfisPeticionamento();
+    // The subpoena desk.
+    RegistrarJanelaIntimacoes();
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()
