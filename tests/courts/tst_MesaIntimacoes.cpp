@@ -6,7 +6,9 @@
 #include "ConfiguracaoAjuizamento.h"
 #include "DadosTeste.h"
 #include "Excecoes.h"
+#include "DialogosTeste.h"
 #include "Fabricas.h"
+#include "GradeKolt.h"
 #include "Info.h"
 #include "MesaIntimacoes.h"
 #include "Parametros.h"
@@ -18,11 +20,18 @@
 #include "TJSPWebService.h"
 #include "TribunalSPTeste.h"
 #include "dmIntimacao.h"
+#include "frmIntimacoes.h"
 
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QDateTime>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableWidget>
 
 // The subpoena desk without its window: who sees which attorney, the
 // automatic attribution, the synchronisation against the São Paulo court's
@@ -456,6 +465,56 @@ TEST_P(MesaIntimacoes, CicloDasRespostas)
                   .toInt(),
               103);
     EXPECT_EQ(TAcoesIntimacoes::ParaResposta(LerIntimacoes(2, {1}, QDate::currentDate())).size(), 2);
+}
+
+// The window: the countdown shows 04:59 after a second and refreshes the
+// counters at zero; a synchronisation ends with its message; the list
+// shows the subpoenas of the attorney clicked, rendered to a picture.
+TEST_P(MesaIntimacoes, JanelaContagemSincronizacaoELista)
+{
+    TDialogosTeste dialogos;
+    TfrmIntimacoes janela;
+    ASSERT_EQ(janela.btvMenu->rowCount(), 4);
+    EXPECT_FALSE(janela.btnSincronizar->isHidden());
+    janela.Tique();
+    EXPECT_EQ(janela.lblTempo->text(), QStringLiteral("04:59"));
+
+    Listar({1, 2, 3});
+    FTribunal.AutoConfirmadas.append(TTribunalSPTeste::TAto::Numero(5));
+    auto cliente = std::make_unique<TTJSPWebService>(FTribunal.Url());
+    cliente->setPrazoRespostaSegundos(2);
+    ASSERT_TRUE(cliente->SolicitaLogon(TAutoridadeTeste::Instituicao()));
+    janela.DefinirCliente(std::move(cliente));
+    dialogos.respostas.enqueue(true);
+    janela.btnSincronizar->click();
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Sincronização encerrada.\r\n\r\n"
+                                                              "Intimações aguardando ciência sicronizadas: 3.\r\n"
+                                                              "Intimações autoconfirmadas sincronizadas: 1."));
+    EXPECT_EQ(janela.btvMenu->item(1, 1)->text(), QStringLiteral("1 / 1"));
+    EXPECT_EQ(janela.btvMenu->item(2, 1)->text(), QStringLiteral("1 / 0"));
+
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2 where ID_INTIMACAO = 1"), {});
+    for (int segundo = 0; segundo < 300; ++segundo)
+        janela.Tique();
+    EXPECT_EQ(janela.lblTempo->text(), QStringLiteral("05:00"));
+    EXPECT_EQ(janela.btvMenu->item(1, 1)->text(), QStringLiteral("0 / 1"));
+    EXPECT_EQ(janela.btvMenu->item(2, 1)->text(), QStringLiteral("2 / 0"));
+
+    janela.AbrirProcurador(2);
+    ASSERT_EQ(janela.Linhas().size(), 2);
+    EXPECT_EQ(janela.lblSelecionadas->text(), QStringLiteral(" Nenhuma intimação selecionada"));
+    auto *modelo = qobject_cast<QStandardItemModel *>(janela.grdIntimacoes->ModeloOrigem());
+    ASSERT_TRUE(modelo);
+    modelo->item(0, 0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(janela.lblSelecionadas->text(), QStringLiteral(" 1 intimação selecionada"));
+    modelo->item(1, 0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(janela.lblSelecionadas->text(), QStringLiteral(" 2 intimações selecionadas"));
+    janela.show();
+    QCoreApplication::processEvents();
+    const QString pasta = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("imagens"));
+    QDir().mkpath(pasta);
+    EXPECT_TRUE(janela.grab().save(QDir(pasta).filePath(QStringLiteral("frmIntimacoes.png"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, MesaIntimacoes, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
