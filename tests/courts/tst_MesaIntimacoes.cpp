@@ -10,6 +10,7 @@
 #include "Fabricas.h"
 #include "GradeKolt.h"
 #include "Info.h"
+#include "ListaPeticoes.h"
 #include "MesaIntimacoes.h"
 #include "Parametros.h"
 #include "PartesProcesso.h"
@@ -515,6 +516,73 @@ TEST_P(MesaIntimacoes, JanelaContagemSincronizacaoELista)
     const QString pasta = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("imagens"));
     QDir().mkpath(pasta);
     EXPECT_TRUE(janela.grab().save(QDir(pasta).filePath(QStringLiteral("frmIntimacoes.png"))));
+}
+
+// The petition list on a mixed selection of 0, 3 and 4: finalise touches
+// the 0s, reopen the 3s and 4s, a send takes the 3s; an attorney without
+// the right deletes only his own; a sent petition without protocol gets
+// one, bound as typed.
+TEST_P(MesaIntimacoes, ListaDePeticoes)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    struct TPeticao
+    {
+        int id;
+        int estado;
+        int procurador;
+    };
+    const TPeticao peticoes[] = {{201, 0, 2}, {202, 3, 2}, {203, 4, 2}, {204, 0, 1}, {205, 3, 1}};
+    for (const TPeticao &peticao : peticoes)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
+                                   "ST_ENVIO, ID_PROCURADOR) values (:ID, :EX, 1, :ST, :PR)"),
+                    {{QStringLiteral("ID"), peticao.id},
+                     {QStringLiteral("EX"), execucao},
+                     {QStringLiteral("ST"), peticao.estado},
+                     {QStringLiteral("PR"), peticao.procurador}});
+    const auto estado = [](int id) {
+        return mesaTeste_Valor(QStringLiteral("select ST_ENVIO from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = :ID"),
+                               id);
+    };
+    const QList<int> todos = {0, 1, 3, 4};
+    TListaPeticoes lista(2, false);
+    QList<TLinhaPeticao> linhas = LerPeticoes(execucao, 0, todos);
+    ASSERT_EQ(linhas.size(), 5);
+    EXPECT_EQ(TListaPeticoes::ParaEnvio(linhas).size(), 2);
+    EXPECT_EQ(lista.MudarStatus(linhas, StatusPeticao::Finalizado, nullptr), 2);
+    EXPECT_EQ(estado(201).toInt(), 3);
+    EXPECT_EQ(estado(203).toInt(), 4);
+    EXPECT_EQ(lista.MudarStatus(LerPeticoes(execucao, 0, {3, 4}), StatusPeticao::Aberto, nullptr), 5);
+    EXPECT_EQ(estado(203).toInt(), 0);
+
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 4 where ID_PETICIONAMENTO = 203"),
+                {});
+    EXPECT_EQ(lista.ConfirmacaoExclusao(),
+              QStringLiteral("Somente as petições selecionadas, do procurador logado e abertas ou finalizadas serão "
+                             "excluídas!\r\n\r\nDeseja realmente continuar?"));
+    EXPECT_EQ(lista.Excluir(LerPeticoes(execucao, 0, todos), nullptr), 2);
+    EXPECT_TRUE(ValorNulo(estado(201)));
+    EXPECT_EQ(estado(203).toInt(), 4);
+    EXPECT_EQ(estado(204).toInt(), 0);
+
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 1, NR_PROTOCOLO = '1500001-12' "
+                               "where ID_PETICIONAMENTO = 205"),
+                {});
+    linhas = LerPeticoes(execucao, 1, {1});
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_FALSE(TListaPeticoes::OferecerProtocolo(linhas.at(0)));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PETICIONAMENTO set NR_PROTOCOLO = null"), {});
+    linhas = LerPeticoes(0, 1, {1});
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_TRUE(TListaPeticoes::OferecerProtocolo(linhas.at(0)));
+    TListaPeticoes::AdicionarProtocolo(205, QStringLiteral("  12345'); delete from KOLT_PETICIONAMENTO; --  "));
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select NR_PROTOCOLO from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = :ID"),
+                              205)
+                  .toString(),
+              QStringLiteral("12345'); delete from KOLT_PETICIONAMENTO; --"));
+    EXPECT_EQ(LerPeticoes(execucao, 0, todos).size(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, MesaIntimacoes, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
