@@ -91,6 +91,7 @@
 #include "ImpressoraBrutaCups.h"
 #include "JanelasPeticionamento.h"
 #include "frmIntimacoes.h"
+#include "frmPeticionamentoIntermediario.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
 {
@@ -226,8 +227,9 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasTroca();
     RegistrarJanelaConfigEnvioAjuizamento();
     RegistrarJanelaPerfisPeticionamento();
-    // The subpoena desk.
+    // The subpoena desk and the intermediate petition list.
     RegistrarJanelaIntimacoes();
+    RegistrarJanelaPeticionamentoIntermediario();
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()

@@ -22,12 +22,18 @@
 #include "TribunalSPTeste.h"
 #include "dmIntimacao.h"
 #include "frmIntimacoes.h"
+#include "frmPeticionamentoIntermediario.h"
+#include "ServicosPeticionamento.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDateTime>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -583,6 +589,65 @@ TEST_P(MesaIntimacoes, ListaDePeticoes)
                   .toString(),
               QStringLiteral("12345'); delete from KOLT_PETICIONAMENTO; --"));
     EXPECT_EQ(LerPeticoes(execucao, 0, todos).size(), 3);
+}
+
+// Through the program's registration the process window's item opens the
+// list of that process's petitions; its deletion waits TEMPPERG seconds
+// before "Sim" can be pressed, and deletes only the attorney's own.
+TEST_P(MesaIntimacoes, JanelaDePeticoes)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    const int outra = dados.Execucao(0, QStringLiteral("2"), 2024);
+    const int peticoes[][4] = {{301, 0, 2, 0}, {302, 3, 1, 0}, {303, 1, 2, 0}, {304, 0, 2, 1}};
+    for (const auto &peticao : peticoes)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
+                                   "ST_ENVIO, ID_PROCURADOR) values (:ID, :EX, 1, :ST, :PR)"),
+                    {{QStringLiteral("ID"), peticao[0]},
+                     {QStringLiteral("EX"), peticao[3] == 0 ? execucao : outra},
+                     {QStringLiteral("ST"), peticao[1]},
+                     {QStringLiteral("PR"), peticao[2]}});
+    RegistrarJanelaPeticionamentoIntermediario();
+    QList<int> listadas;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_TRUE(modal);
+        auto *lista = modal->findChild<TfrmPeticionamentoIntermediario *>();
+        ASSERT_TRUE(lista);
+        for (const TLinhaPeticao &linha : lista->Linhas())
+            listadas.append(linha.IdPeticionamento);
+        lista->btnFechar->click();
+    });
+    TFabrica<IPeticionamentosProcesso>::Criar()->Executar(nullptr, execucao);
+    TFabrica<IPeticionamentosProcesso>::Remover();
+    std::sort(listadas.begin(), listadas.end());
+    EXPECT_EQ(listadas, (QList<int>{301, 302, 303}));
+
+    mesaTeste_Parametro(QStringLiteral("TEMPPERG"), QStringLiteral("7"));
+    TDialogosTeste dialogos;
+    TfrmPeticionamentoIntermediario janela;
+    janela.Filtrar(execucao, QString());
+    auto *modelo = qobject_cast<QStandardItemModel *>(janela.grdPeticoes->ModeloOrigem());
+    ASSERT_TRUE(modelo);
+    for (int linha = 0; linha < modelo->rowCount(); ++linha)
+        modelo->item(linha, 0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(janela.lblSelecionadas->text(), QStringLiteral(" 3 petições selecionadas"));
+    janela.show();
+    QCoreApplication::processEvents();
+    const QString pasta = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("imagens"));
+    QDir().mkpath(pasta);
+    EXPECT_TRUE(janela.grab().save(QDir(pasta).filePath(QStringLiteral("frmPeticionamentoIntermediario.png"))));
+    dialogos.botoes.enqueue(IDialogos::mrSim);
+    janela.btnExcluir->click();
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
+    EXPECT_EQ(dialogos.mensagensBotoes.at(0).segundos, 7);
+    EXPECT_TRUE(dialogos.mensagensBotoes.at(0).texto.contains(QStringLiteral(", do procurador logado")));
+    QList<int> restantes;
+    for (const TLinhaPeticao &linha : janela.Linhas())
+        restantes.append(linha.IdPeticionamento);
+    std::sort(restantes.begin(), restantes.end());
+    EXPECT_EQ(restantes, (QList<int>{302, 303}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, MesaIntimacoes, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
