@@ -493,8 +493,11 @@ TEST_P(MesaIntimacoes, JanelaContagemSincronizacaoELista)
     ASSERT_TRUE(cliente->SolicitaLogon(TAutoridadeTeste::Instituicao()));
     janela.DefinirCliente(std::move(cliente));
     dialogos.respostas.enqueue(true);
+    // Closing while it runs is refused.
+    QTimer::singleShot(0, &janela, [&janela] { janela.close(); });
     janela.btnSincronizar->click();
-    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("Não é possível parar a sincronização no momento!"));
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Sincronização encerrada.\r\n\r\n"
                                                               "Intimações aguardando ciência sicronizadas: 3.\r\n"
                                                               "Intimações autoconfirmadas sincronizadas: 1."));
