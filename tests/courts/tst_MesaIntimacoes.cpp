@@ -487,7 +487,10 @@ TEST_P(MesaIntimacoes, JanelaContagemSincronizacaoELista)
     EXPECT_EQ(janela.lblTempo->text(), QStringLiteral("04:59"));
 
     Listar({1, 2, 3});
-    FTribunal.AutoConfirmadas.append(TTribunalSPTeste::TAto::Numero(5));
+    // An auto-confirmed act whose acknowledgment cannot be saved.
+    TTribunalSPTeste::TAto longa = TTribunalSPTeste::TAto::Numero(5);
+    longa.deMovimentacao = QString(300, QLatin1Char('m'));
+    FTribunal.AutoConfirmadas.append(longa);
     auto cliente = std::make_unique<TTJSPWebService>(FTribunal.Url());
     cliente->setPrazoRespostaSegundos(2);
     ASSERT_TRUE(cliente->SolicitaLogon(TAutoridadeTeste::Instituicao()));
@@ -501,14 +504,20 @@ TEST_P(MesaIntimacoes, JanelaContagemSincronizacaoELista)
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Sincronização encerrada.\r\n\r\n"
                                                               "Intimações aguardando ciência sicronizadas: 3.\r\n"
                                                               "Intimações autoconfirmadas sincronizadas: 1."));
-    EXPECT_EQ(janela.btvMenu->item(1, 1)->text(), QStringLiteral("1 / 1"));
+    ASSERT_EQ(dialogos.alertas.size(), 1);
+    EXPECT_EQ(dialogos.alertas.at(0).titulo, QStringLiteral("Intimações não confirmadas por erro"));
+    EXPECT_EQ(dialogos.alertas.at(0).campoChave, QStringLiteral("ID"));
+    ASSERT_EQ(dialogos.alertas.at(0).linhas.size(), 1);
+    EXPECT_EQ(dialogos.alertas.at(0).linhas.at(0).at(0).toInt(), 5);
+    EXPECT_EQ(janela.btvMenu->item(0, 1)->text(), QStringLiteral("1"));
+    EXPECT_EQ(janela.btvMenu->item(1, 1)->text(), QStringLiteral("1 / 0"));
     EXPECT_EQ(janela.btvMenu->item(2, 1)->text(), QStringLiteral("1 / 0"));
 
     ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2 where ID_INTIMACAO = 1"), {});
     for (int segundo = 0; segundo < 300; ++segundo)
         janela.Tique();
     EXPECT_EQ(janela.lblTempo->text(), QStringLiteral("05:00"));
-    EXPECT_EQ(janela.btvMenu->item(1, 1)->text(), QStringLiteral("0 / 1"));
+    EXPECT_EQ(janela.btvMenu->item(1, 1)->text(), QString());
     EXPECT_EQ(janela.btvMenu->item(2, 1)->text(), QStringLiteral("2 / 0"));
 
     janela.AbrirProcurador(2);

@@ -2,6 +2,7 @@
 
 #include "AcaoJanela.h"
 #include "ConfiguracaoAjuizamento.h"
+#include "ConjuntoDados.h"
 #include "CoresLegenda.h"
 #include "Despachante.h"
 #include "Dialogos.h"
@@ -43,6 +44,27 @@ QColor CorLegenda(const TCoresLegenda &cores, const QString &quadro, int padrao)
 {
     const QColor cor = cores.Cor(quadro);
     return cor.isValid() ? cor : CorDesenho(padrao);
+}
+
+// The subpoenas that failed, in the alert window (cdsLog).
+void MostrarErros(const QString &titulo, const QString &aviso, const QList<TErroIntimacao> &erros)
+{
+    if (erros.isEmpty())
+        return;
+    TConjuntoDados cdsLog(QStringLiteral("cdsLog"));
+    cdsLog.AdicionarCampo(NovoCampo(QStringLiteral("ID"), QMetaType::Int, QStringLiteral("ID Intimação")));
+    cdsLog.AdicionarCampo(
+        NovoCampo(QStringLiteral("PR_EXECUCAO"), QMetaType::QString, QStringLiteral("Processo de Execução"), true, 30));
+    cdsLog.AdicionarCampo(NovoCampo(QStringLiteral("LOG"), QMetaType::QString, QStringLiteral("Motivo"), true, 255));
+    cdsLog.CriarDados();
+    for (const TErroIntimacao &erro : erros) {
+        cdsLog.Adicionar();
+        cdsLog.DefinirValor(QStringLiteral("ID"), erro.Id);
+        cdsLog.DefinirValor(QStringLiteral("PR_EXECUCAO"), erro.Processo.left(30));
+        cdsLog.DefinirValor(QStringLiteral("LOG"), erro.Motivo.left(255));
+        cdsLog.Gravar();
+    }
+    Dialogos().FormAlertaGrid(cdsLog, titulo, aviso, QStringLiteral("ID"), {}, QString(), 50);
 }
 
 } // namespace frmintimacoes
@@ -342,12 +364,9 @@ void TfrmIntimacoes::Sincronizar()
     FMesa->setAposCadaIntimacao([] { QCoreApplication::processEvents(); });
     TResultadoSincronizacao resultado;
     FLote.Executar([&] { resultado = FMesa->Sincronizar(*FCliente, nullptr, nullptr); });
-    if (!resultado.Erros.isEmpty()) {
-        QStringList linhas;
-        for (const TErroIntimacao &erro : resultado.Erros)
-            linhas << QStringLiteral("%1 - %2 - %3").arg(erro.Id).arg(erro.Processo, erro.Motivo);
-        Dialogos().VisualizarTexto(QStringLiteral("Intimações não confirmadas por erro"), linhas);
-    }
+    frmintimacoes::MostrarErros(QStringLiteral("Intimações não confirmadas por erro"),
+                                QStringLiteral("As intimações a seguir não puderam ser autoconfirmadas"),
+                                resultado.Erros);
     Dialogos().Mensagem(frmintimacoes::tituloSincronizar, resultado.Mensagem(), IDialogos::TIcone::Aviso);
 }
 
@@ -360,12 +379,7 @@ void TfrmIntimacoes::TomarCiencia()
         acoes.TomarCiencia(*FCliente, CertificadoProcuradorLogado(), ProcuradorFocado(), Selecionadas(), nullptr);
     AtualizarMenu();
     AtualizarIntimacao();
-    if (!erros.isEmpty()) {
-        QStringList linhas;
-        for (const TErroIntimacao &erro : erros)
-            linhas << QStringLiteral("%1 - %2 - %3").arg(erro.Id).arg(erro.Processo, erro.Motivo);
-        Dialogos().VisualizarTexto(QStringLiteral("Intimações que não tiveram ciência tomada"), linhas);
-    }
+    frmintimacoes::MostrarErros(QStringLiteral("Intimações que não tiveram ciência tomada"), QString(), erros);
 }
 
 void TfrmIntimacoes::AtribuirOuDevolver()
