@@ -36,6 +36,8 @@
 #include <QTimer>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -660,6 +662,59 @@ TEST_P(MesaIntimacoes, JanelaDePeticoes)
         restantes.append(linha.IdPeticionamento);
     std::sort(restantes.begin(), restantes.end());
     EXPECT_EQ(restantes, (QList<int>{302, 303}));
+}
+
+// The desk's answer menu: "Gerar Resposta" on answered rows is refused
+// with its message; the deletion waits TEMPPERG seconds and deletes only
+// the logged attorney's answers.
+TEST_P(MesaIntimacoes, JanelaRespostas)
+{
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    mesaTeste_Parametro(QStringLiteral("TEMPPERG"), QStringLiteral("7"));
+    Listar({1, 2});
+    TMesaIntimacoes(AliasPadrao).Sincronizar(*FCliente, nullptr, nullptr);
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    for (int ato : {1, 2}) {
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
+                                   "ST_ENVIO, ID_PROCURADOR) values (:ID, :EX, 1, 0, :PR)"),
+                    {{QStringLiteral("ID"), 400 + ato}, {QStringLiteral("EX"), execucao}, {QStringLiteral("PR"), ato}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, ST_INTIMACAO = 1, ID_EXECUCAO = :EX, "
+                                   "ID_PETICIONAMENTO = :P where ID_INTIMACAO = :ID"),
+                    {{QStringLiteral("EX"), execucao}, {QStringLiteral("P"), 400 + ato}, {QStringLiteral("ID"), ato}});
+    }
+    TDialogosTeste dialogos;
+    TfrmIntimacoes janela;
+    janela.AbrirProcurador(2);
+    janela.rbCiente->click();
+    ASSERT_EQ(janela.Linhas().size(), 2);
+    EXPECT_FALSE(janela.btnResposta->isHidden());
+    auto *modelo = qobject_cast<QStandardItemModel *>(janela.grdIntimacoes->ModeloOrigem());
+    for (int linha = 0; linha < modelo->rowCount(); ++linha)
+        modelo->item(linha, 0)->setCheckState(Qt::Checked);
+    const auto item = [&janela](const QString &texto) -> QAction * {
+        for (QAction *acao : janela.btnResposta->menu()->actions())
+            if (acao->text() == texto)
+                return acao;
+        return nullptr;
+    };
+    dialogos.respostas.enqueue(true);
+    item(QStringLiteral("Gerar Resposta"))->trigger();
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Todas as intimações selecionadas estão respondidas!"));
+
+    dialogos.botoes.enqueue(IDialogos::mrSim);
+    item(QStringLiteral("Excluir Resposta"))->trigger();
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
+    EXPECT_EQ(dialogos.mensagensBotoes.at(0).segundos, 7);
+    EXPECT_TRUE(ValorNulo(mesaTeste_Valor(
+        QStringLiteral("select ID_PETICIONAMENTO from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = :ID"), 402)));
+    EXPECT_EQ(mesaTeste_Valor(
+                  QStringLiteral("select ID_PETICIONAMENTO from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = :ID"), 401)
+                  .toInt(),
+              401);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, MesaIntimacoes, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

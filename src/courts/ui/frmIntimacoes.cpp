@@ -11,6 +11,8 @@
 #include "PortalTribunal.h"
 #include "TJSPWebService.h"
 #include "dmIntimacao.h"
+#include "frmNovoPeticionamentoIntermediario.h"
+#include "PeticionamentoIntermediario.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -19,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -160,6 +163,22 @@ void TfrmIntimacoes::MontarTela()
     botoes->addWidget(btnAtribuir);
     botoes->addWidget(btnTomarCiencia);
     botoes->addWidget(btnArquivar);
+    btnOpcoes = new QPushButton(QStringLiteral("&Opções"), intimacoes);
+    auto *opcoes = new QMenu(btnOpcoes);
+    btnOpcoes->setMenu(opcoes);
+    botoes->addWidget(btnOpcoes);
+    btnResposta = new QPushButton(QStringLiteral("&Resposta"), intimacoes);
+    auto *resposta = new QMenu(btnResposta);
+    btnResposta->setMenu(resposta);
+    botoes->addWidget(btnResposta);
+    const auto acao = [this](void (TfrmIntimacoes::*passo)()) {
+        return [this, passo] { ExecutarAcao(this, [this, passo] { FLote.Executar([this, passo] { (this->*passo)(); }); }); };
+    };
+    opcoes->addAction(QStringLiteral("Editar prazo"), this, acao(&TfrmIntimacoes::EditarPrazo));
+    resposta->addAction(QStringLiteral("Gerar Resposta"), this, acao(&TfrmIntimacoes::GerarResposta));
+    resposta->addAction(QStringLiteral("Finalizar Resposta Em Aberto"), this, acao(&TfrmIntimacoes::FinalizarResposta));
+    resposta->addAction(QStringLiteral("Reabrir Resposta Finalizada"), this, acao(&TfrmIntimacoes::ReabrirResposta));
+    resposta->addAction(QStringLiteral("Excluir Resposta"), this, acao(&TfrmIntimacoes::ExcluirResposta));
     botoes->addStretch();
     botoes->addWidget(btnFechar);
     layoutIntimacoes->addLayout(botoes);
@@ -288,6 +307,8 @@ void TfrmIntimacoes::PreencherGrade()
     }
     grdIntimacoes->resizeColumnsToContents();
     btnTomarCiencia->setVisible(rbAguardando->isChecked());
+    btnResposta->setVisible(!rbAguardando->isChecked());
+    btnResposta->setEnabled(FProcuradorFiltro > 0);
     AtualizarSelecao();
 }
 
@@ -308,6 +329,7 @@ void TfrmIntimacoes::AtualizarSelecao()
                                                : QStringLiteral(" %1 intimações selecionadas").arg(quantidade));
     btnAtribuir->setEnabled(quantidade > 0);
     btnArquivar->setEnabled(quantidade > 0);
+    btnOpcoes->setEnabled(quantidade > 0);
     btnTomarCiencia->setEnabled(quantidade > 0 && btnAtribuir->text() == QStringLiteral("&Atribuir Procurador"));
 }
 
@@ -429,6 +451,72 @@ void TfrmIntimacoes::Arquivar()
     TAcoesIntimacoes acoes(FMesa->IDProcurador(), FMesa->AcessoExclusao());
     acoes.Arquivar(Selecionadas(), motivo, QString(), observacao, nullptr);
     AtualizarMenu();
+    AtualizarIntimacao();
+}
+
+void TfrmIntimacoes::EditarPrazo()
+{
+    double prazo = 30;
+    if (!Dialogos().InputNumber(QStringLiteral("Editar Prazo"),
+                                QStringLiteral("Defina o novo prazo para as intimações selecionadas:"), prazo, 1,
+                                2147483647, 1, IDialogos::vtInt))
+        return;
+    TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao()).EditarPrazo(Selecionadas(), int(prazo), nullptr);
+    AtualizarIntimacao();
+}
+
+// One draft per subpoena with an execution and no answer, linked to it.
+void TfrmIntimacoes::GerarResposta()
+{
+    if (!Dialogos().Pergunta(QStringLiteral("Gerar Resposta à Intimação"),
+                             QStringLiteral("Somente as intimações selecionadas e sem resposta terão resposta "
+                                            "gerada!\r\n\r\nDeseja gerar resposta?")))
+        return;
+    const QList<TLinhaIntimacao> itens = TAcoesIntimacoes::ParaResposta(Selecionadas());
+    QList<TLotePeticionamento> execucoes;
+    for (const TLinhaIntimacao &linha : itens)
+        execucoes.append({linha.Processo, TDadosExecucao(linha.IdExecucao, linha.IdProcurador, linha.Id)});
+    QStringList respostas;
+    TfrmNovoPeticionamentoIntermediario::RascunhoIntimacao(execucoes, respostas, this);
+    TdmIntimacao dm;
+    for (const QString &resposta : respostas)
+        dm.VincularResposta(resposta.section(QLatin1Char('='), 1).toInt(), resposta.section(QLatin1Char('='), 0, 0).toInt());
+    if (!respostas.isEmpty())
+        AtualizarIntimacao();
+}
+
+void TfrmIntimacoes::FinalizarResposta()
+{
+    if (!Dialogos().Pergunta(QStringLiteral("Finalizar Resposta à Intimação"),
+                             QStringLiteral("Somente as intimações selecionadas com resposta em aberto terão a "
+                                            "resposta finalizada!\r\n\r\nDeseja realmente continuar?")))
+        return;
+    TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao())
+        .MudarEstadoResposta(Selecionadas(), StatusPeticao::Finalizado, nullptr);
+    AtualizarIntimacao();
+}
+
+void TfrmIntimacoes::ReabrirResposta()
+{
+    if (!Dialogos().Pergunta(QStringLiteral("Reabrir Resposta à Intimação"),
+                             QStringLiteral("Somente as intimações selecionadas com resposta finalizada terão a "
+                                            "resposta reaberta!\r\n\r\nDeseja realmente continuar?")))
+        return;
+    TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao())
+        .MudarEstadoResposta(Selecionadas(), StatusPeticao::Aberto, nullptr);
+    AtualizarIntimacao();
+}
+
+// "Sim" waits TEMPPERG seconds.
+void TfrmIntimacoes::ExcluirResposta()
+{
+    TAcoesIntimacoes acoes(FMesa->IDProcurador(), FMesa->AcessoExclusao());
+    if (Dialogos().MessageTimer(acoes.ConfirmacaoExclusao(), QStringLiteral("Excluir resposta à intimação"),
+                                IDialogos::TTipoMensagem::Confirmacao, IDialogos::btnSim | IDialogos::btnNao,
+                                TParametrosPeticionamento::Ler().TempoPergunta)
+        != IDialogos::mrSim)
+        return;
+    acoes.ExcluirRespostas(Selecionadas(), nullptr);
     AtualizarIntimacao();
 }
 

@@ -54,6 +54,11 @@ public:
     void TomarCiencia();
     void AtribuirOuDevolver();
     void Arquivar();
+    void EditarPrazo();
+    void GerarResposta();
+    void FinalizarResposta();
+    void ReabrirResposta();
+    void ExcluirResposta();
 
     TMesaIntimacoes &Mesa() { return *FMesa; }
     const QList<TLinhaIntimacao> &Linhas() const { return FLinhas; }
@@ -75,6 +80,8 @@ public:
     QPushButton *btnTomarCiencia = nullptr;
     QPushButton *btnAtribuir = nullptr;
     QPushButton *btnArquivar = nullptr;
+    QPushButton *btnResposta = nullptr;   // its menu: the answer's life cycle
+    QPushButton *btnOpcoes = nullptr;     // its menu: "Editar prazo"
     QPushButton *btnFechar = nullptr;
 
 protected:
