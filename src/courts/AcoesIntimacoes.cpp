@@ -5,6 +5,7 @@
 #include "ConfiguracaoAjuizamento.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
+#include "LotePorLinha.h"
 #include "TJSPIntimacao.h"
 #include "TJSPWebService.h"
 #include "dmIntimacao.h"
@@ -110,18 +111,9 @@ int TAcoesIntimacoes::PorLinha(const QList<TLinhaIntimacao> &linhas, const QStri
                                const std::function<void(const TLinhaIntimacao &)> &trabalho,
                                IControleProgresso *progresso)
 {
-    QList<TLinhaIntimacao> escolhidas;
-    for (const TLinhaIntimacao &linha : linhas)
-        if (participa(linha))
-            escolhidas.append(linha);
-    TExecucaoLote lote(FConexao, progresso);
-    lote.PararNaPrimeiraRecusa(true);
-    const TResultadoLote resultado = lote.Executar(
-        int(escolhidas.size()), texto, [&](int indice) { return escolhidas.at(indice).Processo; },
-        [&](int indice) { trabalho(escolhidas.at(indice)); });
-    if (!lote.Recusas().isEmpty())
-        throw EKoltErro(lote.Recusas().first().Motivo);
-    return resultado.Concluidos;
+    return ExecutarPorLinha<TLinhaIntimacao>(
+        FConexao, linhas, texto, participa, [](const TLinhaIntimacao &linha) { return linha.Processo; }, trabalho,
+        progresso);
 }
 
 // The court is awaited outside any unit, so no row stays locked meanwhile;

@@ -5,6 +5,7 @@
 #include "BancoSQL.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
+#include "LotePorLinha.h"
 #include "PeticionamentoIntermediario.h"
 
 #include <QStringList>
@@ -64,19 +65,9 @@ int TListaPeticoes::PorLinha(const QList<TLinhaPeticao> &linhas, const QString &
                              const std::function<bool(const TLinhaPeticao &)> &participa,
                              const std::function<void(const TLinhaPeticao &)> &trabalho, IControleProgresso *progresso)
 {
-    QList<TLinhaPeticao> escolhidas;
-    for (const TLinhaPeticao &linha : linhas)
-        if (participa(linha))
-            escolhidas.append(linha);
-    TExecucaoLote lote(AliasPadrao, progresso);
-    lote.PararNaPrimeiraRecusa(true);
-    const TResultadoLote resultado = lote.Executar(
-        int(escolhidas.size()), texto,
-        [&](int indice) { return QString::number(escolhidas.at(indice).IdPeticionamento); },
-        [&](int indice) { trabalho(escolhidas.at(indice)); });
-    if (!lote.Recusas().isEmpty())
-        throw EKoltErro(lote.Recusas().first().Motivo);
-    return resultado.Concluidos;
+    return ExecutarPorLinha<TLinhaPeticao>(
+        AliasPadrao, linhas, texto, participa,
+        [](const TLinhaPeticao &linha) { return QString::number(linha.IdPeticionamento); }, trabalho, progresso);
 }
 
 int TListaPeticoes::MudarStatus(const QList<TLinhaPeticao> &linhas, int alvo, IControleProgresso *progresso)
