@@ -11,6 +11,7 @@
 #include "PortalTribunal.h"
 #include "TJSPWebService.h"
 #include "dmIntimacao.h"
+#include "frmPenhora.h"
 #include "frmNovoPeticionamentoIntermediario.h"
 #include "PeticionamentoIntermediario.h"
 
@@ -175,6 +176,7 @@ void TfrmIntimacoes::MontarTela()
         return [this, passo] { ExecutarAcao(this, [this, passo] { FLote.Executar([this, passo] { (this->*passo)(); }); }); };
     };
     opcoes->addAction(QStringLiteral("Editar prazo"), this, acao(&TfrmIntimacoes::EditarPrazo));
+    opcoes->addAction(QStringLiteral("Adicionar Penhora / Arresto"), this, acao(&TfrmIntimacoes::AdicionarPenhora));
     resposta->addAction(QStringLiteral("Gerar Resposta"), this, acao(&TfrmIntimacoes::GerarResposta));
     resposta->addAction(QStringLiteral("Finalizar Resposta Em Aberto"), this, acao(&TfrmIntimacoes::FinalizarResposta));
     resposta->addAction(QStringLiteral("Reabrir Resposta Finalizada"), this, acao(&TfrmIntimacoes::ReabrirResposta));
@@ -462,6 +464,20 @@ void TfrmIntimacoes::EditarPrazo()
                                 2147483647, 1, IDialogos::vtInt))
         return;
     TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao()).EditarPrazo(Selecionadas(), int(prazo), nullptr);
+    AtualizarIntimacao();
+}
+
+// The seizure lots of the selected subpoenas of a process found here and
+// still without answer.
+void TfrmIntimacoes::AdicionarPenhora()
+{
+    QList<TItemPenhoraLote> itens;
+    for (const TLinhaIntimacao &linha : Selecionadas())
+        if (!linha.TemResposta() && linha.IdExecucao > 0)
+            itens.append({linha.Processo, linha.Id});
+    if (itens.isEmpty())
+        return;
+    TfrmPenhora::PenhorarProcesso(itens, nullptr, this);
     AtualizarIntimacao();
 }
 

@@ -55,6 +55,7 @@ public:
     void AtribuirOuDevolver();
     void Arquivar();
     void EditarPrazo();
+    void AdicionarPenhora();
     void GerarResposta();
     void FinalizarResposta();
     void ReabrirResposta();
