@@ -94,6 +94,8 @@
 #include "JanelasDocumentos.h"
 #include "WordPadForm.h"
 #include "ModelosGerador.h"
+#include "frmIntimacoes.h"
+#include "frmPeticionamentoIntermediario.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
 {
@@ -238,6 +240,9 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelaAjuizamentoEletronico();
     RegistrarJanelaMontagemKitPeticao();
     RegistrarJanelasDocumentos();
+    // The subpoena desk and the intermediate petition list.
+    RegistrarJanelaIntimacoes();
+    RegistrarJanelaPeticionamentoIntermediario();
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()

@@ -272,6 +272,12 @@ TParametrosPeticionamento TParametrosPeticionamento::Ler()
     }
     p.AjuizarEmAcordo =
         ParametroValor(QStringLiteral("PEAJUACO"), modulo, QStringLiteral("N")).toString() == QLatin1String("S");
+    p.SincronizarPeloAnterior =
+        ParametroValor(QStringLiteral("SINCITPO"), modulo, QStringLiteral("S")).toString() == QLatin1String("S");
+    p.ModoVisibilidadeIntimacoes = ParametroValor(QStringLiteral("MDCFVIIT"), modulo, QStringLiteral("0")).toInt();
+    p.GravarDescricaoExtra =
+        ParametroValor(QStringLiteral("INTDESEX"), modulo, QStringLiteral("N")).toString() == QLatin1String("S");
+    p.TempoPergunta = ParametroValor(QStringLiteral("TEMPPERG"), modulo, QStringLiteral("5")).toInt();
     return p;
 }
 

@@ -37,6 +37,14 @@ struct TParametrosPeticionamento
     bool AtualizarSuspensas = false;   // ATDIVSUS "S": the suspended debts too (default "N")
     bool AjuizarEmAcordo = false;      // PEAJUACO "S": initial filings may carry debts in agreement (default "N")
 
+    // The subpoena desk and the petition lists.
+    bool SincronizarPeloAnterior = true;   // SINCITPO "S": a new subpoena follows the previous one's attorney and
+                                           // none is attributed automatically (default "S")
+    int ModoVisibilidadeIntimacoes = 0;    // MDCFVIIT: 0 everyone, 1 own and unassigned, 2 own only (default "0")
+    bool GravarDescricaoExtra = false;     // INTDESEX "S": the extra description chosen in the list is stored (default "N")
+    int TempoPergunta = 5;                 // TEMPPERG: seconds before a deletion may be confirmed (default "5"; the
+                                           // execution windows read it with "0", each keeps its own)
+
     static TParametrosPeticionamento Ler();
 };
 

@@ -515,6 +515,7 @@ TEST_P(MenusProcessosExecucao, ElectronicFilingItemsAskAndHandOverTheProcesses)
     QList<int> peticionados, eventos, lembretes, documentos;
     TFabrica<IPeticionamentoIntermediario>::RegistrarChamada(
         [&](QWidget *, const QList<int> &ids) { peticionados = ids; });
+    TFabrica<IPeticionamentosProcesso>::RegistrarChamada([&](QWidget *, int id) { peticionados = {id}; });
     TFabrica<IEventoProcessos>::RegistrarChamada([&](QWidget *, const QList<int> &ids) {
         eventos = ids;
         return true;
@@ -569,6 +570,7 @@ TEST_P(MenusProcessosExecucao, ElectronicFilingItemsAskAndHandOverTheProcesses)
         }
     }
     TFabrica<IPeticionamentoIntermediario>::Remover();
+    TFabrica<IPeticionamentosProcesso>::Remover();
     TFabrica<IEventoProcessos>::Remover();
     TFabrica<ILembreteProcessos>::Remover();
     TFabrica<IDocumentosLote>::Remover();

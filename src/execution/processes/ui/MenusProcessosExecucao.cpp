@@ -493,7 +493,7 @@ void TMenusProcessosExecucao::Peticionar()
         return menus_Aviso(titulo, QStringLiteral("Não há processo de execução selecionado para peticionar!"));
     if (!Atual().Eletronico)
         return menus_Aviso(titulo, QStringLiteral("Processo de execução não é eletrônico, portanto não pode ser peticionado!"));
-    menus_Servico<IPeticionamentoIntermediario>(titulo, &FJanela, QList<int>{Atual().IdExecucao});
+    menus_Servico<IPeticionamentosProcesso>(titulo, &FJanela, Atual().IdExecucao);
 }
 
 void TMenusProcessosExecucao::PeticaoAvulsa()

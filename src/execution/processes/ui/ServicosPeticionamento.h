@@ -36,3 +36,8 @@ class IEventoProcessos : public IChamada<bool(QWidget *pai, const QList<int> &pr
 class IDocumentosLote : public IChamada<void(QWidget *pai, const QList<int> &processos)>
 {
 };
+
+// The list of the intermediate petitions of one process.
+class IPeticionamentosProcesso : public IChamada<void(QWidget *pai, int idExecucao)>
+{
+};

@@ -1,0 +1,275 @@
+#include "AcoesIntimacoes.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "ConfiguracaoAjuizamento.h"
+#include "Excecoes.h"
+#include "ExecucaoLote.h"
+#include "LotePorLinha.h"
+#include "TJSPIntimacao.h"
+#include "TJSPWebService.h"
+#include "dmIntimacao.h"
+#include "PeticionamentoIntermediario.h"
+
+#include <QStringList>
+
+namespace acoesIntimacoes {
+
+// Archive the subpoena once its answer is sent, and with which reason.
+inline constexpr TConfigAjuizamento ArquivarAposEnvio{25, "N"};
+inline constexpr TConfigAjuizamento MotivoArquivarAposEnvio{26, "0"};
+
+const QString sqlLista = QStringLiteral(
+    "select I.ID_INTIMACAO, I.NR_PROCESSO, I.ST_INTIMACAO, I.ID_EXECUCAO, I.ID_PETICIONAMENTO, P.ST_ENVIO, "
+    "I.ID_PROCURADOR, P.ID_PROCURADOR, I.DIAS_PRAZO, I.DT_DISPONIBILIZACAO, I.DT_INTIMACAO "
+    "from KOLT_INTIMACAO I left join KOLT_PETICIONAMENTO P on P.ID_PETICIONAMENTO = I.ID_PETICIONAMENTO "
+    "where I.ID_INTIMACAO > 0 and %1 and I.ST_INTIMACAO in (%2) "
+    "order by I.ST_INTIMACAO, I.DIAS_PRAZO, I.ID_INTIMACAO");
+
+const QString sqlUltimaAtribuicao = QStringLiteral(
+    "select H.DS_HISTORICO, H.DT_HISTORICO from KOLT_INTIMACAO_HISTORICO H "
+    "where H.ID_INTIMACAO = :ID and H.ST_HISTORICO = 1 order by H.ID_HISTORICO desc");
+
+const QString sqlProcuradorPeloNome = QStringLiteral(
+    "select min(ID_PROCURADOR) from KOLT_PROCURADORES where ATIVO = 'S' and ID_PROCURADOR > 0 and NOME = :NOME");
+
+// The attorney a history text "Atribuída de [x] para [y]" names first;
+// "<Sincronização>" for an attribution from nobody.
+QString NomeAnterior(const QString &texto)
+{
+    const qsizetype inicio = texto.indexOf(QLatin1String("de ["));
+    if (inicio < 0)
+        return QStringLiteral("<Sincronização>");
+    const qsizetype fim = texto.indexOf(QLatin1Char(']'), inicio);
+    return texto.mid(inicio + 4, fim < 0 ? -1 : fim - inicio - 4);
+}
+
+void LerAtribuicao(const QString &conexao, TLinhaIntimacao &linha)
+{
+    TConsulta consulta(conexao);
+    consulta.Preparar(sqlUltimaAtribuicao);
+    consulta.Vincular(QStringLiteral("ID"), linha.Id);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return;
+    linha.DsProcuradorAnterior = NomeAnterior(consulta.Valor(0).toString());
+    linha.Atribuicao = consulta.Valor(1).toDateTime();
+    linha.IdProcuradorAnterior =
+        ValorUnicoSQL(conexao, sqlProcuradorPeloNome, {{QStringLiteral("NOME"), linha.DsProcuradorAnterior}}).toInt();
+}
+
+} // namespace acoesIntimacoes
+
+QList<TLinhaIntimacao> LerIntimacoes(int procurador, const QList<int> &status, const QDate &hoje,
+                                     const QString &conexao)
+{
+    using namespace acoesIntimacoes;
+    const QString alias = conexao.isEmpty() ? AliasPadrao : conexao;
+    QStringList lista;
+    for (int s : status)
+        lista.append(QString::number(s));
+    TConsulta consulta(alias);
+    consulta.Preparar(sqlLista.arg(procurador > 0 ? QStringLiteral("I.ID_PROCURADOR = :PROCURADOR")
+                                                  : QStringLiteral("I.ID_PROCURADOR is null"),
+                                   lista.isEmpty() ? QStringLiteral("-1") : lista.join(QStringLiteral(", "))));
+    if (procurador > 0)
+        consulta.Vincular(QStringLiteral("PROCURADOR"), procurador);
+    consulta.Executar();
+    QList<TLinhaIntimacao> linhas;
+    while (consulta.Proximo()) {
+        TLinhaIntimacao linha;
+        linha.Id = consulta.Valor(0).toInt();
+        linha.Processo = consulta.Valor(1).toString().trimmed();
+        linha.Status = consulta.Valor(2).toInt();
+        linha.IdExecucao = consulta.Valor(3).toInt();
+        linha.IdPeticionamento = consulta.Valor(4).toInt();
+        if (!ValorNulo(consulta.Valor(5)))
+            linha.StResposta = consulta.Valor(5).toInt();
+        linha.IdProcurador = consulta.Valor(6).toInt();
+        linha.IdProcuradorResposta = consulta.Valor(7).toInt();
+        linha.DiasPrazo = consulta.Valor(8).toInt();
+        linha.Disponibilizacao = consulta.Valor(9).toDate();
+        linha.Intimacao = consulta.Valor(10).toDate();
+        linha.Prazo = CalcularPrazo(linha.Status, linha.Disponibilizacao, linha.Intimacao, linha.DiasPrazo,
+                                    linha.StResposta, hoje);
+        linhas.append(linha);
+    }
+    for (TLinhaIntimacao &linha : linhas)
+        LerAtribuicao(alias, linha);
+    return linhas;
+}
+
+TAcoesIntimacoes::TAcoesIntimacoes(int idProcurador, bool acessoExclusao, const QString &conexao)
+    : FConexao(conexao.isEmpty() ? AliasPadrao : conexao)
+    , FIDProcurador(idProcurador)
+    , FAcessoExclusao(acessoExclusao)
+{
+}
+
+int TAcoesIntimacoes::PorLinha(const QList<TLinhaIntimacao> &linhas, const QString &texto,
+                               const std::function<bool(const TLinhaIntimacao &)> &participa,
+                               const std::function<void(const TLinhaIntimacao &)> &trabalho,
+                               IControleProgresso *progresso)
+{
+    return ExecutarPorLinha<TLinhaIntimacao>(
+        FConexao, linhas, texto, participa, [](const TLinhaIntimacao &linha) { return linha.Processo; }, trabalho,
+        progresso);
+}
+
+// The court is awaited outside any unit, so no row stays locked meanwhile;
+// each acknowledgment is written in a unit of its own after its answer.
+QList<TErroIntimacao> TAcoesIntimacoes::TomarCiencia(TTJSPWebService &webService, const QString &certificado,
+                                                     int procuradorFocado, const QList<TLinhaIntimacao> &linhas,
+                                                     IControleProgresso *progresso)
+{
+    if (procuradorFocado <= 0 || procuradorFocado != FIDProcurador)
+        throw ERecusa(QStringLiteral("Validar Ciência"),
+                      QStringLiteral("O procurador logado não tem permissão de tomar\r\n"
+                                     "ciência das intimações do procurador selecionado!"));
+    QList<TErroIntimacao> erros;
+    TExecucaoLote lote(FConexao, progresso);
+    lote.ItensComUnidadesProprias(true);
+    lote.Executar(
+        int(linhas.size()), QStringLiteral("Tomando ciência de intimações"),
+        [&](int indice) { return linhas.at(indice).Processo; },
+        [&](int indice) {
+            const TLinhaIntimacao &linha = linhas.at(indice);
+            TTJSPIntimacao intimacao;
+            bool aceita = false;
+            ChamadaRegistrada(linha.Id, 4, QStringLiteral("IntimacaoCiencia"),
+                              [&] { aceita = webService.IntimacaoCiencia(intimacao, certificado, linha.Id); });
+            if (!aceita) {
+                erros.append({linha.Id, linha.Processo, webService.GetDescricao()});
+                return;
+            }
+            TdmIntimacao dm(FConexao);
+            QString erro;
+            TTransacao unidade(FConexao);
+            if (!dm.SalvarCiencia(intimacao, linha.Id, TdmIntimacao::stCiente, erro)) {
+                unidade.Desfazer();
+                erros.append({linha.Id, linha.Processo,
+                              QStringLiteral("Erro ao salvar ciência: ") + erro.left(200)});
+                return;
+            }
+            dm.SalvarHistorico(linha.Id, QStringLiteral("Ciência"), TdmIntimacao::hiCiencia);
+            unidade.Confirmar();
+        });
+    return erros;
+}
+
+void TAcoesIntimacoes::Atribuir(const QList<TLinhaIntimacao> &linhas, int procurador, const QString &nome,
+                                const QString &observacao, const QString &nomeAnterior,
+                                IControleProgresso *progresso)
+{
+    PorLinha(
+        linhas, QStringLiteral("Atribuindo Procurador"), [](const TLinhaIntimacao &) { return true; },
+        [&](const TLinhaIntimacao &linha) {
+            TdmIntimacao(FConexao).AtribuirProcurador(linha.Id, procurador, nomeAnterior, nome, observacao);
+        },
+        progresso);
+}
+
+// A previous attorney that is not known (the first attribution came from
+// the synchronisation, or his name changed) gives the row back to "Sem
+// Procurador": attorney 0 would be in nobody's list.
+void TAcoesIntimacoes::Devolver(const QList<TLinhaIntimacao> &linhas, const QString &nomeFocado,
+                                IControleProgresso *progresso)
+{
+    PorLinha(
+        linhas, QStringLiteral("Devolvendo intimação"), [](const TLinhaIntimacao &) { return true; },
+        [&](const TLinhaIntimacao &linha) {
+            const bool conhecido = linha.IdProcuradorAnterior > 0;
+            TdmIntimacao(FConexao).AtribuirProcurador(
+                linha.Id, conhecido ? linha.IdProcuradorAnterior : 0, nomeFocado,
+                conhecido ? linha.DsProcuradorAnterior : QStringLiteral("Sem Procurador"),
+                QStringLiteral("Devolução de intimação"));
+        },
+        progresso);
+}
+
+int TAcoesIntimacoes::Arquivar(const QList<TLinhaIntimacao> &linhas, const QString &motivo,
+                               const QString &descricao, const QString &observacao, IControleProgresso *progresso)
+{
+    return PorLinha(
+        linhas, QStringLiteral("Arquivando Intimações"),
+        [](const TLinhaIntimacao &linha) { return linha.Status != TdmIntimacao::stArquivada; },
+        [&](const TLinhaIntimacao &linha) {
+            TdmIntimacao(FConexao).ArquivarIntimacao(linha.Id, QString::number(motivo.toInt()), descricao,
+                                                     observacao);
+        },
+        progresso);
+}
+
+int TAcoesIntimacoes::EditarPrazo(const QList<TLinhaIntimacao> &linhas, int novo, IControleProgresso *progresso)
+{
+    return PorLinha(
+        linhas, QStringLiteral("Editando Prazo de Intimações"),
+        [](const TLinhaIntimacao &linha) {
+            return linha.Status == TdmIntimacao::stCiente || linha.Status == TdmIntimacao::stAutoconfirmada;
+        },
+        [&](const TLinhaIntimacao &linha) { TdmIntimacao(FConexao).EditarPrazo(linha.Id, linha.DiasPrazo, novo); },
+        progresso);
+}
+
+QList<TLinhaIntimacao> TAcoesIntimacoes::ParaResposta(const QList<TLinhaIntimacao> &linhas)
+{
+    QList<TLinhaIntimacao> itens;
+    for (const TLinhaIntimacao &linha : linhas)
+        if (linha.IdExecucao > 0 && !linha.TemResposta())
+            itens.append(linha);
+    if (itens.isEmpty())
+        throw ERecusa(QStringLiteral("Gerar Resposta"),
+                      QStringLiteral("Todas as intimações selecionadas estão respondidas!"));
+    return itens;
+}
+
+int TAcoesIntimacoes::MudarEstadoResposta(const QList<TLinhaIntimacao> &linhas, int novo,
+                                          IControleProgresso *progresso)
+{
+    const int atual = novo == StatusPeticao::Finalizado ? StatusPeticao::Aberto : StatusPeticao::Finalizado;
+    TPeticionamentoIntermediario modelo(false);
+    return PorLinha(
+        linhas,
+        novo == StatusPeticao::Finalizado ? QStringLiteral("Finalizando respostas à intimação")
+                                          : QStringLiteral("Reabrindo respostas à intimação"),
+        [&](const TLinhaIntimacao &linha) {
+            return linha.IdExecucao > 0 && linha.TemResposta() && linha.EstadoResposta() == atual;
+        },
+        [&](const TLinhaIntimacao &linha) { modelo.StatusPeticionamento(linha.IdPeticionamento, linha.Id, novo); },
+        progresso);
+}
+
+bool TAcoesIntimacoes::PodeExcluir(const TLinhaIntimacao &linha) const
+{
+    return linha.IdExecucao > 0 && linha.TemResposta() && linha.EstadoResposta() != StatusPeticao::Enviado
+           && (FAcessoExclusao || linha.IdProcuradorResposta == FIDProcurador);
+}
+
+int TAcoesIntimacoes::ExcluirRespostas(const QList<TLinhaIntimacao> &linhas, IControleProgresso *progresso)
+{
+    TPeticionamentoIntermediario modelo(false);
+    return PorLinha(
+        linhas, QStringLiteral("Excluindo respostas à intimação"),
+        [&](const TLinhaIntimacao &linha) { return PodeExcluir(linha); },
+        [&](const TLinhaIntimacao &linha) { modelo.ExcluirPeticionamento(linha.IdPeticionamento, linha.Id); },
+        progresso);
+}
+
+QString TAcoesIntimacoes::ConfirmacaoExclusao() const
+{
+    return QStringLiteral("Somente as intimações selecionadas com resposta")
+           + (FAcessoExclusao ? QString() : QStringLiteral(" do procurador logado,"))
+           + QStringLiteral(" em aberto ou finalizada terão a resposta excluída!\r\n\r\nDeseja realmente continuar?");
+}
+
+void TAcoesIntimacoes::AposEnvioResposta(const TLinhaIntimacao &linha)
+{
+    using namespace acoesIntimacoes;
+    TTransacao unidade(FConexao);
+    TdmIntimacao dm(FConexao);
+    dm.SalvarHistorico(linha.Id, QStringLiteral("Envio de resposta à intimação"), TdmIntimacao::hiResposta);
+    if (LerConfiguracao(ArquivarAposEnvio) == QLatin1String("S") && linha.Status != TdmIntimacao::stArquivada)
+        dm.ArquivarIntimacao(linha.Id, QString::number(LerConfiguracao(MotivoArquivarAposEnvio).toInt()), QString(),
+                             QString());
+    unidade.Confirmar();
+}

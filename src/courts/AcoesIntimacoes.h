@@ -1,0 +1,99 @@
+#pragma once
+
+#include "MesaIntimacoes.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class IControleProgresso;
+class TTJSPWebService;
+
+// One subpoena of the desk's list, as the actions read it.
+struct TLinhaIntimacao
+{
+    int Id = 0;
+    QString Processo;
+    int Status = 0;
+    int IdExecucao = 0;
+    int IdPeticionamento = 0;
+    QVariant StResposta;           // the answer's ST_ENVIO; null without answer
+    int IdProcurador = 0;          // the subpoena's attorney, 0 none
+    int IdProcuradorResposta = 0;  // the answer's attorney
+    int DiasPrazo = 0;
+    QDate Disponibilizacao;
+    QDate Intimacao;
+    QDateTime Atribuicao;          // the latest attribution, invalid when none
+    int IdProcuradorAnterior = 0;  // whom it was attributed from, 0 unknown
+    QString DsProcuradorAnterior;
+    TPrazoIntimacao Prazo;
+
+    bool TemResposta() const { return IdPeticionamento > 0; }
+    int EstadoResposta() const { return StResposta.isNull() ? -1 : StResposta.toInt(); }
+};
+
+// The subpoenas of an attorney (0: those without attorney) whose status is
+// in the list, with their deadlines on the day given, ordered by status,
+// deadline days and id.
+QList<TLinhaIntimacao> LerIntimacoes(int procurador, const QList<int> &status, const QDate &hoje,
+                                     const QString &conexao = QString());
+
+// The actions of the desk on the subpoenas a clerk chose. Each walks the
+// rows on TExecucaoLote: those that wait on the court one row at a time
+// without a unit, their failures collected; the others one unit per row,
+// an error ending the run with the rows before it kept. Rows that do not
+// take part are skipped silently.
+class TAcoesIntimacoes
+{
+public:
+    // The logged attorney (0 none) and whether he may delete other
+    // attorneys' answers.
+    TAcoesIntimacoes(int idProcurador, bool acessoExclusao, const QString &conexao = QString());
+
+    // Acknowledgment at the court with the attorney's certificate; the
+    // desk's focused attorney row must be the logged attorney's own. The
+    // client must be logged on. Answers the rows that failed.
+    QList<TErroIntimacao> TomarCiencia(TTJSPWebService &webService, const QString &certificado, int procuradorFocado,
+                                       const QList<TLinhaIntimacao> &linhas, IControleProgresso *progresso);
+    // Attributes the rows to the attorney chosen.
+    void Atribuir(const QList<TLinhaIntimacao> &linhas, int procurador, const QString &nome,
+                  const QString &observacao, const QString &nomeAnterior, IControleProgresso *progresso);
+    // Gives each row back to the attorney it came from; to "Sem Procurador"
+    // when that one is not known.
+    void Devolver(const QList<TLinhaIntimacao> &linhas, const QString &nomeFocado, IControleProgresso *progresso);
+    // Archives the rows not archived yet; answers how many.
+    int Arquivar(const QList<TLinhaIntimacao> &linhas, const QString &motivo, const QString &descricao,
+                 const QString &observacao, IControleProgresso *progresso);
+    // The new deadline of the acknowledged rows; answers how many.
+    int EditarPrazo(const QList<TLinhaIntimacao> &linhas, int novo, IControleProgresso *progresso);
+
+    // The rows that get an answer drafted: with an execution and no answer.
+    // Throws ERecusa "Todas as intimações selecionadas estão respondidas!"
+    // when none.
+    static QList<TLinhaIntimacao> ParaResposta(const QList<TLinhaIntimacao> &linhas);
+    // Finalises (3) the open answers or reopens (0) the finalised ones;
+    // answers how many.
+    int MudarEstadoResposta(const QList<TLinhaIntimacao> &linhas, int novo, IControleProgresso *progresso);
+    // Deletes the answers not sent that this attorney may delete.
+    int ExcluirRespostas(const QList<TLinhaIntimacao> &linhas, IControleProgresso *progresso);
+    // The deletion's confirmation for a selection.
+    QString ConfirmacaoExclusao() const;
+    // After an answer was sent: its history row and, with configuration
+    // id 25 "S", the archive of the subpoena with the reason of id 26.
+    void AposEnvioResposta(const TLinhaIntimacao &linha);
+
+private:
+    bool PodeExcluir(const TLinhaIntimacao &linha) const;
+    // Runs the rows that take part, one unit each.
+    int PorLinha(const QList<TLinhaIntimacao> &linhas, const QString &texto,
+                 const std::function<bool(const TLinhaIntimacao &)> &participa,
+                 const std::function<void(const TLinhaIntimacao &)> &trabalho, IControleProgresso *progresso);
+
+    QString FConexao;
+    int FIDProcurador;
+    bool FAcessoExclusao;
+};

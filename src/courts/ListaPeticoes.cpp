@@ -1,0 +1,146 @@
+#include "ListaPeticoes.h"
+
+#include "Auditoria.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Excecoes.h"
+#include "ExecucaoLote.h"
+#include "LotePorLinha.h"
+#include "PeticionamentoIntermediario.h"
+
+#include <QStringList>
+
+namespace listaPeticoes {
+
+const QString sqlLista = QStringLiteral(
+    "select GP.ID_PETICIONAMENTO, GP.ID_EXECUCAO, GP.ID_PROCURADOR, GP.ST_ENVIO, GI.ID_INTIMACAO, "
+    "GP.ID_LAYOUT_PETICAO, GP.NR_PROTOCOLO "
+    "from KOLT_PETICIONAMENTO GP left join KOLT_INTIMACAO GI on GI.ID_PETICIONAMENTO = GP.ID_PETICIONAMENTO "
+    "where GP.ID_PETICIONAMENTO > 0 and GP.ST_PETICIONAMENTO > 0 and GP.ST_ENVIO in (%1)%2 "
+    "order by GP.DT_HR_PROTOCOLO desc, GP.ID_PETICIONAMENTO desc");
+
+} // namespace listaPeticoes
+
+QList<TLinhaPeticao> LerPeticoes(int execucao, int procurador, const QList<int> &status)
+{
+    QStringList lista;
+    for (int s : status)
+        lista.append(QString::number(s));
+    QString filtro;
+    if (execucao > 0)
+        filtro = QStringLiteral(" and GP.ID_EXECUCAO = :EXECUCAO");
+    else if (procurador > 0)
+        filtro = QStringLiteral(" and GP.ID_PROCURADOR = :PROCURADOR");
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(listaPeticoes::sqlLista.arg(lista.isEmpty() ? QStringLiteral("-1") : lista.join(QStringLiteral(", ")),
+                                                  filtro));
+    if (execucao > 0)
+        consulta.Vincular(QStringLiteral("EXECUCAO"), execucao);
+    else if (procurador > 0)
+        consulta.Vincular(QStringLiteral("PROCURADOR"), procurador);
+    consulta.Executar();
+    QList<TLinhaPeticao> linhas;
+    while (consulta.Proximo()) {
+        TLinhaPeticao linha;
+        linha.IdPeticionamento = consulta.Valor(0).toInt();
+        linha.IdExecucao = consulta.Valor(1).toInt();
+        linha.IdProcurador = consulta.Valor(2).toInt();
+        linha.StEnvio = consulta.Valor(3).toInt();
+        linha.IdIntimacao = consulta.Valor(4).toInt();
+        linha.IdLayout = consulta.Valor(5).toInt();
+        if (linha.StEnvio == StatusPeticao::Enviado)
+            linha.NrProtocolo = consulta.Valor(6).toString().trimmed();
+        linhas.append(linha);
+    }
+    return linhas;
+}
+
+TListaPeticoes::TListaPeticoes(int idProcurador, bool acessoExclusao)
+    : FIDProcurador(idProcurador)
+    , FAcessoExclusao(acessoExclusao)
+{
+}
+
+int TListaPeticoes::PorLinha(const QList<TLinhaPeticao> &linhas, const QString &texto,
+                             const std::function<bool(const TLinhaPeticao &)> &participa,
+                             const std::function<void(const TLinhaPeticao &)> &trabalho, IControleProgresso *progresso)
+{
+    return ExecutarPorLinha<TLinhaPeticao>(
+        AliasPadrao, linhas, texto, participa,
+        [](const TLinhaPeticao &linha) { return QString::number(linha.IdPeticionamento); }, trabalho, progresso);
+}
+
+int TListaPeticoes::MudarStatus(const QList<TLinhaPeticao> &linhas, int alvo, IControleProgresso *progresso)
+{
+    TPeticionamentoIntermediario modelo(false);
+    const QString texto = alvo == StatusPeticao::Finalizado ? QStringLiteral("Finalizando petições")
+                          : alvo == StatusPeticao::Aberto   ? QStringLiteral("Reabrindo petições")
+                                                            : QStringLiteral("Marcando petições como enviadas");
+    return PorLinha(
+        linhas, texto,
+        [alvo](const TLinhaPeticao &linha) {
+            if (alvo == StatusPeticao::Aberto)
+                return linha.StEnvio == StatusPeticao::Finalizado || linha.StEnvio == StatusPeticao::EmEnvio;
+            if (alvo == StatusPeticao::Finalizado)
+                return linha.StEnvio == StatusPeticao::Aberto;
+            return true;
+        },
+        [&](const TLinhaPeticao &linha) {
+            modelo.StatusPeticionamento(linha.IdPeticionamento, linha.IdIntimacao, alvo);
+            if (alvo == StatusPeticao::Enviado && linha.StEnvio != StatusPeticao::Enviado)
+                modelo.setTramitacao(linha.IdLayout, linha.IdPeticionamento, linha.IdExecucao);
+        },
+        progresso);
+}
+
+QList<TLinhaPeticao> TListaPeticoes::ParaEnvio(const QList<TLinhaPeticao> &linhas)
+{
+    QList<TLinhaPeticao> finalizadas;
+    for (const TLinhaPeticao &linha : linhas)
+        if (linha.StEnvio == StatusPeticao::Finalizado)
+            finalizadas.append(linha);
+    return finalizadas;
+}
+
+bool TListaPeticoes::PodeExcluir(const TLinhaPeticao &linha) const
+{
+    return (linha.StEnvio == StatusPeticao::Aberto || linha.StEnvio == StatusPeticao::Finalizado)
+           && (FAcessoExclusao || linha.IdProcurador == FIDProcurador);
+}
+
+int TListaPeticoes::Excluir(const QList<TLinhaPeticao> &linhas, IControleProgresso *progresso)
+{
+    TPeticionamentoIntermediario modelo(false);
+    return PorLinha(
+        linhas, QStringLiteral("Excluindo petições"), [this](const TLinhaPeticao &linha) { return PodeExcluir(linha); },
+        [&](const TLinhaPeticao &linha) { modelo.ExcluirPeticionamento(linha.IdPeticionamento, linha.IdIntimacao); },
+        progresso);
+}
+
+QString TListaPeticoes::ConfirmacaoExclusao() const
+{
+    return QStringLiteral("Somente as petições selecionadas")
+           + (FAcessoExclusao ? QString() : QStringLiteral(", do procurador logado"))
+           + QStringLiteral(" e abertas ou finalizadas serão excluídas!\r\n\r\nDeseja realmente continuar?");
+}
+
+bool TListaPeticoes::OferecerProtocolo(const TLinhaPeticao &linha)
+{
+    return linha.StEnvio == StatusPeticao::Enviado && linha.NrProtocolo.trimmed().isEmpty();
+}
+
+// The number is bound, never pasted into the statement.
+void TListaPeticoes::AdicionarProtocolo(int peticionamento, const QString &numero)
+{
+    const QString protocolo = numero.trimmed().left(50);
+    if (protocolo.isEmpty())
+        return;
+    TTransacao unidade(AliasPadrao);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_PETICIONAMENTO set NR_PROTOCOLO = :NR where ID_PETICIONAMENTO = :ID"),
+                {{QStringLiteral("NR"), protocolo}, {QStringLiteral("ID"), peticionamento}});
+    AuditarNoPrograma(QStringLiteral("Adicionado número de protocolo [%1] ao peticionamento de ID [%2]")
+                          .arg(protocolo)
+                          .arg(peticionamento));
+    unidade.Confirmar();
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "AcoesIntimacoes.h"
+#include "ExecucaoLote.h"
+#include "F_Padrao.h"
+#include "MesaIntimacoes.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QStandardItemModel;
+class QTableWidget;
+class QTimer;
+class TGradeKolt;
+class TTJSPWebService;
+
+// "Intimações": the subpoena desk. The attorneys on the left with their
+// counters, refreshed every five minutes; the subpoenas of the attorney
+// clicked on the right, coloured by their deadline, with the actions on
+// those ticked.
+class TfrmIntimacoes : public TF_Padrao
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmIntimacoes(QWidget *pai = nullptr);
+    ~TfrmIntimacoes() override;
+
+    // Embedded in a panel of the situational panel, without border.
+    static TfrmIntimacoes *Create(QWidget *dono, QWidget *painel);
+
+    // The day the deadlines are reckoned on; the server's date unless a
+    // test sets another.
+    void DefinirHoje(const QDate &hoje) { FHoje = hoje; }
+    // One second of the countdown (the timer calls it).
+    void Tique();
+    // The counters again and the countdown from 05:00.
+    void AtualizarMenu();
+    // The subpoenas of the attorney list's row.
+    void AbrirProcurador(int linha);
+    // Reads the list again.
+    void AtualizarIntimacao();
+
+    // The actions (the buttons call them inside ExecutarAcao).
+    void Sincronizar();
+    void TomarCiencia();
+    void AtribuirOuDevolver();
+    void Arquivar();
+    void EditarPrazo();
+    void AdicionarPenhora();
+    void GerarResposta();
+    void FinalizarResposta();
+    void ReabrirResposta();
+    void ExcluirResposta();
+
+    TMesaIntimacoes &Mesa() { return *FMesa; }
+    const QList<TLinhaIntimacao> &Linhas() const { return FLinhas; }
+    // The ticked rows.
+    QList<TLinhaIntimacao> Selecionadas() const;
+    // The court client; a test sets one logged on to its double.
+    void DefinirCliente(std::unique_ptr<TTJSPWebService> cliente);
+
+    QTableWidget *btvMenu = nullptr;
+    QLabel *lblTempo = nullptr;
+    QPushButton *btnSincronizar = nullptr;
+    QStackedWidget *pcPrincipal = nullptr;   // "Vazio", "Sincronizar", "Intimações"
+    QLabel *lblSincronizar = nullptr;
+    QRadioButton *rbAguardando = nullptr;
+    QRadioButton *rbCiente = nullptr;
+    QRadioButton *rbArquivada = nullptr;
+    TGradeKolt *grdIntimacoes = nullptr;
+    QLabel *lblSelecionadas = nullptr;
+    QPushButton *btnTomarCiencia = nullptr;
+    QPushButton *btnAtribuir = nullptr;
+    QPushButton *btnArquivar = nullptr;
+    QPushButton *btnResposta = nullptr;   // its menu: the answer's life cycle
+    QPushButton *btnOpcoes = nullptr;     // its menu: "Editar prazo"
+    QPushButton *btnFechar = nullptr;
+
+protected:
+    void FormClose(TCloseAction &acao) override;
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    void MontarTela();
+    void PreencherProcuradores();
+    void PreencherGrade();
+    void AtualizarSelecao();
+    int ProcuradorFocado() const;
+    QList<int> StatusDoFiltro() const;
+    bool Logon();
+
+    std::unique_ptr<TMesaIntimacoes> FMesa;
+    std::unique_ptr<TTJSPWebService> FCliente;
+    QStandardItemModel *FModelo = nullptr;
+    QTimer *FRelogio = nullptr;
+    int FSegundos = 300;
+    int FProcuradorFiltro = -1;
+    QDate FHoje;
+    QList<TLinhaIntimacao> FLinhas;
+    TLoteUnico FLote;
+};
+
+void RegistrarJanelaIntimacoes();

@@ -1,0 +1,261 @@
+#include "frmPeticionamentoIntermediario.h"
+
+#include "AcaoJanela.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "Dialogos.h"
+#include "Excecoes.h"
+#include "Fabricas.h"
+#include "GradeKolt.h"
+#include "PartesProcesso.h"
+#include "PeticionamentoIntermediario.h"
+#include "PortalTribunal.h"
+#include "ServicosPeticionamento.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace frmpeticionamentointermediario {
+
+QString TextoEnvio(int status)
+{
+    switch (status) {
+    case StatusPeticao::Aberto:
+        return QStringLiteral("Aberto");
+    case StatusPeticao::Enviado:
+        return QStringLiteral("Enviado");
+    case StatusPeticao::Finalizado:
+        return QStringLiteral("Finalizado");
+    default:
+        return QStringLiteral("Em envio - verificar no TJ");
+    }
+}
+
+QColor CorEnvio(int status)
+{
+    switch (status) {
+    case StatusPeticao::Aberto:
+        return QColor(226, 239, 254);
+    case StatusPeticao::Enviado:
+        return QColor(207, 254, 223);
+    case StatusPeticao::Finalizado:
+        return QColor(251, 253, 215);
+    default:
+        return QColor(255, 225, 225);
+    }
+}
+
+} // namespace frmpeticionamentointermediario
+
+TfrmPeticionamentoIntermediario::TfrmPeticionamentoIntermediario(QWidget *pai)
+    : TF_Padrao(QStringLiteral("Peticionamentos Intermediários"), pai)
+    , FIDProcurador(IDProcuradorLogado())
+{
+    if (FIDProcurador > 0)
+        FAcessoExclusao = ValorUnicoSQL(AliasPadrao,
+                                        QStringLiteral("select ADM_PET_EXCLUSAO from KOLT_PROCURADORES "
+                                                       "where ID_PROCURADOR = :ID"),
+                                        {{QStringLiteral("ID"), FIDProcurador}})
+                              .toInt()
+                          == 1;
+    auto *layout = new QVBoxLayout(this);
+    grdPeticoes = new TGradeKolt(this);
+    FModelo = new QStandardItemModel(this);
+    grdPeticoes->setModel(FModelo);
+    connect(FModelo, &QStandardItemModel::itemChanged, this, [this] { AtualizarSelecao(); });
+    layout->addWidget(grdPeticoes);
+    auto *legenda = new QHBoxLayout;
+    chkAberto = new QCheckBox(QStringLiteral("Aberto"), this);
+    chkFinalizado = new QCheckBox(QStringLiteral("Finalizado"), this);
+    chkEnviado = new QCheckBox(QStringLiteral("Enviado"), this);
+    chkErro = new QCheckBox(QStringLiteral("Erro ao enviar"), this);
+    for (QCheckBox *caixa : {chkAberto, chkFinalizado, chkEnviado, chkErro}) {
+        caixa->setChecked(true);
+        legenda->addWidget(caixa);
+        connect(caixa, &QCheckBox::clicked, this, [this] { ExecutarAcao(this, [this] { Atualizar(); }); });
+    }
+    lblSelecionadas = new QLabel(QStringLiteral(" Nenhuma petição selecionada"), this);
+    legenda->addStretch();
+    legenda->addWidget(lblSelecionadas);
+    layout->addLayout(legenda);
+    auto *botoes = new QHBoxLayout;
+    btnEditar = new QPushButton(QStringLiteral("&Editar"), this);
+    btnFinalizar = new QPushButton(QStringLiteral("Fina&lizar"), this);
+    btnReabrir = new QPushButton(QStringLiteral("Re&abrir"), this);
+    btnExcluir = new QPushButton(QStringLiteral("E&xcluir"), this);
+    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    for (QPushButton *botao : {btnEditar, btnFinalizar, btnReabrir, btnExcluir})
+        botoes->addWidget(botao);
+    botoes->addStretch();
+    botoes->addWidget(btnFechar);
+    layout->addLayout(botoes);
+    const auto acao = [this](void (TfrmPeticionamentoIntermediario::*passo)()) {
+        return [this, passo] { ExecutarAcao(this, [this, passo] { FLote.Executar([this, passo] { (this->*passo)(); }); }); };
+    };
+    connect(btnEditar, &QPushButton::clicked, this, acao(&TfrmPeticionamentoIntermediario::Editar));
+    connect(btnFinalizar, &QPushButton::clicked, this, acao(&TfrmPeticionamentoIntermediario::Finalizar));
+    connect(btnReabrir, &QPushButton::clicked, this, acao(&TfrmPeticionamentoIntermediario::Reabrir));
+    connect(btnExcluir, &QPushButton::clicked, this, acao(&TfrmPeticionamentoIntermediario::Excluir));
+    connect(btnFechar, &QPushButton::clicked, this, &QWidget::close);
+    resize(900, 480);
+}
+
+void TfrmPeticionamentoIntermediario::Peticionar(int AIDExecucao, const QString &ANumProcesso, QWidget *pai)
+{
+    QDialog dialogo(pai);
+    dialogo.setWindowTitle(QStringLiteral("Peticionamentos Intermediários"));
+    auto *layout = new QVBoxLayout(&dialogo);
+    auto *lista = new TfrmPeticionamentoIntermediario(&dialogo);
+    layout->addWidget(lista);
+    connect(lista->btnFechar, &QPushButton::clicked, &dialogo, &QDialog::accept);
+    lista->Filtrar(AIDExecucao, ANumProcesso);
+    dialogo.exec();
+}
+
+void TfrmPeticionamentoIntermediario::Filtrar(int AStatus, int AIDProcurador)
+{
+    const QList<QPair<QCheckBox *, int>> caixas = {{chkAberto, StatusPeticao::Aberto},
+                                                   {chkFinalizado, StatusPeticao::Finalizado},
+                                                   {chkEnviado, StatusPeticao::Enviado},
+                                                   {chkErro, StatusPeticao::EmEnvio}};
+    for (const auto &[caixa, status] : caixas)
+        caixa->setChecked(status == AStatus);
+    chkErro->setEnabled(false);
+    FIDExecucao = 0;
+    FProcuradorFiltro = AIDProcurador;
+    Atualizar();
+}
+
+void TfrmPeticionamentoIntermediario::Filtrar(int AIDExecucao, const QString &ANumProcesso)
+{
+    FIDExecucao = AIDExecucao;
+    FNumeroProcesso = ANumProcesso;
+    FProcuradorFiltro = 0;
+    Atualizar();
+}
+
+void TfrmPeticionamentoIntermediario::Atualizar()
+{
+    QList<int> status;
+    if (chkAberto->isChecked())
+        status << StatusPeticao::Aberto;
+    if (chkFinalizado->isChecked())
+        status << StatusPeticao::Finalizado;
+    if (chkEnviado->isChecked())
+        status << StatusPeticao::Enviado;
+    if (chkErro->isChecked())
+        status << StatusPeticao::EmEnvio;
+    FLinhas = LerPeticoes(FIDExecucao, FProcuradorFiltro, status);
+    Preencher();
+}
+
+void TfrmPeticionamentoIntermediario::Preencher()
+{
+    using namespace frmpeticionamentointermediario;
+    FModelo->clear();
+    FModelo->setHorizontalHeaderLabels({QStringLiteral("Selecionar"), QStringLiteral("ID do Peticionamento"),
+                                        QStringLiteral("Situação de Envio"), QStringLiteral("Número do Protocolo")});
+    for (const TLinhaPeticao &linha : FLinhas) {
+        QList<QStandardItem *> celulas;
+        auto *selecao = new QStandardItem;
+        selecao->setCheckable(true);
+        selecao->setCheckState(Qt::Unchecked);
+        celulas << selecao << new QStandardItem(QString::number(linha.IdPeticionamento))
+                << new QStandardItem(TextoEnvio(linha.StEnvio)) << new QStandardItem(linha.NrProtocolo);
+        for (QStandardItem *celula : celulas) {
+            celula->setBackground(CorEnvio(linha.StEnvio));
+            celula->setEditable(false);
+        }
+        FModelo->appendRow(celulas);
+    }
+    grdPeticoes->resizeColumnsToContents();
+    btnExcluir->setEnabled(FIDProcurador > 0);
+    AtualizarSelecao();
+}
+
+QList<TLinhaPeticao> TfrmPeticionamentoIntermediario::Escolhidas() const
+{
+    QList<TLinhaPeticao> linhas;
+    for (int linha = 0; linha < FModelo->rowCount() && linha < FLinhas.size(); ++linha)
+        if (FModelo->item(linha, 0)->checkState() == Qt::Checked)
+            linhas.append(FLinhas.at(linha));
+    if (linhas.isEmpty()) {
+        const int atual = grdPeticoes->IndiceOrigem(grdPeticoes->currentIndex()).row();
+        if (atual >= 0 && atual < FLinhas.size())
+            linhas.append(FLinhas.at(atual));
+    }
+    return linhas;
+}
+
+void TfrmPeticionamentoIntermediario::AtualizarSelecao()
+{
+    int quantidade = 0;
+    for (int linha = 0; linha < FModelo->rowCount(); ++linha)
+        if (FModelo->item(linha, 0)->checkState() == Qt::Checked)
+            ++quantidade;
+    lblSelecionadas->setText(quantidade == 0   ? QStringLiteral(" Nenhuma petição selecionada")
+                             : quantidade == 1 ? QStringLiteral(" 1 petição selecionada")
+                                               : QStringLiteral(" %1 petições selecionadas").arg(quantidade));
+}
+
+void TfrmPeticionamentoIntermediario::Finalizar()
+{
+    if (!Dialogos().Pergunta(QStringLiteral("Finalizar Petição"),
+                             QStringLiteral("Somente as petições selecionadas e abertas serão finalizadas!\r\n\r\n"
+                                            "Deseja realmente continuar?")))
+        return;
+    TListaPeticoes(FIDProcurador, FAcessoExclusao).MudarStatus(Escolhidas(), StatusPeticao::Finalizado, nullptr);
+    Atualizar();
+}
+
+void TfrmPeticionamentoIntermediario::Reabrir()
+{
+    if (!Dialogos().Pergunta(QStringLiteral("Reabrir Petição"),
+                             QStringLiteral("Somente as petições finalizadas selecionadas serão reabertas!\r\n\r\n"
+                                            "Deseja realmente continuar?")))
+        return;
+    TListaPeticoes(FIDProcurador, FAcessoExclusao).MudarStatus(Escolhidas(), StatusPeticao::Aberto, nullptr);
+    Atualizar();
+}
+
+void TfrmPeticionamentoIntermediario::Excluir()
+{
+    TListaPeticoes lista(FIDProcurador, FAcessoExclusao);
+    const int segundos = TParametrosPeticionamento::Ler().TempoPergunta;
+    if (Dialogos().MessageTimer(lista.ConfirmacaoExclusao(), QStringLiteral("Excluir Petição"),
+                                IDialogos::TTipoMensagem::Confirmacao, IDialogos::btnSim | IDialogos::btnNao, segundos)
+        != IDialogos::mrSim)
+        return;
+    lista.Excluir(Escolhidas(), nullptr);
+    Atualizar();
+}
+
+void TfrmPeticionamentoIntermediario::Editar()
+{
+    const QList<TLinhaPeticao> linhas = Escolhidas();
+    if (linhas.size() == 1 && TListaPeticoes::OferecerProtocolo(linhas.first())
+        && Dialogos().Pergunta(QStringLiteral("Adicionar Protocolo"),
+                               QStringLiteral("Deseja adicionar um número de protocolo para o peticionamento "
+                                              "selecionado?"))) {
+        QString numero;
+        if (Dialogos().EntrarTexto(QStringLiteral("Protocolo"), QStringLiteral("Número do Protocolo:"), numero))
+            TListaPeticoes::AdicionarProtocolo(linhas.first().IdPeticionamento, numero);
+        Atualizar();
+        return;
+    }
+    throw ERecusa(QStringLiteral("Editar Peticionamento"),
+                  linhas.isEmpty() ? QStringLiteral("Não há peticionamento selecionado para editar!")
+                                   : QStringLiteral("Peticionamento selecionado já foi finalizado ou enviado!"));
+}
+
+void RegistrarJanelaPeticionamentoIntermediario()
+{
+    TFabrica<IPeticionamentosProcesso>::RegistrarChamada(
+        [](QWidget *pai, int idExecucao) { TfrmPeticionamentoIntermediario::Peticionar(idExecucao, QString(), pai); });
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ExecucaoLote.h"
+#include "F_Padrao.h"
+#include "ListaPeticoes.h"
+
+#include <QList>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QStandardItemModel;
+class TGradeKolt;
+
+// "Peticionamentos Intermediários": the intermediate petitions of one
+// execution or of one attorney, coloured by send status, with the actions
+// on those ticked (or on the current one when none is).
+class TfrmPeticionamentoIntermediario : public TF_Padrao
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmPeticionamentoIntermediario(QWidget *pai = nullptr);
+
+    // Modal list of one execution's petitions.
+    static void Peticionar(int AIDExecucao, const QString &ANumProcesso, QWidget *pai = nullptr);
+    // Only the status given checked; the attorney's petitions (0: all).
+    void Filtrar(int AStatus, int AIDProcurador);
+    // One execution's petitions.
+    void Filtrar(int AIDExecucao, const QString &ANumProcesso);
+    void Atualizar();
+
+    // The actions (the buttons call them inside ExecutarAcao).
+    void Finalizar();
+    void Reabrir();
+    void Excluir();
+    void Editar();
+
+    const QList<TLinhaPeticao> &Linhas() const { return FLinhas; }
+    QList<TLinhaPeticao> Escolhidas() const;
+
+    QCheckBox *chkAberto = nullptr;
+    QCheckBox *chkFinalizado = nullptr;
+    QCheckBox *chkEnviado = nullptr;
+    QCheckBox *chkErro = nullptr;
+    TGradeKolt *grdPeticoes = nullptr;
+    QLabel *lblSelecionadas = nullptr;
+    QPushButton *btnEditar = nullptr;
+    QPushButton *btnFinalizar = nullptr;
+    QPushButton *btnReabrir = nullptr;
+    QPushButton *btnExcluir = nullptr;
+    QPushButton *btnFechar = nullptr;
+
+private:
+    void Preencher();
+    void AtualizarSelecao();
+
+    int FIDExecucao = 0;
+    QString FNumeroProcesso;
+    int FProcuradorFiltro = 0;
+    int FIDProcurador = 0;
+    bool FAcessoExclusao = false;
+    QStandardItemModel *FModelo = nullptr;
+    QList<TLinhaPeticao> FLinhas;
+    TLoteUnico FLote;
+};
+
+// The desk and the petition list in the program's registrations.
+void RegistrarJanelaPeticionamentoIntermediario();

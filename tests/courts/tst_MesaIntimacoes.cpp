@@ -1,0 +1,767 @@
+#include "AcoesIntimacoes.h"
+#include "AmbienteTribunal.h"
+#include "Banco.h"
+#include "BancoSQL.h"
+#include "BancoTeste.h"
+#include "ConfiguracaoAjuizamento.h"
+#include "DadosTeste.h"
+#include "Excecoes.h"
+#include "DialogosTeste.h"
+#include "Fabricas.h"
+#include "GradeKolt.h"
+#include "Info.h"
+#include "ListaPeticoes.h"
+#include "MesaIntimacoes.h"
+#include "Parametros.h"
+#include "PartesProcesso.h"
+#include "PdfUmaPagina.h"
+#include "PeticionamentoIntermediario.h"
+#include "Sessoes.h"
+#include "TJSPIntimacao.h"
+#include "TJSPWebService.h"
+#include "TribunalSPTeste.h"
+#include "dmIntimacao.h"
+#include "frmIntimacoes.h"
+#include "frmPeticionamentoIntermediario.h"
+#include "ServicosPeticionamento.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QDate>
+#include <QDateTime>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableWidget>
+
+// The subpoena desk without its window: who sees which attorney, the
+// automatic attribution, the synchronisation against the São Paulo court's
+// double, and the deadline of a subpoena.
+
+namespace {
+
+void mesaTeste_Parametro(const QString &codigo, const QString &valor)
+{
+    if (!ParametroGrava(Info.Modulo, codigo, valor))
+        NovoParametro(Info.Modulo, codigo, codigo, QStringLiteral("C"), 10, 0, valor, QStringLiteral("S"), QString(),
+                      QString(), QString(), QString());
+}
+
+// An active attorney linked to the user, with his process digits.
+void mesaTeste_Procurador(int id, const QString &nome, int usuario, bool adm, const QList<int> &faixas = {})
+{
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_PROCURADORES (ID_PROCURADOR, NOME, ATIVO, ID_USUARIO, ADM_INTIMACAO, "
+                               "ADM_PET_EXCLUSAO) values (:ID, :NOME, 'S', :U, :ADM, 0)"),
+                {{QStringLiteral("ID"), id},
+                 {QStringLiteral("NOME"), nome},
+                 {QStringLiteral("U"), usuario},
+                 {QStringLiteral("ADM"), adm ? 1 : 0}});
+    for (int faixa : faixas)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_PROCURADORES_FAIXA (FAIXA, ID_PROCURADOR) values (:F, :ID)"),
+                    {{QStringLiteral("F"), faixa}, {QStringLiteral("ID"), id}});
+}
+
+QVariant mesaTeste_Valor(const QString &sql, int id)
+{
+    return ValorUnicoSQL(AliasPadrao, sql, {{QStringLiteral("ID"), id}});
+}
+
+int mesaTeste_ProcuradorDe(int ato)
+{
+    return mesaTeste_Valor(QStringLiteral("select ID_PROCURADOR from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), ato)
+        .toInt();
+}
+
+} // namespace
+
+class MesaIntimacoes : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        FInfo = Info;
+        Info.Codigo_Usuario = 12;
+        RegistrarProcuradorLogado();
+        for (int usuario : {11, 12, 13, 99})
+            ExecutarSQL(AliasPadrao,
+                        QStringLiteral("insert into UVE_USUARIOS (CODIGO_USUARIO, NOME, NOME_COMPLETO, INTRUSO) "
+                                       "values (:U, :NOME, :NOME, 'N')"),
+                        {{QStringLiteral("U"), usuario}, {QStringLiteral("NOME"), QStringLiteral("USUARIO%1").arg(usuario)}});
+        Sessoes().open();
+        FAmbiente = std::make_unique<TAmbienteTribunal>();
+        FCliente = std::make_unique<TTJSPWebService>(FTribunal.Url());
+        FCliente->setPrazoRespostaSegundos(2);
+        ASSERT_TRUE(FCliente->SolicitaLogon(TAutoridadeTeste::Instituicao()));
+        FTribunal.Ciencia = QByteArrayLiteral("%PDF-1.4 ciência do ato");
+        mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("N"));
+        mesaTeste_Parametro(QStringLiteral("MDCFVIIT"), QStringLiteral("0"));
+        GravarConfiguracao(35, QStringLiteral("1"));
+        mesaTeste_Procurador(1, QStringLiteral("Dra. Ana"), 11, false, {3});
+        mesaTeste_Procurador(2, QStringLiteral("Dr. Bruno"), 12, false, {1, 7});
+        mesaTeste_Procurador(3, QStringLiteral("Dra. Carla"), 13, false);
+    }
+    void TearDown() override
+    {
+        FCliente.reset();
+        FAmbiente.reset();
+        Sessoes().close();
+        TFabrica<IProcuradorLogado>::Remover();
+        Info = FInfo;
+        TesteBanco::TearDown();
+    }
+
+    void Listar(const QList<int> &atos)
+    {
+        FTribunal.Intimacoes.clear();
+        for (int ato : atos)
+            FTribunal.Intimacoes.append(TTribunalSPTeste::TAto::Numero(ato));
+    }
+
+    TTribunalSPTeste FTribunal;
+    std::unique_ptr<TTJSPWebService> FCliente;
+
+private:
+    TInfo FInfo;
+    std::unique_ptr<TAmbienteTribunal> FAmbiente;
+};
+
+// Mode 0 shows everyone, mode 1 "Sem Procurador" and the user's own row,
+// mode 2 the user's own row; a user who is no attorney sees nothing in mode
+// 2 and cannot synchronise. An administrator sees everyone in any mode.
+TEST_P(MesaIntimacoes, VisibilidadeDosProcuradores)
+{
+    struct TCaso
+    {
+        const char *modo;
+        int usuario;
+        QList<int> esperados;
+        bool sincroniza;
+    };
+    const TCaso casos[] = {
+        {"0", 12, {0, 1, 2, 3}, true},
+        {"1", 12, {0, 2}, false},
+        {"2", 12, {2}, false},
+        {"2", 99, {}, false},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(std::string(caso.modo) + " " + std::to_string(caso.usuario));
+        mesaTeste_Parametro(QStringLiteral("MDCFVIIT"), QString::fromLatin1(caso.modo));
+        Info.Codigo_Usuario = caso.usuario;
+        TMesaIntimacoes mesa;
+        QList<int> ids;
+        for (const TProcuradorIntimacao &procurador : mesa.ListaVisivel())
+            ids.append(procurador.Id);
+        EXPECT_EQ(ids, caso.esperados);
+        EXPECT_EQ(mesa.PodeSincronizar(), caso.sincroniza);
+    }
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PROCURADORES set ADM_INTIMACAO = 1 where ID_PROCURADOR = 2"), {});
+    Info.Codigo_Usuario = 12;
+    TMesaIntimacoes adm;
+    EXPECT_EQ(adm.ListaVisivel().size(), 4);
+    EXPECT_TRUE(adm.PodeSincronizar());
+}
+
+// The closing message counts the list received and the auto-confirmed
+// acts; the counters of the attorney list follow.
+TEST_P(MesaIntimacoes, SincronizacaoEMensagemFinal)
+{
+    GravarConfiguracao(35, QStringLiteral("0"));
+    Listar({1, 2});
+    FTribunal.AutoConfirmadas.append(TTribunalSPTeste::TAto::Numero(5));
+    TMesaIntimacoes mesa;
+    const TResultadoSincronizacao resultado = mesa.Sincronizar(*FCliente, nullptr, nullptr);
+    EXPECT_EQ(resultado.Mensagem(), QStringLiteral("Sincronização encerrada.\r\n\r\n"
+                                                   "Intimações aguardando ciência sicronizadas: 2.\r\n"
+                                                   "Intimações autoconfirmadas sincronizadas: 1."));
+    EXPECT_TRUE(resultado.Erros.isEmpty());
+    EXPECT_EQ(FTribunal.LeiturasConfirmadas, QList<int>{5});
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ST_INTIMACAO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), 5)
+                  .toInt(),
+              TdmIntimacao::stAutoconfirmada);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select count(*) from KOLT_INTIMACAO_HISTORICO "
+                                             "where ID_INTIMACAO = :ID and ST_HISTORICO = 5"),
+                              5)
+                  .toInt(),
+              1);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select count(*) from KOLT_PETICIONAMENTO_LOG where 0 < :ID"), 1).toInt(), 3);
+    EXPECT_EQ(mesa.Procurador(0)->Contador(), QStringLiteral("2"));
+
+    Listar({});
+    TMesaIntimacoes vazia;
+    EXPECT_EQ(vazia.Sincronizar(*FCliente, nullptr, nullptr).Mensagem(),
+              QStringLiteral("Sincronização encerrada.\r\n\r\n"
+                             "Não foram encontradas intimações aguardando ciência.\r\n"
+                             "Não foram encontradas intimações autoconfirmadas."));
+}
+
+// An auto-confirmed act whose acknowledgment cannot be saved is stored,
+// counted and listed with its reason; the loop goes on.
+TEST_P(MesaIntimacoes, AutoconfirmadaSemCienciaListada)
+{
+    Listar({});
+    TTribunalSPTeste::TAto longa = TTribunalSPTeste::TAto::Numero(6);
+    longa.deMovimentacao = QString(300, QLatin1Char('m'));
+    FTribunal.AutoConfirmadas = {longa, TTribunalSPTeste::TAto::Numero(8)};
+    TMesaIntimacoes mesa;
+    const TResultadoSincronizacao resultado = mesa.Sincronizar(*FCliente, nullptr, nullptr);
+    EXPECT_EQ(resultado.Autoconfirmadas, 2);
+    EXPECT_FALSE(resultado.Erro);
+    ASSERT_EQ(resultado.Erros.size(), 1);
+    EXPECT_EQ(resultado.Erros.at(0).Id, 6);
+    EXPECT_TRUE(resultado.Erros.at(0).Motivo.startsWith(QStringLiteral("Erro:")));
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ST_INTIMACAO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), 6)
+                  .toInt(),
+              TdmIntimacao::stAguardandoCiencia);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ST_INTIMACAO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), 8)
+                  .toInt(),
+              TdmIntimacao::stAutoconfirmada);
+    EXPECT_EQ(FTribunal.LeiturasConfirmadas, (QList<int>{6, 8}));
+}
+
+// Rotation over three attorneys: 1, 2, 3, 1, 2, going on at the next
+// synchronisation of the same desk; subpoenas stored before are not
+// attributed again. With SINCITPO "S" nothing is attributed.
+TEST_P(MesaIntimacoes, AtribuicaoPorRodizio)
+{
+    Listar({1, 2, 3, 4, 5});
+    TMesaIntimacoes mesa;
+    mesa.Sincronizar(*FCliente, nullptr, nullptr);
+    QList<int> procuradores;
+    for (int ato = 1; ato <= 5; ++ato)
+        procuradores.append(mesaTeste_ProcuradorDe(ato));
+    EXPECT_EQ(procuradores, (QList<int>{1, 2, 3, 1, 2}));
+
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 3 where ID_INTIMACAO = 1"), {});
+    Listar({1, 6, 7});
+    mesa.Sincronizar(*FCliente, nullptr, nullptr);
+    EXPECT_EQ(mesaTeste_ProcuradorDe(1), 3);
+    EXPECT_EQ(mesaTeste_ProcuradorDe(6), 3);
+    EXPECT_EQ(mesaTeste_ProcuradorDe(7), 1);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select count(*) from KOLT_INTIMACAO_HISTORICO "
+                                             "where ID_INTIMACAO = :ID and ST_HISTORICO = 1"),
+                              1)
+                  .toInt(),
+              1);
+
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    Listar({9});
+    TMesaIntimacoes seguindo;
+    seguindo.Sincronizar(*FCliente, nullptr, nullptr);
+    EXPECT_TRUE(ValorNulo(
+        mesaTeste_Valor(QStringLiteral("select ID_PROCURADOR from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), 9)));
+}
+
+// By range: the seventh digit of the process number finds the first
+// attorney whose digits hold it.
+TEST_P(MesaIntimacoes, AtribuicaoPorFaixa)
+{
+    GravarConfiguracao(35, QStringLiteral("2"));
+    TMesaIntimacoes mesa;
+    int id = 0;
+    QString nome;
+    EXPECT_TRUE(mesa.ObterProcuradorFila(QStringLiteral("1500007-12.2023.8.26.0100"), id, nome));
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(nome, QStringLiteral("Dr. Bruno"));
+    EXPECT_TRUE(mesa.ObterProcuradorFila(QStringLiteral("1500003-12.2023.8.26.0100"), id, nome));
+    EXPECT_EQ(id, 1);
+    EXPECT_FALSE(mesa.ObterProcuradorFila(QStringLiteral("1500005-12.2023.8.26.0100"), id, nome));
+    EXPECT_FALSE(mesa.ObterProcuradorFila(QStringLiteral("15000"), id, nome));
+}
+
+// An act whose storing fails half way leaves nothing of itself; the acts
+// before it stay and the run ends with the error.
+TEST_P(MesaIntimacoes, FalhaNoMeioDesfazAIntimacao)
+{
+    Banco().Executar(QStringLiteral("alter table KOLT_INTIMACAO_HISTORICO add constraint KOLT_TESTE_FALHA "
+                                    "check (ID_INTIMACAO <> 3 or ST_HISTORICO <> 1)"));
+    Listar({1, 2, 3, 4});
+    TMesaIntimacoes mesa;
+    EXPECT_THROW(mesa.Sincronizar(*FCliente, nullptr, nullptr), EKoltErro);
+    EXPECT_FALSE(mesa.Sincronizando());
+    EXPECT_EQ(mesaTeste_ProcuradorDe(1), 1);
+    EXPECT_EQ(mesaTeste_ProcuradorDe(2), 2);
+    for (int ato : {3, 4}) {
+        EXPECT_TRUE(ValorNulo(
+            mesaTeste_Valor(QStringLiteral("select ID_INTIMACAO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), ato)));
+        EXPECT_EQ(mesaTeste_Valor(
+                      QStringLiteral("select count(*) from KOLT_INTIMACAO_HISTORICO where ID_INTIMACAO = :ID"), ato)
+                      .toInt(),
+                  0);
+    }
+}
+
+// Acknowledgment is refused on another attorney's row; on his own, the
+// court's acceptance is recorded with its history row and a refusal is
+// listed with the court's description.
+TEST_P(MesaIntimacoes, TomarCiencia)
+{
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    Listar({1, 2});
+    TMesaIntimacoes mesa;
+    mesa.Sincronizar(*FCliente, nullptr, nullptr);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2"), {});
+    const QList<TLinhaIntimacao> linhas = LerIntimacoes(2, {0}, QDate::currentDate());
+    ASSERT_EQ(linhas.size(), 2);
+
+    TAcoesIntimacoes acoes(mesa.IDProcurador(), mesa.AcessoExclusao());
+    try {
+        acoes.TomarCiencia(*FCliente, TAutoridadeTeste::Procurador(), 1, linhas, nullptr);
+        ADD_FAILURE() << "acknowledged on another attorney's row";
+    } catch (const ERecusa &recusa) {
+        EXPECT_EQ(recusa.Mensagem(), QStringLiteral("O procurador logado não tem permissão de tomar\r\n"
+                                                    "ciência das intimações do procurador selecionado!"));
+    }
+
+    FTribunal.Ciencia = PdfUmaPagina(QStringLiteral("Ciência"));
+    QList<TErroIntimacao> erros =
+        acoes.TomarCiencia(*FCliente, TAutoridadeTeste::Procurador(), 2, {linhas.at(0)}, nullptr);
+    EXPECT_TRUE(erros.isEmpty());
+    FTribunal.Ciencia.clear();
+    FTribunal.CienciaComResposta = true;
+    erros = acoes.TomarCiencia(*FCliente, TAutoridadeTeste::Procurador(), 2, {linhas.at(1)}, nullptr);
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_EQ(erros.at(0).Id, linhas.at(1).Id);
+    EXPECT_EQ(erros.at(0).Motivo, QStringLiteral("Certificado não autorizado"));
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ST_INTIMACAO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"),
+                              linhas.at(0).Id)
+                  .toInt(),
+              TdmIntimacao::stCiente);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ST_INTIMACAO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"),
+                              linhas.at(1).Id)
+                  .toInt(),
+              TdmIntimacao::stAguardandoCiencia);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select count(*) from KOLT_INTIMACAO_HISTORICO "
+                                             "where ID_INTIMACAO = :ID and ST_HISTORICO = 2"),
+                              linhas.at(0).Id)
+                  .toInt(),
+              1);
+}
+
+// Archive skips archived rows, the deadline edit skips rows awaiting
+// acknowledgment, a return without a known previous attorney goes back to
+// "Sem Procurador", and with id 25 "S" a sent answer archives its subpoena.
+TEST_P(MesaIntimacoes, AcoesSobreAsLinhas)
+{
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    Listar({1, 2, 3, 4});
+    TMesaIntimacoes mesa;
+    mesa.Sincronizar(*FCliente, nullptr, nullptr);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, DIAS_PRAZO = 15, "
+                               "ST_INTIMACAO = case when ID_INTIMACAO = 1 then 0 when ID_INTIMACAO = 2 then 2 else 1 end"),
+                {});
+    TAcoesIntimacoes acoes(mesa.IDProcurador(), mesa.AcessoExclusao());
+    const QList<TLinhaIntimacao> linhas = LerIntimacoes(2, {0, 1, 2, 3}, QDate::currentDate());
+    ASSERT_EQ(linhas.size(), 4);
+    EXPECT_EQ(acoes.EditarPrazo(linhas, 30, nullptr), 2);
+    EXPECT_EQ(acoes.Arquivar(linhas, QStringLiteral("07"), QStringLiteral("Pago"), QString(), nullptr), 3);
+    const auto dias = [](int ato) {
+        return mesaTeste_Valor(QStringLiteral("select DIAS_PRAZO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), ato)
+            .toInt();
+    };
+    EXPECT_EQ(dias(1), 15);
+    EXPECT_EQ(dias(2), 15);
+    EXPECT_EQ(dias(3), 30);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ID_MOTIVO_ARQUIVAMENTO from KOLT_INTIMACAO "
+                                             "where ID_INTIMACAO = :ID"),
+                              3)
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("7"));
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select count(*) from KOLT_INTIMACAO_HISTORICO "
+                                             "where ID_INTIMACAO = :ID and ST_HISTORICO = 3"),
+                              2)
+                  .toInt(),
+              0);
+
+    acoes.Devolver({linhas.at(0)}, QStringLiteral("Dr. Bruno"), nullptr);
+    EXPECT_TRUE(ValorNulo(
+        mesaTeste_Valor(QStringLiteral("select ID_PROCURADOR from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), 1)));
+    acoes.Atribuir({linhas.at(0)}, 3, QStringLiteral("Dra. Carla"), QString(), QString(), nullptr);
+    acoes.Atribuir({linhas.at(0)}, 2, QStringLiteral("Dr. Bruno"), QString(), QStringLiteral("Dra. Carla"), nullptr);
+    QList<TLinhaIntimacao> relidas;
+    for (const TLinhaIntimacao &linha : LerIntimacoes(2, {0, 1, 2, 3}, QDate::currentDate()))
+        if (linha.Id == 1)
+            relidas.append(linha);
+    ASSERT_EQ(relidas.size(), 1);
+    EXPECT_EQ(relidas.at(0).IdProcuradorAnterior, 3);
+    acoes.Devolver(relidas, QStringLiteral("Dr. Bruno"), nullptr);
+    EXPECT_EQ(mesaTeste_ProcuradorDe(1), 3);
+
+    EXPECT_THROW(TAcoesIntimacoes::ParaResposta(linhas), ERecusa);
+
+    GravarConfiguracao(25, QStringLiteral("S"));
+    GravarConfiguracao(26, QStringLiteral("09"));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ST_INTIMACAO = 1 where ID_INTIMACAO = 4"), {});
+    TLinhaIntimacao quarta;
+    quarta.Id = 4;
+    quarta.Status = TdmIntimacao::stCiente;
+    acoes.AposEnvioResposta(quarta);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ST_INTIMACAO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), 4)
+                  .toInt(),
+              TdmIntimacao::stArquivada);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ID_MOTIVO_ARQUIVAMENTO from KOLT_INTIMACAO "
+                                             "where ID_INTIMACAO = :ID"),
+                              4)
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("9"));
+}
+
+// Answers: finalise touches the open ones, reopen the finalised ones; an
+// attorney without the right deletes only his own, and the confirmation
+// says so.
+TEST_P(MesaIntimacoes, CicloDasRespostas)
+{
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    Listar({1, 2, 3});
+    TMesaIntimacoes mesa;
+    mesa.Sincronizar(*FCliente, nullptr, nullptr);
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    const int estados[] = {0, 3, 0};
+    const int donos[] = {2, 2, 1};
+    for (int ato = 1; ato <= 3; ++ato) {
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
+                                   "ST_ENVIO, ID_PROCURADOR) values (:ID, :EX, 1, :ST, :PR)"),
+                    {{QStringLiteral("ID"), 100 + ato},
+                     {QStringLiteral("EX"), execucao},
+                     {QStringLiteral("ST"), estados[ato - 1]},
+                     {QStringLiteral("PR"), donos[ato - 1]}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, ST_INTIMACAO = 1, ID_EXECUCAO = :EX, "
+                                   "ID_PETICIONAMENTO = :P where ID_INTIMACAO = :ID"),
+                    {{QStringLiteral("EX"), execucao}, {QStringLiteral("P"), 100 + ato}, {QStringLiteral("ID"), ato}});
+    }
+    const auto estado = [](int peticao) {
+        return mesaTeste_Valor(
+                   QStringLiteral("select ST_ENVIO from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = :ID"), peticao)
+            .toInt();
+    };
+    TAcoesIntimacoes acoes(mesa.IDProcurador(), mesa.AcessoExclusao());
+    EXPECT_EQ(acoes.MudarEstadoResposta(LerIntimacoes(2, {1}, QDate::currentDate()), StatusPeticao::Finalizado,
+                                        nullptr),
+              2);
+    EXPECT_EQ(estado(101), 3);
+    EXPECT_EQ(estado(102), 3);
+    EXPECT_EQ(estado(103), 3);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 0 where ID_PETICIONAMENTO = 103"),
+                {});
+    EXPECT_EQ(acoes.MudarEstadoResposta(LerIntimacoes(2, {1}, QDate::currentDate()), StatusPeticao::Aberto, nullptr),
+              2);
+    EXPECT_EQ(estado(101), 0);
+
+    EXPECT_EQ(acoes.ConfirmacaoExclusao(),
+              QStringLiteral("Somente as intimações selecionadas com resposta do procurador logado, em aberto ou "
+                             "finalizada terão a resposta excluída!\r\n\r\nDeseja realmente continuar?"));
+    EXPECT_EQ(acoes.ExcluirRespostas(LerIntimacoes(2, {1}, QDate::currentDate()), nullptr), 2);
+    EXPECT_TRUE(ValorNulo(
+        mesaTeste_Valor(QStringLiteral("select ST_ENVIO from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = :ID"), 101)));
+    EXPECT_EQ(estado(103), 0);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ID_PETICIONAMENTO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), 3)
+                  .toInt(),
+              103);
+    EXPECT_EQ(TAcoesIntimacoes::ParaResposta(LerIntimacoes(2, {1}, QDate::currentDate())).size(), 2);
+}
+
+// The window: the countdown shows 04:59 after a second and refreshes the
+// counters at zero; a synchronisation ends with its message; the list
+// shows the subpoenas of the attorney clicked, rendered to a picture.
+TEST_P(MesaIntimacoes, JanelaContagemSincronizacaoELista)
+{
+    TDialogosTeste dialogos;
+    TfrmIntimacoes janela;
+    ASSERT_EQ(janela.btvMenu->rowCount(), 4);
+    EXPECT_FALSE(janela.btnSincronizar->isHidden());
+    janela.Tique();
+    EXPECT_EQ(janela.lblTempo->text(), QStringLiteral("04:59"));
+
+    Listar({1, 2, 3});
+    // An auto-confirmed act whose acknowledgment cannot be saved.
+    TTribunalSPTeste::TAto longa = TTribunalSPTeste::TAto::Numero(5);
+    longa.deMovimentacao = QString(300, QLatin1Char('m'));
+    FTribunal.AutoConfirmadas.append(longa);
+    auto cliente = std::make_unique<TTJSPWebService>(FTribunal.Url());
+    cliente->setPrazoRespostaSegundos(2);
+    ASSERT_TRUE(cliente->SolicitaLogon(TAutoridadeTeste::Instituicao()));
+    janela.DefinirCliente(std::move(cliente));
+    dialogos.respostas.enqueue(true);
+    // Closing while it runs is refused.
+    QTimer::singleShot(0, &janela, [&janela] { janela.close(); });
+    janela.btnSincronizar->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("Não é possível parar a sincronização no momento!"));
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Sincronização encerrada.\r\n\r\n"
+                                                              "Intimações aguardando ciência sicronizadas: 3.\r\n"
+                                                              "Intimações autoconfirmadas sincronizadas: 1."));
+    ASSERT_EQ(dialogos.alertas.size(), 1);
+    EXPECT_EQ(dialogos.alertas.at(0).titulo, QStringLiteral("Intimações não confirmadas por erro"));
+    EXPECT_EQ(dialogos.alertas.at(0).campoChave, QStringLiteral("ID"));
+    ASSERT_EQ(dialogos.alertas.at(0).linhas.size(), 1);
+    EXPECT_EQ(dialogos.alertas.at(0).linhas.at(0).at(0).toInt(), 5);
+    EXPECT_EQ(janela.btvMenu->item(0, 1)->text(), QStringLiteral("1"));
+    EXPECT_EQ(janela.btvMenu->item(1, 1)->text(), QStringLiteral("1 / 0"));
+    EXPECT_EQ(janela.btvMenu->item(2, 1)->text(), QStringLiteral("1 / 0"));
+
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2 where ID_INTIMACAO = 1"), {});
+    for (int segundo = 0; segundo < 300; ++segundo)
+        janela.Tique();
+    EXPECT_EQ(janela.lblTempo->text(), QStringLiteral("05:00"));
+    EXPECT_EQ(janela.btvMenu->item(1, 1)->text(), QString());
+    EXPECT_EQ(janela.btvMenu->item(2, 1)->text(), QStringLiteral("2 / 0"));
+
+    janela.AbrirProcurador(2);
+    ASSERT_EQ(janela.Linhas().size(), 2);
+    EXPECT_EQ(janela.lblSelecionadas->text(), QStringLiteral(" Nenhuma intimação selecionada"));
+    auto *modelo = qobject_cast<QStandardItemModel *>(janela.grdIntimacoes->ModeloOrigem());
+    ASSERT_TRUE(modelo);
+    modelo->item(0, 0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(janela.lblSelecionadas->text(), QStringLiteral(" 1 intimação selecionada"));
+    modelo->item(1, 0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(janela.lblSelecionadas->text(), QStringLiteral(" 2 intimações selecionadas"));
+    janela.show();
+    QCoreApplication::processEvents();
+    const QString pasta = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("imagens"));
+    QDir().mkpath(pasta);
+    EXPECT_TRUE(janela.grab().save(QDir(pasta).filePath(QStringLiteral("frmIntimacoes.png"))));
+}
+
+// The petition list on a mixed selection of 0, 3 and 4: finalise touches
+// the 0s, reopen the 3s and 4s, a send takes the 3s; an attorney without
+// the right deletes only his own; a sent petition without protocol gets
+// one, bound as typed.
+TEST_P(MesaIntimacoes, ListaDePeticoes)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    struct TPeticao
+    {
+        int id;
+        int estado;
+        int procurador;
+    };
+    const TPeticao peticoes[] = {{201, 0, 2}, {202, 3, 2}, {203, 4, 2}, {204, 0, 1}, {205, 3, 1}};
+    for (const TPeticao &peticao : peticoes)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
+                                   "ST_ENVIO, ID_PROCURADOR) values (:ID, :EX, 1, :ST, :PR)"),
+                    {{QStringLiteral("ID"), peticao.id},
+                     {QStringLiteral("EX"), execucao},
+                     {QStringLiteral("ST"), peticao.estado},
+                     {QStringLiteral("PR"), peticao.procurador}});
+    const auto estado = [](int id) {
+        return mesaTeste_Valor(QStringLiteral("select ST_ENVIO from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = :ID"),
+                               id);
+    };
+    const QList<int> todos = {0, 1, 3, 4};
+    TListaPeticoes lista(2, false);
+    QList<TLinhaPeticao> linhas = LerPeticoes(execucao, 0, todos);
+    ASSERT_EQ(linhas.size(), 5);
+    EXPECT_EQ(TListaPeticoes::ParaEnvio(linhas).size(), 2);
+    EXPECT_EQ(lista.MudarStatus(linhas, StatusPeticao::Finalizado, nullptr), 2);
+    EXPECT_EQ(estado(201).toInt(), 3);
+    EXPECT_EQ(estado(203).toInt(), 4);
+    EXPECT_EQ(lista.MudarStatus(LerPeticoes(execucao, 0, {3, 4}), StatusPeticao::Aberto, nullptr), 5);
+    EXPECT_EQ(estado(203).toInt(), 0);
+
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 4 where ID_PETICIONAMENTO = 203"),
+                {});
+    EXPECT_EQ(lista.ConfirmacaoExclusao(),
+              QStringLiteral("Somente as petições selecionadas, do procurador logado e abertas ou finalizadas serão "
+                             "excluídas!\r\n\r\nDeseja realmente continuar?"));
+    EXPECT_EQ(lista.Excluir(LerPeticoes(execucao, 0, todos), nullptr), 2);
+    EXPECT_TRUE(ValorNulo(estado(201)));
+    EXPECT_EQ(estado(203).toInt(), 4);
+    EXPECT_EQ(estado(204).toInt(), 0);
+
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 1, NR_PROTOCOLO = '1500001-12' "
+                               "where ID_PETICIONAMENTO = 205"),
+                {});
+    linhas = LerPeticoes(execucao, 1, {1});
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_FALSE(TListaPeticoes::OferecerProtocolo(linhas.at(0)));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PETICIONAMENTO set NR_PROTOCOLO = null"), {});
+    linhas = LerPeticoes(0, 1, {1});
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_TRUE(TListaPeticoes::OferecerProtocolo(linhas.at(0)));
+    TListaPeticoes::AdicionarProtocolo(205, QStringLiteral("  12345'); delete from KOLT_PETICIONAMENTO; --  "));
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select NR_PROTOCOLO from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = :ID"),
+                              205)
+                  .toString(),
+              QStringLiteral("12345'); delete from KOLT_PETICIONAMENTO; --"));
+    EXPECT_EQ(LerPeticoes(execucao, 0, todos).size(), 3);
+}
+
+// Through the program's registration the process window's item opens the
+// list of that process's petitions; its deletion waits TEMPPERG seconds
+// before "Sim" can be pressed, and deletes only the attorney's own.
+TEST_P(MesaIntimacoes, JanelaDePeticoes)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    const int outra = dados.Execucao(0, QStringLiteral("2"), 2024);
+    const int peticoes[][4] = {{301, 0, 2, 0}, {302, 3, 1, 0}, {303, 1, 2, 0}, {304, 0, 2, 1}};
+    for (const auto &peticao : peticoes)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
+                                   "ST_ENVIO, ID_PROCURADOR) values (:ID, :EX, 1, :ST, :PR)"),
+                    {{QStringLiteral("ID"), peticao[0]},
+                     {QStringLiteral("EX"), peticao[3] == 0 ? execucao : outra},
+                     {QStringLiteral("ST"), peticao[1]},
+                     {QStringLiteral("PR"), peticao[2]}});
+    RegistrarJanelaPeticionamentoIntermediario();
+    QList<int> listadas;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_TRUE(modal);
+        auto *lista = modal->findChild<TfrmPeticionamentoIntermediario *>();
+        ASSERT_TRUE(lista);
+        for (const TLinhaPeticao &linha : lista->Linhas())
+            listadas.append(linha.IdPeticionamento);
+        lista->btnFechar->click();
+    });
+    TFabrica<IPeticionamentosProcesso>::Criar()->Executar(nullptr, execucao);
+    TFabrica<IPeticionamentosProcesso>::Remover();
+    std::sort(listadas.begin(), listadas.end());
+    EXPECT_EQ(listadas, (QList<int>{301, 302, 303}));
+
+    mesaTeste_Parametro(QStringLiteral("TEMPPERG"), QStringLiteral("7"));
+    TDialogosTeste dialogos;
+    TfrmPeticionamentoIntermediario janela;
+    janela.Filtrar(execucao, QString());
+    auto *modelo = qobject_cast<QStandardItemModel *>(janela.grdPeticoes->ModeloOrigem());
+    ASSERT_TRUE(modelo);
+    for (int linha = 0; linha < modelo->rowCount(); ++linha)
+        modelo->item(linha, 0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(janela.lblSelecionadas->text(), QStringLiteral(" 3 petições selecionadas"));
+    janela.show();
+    QCoreApplication::processEvents();
+    const QString pasta = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("imagens"));
+    QDir().mkpath(pasta);
+    EXPECT_TRUE(janela.grab().save(QDir(pasta).filePath(QStringLiteral("frmPeticionamentoIntermediario.png"))));
+    dialogos.botoes.enqueue(IDialogos::mrSim);
+    janela.btnExcluir->click();
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
+    EXPECT_EQ(dialogos.mensagensBotoes.at(0).segundos, 7);
+    EXPECT_TRUE(dialogos.mensagensBotoes.at(0).texto.contains(QStringLiteral(", do procurador logado")));
+    QList<int> restantes;
+    for (const TLinhaPeticao &linha : janela.Linhas())
+        restantes.append(linha.IdPeticionamento);
+    std::sort(restantes.begin(), restantes.end());
+    EXPECT_EQ(restantes, (QList<int>{302, 303}));
+}
+
+// The desk's answer menu: "Gerar Resposta" on answered rows is refused
+// with its message; the deletion waits TEMPPERG seconds and deletes only
+// the logged attorney's answers.
+TEST_P(MesaIntimacoes, JanelaRespostas)
+{
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    mesaTeste_Parametro(QStringLiteral("TEMPPERG"), QStringLiteral("7"));
+    Listar({1, 2});
+    TMesaIntimacoes(AliasPadrao).Sincronizar(*FCliente, nullptr, nullptr);
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    for (int ato : {1, 2}) {
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
+                                   "ST_ENVIO, ID_PROCURADOR) values (:ID, :EX, 1, 0, :PR)"),
+                    {{QStringLiteral("ID"), 400 + ato}, {QStringLiteral("EX"), execucao}, {QStringLiteral("PR"), ato}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, ST_INTIMACAO = 1, ID_EXECUCAO = :EX, "
+                                   "ID_PETICIONAMENTO = :P where ID_INTIMACAO = :ID"),
+                    {{QStringLiteral("EX"), execucao}, {QStringLiteral("P"), 400 + ato}, {QStringLiteral("ID"), ato}});
+    }
+    TDialogosTeste dialogos;
+    TfrmIntimacoes janela;
+    janela.AbrirProcurador(2);
+    janela.rbCiente->click();
+    ASSERT_EQ(janela.Linhas().size(), 2);
+    EXPECT_FALSE(janela.btnResposta->isHidden());
+    auto *modelo = qobject_cast<QStandardItemModel *>(janela.grdIntimacoes->ModeloOrigem());
+    for (int linha = 0; linha < modelo->rowCount(); ++linha)
+        modelo->item(linha, 0)->setCheckState(Qt::Checked);
+    const auto item = [&janela](const QString &texto) -> QAction * {
+        for (QAction *acao : janela.btnResposta->menu()->actions())
+            if (acao->text() == texto)
+                return acao;
+        return nullptr;
+    };
+    dialogos.respostas.enqueue(true);
+    item(QStringLiteral("Gerar Resposta"))->trigger();
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Todas as intimações selecionadas estão respondidas!"));
+
+    dialogos.botoes.enqueue(IDialogos::mrSim);
+    item(QStringLiteral("Excluir Resposta"))->trigger();
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
+    EXPECT_EQ(dialogos.mensagensBotoes.at(0).segundos, 7);
+    EXPECT_TRUE(ValorNulo(mesaTeste_Valor(
+        QStringLiteral("select ID_PETICIONAMENTO from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = :ID"), 402)));
+    EXPECT_EQ(mesaTeste_Valor(
+                  QStringLiteral("select ID_PETICIONAMENTO from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = :ID"), 401)
+                  .toInt(),
+              401);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, MesaIntimacoes, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+// The deadline of a subpoena on a given day.
+TEST(PrazoIntimacao, ClassesDePrazo)
+{
+    const QDate hoje(2024, 5, 20);
+    struct TCaso
+    {
+        const char *nome;
+        int status;
+        QDate disponibilizacao;
+        QDate intimacao;
+        int dias;
+        QVariant resposta;
+        std::optional<int> restantes;
+        int classe;
+        const char *texto;
+    };
+    const TCaso casos[] = {
+        {"aguardando 7 dias", 0, hoje.addDays(-7), {}, 0, {}, 3, cpVencendo, "Vencendo"},
+        {"aguardando 11 dias", 0, hoje.addDays(-11), {}, 0, {}, -1, cpVencida, "Vencida"},
+        {"ciente hoje", 1, hoje.addDays(-30), hoje, 15, {}, 15, cpNoPrazo, "No Prazo"},
+        {"respondida", 1, hoje.addDays(-30), hoje, 15, 1, 0, cpRespondida, "Respondida"},
+        {"resposta em aberto", 3, hoje.addDays(-30), hoje.addDays(-20), 15, 0, -5, cpVencida, "Vencida"},
+        {"arquivada", 2, hoje.addDays(-30), hoje, 15, {}, 0, cpRespondida, "Arquivada"},
+        {"ciente sem data", 1, hoje, {}, 15, {}, std::nullopt, cpVencida, "Vencida"},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const TPrazoIntimacao prazo =
+            CalcularPrazo(caso.status, caso.disponibilizacao, caso.intimacao, caso.dias, caso.resposta, hoje);
+        EXPECT_EQ(prazo.DiasRestantes, caso.restantes);
+        EXPECT_EQ(prazo.Classe, caso.classe);
+        EXPECT_EQ(TextoStatusIntimacao(caso.status, prazo.Classe), QString::fromUtf8(caso.texto));
+    }
+    EXPECT_FALSE(CalcularPrazo(2, hoje, hoje, 15, {}, hoje).Vencimento.isValid());
+}
+
+// The attribution cells are green from the day after to five days after.
+TEST(PrazoIntimacao, AtribuicaoRecente)
+{
+    const QDateTime atribuicao(QDate(2024, 5, 10), QTime(14, 30));
+    EXPECT_FALSE(AtribuicaoRecente(atribuicao, QDate(2024, 5, 10)));
+    for (int dia = 11; dia <= 15; ++dia)
+        EXPECT_TRUE(AtribuicaoRecente(atribuicao, QDate(2024, 5, dia))) << dia;
+    EXPECT_FALSE(AtribuicaoRecente(atribuicao, QDate(2024, 5, 16)));
+    EXPECT_FALSE(AtribuicaoRecente(QDateTime(), QDate(2024, 5, 11)));
+}
