@@ -283,6 +283,11 @@ void RetratarPrincipal(TF_Principal &principal, const QString &classe)
                                                              + QStringLiteral(".png")));
 }
 
+// The windows that refuse to open in this module, with their own message,
+// and close at once: the document generator has no register tables here.
+const QMap<QString, QString> RecusamAbrirNoModulo = {
+    {QStringLiteral("TF_Gerador_Documentos"), QStringLiteral("Atenção!!!: Este módulo não pode criar documentos.")}};
+
 // The record windows whose own close is refused while a record is typed
 // ("Salve ou cancele as alterações."): they ask when the program is left.
 const QStringList RecusamFecharEmEdicao = {QStringLiteral("TF_CadTipoAcordo")};
@@ -430,6 +435,11 @@ TEST_P(PasseioMenu, CadaEntradaAbreSuaJanelaSemMensagemEFecha)
         Esperar();
 
         QStringList vistos = MensagensMostradas(dialogos) + vigia.Tomar();
+        if (RecusamAbrirNoModulo.contains(classe)) {
+            EXPECT_EQ(vistos, QStringList{RecusamAbrirNoModulo.value(classe)}) << nome;
+            EXPECT_EQ(area->subWindowList().size(), antes.size()) << nome;
+            continue;
+        }
         EXPECT_TRUE(vistos.isEmpty()) << nome << " (" << classe.toStdString() << ") mostrou ao abrir:\n  "
                                       << vistos.join(QStringLiteral("\n  ")).toStdString();
 

@@ -42,6 +42,7 @@
 #include <QTableWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <algorithm>
 

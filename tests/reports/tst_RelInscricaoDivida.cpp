@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QPushButton>
 #include <QTime>
 
 namespace tstRelInscricaoDivida {
