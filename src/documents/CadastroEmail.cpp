@@ -168,7 +168,7 @@ void TCadastroFonteEmail::Excluir(int idArquivo)
     transacao.Confirmar();
 }
 
-void TCadastroFonteEmail::AlternarMarca(int idArquivo, int idCampo, TMarcaCampoEmail marca)
+QString TCadastroFonteEmail::AlternarMarca(int idArquivo, int idCampo, TMarcaCampoEmail marca)
 {
     const QString coluna = cem_ColunaDaMarca(marca);
     const TValoresSQL arquivo = {{QStringLiteral("ARQUIVO"), idArquivo}};
@@ -181,7 +181,7 @@ void TCadastroFonteEmail::AlternarMarca(int idArquivo, int idCampo, TMarcaCampoE
                     arquivo) == 1) {
         ExecutarSQL(AliasPadrao, marcar, campo + TValoresSQL{{QStringLiteral("VALOR"), 1}});
         transacao.Confirmar();
-        return;
+        return QString();
     }
     const int atual = cem_Inteiro(
         QStringLiteral("select %1 from ROJ_ARQUIVO_EMAIL_CAMPO where ID_ARQUIVO = :ARQUIVO and ID_CAMPO = :CAMPO")
@@ -191,9 +191,9 @@ void TCadastroFonteEmail::AlternarMarca(int idArquivo, int idCampo, TMarcaCampoE
     ExecutarSQL(AliasPadrao, marcar, campo + TValoresSQL{{QStringLiteral("VALOR"), marcou ? 1 : 0}});
 
     const QString tipo = marca == TMarcaCampoEmail::Chave ? QStringLiteral("chave") : QStringLiteral("de e-mail");
+    QString aviso;
     if (TFontesEmail::CampoMarcado(idArquivo, marca).isEmpty()) {
-        Dialogos().Mensagem(TituloFonteEmail, QStringLiteral("Deve haver apenas um campo ") + tipo + QStringLiteral(" por arquivo."),
-                            IDialogos::TIcone::Informacao);
+        aviso = QStringLiteral("Deve haver apenas um campo ") + tipo + QStringLiteral(" por arquivo.");
         TFontesEmail::ValidaChave(idArquivo, marca);
     } else if (marcou
                && cem_Inteiro(QStringLiteral("select count(*) from ROJ_ARQUIVO_EMAIL_CAMPO where ID_ARQUIVO = :ARQUIVO "
@@ -211,6 +211,7 @@ void TCadastroFonteEmail::AlternarMarca(int idArquivo, int idCampo, TMarcaCampoE
                     campo);
     }
     transacao.Confirmar();
+    return aviso;
 }
 
 void TCadastroFonteEmail::AbrirDados(TConjuntoDados &dados, int idArquivo)

@@ -54,9 +54,10 @@ public:
 
     // A click on a column's mark box (algorithm of the "Campos" page): a
     // lone column is always marked; otherwise the mark toggles; a source
-    // left without the mark is told so and gets the default one; a column
-    // newly marked asks whether the other columns lose it.
-    static void AlternarMarca(int idArquivo, int idCampo, TMarcaCampoEmail marca);
+    // left without the mark gets the default one, and the notice the window
+    // shows is returned (empty otherwise); a column newly marked asks whether
+    // the other columns lose it.
+    static QString AlternarMarca(int idArquivo, int idCampo, TMarcaCampoEmail marca);
     // Opens the source's rows into dados, in the order of its key column,
     // a page at a time when dados reads rows on demand. The text first
     // passes the read-only check of one query ("Erro com a sentença SQL").

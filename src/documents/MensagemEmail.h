@@ -39,7 +39,7 @@ struct TMensagemEmail
 QStringList EnderecosEmail(const QString &lista);
 
 // An address that may stand in a header and in the envelope: ValidarEmail
-// holds, and it is a plain addr-spec (local part of the characters an
+// holds, and it is a plain address (local part of the characters an
 // address allows, one "@", a domain of labels of letters, digits and "-"),
 // with no blank, control character or bracket that could end a header or
 // an SMTP command.

@@ -135,9 +135,8 @@ TEST_P(CadastroEmail, MarcasDosCampos)
     const int idNome = IdCampo(id, QStringLiteral("NOME"));
 
     // Clearing the only key mark: told, and the default marked again.
-    TCadastroFonteEmail::AlternarMarca(id, idId, TMarcaCampoEmail::Chave);
-    ASSERT_EQ(FDialogos.mensagens.size(), 1);
-    EXPECT_EQ(FDialogos.mensagens[0].texto, QStringLiteral("Deve haver apenas um campo chave por arquivo."));
+    EXPECT_EQ(TCadastroFonteEmail::AlternarMarca(id, idId, TMarcaCampoEmail::Chave),
+              QStringLiteral("Deve haver apenas um campo chave por arquivo."));
     EXPECT_EQ(Marcas(id), (QStringList{"ID 1 0", "NOME 0 0", "EMAIL 0 1"}));
 
     // Marking a second column asks; No leaves it unmarked.

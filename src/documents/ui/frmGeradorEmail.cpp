@@ -1063,9 +1063,12 @@ void TfrmGeradorEmail::CampoAlterado(int linha, const QString &campo, const QStr
 void TfrmGeradorEmail::MarcaClick(int linha, bool chave)
 {
     quCampos->IrPara(linha);
-    TCadastroFonteEmail::AlternarMarca(IdFonteAtual(), quCampos->Valor(QStringLiteral("ID_CAMPO")).toInt(),
-                                       chave ? TMarcaCampoEmail::Chave : TMarcaCampoEmail::Email);
+    const QString aviso =
+        TCadastroFonteEmail::AlternarMarca(IdFonteAtual(), quCampos->Valor(QStringLiteral("ID_CAMPO")).toInt(),
+                                           chave ? TMarcaCampoEmail::Chave : TMarcaCampoEmail::Email);
     AbrirCampos();
+    if (!aviso.isEmpty())
+        Dialogos().Mensagem(TituloFonteEmail, aviso, IDialogos::TIcone::Informacao);
 }
 
 void TfrmGeradorEmail::EditarCorpoClick()
