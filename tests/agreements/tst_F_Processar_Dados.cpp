@@ -77,6 +77,10 @@ protected:
         Info.Data = ServerNow().date();
         FPasta = std::make_unique<QTemporaryDir>();
         qputenv("KOLT_DATA", FPasta->path().toUtf8());
+        // Each test process keeps its grid layouts in a folder of its own:
+        // the shards run side by side.
+        FCaminhoDATA = Info.CaminhoDATA;
+        Info.CaminhoDATA = FPasta->path();
         RegistrarDepositoJudicial();
         AtualizaGenerator(QStringLiteral("KOLT_CARNES_1"), QStringLiteral("KOLT_CARNES"), QStringLiteral("REFERENCIAL"));
         AtualizaGenerator(QStringLiteral("KOLT_PARCELAS_1"), QStringLiteral("KOLT_PARCELAS"), QStringLiteral("REFERENCIAL"));
@@ -99,6 +103,7 @@ protected:
     void TearDown() override
     {
         Info.Data = FData;
+        Info.CaminhoDATA = FCaminhoDATA;
         qunsetenv("KOLT_DATA");
         TFabrica<IDepositoJudicial>::Remover();
         TesteBancoDividas::TearDown();
@@ -122,6 +127,7 @@ protected:
     int Carnes() { return ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(1) from KOLT_CARNES"), {}).toInt(); }
 
     QDate FData;
+    QString FCaminhoDATA;
     std::unique_ptr<QTemporaryDir> FPasta;
     int FDivida = 0;
     TDialogosEstritos FDialogos{false};

@@ -55,6 +55,10 @@ protected:
         Info.Data = ServerNow().date();
         FPasta = std::make_unique<QTemporaryDir>();
         qputenv("KOLT_DATA", FPasta->path().toUtf8());
+        // Each test process keeps its grid layouts in a folder of its own:
+        // the shards run side by side.
+        FCaminhoDATA = Info.CaminhoDATA;
+        Info.CaminhoDATA = FPasta->path();
         RegistrarDepositoJudicial();
         RegistrarValoresExecucao();
         AtualizaGenerator(QStringLiteral("KOLT_CARNES_1"), QStringLiteral("KOLT_CARNES"), QStringLiteral("REFERENCIAL"));
@@ -92,6 +96,7 @@ protected:
         while (CalculoUsuarios() > 0)
             CalculoFinaliza();
         Info.Data = FData;
+        Info.CaminhoDATA = FCaminhoDATA;
         qunsetenv("KOLT_DATA");
         TFabrica<IDepositoJudicial>::Remover();
         TFabrica<IValoresExecucao>::Remover();
@@ -129,6 +134,7 @@ protected:
     }
 
     QDate FData;
+    QString FCaminhoDATA;
     int FDevedor = 0;
     QList<int> FProcessos;
     std::unique_ptr<QTemporaryDir> FPasta;
