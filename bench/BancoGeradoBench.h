@@ -47,8 +47,9 @@ public:
         // (by two people on one machine) must not drop each other's copy.
         , FCopiaPostgres(QStringLiteral("%1_%2").arg(copiaPostgres).arg(QCoreApplication::applicationPid()))
     {
-        FModelo = ModeloGeradoFirebird(PastaModelos(), opcoes);
-        if (!EnderecoPostgres().isEmpty())
+        if (ServidorPedido(QStringLiteral("firebird")))
+            FModelo = ModeloGeradoFirebird(PastaModelos(), opcoes);
+        if (!EnderecoPostgres().isEmpty() && ServidorPedido(QStringLiteral("postgres")))
             FModeloPostgres = ModeloGeradoPostgres(ParametrosPostgresBench(EnderecoPostgres()), opcoesPostgres);
     }
 
@@ -62,6 +63,7 @@ public:
     TBancoGeradoBench(const TBancoGeradoBench &) = delete;
     TBancoGeradoBench &operator=(const TBancoGeradoBench &) = delete;
 
+    bool Firebird() const { return !FModelo.isEmpty(); }
     bool Postgres() const { return !FModeloPostgres.isEmpty(); }
 
     void AbrirCopiaFirebird() const
@@ -92,6 +94,15 @@ public:
 
 private:
     static QString EnderecoPostgres() { return qEnvironmentVariable("KOLT_TEST_PG"); }
+
+    // KOLT_BENCH_SERVIDOR ("firebird" or "postgres") measures one server
+    // alone, and generates no set for the other: a set of a million debts
+    // takes long to make.
+    static bool ServidorPedido(const QString &servidor)
+    {
+        const QString pedido = qEnvironmentVariable("KOLT_BENCH_SERVIDOR").toLower();
+        return pedido.isEmpty() || pedido == servidor;
+    }
 
     static QString PastaModelos()
     {

@@ -353,11 +353,12 @@ inline int CompararCasosBench(int argc, char **argv, const TBancoGeradoBench &ba
     for (const TCasoBench &caso : casos) {
         if (!filtro.isEmpty() && !QString::fromStdString(caso.Nome).contains(filtro))
             continue;
-        CompararCaso(caso, "Firebird", [&] {
-            banco.AbrirCopiaFirebird();
-            if (preparar)
-                preparar();
-        }, pares);
+        if (banco.Firebird())
+            CompararCaso(caso, "Firebird", [&] {
+                banco.AbrirCopiaFirebird();
+                if (preparar)
+                    preparar();
+            }, pares);
         if (banco.Postgres())
             CompararCaso(caso, "Postgres", [&] {
                 banco.AbrirCopiaPostgres();
