@@ -1,6 +1,7 @@
 #include "F_Gerador_Documentos.h"
 
 #include "AcaoJanela.h"
+#include "ControlesDocumentos.h"
 #include "Acessos.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -55,31 +56,6 @@ namespace {
 const QString fgd_Titulo = QStringLiteral("Gerador de Documentos");
 const QString fgd_Atencao = QStringLiteral("Atenção!");
 const QString fgd_Erro = QStringLiteral("Erro");
-
-QPushButton *fgd_Botao(const QString &texto, const char *nome, int imagem, QWidget *pai)
-{
-    auto *botao = new QPushButton(texto, pai);
-    botao->setObjectName(QString::fromLatin1(nome));
-    botao->setAutoDefault(false);
-    if (imagem >= 0)
-        ImgBotao(botao, imagem);
-    return botao;
-}
-
-TGradeKolt *fgd_Grade(const char *nome, TConjuntoDados *dados, QWidget *pai)
-{
-    auto *grade = new TGradeKolt(pai);
-    grade->setObjectName(QString::fromLatin1(nome));
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    if (dados != nullptr) {
-        grade->setModel(dados);
-        SincronizarGradeConjunto(grade, dados);
-    }
-    grade->horizontalHeader()->setStretchLastSection(true);
-    return grade;
-}
 
 QHBoxLayout *fgd_Barra(std::initializer_list<QWidget *> widgets)
 {
@@ -186,7 +162,7 @@ QWidget *TF_Gerador_Documentos::MontarEdicao()
     for (const char *oculto : {"TABELA", "TIPO", "APLICACAO", "COMPETENCIA"})
         quDocumentos->AdicionarCampo(NovoCampo(QString::fromLatin1(oculto), QMetaType::QString, QString(), false));
     quDocumentos->DefinirCamposChave(QStringLiteral("CODIGO"));
-    grdDocumentos = fgd_Grade("grdDocumentos", quDocumentos, tsEdicao);
+    grdDocumentos = GradeDocumentos("grdDocumentos", quDocumentos, tsEdicao);
     connect(quDocumentos, &TConjuntoDados::RegistroMudou, this, [this] {
         if (!FMostrando)
             ExecutarAcao(this, [this] { ModeloMudou(); }, fgd_Titulo);
@@ -223,14 +199,14 @@ QWidget *TF_Gerador_Documentos::MontarEdicao()
     corpo->addWidget(grdDocumentos, 2);
     corpo->addLayout(campos, 3);
 
-    BT_Novo = fgd_Botao(QStringLiteral("&Novo"), "BT_Novo", 35, tsEdicao);
-    BT_Editar = fgd_Botao(QStringLiteral("E&ditar"), "BT_Editar", 20, tsEdicao);
-    BT_Excluir = fgd_Botao(QStringLiteral("E&xcluir"), "BT_Excluir", 22, tsEdicao);
-    BT_Copiar = fgd_Botao(QStringLiteral("&Copiar"), "BT_Copiar", 7, tsEdicao);
-    BT_EditarDocumento = fgd_Botao(QStringLiteral("Editar Doc&umento"), "BT_EditarDocumento", 20, tsEdicao);
-    BT_Salvar = fgd_Botao(QStringLiteral("&Salvar"), "BT_Salvar", 42, tsEdicao);
-    BT_Cancelar = fgd_Botao(QStringLiteral("Cance&lar"), "BT_Cancelar", 10, tsEdicao);
-    BT_Fechar = fgd_Botao(QStringLiteral("&Fechar"), "BT_Fechar", 24, tsEdicao);
+    BT_Novo = BotaoDocumentos(QStringLiteral("&Novo"), "BT_Novo", 35, tsEdicao);
+    BT_Editar = BotaoDocumentos(QStringLiteral("E&ditar"), "BT_Editar", 20, tsEdicao);
+    BT_Excluir = BotaoDocumentos(QStringLiteral("E&xcluir"), "BT_Excluir", 22, tsEdicao);
+    BT_Copiar = BotaoDocumentos(QStringLiteral("&Copiar"), "BT_Copiar", 7, tsEdicao);
+    BT_EditarDocumento = BotaoDocumentos(QStringLiteral("Editar Doc&umento"), "BT_EditarDocumento", 20, tsEdicao);
+    BT_Salvar = BotaoDocumentos(QStringLiteral("&Salvar"), "BT_Salvar", 42, tsEdicao);
+    BT_Cancelar = BotaoDocumentos(QStringLiteral("Cance&lar"), "BT_Cancelar", 10, tsEdicao);
+    BT_Fechar = BotaoDocumentos(QStringLiteral("&Fechar"), "BT_Fechar", 24, tsEdicao);
     auto *pagina = new QVBoxLayout(tsEdicao);
     pagina->addLayout(corpo, 1);
     pagina->addLayout(fgd_Barra({BT_Novo, BT_Editar, BT_Excluir, BT_Copiar, BT_EditarDocumento, BT_Salvar, BT_Cancelar,
@@ -241,7 +217,7 @@ QWidget *TF_Gerador_Documentos::MontarEdicao()
 QWidget *TF_Gerador_Documentos::MontarSelecao()
 {
     tsSelecao = new QWidget(this);
-    grdSelecao = fgd_Grade("grdSelecao", nullptr, tsSelecao);
+    grdSelecao = GradeDocumentos("grdSelecao", nullptr, tsSelecao);
     grdSelecao->setSortingEnabled(true);
     chkLerTodos = new QCheckBox(QStringLiteral("Ler Todos"), tsSelecao);
     chkLerTodos->setObjectName(QStringLiteral("chkLerTodos"));
@@ -249,10 +225,10 @@ QWidget *TF_Gerador_Documentos::MontarSelecao()
     chkExpandirTudo->setObjectName(QStringLiteral("chkExpandirTudo"));
     chkIndividual = new QCheckBox(QStringLiteral("Relatório Individual"), tsSelecao);
     chkIndividual->setObjectName(QStringLiteral("chkIndividual"));
-    BT_Filtrar = fgd_Botao(QStringLiteral("Filtra&r"), "BT_Filtrar", -1, tsSelecao);
+    BT_Filtrar = BotaoDocumentos(QStringLiteral("Filtra&r"), "BT_Filtrar", -1, tsSelecao);
     BT_Filtrar->setIcon(IconeFiltro(0));
-    BT_Imprimir = fgd_Botao(QStringLiteral("&Imprimir"), "BT_Imprimir", 26, tsSelecao);
-    BT_Exportar = fgd_Botao(QStringLiteral("E&xportar"), "BT_Exportar", -1, tsSelecao);
+    BT_Imprimir = BotaoDocumentos(QStringLiteral("&Imprimir"), "BT_Imprimir", 26, tsSelecao);
+    BT_Exportar = BotaoDocumentos(QStringLiteral("E&xportar"), "BT_Exportar", -1, tsSelecao);
     mnExportar = new QMenu(BT_Exportar);
     const std::pair<const char *, TFormatoDocumento> formatos[] = {{"Arquivo HTML", TFormatoDocumento::HTML},
                                                                     {"Arquivo RTF", TFormatoDocumento::RTF},
@@ -292,7 +268,7 @@ QWidget *TF_Gerador_Documentos::MontarParametros()
     cdsParametro = new TConjuntoDados(QStringLiteral("cdsParametro"), this);
     DefinirCamposParametros(*cdsParametro);
     cdsParametro->CriarDados();
-    grdParametros = fgd_Grade("grdParametros", cdsParametro, tsParametros);
+    grdParametros = GradeDocumentos("grdParametros", cdsParametro, tsParametros);
     grdParametros->DefinirColunasOrdenadas({{QStringLiteral("VALOR_PAR"), true}});
     edNomePar = new QLineEdit(tsParametros);
     edNomePar->setObjectName(QStringLiteral("edNomePar"));
@@ -311,7 +287,7 @@ QWidget *TF_Gerador_Documentos::MontarParametros()
                 maiusculas->setCursorPosition(posicao);
             }
         });
-    BT_Funcoes = fgd_Botao(QStringLiteral("f(x)"), "BT_Funcoes", -1, tsParametros);
+    BT_Funcoes = BotaoDocumentos(QStringLiteral("f(x)"), "BT_Funcoes", -1, tsParametros);
     auto *valor = new QHBoxLayout;
     valor->addWidget(edValorPar, 1);
     valor->addWidget(BT_Funcoes);
@@ -319,12 +295,12 @@ QWidget *TF_Gerador_Documentos::MontarParametros()
     campos->addRow(QStringLiteral("Nome Parâmetro"), edNomePar);
     campos->addRow(QStringLiteral("Descrição do Parâmetro"), edDescricaoPar);
     campos->addRow(QStringLiteral("Valor Parâmetro"), valor);
-    BT_NovoPar = fgd_Botao(QStringLiteral("&Novo"), "BT_NovoPar", 35, tsParametros);
-    BT_EditarPar = fgd_Botao(QStringLiteral("E&ditar"), "BT_EditarPar", 20, tsParametros);
-    BT_ExcluirPar = fgd_Botao(QStringLiteral("&Excluir"), "BT_ExcluirPar", 22, tsParametros);
-    BT_SalvarPar = fgd_Botao(QStringLiteral("&Salvar"), "BT_SalvarPar", 42, tsParametros);
-    BT_CancelarPar = fgd_Botao(QStringLiteral("Cance&lar"), "BT_CancelarPar", 10, tsParametros);
-    BT_FecharPar = fgd_Botao(QStringLiteral("&Fechar"), "BT_FecharPar", 24, tsParametros);
+    BT_NovoPar = BotaoDocumentos(QStringLiteral("&Novo"), "BT_NovoPar", 35, tsParametros);
+    BT_EditarPar = BotaoDocumentos(QStringLiteral("E&ditar"), "BT_EditarPar", 20, tsParametros);
+    BT_ExcluirPar = BotaoDocumentos(QStringLiteral("&Excluir"), "BT_ExcluirPar", 22, tsParametros);
+    BT_SalvarPar = BotaoDocumentos(QStringLiteral("&Salvar"), "BT_SalvarPar", 42, tsParametros);
+    BT_CancelarPar = BotaoDocumentos(QStringLiteral("Cance&lar"), "BT_CancelarPar", 10, tsParametros);
+    BT_FecharPar = BotaoDocumentos(QStringLiteral("&Fechar"), "BT_FecharPar", 24, tsParametros);
     auto *pagina = new QVBoxLayout(tsParametros);
     pagina->addWidget(grdParametros, 1);
     pagina->addLayout(campos);
