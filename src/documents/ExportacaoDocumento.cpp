@@ -30,14 +30,14 @@ QString edo_Texto(const QVariant &valor)
 
 } // namespace
 
-QString ExtensaoExportacao(TFormatoExportacao formato)
+QString ExtensaoExportacao(TFormatoDocumento formato)
 {
     switch (formato) {
-    case TFormatoExportacao::HTML:
+    case TFormatoDocumento::HTML:
         return QStringLiteral(".htm");
-    case TFormatoExportacao::Texto:
+    case TFormatoDocumento::Texto:
         return QStringLiteral(".txt");
-    case TFormatoExportacao::RTF:
+    case TFormatoDocumento::RTF:
         break;
     }
     return QStringLiteral(".rtf");
@@ -48,7 +48,7 @@ bool ExportacaoPedeConfirmacao(int registros, bool individual)
     return !individual && registros > RegistrosSemConfirmacao;
 }
 
-QString ArquivoExportacao(const QString &pasta, const QString &nome, const QString &sufixo, TFormatoExportacao formato)
+QString ArquivoExportacao(const QString &pasta, const QString &nome, const QString &sufixo, TFormatoDocumento formato)
 {
     QString base = nome;
     if (!sufixo.isEmpty())
@@ -56,14 +56,14 @@ QString ArquivoExportacao(const QString &pasta, const QString &nome, const QStri
     return QDir(pasta).filePath(NomeArquivoSeguro(base + ExtensaoExportacao(formato)));
 }
 
-void GravarDocumentoExportado(const QString &rtf, const QString &caminho, TFormatoExportacao formato)
+void GravarDocumentoExportado(const QString &rtf, const QString &caminho, TFormatoDocumento formato)
 {
     const QByteArray bytes = ParaWin1252(rtf);
     switch (formato) {
-    case TFormatoExportacao::RTF:
+    case TFormatoDocumento::RTF:
         GravarArquivoInteiro(caminho, bytes);
         return;
-    case TFormatoExportacao::HTML: {
+    case TFormatoDocumento::HTML: {
         const TDocumentoRico documento = TLeitorRTF::Ler(bytes);
         const QString pasta = QFileInfo(caminho).absolutePath();
         const QString base = QFileInfo(caminho).completeBaseName();
@@ -79,7 +79,7 @@ void GravarDocumentoExportado(const QString &rtf, const QString &caminho, TForma
         GravarArquivoInteiro(caminho, html.toUtf8());
         return;
     }
-    case TFormatoExportacao::Texto:
+    case TFormatoDocumento::Texto:
         GravarArquivoInteiro(caminho, ExportarTextoWin1252(TLeitorRTF::Ler(bytes)));
         return;
     }
@@ -113,6 +113,10 @@ TRegistroConjunto::TRegistroConjunto(TConjuntoDados &dados, TValoresExibidos &va
 
 QString TRegistroConjunto::TextoColuna(const QString &coluna)
 {
+    // A column with a lookup shows its text (the "V_" column beside it).
+    const QString texto = QStringLiteral("V_") + coluna.trimmed();
+    if (FDados.IndiceCampo(texto) >= 0)
+        return edo_Texto(FDados.Valor(texto));
     return edo_Texto(FDados.Valor(coluna));
 }
 

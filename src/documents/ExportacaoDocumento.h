@@ -12,9 +12,9 @@ class TValoresExibidos;
 
 // Printing and export of the generator's merged documents.
 
-enum class TFormatoExportacao { HTML, RTF, Texto };
+enum class TFormatoDocumento { HTML, RTF, Texto };
 // ".htm", ".rtf", ".txt".
-QString ExtensaoExportacao(TFormatoExportacao formato);
+QString ExtensaoExportacao(TFormatoDocumento formato);
 
 // How the files of a run are told apart: a counter from 1, or each
 // record's key value.
@@ -29,18 +29,19 @@ bool ExportacaoPedeConfirmacao(int registros, bool individual);
 // the export is of the current record alone, and the extension, reduced to
 // a safe base name inside the chosen folder.
 QString ArquivoExportacao(const QString &pasta, const QString &nome, const QString &sufixo,
-                          TFormatoExportacao formato);
+                          TFormatoDocumento formato);
 
 // Writes one merged RTF document whole, in the format: RTF as it stands,
 // HTML and text read from it.
-void GravarDocumentoExportado(const QString &rtf, const QString &caminho, TFormatoExportacao formato);
+void GravarDocumentoExportado(const QString &rtf, const QString &caminho, TFormatoDocumento formato);
 
 // The documents' pages, one after the other, for the preview, the printer
 // and PDF.
 TPaginasPreparadas PaginasDosDocumentos(const QStringList &documentos, const QString &titulo = QString());
 
 // The print data set's records as a merge source: "[[COLUMN]]" the text of
-// the column in the current row, "[[AvaliarCampo(COLUMN)]]" its displayed
+// the column in the current row (of its "V_" lookup column when the data
+// set has one), "[[AvaliarCampo(COLUMN)]]" its displayed
 // value for the table.
 class TRegistroConjunto : public IRegistroMesclagem
 {
@@ -62,7 +63,7 @@ struct TPedidoExportacao
 {
     QString Pasta;
     QString Nome;
-    TFormatoExportacao Formato = TFormatoExportacao::RTF;
+    TFormatoDocumento Formato = TFormatoDocumento::RTF;
     TSufixoExportacao Sufixo = TSufixoExportacao::Contador;
     QString CampoChave;
     bool Individual = false;

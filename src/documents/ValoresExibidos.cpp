@@ -28,17 +28,6 @@ bool vex_Vazio(const QVariant &valor)
     return !valor.isValid() || valor.isNull();
 }
 
-// A table or column name of the dictionary that goes into a statement:
-// letters, digits, "_" and "$", never a quote, a blank or a separator.
-QString vex_Nome(const QString &nome)
-{
-    static const QRegularExpression simples(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
-    const QString limpo = nome.trimmed();
-    if (!simples.match(limpo).hasMatch())
-        throw EKoltErro(QStringLiteral("Nome inválido no dicionário de dados: \"%1\"").arg(nome));
-    return limpo;
-}
-
 QString vex_Chave(const QString &tabela, const QString &campo)
 {
     return tabela.trimmed().toUpper() + QLatin1Char('|') + campo.trimmed().toUpper();
@@ -146,9 +135,9 @@ QVariant TValoresExibidos::TabelaExterna(const TLinhaDicionario &linha, const QV
     const QStringList partes = linha.TeParametros.split(QLatin1Char(';'));
     if (partes.size() < 2)
         throw EKoltErro(QStringLiteral("Parâmetros da tabela externa incompletos: \"%1\"").arg(linha.TeParametros));
-    const QString tabela = vex_Nome(linha.TabelaExterna.toUpper());
-    const QString chave = vex_Nome(partes.at(0));
-    const QString resultado = vex_Nome(partes.at(1));
+    const QString tabela = NomeDoDicionario(linha.TabelaExterna.toUpper());
+    const QString chave = NomeDoDicionario(partes.at(0));
+    const QString resultado = NomeDoDicionario(partes.at(1));
     QString sql = QStringLiteral("select %1 from %2 where ( %3 = :VALOR )").arg(resultado, tabela, chave);
     if (partes.size() == 3)
         sql += QStringLiteral(" and (") + partes.at(2) + QLatin1Char(')');
@@ -225,4 +214,13 @@ QString TValoresExibidos::formatartexto(const QString &tabela, const QString &ca
     } catch (const std::exception &) {
         return QString();
     }
+}
+
+QString NomeDoDicionario(const QString &nome)
+{
+    static const QRegularExpression simples(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    const QString limpo = nome.trimmed();
+    if (!simples.match(limpo).hasMatch())
+        throw EKoltErro(QStringLiteral("Nome inválido no dicionário de dados: \"%1\"").arg(nome));
+    return limpo;
 }

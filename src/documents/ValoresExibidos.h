@@ -78,3 +78,8 @@ private:
 // letter "y"), "N" the number under the number format; other types, an
 // empty mask or a null value give the value unchanged.
 QVariant ValorComMascara(const QString &tipo, const QString &mascara, const QVariant &valor);
+
+// A table or column name of the dictionary that goes into a statement,
+// trimmed: letters, digits, "_" and "$", never a quote, a blank or a
+// separator; anything else throws EKoltErro.
+QString NomeDoDicionario(const QString &nome);

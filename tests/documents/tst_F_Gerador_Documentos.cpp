@@ -1,5 +1,14 @@
+#include "AcessosTeste.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
+
+#include "Banco.h"
+#include "ConjuntoDados.h"
+#include "DM_Geral.h"
+#include "ExportacaoDocumento.h"
+#include "GradeKolt.h"
+#include "Info.h"
+#include "PaginasPreparadas.h"
 
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
@@ -14,6 +23,11 @@
 #include "ModelosGerador.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QTabWidget>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -50,6 +64,191 @@ TEST_P(F_Gerador_Documentos, ModuloSemTabelasRecusaEFechaComAColunaDeParametros)
     delete janela.data();
     TFabrica<ITabelasDocumento>::Remover();
 }
+
+namespace {
+
+// A module with one register table kept in the data dictionary.
+class TTabelasJanela : public ITabelasDocumento
+{
+public:
+    QStringList TabelasDoModulo(const QString &) const override { return {QStringLiteral("GDJ_PESSOAS")}; }
+    QString TabelaSemDicionario(const QString &) const override { return QString(); }
+};
+
+// The same table without the dictionary: the generator's field list.
+class TTabelasSemDicionario : public TTabelasJanela
+{
+public:
+    QString TabelaSemDicionario(const QString &) const override { return QStringLiteral("GDJ_PESSOAS"); }
+};
+
+class GeradorJanela : public TesteBanco
+{
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        FInfo = Info;
+        Info.Modulo = QStringLiteral("TSTE");
+        Info.Caminho = QStringLiteral(KOLT_PASTA_BIBLIOTECAS "/");
+        if (!DM_Geral)
+            FDados = std::make_unique<TDM_Geral>();
+        Banco().Executar(QStringLiteral("create table GDJ_PESSOAS (REFERENCIAL integer not null primary key, "
+                                        "NOME varchar(60), SITUACAO varchar(8))"));
+        Banco().Executar(QStringLiteral("insert into GDJ_PESSOAS values (101, 'Ana {A}', 'A')"));
+        Banco().Executar(QStringLiteral("insert into GDJ_PESSOAS values (102, 'Bia', 'Z')"));
+        Banco().Executar(QStringLiteral("insert into GDJ_PESSOAS values (103, 'Caio', 'A')"));
+        Banco().Executar(QStringLiteral("insert into UVE_DESCRICAO_TABELAS (TABELA, DESCRICAO, CODIGO, COMPETENCIA) "
+                                        "values ('GDJ_PESSOAS', 'Pessoas', 1, '')"));
+        Banco().Executar(QStringLiteral("insert into UVE_DICIONARIO_TABELAS (TABELA, DESCRICAO, CAMPO_CHAVE, TIPO) "
+                                        "values ('GDJ_PESSOAS', 'Pessoas', 'REFERENCIAL', '')"));
+        int ordem = 0;
+        for (const char *campo : {"REFERENCIAL", "NOME", "SITUACAO"}) {
+            ++ordem;
+            Banco().Executar(QStringLiteral("insert into UVE_DICIONARIO_DADOS (TABELA, NOME_CAMPO, DESCRICAO_CAMPO, TIPO, "
+                                            "TIPO_DADO, ORDEM_GRID) values ('GDJ_PESSOAS', '%1', '%1', '%2', 0, %3)")
+                                 .arg(QString::fromLatin1(campo), ordem == 1 ? QStringLiteral("N") : QStringLiteral("C"))
+                                 .arg(ordem));
+        }
+        GarantirColunaParametros(AliasPadrao);
+        TModeloGerador modelo;
+        modelo.Descricao = QStringLiteral("Notificação");
+        modelo.Tabela = QStringLiteral("GDJ_PESSOAS");
+        modelo.Tipo = QStringLiteral("0");
+        modelo.Relatorio = QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard Prezado [[NOME]] <<TAXA>>\\par }");
+        FCodigo = TModelosGerador(AliasPadrao, Info.Modulo).Gravar(modelo, false, QString());
+    }
+    void TearDown() override
+    {
+        delete FJanela.data();
+        TFabrica<ITabelasDocumento>::Remover();
+        FDados.reset();
+        Info = FInfo;
+        TesteBanco::TearDown();
+    }
+    TF_Gerador_Documentos &Abrir()
+    {
+        FJanela = new TF_Gerador_Documentos;
+        FJanela->show();
+        QApplication::processEvents();
+        return *FJanela;
+    }
+    QByteArray Parametros() { return TModelosGerador(AliasPadrao, Info.Modulo).Ler(FCodigo).Parametros; }
+
+    TInfo FInfo;
+    std::unique_ptr<TDM_Geral> FDados;
+    TAcessosTeste FAcessos{{QStringLiteral("UVE_EDIT_TEXTO")}};
+    TDialogosTeste FDialogos;
+    QPointer<TF_Gerador_Documentos> FJanela;
+    int FCodigo = 0;
+};
+
+} // namespace
+
+TEST_P(GeradorJanela, ModelosParametrosSelecaoImpressaoEExportacao)
+{
+    TFabrica<ITabelasDocumento>::Registrar([] { return std::make_unique<TTabelasJanela>(); });
+    TF_Gerador_Documentos &janela = Abrir();
+    ASSERT_TRUE(janela.isVisible());
+    ASSERT_EQ(janela.pcPaginas->count(), 4);
+    EXPECT_EQ(janela.pcPaginas->tabText(1), QStringLiteral("Seleçã&o"));
+    EXPECT_EQ(janela.CodigoAtual(), FCodigo);
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_Gerador_Documentos_Edicao.png")));
+
+    // A template without its kind is refused with the field's message.
+    ASSERT_TRUE(janela.CicloNovo());
+    janela.edDescricao->setText(QStringLiteral("Outro"));
+    EXPECT_FALSE(janela.CicloSalvar());
+    ASSERT_FALSE(FDialogos.mensagens.isEmpty());
+    EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Preenchimento do campo Tipo é obrigatório!!"));
+    EXPECT_TRUE(janela.Ciclo().EmEdicao());
+    // Tabs stay while a template is edited.
+    janela.pcPaginas->setCurrentWidget(janela.tsParametros);
+    EXPECT_EQ(janela.pcPaginas->currentWidget(), janela.tsEdicao);
+    janela.CicloCancelar();
+
+    // A failing parameter stays in editing and leaves the blob unchanged;
+    // a sound one is stored and set on the parser.
+    janela.pcPaginas->setCurrentWidget(janela.tsParametros);
+    janela.BT_NovoPar->click();
+    ASSERT_TRUE(janela.CicloParametro().EmEdicao());
+    janela.edNomePar->setText(QStringLiteral("TAXA"));
+    janela.edValorPar->setText(QStringLiteral("1 +"));
+    janela.BT_SalvarPar->click();
+    EXPECT_TRUE(janela.CicloParametro().EmEdicao());
+    EXPECT_TRUE(FDialogos.mensagens.last().texto.startsWith(QStringLiteral("Erro ao criar parâmetro \"TAXA\"")));
+    EXPECT_TRUE(Parametros().isEmpty());
+    janela.edValorPar->setText(QStringLiteral("40 + 2"));
+    janela.BT_SalvarPar->click();
+    EXPECT_FALSE(janela.CicloParametro().EmEdicao());
+    EXPECT_TRUE(Parametros().contains("TAXA"));
+    EXPECT_EQ(janela.cdsParametro->Quantidade(), 1);
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_Gerador_Documentos_Parametros.png")));
+
+    // The selection: the dictionary's grid, printing every row and the
+    // current one alone, the export named after each row's key.
+    janela.pcPaginas->setCurrentWidget(janela.tsSelecao);
+    ASSERT_EQ(janela.pcPaginas->currentWidget(), janela.tsSelecao);
+    EXPECT_TRUE(janela.BT_Imprimir->isEnabled());
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_Gerador_Documentos_Selecao.png")));
+    int paginas = 0;
+    janela.ImprimirPaginas = [&paginas](const TPaginasPreparadas &impressas) {
+        paginas = impressas.Quantidade();
+        impressas.SalvarPDF(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_Gerador_Documentos.pdf")));
+        return true;
+    };
+    janela.BT_Imprimir->click();
+    EXPECT_EQ(paginas, 3);
+    janela.chkIndividual->setChecked(true);
+    janela.BT_Imprimir->click();
+    EXPECT_EQ(paginas, 1);
+    janela.chkIndividual->setChecked(false);
+
+    const auto pasta = PastaTemporariaTeste(QStringLiteral("gerador_janela"));
+    janela.EscolherDestino = [&pasta](QString &caminho, bool &contador, const QString &) {
+        caminho = QDir(pasta->path()).filePath(QStringLiteral("Doc"));
+        contador = false;
+        return 1;
+    };
+    janela.ExportarClick(TFormatoDocumento::RTF);
+    EXPECT_EQ(FDialogos.mensagens.last().texto, QStringLiteral("Exportação realizada com sucesso!"));
+    for (const char *nome : {"Doc - 101.rtf", "Doc - 102.rtf", "Doc - 103.rtf"})
+        EXPECT_TRUE(QFileInfo::exists(QDir(pasta->path()).filePath(QString::fromLatin1(nome)))) << nome;
+    QFile primeiro(QDir(pasta->path()).filePath(QStringLiteral("Doc - 101.rtf")));
+    ASSERT_TRUE(primeiro.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(primeiro.readAll().contains("Prezado Ana \\{A\\} 42"));
+
+    janela.pcPaginas->setCurrentWidget(janela.tsVisualizacao);
+    EXPECT_TRUE(janela.txtVisualizacao->toPlainText().contains(QStringLiteral("Prezado")));
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_Gerador_Documentos_Visualizacao.png")));
+}
+
+TEST_P(GeradorJanela, SemDicionarioVazioAteOFiltroELookupMostraOTexto)
+{
+    TFabrica<ITabelasDocumento>::Registrar([] { return std::make_unique<TTabelasSemDicionario>(); });
+    Banco().Executar(QStringLiteral("insert into UVE_GERADOR_DOCUMENTOS (TABELA, MODULO, CAMPO, DESCRICAO, TIPO, PARAMETROS) "
+                                    "values ('GDJ_PESSOAS', 'TSTE', 'NOME', 'Nome', 'C', null)"));
+    Banco().Executar(QStringLiteral("insert into UVE_GERADOR_DOCUMENTOS (TABELA, MODULO, CAMPO, DESCRICAO, TIPO, PARAMETROS) "
+                                    "values ('GDJ_PESSOAS', 'TSTE', 'SITUACAO', 'Situação', 'C', "
+                                    "'select TABELA as referencial, DESCRICAO as descricao from UVE_DESCRICAO_TABELAS')"));
+    Banco().Executar(QStringLiteral("insert into UVE_DESCRICAO_TABELAS (TABELA, DESCRICAO, CODIGO, COMPETENCIA) "
+                                    "values ('A', 'Ativa', 9, '')"));
+    TF_Gerador_Documentos &janela = Abrir();
+    ASSERT_TRUE(janela.SemDicionario());
+    janela.pcPaginas->setCurrentWidget(janela.tsSelecao);
+    EXPECT_EQ(janela.qrySemDic->Quantidade(), 0);
+    EXPECT_FALSE(janela.BT_Imprimir->isEnabled());
+    janela.FiltrarClick();   // the filter dialog answers nothing: every row
+    ASSERT_EQ(janela.qrySemDic->Quantidade(), 3);
+    EXPECT_TRUE(janela.BT_Imprimir->isEnabled());
+    janela.qrySemDic->Localizar(QStringLiteral("REFERENCIAL"), 101);
+    EXPECT_EQ(janela.qrySemDic->Valor(QStringLiteral("V_SITUACAO")).toString(), QStringLiteral("Ativa"));
+    const int coluna = janela.qrySemDic->IndiceCampo(QStringLiteral("SITUACAO"));
+    EXPECT_TRUE(janela.grdSelecao->isColumnHidden(coluna));
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_Gerador_Documentos_SemDicionario.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, GeradorJanela, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 INSTANTIATE_TEST_SUITE_P(Servidores, F_Gerador_Documentos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 

@@ -280,7 +280,7 @@ TEST_P(GeradorDocumentos, ExportaImprimeENomeiaOsArquivos)
                                       QDir(pasta->path()).filePath(QStringLiteral("Doc - 103.rtf"))}));
     EXPECT_TRUE(gdo_Arquivo(arquivos.first()).contains("Nome: Ana \\{A\\} - Ativa"));
 
-    pedido.Formato = TFormatoExportacao::Texto;
+    pedido.Formato = TFormatoDocumento::Texto;
     pedido.Sufixo = TSufixoExportacao::Contador;
     const QStringList textos = ExportarDocumentos(preparado, mesclagem, pessoas, valores, QStringLiteral("GDO_PESSOAS"), pedido);
     ASSERT_EQ(textos.size(), 3);
@@ -290,7 +290,7 @@ TEST_P(GeradorDocumentos, ExportaImprimeENomeiaOsArquivos)
     // The current row alone, no suffix; a name from outside stays in the folder.
     pessoas.IrPara(2);
     pedido.Individual = true;
-    pedido.Formato = TFormatoExportacao::HTML;
+    pedido.Formato = TFormatoDocumento::HTML;
     pedido.Nome = QStringLiteral("../fora");
     const QStringList individual = ExportarDocumentos(preparado, mesclagem, pessoas, valores, QStringLiteral("GDO_PESSOAS"), pedido);
     ASSERT_EQ(individual.size(), 1);

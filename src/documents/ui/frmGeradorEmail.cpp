@@ -1,6 +1,7 @@
 #include "frmGeradorEmail.h"
 
 #include "AcaoJanela.h"
+#include "ControlesDocumentos.h"
 #include "AtualizacaoBanco.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -43,29 +44,6 @@
 namespace {
 
 const QString fge_Titulo = QStringLiteral("Gerador de Layout de E-Mail");
-
-QPushButton *fge_Botao(const QString &texto, const char *nome, int imagem, QWidget *pai)
-{
-    auto *botao = new QPushButton(texto, pai);
-    botao->setObjectName(QString::fromLatin1(nome));
-    botao->setAutoDefault(false);
-    if (imagem >= 0)
-        ImgBotao(botao, imagem);
-    return botao;
-}
-
-TGradeKolt *fge_Grade(const char *nome, TConjuntoDados *dados, QWidget *pai)
-{
-    auto *grade = new TGradeKolt(pai);
-    grade->setObjectName(QString::fromLatin1(nome));
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->setModel(dados);
-    grade->horizontalHeader()->setStretchLastSection(true);
-    SincronizarGradeConjunto(grade, dados);
-    return grade;
-}
 
 TConjuntoDados *fge_Dados(const char *nome, const QString &sql, QObject *dono)
 {
@@ -173,7 +151,7 @@ QWidget *TfrmGeradorEmail::MontarFontes()
     quFontes->AdicionarCampo(NovoCampo(QStringLiteral("SQL_WHERE"), QMetaType::QString, QStringLiteral("Where"), false));
     quFontes->DefinirCamposChave(QStringLiteral("ID_ARQUIVO"));
     pnlFontes = new QStackedWidget(tsFontes);
-    grdFontes = fge_Grade("grdFontes", quFontes, pnlFontes);
+    grdFontes = GradeDocumentos("grdFontes", quFontes, pnlFontes);
     pnlEdicao = new QWidget(pnlFontes);
     pnlEdicao->setObjectName(QStringLiteral("pnlEdicao"));
     edNomeArquivo = new QLineEdit(pnlEdicao);
@@ -201,8 +179,8 @@ QWidget *TfrmGeradorEmail::MontarFontes()
     edWhere->setObjectName(QStringLiteral("edWhere"));
     edSelect->installEventFilter(this);
     edWhere->installEventFilter(this);
-    btnSelect = fge_Botao(QStringLiteral("Limpar Select"), "btnSelect", -1, pnlEdicao);
-    btnWhere = fge_Botao(QStringLiteral("Limpar Where"), "btnWhere", -1, pnlEdicao);
+    btnSelect = BotaoDocumentos(QStringLiteral("Limpar Select"), "btnSelect", -1, pnlEdicao);
+    btnWhere = BotaoDocumentos(QStringLiteral("Limpar Where"), "btnWhere", -1, pnlEdicao);
     auto *formulario = new QFormLayout(pnlEdicao);
     formulario->addRow(QStringLiteral("Nome da Fonte de Dados"), edNomeArquivo);
     formulario->addRow(QStringLiteral("Módulo"), fge_Linha({cbModulo, lblModulo}, pnlEdicao));
@@ -242,7 +220,7 @@ QWidget *TfrmGeradorEmail::MontarFontes()
     quCampos->DefinirCamposChave(QStringLiteral("ID_CAMPO"));
     lblTituloCampos = new QLabel(tsCampos);
     lblTituloCampos->setObjectName(QStringLiteral("lblTituloCampos"));
-    grdCampos = fge_Grade("grdCampos", quCampos, tsCampos);
+    grdCampos = GradeDocumentos("grdCampos", quCampos, tsCampos);
     // The marks turn over in place, the title is typed in place; each
     // change is handed to the register (after the grid's event), which
     // asks what it must and writes it; the list is then read again.
@@ -282,14 +260,14 @@ QWidget *TfrmGeradorEmail::MontarFontes()
     pcFonte->addTab(tsFontes, QStringLiteral("Fonte de Dados"));
     pcFonte->addTab(tsCampos, QStringLiteral("Campos"));
 
-    btnNovo = fge_Botao(QStringLiteral("&Novo"), "btnNovo", 35, tsFonteDados);
-    btnEditar = fge_Botao(QStringLiteral("&Editar"), "btnEditar", 20, tsFonteDados);
-    btnCancelar = fge_Botao(QStringLiteral("&Cancelar"), "btnCancelar", 10, tsFonteDados);
-    btnSalvar = fge_Botao(QStringLiteral("&Salvar"), "btnSalvar", 42, tsFonteDados);
-    btnExcluir = fge_Botao(QStringLiteral("E&xcluir"), "btnExcluir", 22, tsFonteDados);
-    btnImprimir = fge_Botao(QStringLiteral("&Imprimir"), "btnImprimir", 26, tsFonteDados);
-    btnValidarSQL = fge_Botao(QStringLiteral("&Validar SQL"), "btnValidarSQL", -1, tsFonteDados);
-    btnFechar = fge_Botao(QStringLiteral("&Fechar"), "btnFechar", 24, tsFonteDados);
+    btnNovo = BotaoDocumentos(QStringLiteral("&Novo"), "btnNovo", 35, tsFonteDados);
+    btnEditar = BotaoDocumentos(QStringLiteral("&Editar"), "btnEditar", 20, tsFonteDados);
+    btnCancelar = BotaoDocumentos(QStringLiteral("&Cancelar"), "btnCancelar", 10, tsFonteDados);
+    btnSalvar = BotaoDocumentos(QStringLiteral("&Salvar"), "btnSalvar", 42, tsFonteDados);
+    btnExcluir = BotaoDocumentos(QStringLiteral("E&xcluir"), "btnExcluir", 22, tsFonteDados);
+    btnImprimir = BotaoDocumentos(QStringLiteral("&Imprimir"), "btnImprimir", 26, tsFonteDados);
+    btnValidarSQL = BotaoDocumentos(QStringLiteral("&Validar SQL"), "btnValidarSQL", -1, tsFonteDados);
+    btnFechar = BotaoDocumentos(QStringLiteral("&Fechar"), "btnFechar", 24, tsFonteDados);
     auto *pagina = new QVBoxLayout(tsFonteDados);
     pagina->addWidget(pcFonte, 1);
     pagina->addWidget(fge_Linha({btnNovo, btnEditar, btnCancelar, btnSalvar, btnExcluir, btnImprimir, btnValidarSQL},
@@ -320,7 +298,7 @@ QWidget *TfrmGeradorEmail::MontarLayouts()
     quLayouts->AdicionarCampo(NovoCampo(QStringLiteral("NOME_EMAIL"), QMetaType::QString, QStringLiteral("E-Mail")));
     quLayouts->AdicionarCampo(NovoCampo(QStringLiteral("ID_ARQUIVO"), QMetaType::Int, QStringLiteral("Fonte"), false));
     quLayouts->DefinirCamposChave(QStringLiteral("ID_EMAIL"));
-    grdLayouts = fge_Grade("grdLayouts", quLayouts, tsEmail);
+    grdLayouts = GradeDocumentos("grdLayouts", quLayouts, tsEmail);
     (new QVBoxLayout(tsEmail))->addWidget(grdLayouts);
 
     // "Detalhes"
@@ -344,7 +322,7 @@ QWidget *TfrmGeradorEmail::MontarLayouts()
         rotulo = new QLabel(pnlDetalhes);
         rotulo->setObjectName(QString::fromLatin1(nomeRotulo));
         rotulo->setMinimumWidth(rotulo->fontMetrics().horizontalAdvance(QStringLiteral("Adicionar Com Cópia Oculta")) + 8);
-        botao = fge_Botao(QString(), nomeBotao, 1, pnlDetalhes);
+        botao = BotaoDocumentos(QString(), nomeBotao, 1, pnlDetalhes);
         connect(botao, &QPushButton::clicked, this, [this, edit] { Executar([this, edit] { AlternarLista(edit); }); });
     };
     lista(edReplyTo, lblReplyTo, btnReplyTo, "edReplyTo", "lblReplyTo", "btnReplyTo");
@@ -369,7 +347,7 @@ QWidget *TfrmGeradorEmail::MontarLayouts()
     TCampo tipo = NovoCampo(QStringLiteral("TIPO_CAMPO"), QMetaType::Int, QStringLiteral("Tipo do Campo"));
     tipo.TextoExibicao = fge_NomeTipo;
     quCamposFonte->AdicionarCampo(tipo);
-    grdCamposFonte = fge_Grade("grdCamposFonte", quCamposFonte, tsDetalhes);
+    grdCamposFonte = GradeDocumentos("grdCamposFonte", quCamposFonte, tsDetalhes);
     auto *caixaDetalhes = new QVBoxLayout(tsDetalhes);
     caixaDetalhes->addWidget(pnlDetalhes);
     caixaDetalhes->addWidget(grdCamposFonte, 1);
@@ -389,7 +367,7 @@ QWidget *TfrmGeradorEmail::MontarLayouts()
     quParametros->AdicionarCampo(NovoCampo(QStringLiteral("DS_PARAMETRO"), QMetaType::QString, QStringLiteral("Descrição")));
     quParametros->AdicionarCampo(NovoCampo(QStringLiteral("VL_PARAMETRO"), QMetaType::QString, QStringLiteral("Valor")));
     quParametros->DefinirCamposChave(QStringLiteral("ID_PARAMETRO"));
-    grdParametros = fge_Grade("grdParametros", quParametros, tsParametros);
+    grdParametros = GradeDocumentos("grdParametros", quParametros, tsParametros);
     pnlParametro = new QWidget(tsParametros);
     pnlParametro->setObjectName(QStringLiteral("pnlParametro"));
     edNomeParametro = new QLineEdit(pnlParametro);
@@ -406,11 +384,11 @@ QWidget *TfrmGeradorEmail::MontarLayouts()
     parametro->addRow(QStringLiteral("Descrição:"), edDsParametro);
     parametro->addRow(QStringLiteral("Valor:"), edVlParametro);
     pnlParametro->hide();
-    btnNovoParametro = fge_Botao(QStringLiteral("No&vo"), "btnNovoParametro", 35, tsParametros);
-    btnEditarParametro = fge_Botao(QStringLiteral("E&ditar"), "btnEditarParametro", 20, tsParametros);
-    btnExcluirParametro = fge_Botao(QStringLiteral("Excl&uir"), "btnExcluirParametro", 22, tsParametros);
-    btnSalvarParametro = fge_Botao(QStringLiteral("&Salvar"), "btnSalvarParametro", 42, tsParametros);
-    btnCancelarParametro = fge_Botao(QStringLiteral("&Cancelar"), "btnCancelarParametro", 10, tsParametros);
+    btnNovoParametro = BotaoDocumentos(QStringLiteral("No&vo"), "btnNovoParametro", 35, tsParametros);
+    btnEditarParametro = BotaoDocumentos(QStringLiteral("E&ditar"), "btnEditarParametro", 20, tsParametros);
+    btnExcluirParametro = BotaoDocumentos(QStringLiteral("Excl&uir"), "btnExcluirParametro", 22, tsParametros);
+    btnSalvarParametro = BotaoDocumentos(QStringLiteral("&Salvar"), "btnSalvarParametro", 42, tsParametros);
+    btnCancelarParametro = BotaoDocumentos(QStringLiteral("&Cancelar"), "btnCancelarParametro", 10, tsParametros);
     auto *caixaParametros = new QVBoxLayout(tsParametros);
     caixaParametros->addWidget(grdParametros, 1);
     caixaParametros->addWidget(pnlParametro);
@@ -428,9 +406,9 @@ QWidget *TfrmGeradorEmail::MontarLayouts()
     quAnexos->AdicionarCampo(NovoCampo(QStringLiteral("ID_EMAIL"), QMetaType::Int, QStringLiteral("E-Mail"), false));
     quAnexos->AdicionarCampo(NovoCampo(QStringLiteral("DS_ANEXO"), QMetaType::QString, QStringLiteral("Nome")));
     quAnexos->AdicionarCampo(NovoCampo(QStringLiteral("EXT_ANEXO"), QMetaType::QString, QStringLiteral("Extensão")));
-    grdAnexos = fge_Grade("grdAnexos", quAnexos, tsAnexo);
-    btnAdicionarAnexo = fge_Botao(QStringLiteral("&Adicionar"), "btnAdicionarAnexo", 1, tsAnexo);
-    btnRemoverAnexo = fge_Botao(QStringLiteral("&Remover"), "btnRemoverAnexo", 40, tsAnexo);
+    grdAnexos = GradeDocumentos("grdAnexos", quAnexos, tsAnexo);
+    btnAdicionarAnexo = BotaoDocumentos(QStringLiteral("&Adicionar"), "btnAdicionarAnexo", 1, tsAnexo);
+    btnRemoverAnexo = BotaoDocumentos(QStringLiteral("&Remover"), "btnRemoverAnexo", 40, tsAnexo);
     auto *caixaAnexo = new QVBoxLayout(tsAnexo);
     caixaAnexo->addWidget(grdAnexos, 1);
     caixaAnexo->addWidget(fge_Linha({btnAdicionarAnexo, btnRemoverAnexo}, tsAnexo));
@@ -448,7 +426,7 @@ QWidget *TfrmGeradorEmail::MontarLayouts()
     quDados = new TConjuntoDados(QStringLiteral("quDados"), this);
     quDados->DefinirConexao(AliasPadrao);
     quDados->DefinirLinhasPorPagina(LinhasPorPaginaGrandes());
-    grdDados = fge_Grade("grdDados", quDados, tsDados);
+    grdDados = GradeDocumentos("grdDados", quDados, tsDados);
     (new QVBoxLayout(tsDados))->addWidget(grdDados);
 
     // "Visualização"
@@ -466,17 +444,17 @@ QWidget *TfrmGeradorEmail::MontarLayouts()
     pcLayout->addTab(tsDados, QStringLiteral("Dados"));
     pcLayout->addTab(tsVisualizacao, QStringLiteral("Visualização"));
 
-    btnNovoLayout = fge_Botao(QStringLiteral("&Novo"), "btnNovoLayout", 35, tsLayout);
-    btnEditarLayout = fge_Botao(QStringLiteral("&Editar"), "btnEditarLayout", 20, tsLayout);
-    btnLayout = fge_Botao(QStringLiteral("&Layout"), "btnLayout", -1, tsLayout);
-    btnExcluirLayout = fge_Botao(QStringLiteral("E&xcluir"), "btnExcluirLayout", 22, tsLayout);
-    btnImprimirLayout = fge_Botao(QStringLiteral("&Imprimir"), "btnImprimirLayout", 26, tsLayout);
-    btnSalvarLayout = fge_Botao(QStringLiteral("&Salvar"), "btnSalvarLayout", 42, tsLayout);
-    btnCancelarLayout = fge_Botao(QStringLiteral("&Cancelar"), "btnCancelarLayout", 10, tsLayout);
+    btnNovoLayout = BotaoDocumentos(QStringLiteral("&Novo"), "btnNovoLayout", 35, tsLayout);
+    btnEditarLayout = BotaoDocumentos(QStringLiteral("&Editar"), "btnEditarLayout", 20, tsLayout);
+    btnLayout = BotaoDocumentos(QStringLiteral("&Layout"), "btnLayout", -1, tsLayout);
+    btnExcluirLayout = BotaoDocumentos(QStringLiteral("E&xcluir"), "btnExcluirLayout", 22, tsLayout);
+    btnImprimirLayout = BotaoDocumentos(QStringLiteral("&Imprimir"), "btnImprimirLayout", 26, tsLayout);
+    btnSalvarLayout = BotaoDocumentos(QStringLiteral("&Salvar"), "btnSalvarLayout", 42, tsLayout);
+    btnCancelarLayout = BotaoDocumentos(QStringLiteral("&Cancelar"), "btnCancelarLayout", 10, tsLayout);
     chkIndividual = new QCheckBox(QStringLiteral("Individual"), tsLayout);
     chkIndividual->setObjectName(QStringLiteral("chkIndividual"));
-    btnEnviarEmail = fge_Botao(QStringLiteral("Env&iar E-Mail"), "btnEnviarEmail", -1, tsLayout);
-    btnFecharLayout = fge_Botao(QStringLiteral("&Fechar"), "btnFecharLayout", 24, tsLayout);
+    btnEnviarEmail = BotaoDocumentos(QStringLiteral("Env&iar E-Mail"), "btnEnviarEmail", -1, tsLayout);
+    btnFecharLayout = BotaoDocumentos(QStringLiteral("&Fechar"), "btnFecharLayout", 24, tsLayout);
     auto *pagina = new QVBoxLayout(tsLayout);
     pagina->addWidget(pcLayout, 1);
     QWidget *barra = fge_Linha({btnNovoLayout, btnEditarLayout, btnLayout, btnExcluirLayout, btnImprimirLayout,
