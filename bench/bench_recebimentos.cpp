@@ -16,6 +16,11 @@
 //     debts whose values they accumulate.
 //   - acordos_tipo: every agreement by carnê type; bare, the agreement
 //     debts and the instalments of their carnês.
+//   - baixas_exportacao: the export's rows of every payment date written
+//     to an xlsx workbook; bare, the analytic's bare reads and calls.
+//   - baixas_analitico_pdf: the analytic receipts of the year with the most
+//     payments, printed; bare, the same rows read and valued, then the
+//     plain list of the same page count (ListaLayoutBench.h) printed.
 // Program and bare runs alternate on fresh copies of the generated
 // database, as ComparacaoBench.h runs them.
 //   build/bench/bench/kolt_bench_recebimentos [--verbose] [--filtro=TEXTO]
@@ -25,6 +30,7 @@
 #include "Banco.h"
 #include "BancoGeradoBench.h"
 #include "Excecoes.h"
+#include "ExportaGrade.h"
 #include "ImpressaoRelatorioBench.h"
 #include "LeituraNuaBench.h"
 #include "Q_TipoCarne.h"
@@ -34,7 +40,9 @@
 #include "relDividasAgrupadasPorAno.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +53,7 @@ const QDate brec_Inicio(1990, 1, 1);
 const QDate brec_Fim(2040, 12, 31);
 int brec_AnoIni = 0;
 int brec_AnoFim = 0;
+int brec_AnoPagamentos = 0;
 
 void brec_Preparar()
 {
@@ -56,6 +65,13 @@ void brec_Preparar()
         throw EKoltErro(QStringLiteral("O conjunto gerado não tem dívidas abertas de IPTU."));
     brec_AnoIni = ano.Valor(0).toString().trimmed().toInt();
     brec_AnoFim = brec_AnoIni + 3;
+    TConsulta pagamentos(AliasPadrao);
+    pagamentos.Preparar(QStringLiteral("select extract(year from DATA_PAGTO), count(*) from KOLT_PARCELAS "
+                                       "where STATUS in (4, 5, 12) and DATA_PAGTO is not null group by 1 order by 2 desc, 1"));
+    pagamentos.Executar();
+    if (!pagamentos.Proximo())
+        throw EKoltErro(QStringLiteral("O conjunto gerado não tem parcelas pagas."));
+    brec_AnoPagamentos = pagamentos.Valor(0).toInt();
 }
 
 QVariantList brec_Periodo()
@@ -72,10 +88,9 @@ TOpcoesBaixas brec_OpcoesBaixas()
 }
 
 // The paid instalments and guides of the period, as the receipts read them.
-void brec_LerBaixas(QSqlDatabase &db, double &soma, qsizetype &linhas, QList<int> *parcelas, QList<QDate> *datasParcelas,
-                    QList<int> *guias, QList<QDate> *datasGuias)
+void brec_LerBaixasDoPeriodo(QSqlDatabase &db, QVariantList periodo, double &soma, qsizetype &linhas, QList<int> *parcelas,
+                             QList<QDate> *datasParcelas, QList<int> *guias, QList<QDate> *datasGuias)
 {
-    QVariantList periodo = brec_Periodo();
     LerNua(db,
              QStringLiteral("select p.REFERENCIAL, p.DATA_PAGTO, p.VLR_PAGO, p.VALOR, p.PARCELA, b.AVISO, a.D019, "
                             "pe.NOME_RAZAO, m.VALOR_PAGO from KOLT_PARCELAS p "
@@ -94,6 +109,12 @@ void brec_LerBaixas(QSqlDatabase &db, double &soma, qsizetype &linhas, QList<int
                             "left join ROJ_PESSOA pe on pe.ID_PESSOA = d.D011 "
                             "where x.TIPO = 1 and g.DTPAGTO >= ? and g.DTPAGTO < ?"),
              periodo, soma, linhas, {guias, datasGuias});
+}
+
+void brec_LerBaixas(QSqlDatabase &db, double &soma, qsizetype &linhas, QList<int> *parcelas, QList<QDate> *datasParcelas,
+                    QList<int> *guias, QList<QDate> *datasGuias)
+{
+    brec_LerBaixasDoPeriodo(db, brec_Periodo(), soma, linhas, parcelas, datasParcelas, guias, datasGuias);
 }
 
 std::function<void()> brec_Analitico()
@@ -121,6 +142,66 @@ std::function<void()> brec_AnaliticoNua()
         benchmark::DoNotOptimize(soma);
         if (linhas == 0)
             throw EKoltErro(QStringLiteral("a leitura nua não leu linhas"));
+    };
+}
+
+std::function<void()> brec_Exportacao()
+{
+    return [] {
+        TRelBaixas relatorio(brec_OpcoesBaixas());
+        relatorio.Exportar();
+        const QTemporaryDir pasta;
+        ExportarDadosGrade(DadosDoModelo(relatorio.LinhasExportacao()), pasta.filePath(QStringLiteral("baixas.xlsx")),
+                           TTipoGrade::Nova);
+    };
+}
+
+TOpcoesBaixas brec_OpcoesAnoPagamentos()
+{
+    TOpcoesBaixas opcoes;
+    opcoes.Inicial = QDate(brec_AnoPagamentos, 1, 1);
+    opcoes.Final = QDate(brec_AnoPagamentos, 12, 31);
+    return opcoes;
+}
+
+void brec_LerBaixasAnoPagamentos(QSqlDatabase &db, double &soma, qsizetype &linhas, QList<int> &parcelas,
+                                 QList<QDate> &datasParcelas, QList<int> &guias, QList<QDate> &datasGuias)
+{
+    const QVariantList periodo{QDateTime(QDate(brec_AnoPagamentos, 1, 1), QTime(0, 0)),
+                               QDateTime(QDate(brec_AnoPagamentos + 1, 1, 1), QTime(0, 0))};
+    brec_LerBaixasDoPeriodo(db, periodo, soma, linhas, &parcelas, &datasParcelas, &guias, &datasGuias);
+}
+
+std::function<void()> brec_AnaliticoPdf()
+{
+    return [] {
+        TRelBaixas relatorio(brec_OpcoesAnoPagamentos());
+        relatorio.Analitico();
+        benchmark::DoNotOptimize(PdfBench(relatorio.Relatorio()).size());
+    };
+}
+
+int brec_PaginasAnaliticoAno()
+{
+    TRelBaixas relatorio(brec_OpcoesAnoPagamentos());
+    relatorio.Analitico();
+    return relatorio.Relatorio().Preparar();
+}
+
+std::function<void()> brec_AnaliticoAnoNua()
+{
+    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
+    return [db]() mutable {
+        double soma = 0;
+        qsizetype linhas = 0;
+        QList<int> parcelas, guias;
+        QList<QDate> datasParcelas, datasGuias;
+        brec_LerBaixasAnoPagamentos(db, soma, linhas, parcelas, datasParcelas, guias, datasGuias);
+        for (qsizetype i = 0; i < parcelas.size(); ++i)
+            soma += CalculaValores(QStringLiteral("KOLT"), datasParcelas[i], parcelas[i]).Multa;
+        for (qsizetype i = 0; i < guias.size(); ++i)
+            soma += CalculaValores(QStringLiteral("ZEQ"), datasGuias[i], guias[i]).Multa;
+        benchmark::DoNotOptimize(soma);
     };
 }
 
@@ -258,6 +339,10 @@ int main(int argc, char **argv)
                                {"baixas_sintetico", brec_Sintetico, brec_SinteticoNua},
                                {"recebimentos_tributo", brec_PorTributo, brec_PorTributoNua},
                                {"dividas_ajuizar", brec_Ajuizar, brec_AjuizarNua},
-                               {"acordos_tipo", brec_TipoCarne, brec_TipoCarneNua}},
+                               {"acordos_tipo", brec_TipoCarne, brec_TipoCarneNua},
+                               {"baixas_exportacao", brec_Exportacao, brec_AnaliticoNua},
+                               {"baixas_analitico_pdf", brec_AnaliticoPdf,
+                                LadoListaNuaBench(QStringLiteral("baixas_analitico_pdf"), brec_PaginasAnaliticoAno,
+                                                  brec_AnaliticoAnoNua)}},
                               brec_Preparar);
 }
