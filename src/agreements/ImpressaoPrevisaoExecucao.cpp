@@ -561,7 +561,8 @@ const QString impexe_SQLExecucoes = QStringLiteral(
     "select e.ID_EXECUCAO, max(v.NR_VARA) as VARA, e.PR_EXECUCAO, e.PR_EXECUCAO_ANO, e.PT_FORUM, e.PT_FORUM_ANO, "
     "e.SEQUENCIA, e.SEQUENCIA_ANO, coalesce(e.ID_MESTRE, e.ID_EXECUCAO) as ID_MESTRE, "
     "max(p.NOME_RAZAO) as CONTRIBUINTE, "
-    "max((select min(en.ID_ENDERECO) from ROJ_ENDERECO en where en.ID_PESSOA = d.D011 and en.PRINCIPAL = 1)) "
+    // "+ 0": the least key is found by the filter's index, not by a walk of the primary key.
+    "max((select min(en.ID_ENDERECO + 0) from ROJ_ENDERECO en where en.ID_PESSOA = d.D011 and en.PRINCIPAL = 1)) "
     "as ENDERECO_PRINCIPAL, "
     "case when coalesce(e.ID_MESTRE, e.ID_EXECUCAO) <> e.ID_EXECUCAO then 0 "
     "when (select count(1) from KOLT_EXECUCAO m where m.ID_MESTRE = e.ID_EXECUCAO) > 1 then 1 else 2 end "

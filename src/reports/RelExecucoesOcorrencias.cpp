@@ -31,9 +31,10 @@ const QString excoc_SQL = QStringLiteral(
     "from UVE_OCORRENCIAS ao\n"
     "  left join ZEQ_TP_OCORRENCIA T on (T.ID_TP_OCORRENCIA = ao.ID_TP_OCORRENCIA)\n"
     "  join KOLT_EXECUCAO GE on (GE.ID_EXECUCAO = ao.REF_ORIGEM)\n"
-    "  join KOLT_LDIVIDA DIV on (DIV.D000 = (select min(d.D000) from KOLT_LDIVIDA d\n"
+    // "+ 0": the least key is found by the filter's index, not by a walk of the primary key.
+    "  join KOLT_LDIVIDA DIV on (DIV.D000 = (select min(d.D000 + 0) from KOLT_LDIVIDA d\n"
     "     where d.ID_EXECUCAO = case when GE.STATUS = 6\n"
-    "       then (select min(g.ID_EXECUCAO) from KOLT_EXECUCAO g where g.PT_FORUM = GE.PT_FORUM\n"
+    "       then (select min(g.ID_EXECUCAO + 0) from KOLT_EXECUCAO g where g.PT_FORUM = GE.PT_FORUM\n"
     "               and g.PT_FORUM_ANO = GE.PT_FORUM_ANO and g.STATUS <> 6)\n"
     "       else GE.ID_EXECUCAO end))\n"
     "  left join UVE_USUARIOS U on (U.CODIGO_USUARIO = ao.REF_USUARIO)\n"

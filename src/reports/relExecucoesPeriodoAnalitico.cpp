@@ -37,7 +37,8 @@ const QString exper_SQLProcessos = QStringLiteral(
     "  PE.NOME_RAZAO, GC.REFERENCIAL_DADOS, GC.TIPO_CARNE, GC.DATA_CRIACAO, U.NOME_COMPLETO\n") +
     exper_De + QStringLiteral(
     "  left join KOLT_PROCURADORES PR on (PR.ID_PROCURADOR = GE.ID_PROCURADOR)\n"
-    "  left join KOLT_LDIVIDA DIV on (DIV.D000 = (select min(d.D000) from KOLT_LDIVIDA d\n"
+    // "+ 0": the least key is found by the filter's index, not by a walk of the primary key.
+    "  left join KOLT_LDIVIDA DIV on (DIV.D000 = (select min(d.D000 + 0) from KOLT_LDIVIDA d\n"
     "                                             where d.ID_EXECUCAO = GE.ID_EXECUCAO))\n"
     "  left join ROJ_PESSOA PE on (PE.ID_PESSOA = DIV.D011)\n"
     "  left join UVE_USUARIOS U on (U.CODIGO_USUARIO = GC.RESPONSAVEL)\n"

@@ -466,7 +466,8 @@ void TGeracaoArquivosAjuizamento::AtualizarEnderecos(int execucao)
     // The addresses the pre-filing gives the parties of the execution's
     // first debt, for the parties the execution has.
     TConsulta primeira(AliasPadrao);
-    primeira.Preparar(QStringLiteral("select min(D000) from KOLT_LDIVIDA where ID_EXECUCAO = :E"));
+    // "+ 0": the least key is found by the filter's index, not by a walk of the primary key.
+    primeira.Preparar(QStringLiteral("select min(D000 + 0) from KOLT_LDIVIDA where ID_EXECUCAO = :E"));
     primeira.Vincular(QStringLiteral("E"), execucao);
     const QVariant divida = primeira.ValorUnico();
     if (divida.isNull())

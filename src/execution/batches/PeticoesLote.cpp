@@ -225,7 +225,8 @@ QString SqlListaPeticoes(bool umaPeticao)
                "left join KOLT_EXECUCAO EM on (EM.ID_EXECUCAO = E.ID_MESTRE)\n"
                "left join KOLT_CARNES CA on (CA.REFERENCIAL = E.ID_CARNE)\n"
                "left join KOLT_TIPO_CARNE TC on (TC.REFERENCIAL = CA.TIPO_CARNE)\n"
-               "left join KOLT_LDIVIDA D on (D.D000 = (select min(L.D000) from KOLT_LDIVIDA L"
+               // "+ 0": the least key is found by the filter's index, not by a walk of the primary key.
+               "left join KOLT_LDIVIDA D on (D.D000 = (select min(L.D000 + 0) from KOLT_LDIVIDA L"
                " where L.ID_EXECUCAO = E.ID_EXECUCAO))\n"
                "left join ROJ_PESSOA PD on (PD.ID_PESSOA = D.D011)\n"
                "where P.ID_PETICAO_LOTE = :LOTE%3\n"

@@ -14,9 +14,10 @@ TAcordoProcesso LerAcordoProcesso(int idExecucao)
     TConsulta processo(AliasPadrao);
     processo.Preparar(QStringLiteral(
         "select E.STATUS, E.ID_CARNE, E.DT_ENVIO_FORUM, "
-        "(select min(D.D000) from KOLT_LDIVIDA D where D.ID_EXECUCAO = E.ID_EXECUCAO), "
+        // "+ 0": the least key is found by the filter's index, not by a walk of the primary key.
+        "(select min(D.D000 + 0) from KOLT_LDIVIDA D where D.ID_EXECUCAO = E.ID_EXECUCAO), "
         "(select min(H.ID_DIVIDA) from KOLT_EXECUCAO_HISTORICO H where H.ID_EXECUCAO = E.ID_EXECUCAO), "
-        "(select min(D.D000) from KOLT_LDIVIDA D where D.ID_EXECUCAO = E.ID_EXECUCAO and D.D029 = 0) "
+        "(select min(D.D000 + 0) from KOLT_LDIVIDA D where D.ID_EXECUCAO = E.ID_EXECUCAO and D.D029 = 0) "
         "from KOLT_EXECUCAO E where E.ID_EXECUCAO = :ID"));
     processo.Vincular(QStringLiteral("ID"), idExecucao);
     processo.Executar();

@@ -331,7 +331,8 @@ TPagamentosProcesso PagamentosProcesso(int idExecucao)
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral(
         "select E.GARE_PAGO, E.HONORARIO_PAGO,\n"
-        "  coalesce((select min(L.D000) from KOLT_LDIVIDA L where L.ID_EXECUCAO = E.ID_EXECUCAO),\n"
+        // "+ 0": the least key is found by the filter's index, not by a walk of the primary key.
+        "  coalesce((select min(L.D000 + 0) from KOLT_LDIVIDA L where L.ID_EXECUCAO = E.ID_EXECUCAO),\n"
         "           (select min(H.ID_DIVIDA) from KOLT_EXECUCAO_HISTORICO H where H.ID_EXECUCAO = E.ID_EXECUCAO))\n"
         "from KOLT_EXECUCAO E where E.ID_EXECUCAO = :ID"));
     consulta.Vincular(QStringLiteral("ID"), idExecucao);

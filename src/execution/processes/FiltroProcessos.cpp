@@ -162,7 +162,8 @@ const QStringList CondicoesModulo = {
 // or for a split process of the first process of its forum protocol that
 // was not split.
 const char *const SqlProcessoDaDivida =
-    "case when GE.STATUS = 6 then (select min(X.ID_EXECUCAO) from KOLT_EXECUCAO X "
+    // "+ 0": the least key is found by the filter's index, not by a walk of the primary key.
+    "case when GE.STATUS = 6 then (select min(X.ID_EXECUCAO + 0) from KOLT_EXECUCAO X "
     "where X.PT_FORUM = GE.PT_FORUM and X.PT_FORUM_ANO = GE.PT_FORUM_ANO and X.STATUS <> 6) "
     "else GE.ID_EXECUCAO end";
 
@@ -224,7 +225,7 @@ QString SqlListaProcessos(const TSubSelecao &subSelecao, bool apenasPendentes, i
             "left join KOLT_EXECUCAO_STATUS SJ on SJ.ID_STATUS = GE.ST_JURIDICO\n"
             "left join KOLT_EXECUCAO M on M.ID_EXECUCAO = GE.ID_MESTRE\n"
             "left join KOLT_CARNES CA on CA.REFERENCIAL = GE.ID_CARNE\n"
-            "left join KOLT_LDIVIDA D on D.D000 = (select min(L.D000) from KOLT_LDIVIDA L where L.ID_EXECUCAO = %9)\n"
+            "left join KOLT_LDIVIDA D on D.D000 = (select min(L.D000 + 0) from KOLT_LDIVIDA L where L.ID_EXECUCAO = %9)\n"
             "left join ROJ_PESSOA P on P.ID_PESSOA = D.D011\n"
             "left join ROJ_PESSOA PA on PA.ID_PESSOA = D.D067\n"
             "where %10\n"

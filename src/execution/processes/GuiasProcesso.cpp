@@ -156,7 +156,8 @@ bool TGuiasProcesso::Baixar(int guia, double valor, const QDate &dataPagamento) 
     const QString inscricao =
         ValorUnicoSQL(AliasPadrao,
                       QStringLiteral("select D019 from KOLT_LDIVIDA where D000 = "
-                                     "(select min(L.D000) from KOLT_LDIVIDA L where L.ID_EXECUCAO = :E)"),
+                                     // "+ 0": the least key is found by the filter's index, not by a walk of the primary key.
+                                     "(select min(L.D000 + 0) from KOLT_LDIVIDA L where L.ID_EXECUCAO = :E)"),
                       {{QStringLiteral("E"), FExecucao}})
             .toString()
             .trimmed();

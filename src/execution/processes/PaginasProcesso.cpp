@@ -62,7 +62,8 @@ QString SqlPeticoesProcesso(bool umaPeticao)
             "left join KOLT_PETICAO_MODELO M on M.ID_PETICAO_MODELO = P.ID_PETICAO_MODELO\n"
             "left join KOLT_EXECUCAO MS on MS.ID_EXECUCAO = E.ID_MESTRE\n"
             "left join KOLT_CARNES CA on CA.REFERENCIAL = E.ID_CARNE\n"
-            "left join KOLT_LDIVIDA D on D.D000 = (select min(X.D000) from KOLT_LDIVIDA X where X.ID_EXECUCAO = E.ID_EXECUCAO)\n"
+            // "+ 0": the least key is found by the filter's index, not by a walk of the primary key.
+            "left join KOLT_LDIVIDA D on D.D000 = (select min(X.D000 + 0) from KOLT_LDIVIDA X where X.ID_EXECUCAO = E.ID_EXECUCAO)\n"
             "left join ROJ_PESSOA PE on PE.ID_PESSOA = D.D011\n"
             "left join ROJ_PESSOA PA on PA.ID_PESSOA = D.D067\n"
             "where P.ID_EXECUCAO = :EXECUCAO%4\n"
