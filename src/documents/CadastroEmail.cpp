@@ -4,16 +4,20 @@
 #include "Banco.h"
 #include "ConjuntoDados.h"
 #include "BancoSQL.h"
+#include "Dialeto.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
+#include "ExecutorSQL.h"
 #include "FuncoesArquivos.h"
 #include "FuncoesDB.h"
 #include "FuncoesTexto.h"
 
 #include <QFileInfo>
+#include <QList>
 #include <QVariant>
 
 #include <algorithm>
+#include <utility>
 
 const QString TituloFonteEmail = QStringLiteral("Atenção!!!");
 const QString TituloLayoutEmail = QStringLiteral("Atenção!");
@@ -217,9 +221,24 @@ QString TCadastroFonteEmail::AlternarMarca(int idArquivo, int idCampo, TMarcaCam
 void TCadastroFonteEmail::AbrirDados(TConjuntoDados &dados, int idArquivo)
 {
     const TFonteEmail fonte = Ler(idArquivo);
-    if (fonte.Id == 0 || !TFontesEmail::ValidaSQL(fonte.Id, fonte.Select, fonte.Where, false))
+    if (fonte.Id == 0)
         throw ERecusa(TituloFonteEmail, QStringLiteral("Erro com a sentença SQL"));
-    const QString chave = TFontesEmail::CampoMarcado(fonte.Id, TMarcaCampoEmail::Chave);
+    // The columns' titles and the key, in one read.
+    QList<std::pair<QString, QString>> titulos;
+    QString chave;
+    {
+        TConsulta campos(AliasPadrao);
+        campos.Preparar(QStringLiteral("select SQL_CAMPO, DESC_CAMPO, CAMPO_CHAVE from ROJ_ARQUIVO_EMAIL_CAMPO "
+                                       "where ID_ARQUIVO = :A order by ID_CAMPO"));
+        campos.Vincular(QStringLiteral("A"), fonte.Id);
+        campos.Executar();
+        while (campos.Proximo()) {
+            const QString nome = campos.Valor(0).toString().trimmed();
+            if (chave.isEmpty() && InteiroOuZero(campos.Valor(2)) == 1)
+                chave = nome;
+            titulos.append({nome, campos.Valor(1).toString().trimmed()});
+        }
+    }
     QString sql = QStringLiteral("select ") + fonte.Select;
     if (!fonte.Where.trimmed().isEmpty())
         sql += QStringLiteral("\nwhere ") + fonte.Where;
@@ -227,21 +246,22 @@ void TCadastroFonteEmail::AbrirDados(TConjuntoDados &dados, int idArquivo)
         sql += QStringLiteral("\norder by ") + chave;
     dados.Fechar();
     dados.RemoverCampos();
-    dados.DefinirConexao(AliasPadrao);
-    dados.DefinirSQL(sql);
-    dados.DefinirCamposChave(chave);
-    dados.Abrir();
-    TConsulta campos(AliasPadrao);
-    campos.Preparar(QStringLiteral("select SQL_CAMPO, DESC_CAMPO from ROJ_ARQUIVO_EMAIL_CAMPO where ID_ARQUIVO = :A "
-                                   "order by ID_CAMPO"));
-    campos.Vincular(QStringLiteral("A"), fonte.Id);
-    campos.Executar();
-    while (campos.Proximo()) {
-        const QString nome = campos.Valor(0).toString().trimmed();
-        const QString descricao = campos.Valor(1).toString().trimmed();
+    // The page reads the text as it stands: it passes the read-only check
+    // of one query first, and the server's own refusal reads as the same
+    // message.
+    try {
+        TExecutorSQL::ConferirConsulta(sql, TDialeto::DaConexao(AliasPadrao));
+        dados.DefinirConexao(AliasPadrao);
+        dados.DefinirSQL(sql);
+        dados.DefinirCamposChave(chave);
+        dados.Abrir();
+    } catch (const EKoltErro &) {
+        dados.Fechar();
+        throw ERecusa(TituloFonteEmail, QStringLiteral("Erro com a sentença SQL"));
+    }
+    for (const auto &[nome, descricao] : titulos)
         if (!descricao.isEmpty() && dados.IndiceCampo(nome) >= 0)
             dados.DefinirRotulo(nome, descricao);
-    }
 }
 
 void TCadastroFonteEmail::DefinirDescricao(int idCampo, const QString &descricao)

@@ -60,7 +60,8 @@ public:
     static QString AlternarMarca(int idArquivo, int idCampo, TMarcaCampoEmail marca);
     // Opens the source's rows into dados, in the order of its key column,
     // a page at a time when dados reads rows on demand. The text first
-    // passes the read-only check of one query ("Erro com a sentença SQL").
+    // passes the read-only check of one query; that check's refusal and the
+    // server's both read "Erro com a sentença SQL", leaving dados closed.
     static void AbrirDados(TConjuntoDados &dados, int idArquivo);
     // The title a clerk typed for a column.
     static void DefinirDescricao(int idCampo, const QString &descricao);

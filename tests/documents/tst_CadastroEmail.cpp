@@ -5,6 +5,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CadastroEmail.h"
+#include "ConjuntoDados.h"
 #include "FuncoesArquivos.h"
 #include "FuncoesDB.h"
 #include "SentencasPreparadas.h"
@@ -170,6 +171,36 @@ TEST_P(CadastroEmail, FonteDeUmLayoutNaoSeExclui)
     TCadastroFonteEmail::Excluir(id);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from ROJ_ARQUIVO_EMAIL_CAMPO")), 0);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from ROJ_ARQUIVO_EMAIL_SQL")), 0);
+}
+
+// The data page: rows in the key's order under the clerk's titles; a
+// stored text that is no single query, or that the server refuses, opens
+// nothing and runs nothing.
+TEST_P(CadastroEmail, DadosDaFonteNaOrdemDaChave)
+{
+    Banco().Executar(QStringLiteral("insert into CEM_PESSOAS values (2, 'Ana', 'ana@kolt.test')"));
+    const int id = Fonte();
+    FDialogos.respostas.enqueue(true);
+    TCadastroFonteEmail::AlternarMarca(id, IdCampo(id, QStringLiteral("NOME")), TMarcaCampoEmail::Chave);
+    TCadastroFonteEmail::DefinirDescricao(IdCampo(id, QStringLiteral("NOME")), QStringLiteral("Contribuinte"));
+
+    TConjuntoDados dados(QStringLiteral("quDados"));
+    dados.DefinirLinhasPorPagina(1);
+    TCadastroFonteEmail::AbrirDados(dados, id);
+    EXPECT_EQ(dados.Valor(QStringLiteral("NOME")).toString(), QStringLiteral("Ana"));
+    EXPECT_EQ(dados.Campo(QStringLiteral("NOME")).RotuloExibido(), QStringLiteral("Contribuinte"));
+    dados.IrPara(1);
+    EXPECT_EQ(dados.Valor(QStringLiteral("NOME")).toString(), QStringLiteral("João"));
+
+    const char *textos[] = {"a.id from cem_pessoas a; delete from cem_pessoas", "a.id from cem_ausente a"};
+    for (const char *texto : textos) {
+        SCOPED_TRACE(texto);
+        ExecutarSQL(AliasPadrao, QStringLiteral("update ROJ_ARQUIVO_EMAIL_SQL set SQL_SELECT = :S where ID_ARQUIVO = :A"),
+                    {{QStringLiteral("S"), QString::fromUtf8(texto)}, {QStringLiteral("A"), id}});
+        EXPECT_EQ(Recusa([&] { TCadastroFonteEmail::AbrirDados(dados, id); }), QStringLiteral("Erro com a sentença SQL"));
+        EXPECT_FALSE(dados.Ativo());
+    }
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from CEM_PESSOAS")), 2);
 }
 
 TEST(ListaEmails, SeparadaPorPontoEVirgula)
