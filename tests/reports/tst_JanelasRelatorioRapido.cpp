@@ -153,6 +153,31 @@ protected:
     }
     int Contar(const QString &sql) { return ValorUnicoSQL(AliasPadrao, sql, {}).toInt(); }
 
+    // Clicks the print button, confirms the print's options and gives what
+    // went to the preview.
+    static QList<TImpressaoGrade> Imprimir(QPushButton &botao)
+    {
+        QList<TImpressaoGrade> impressas;
+        TFabrica<IVisualizacaoImpressao>::RegistrarChamada(
+            [&](QWidget *, const TImpressaoGrade &impressao) { impressas.append(impressao); });
+        QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *config) { config->btnImprimir->click(); });
+        botao.click();
+        TFabrica<IVisualizacaoImpressao>::Remover();
+        return impressas;
+    }
+
+    // Clicks the export button with the file chosen in destino (read at each
+    // click; empty: the clerk gave up) and gives the file written.
+    static QByteArray Exportar(QPushButton &botao, const QString &destino)
+    {
+        TFabrica<IEscolhaArquivoExportacao>::RegistrarChamada(
+            [&destino](QWidget *, TTipoGrade, const QString &) { return destino; });
+        TFabrica<IAberturaArquivo>::RegistrarChamada([](const QString &) { return true; });
+        botao.click();
+        QFile planilha(destino);
+        return planilha.open(QIODevice::ReadOnly) ? planilha.readAll() : QByteArray();
+    }
+
     // Ticks or unticks the field of that name in the window's list, as a
     // click on its tick box does.
     static void Marcar(TF_Rel_Usuario &janela, const QString &nome, bool marcado,
@@ -298,11 +323,7 @@ TEST_P(JanelasRelatorioRapido, GradeAgrupadaImprimeEExporta)
     EXPECT_TRUE(grade.TextoRodape(QStringLiteral("D009")).contains(TextoCelula(soma, QStringLiteral(",0.00"))))
         << grade.TextoRodape(QStringLiteral("D009")).toStdString();
 
-    QList<TImpressaoGrade> impressas;
-    TFabrica<IVisualizacaoImpressao>::RegistrarChamada(
-        [&](QWidget *, const TImpressaoGrade &impressao) { impressas.append(impressao); });
-    QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *config) { config->btnImprimir->click(); });
-    janela->VBB_Imprimir->click();
+    const QList<TImpressaoGrade> impressas = Imprimir(*janela->VBB_Imprimir);
     ASSERT_EQ(impressas.size(), 1);
     const TImpressaoGrade &impressa = impressas.first();
     EXPECT_TRUE(impressa.Paisagem);
@@ -319,13 +340,7 @@ TEST_P(JanelasRelatorioRapido, GradeAgrupadaImprimeEExporta)
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("Consulta.xls"));
     QString destino = arquivo;
-    TFabrica<IEscolhaArquivoExportacao>::RegistrarChamada(
-        [&](QWidget *, TTipoGrade, const QString &) { return destino; });
-    TFabrica<IAberturaArquivo>::RegistrarChamada([](const QString &) { return true; });
-    janela->BT_Exportar->click();
-    QFile planilha(arquivo);
-    ASSERT_TRUE(planilha.open(QIODevice::ReadOnly));
-    const QByteArray conteudo = planilha.readAll();
+    const QByteArray conteudo = Exportar(*janela->BT_Exportar, destino);
     EXPECT_TRUE(conteudo.contains("Valor Origem"));
     EXPECT_TRUE(conteudo.contains("IPTU (")) << "the group rows are exported";
     EXPECT_EQ(Auditorias(QStringLiteral("Formulário: Simples || Criou arquivo ") + arquivo,
@@ -390,11 +405,7 @@ TEST_P(JanelasRelatorioRapido, FiltroDeColunasECorteDeTexto)
     EXPECT_EQ(grade.model()->rowCount(), 1 + doModulo);
     Capturar(*janela, QStringLiteral("F_Rel_Usuario_Filtrado"));
 
-    QList<TImpressaoGrade> impressas;
-    TFabrica<IVisualizacaoImpressao>::RegistrarChamada(
-        [&](QWidget *, const TImpressaoGrade &impressao) { impressas.append(impressao); });
-    QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *config) { config->btnImprimir->click(); });
-    janela->VBB_Imprimir->click();
+    const QList<TImpressaoGrade> impressas = Imprimir(*janela->VBB_Imprimir);
     ASSERT_EQ(impressas.size(), 1);
     EXPECT_EQ(impressas.first().LinhasGrupo.size(), 1);
     EXPECT_EQ(impressas.first().Linhas.size(), 1 + doModulo + 1) << "the group, its debts, the footer";
@@ -402,14 +413,8 @@ TEST_P(JanelasRelatorioRapido, FiltroDeColunasECorteDeTexto)
                            QDir(PastaImagensTeste()).filePath(QStringLiteral("F_Rel_Usuario_Filtrado.pdf")));
 
     QTemporaryDir pasta;
-    const QString arquivo = pasta.filePath(QStringLiteral("Filtrado.xls"));
-    TFabrica<IEscolhaArquivoExportacao>::RegistrarChamada(
-        [&](QWidget *, TTipoGrade, const QString &) { return arquivo; });
-    TFabrica<IAberturaArquivo>::RegistrarChamada([](const QString &) { return true; });
-    janela->BT_Exportar->click();
-    QFile planilha(arquivo);
-    ASSERT_TRUE(planilha.open(QIODevice::ReadOnly));
-    const QByteArray conteudo = planilha.readAll();
+    QString arquivo = pasta.filePath(QStringLiteral("Filtrado.xls"));
+    const QByteArray conteudo = Exportar(*janela->BT_Exportar, arquivo);
     const QString outro = ValorUnicoSQL(AliasPadrao, QStringLiteral("select max(D001) from KOLT_LDIVIDA"), {}).toString();
     EXPECT_TRUE(conteudo.contains((modulo + QStringLiteral(" (")).toUtf8()));
     EXPECT_FALSE(conteudo.contains((outro + QStringLiteral(" (")).toUtf8())) << "only the module typed is exported";
@@ -671,11 +676,7 @@ TEST_P(JanelasRelatorioRapido, AvancadoRelatorio)
               QStringLiteral("Descrição da Situação do Carnê"));
 
     janela->edtTitulo->setText(QStringLiteral("Dívidas do IPTU"));
-    QList<TImpressaoGrade> impressas;
-    TFabrica<IVisualizacaoImpressao>::RegistrarChamada(
-        [&](QWidget *, const TImpressaoGrade &impressao) { impressas.append(impressao); });
-    QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *config) { config->btnImprimir->click(); });
-    janela->VBB_Imprimir->click();
+    const QList<TImpressaoGrade> impressas = Imprimir(*janela->VBB_Imprimir);
     ASSERT_EQ(impressas.size(), 1);
     EXPECT_FALSE(impressas.first().Paisagem);
     EXPECT_TRUE(impressas.first().Cabecalho.Centro.endsWith(QStringLiteral("Dívidas do IPTU")));
