@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -356,6 +357,16 @@ void TConjuntoDados::DefinirRotulo(const QString &nome, const QString &rotulo)
     const int indice = IndiceCampoExigido(nome);
     FCampos[indice].Rotulo = rotulo;
     emit headerDataChanged(Qt::Horizontal, indice, indice);
+}
+
+void TConjuntoDados::DefinirExibicao(const QString &nome, const QString &formato,
+                                     std::function<QString(const QVariant &valor)> texto)
+{
+    const int indice = IndiceCampoExigido(nome);
+    FCampos[indice].FormatoExibicao = formato;
+    FCampos[indice].TextoExibicao = std::move(texto);
+    if (!FLinhas.isEmpty())
+        emit dataChanged(index(0, indice), index(int(FLinhas.size()) - 1, indice), {Qt::DisplayRole});
 }
 
 int TConjuntoDados::IndiceCampo(const QString &nome) const

@@ -133,6 +133,12 @@ public:
     // A field's column title, open or closed (the views' titles follow).
     // Throws EKoltErro when the field is missing.
     void DefinirRotulo(const QString &nome, const QString &rotulo);
+    // How a field shows its values, open or closed (the views follow): its
+    // display format and its text rule (TCampo::FormatoExibicao and
+    // TextoExibicao; an empty rule shows the value). Throws EKoltErro when
+    // the field is missing.
+    void DefinirExibicao(const QString &nome, const QString &formato,
+                         std::function<QString(const QVariant &valor)> texto = {});
     // Key fields of the bookmarks, separated by ";".
     void DefinirCamposChave(const QString &campos) { FCamposChave = campos; }
     QString CamposChave() const { return FCamposChave; }

@@ -157,6 +157,21 @@ void TAgrupamentoGrade::LerTodasAsLinhas()
         dados->LerTodas();
 }
 
+// ---- Filter
+
+void TAgrupamentoGrade::DefinirFiltro(TFiltroLinha filtro)
+{
+    if (!FFiltro && !filtro)
+        return;
+    if (filtro)
+        LerTodasAsLinhas();
+    beginResetModel();
+    FFiltro = std::move(filtro);
+    Reconstruir();
+    endResetModel();
+    emit ResumosMudaram();
+}
+
 // ---- Sorting and grouping
 
 void TAgrupamentoGrade::DefinirOrdenacao(const QList<TColunaChave> &chaves)
@@ -198,9 +213,11 @@ void TAgrupamentoGrade::DefinirAgrupamento(const QList<TColunaChave> &colunas)
 QList<int> TAgrupamentoGrade::LinhasOrdenadas() const
 {
     const int total = sourceModel()->rowCount();
-    QList<int> linhas(total);
+    QList<int> linhas;
+    linhas.reserve(total);
     for (int l = 0; l < total; ++l)
-        linhas[l] = l;
+        if (!FFiltro || FFiltro(l))
+            linhas.append(l);
     if (FOrdenacao.isEmpty())
         return linhas;
     // The values are read once; the sort compares them many times.
@@ -714,9 +731,10 @@ QString TAgrupamentoGrade::TextoResumos(int coluna, const QList<int> &linhas, bo
     for (const TResumoColuna &resumo : FResumos) {
         if (resumo.Coluna != coluna || !(rodape ? resumo.NoRodape : resumo.NoGrupo))
             continue;
-        // The footer sums every row, also those a data set has not read.
-        const QVariant valor = rodape ? CalcularResumoTotal(*sourceModel(), resumo)
-                                      : CalcularResumo(*sourceModel(), resumo, linhas);
+        // The footer sums every row, also those a data set has not read;
+        // filtered, the rows shown (all read then).
+        const QVariant valor = rodape && !FFiltro ? CalcularResumoTotal(*sourceModel(), resumo)
+                                                  : CalcularResumo(*sourceModel(), resumo, rodape ? FOrdem : linhas);
         // A count is a number of rows: the column's own format is not its.
         const QString texto = resumo.Tipo == TTipoResumo::Contagem && resumo.Formato.isEmpty()
                                   ? valor.toString()
@@ -926,8 +944,9 @@ void TAgrupamentoGrade::OrigemDadosMudaram(const QModelIndex &inicio, const QMod
             return c.Coluna >= inicio.column() && c.Coluna <= fim.column();
         });
     };
-    if (tocada(FAgrupamento)) {
-        // The row may go to another group, or make a new one.
+    if (tocada(FAgrupamento) || FFiltro) {
+        // The row may go to another group, make a new one, or no longer
+        // pass the filter.
         beginResetModel();
         Reconstruir();
         endResetModel();

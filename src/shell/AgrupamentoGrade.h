@@ -88,6 +88,13 @@ public:
     // (this).
     void LerTodasAsLinhas();
 
+    // ---- Filter: only the model's rows the rule passes are shown, grouped,
+    // summed (the footer too), printed and exported. An empty rule shows
+    // every row. Setting a rule reads every row of a data set first.
+    using TFiltroLinha = std::function<bool(int linhaOrigem)>;
+    void DefinirFiltro(TFiltroLinha filtro);
+    bool Filtrado() const { return static_cast<bool>(FFiltro); }
+
     // ---- Sorting (the order of the data rows, inside their groups)
     void DefinirOrdenacao(const QList<TColunaChave> &chaves);
     QList<TColunaChave> Ordenacao() const { return FOrdenacao; }
@@ -211,7 +218,10 @@ private:
         int Detalhe = -1;
     };
 
-    bool Transparente() const { return FAgrupamento.isEmpty() && FOrdenacao.isEmpty() && FAbertos.isEmpty(); }
+    bool Transparente() const
+    {
+        return FAgrupamento.isEmpty() && FOrdenacao.isEmpty() && FAbertos.isEmpty() && !FFiltro;
+    }
     void AcrescentarLinha(int linha);
     void AcrescentarImpressa(int linha, int nivel, QList<TLinhaImpressa> &linhas) const;
     bool AbertoNaOrigem(int linhaOrigem) const;
@@ -245,6 +255,7 @@ private:
     QList<TResumoColuna> FResumos;
     TFormatarValor FFormatar;
     TTextoExibido FTextoExibido;
+    TFiltroLinha FFiltro;
 
     QList<TGrupo> FGrupos;
     QList<int> FRaizes;               // groups of level 0, in order

@@ -249,9 +249,9 @@ TEST_P(JanelasPeriodo, NotificacoesDoLote)
     ASSERT_EQ(dialogos.mensagens.size(), 2);
     EXPECT_EQ(dialogos.mensagens[1].texto, QStringLiteral("Não há Guias de Quitação para imprimir."));
     janela.grdNotificacoes->LinhaFiltro()->DefinirTexto(QStringLiteral("MODULO"), QStringLiteral("PONF"));
-    EXPECT_TRUE(janela.grdNotificacoes->isRowHidden(0));
+    EXPECT_EQ(janela.grdNotificacoes->model()->rowCount(), 1);
     EXPECT_EQ(janela.grdNotificacoes->TextoFiltro(), QStringLiteral("[Módulo] contém 'PONF'"));
-    janela.grdNotificacoes->setCurrentIndex(janela.grdNotificacoes->model()->index(1, 1));
+    janela.grdNotificacoes->setCurrentIndex(janela.grdNotificacoes->model()->index(0, 1));
     guia->trigger();
     EXPECT_EQ(FPrevias.Pdfs.last(), QByteArray("%PDF-1.4 guia"));
     EXPECT_EQ(Auditorias(QStringLiteral("Imprimiu a Guia de Quitação [55] para as dívidas de lote[12] com o filtro "

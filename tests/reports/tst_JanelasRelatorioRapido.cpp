@@ -23,6 +23,7 @@
 #include "JanelaTeste.h"
 #include "FiltroAtual.h"
 #include "LeituraPlanilha.h"
+#include "LinhaFiltroGrade.h"
 #include "ListaMarcavel.h"
 #include "RelatorioRapido.h"
 #include "ServicosDicionario.h"
@@ -151,6 +152,31 @@ protected:
             .toInt();
     }
     int Contar(const QString &sql) { return ValorUnicoSQL(AliasPadrao, sql, {}).toInt(); }
+
+    // Clicks the print button, confirms the print's options and gives what
+    // went to the preview.
+    static QList<TImpressaoGrade> Imprimir(QPushButton &botao)
+    {
+        QList<TImpressaoGrade> impressas;
+        TFabrica<IVisualizacaoImpressao>::RegistrarChamada(
+            [&](QWidget *, const TImpressaoGrade &impressao) { impressas.append(impressao); });
+        QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *config) { config->btnImprimir->click(); });
+        botao.click();
+        TFabrica<IVisualizacaoImpressao>::Remover();
+        return impressas;
+    }
+
+    // Clicks the export button with the file chosen in destino (read at each
+    // click; empty: the clerk gave up) and gives the file written.
+    static QByteArray Exportar(QPushButton &botao, const QString &destino)
+    {
+        TFabrica<IEscolhaArquivoExportacao>::RegistrarChamada(
+            [&destino](QWidget *, TTipoGrade, const QString &) { return destino; });
+        TFabrica<IAberturaArquivo>::RegistrarChamada([](const QString &) { return true; });
+        botao.click();
+        QFile planilha(destino);
+        return planilha.open(QIODevice::ReadOnly) ? planilha.readAll() : QByteArray();
+    }
 
     // Ticks or unticks the field of that name in the window's list, as a
     // click on its tick box does.
@@ -297,11 +323,7 @@ TEST_P(JanelasRelatorioRapido, GradeAgrupadaImprimeEExporta)
     EXPECT_TRUE(grade.TextoRodape(QStringLiteral("D009")).contains(TextoCelula(soma, QStringLiteral(",0.00"))))
         << grade.TextoRodape(QStringLiteral("D009")).toStdString();
 
-    QList<TImpressaoGrade> impressas;
-    TFabrica<IVisualizacaoImpressao>::RegistrarChamada(
-        [&](QWidget *, const TImpressaoGrade &impressao) { impressas.append(impressao); });
-    QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *config) { config->btnImprimir->click(); });
-    janela->VBB_Imprimir->click();
+    const QList<TImpressaoGrade> impressas = Imprimir(*janela->VBB_Imprimir);
     ASSERT_EQ(impressas.size(), 1);
     const TImpressaoGrade &impressa = impressas.first();
     EXPECT_TRUE(impressa.Paisagem);
@@ -318,13 +340,7 @@ TEST_P(JanelasRelatorioRapido, GradeAgrupadaImprimeEExporta)
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("Consulta.xls"));
     QString destino = arquivo;
-    TFabrica<IEscolhaArquivoExportacao>::RegistrarChamada(
-        [&](QWidget *, TTipoGrade, const QString &) { return destino; });
-    TFabrica<IAberturaArquivo>::RegistrarChamada([](const QString &) { return true; });
-    janela->BT_Exportar->click();
-    QFile planilha(arquivo);
-    ASSERT_TRUE(planilha.open(QIODevice::ReadOnly));
-    const QByteArray conteudo = planilha.readAll();
+    const QByteArray conteudo = Exportar(*janela->BT_Exportar, destino);
     EXPECT_TRUE(conteudo.contains("Valor Origem"));
     EXPECT_TRUE(conteudo.contains("IPTU (")) << "the group rows are exported";
     EXPECT_EQ(Auditorias(QStringLiteral("Formulário: Simples || Criou arquivo ") + arquivo,
@@ -337,6 +353,78 @@ TEST_P(JanelasRelatorioRapido, GradeAgrupadaImprimeEExporta)
                                     "'Formulário: Simples || Criou arquivo%'")),
               2);
     Capturar(*janela, QStringLiteral("F_Rel_Usuario_Agrupado"));
+}
+
+// The report grid's column filters: only the debts of the module typed
+// (letter case ignored) show, group, sum, print and export, and every
+// change of the filter switches the groups over. Long texts are cut at 250
+// characters and values show two decimals.
+TEST_P(JanelasRelatorioRapido, FiltroDeColunasECorteDeTexto)
+{
+    // A supervisor's expression field giving a text of 300 characters.
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_DICIONARIO_DADOS (TABELA, NOME_CAMPO, DESCRICAO_CAMPO, TIPO, TIPO_DADO, "
+                               "APRESENTACAO, TABELA_EXTERNA, TE_PARAMETROS, TAMANHO) values ('KOLT_LDIVIDA', "
+                               "'OBSLONGA', 'Observação', 'C', 4, 1, 'SQL', :P, 300)"),
+                {{QStringLiteral("P"), QStringLiteral(";;rpad(:D001, 300, \"x\")")}});
+    TDialogosTeste dialogos;
+    TAreaTeste area;
+    auto *janela = new TF_Rel_Usuario;
+    area.Hospedar(janela);
+    for (const char *campo : {"D001", "D009", "OBSLONGA"})
+        Marcar(*janela, QString::fromLatin1(campo), true);
+    Aplicar(QString());
+    janela->pgcRelatorioUsuario->setCurrentIndex(TF_Rel_Usuario::tabRelatorio);
+    ASSERT_TRUE(janela->Resultado().Ativo());
+    TGradeKolt &grade = *janela->grdRelatorio;
+    janela->Resultado().LerTodas();
+
+    const QModelIndex longa = grade.model()->index(0, grade.IndiceColuna(QStringLiteral("OBSLONGAL")));
+    EXPECT_EQ(longa.data(Qt::EditRole).toString().size(), 300);
+    EXPECT_EQ(grade.TextoExibido(longa).size(), 250);
+    const QModelIndex valor = grade.model()->index(0, grade.IndiceColuna(QStringLiteral("D009")));
+    EXPECT_EQ(grade.TextoExibido(valor), TextoCelula(valor.data(Qt::EditRole), QStringLiteral(",0.00")));
+
+    const QString modulo = ValorUnicoSQL(AliasPadrao, QStringLiteral("select min(D001) from KOLT_LDIVIDA"), {}).toString();
+    const int doModulo = Contar(QStringLiteral("select count(*) from KOLT_LDIVIDA where D001 = '") + modulo + u'\'');
+    const int modulos = Contar(QStringLiteral("select count(distinct D001) from KOLT_LDIVIDA"));
+    ASSERT_GT(modulos, 1) << "the generator's debts span several modules";
+    grade.AgruparPorColuna(QStringLiteral("D001"));
+    grade.DefinirResumos({{QStringLiteral("D009"), TTipoResumo::Soma, QStringLiteral(",0.00"), true, true}});
+    EXPECT_EQ(grade.model()->rowCount(), janela->Resultado().Quantidade() + modulos) << "first change: expanded";
+
+    grade.LinhaFiltro()->DefinirTexto(QStringLiteral("D001"), modulo.toLower());
+    EXPECT_EQ(grade.model()->rowCount(), 1) << "second change: collapsed, one group";
+    EXPECT_EQ(grade.TextoFiltro(), QStringLiteral("[Módulo] contém '") + modulo.toLower() + u'\'');
+    const double soma =
+        ValorUnicoSQL(AliasPadrao, QStringLiteral("select sum(D009) from KOLT_LDIVIDA where D001 = '") + modulo + u'\'',
+                      {})
+            .toDouble();
+    EXPECT_EQ(grade.TextoRodape(QStringLiteral("D009")), TextoCelula(soma, QStringLiteral(",0.00")));
+    janela->btnExpandirRel->click();
+    EXPECT_EQ(grade.model()->rowCount(), 1 + doModulo);
+    Capturar(*janela, QStringLiteral("F_Rel_Usuario_Filtrado"));
+
+    const QList<TImpressaoGrade> impressas = Imprimir(*janela->VBB_Imprimir);
+    ASSERT_EQ(impressas.size(), 1);
+    EXPECT_EQ(impressas.first().LinhasGrupo.size(), 1);
+    EXPECT_EQ(impressas.first().Linhas.size(), 1 + doModulo + 1) << "the group, its debts, the footer";
+    GerarPDFImpressaoGrade(impressas.first(),
+                           QDir(PastaImagensTeste()).filePath(QStringLiteral("F_Rel_Usuario_Filtrado.pdf")));
+
+    QTemporaryDir pasta;
+    QString arquivo = pasta.filePath(QStringLiteral("Filtrado.xls"));
+    const QByteArray conteudo = Exportar(*janela->BT_Exportar, arquivo);
+    const QString outro = ValorUnicoSQL(AliasPadrao, QStringLiteral("select max(D001) from KOLT_LDIVIDA"), {}).toString();
+    EXPECT_TRUE(conteudo.contains((modulo + QStringLiteral(" (")).toUtf8()));
+    EXPECT_FALSE(conteudo.contains((outro + QStringLiteral(" (")).toUtf8())) << "only the module typed is exported";
+    const qsizetype xis = 250 - modulo.size();
+    EXPECT_TRUE(conteudo.contains(QByteArray(xis, 'x')));
+    EXPECT_FALSE(conteudo.contains(QByteArray(xis + 1, 'x'))) << "the text is exported cut";
+
+    grade.LinhaFiltro()->DefinirTexto(QStringLiteral("D001"), QString());
+    EXPECT_TRUE(grade.TextoFiltro().isEmpty());
+    EXPECT_EQ(grade.model()->rowCount(), janela->Resultado().Quantidade() + modulos) << "cleared: expanded again";
 }
 
 // "&Arquivo": the ticks and the filter stored, then loaded back into a
@@ -588,11 +676,7 @@ TEST_P(JanelasRelatorioRapido, AvancadoRelatorio)
               QStringLiteral("Descrição da Situação do Carnê"));
 
     janela->edtTitulo->setText(QStringLiteral("Dívidas do IPTU"));
-    QList<TImpressaoGrade> impressas;
-    TFabrica<IVisualizacaoImpressao>::RegistrarChamada(
-        [&](QWidget *, const TImpressaoGrade &impressao) { impressas.append(impressao); });
-    QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *config) { config->btnImprimir->click(); });
-    janela->VBB_Imprimir->click();
+    const QList<TImpressaoGrade> impressas = Imprimir(*janela->VBB_Imprimir);
     ASSERT_EQ(impressas.size(), 1);
     EXPECT_FALSE(impressas.first().Paisagem);
     EXPECT_TRUE(impressas.first().Cabecalho.Centro.endsWith(QStringLiteral("Dívidas do IPTU")));

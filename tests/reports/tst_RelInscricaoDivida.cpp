@@ -13,10 +13,14 @@
 #include "Fabricas.h"
 #include "GradeKolt.h"
 #include "JanelaTeste.h"
+#include "ImprimirGrade.h"
+#include "ImpressaoGrade.h"
 #include "JanelasImpressao.h"
+#include "LinhaFiltroGrade.h"
 #include "PaginasPreparadas.h"
 #include "RelInscricaoDivida.h"
 #include "ServicosDicionario.h"
+#include "frmPrintGridConfig.h"
 #include "frmRelInscricaoDivida.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +228,20 @@ TEST_P(RelInscricaoDivida, Janela)
     EXPECT_TRUE(texto.contains(TextoTotalInscricao(total))) << texto.toStdString();
     EXPECT_TRUE(dialogos.mensagens.isEmpty())
         << (dialogos.mensagens.isEmpty() ? QString() : dialogos.mensagens.last().texto).toStdString();
+
+    // The grid's own column filter narrows "Consulta" and is its filter text.
+    dbg.LinhaFiltro()->DefinirTexto(QStringLiteral("D029"), QStringLiteral("zzz"));
+    QList<TImpressaoGrade> impressas;
+    TFabrica<IVisualizacaoImpressao>::RegistrarChamada(
+        [&](QWidget *, const TImpressaoGrade &impressao) { impressas.append(impressao); });
+    QuandoAbrir<TfrmPrintGridConfig>([](TfrmPrintGridConfig *config) { config->btnImprimir->click(); });
+    janela->ImprimirConsulta();
+    TFabrica<IVisualizacaoImpressao>::Remover();
+    ASSERT_EQ(impressas.size(), 1);
+    EXPECT_TRUE(impressas.first().Rodape.Esquerda.endsWith(QStringLiteral("contém 'zzz'")))
+        << impressas.first().Rodape.Esquerda.toStdString();
+    EXPECT_TRUE(impressas.first().Linhas.isEmpty());
+    dbg.LinhaFiltro()->DefinirTexto(QStringLiteral("D029"), QString());
     Capturar(*janela, QStringLiteral("frmRelInscricaoDivida"));
 }
 

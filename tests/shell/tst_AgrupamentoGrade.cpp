@@ -182,6 +182,37 @@ TEST_F(AgrupamentoGrade, ResumosNoRodapeENosGrupos)
     EXPECT_FALSE(CalcularResumo(Dados, {colValor, TTipoResumo::Soma, QString()}, {3}).isValid());
 }
 
+// A filter leaves out the rows it refuses everywhere: from the rows shown
+// and their groups, the footer, the printed rows, and again after an edit
+// that makes a row fail it; removed, every row is back.
+TEST_F(AgrupamentoGrade, FiltroValeParaGruposRodapeEImpressao)
+{
+    Modelo.DefinirResumos({{colValor, TTipoResumo::Soma, QStringLiteral(",0.00")}});
+    Modelo.DefinirFiltro([this](int linha) { return Dados.index(linha, colResp).data() != QStringLiteral("MARIA"); });
+    EXPECT_EQ(agrupt_Linhas(Modelo), (QStringList{QStringLiteral("D2"), QStringLiteral("D4"), QStringLiteral("D5")}));
+    EXPECT_EQ(Modelo.TextoRodape(colValor), QStringLiteral("25,00"));
+
+    Modelo.DefinirAgrupamento({{colResp, false}});
+    Modelo.ExpandirTudo();
+    EXPECT_EQ(agrupt_Linhas(Modelo), (QStringList{QStringLiteral("Responsável : ANA (1)"), QStringLiteral("D4"),
+                                                  QStringLiteral("Responsável : JOAO (2)"), QStringLiteral("D2"),
+                                                  QStringLiteral("D5")}));
+    EXPECT_EQ(Modelo.LinhasImpressas(true).size(), 5);
+    EXPECT_EQ(Modelo.LinhaVisivel(2), -1) << "a refused row has no place";
+
+    Dados.IrPara(1);
+    Dados.Editar();
+    Dados.DefinirValor(colResp, QStringLiteral("MARIA"));
+    Dados.Gravar();
+    EXPECT_EQ(agrupt_Linhas(Modelo), (QStringList{QStringLiteral("Responsável : ANA (1)"), QStringLiteral("D4"),
+                                                  QStringLiteral("Responsável : JOAO (1)"), QStringLiteral("D5")}));
+    EXPECT_EQ(Modelo.TextoRodape(colValor), QStringLiteral("5,00"));
+
+    Modelo.DefinirFiltro({});
+    EXPECT_EQ(Modelo.TextoRodape(colValor), QStringLiteral("1.035,50"));
+    EXPECT_EQ(Modelo.LinhasImpressas(true).size(), 5 + 3);
+}
+
 // Qt's rules for models hold through every change a grid meets: grouping,
 // sorting, expanding, edits that move a row to another group, rows added
 // and dropped, a refill; and a grid that neither groups nor sorts gets the
@@ -214,6 +245,8 @@ TEST_F(AgrupamentoGrade, SegueAsRegrasDeModeloDoQt)
     passo("expandir o de dentro", [&] { Modelo.Expandir(2); });
     passo("retrair", [&] { Modelo.Expandir(1, false); });
     passo("expandir tudo", [&] { Modelo.ExpandirTudo(); });
+    passo("filtrar", [&] { Modelo.DefinirFiltro([](int linha) { return linha % 2 == 0; }); });
+    passo("tirar o filtro", [&] { Modelo.DefinirFiltro({}); });
     passo("mudar o grupo de uma linha", [&] {
         Dados.IrPara(0);
         Dados.Editar();

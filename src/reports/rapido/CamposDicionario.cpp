@@ -108,3 +108,15 @@ void AbrirRelatorio(TConjuntoDados &dados, const QString &conexao, const QString
     dados.DefinirLinhasPorPagina(linhasPorPagina);
     dados.Abrir();
 }
+
+void FormatarResultadoRapido(TConjuntoDados &dados)
+{
+    for (const TCampo &campo : dados.Campos()) {
+        if (campo.Tipo == QMetaType::QString)
+            dados.DefinirExibicao(campo.Nome, QString(), [](const QVariant &valor) {
+                return valor.toString().left(TamanhoTextoRapido);
+            });
+        else if (campo.Tipo == QMetaType::Double || campo.Tipo == QMetaType::Float)
+            dados.DefinirExibicao(campo.Nome, QStringLiteral(",0.00"));
+    }
+}

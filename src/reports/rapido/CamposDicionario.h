@@ -74,3 +74,10 @@ QString CompetenciaLiteral(const QString &competencia);
 // campos.") and leaves the data set closed. With linhasPorPagina above 0 the
 // rows come on demand.
 void AbrirRelatorio(TConjuntoDados &dados, const QString &conexao, const QString &sql, int linhasPorPagina);
+
+// The quick report's result as its grid shows, prints and exports it: a
+// text holds at most TamanhoTextoRapido characters, a fractional number
+// shows ",0.00". Applied after each opening (the fields come from the
+// result).
+inline constexpr int TamanhoTextoRapido = 250;
+void FormatarResultadoRapido(TConjuntoDados &dados);

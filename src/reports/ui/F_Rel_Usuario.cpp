@@ -296,6 +296,7 @@ void TF_Rel_Usuario::AbrirResultado()
     FSentenca = MontarRelatorioUsuario(FCampos.Campos(), opcoes, AliasPadrao);
     grdRelatorio->setModel(FResultado.get());
     AbrirRelatorio(*FResultado, AliasPadrao, FSentenca.SQL, chkTodos->isChecked() ? 0 : LinhasPorPaginaGrandes());
+    FormatarResultadoRapido(*FResultado);
     MostrarColunasRelatorio(*grdRelatorio, *FResultado, FSentenca);
     Botoes();
 }

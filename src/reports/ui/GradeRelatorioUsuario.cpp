@@ -5,6 +5,7 @@
 #include "F_Rel_Usuario_Arquivar.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
+#include "LinhaFiltroGrade.h"
 #include "RelatorioRapido.h"
 #include "SQLRelatorioUsuario.h"
 #include "ServicosDicionario.h"
@@ -83,6 +84,7 @@ TGradeKolt *NovaGradeResultado(QWidget *pagina, const QString &nome, QToolButton
     grade->setObjectName(nome);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->DefinirPainelAgrupamento(true);
+    grade->DefinirLinhaFiltro(true);
     LigarExpansaoGrupos(*grade, expandir, retrair, pagina, std::move(depois));
     return grade;
 }
@@ -96,7 +98,7 @@ void LigarExpansaoGrupos(TGradeKolt &grade, QToolButton *&expandir, QToolButton 
                                    QStringLiteral("Retrair todos os grupos"));
     TGradeKolt *g = &grade;
     auto expandido = std::make_shared<bool>(false);
-    QObject::connect(g, &TGradeKolt::AgrupamentoMudou, g, [g, expandido, depois] {
+    const auto alternar = [g, expandido, depois] {
         *expandido = !*expandido;
         if (*expandido)
             g->ExpandirTudo();
@@ -104,7 +106,10 @@ void LigarExpansaoGrupos(TGradeKolt &grade, QToolButton *&expandir, QToolButton 
             g->RetrairTudo();
         if (depois)
             depois();
-    });
+    };
+    QObject::connect(g, &TGradeKolt::AgrupamentoMudou, g, alternar);
+    if (TLinhaFiltroGrade *filtro = g->LinhaFiltro())
+        QObject::connect(filtro, &TLinhaFiltroGrade::Mudou, g, alternar);
     QObject::connect(expandir, &QToolButton::clicked, g, [g] {
         g->ExpandirTudo();
         g->setFocus();

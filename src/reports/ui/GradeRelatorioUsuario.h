@@ -32,16 +32,16 @@ QPushButton *NovoBotaoRelatorio(QWidget *pai, const QString &texto, const QStrin
 enum class TBotaoRelatorio { Arquivo, Exportar, Filtro, Imprimir, Fechar };
 QPushButton *NovoBotaoRelatorio(QWidget *pai, TBotaoRelatorio botao);
 
-// The result grid of the report page: read-only, with its grouping panel
-// and the buttons that expand and collapse its groups (as
+// The result grid of the report page: read-only, with its grouping panel,
+// its filter row and the buttons that expand and collapse its groups (as
 // LigarExpansaoGrupos makes them).
 TGradeKolt *NovaGradeResultado(QWidget *pagina, const QString &nome, QToolButton *&expandir, QToolButton *&retrair,
                                std::function<void()> depois);
 
 // The two small buttons that expand and collapse every group of the result
-// grid. Every change of the grouping switches the groups over (the first
-// expands them); depois runs after each switch (the window shows or hides
-// the buttons).
+// grid. Every change of the grouping, and of the filter row when the grid
+// has one, switches the groups over (the first expands them); depois runs
+// after each switch (the window shows or hides the buttons).
 void LigarExpansaoGrupos(TGradeKolt &grade, QToolButton *&expandir, QToolButton *&retrair, QWidget *pai,
                          std::function<void()> depois);
 

@@ -129,6 +129,7 @@ void TfrmRelInscricaoDivida::MontarJanela()
     DBG_Dividas = new TGradeKolt(this);
     DBG_Dividas->setObjectName(QStringLiteral("DBG_Dividas"));
     DBG_Dividas->DefinirPainelAgrupamento(true);
+    DBG_Dividas->DefinirLinhaFiltro(true);
 
     BT_Imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
     BT_Imprimir->setObjectName(QStringLiteral("BT_Imprimir"));
@@ -253,7 +254,7 @@ void TfrmRelInscricaoDivida::BT_FiltrarClick()
 
 void TfrmRelInscricaoDivida::ImprimirConsulta()
 {
-    PrintGrid(*DBG_Dividas, QStringLiteral("Resumo da Dívida Ativa"), QString(), true, 30000);
+    PrintGrid(*DBG_Dividas, QStringLiteral("Resumo da Dívida Ativa"), DBG_Dividas->TextoFiltro(), true, 30000);
 }
 
 void TfrmRelInscricaoDivida::ImprimirRelatorio()

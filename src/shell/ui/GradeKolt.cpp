@@ -30,6 +30,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -466,6 +467,19 @@ QAbstractItemModel *TGradeKolt::ModeloOrigem() const
 QModelIndex TGradeKolt::IndiceOrigem(const QModelIndex &indice) const
 {
     return FAgrupador->mapToSource(indice);
+}
+
+QString TGradeKolt::TextoExibidoOrigem(int linhaOrigem, int coluna) const
+{
+    if (!FModelo)
+        return QString();
+    const QVariant valor = FModelo->index(linhaOrigem, coluna).data(Qt::DisplayRole);
+    const TEditoresGrade *editores = EditoresDaGrade(*this);
+    const std::optional<QString> descricao = editores ? editores->TextoDaLista(coluna, linhaOrigem, valor)
+                                                      : std::nullopt;
+    const QString texto = descricao ? *descricao : TextoCelula(valor, FormatoExibicaoColuna(*FModelo, coluna));
+    const auto regra = FTextos.constFind(NomeColuna(coluna).toUpper());
+    return regra == FTextos.constEnd() ? texto : regra.value()(linhaOrigem, texto);
 }
 
 QString TGradeKolt::TextoExibido(const QModelIndex &indice) const
@@ -1429,9 +1443,6 @@ void TGradeKolt::DefinirLinhaFiltro(bool ativa)
     if (ativa && !FLinhaFiltro) {
         FLinhaFiltro = new TLinhaFiltroGrade(this);
         connect(FLinhaFiltro, &TLinhaFiltroGrade::Mudou, this, &TGradeKolt::AplicarLinhaFiltro);
-        connect(FAgrupador, &QAbstractItemModel::modelReset, this, &TGradeKolt::AplicarLinhaFiltro);
-        connect(FAgrupador, &QAbstractItemModel::layoutChanged, this, &TGradeKolt::AplicarLinhaFiltro);
-        connect(FAgrupador, &QAbstractItemModel::rowsInserted, this, &TGradeKolt::AplicarLinhaFiltro);
     }
     if (FLinhaFiltro)
         FLinhaFiltro->setVisible(ativa);
@@ -1446,11 +1457,13 @@ QString TGradeKolt::TextoFiltro() const
 
 void TGradeKolt::AplicarLinhaFiltro()
 {
-    if (!model())
-        return;
     const bool filtrar = FLinhaFiltro && FLinhaFiltro->isVisibleTo(this) && !FLinhaFiltro->Vazia();
-    for (int linha = 0; linha < model()->rowCount(); ++linha)
-        setRowHidden(linha, filtrar && !LinhaDeGrupo(linha) && !FLinhaFiltro->Passa(linha));
+    if (!filtrar) {
+        FAgrupador->DefinirFiltro({});
+        return;
+    }
+    const TLinhaFiltroGrade *linhaFiltro = FLinhaFiltro;
+    FAgrupador->DefinirFiltro([linhaFiltro](int linhaOrigem) { return linhaFiltro->Passa(linhaOrigem); });
 }
 
 void TGradeKolt::SeguirColunas(QWidget *faixa) const

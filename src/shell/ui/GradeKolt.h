@@ -65,6 +65,8 @@ public:
     // The text a cell of the grid shows (an index of model()), after the
     // column's text rule.
     QString TextoExibido(const QModelIndex &indice) const;
+    // The same for a cell of ModeloOrigem, shown or not.
+    QString TextoExibidoOrigem(int linhaOrigem, int coluna) const;
 
     // Columns are addressed by name: the field's name for a data set, the
     // title for other models. -1 when no column has that name.
@@ -242,12 +244,13 @@ public:
     TCabecalhoBandas *CabecalhoDeBandas() const { return FCabecalhoBandas; }
 
     // ---- Filter row (LinhaFiltroGrade.h): a box per column under the
-    // titles; only the data rows whose cells contain the boxes' texts show.
-    // TextoFiltro gives the condition as the clerk reads it (empty: none).
+    // titles; only the data rows whose cells contain the boxes' texts show,
+    // group, sum, print and export. TextoFiltro gives the condition as the
+    // clerk reads it (empty: none).
     void DefinirLinhaFiltro(bool ativa);
     TLinhaFiltroGrade *LinhaFiltro() const { return FLinhaFiltro; }
     QString TextoFiltro() const;
-    // Shows and hides the rows by the filter row again.
+    // Filters the rows by the filter row again.
     void AplicarLinhaFiltro();
 
     // ---- Column chooser (SeletorColunas.h): the columns the clerk may

@@ -64,10 +64,14 @@ void TLinhaFiltroGrade::Posicionar()
 
 void TLinhaFiltroGrade::DefinirTexto(const QString &coluna, const QString &texto)
 {
+    // Kept under the column's name as the grid spells it (a server may give
+    // the names in lower case).
+    const int indice = FGrade->IndiceColuna(coluna);
+    const QString nome = indice >= 0 ? FGrade->NomeColuna(indice) : coluna;
     if (texto.trimmed().isEmpty())
-        FTextos.remove(coluna);
+        FTextos.remove(nome);
     else
-        FTextos.insert(coluna, texto.trimmed());
+        FTextos.insert(nome, texto.trimmed());
     Posicionar();
     emit Mudou();
 }
@@ -77,14 +81,13 @@ QString TLinhaFiltroGrade::Texto(const QString &coluna) const
     return FTextos.value(coluna);
 }
 
-bool TLinhaFiltroGrade::Passa(int linha) const
+bool TLinhaFiltroGrade::Passa(int linhaOrigem) const
 {
-    const QAbstractItemModel *modelo = FGrade->model();
     for (auto i = FTextos.cbegin(); i != FTextos.cend(); ++i) {
         const int coluna = FGrade->IndiceColuna(i.key());
         if (coluna < 0)
             continue;
-        if (!FGrade->TextoExibido(modelo->index(linha, coluna)).contains(i.value(), Qt::CaseInsensitive))
+        if (!FGrade->TextoExibidoOrigem(linhaOrigem, coluna).contains(i.value(), Qt::CaseInsensitive))
             return false;
     }
     return true;

@@ -22,8 +22,8 @@ public:
     // The text of a column's box (by the column's name).
     void DefinirTexto(const QString &coluna, const QString &texto);
     QString Texto(const QString &coluna) const;
-    // Whether a row of the grid (of model()) passes every box.
-    bool Passa(int linha) const;
+    // Whether a row of the grid's ModeloOrigem passes every box.
+    bool Passa(int linhaOrigem) const;
     // The condition as the clerk reads it: "[Módulo] contém 'IPTU'", the
     // columns joined by " e "; empty when no box holds anything.
     QString Legenda() const;
