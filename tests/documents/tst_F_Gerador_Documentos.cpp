@@ -256,6 +256,71 @@ TEST_P(GeradorJanela, SemDicionarioVazioAteOFiltroELookupMostraOTexto)
     janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_Gerador_Documentos_SemDicionario.png")));
 }
 
+// "E&xcluir" asks with Não as the default; only Sim deletes the template.
+TEST_P(GeradorJanela, ExclusaoPerguntaComNaoPadrao)
+{
+    TFabrica<ITabelasDocumento>::Registrar([] { return std::make_unique<TTabelasJanela>(); });
+    TF_Gerador_Documentos &janela = Abrir();
+    const QString modelos = QStringLiteral("select count(*) from UVE_DOCUMENTOS");
+    FDialogos.respostas.enqueue(false);
+    EXPECT_FALSE(janela.CicloExcluir());
+    ASSERT_EQ(FDialogos.perguntasPadraoNao.size(), 1);
+    EXPECT_EQ(FDialogos.perguntasPadraoNao.first(), QStringLiteral("Confirma Exclusão"));
+    EXPECT_EQ(ValorUnicoSQL(AliasPadrao, modelos, {}).toInt(), 1);
+    FDialogos.respostas.enqueue(true);
+    EXPECT_TRUE(janela.CicloExcluir());
+    EXPECT_EQ(ValorUnicoSQL(AliasPadrao, modelos, {}).toInt(), 0);
+}
+
+// Over 1000 records an export asks first and Não stops it before the
+// destination is asked; "Relatório Individual" asks nothing. "Expandir
+// Tudo" opens and closes every group of the grouped grid.
+TEST_P(GeradorJanela, ExportacaoGrandePerguntaEExpandirTudo)
+{
+    {
+        TTransacao gravacao(AliasPadrao);
+        TConsulta insercao(AliasPadrao);
+        insercao.Preparar(QStringLiteral("insert into GDJ_PESSOAS values (:REFERENCIAL, 'Pessoa', 'B')"));
+        for (int referencial = 104; referencial <= 1101; ++referencial) {
+            insercao.Vincular(QStringLiteral("REFERENCIAL"), referencial);
+            insercao.Executar();
+        }
+        gravacao.Confirmar();
+    }
+    TFabrica<ITabelasDocumento>::Registrar([] { return std::make_unique<TTabelasJanela>(); });
+    TF_Gerador_Documentos &janela = Abrir();
+    janela.pcPaginas->setCurrentWidget(janela.tsSelecao);
+    int destinos = 0;
+    janela.EscolherDestino = [&destinos](QString &, bool &, const QString &) {
+        ++destinos;
+        return 0;
+    };
+    FDialogos.respostas.enqueue(false);
+    janela.ExportarClick(TFormatoDocumento::RTF);
+    ASSERT_EQ(FDialogos.perguntasPadraoNao.size(), 1);
+    EXPECT_EQ(FDialogos.perguntasPadraoNao.first(), PerguntaExportacaoDemorada);
+    EXPECT_EQ(destinos, 0);
+    FDialogos.respostas.enqueue(true);
+    janela.ExportarClick(TFormatoDocumento::RTF);
+    EXPECT_EQ(destinos, 1);
+    janela.chkIndividual->setChecked(true);
+    janela.ExportarClick(TFormatoDocumento::RTF);
+    EXPECT_EQ(FDialogos.perguntasPadraoNao.size(), 2);
+    EXPECT_EQ(destinos, 2);
+    janela.chkIndividual->setChecked(false);
+
+    janela.grdSelecao->DefinirAgrupamento({{QStringLiteral("SITUACAO"), false}});
+    const int grupos = janela.grdSelecao->model()->rowCount();
+    janela.chkExpandirTudo->setChecked(true);
+    const int abertas = janela.grdSelecao->model()->rowCount();
+    EXPECT_GT(abertas, grupos);
+    EXPECT_TRUE(janela.grdSelecao->LinhaDeGrupo(0));
+    EXPECT_FALSE(janela.grdSelecao->LinhaDeGrupo(1));
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_Gerador_Documentos_Expandido.png")));
+    janela.chkExpandirTudo->setChecked(false);
+    EXPECT_EQ(janela.grdSelecao->model()->rowCount(), grupos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, GeradorJanela, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 INSTANTIATE_TEST_SUITE_P(Servidores, F_Gerador_Documentos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
