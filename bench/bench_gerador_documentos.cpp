@@ -71,8 +71,13 @@ void bgd_Descritiva(int id, const QString &chave, const QString &descricao)
                 {{QStringLiteral("ID"), id}, {QStringLiteral("C"), chave}, {QStringLiteral("D"), descricao}});
 }
 
+// The set's own rows of the table give way to the fixture's.
 void bgd_Preparar()
 {
+    for (const char *tabela : {"UVE_DESCRICAO_TABELAS", "UVE_DICIONARIO_DADOS"})
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from %1 where TABELA = :T").arg(QString::fromLatin1(tabela)),
+                    {{QStringLiteral("T"), bgd_Tabela}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_TABELAS_DESCRITIVAS where ID between 9101 and 9103"), {});
     ExecutarSQL(AliasPadrao,
                 QStringLiteral("insert into UVE_DESCRICAO_TABELAS (TABELA, DESCRICAO, CODIGO, COMPETENCIA) "
                                "values (:T, 'Dívidas', 1, '')"),
