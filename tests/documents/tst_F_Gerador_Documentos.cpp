@@ -20,6 +20,8 @@
 #include "LeitorRTF.h"
 #include "WordPadForm.h"
 #include "Fabricas.h"
+#include "EscolhaImpressora.h"
+#include "JanelaModalTeste.h"
 #include "ModelosGerador.h"
 
 #include <QApplication>
@@ -35,6 +37,12 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QTextDocument>
+#include <QImage>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -248,6 +256,71 @@ TEST_P(GeradorJanela, SemDicionarioVazioAteOFiltroELookupMostraOTexto)
     janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_Gerador_Documentos_SemDicionario.png")));
 }
 
+// "E&xcluir" asks with Não as the default; only Sim deletes the template.
+TEST_P(GeradorJanela, ExclusaoPerguntaComNaoPadrao)
+{
+    TFabrica<ITabelasDocumento>::Registrar([] { return std::make_unique<TTabelasJanela>(); });
+    TF_Gerador_Documentos &janela = Abrir();
+    const QString modelos = QStringLiteral("select count(*) from UVE_DOCUMENTOS");
+    FDialogos.respostas.enqueue(false);
+    EXPECT_FALSE(janela.CicloExcluir());
+    ASSERT_EQ(FDialogos.perguntasPadraoNao.size(), 1);
+    EXPECT_EQ(FDialogos.perguntasPadraoNao.first(), QStringLiteral("Confirma Exclusão"));
+    EXPECT_EQ(ValorUnicoSQL(AliasPadrao, modelos, {}).toInt(), 1);
+    FDialogos.respostas.enqueue(true);
+    EXPECT_TRUE(janela.CicloExcluir());
+    EXPECT_EQ(ValorUnicoSQL(AliasPadrao, modelos, {}).toInt(), 0);
+}
+
+// Over 1000 records an export asks first and Não stops it before the
+// destination is asked; "Relatório Individual" asks nothing. "Expandir
+// Tudo" opens and closes every group of the grouped grid.
+TEST_P(GeradorJanela, ExportacaoGrandePerguntaEExpandirTudo)
+{
+    {
+        TTransacao gravacao(AliasPadrao);
+        TConsulta insercao(AliasPadrao);
+        insercao.Preparar(QStringLiteral("insert into GDJ_PESSOAS values (:REFERENCIAL, 'Pessoa', 'B')"));
+        for (int referencial = 104; referencial <= 1101; ++referencial) {
+            insercao.Vincular(QStringLiteral("REFERENCIAL"), referencial);
+            insercao.Executar();
+        }
+        gravacao.Confirmar();
+    }
+    TFabrica<ITabelasDocumento>::Registrar([] { return std::make_unique<TTabelasJanela>(); });
+    TF_Gerador_Documentos &janela = Abrir();
+    janela.pcPaginas->setCurrentWidget(janela.tsSelecao);
+    int destinos = 0;
+    janela.EscolherDestino = [&destinos](QString &, bool &, const QString &) {
+        ++destinos;
+        return 0;
+    };
+    FDialogos.respostas.enqueue(false);
+    janela.ExportarClick(TFormatoDocumento::RTF);
+    ASSERT_EQ(FDialogos.perguntasPadraoNao.size(), 1);
+    EXPECT_EQ(FDialogos.perguntasPadraoNao.first(), PerguntaExportacaoDemorada);
+    EXPECT_EQ(destinos, 0);
+    FDialogos.respostas.enqueue(true);
+    janela.ExportarClick(TFormatoDocumento::RTF);
+    EXPECT_EQ(destinos, 1);
+    janela.chkIndividual->setChecked(true);
+    janela.ExportarClick(TFormatoDocumento::RTF);
+    EXPECT_EQ(FDialogos.perguntasPadraoNao.size(), 2);
+    EXPECT_EQ(destinos, 2);
+    janela.chkIndividual->setChecked(false);
+
+    janela.grdSelecao->DefinirAgrupamento({{QStringLiteral("SITUACAO"), false}});
+    const int grupos = janela.grdSelecao->model()->rowCount();
+    janela.chkExpandirTudo->setChecked(true);
+    const int abertas = janela.grdSelecao->model()->rowCount();
+    EXPECT_GT(abertas, grupos);
+    EXPECT_TRUE(janela.grdSelecao->LinhaDeGrupo(0));
+    EXPECT_FALSE(janela.grdSelecao->LinhaDeGrupo(1));
+    janela.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("F_Gerador_Documentos_Expandido.png")));
+    janela.chkExpandirTudo->setChecked(false);
+    EXPECT_EQ(janela.grdSelecao->model()->rowCount(), grupos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, GeradorJanela, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 INSTANTIATE_TEST_SUITE_P(Servidores, F_Gerador_Documentos, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
@@ -323,4 +396,187 @@ TEST(WordPadForm, OProcedimentoEditadoVoltaComoRtf)
     EXPECT_TRUE(TLeitorRTF::EhRTF(texto));
     EXPECT_EQ(LerTextoOuRTF(texto).Corpo().toPlainText().trimmed(), QStringLiteral("Revisado Primeiro passo"));
     EXPECT_TRUE(dialogos.mensagensBotoes.isEmpty());
+}
+
+namespace {
+
+// The pages of a PDF file as Qt writes them.
+int PaginasDoPdf(const QString &arquivo)
+{
+    QFile pdf(arquivo);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+}
+
+// The pictures a rich text holds.
+int ImagensDe(const QTextDocument &documento)
+{
+    int imagens = 0;
+    for (QTextBlock bloco = documento.begin(); bloco.isValid(); bloco = bloco.next())
+        for (auto trecho = bloco.begin(); !trecho.atEnd(); ++trecho)
+            if (trecho.fragment().charFormat().isImageFormat())
+                ++imagens;
+    return imagens;
+}
+
+} // namespace
+
+// The header and the footer are edited one at a time in the body's place;
+// the window cannot close meanwhile, and what was typed there is saved.
+TEST(WordPadForm, CabecalhoERodapeUmPorVezEFechamentoRecusado)
+{
+    TDialogosTeste dialogos;
+    TWordPadForm editor(nullptr, 0);
+    editor.CarregarTexto(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard Prezado [[NOME]]\\par }"));
+    editor.show();
+
+    editor.actCabecalho->trigger();
+    ASSERT_EQ(editor.Parte(), TWordPadForm::TParte::Cabecalho);
+    EXPECT_EQ(editor.actCabecalho->text(), QStringLiteral("Salvar"));
+    EXPECT_EQ(editor.pnlEdicao->currentIndex(), 1);
+    editor.edtMargem->insertPlainText(QStringLiteral("Prefeitura Municipal - página "));
+    editor.actComando->trigger();   // inserts go where the clerk edits
+    editor.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("WordPadForm_Cabecalho.png")));
+
+    editor.actRodape->trigger();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Validar Cabeçalho"));
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Salve o cabeçalho em edição para inserir rodapé!"));
+    EXPECT_EQ(editor.Parte(), TWordPadForm::TParte::Cabecalho);
+
+    editor.close();
+    EXPECT_TRUE(editor.isVisible());
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Validar Saída"));
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Não é possível sair em modo de\redição de Cabeçalho ou "
+                                                              "Rodapé.\rSalve a edição atual para continuar!"));
+    EXPECT_TRUE(dialogos.mensagensBotoes.isEmpty());
+
+    editor.actCabecalho->trigger();
+    EXPECT_EQ(editor.Parte(), TWordPadForm::TParte::Corpo);
+    EXPECT_EQ(editor.actCabecalho->text(), QStringLiteral("Inserir / Editar"));
+    EXPECT_EQ(editor.Editor->Texto().trimmed(), QStringLiteral("Prezado [[NOME]]"));
+
+    editor.actRodape->trigger();
+    editor.edtMargem->insertPlainText(QStringLiteral("Rua da Matriz, 1"));
+    editor.actCabecalho->trigger();
+    EXPECT_EQ(dialogos.mensagens.last().titulo, QStringLiteral("Validar Rodapé"));
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Salve o rodapé em edição para inserir cabeçalho!"));
+    editor.actRodape->trigger();
+
+    // The margins count as changes: closing asks, and Sim saves them.
+    dialogos.botoes.enqueue(IDialogos::mrSim);
+    editor.close();
+    EXPECT_FALSE(editor.isVisible());
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 1);
+    const TDocumentoRico salvo = LerTextoOuRTF(editor.Texto());
+    EXPECT_TRUE(salvo.Cabecalho().toPlainText().startsWith(QStringLiteral("Prefeitura Municipal - página [> FOR")));
+    EXPECT_EQ(salvo.Rodape().toPlainText(), QStringLiteral("Rua da Matriz, 1"));
+    EXPECT_EQ(salvo.Corpo().toPlainText().trimmed(), QStringLiteral("Prezado [[NOME]]"));
+}
+
+// Pictures come from BMP and JPG files only, into the part being edited;
+// anything else is refused and leaves the text as it was.
+TEST(WordPadForm, ImagensBmpEJpgNoCorpoENoCabecalho)
+{
+    TDialogosTeste dialogos;
+    const auto pasta = PastaTemporariaTeste(QStringLiteral("wordpad_imagens"));
+    QImage imagem(40, 20, QImage::Format_RGB32);
+    imagem.fill(Qt::darkBlue);
+    const QString bmp = QDir(pasta->path()).filePath(QStringLiteral("brasao.bmp"));
+    const QString jpg = QDir(pasta->path()).filePath(QStringLiteral("brasao.jpg"));
+    const QString png = QDir(pasta->path()).filePath(QStringLiteral("brasao.png"));
+    const QString falso = QDir(pasta->path()).filePath(QStringLiteral("texto.jpg"));
+    ASSERT_TRUE(imagem.save(bmp, "BMP") && imagem.save(jpg, "JPG") && imagem.save(png, "PNG"));
+    QFile texto(falso);
+    ASSERT_TRUE(texto.open(QIODevice::WriteOnly) && texto.write("não é imagem") > 0);
+    texto.close();
+
+    TWordPadForm editor(nullptr, 0);
+    editor.CarregarTexto(QStringLiteral("Ofício"));
+    editor.show();
+    QString escolhido;
+    editor.EscolherImagem = [&escolhido] { return escolhido; };
+    struct Caso {
+        QString arquivo;
+        int imagens;
+    };
+    for (const Caso &caso : {Caso{bmp, 1}, Caso{jpg, 2}, Caso{png, 2}, Caso{falso, 2},
+                             Caso{QDir(pasta->path()).filePath(QStringLiteral("nenhum.bmp")), 2}, Caso{QString(), 2}}) {
+        const qsizetype mensagens = dialogos.mensagens.size();
+        escolhido = caso.arquivo;
+        editor.actGraficoEmbutido->trigger();
+        EXPECT_EQ(ImagensDe(editor.Editor->Documento().Corpo()), caso.imagens) << caso.arquivo.toStdString();
+        const bool recusado = caso.arquivo == png || caso.arquivo == falso || caso.arquivo.endsWith(QLatin1String("nenhum.bmp"));
+        EXPECT_EQ(dialogos.mensagens.size(), mensagens + (recusado ? 1 : 0)) << caso.arquivo.toStdString();
+    }
+
+    editor.actCabecalho->trigger();
+    escolhido = bmp;
+    editor.actGraficoDisco->trigger();
+    editor.actCabecalho->trigger();
+    EXPECT_EQ(ImagensDe(editor.Editor->Documento().Cabecalho()), 1);
+    EXPECT_EQ(ImagensDe(editor.Editor->Documento().Corpo()), 2);
+    editor.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("WordPadForm_Imagens.png")));
+
+    editor.actSalvar->trigger();
+    const TDocumentoRico salvo = LerTextoOuRTF(editor.Texto());
+    EXPECT_EQ(ImagensDe(salvo.Corpo()), 2);
+    EXPECT_EQ(ImagensDe(salvo.Cabecalho()), 1);
+}
+
+// The page range prints the pages listed, and only those; a range of pages
+// the text does not have prints nothing.
+TEST(WordPadForm, SelecaoDePaginasImprimeSoAsListadas)
+{
+    TDialogosTeste dialogos;
+    const auto pasta = PastaTemporariaTeste(QStringLiteral("wordpad_paginas"));
+    const QString pdf = QDir(pasta->path()).filePath(QStringLiteral("impresso.pdf"));
+    int escolhas = 0;
+    TFabrica<IEscolhaImpressora>::RegistrarChamada([&](QPrinter &impressora, QWidget *) {
+        ++escolhas;
+        QFile::remove(pdf);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(pdf);
+        return true;
+    });
+    TWordPadForm editor(nullptr, 0);
+    QStringList linhas;
+    for (int i = 1; i <= 150; ++i)
+        linhas << QStringLiteral("Linha %1 do termo").arg(i);
+    editor.CarregarTexto(linhas.join(QLatin1Char('\n')));
+    editor.show();
+    const int paginas = editor.Editor->QuantidadePaginas();
+    ASSERT_GE(paginas, 3);
+
+    struct Caso {
+        QString intervalo;
+        int impressas;
+    };
+    for (const Caso &caso : {Caso{QStringLiteral("1,3"), 2}, Caso{QStringLiteral("2"), 1},
+                             Caso{QStringLiteral("1-99"), paginas}}) {
+        QuandoAbrir<TPrintRangeForm>([&caso](TPrintRangeForm *intervalo) {
+            intervalo->edtPaginas->setText(caso.intervalo);
+            intervalo->btnOK->click();
+        });
+        editor.actImprimirPaginas->trigger();
+        EXPECT_EQ(PaginasDoPdf(pdf), caso.impressas) << caso.intervalo.toStdString();
+    }
+    EXPECT_EQ(escolhas, 3);
+
+    // Pages the text lacks: said so, and no printer asked for.
+    QuandoAbrir<TPrintRangeForm>([](TPrintRangeForm *intervalo) {
+        intervalo->edtPaginas->setText(QStringLiteral("90-99"));
+        intervalo->btnOK->click();
+    });
+    editor.actImprimirPaginas->trigger();
+    EXPECT_EQ(escolhas, 3);
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("O documento não tem as páginas escolhidas."));
+
+    // Afterwards a plain print takes every page again.
+    editor.Editor->Imprimir();
+    EXPECT_EQ(PaginasDoPdf(pdf), paginas);
+    TFabrica<IEscolhaImpressora>::Remover();
 }

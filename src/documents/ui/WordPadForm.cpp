@@ -1,7 +1,10 @@
 #include "WordPadForm.h"
 
+#include "AcaoJanela.h"
 #include "DocumentoRico.h"
 #include "Dialogos.h"
+#include "Excecoes.h"
+#include "FuncoesArquivos.h"
 #include "EditorPaginado.h"
 #include "EscritorRTF.h"
 #include "F_Componentes_Doc.h"
@@ -10,20 +13,40 @@
 #include "Win1252.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrinter>
-#include <QPrintDialog>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString wpf_Alterado = QStringLiteral("O documento foi alterado. Deseja gravar as alterações ?");
 const QString wpf_Titulo = QStringLiteral("Atenção !!!");
+const QString wpf_InserirEditar = QStringLiteral("Inserir / Editar");
+const QString wpf_SalvarMargem = QStringLiteral("Salvar");
+const QString wpf_FiltroGraficos = QStringLiteral("Graphic files (*.bmp *.jpg *.jpeg)");
+
+// The pictures the editor takes: a BMP or a JPEG, by their content.
+void wpf_ConferirImagem(const QString &arquivo, const QByteArray &dados)
+{
+    QBuffer leitura;
+    leitura.setData(dados);
+    leitura.open(QIODevice::ReadOnly);
+    const QByteArray formato = QImageReader::imageFormat(&leitura);
+    if (formato != "bmp" && formato != "jpeg")
+        throw EKoltErro(QStringLiteral("O arquivo %1 não é uma imagem BMP ou JPG.").arg(arquivo));
+}
 
 } // namespace
 
@@ -36,7 +59,7 @@ TWordPadForm::TWordPadForm(QWidget *dono, int tipoImp) : QDialog(dono), TipoImp(
     QMenu *arquivo = menus->addMenu(QStringLiteral("&Arquivo"));
     actSalvar = arquivo->addAction(QStringLiteral("&Salvar"), this, &TWordPadForm::Salvar);
     actSalvar->setShortcut(QKeySequence::Save);
-    arquivo->addAction(QStringLiteral("Imprimir"), Editor, &TEditorPaginado::Imprimir);
+    arquivo->addAction(QStringLiteral("Imprimir"), this, [this] { ExecutarAcao(this, [this] { Editor->Imprimir(); }); });
     arquivo->addAction(QStringLiteral("Preview"), Editor, &TEditorPaginado::VisualizarImpressao);
     actImprimirPaginas = arquivo->addAction(QStringLiteral("Imprimir seleção de páginas...."), this,
                                             &TWordPadForm::ImprimirPaginas);
@@ -73,19 +96,31 @@ TWordPadForm::TWordPadForm(QWidget *dono, int tipoImp) : QDialog(dono), TipoImp(
     actParametro = inserir->addAction(QStringLiteral("Parâmetro"), this, [this] {
         Inserir(Parametros, AberturaParametro, FechamentoParametro, ParametrosNaoDisponiveis, false);
     });
-    actComando = inserir->addAction(QStringLiteral("Comando"), this, [this] { Editor->InserirTexto(ModeloComandoFor()); });
+    actComando = inserir->addAction(QStringLiteral("Comando"), this, [this] { InserirTexto(ModeloComandoFor()); });
     inserir->addAction(QStringLiteral("&Data"), this,
-                       [this] { Editor->InserirTexto(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))); });
+                       [this] { InserirTexto(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))); });
     QMenu *numeros = inserir->addMenu(QStringLiteral("Números"));
-    numeros->addAction(QStringLiteral("Página"), this, [this] { Editor->InserirCampoPagina(TCampoPagina::Pagina); });
+    numeros->addAction(QStringLiteral("Página"), this, [this] { InserirCampoPagina(TCampoPagina::Pagina); });
     numeros->addAction(QStringLiteral("Página Posterior"), this,
-                       [this] { Editor->InserirCampoPagina(TCampoPagina::ProximaPagina); });
+                       [this] { InserirCampoPagina(TCampoPagina::ProximaPagina); });
     numeros->addAction(QStringLiteral("Página Anterior"), this,
-                       [this] { Editor->InserirCampoPagina(TCampoPagina::PaginaAnterior); });
+                       [this] { InserirCampoPagina(TCampoPagina::PaginaAnterior); });
     numeros->addAction(QStringLiteral("Número de Páginas"), this,
-                       [this] { Editor->InserirCampoPagina(TCampoPagina::TotalPaginas); });
+                       [this] { InserirCampoPagina(TCampoPagina::TotalPaginas); });
     inserir->addAction(QStringLiteral("Simbolo..."), Editor, &TEditorPaginado::Simbolo);
     inserir->addAction(QStringLiteral("Tabela"), Editor, &TEditorPaginado::Tabela);
+    // Both keep the picture in the text: a link to a file on this
+    // workstation's disk would print nothing anywhere else.
+    actGraficoDisco = inserir->addAction(QStringLiteral("Graficos - dados do disco"), this, &TWordPadForm::InserirImagem);
+    actGraficoEmbutido
+        = inserir->addAction(QStringLiteral("Graphic - data embedded in text"), this, &TWordPadForm::InserirImagem);
+    inserir->addSeparator();
+    actCabecalho = inserir->addMenu(QStringLiteral("Cabeçalho"))->addAction(wpf_InserirEditar, this, [this] {
+        AlternarParte(TParte::Cabecalho);
+    });
+    actRodape = inserir->addMenu(QStringLiteral("Rodapé"))->addAction(wpf_InserirEditar, this, [this] {
+        AlternarParte(TParte::Rodape);
+    });
 
     QMenu *formatar = menus->addMenu(QStringLiteral("F&ormatar"));
     formatar->addAction(QStringLiteral("Fonte..."), Editor, &TEditorPaginado::Fonte);
@@ -94,12 +129,30 @@ TWordPadForm::TWordPadForm(QWidget *dono, int tipoImp) : QDialog(dono), TipoImp(
     formatar->addAction(QStringLiteral("Tabulação..."), Editor, &TEditorPaginado::Tabulacao);
     formatar->addAction(QStringLiteral("Marcadores"), Editor, &TEditorPaginado::Marcadores);
     formatar->addAction(QStringLiteral("Layout de página..."), Editor, &TEditorPaginado::LayoutPagina);
-    formatar->addAction(QStringLiteral("Cabeçalho / Rodapé..."), Editor, &TEditorPaginado::CabecalhoRodape);
+
+    // The header or footer is edited in the body's place, as wide as the
+    // page's text.
+    auto *margem = new QWidget(this);
+    lblParte = new QLabel(margem);
+    lblParte->setObjectName(QStringLiteral("lblParte"));
+    edtMargem = new QTextEdit(margem);
+    edtMargem->setObjectName(QStringLiteral("edtMargem"));
+    edtMargem->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    auto *layoutMargem = new QVBoxLayout(margem);
+    layoutMargem->addWidget(lblParte);
+    layoutMargem->addWidget(edtMargem);
+    pnlEdicao = new QStackedWidget(this);
+    pnlEdicao->setObjectName(QStringLiteral("pnlEdicao"));
+    pnlEdicao->addWidget(Editor);
+    pnlEdicao->addWidget(margem);
 
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(menus);
-    layout->addWidget(Editor);
+    layout->addWidget(pnlEdicao);
     resize(900, 700);
+    EscolherImagem = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Inserir Gráfico"), QString(), wpf_FiltroGraficos);
+    };
 }
 
 void TWordPadForm::SetFileName(const QString &nome)
@@ -112,6 +165,7 @@ void TWordPadForm::SetFileName(const QString &nome)
 // A text that cannot be read leaves the editor empty.
 void TWordPadForm::CarregarTexto(const QString &texto)
 {
+    VoltarAoCorpo();
     try {
         if (TLeitorRTF::EhRTF(texto))
             Editor->CarregarRTF(ParaWin1252(texto));
@@ -139,7 +193,91 @@ void TWordPadForm::Inserir(const QStringList &linhas, const QString &abertura, c
     }
     const QString escolha = TF_Componentes_Doc::Escolher(this, linhas, abertura, fechamento);
     if (!escolha.isEmpty())
-        Editor->InserirTexto(escolha);
+        InserirTexto(escolha);
+}
+
+void TWordPadForm::InserirTexto(const QString &texto)
+{
+    if (FParte == TParte::Corpo) {
+        Editor->InserirTexto(texto);
+        return;
+    }
+    edtMargem->insertPlainText(texto);
+    edtMargem->setFocus();
+}
+
+void TWordPadForm::InserirCampoPagina(TCampoPagina campo)
+{
+    if (FParte == TParte::Corpo) {
+        Editor->InserirCampoPagina(campo);
+        return;
+    }
+    QTextCursor c = edtMargem->textCursor();
+    InserirCampoPaginaNoTexto(c, campo, 1);
+    edtMargem->setTextCursor(c);
+}
+
+void TWordPadForm::InserirImagem()
+{
+    ExecutarAcao(this, [this] {
+        const QString arquivo = EscolherImagem();
+        if (arquivo.isEmpty())
+            return;
+        const QByteArray dados = LerArquivoExterno(arquivo, TLeitorRTF::LimiteImagem, QStringLiteral("imagens"));
+        wpf_ConferirImagem(arquivo, dados);
+        if (FParte == TParte::Corpo) {
+            Editor->InserirImagem(dados);
+            return;
+        }
+        QTextCursor c = edtMargem->textCursor();
+        InserirImagemNoTexto(c, dados, Editor->Documento().Pagina);
+        edtMargem->setTextCursor(c);
+    });
+}
+
+// A header while the footer is edited (or the other way round) is refused:
+// one margin at a time.
+void TWordPadForm::AlternarParte(TParte parte)
+{
+    if (FParte == parte) {
+        VoltarAoCorpo();
+        return;
+    }
+    if (FParte == TParte::Rodape) {
+        Dialogos().Mensagem(QStringLiteral("Validar Rodapé"), QStringLiteral("Salve o rodapé em edição para inserir cabeçalho!"),
+                            IDialogos::TIcone::Aviso);
+        return;
+    }
+    if (FParte == TParte::Cabecalho) {
+        Dialogos().Mensagem(QStringLiteral("Validar Cabeçalho"),
+                            QStringLiteral("Salve o cabeçalho em edição para inserir rodapé!"), IDialogos::TIcone::Aviso);
+        return;
+    }
+    const TDocumentoRico &documento = Editor->Documento();
+    QTextDocument &margem = parte == TParte::Cabecalho ? documento.Cabecalho() : documento.Rodape();
+    const TPaginaRica &pagina = documento.Pagina;
+    edtMargem->setDocument(&margem);
+    edtMargem->setLineWrapColumnOrWidth(qRound(TwipsParaPixels(pagina.Largura - pagina.MargemEsquerda - pagina.MargemDireita)));
+    FMudancaMargem = connect(&margem, &QTextDocument::contentsChanged, this, [this] { Editor->DefinirModificado(true); });
+    lblParte->setText(parte == TParte::Cabecalho ? QStringLiteral("Cabeçalho") : QStringLiteral("Rodapé"));
+    (parte == TParte::Cabecalho ? actCabecalho : actRodape)->setText(wpf_SalvarMargem);
+    FParte = parte;
+    pnlEdicao->setCurrentIndex(1);
+    edtMargem->setFocus();
+}
+
+void TWordPadForm::VoltarAoCorpo()
+{
+    if (FParte == TParte::Corpo)
+        return;
+    disconnect(FMudancaMargem);
+    // The margin's document belongs to the text: the edit lets go of it.
+    edtMargem->setDocument(new QTextDocument(edtMargem));
+    actCabecalho->setText(wpf_InserirEditar);
+    actRodape->setText(wpf_InserirEditar);
+    FParte = TParte::Corpo;
+    pnlEdicao->setCurrentIndex(0);
+    Editor->Reformatar();
     Editor->setFocus();
 }
 
@@ -149,12 +287,9 @@ void TWordPadForm::ImprimirPaginas()
     if (intervalo.exec() != QDialog::Accepted)
         return;
     const QList<int> paginas = PaginasDoIntervalo(intervalo.edtPaginas->text());
-    QPrinter impressora;
-    QPrintDialog dialogo(&impressora, this);
-    if (paginas.isEmpty() || dialogo.exec() != QDialog::Accepted)
+    if (paginas.isEmpty())
         return;
-    impressora.setFromTo(paginas.first(), paginas.last());
-    Editor->Imprimir();
+    ExecutarAcao(this, [this, &paginas] { Editor->ImprimirPaginas(paginas); });
 }
 
 void TWordPadForm::reject()
@@ -162,9 +297,18 @@ void TWordPadForm::reject()
     close();
 }
 
-// With unsaved changes: Sim saves and closes, Não closes, Cancelar stays.
+// Refused while a header or footer is edited. With unsaved changes: Sim
+// saves and closes, Não closes, Cancelar stays.
 void TWordPadForm::closeEvent(QCloseEvent *evento)
 {
+    if (FParte != TParte::Corpo) {
+        Dialogos().Mensagem(QStringLiteral("Validar Saída"),
+                            QStringLiteral("Não é possível sair em modo de\redição de Cabeçalho ou Rodapé.\r"
+                                           "Salve a edição atual para continuar!"),
+                            IDialogos::TIcone::Aviso);
+        evento->ignore();
+        return;
+    }
     if (Editor->Modificado()) {
         const int resposta = Dialogos().MessageTimer(wpf_Alterado, wpf_Titulo, IDialogos::TTipoMensagem::Aviso,
                                                      IDialogos::btnSim | IDialogos::btnNao | IDialogos::btnCancelar, 0);

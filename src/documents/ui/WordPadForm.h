@@ -1,11 +1,18 @@
 #pragma once
 
 #include <QDialog>
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
+class QLabel;
+class QStackedWidget;
+class QTextEdit;
 class TEditorPaginado;
+enum class TCampoPagina;
 
 // The template editor: a page-mode rich-text editor with the template
 // language's insert menus. It edits the RTF text it is given and hands it
@@ -16,6 +23,9 @@ class TWordPadForm : public QDialog
 {
     Q_OBJECT
 public:
+    // What the clerk edits: the body, or the header or footer in its place.
+    enum class TParte { Corpo, Cabecalho, Rodape };
+
     TWordPadForm(QWidget *dono, int tipoImp);
 
     // "Editando Documento " and the name's part after its last "\" or ":".
@@ -38,8 +48,26 @@ public:
     QAction *actParametro = nullptr;
     QAction *actComando = nullptr;
     QAction *actImprimirPaginas = nullptr;
+    // "Inserir / Editar" of "Cabeçalho" and "Rodapé": "Salvar" while that
+    // part is edited.
+    QAction *actCabecalho = nullptr;
+    QAction *actRodape = nullptr;
+    QAction *actGraficoDisco = nullptr;
+    QAction *actGraficoEmbutido = nullptr;
+
+    // The header or footer in the body's place.
+    QStackedWidget *pnlEdicao = nullptr;
+    QLabel *lblParte = nullptr;
+    QTextEdit *edtMargem = nullptr;
+
+    // The picture file the clerk picks (empty: none).
+    std::function<QString()> EscolherImagem;
 
     void Salvar();
+    TParte Parte() const { return FParte; }
+    // Switches to that part; chosen again, back to the body, the text laid
+    // out anew. Refused while the other margin is edited.
+    void AlternarParte(TParte parte);
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
@@ -49,7 +77,15 @@ private:
     void Inserir(const QStringList &linhas, const QString &abertura, const QString &fechamento,
                  const QString &semLinhas, bool abrirVazio);
     void ImprimirPaginas();
+    void VoltarAoCorpo();
+    // Typed where the clerk edits: the body, or the header or footer.
+    void InserirTexto(const QString &texto);
+    void InserirCampoPagina(TCampoPagina campo);
+    // A BMP or JPG file at the cursor, read as any outside file.
+    void InserirImagem();
 
+    TParte FParte = TParte::Corpo;
+    QMetaObject::Connection FMudancaMargem;
     QString FFileName;
     QString FTexto;
     bool FSalvo = false;

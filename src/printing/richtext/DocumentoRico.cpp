@@ -1,7 +1,12 @@
 #include "DocumentoRico.h"
 
+#include <QByteArray>
 #include <QFont>
+#include <QImage>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFormat>
+#include <QUrl>
 
 namespace {
 
@@ -63,4 +68,36 @@ TDocumentoRico TDocumentoRico::DeTextoSimples(const QString &texto)
     TDocumentoRico documento;
     documento.Corpo().setPlainText(texto);
     return documento;
+}
+
+void InserirCampoPaginaNoTexto(QTextCursor &cursor, TCampoPagina campo, int valor)
+{
+    const QTextCharFormat formato = cursor.charFormat();
+    QTextCharFormat comCampo = formato;
+    comCampo.setProperty(PropriedadeCampoPagina, int(campo));
+    cursor.insertText(QString::number(valor), comCampo);
+    cursor.setCharFormat(formato);
+}
+
+void InserirImagemNoTexto(QTextCursor &cursor, const QByteArray &dados, const TPaginaRica &pagina)
+{
+    const QImage imagem = QImage::fromData(dados);
+    if (imagem.isNull())
+        throw EKoltErro(QStringLiteral("O arquivo não contém uma imagem que o editor possa mostrar (BMP ou JPG)."));
+    static int contador = 0;
+    const QString nome = QStringLiteral("editor-imagem-%1").arg(++contador);
+    cursor.document()->addResource(QTextDocument::ImageResource, QUrl(nome), imagem);
+    // At most the width of the text, in proportion.
+    const double larguraTexto = TwipsParaPixels(pagina.Largura - pagina.MargemEsquerda - pagina.MargemDireita);
+    double largura = imagem.width();
+    double altura = imagem.height();
+    if (largura > larguraTexto) {
+        altura = altura * larguraTexto / largura;
+        largura = larguraTexto;
+    }
+    QTextImageFormat formato;
+    formato.setName(nome);
+    formato.setWidth(largura);
+    formato.setHeight(altura);
+    cursor.insertImage(formato);
 }

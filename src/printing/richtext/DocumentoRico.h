@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QByteArray;
+class QTextCursor;
 class QTextDocument;
 
 // A rich text whose bytes cannot be read (not RTF, cut short, braces that do
@@ -97,3 +99,10 @@ private:
 
 // The font a new rich text starts with.
 QFont FontePadraoRica();
+
+// A page field at the cursor, showing valor until the page lays it out.
+void InserirCampoPaginaNoTexto(QTextCursor &cursor, TCampoPagina campo, int valor);
+// A picture at the cursor, kept in the cursor's document, at most as wide
+// as the page's text. Throws EKoltErro for bytes that hold no picture Qt can
+// draw.
+void InserirImagemNoTexto(QTextCursor &cursor, const QByteArray &dados, const TPaginaRica &pagina);

@@ -1,6 +1,7 @@
 #include "DialogosRicos.h"
 
 #include "Dialogos.h"
+#include "DocumentoRico.h"
 #include "FuncoesMatematicas.h"
 #include "FuncoesTexto.h"
 
@@ -448,10 +449,6 @@ TGerenciadorCabecalhoRodape::TGerenciadorCabecalhoRodape(TDocumentoRico &documen
 void TGerenciadorCabecalhoRodape::InserirCampo(TCampoPagina campo)
 {
     QTextCursor c = FUltimo->textCursor();
-    const QTextCharFormat formato = c.charFormat();
-    QTextCharFormat comCampo = formato;
-    comCampo.setProperty(PropriedadeCampoPagina, int(campo));
-    c.insertText(QStringLiteral("1"), comCampo);
-    c.setCharFormat(formato);
+    InserirCampoPaginaNoTexto(c, campo, 1);
     FUltimo->setTextCursor(c);
 }

@@ -5,7 +5,9 @@
 #include "Excecoes.h"
 #include "FuncoesArquivos.h"
 #include "LeitorRTF.h"
+#include "PaginasPreparadas.h"
 #include "PaginasTextoRico.h"
+#include "EscolhaImpressora.h"
 #include "frmVisualizarRelatorio.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -20,7 +22,6 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
@@ -42,6 +43,19 @@
 const QString TEditorPaginado::TipoModelo = QStringLiteral("application/x-kolt-modelo");
 
 namespace {
+
+// The pages listed (from 1), in the order given; those past the end left out.
+TPaginasPreparadas edpg_Escolhidas(const TPaginasPreparadas &todas, const QList<int> &paginas)
+{
+    TPaginasPreparadas escolhidas;
+    escolhidas.Pagina = todas.Pagina;
+    escolhidas.Titulo = todas.Titulo;
+    escolhidas.PixelsPorMm = todas.PixelsPorMm;
+    for (const int pagina : paginas)
+        if (pagina >= 1 && pagina <= todas.Quantidade())
+            escolhidas.Adicionar(todas.Figura(pagina - 1), todas.TextosDasPaginas().at(pagina - 1));
+    return escolhidas;
+}
 
 // The space between the view's edge and the sheets.
 constexpr double edpg_Borda = 24;
@@ -624,11 +638,7 @@ void TEditorPaginado::InserirCampoPagina(TCampoPagina campo)
     if (!ExigirEdicao())
         return;
     QTextCursor c = Cursor();
-    QTextCharFormat formato = c.charFormat();
-    QTextCharFormat comCampo = formato;
-    comCampo.setProperty(PropriedadeCampoPagina, int(campo));
-    c.insertText(QString::number(PaginaAtual()), comCampo);
-    c.setCharFormat(formato);
+    InserirCampoPaginaNoTexto(c, campo, PaginaAtual());
     ItemTexto->setTextCursor(c);
     FFolhas->update();
 }
@@ -657,27 +667,8 @@ void TEditorPaginado::InserirImagem(const QByteArray &dados)
 {
     if (!ExigirEdicao())
         return;
-    const QImage imagem = QImage::fromData(dados);
-    if (imagem.isNull())
-        throw EKoltErro(QStringLiteral("O arquivo não contém uma imagem que o editor possa mostrar (BMP ou JPG)."));
-    static int contador = 0;
-    const QString nome = QStringLiteral("editor-imagem-%1").arg(++contador);
-    FDocumento.Corpo().addResource(QTextDocument::ImageResource, QUrl(nome), imagem);
-    // At most the width of the text, in proportion.
-    const TPaginaRica &p = FDocumento.Pagina;
-    const double larguraTexto = TwipsParaPixels(p.Largura - p.MargemEsquerda - p.MargemDireita);
-    double largura = imagem.width();
-    double altura = imagem.height();
-    if (largura > larguraTexto) {
-        altura = altura * larguraTexto / largura;
-        largura = larguraTexto;
-    }
-    QTextImageFormat formato;
-    formato.setName(nome);
-    formato.setWidth(largura);
-    formato.setHeight(altura);
     QTextCursor c = Cursor();
-    c.insertImage(formato);
+    InserirImagemNoTexto(c, dados, FDocumento.Pagina);
     ItemTexto->setTextCursor(c);
 }
 
@@ -806,12 +797,29 @@ void TEditorPaginado::CabecalhoRodape()
 
 void TEditorPaginado::Imprimir()
 {
+    ImprimirPaginas({});
+}
+
+void TEditorPaginado::ImprimirPaginas(const QList<int> &paginas)
+{
+    const TPaginasPreparadas todas = PaginasPreparadasDoTextoRico(FDocumento);
+    const TPaginasPreparadas impressas = paginas.isEmpty() ? todas : edpg_Escolhidas(todas, paginas);
+    if (impressas.Quantidade() == 0)
+        throw EKoltErro(QStringLiteral("O documento não tem as páginas escolhidas."));
     QPrinter impressora(QPrinter::HighResolution);
-    QPrintDialog dialogo(&impressora, this);
-    dialogo.setWindowTitle(QStringLiteral("Imprimir"));
-    if (dialogo.exec() != QDialog::Accepted)
+    impressora.setPageLayout(impressas.Pagina);
+    if (!EscolherImpressora(impressora, this))
         return;
-    PaginasPreparadasDoTextoRico(FDocumento).Imprimir(impressora);
+    // The pages replay right only at the resolution they were recorded at.
+    impressora.setResolution(impressas.Resolucao());
+    impressas.Imprimir(impressora);
+}
+
+void TEditorPaginado::Reformatar()
+{
+    DefinirPagina(FDocumento.Pagina);
+    FFolhas->update();
+    emit Mudou();
 }
 
 void TEditorPaginado::VisualizarImpressao()

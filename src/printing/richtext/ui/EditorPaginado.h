@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
+#include <QList>
 #include <QPointer>
 #include <QTextCursor>
 #include <QWidget>
@@ -119,7 +120,15 @@ public:
     void Marcadores();
     void LayoutPagina();
     void CabecalhoRodape();
+    // Every page, or only the pages listed (from 1, in the order given;
+    // numbers past the last page are left out), on the printer or PDF file
+    // the clerk chooses. Throws EKoltErro when none of the pages listed is
+    // in the text.
     void Imprimir();
+    void ImprimirPaginas(const QList<int> &paginas);
+    // Lays the text out again on its page set-up and repaints the sheets
+    // (after a header or footer was edited elsewhere).
+    void Reformatar();
     void VisualizarImpressao();
 
     // ---- Where the text stands.
