@@ -16,7 +16,7 @@
 //     the same occurrences with their process, first debt, kind, user,
 //     debtor and the process's history.
 //   - lancamentos: the agreement instalments due in 2024; bare, the same
-//     instalments with their carnê and debtor.
+//     instalments with their carnê's count and debtor, in the report's order.
 //   - cancelamentos_pdf: the cancelled debts printed into a PDF, against
 //     the same bare reads followed by the engine's plain list of as many
 //     pages (ImpressaoRelatorioBench.h).
@@ -254,11 +254,13 @@ std::function<void()> brper_Lancamentos()
 }
 
 const QList<std::pair<QString, QVariantList>> brper_LeiturasLancamentos{
-    {QStringLiteral("select car.REFERENCIAL, b.PARCELA, b.VALOR, b.VENCIMENTO, p.NOME_RAZAO, b.REFERENCIAL, b.DATA_PAGTO, "
-                    "b.VLR_PAGO from KOLT_PARCELAS b left join KOLT_CARNES car on (car.REFERENCIAL = b.REFERENCIAL_CARNE) "
+    {QStringLiteral("select car.REFERENCIAL, b.PARCELA, (select max(x.PARCELA) from KOLT_PARCELAS x "
+                    "where x.REFERENCIAL_CARNE = car.REFERENCIAL), b.VALOR, b.VENCIMENTO, p.NOME_RAZAO, b.REFERENCIAL, "
+                    "b.DATA_PAGTO, b.VLR_PAGO from KOLT_PARCELAS b "
+                    "left join KOLT_CARNES car on (car.REFERENCIAL = b.REFERENCIAL_CARNE) "
                     "left join KOLT_LDIVIDA a on (a.D000 = car.REFERENCIAL_DADOS) "
                     "left join ROJ_PESSOA p on (p.ID_PESSOA = a.D011) "
-                    "where b.VENCIMENTO >= ? and b.VENCIMENTO < ?"),
+                    "where b.VENCIMENTO >= ? and b.VENCIMENTO < ? order by b.VENCIMENTO, p.NOME_RAZAO, b.REFERENCIAL"),
      {brper_Momento(brper_Inicio), brper_Momento(brper_Fim.addDays(1))}}};
 
 } // namespace

@@ -21,7 +21,8 @@ using namespace RelatoriosPeriodo;
 
 // The module's instalments due in the period with their carnê, debt and
 // debtor (the composer's fields name b, car, a, p, f, j); %1 the module's
-// tables, the accounts' movements joined when chosen.
+// tables, the accounts' movements joined when chosen, the person's kinds
+// when the composer gave a condition (%9).
 const QString rellan_SQL = QStringLiteral(
     "select car.REFERENCIAL, b.PARCELA,\n"
     "  (select max(x.PARCELA) from %2 x where x.REFERENCIAL_CARNE = car.REFERENCIAL) as TOTAL_PARCELAS,\n"
@@ -29,13 +30,17 @@ const QString rellan_SQL = QStringLiteral(
     "from %2 b\n"
     "  left join %1 car on (car.REFERENCIAL = b.REFERENCIAL_CARNE)\n"
     "  left join %3 a on (a.%4 = car.REFERENCIAL_DADOS)\n"
-    "  left join ROJ_PESSOA p on (p.ID_PESSOA = a.%5)\n"
-    "  left join ROJ_PESSOA_FISICA f on (f.ID_PESSOA_FISICA = p.ID_PESSOA_FISICA)\n"
-    "  left join ROJ_PESSOA_JURIDICA j on (j.ID_PESSOA_JURIDICA = p.ID_PESSOA_JURIDICA)%6\n"
+    "  left join ROJ_PESSOA p on (p.ID_PESSOA = a.%5)%9%6\n"
     "where b.VENCIMENTO >= :INICIAL and b.VENCIMENTO < :FINAL%8\n"
     "order by b.VENCIMENTO, p.NOME_RAZAO, b.REFERENCIAL");
 
 // The accounts of the module that belong to the competence or are active.
+// Only a condition of the composer may name the person's kinds; Firebird
+// sorts every joined row whole, so they are not joined for nothing.
+const QString rellan_SQLPessoas = QStringLiteral(
+    "\n  left join ROJ_PESSOA_FISICA f on (f.ID_PESSOA_FISICA = p.ID_PESSOA_FISICA)"
+    "\n  left join ROJ_PESSOA_JURIDICA j on (j.ID_PESSOA_JURIDICA = p.ID_PESSOA_JURIDICA)");
+
 const QString rellan_SQLContas = QStringLiteral(
     "select distinct CONTA, DESCRICAO from ZEQ_PLANO_CONTAS\n"
     "where MODULO = :MODULO and (COMPETENCIA = :COMPETENCIA or ATIVA = 'S')\n"
@@ -88,7 +93,8 @@ bool TrelLancamentos::Abrir(const TFiltroLancamentos &filtro)
         condicoes += QStringLiteral("\n  and m.CONTA in ") + ListaVinculada(QStringLiteral("C"), int(filtro.Contas.size()));
     if (filtro.ApenasEmAberto)
         condicoes += QStringLiteral("\n  and b.STATUS in (0, 1, 3, 7) and car.STATUS not in (4, 5, 6)");
-    if (!filtro.Condicao.trimmed().isEmpty())
+    const bool comCondicao = !filtro.Condicao.trimmed().isEmpty();
+    if (comCondicao)
         condicoes += QStringLiteral("\n  and (") + filtro.Condicao + u')';
     const QString sql =
         rellan_SQL.arg(tabelas.Tabela_Carnes, tabelas.Tabela_Parcelas, tabelas.Tabela_Dados, tabelas.Campo_Dados_Ref,
@@ -100,7 +106,7 @@ bool TrelLancamentos::Abrir(const TFiltroLancamentos &filtro)
                                       tabelas.Tabela_Movimentos +
                                       QStringLiteral(" y where y.REFERENCIAL_CARNE = b.REFERENCIAL_CARNE) as TOTAL_MOV")
                                 : QString(),
-                       condicoes);
+                       condicoes, comCondicao ? rellan_SQLPessoas : QString());
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(sql);
     consulta.Vincular(QStringLiteral("INICIAL"), Inicio(filtro.Inicial));
