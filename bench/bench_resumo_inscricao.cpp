@@ -3,7 +3,9 @@
 // dictionary engine's data set under the year's condition, every row read)
 // and the summary report's model (its rows, their totals and the laid-out
 // report), each beside the bare engine reading the same statement with a
-// prepared query. 100,000 debts on embedded Firebird and 1,000,000 on
+// prepared query; and the report printed, beside the same bare reading and
+// the engine's plain list of as many pages (ImpressaoRelatorioBench.h).
+// 100,000 debts on embedded Firebird and 1,000,000 on
 // PostgreSQL unless KOLT_BENCH_DIVIDAS says otherwise.
 //   cmake --build build/bench --target kolt_bench_resumo_inscricao
 //   build/bench/bench/kolt_bench_resumo_inscricao [--filtro=TEXTO] [--verbose]
@@ -15,6 +17,7 @@
 #include "ConjuntoDados.h"
 #include "DicionarioDados.h"
 #include "Excecoes.h"
+#include "ImpressaoRelatorioBench.h"
 #include "LeituraNuaBench.h"
 #include "RelInscricaoDivida.h"
 
@@ -133,16 +136,37 @@ TLadoBench bri_RelatorioNua()
     };
 }
 
+// The report of the year printed; bare, the report's rows read and the
+// plain list of its page count printed.
+void bri_ImprimirRelatorio()
+{
+    const TFiltroInscricaoDivida filtro = bri_Filtro();
+    TRelInscricaoDivida relatorio;
+    relatorio.Gerar(AliasPadrao, CondicaoInscricaoDivida(filtro), QString(), TituloInscricaoDivida(filtro, QString()));
+    benchmark::DoNotOptimize(PdfBench(relatorio.Relatorio()).size());
+}
+
+int bri_PaginasRelatorio()
+{
+    const TFiltroInscricaoDivida filtro = bri_Filtro();
+    TRelInscricaoDivida relatorio;
+    relatorio.Gerar(AliasPadrao, CondicaoInscricaoDivida(filtro), QString(), TituloInscricaoDivida(filtro, QString()));
+    return relatorio.Relatorio().Preparar();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    TAplicacaoImpressaoBench aplicacao(argc, argv);
     const int dividas = DividasBench(100000);
     const TOpcoesGerador opcoes{dividas, bri_Semente, false};
     return ExecutarComparacaoBench(
         argc, argv,
         {{opcoes, QStringLiteral("kolt_bench_resumo_inscricao"),
           {{"resumo_grade_ano", bri_GradePrograma(), bri_GradeNua()},
-           {"resumo_relatorio_ano", bri_RelatorioPrograma(), bri_RelatorioNua()}},
+           {"resumo_relatorio_ano", bri_RelatorioPrograma(), bri_RelatorioNua()},
+           {"resumo_relatorio_pdf", [] { return std::function<void()>(bri_ImprimirRelatorio); },
+            LadoListaNuaBench(QStringLiteral("resumo_relatorio_pdf"), bri_PaginasRelatorio, bri_RelatorioNua())}},
           bri_Preparar}});
 }
