@@ -233,7 +233,7 @@ const QList<std::pair<QString, QVariantList>> brper_LeiturasOcorrencias{
                     "GE.PROCESSO_CNJ, DIV.D019, P.NOME_RAZAO, U.NOME_COMPLETO, T.DS_TP_OCORRENCIA, "
                     "(select max(h.PR_EXECUCAO) from KOLT_EXECUCAO_HISTORICO h where h.ID_EXECUCAO = GE.ID_EXECUCAO) "
                     "from UVE_OCORRENCIAS ao join KOLT_EXECUCAO GE on (GE.ID_EXECUCAO = ao.REF_ORIGEM) "
-                    "join KOLT_LDIVIDA DIV on (DIV.D000 = (select min(d.D000) from KOLT_LDIVIDA d "
+                    "join KOLT_LDIVIDA DIV on (DIV.D000 = (select min(d.D000 + 0) from KOLT_LDIVIDA d "
                     "where d.ID_EXECUCAO = GE.ID_EXECUCAO)) "
                     "left join ZEQ_TP_OCORRENCIA T on (T.ID_TP_OCORRENCIA = ao.ID_TP_OCORRENCIA) "
                     "left join UVE_USUARIOS U on (U.CODIGO_USUARIO = ao.REF_USUARIO) "

@@ -175,7 +175,8 @@ QString SQLGuia(const QString &condicaoDivida)
                "join ZEQ_LOTE_PARCELAS_DET T on T.REF_ORIGEM = D.D000 "
                "join ZEQ_LOTE_PARCELAS L on L.REFERENCIAL = T.REF_LOTE "
                "where D.ID_EXECUCAO = :PROCESSO%1 and T.TIPO = 1 and L.MODULO = 'KOLT' and L.STATUS = 10 "
-               "order by L.REFERENCIAL $$rows(1)$$")
+               // "+ 0": the first row is found by the filter's index, not by a walk of the primary key.
+               "order by L.REFERENCIAL + 0 $$rows(1)$$")
         .arg(condicaoDivida);
 }
 const QString SQLGuiaProcesso = SQLGuia(QString());

@@ -127,7 +127,8 @@ QString TCancelaExecucaoLote::SqlListagem(const QString &filtroExecucao, const Q
                "select E.ID_EXECUCAO, E.STATUS, E.PR_EXECUCAO, E.PR_EXECUCAO_ANO, E.PT_FORUM, E.PT_FORUM_ANO, "
                "E.SEQUENCIA, E.SEQUENCIA_ANO, E.ID_MESTRE, E.ID_VARA, E.ID_LOTE, E.VL_AJUIZADO, PR.NOME as PROCURADOR, "
                "(select P.NOME_RAZAO from KOLT_LDIVIDA DD left join ROJ_PESSOA P on P.ID_PESSOA = DD.D011 "
-               " where DD.ID_EXECUCAO = E.ID_EXECUCAO order by DD.D000 $$rows(1)$$) as DEVEDOR, "
+               // "+ 0": the first row is found by the filter's index, not by a walk of the primary key.
+               " where DD.ID_EXECUCAO = E.ID_EXECUCAO order by DD.D000 + 0 $$rows(1)$$) as DEVEDOR, "
                "(select sum(DJ.VL_DEPOSITO_JUDICIAL) from KOLT_DEPOSITOS_JUDICIAIS DJ "
                " where DJ.ID_EXECUCAO = E.ID_EXECUCAO and DJ.ST_DEPOSITO_JUDICIAL = 1) as DESPESAS_JUDICIAIS, "
                "(select sum(SV.D010) from KOLT_LDIVIDA SV where SV.ID_EXECUCAO = E.ID_EXECUCAO) as VALOR_ATUALIZADO, "

@@ -251,7 +251,8 @@ QString ajudaac_Vizinha(const QString &inscricao, const QString &coluna)
     const QVariant vizinha = ValorUnicoSQL(
         AliasPadrao,
         QStringLiteral("select V.M000 from DRYX_MOBILIARIO B join DRYX_MOBILIARIO V on V.REFERENCIAL = B.%1 "
-                       "where B.M000 = :INSCRICAO order by B.REFERENCIAL $$rows(1)$$")
+                       // "+ 0": the first row is found by the filter's index, not by a walk of the primary key.
+                       "where B.M000 = :INSCRICAO order by B.REFERENCIAL + 0 $$rows(1)$$")
             .arg(coluna),
         {{QStringLiteral("INSCRICAO"), inscricao}});
     return ValorNulo(vizinha) ? QString() : vizinha.toString().trimmed();

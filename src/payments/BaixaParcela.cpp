@@ -291,7 +291,8 @@ int baixa_ExecucaoDoCarne(int carne)
 {
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("select ID_EXECUCAO from KOLT_EXECUCAO where ID_CARNE = :CARNE "
-                                     "order by ID_EXECUCAO $$rows(1)$$"));
+                                     // "+ 0": the first row is found by the filter's index, not by a walk of the primary key.
+                                     "order by ID_EXECUCAO + 0 $$rows(1)$$"));
     consulta.Vincular(QStringLiteral("CARNE"), carne);
     consulta.Executar();
     return consulta.Proximo() ? InteiroOuZero(consulta.Valor(0)) : 0;

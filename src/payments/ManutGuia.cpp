@@ -195,7 +195,8 @@ void TManutGuia::LerGuia()
 
     TConsulta modulo(AliasPadrao);
     modulo.Preparar(QStringLiteral("select D.MODULO from ZEQ_LOTE_PARCELAS_DET D where D.REF_LOTE = :GUIA "
-                                   "order by D.REFERENCIAL $$rows(1)$$"));
+                                   // "+ 0": the first row is found by the filter's index, not by a walk of the primary key.
+                                   "order by D.REFERENCIAL + 0 $$rows(1)$$"));
     modulo.Vincular(QStringLiteral("GUIA"), Referencial);
     FModuloGuia = modulo.ValorUnico().toString().trimmed();
     // A guide without details pays nothing these actions could check.
@@ -278,7 +279,7 @@ void TManutGuia::LerIdentificacao()
                                           "  join %5 A on (A.%6 = C.REFERENCIAL_DADOS)\n"
                                           "  join %7 PR on (PR.%8 = A.%9)\n"
                                           "where D.REF_LOTE = :GUIA\n"
-                                          "order by D.REFERENCIAL $$rows(1)$$")
+                                          "order by D.REFERENCIAL + 0 $$rows(1)$$")
                                .arg(NomeSQL(dic.Campo_Ident), FTabelas.Parcelas, FTabelas.Carnes,
                                     FTabelas.LigacaoCarne, NomeSQL(dic.Tabela_Dados), NomeSQL(dic.Campo_Dados_Ref),
                                     NomeSQL(dic.Tabela_Principal), NomeSQL(dic.Campo_Principal_Link),
@@ -486,7 +487,7 @@ void TManutGuia::CancelamentoPagamento()
 {
     TConsulta tipo(AliasPadrao);
     tipo.Preparar(QStringLiteral("select D.TIPO from ZEQ_LOTE_PARCELAS_DET D where D.REF_LOTE = :GUIA "
-                                 "order by D.REFERENCIAL $$rows(1)$$"));
+                                 "order by D.REFERENCIAL + 0 $$rows(1)$$"));
     tipo.Vincular(QStringLiteral("GUIA"), Referencial);
     // A loose services-tax guide gave a credit when paid; it is taken back.
     if (tipo.ValorUnico().toInt() == 3)

@@ -52,7 +52,8 @@ std::optional<TGuiaAvulsa> solicitacao_LerGuia(int guia)
         "join PONF_PARCELAS P on P.REFERENCIAL = D.REF_ORIGEM "
         "join PONF_CARNES C on C.REFERENCIAL = P.REFERENCIAL_CARNE "
         "join PONF_DADOS_ANUAIS DA on DA.REFERENCIAL = C.REFERENCIAL_DADOS "
-        "where D.REF_LOTE = :GUIA order by D.REFERENCIAL $$rows(1)$$"));
+        // "+ 0": the first row is found by the filter's index, not by a walk of the primary key.
+        "where D.REF_LOTE = :GUIA order by D.REFERENCIAL + 0 $$rows(1)$$"));
     consulta.Vincular(QStringLiteral("GUIA"), guia);
     consulta.Executar();
     if (!consulta.Proximo())

@@ -69,11 +69,12 @@ const char *const sqlDoProcurador =
 const char *const sqlColunasExecucao =
     "select GE.ID_EXECUCAO, "
     "(select SP.NOME_RAZAO from KOLT_LDIVIDA GL join ROJ_PESSOA SP on (SP.ID_PESSOA = GL.D011) "
-    "where GL.ID_EXECUCAO = GE.ID_EXECUCAO order by GL.D000 $$rows(1)$$) as DS_DEVEDOR, "
+    // "+ 0": the first row is found by the filter's index, not by a walk of the primary key.
+    "where GL.ID_EXECUCAO = GE.ID_EXECUCAO order by GL.D000 + 0 $$rows(1)$$) as DS_DEVEDOR, "
     "(select cast(GL.D017 || coalesce(nullif(trim(UDF_DIGITS(GL.D028)), ''), "
     "cast(extract(year from current_timestamp) as varchar(9))) as varchar(50)) from KOLT_LDIVIDA GL "
-    "where GL.ID_EXECUCAO = GE.ID_EXECUCAO order by GL.D000 $$rows(1)$$) as NR_CDA, "
-    "(select GL.D019 from KOLT_LDIVIDA GL where GL.ID_EXECUCAO = GE.ID_EXECUCAO order by GL.D000 $$rows(1)$$) "
+    "where GL.ID_EXECUCAO = GE.ID_EXECUCAO order by GL.D000 + 0 $$rows(1)$$) as NR_CDA, "
+    "(select GL.D019 from KOLT_LDIVIDA GL where GL.ID_EXECUCAO = GE.ID_EXECUCAO order by GL.D000 + 0 $$rows(1)$$) "
     "as INSC_ORIGEM, "
     "GE.VL_AJUIZADO, GP.LOG_RETORNO, GP.ST_ENVIO, coalesce(PG.NOME, PE.NOME) as DS_PROCURADOR, "
     "GE.STATUS as ST_EXECUCAO, GE.ID_LOTE ";
