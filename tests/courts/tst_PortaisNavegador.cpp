@@ -191,6 +191,8 @@ TEST_P(PortaisNavegador, LoginSemCromoEPastaDigitalEmAba)
         TPaginaWeb *paginaPasta = pasta->findChild<TPaginaWeb *>();
         ASSERT_NE(paginaPasta, nullptr);
         EXPECT_TRUE(PaginaMostra(paginaPasta, QStringLiteral("Autos do processo 123"), QString()));
+        Esperar([] { return false; }, 1000);
+        Capturar(*janela, QStringLiteral("portal_esaj_motor_pasta"));
         EXPECT_EQ(paginaPasta->EnderecoAtual().query(), QStringLiteral("processo=123"));
         EXPECT_EQ(login->EnderecoAtual().path(), QStringLiteral("/sajcas/login"));
         EXPECT_EQ(PedidosDe(FPortal, QStringLiteral("/pastadigital/abrir.do")), 1);
