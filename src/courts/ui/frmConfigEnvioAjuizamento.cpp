@@ -9,6 +9,7 @@
 #include "EventosPeticionamento.h"
 #include "Excecoes.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 #include "Info.h"
 #include "SincronizacaoTJSP.h"
 #include "TJSPWebService.h"
@@ -532,10 +533,7 @@ QWidget *TfrmConfigEnvioAjuizamento::MontarEventos()
     connect(btnEditarEvento, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { EditarEvento(); }); });
     connect(btnAtivarEvento, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { AtivarEvento(); }); });
     connect(fechar, &QPushButton::clicked, this, &QWidget::close);
-    connect(qryEventos, &TConjuntoDados::RegistroMudou, this, [this] {
-        const bool ativo = !qryEventos->Vazio() && qryEventos->Valor(QStringLiteral("ST_EVENTO")).toInt() == 1;
-        btnAtivarEvento->setText(ativo ? QStringLiteral("&Inativar") : QStringLiteral("&Ativar"));
-    });
+    connect(qryEventos, &TConjuntoDados::RegistroMudou, this, &TfrmConfigEnvioAjuizamento::MostrarAtivarEvento);
     return pagina;
 }
 
@@ -854,8 +852,14 @@ void TfrmConfigEnvioAjuizamento::LerEventos()
            {QStringLiteral("DS_EVENTO"), QStringLiteral("Tipo")},
            {QStringLiteral("SITUACAO"), QStringLiteral("Situação")}});
     grdEventos->setColumnHidden(qryEventos->IndiceCampo(QStringLiteral("ST_EVENTO")), true);
+    MostrarAtivarEvento();
+}
+
+void TfrmConfigEnvioAjuizamento::MostrarAtivarEvento()
+{
     const bool ativo = !qryEventos->Vazio() && qryEventos->Valor(QStringLiteral("ST_EVENTO")).toInt() == 1;
     btnAtivarEvento->setText(ativo ? QStringLiteral("&Inativar") : QStringLiteral("&Ativar"));
+    ImgBotao(btnAtivarEvento, ativo ? 10 : 11);
 }
 
 void TfrmConfigEnvioAjuizamento::AtualizarBotoes()

@@ -149,6 +149,8 @@ private:
     void LerIntimacoes();
     void LerPalavras();
     void LerEventos();
+    // "&Inativar" with picture 10 for an active type, "&Ativar" with 11.
+    void MostrarAtivarEvento();
     // "Partes do Processo": the list, the editors of its current row and
     // their buttons, in the record cycle FCicloPartes.
     QWidget *MontarPartes();
