@@ -4,6 +4,7 @@
 
 #include "AberturaArquivo.h"
 #include "AmbienteTribunal.h"
+#include "ArquivoIni.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "ConfiguracaoAjuizamento.h"
@@ -14,6 +15,7 @@
 #include "PaginaRoteirizada.h"
 #include "PaginaWeb.h"
 #include "PortalTribunal.h"
+#include "PosicaoJanela.h"
 #include "ServicosPeticionamento.h"
 #include "SituacaoTJSP.h"
 #include "TribunalSPTeste.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRect>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -261,6 +264,42 @@ TEST_P(PortaisTribunal, AbrirSiteSoHttpEEnderecoPorEstado)
         });
         TfrmConsultaProcessoESAJ::AbrirConsulta(QString(), QString(), 901);
     }
+}
+
+// The window opens where the clerk left it, each clerk his own; a place on
+// no screen of this workstation is passed over.
+TEST_P(PortaisTribunal, JanelaVoltaOndeOUsuarioDeixou)
+{
+    TDialogosTeste dialogos;
+    const QRect deixada(30, 40, 640, 520);
+    Info.Usuario = QStringLiteral("ana");
+    QuandoAbrir<TfrmConsultaProcessoESAJ>([&](TfrmConsultaProcessoESAJ *janela) {
+        janela->setGeometry(deixada);
+        janela->reject();
+    });
+    TfrmConsultaProcessoESAJ::AbrirConsulta(QString(), QString(), 901);
+    const QString arquivo = ArquivoPosicaoJanela(TfrmConsultaProcessoESAJ::NomePosicao);
+    EXPECT_TRUE(arquivo.endsWith(QStringLiteral("/ana/frmConsultarProcessoESAJ.ini"))) << arquivo.toStdString();
+
+    QRect reaberta;
+    const auto abrir = [&] {
+        QuandoAbrir<TfrmConsultaProcessoESAJ>([&](TfrmConsultaProcessoESAJ *janela) {
+            reaberta = janela->geometry();
+            janela->reject();
+        });
+        TfrmConsultaProcessoESAJ::AbrirConsulta(QString(), QString(), 901);
+    };
+    abrir();
+    EXPECT_EQ(reaberta, deixada);
+
+    Info.Usuario = QStringLiteral("bia");
+    abrir();
+    EXPECT_NE(reaberta.size(), deixada.size());
+
+    Info.Usuario = QStringLiteral("ana");
+    GravarIni(arquivo, QStringLiteral("FORM"), QStringLiteral("Left"), QStringLiteral("90000"));
+    abrir();
+    EXPECT_NE(reaberta.topLeft(), QPoint(90000, 40));
 }
 
 // The registered consultation: "SP" opens the São Paulo window without an
