@@ -255,6 +255,8 @@ QWidget *TfrmConfigEnvioAjuizamento::MontarGeral()
     pcEstado->addWidget(sp);
     pcEstado->addWidget(rj);
     pcEstado->setCurrentIndex(FSaoPaulo ? 0 : 1);
+    // The page of the other state takes no room.
+    pcEstado->widget(FSaoPaulo ? 1 : 0)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     layout->addWidget(pcEstado);
 
     layout->addWidget(MontarPartes(), 1);
@@ -266,6 +268,7 @@ QWidget *TfrmConfigEnvioAjuizamento::MontarPartes()
     auto *partes = new QGroupBox(QStringLiteral("Partes do Processo"));
     auto *layout = new QVBoxLayout(partes);
     grdPartes = NovaGrade(qryPartes, QStringLiteral("qryPartes"));
+    grdPartes->setMinimumHeight(100);
     layout->addWidget(grdPartes, 1);
 
     auto *editores = new QHBoxLayout;
