@@ -123,6 +123,13 @@ QString TArquivoIni::Ler(const QString &secao, const QString &chave, const QStri
     return padrao;
 }
 
+bool TArquivoIni::LerLigado(const QString &secao, const QString &chave) const
+{
+    const QString valor = Ler(secao, chave, QString()).trimmed().toUpper();
+    return valor == QLatin1String("S") || valor == QLatin1String("SIM") || valor == QLatin1String("1")
+        || valor == QLatin1String("TRUE");
+}
+
 QStringList TArquivoIni::Chaves(const QString &secao) const
 {
     QStringList chaves;

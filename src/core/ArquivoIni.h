@@ -16,6 +16,9 @@ public:
 
     // The key's text, or padrao when the section or key is missing.
     QString Ler(const QString &secao, const QString &chave, const QString &padrao) const;
+    // Whether the key says yes ("S", "Sim", "1" or "True", case and blanks
+    // ignored); a missing key says no.
+    bool LerLigado(const QString &secao, const QString &chave) const;
     // The keys of a section in file order (empty when it is missing).
     QStringList Chaves(const QString &secao) const;
     bool ExisteSecao(const QString &secao) const;

@@ -316,6 +316,26 @@ void TConfigEnvioAjuizamento::DesvincularTributos(const QStringList &tributos)
     unidade.Confirmar();
 }
 
+void TConfigEnvioAjuizamento::GravarTipoParte(const TTipoParteAjuizamento &tipo)
+{
+    TTransacao unidade(AliasPadrao);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("update DRYX_SOCIOS_TP set EXCLUSIVO = :EXCLUSIVO, ORDEM_AJUIZAMENTO = :ORDEM, "
+                                     "TODOS = :TODOS where MODULO = :MODULO and ID_SOCIO_TP = :ID"));
+    consulta.Vincular(QStringLiteral("EXCLUSIVO"), tipo.Exclusivo ? QStringLiteral("S") : QStringLiteral("N"));
+    consulta.Vincular(QStringLiteral("ORDEM"), tipo.Ordem);
+    consulta.Vincular(QStringLiteral("TODOS"), tipo.Todos ? QStringLiteral("S") : QStringLiteral("N"));
+    consulta.Vincular(QStringLiteral("MODULO"), tipo.Modulo);
+    consulta.Vincular(QStringLiteral("ID"), tipo.IdSocioTp);
+    consulta.Executar();
+    if (consulta.LinhasAfetadas() != 1)
+        throw EKoltErro(QStringLiteral("O tipo de parte %1 do módulo %2 não existe mais. Feche e abra a janela para ver "
+                                       "a lista atual.")
+                            .arg(tipo.IdSocioTp)
+                            .arg(tipo.Modulo));
+    unidade.Confirmar();
+}
+
 void TConfigEnvioAjuizamento::GravarExibir(TListaExibir lista, int id, bool exibir)
 {
     QString sql;

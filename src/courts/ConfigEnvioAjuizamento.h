@@ -62,6 +62,18 @@ struct TTributoAssunto
     int Assunto = 0;
 };
 
+// How a party type of the technical register (DRYX_SOCIOS_TP, keyed by
+// module and id) becomes a party of a filing: only the types marked
+// exclusive, in their order, each with every person of its kind or not.
+struct TTipoParteAjuizamento
+{
+    QString Modulo;
+    int IdSocioTp = 0;
+    bool Exclusivo = false;   // EXCLUSIVO "S"/"N"
+    int Ordem = 0;            // ORDEM_AJUIZAMENTO
+    bool Todos = false;       // TODOS "S"/"N"
+};
+
 class TConfigEnvioAjuizamento
 {
 public:
@@ -80,6 +92,10 @@ public:
     static void SalvarGeral(const TDadosGeralAjuizamento &dados);
     // "1,5" as ids; texts that are no number are left out.
     static QList<int> Ids(const QString &lista);
+
+    // ---- "Partes do Processo": writes the three filing columns of the
+    // party type. Throws EKoltErro when the type is gone.
+    static void GravarTipoParte(const TTipoParteAjuizamento &tipo);
 
     // ---- Tabs "Foro", "Competência", "Classe", "Assunto"
     static void SalvarForo(int foro);

@@ -110,8 +110,7 @@ void GravarSenhaMNI(const QString &senha)
 QString GetURLTJ()
 {
     using namespace configuracaoAjuizamento;
-    const QString alias = BancoSQL.Alias.left(30).trimmed().toUpper();
-    const int id = TConfiguracaoLocalTribunal::Ler().AliasesHomologacao.contains(alias) ? 7 : 6;
+    const int id = TConfiguracaoLocalTribunal::Ler().Homologacao ? 7 : 6;
     return TextoDoCampo(ValorUnicoSQL(AliasPadrao, SQLUrl, {{QStringLiteral("ID"), id}}));
 }
 

@@ -57,10 +57,10 @@ QString SenhaMNI();
 // Keeps the password encrypted (CriptografarSenha).
 void GravarSenhaMNI(const QString &senha);
 
-// The court endpoint: URL of ROJ_URL_SISTEMA row 7 (homologation) when the
-// main database's alias (its first 30 characters, trimmed, in upper case)
-// is one the local settings list as homologation, row 6 otherwise; empty
-// when the row is missing.
+// The court endpoint: URL of ROJ_URL_SISTEMA row 7 (homologation) on a
+// workstation whose local settings ask for homologation
+// (TConfiguracaoLocalTribunal::Homologacao), row 6 otherwise; empty when
+// the row is missing.
 QString GetURLTJ();
 
 // The Rio de Janeiro court's client, made by the library that provides it,

@@ -6,7 +6,6 @@
 #include "Info.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 namespace configuracaoLocalTribunal {
 
@@ -31,10 +30,7 @@ TConfiguracaoLocalTribunal TConfiguracaoLocalTribunal::Ler()
     TConfiguracaoLocalTribunal config;
     config.PastaCertificados = ini.Ler(Secao, QStringLiteral("PastaCertificados"), QString()).trimmed();
     config.PastaAutoridades = ini.Ler(Secao, QStringLiteral("PastaAutoridades"), QString()).trimmed();
-    const QString aliases = ini.Ler(Secao, QStringLiteral("AliasesHomologacao"), QStringLiteral("QELM2000"));
-    for (const QString &alias : aliases.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
-        if (!alias.trimmed().isEmpty())
-            config.AliasesHomologacao.append(alias.trimmed().toUpper());
+    config.Homologacao = ini.LerLigado(Secao, QStringLiteral("Homologacao"));
     config.EnderecoHomologacaoMNI = ini.Ler(Secao, QStringLiteral("EnderecoHomologacaoMNI"), QString()).trimmed();
     bool ok = false;
     const int prazo = ini.Ler(Secao, QStringLiteral("PrazoResposta"), QString()).trimmed().toInt(&ok);

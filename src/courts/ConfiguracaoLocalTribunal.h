@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 // What each workstation keeps for the court clients, in the section
 // [Tribunal] of the configuration file beside the program (QELM2000.DAT):
@@ -11,9 +10,10 @@
 //   PastaAutoridades=   the folder of the trusted certification authorities
 //                       (PEM or DER certificates, *.pem, *.crt, *.cer) and
 //                       their revocation lists (*.crl), beside the system's
-//   AliasesHomologacao= the database aliases, separated by ";" or ",", whose
-//                       court endpoint is the homologation one (row 7);
-//                       "QELM2000" when the key is missing
+//   Homologacao=        "S" on a workstation set up against a test
+//                       database: the courts' homologation endpoint (row 7)
+//                       is called; off by default. No user name or database
+//                       alias chooses the endpoint.
 //   PrazoResposta=      the seconds a court has to answer a call (300)
 //   EnderecoHomologacaoMNI= the Rio de Janeiro court's homologation
 //                       endpoint, called in place of an endpoint that is
@@ -27,7 +27,7 @@ public:
 
     QString PastaCertificados;
     QString PastaAutoridades;
-    QStringList AliasesHomologacao;
+    bool Homologacao = false;
     int PrazoRespostaSegundos = PrazoRespostaPadrao;
     QString EnderecoHomologacaoMNI;
 

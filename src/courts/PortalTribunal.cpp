@@ -9,6 +9,7 @@
 #include "Info.h"
 
 #include <QDir>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrlQuery>
@@ -54,13 +55,19 @@ QUrl Host(const QString &chave)
     QString host = LerIni(arquivo, QStringLiteral("Servicos"), chave, QString()).trimmed();
     if (host.isEmpty())
         host = portalTribunal::HostPadrao(chave);
-    // Only the host (and port) of the setting counts: the pages go over https.
-    if (host.contains(QStringLiteral("://")))
+    // Only the host (and port) of the setting counts: the pages go over
+    // https, except those of a portal double on this very machine.
+    QString esquema;
+    if (host.contains(QStringLiteral("://"))) {
+        esquema = host.section(QStringLiteral("://"), 0, 0).toLower();
         host = host.section(QStringLiteral("://"), 1);
+    }
     host = host.section(QLatin1Char('/'), 0, 0);
     QUrl url;
-    url.setScheme(QStringLiteral("https"));
     url.setAuthority(host);
+    const bool local = QHostAddress(url.host()).isLoopback()
+        || url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+    url.setScheme(esquema == QLatin1String("http") && local ? esquema : QStringLiteral("https"));
     return url;
 }
 

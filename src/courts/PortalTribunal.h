@@ -5,7 +5,8 @@
 
 // The rules of the court portal windows that need no page: the portals'
 // addresses (hosts from section [Servicos] of the configuration file,
-// always over https), which links open the digital folder, and when a page
+// always over https but for a portal double on this machine, named
+// "http://127.0.0.1:port" or "http://localhost:port"), which links open the digital folder, and when a page
 // counts as answering.
 namespace PortalTribunal {
 

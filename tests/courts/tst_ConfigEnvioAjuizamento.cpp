@@ -3,11 +3,14 @@
 // the settings of each tab, the local court made for a court vara, the
 // tribute-subject links, and the manual correction of a filing.
 
+#include "AmbienteTeste.h"
 #include "AmbienteTribunal.h"
+#include "ArquivoIni.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "ConfigEnvioAjuizamento.h"
+#include "Configuracao.h"
 #include "ConfiguracaoAjuizamento.h"
 #include "CorrecaoSituacaoESAJ.h"
 #include "Excecoes.h"
@@ -18,13 +21,17 @@
 #include "TJSPWebService.h"
 #include "TribunalSPTeste.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -145,6 +152,31 @@ TEST(PortalTribunal, EnderecosRespostaEAberturaNoNavegador)
     EXPECT_TRUE(PortalTribunal::PodeAbrirNoNavegador(QUrl(QStringLiteral("https://esaj.tjsp.jus.br/cpopg/open.do"))));
     EXPECT_FALSE(PortalTribunal::PodeAbrirNoNavegador(QUrl(QStringLiteral("file:///etc/passwd"))));
     EXPECT_FALSE(PortalTribunal::PodeAbrirNoNavegador(QUrl(QStringLiteral("javascript:alert(1)"))));
+}
+
+// The portal hosts of [Servicos] go over https whatever the setting names;
+// plain http only reaches a portal double on this machine.
+TEST(PortalTribunal, HostsSempreHttpsForaDestaMaquina)
+{
+    const std::unique_ptr<QTemporaryDir> pasta = PastaTemporariaTeste(QStringLiteral("portal"));
+    const QString caminho = Info.Caminho;
+    Info.Caminho = pasta->path();
+    const QString arquivo = QDir(pasta->path()).filePath(QLatin1String(NomeArquivoConfiguracao));
+    const std::pair<const char *, const char *> casos[] = {
+        {"", "https://esaj.tjsp.jus.br"},
+        {"portal.teste", "https://portal.teste"},
+        {"http://portal.teste:8080/sajcas", "https://portal.teste:8080"},
+        {"ftp://portal.teste", "https://portal.teste"},
+        {"http://127.0.0.1:5001", "http://127.0.0.1:5001"},
+        {"HTTP://localhost:5001/x", "http://localhost:5001"},
+        {"https://127.0.0.1:5001", "https://127.0.0.1:5001"},
+        {"http://127.0.0.1.portal.teste", "https://127.0.0.1.portal.teste"},
+    };
+    for (const auto &[valor, esperado] : casos) {
+        GravarIni(arquivo, QStringLiteral("Servicos"), QStringLiteral("PortalTJSP"), QString::fromUtf8(valor));
+        EXPECT_EQ(PortalTribunal::Host(QStringLiteral("PortalTJSP")).toString(), QString::fromUtf8(esperado)) << valor;
+    }
+    Info.Caminho = caminho;
 }
 
 // ---- Database

@@ -103,7 +103,9 @@ TEST_P(ConfiguracaoAjuizamento, ProxySomenteComSEPerguntadoAteSerDado)
     EXPECT_TRUE(dialogos.entradas.isEmpty());
 }
 
-TEST_P(ConfiguracaoAjuizamento, EnderecoPeloAliasDeHomologacao)
+// Only the workstation's own setting calls the homologation endpoint: no
+// database alias or user name does, not even the default database's.
+TEST_P(ConfiguracaoAjuizamento, EnderecoDeHomologacaoSoPelaEstacao)
 {
     const TAmbienteTribunal ambiente;
     Executar(QStringLiteral("insert into ROJ_URL_SISTEMA (ID_SISTEMA, URL) values (6, 'https://producao/')"));
@@ -111,34 +113,39 @@ TEST_P(ConfiguracaoAjuizamento, EnderecoPeloAliasDeHomologacao)
     struct Caso
     {
         const char *nome;
-        QString aliases;   // null: the key is missing
+        QString chave;   // the key written ([Tribunal]); empty: none
+        QString valor;
         QString alias;
         QString usuario;
         QString url;
     };
+    const QString homologacao = QStringLiteral("Homologacao");
     const Caso casos[] = {
-        {"padrão, qualquer login", QString(), QStringLiteral("QELM2000"), QStringLiteral("ADMINISTRADOR"),
-         QStringLiteral("https://homologacao/")},
-        {"padrão, minúsculas e brancos", QString(), QStringLiteral(" qelm2000 "), QStringLiteral("ana"),
-         QStringLiteral("https://homologacao/")},
-        {"outro alias", QString(), QStringLiteral("PREFEITURA"), QStringLiteral("ana"), QStringLiteral("https://producao/")},
-        {"lista local", QStringLiteral("TESTE; Treino"), QStringLiteral("treino"), QStringLiteral("ana"),
-         QStringLiteral("https://homologacao/")},
-        {"lista local sem o padrão", QStringLiteral("TESTE"), QStringLiteral("QELM2000"), QStringLiteral("ana"),
+        {"sem a chave, base padrão", QString(), QString(), QStringLiteral("QELM2000"), QStringLiteral("ana"),
          QStringLiteral("https://producao/")},
+        {"sem a chave, administrador", QString(), QString(), QStringLiteral("PREFEITURA"),
+         QStringLiteral("ADMINISTRADOR"), QStringLiteral("https://producao/")},
+        {"lista de aliases antiga", QStringLiteral("AliasesHomologacao"), QStringLiteral("QELM2000; TREINO"),
+         QStringLiteral("TREINO"), QStringLiteral("ana"), QStringLiteral("https://producao/")},
+        {"desligada", homologacao, QStringLiteral("N"), QStringLiteral("QELM2000"), QStringLiteral("ana"),
+         QStringLiteral("https://producao/")},
+        {"ligada", homologacao, QStringLiteral(" s "), QStringLiteral("PREFEITURA"), QStringLiteral("ADMINISTRADOR"),
+         QStringLiteral("https://homologacao/")},
+        {"ligada por extenso", homologacao, QStringLiteral("Sim"), QStringLiteral("QELM2000"), QStringLiteral("ana"),
+         QStringLiteral("https://homologacao/")},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
-        if (caso.aliases.isNull())
-            ApagarChave(TConfiguracaoLocalTribunal::Arquivo(), QStringLiteral("Tribunal"), QStringLiteral("AliasesHomologacao"));
-        else
-            ambiente.Gravar(QStringLiteral("AliasesHomologacao"), caso.aliases);
+        ApagarChave(TConfiguracaoLocalTribunal::Arquivo(), QStringLiteral("Tribunal"), homologacao);
+        ApagarChave(TConfiguracaoLocalTribunal::Arquivo(), QStringLiteral("Tribunal"), QStringLiteral("AliasesHomologacao"));
+        if (!caso.chave.isEmpty())
+            ambiente.Gravar(caso.chave, caso.valor);
         BancoSQL.Alias = caso.alias;
         Info.Usuario = caso.usuario;
         EXPECT_EQ(GetURLTJ(), caso.url);
     }
+    ambiente.Gravar(homologacao, QStringLiteral("N"));
     Executar(QStringLiteral("delete from ROJ_URL_SISTEMA where ID_SISTEMA = 6"));
-    BancoSQL.Alias = QStringLiteral("PREFEITURA");
     EXPECT_EQ(GetURLTJ(), QString());
 }
 

@@ -4,6 +4,7 @@
 
 #include "AberturaArquivo.h"
 #include "AmbienteTribunal.h"
+#include "ArquivoIni.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "ConfiguracaoAjuizamento.h"
@@ -11,8 +12,10 @@
 #include "Fabricas.h"
 #include "JanelaModalTeste.h"
 #include "JanelaTeste.h"
+#include "PaginaRoteirizada.h"
 #include "PaginaWeb.h"
 #include "PortalTribunal.h"
+#include "PosicaoJanela.h"
 #include "ServicosPeticionamento.h"
 #include "SituacaoTJSP.h"
 #include "TribunalSPTeste.h"
@@ -26,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRect>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -34,63 +38,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A page that plays the portals: each load finishes at once (or never,
-// when told), its text is the one set, the scripts run are kept, and a
-// click on a link is reported as the engine's page reports it.
-class TPaginaPortal : public TPaginaWeb
-{
-public:
-    using TPaginaWeb::TPaginaWeb;
-
-    static inline QList<QUrl> enderecos;
-    static inline QStringList scripts;
-    static inline QStringList textos;   // the text of each load in turn; the last one repeats
-    static inline bool terminaCarga = true;
-    static inline QList<TPaginaPortal *> paginas;
-
-    static void Limpar()
-    {
-        enderecos.clear();
-        scripts.clear();
-        textos.clear();
-        terminaCarga = true;
-        paginas.clear();
-    }
-
-    void Navegar(const QUrl &endereco) override
-    {
-        FEndereco = endereco;
-        FTexto = textos.isEmpty() ? QString() : textos.size() > 1 ? textos.takeFirst() : textos.first();
-        enderecos << endereco;
-        if (terminaCarga)
-            QTimer::singleShot(0, this, [this] { emit CarregamentoConcluido(true); });
-    }
-    void ExecutarScript(const QString &script) override { scripts << script; }
-    void TextoVisivel(std::function<void(const QString &)> receber) override
-    {
-        const QString texto = FTexto;
-        QTimer::singleShot(0, this, [receber, texto] { receber(texto); });
-    }
-    void Clicar(const QString &id, const QString &endereco, const QString &texto)
-    {
-        emit LinkPastaDigital(id, QUrl(endereco), texto);
-    }
-
-private:
-    QString FTexto;
-};
-
-void registrarPaginaPortal()
-{
-    TPaginaPortal::Limpar();
-    TFabrica<ICriadorPaginaWeb>::RegistrarChamada([](QWidget *pai) -> TPaginaWeb * {
-        auto *pagina = new TPaginaPortal(pai);
-        TPaginaPortal::paginas << pagina;
-        QObject::connect(pagina, &QObject::destroyed, [pagina] { TPaginaPortal::paginas.removeAll(pagina); });
-        return pagina;
-    });
-}
 
 void esperarEventos()
 {
@@ -111,7 +58,7 @@ protected:
         FInfo = Info;
         Info.Cliente.Estado = QStringLiteral("SP");
         Info.Codigo_Usuario = 5;
-        registrarPaginaPortal();
+        TPaginaRoteirizada::Registrar();
         TFabrica<IAberturaEndereco>::RegistrarChamada([this](const QUrl &endereco) {
             FAbertos << endereco;
             return true;
@@ -255,14 +202,14 @@ TEST_P(PortaisTribunal, LoginEstiloELinksDaPastaDigital)
         const int login = janela->pcAbas->indexOf(janela->tabLogin);
         EXPECT_EQ(janela->pcAbas->currentIndex(), login);
         EXPECT_EQ(janela->pcAbas->tabText(login), QStringLiteral("Login - Certificado"));
-        ASSERT_EQ(TPaginaPortal::enderecos.size(), 1);
-        EXPECT_EQ(TPaginaPortal::enderecos[0].path(), QStringLiteral("/sajcas/login"));
-        EXPECT_EQ(TPaginaPortal::enderecos[0].fragment(), QStringLiteral("aba-certificado"));
-        EXPECT_EQ(janela->edtEndereco->text(), TPaginaPortal::enderecos[0].toString());
-        ASSERT_EQ(TPaginaPortal::scripts.size(), 1);
-        EXPECT_TRUE(TPaginaPortal::scripts[0].contains(QStringLiteral(".esajTabelaRodape {display: none !important}")));
+        ASSERT_EQ(TPaginaRoteirizada::enderecos.size(), 1);
+        EXPECT_EQ(TPaginaRoteirizada::enderecos[0].path(), QStringLiteral("/sajcas/login"));
+        EXPECT_EQ(TPaginaRoteirizada::enderecos[0].fragment(), QStringLiteral("aba-certificado"));
+        EXPECT_EQ(janela->edtEndereco->text(), TPaginaRoteirizada::enderecos[0].toString());
+        ASSERT_EQ(TPaginaRoteirizada::scripts.size(), 1);
+        EXPECT_TRUE(TPaginaRoteirizada::scripts[0].contains(QStringLiteral(".esajTabelaRodape {display: none !important}")));
 
-        auto *pagina = static_cast<TPaginaPortal *>(janela->PaginaLogin());
+        auto *pagina = static_cast<TPaginaRoteirizada *>(janela->PaginaLogin());
         const int abas = janela->pcAbas->count();
         pagina->Clicar(QStringLiteral("linkPasta-2-123"), QStringLiteral("https://esaj.tjsp.jus.br/pastadigital/abrir.do"),
                        QStringLiteral("Visualizar autos"));
@@ -271,10 +218,10 @@ TEST_P(PortaisTribunal, LoginEstiloELinksDaPastaDigital)
         ASSERT_NE(pasta, nullptr);
         EXPECT_EQ(janela->pcAbas->currentWidget(), pasta);
         EXPECT_EQ(janela->pcAbas->tabText(janela->pcAbas->indexOf(pasta)), QStringLiteral("Pasta Digital - Login - Certificado"));
-        EXPECT_EQ(TPaginaPortal::enderecos.last().path(), QStringLiteral("/pastadigital/abrir.do"));
+        EXPECT_EQ(TPaginaRoteirizada::enderecos.last().path(), QStringLiteral("/pastadigital/abrir.do"));
         janela->btnRecarregar->click();
-        EXPECT_EQ(TPaginaPortal::enderecos.size(), 3);
-        EXPECT_EQ(TPaginaPortal::enderecos.last().path(), QStringLiteral("/pastadigital/abrir.do"));
+        EXPECT_EQ(TPaginaRoteirizada::enderecos.size(), 3);
+        EXPECT_EQ(TPaginaRoteirizada::enderecos.last().path(), QStringLiteral("/pastadigital/abrir.do"));
 
         janela->pcAbas->setCurrentWidget(janela->tabLogin);
         pagina->Clicar(QStringLiteral("linkPasta-2-123"), QStringLiteral("https://esaj.tjsp.jus.br/pastadigital/abrir.do"),
@@ -319,6 +266,42 @@ TEST_P(PortaisTribunal, AbrirSiteSoHttpEEnderecoPorEstado)
     }
 }
 
+// The window opens where the clerk left it, each clerk his own; a place on
+// no screen of this workstation is passed over.
+TEST_P(PortaisTribunal, JanelaVoltaOndeOUsuarioDeixou)
+{
+    TDialogosTeste dialogos;
+    const QRect deixada(30, 40, 640, 520);
+    Info.Usuario = QStringLiteral("ana");
+    QuandoAbrir<TfrmConsultaProcessoESAJ>([&](TfrmConsultaProcessoESAJ *janela) {
+        janela->setGeometry(deixada);
+        janela->reject();
+    });
+    TfrmConsultaProcessoESAJ::AbrirConsulta(QString(), QString(), 901);
+    const QString arquivo = ArquivoPosicaoJanela(TfrmConsultaProcessoESAJ::NomePosicao);
+    EXPECT_TRUE(arquivo.endsWith(QStringLiteral("/ana/frmConsultarProcessoESAJ.ini"))) << arquivo.toStdString();
+
+    QRect reaberta;
+    const auto abrir = [&] {
+        QuandoAbrir<TfrmConsultaProcessoESAJ>([&](TfrmConsultaProcessoESAJ *janela) {
+            reaberta = janela->geometry();
+            janela->reject();
+        });
+        TfrmConsultaProcessoESAJ::AbrirConsulta(QString(), QString(), 901);
+    };
+    abrir();
+    EXPECT_EQ(reaberta, deixada);
+
+    Info.Usuario = QStringLiteral("bia");
+    abrir();
+    EXPECT_NE(reaberta.size(), deixada.size());
+
+    Info.Usuario = QStringLiteral("ana");
+    GravarIni(arquivo, QStringLiteral("FORM"), QStringLiteral("Left"), QStringLiteral("90000"));
+    abrir();
+    EXPECT_NE(reaberta.topLeft(), QPoint(90000, 40));
+}
+
 // The registered consultation: "SP" opens the São Paulo window without an
 // execution (a correction there changes nothing), "RJ" the Rio de Janeiro
 // page with its chrome hidden, other states nothing.
@@ -338,9 +321,9 @@ TEST_P(PortaisTribunal, ConsultaRegistradaAbreAJanelaDoEstado)
     EXPECT_EQ(Situacao(), QStringLiteral("-|2|3"));
     EXPECT_TRUE(dialogos.perguntas.isEmpty());
 
-    TPaginaPortal::Limpar();
+    TPaginaRoteirizada::Limpar();
     consultar(QStringLiteral("MG"));
-    EXPECT_TRUE(TPaginaPortal::enderecos.isEmpty());
+    EXPECT_TRUE(TPaginaRoteirizada::enderecos.isEmpty());
 
     consultar(QStringLiteral("RJ"));
     esperarEventos();
@@ -354,12 +337,12 @@ TEST_P(PortaisTribunal, ConsultaRegistradaAbreAJanelaDoEstado)
     ASSERT_NE(rj, nullptr);
     EXPECT_EQ(rj->windowTitle(), QStringLiteral("Consulta de Processos TJ RJ"));
     EXPECT_EQ(rj->pcAbas->tabText(0), QStringLiteral("Processo - 1500123-45.2024.8.26.0100"));
-    ASSERT_EQ(TPaginaPortal::enderecos.size(), 1);
-    EXPECT_EQ(QUrlQuery(TPaginaPortal::enderecos[0]).queryItemValue(QStringLiteral("numProcesso")),
+    ASSERT_EQ(TPaginaRoteirizada::enderecos.size(), 1);
+    EXPECT_EQ(QUrlQuery(TPaginaRoteirizada::enderecos[0]).queryItemValue(QStringLiteral("numProcesso")),
               QStringLiteral("1500123-45.2024.8.26.0100"));
-    ASSERT_EQ(TPaginaPortal::scripts.size(), 1);
-    EXPECT_TRUE(TPaginaPortal::scripts[0].contains(QStringLiteral("#footer {display: none}")));
-    EXPECT_EQ(rj->edtEndereco->text(), TPaginaPortal::enderecos[0].toString());
+    ASSERT_EQ(TPaginaRoteirizada::scripts.size(), 1);
+    EXPECT_TRUE(TPaginaRoteirizada::scripts[0].contains(QStringLiteral("#footer {display: none}")));
+    EXPECT_EQ(rj->edtEndereco->text(), TPaginaRoteirizada::enderecos[0].toString());
     rj->resize(760, 520);
     Capturar(*rj, QStringLiteral("consulta_processo_tjrj"));
     rj->close();
@@ -375,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(Servidores, PortaisTribunal, testing::ValuesIn(Servidor
 TEST(SondaPortal, RespondeQuandoOTextoPassaDe500)
 {
     ASSERT_TRUE(TemQApplication());
-    registrarPaginaPortal();
+    TPaginaRoteirizada::Registrar();
     struct TRestaurar
     {
         ~TRestaurar()
@@ -387,30 +370,30 @@ TEST(SondaPortal, RespondeQuandoOTextoPassaDe500)
     bool portal = false;
     bool geral = false;
 
-    TPaginaPortal::textos = {QString(501, QLatin1Char('x'))};
+    TPaginaRoteirizada::textos = {QString(501, QLatin1Char('x'))};
     TfrmConsultaProcessoESAJ::TestarURLTJSP(portal, geral);
     EXPECT_TRUE(portal);
     EXPECT_TRUE(geral);
-    ASSERT_EQ(TPaginaPortal::enderecos.size(), 1);
-    EXPECT_EQ(TPaginaPortal::enderecos[0].path(), QStringLiteral("/sajcas/login"));
+    ASSERT_EQ(TPaginaRoteirizada::enderecos.size(), 1);
+    EXPECT_EQ(TPaginaRoteirizada::enderecos[0].path(), QStringLiteral("/sajcas/login"));
 
-    TPaginaPortal::Limpar();
-    TPaginaPortal::textos = {QString(500, QLatin1Char('x')), QString(800, QLatin1Char('y'))};
+    TPaginaRoteirizada::Limpar();
+    TPaginaRoteirizada::textos = {QString(500, QLatin1Char('x')), QString(800, QLatin1Char('y'))};
     TfrmConsultaProcessoESAJ::TestarURLTJSP(portal, geral);
     EXPECT_FALSE(portal);
     EXPECT_TRUE(geral);
-    ASSERT_EQ(TPaginaPortal::enderecos.size(), 2);
-    EXPECT_EQ(TPaginaPortal::enderecos[1], PortalTribunal::EnderecoSonda());
+    ASSERT_EQ(TPaginaRoteirizada::enderecos.size(), 2);
+    EXPECT_EQ(TPaginaRoteirizada::enderecos[1], PortalTribunal::EnderecoSonda());
 
     // A clock that runs ten seconds a look: the limit passes at once.
-    TPaginaPortal::Limpar();
-    TPaginaPortal::terminaCarga = false;
+    TPaginaRoteirizada::Limpar();
+    TPaginaRoteirizada::terminaCarga = false;
     auto agora = std::make_shared<QDateTime>(QDateTime::currentDateTimeUtc());
     TfrmConsultaProcessoESAJ::Relogio = [agora] { return *agora = agora->addSecs(10); };
     TfrmConsultaProcessoESAJ::TestarURLTJSP(portal, geral);
     EXPECT_FALSE(portal);
     EXPECT_FALSE(geral);
-    EXPECT_EQ(TPaginaPortal::enderecos.size(), 2);
+    EXPECT_EQ(TPaginaRoteirizada::enderecos.size(), 2);
 }
 
 class SituacaoConexaoTJSP : public TesteJanela<TesteBanco>
@@ -422,8 +405,8 @@ protected:
         FInfo = Info;
         FAmbiente = std::make_unique<TAmbienteTribunal>();
         FAmbiente->Gravar(QStringLiteral("PrazoResposta"), QStringLiteral("1"));
-        registrarPaginaPortal();
-        TPaginaPortal::textos = {QString(600, QLatin1Char('x'))};
+        TPaginaRoteirizada::Registrar();
+        TPaginaRoteirizada::textos = {QString(600, QLatin1Char('x'))};
         Info.Codigo_Usuario = 5;
         ExecutarSQL(AliasPadrao,
                     QStringLiteral("insert into ROJ_URL_SISTEMA (ID_SISTEMA, URL) values (6, :U)"),
@@ -481,7 +464,7 @@ TEST_P(SituacaoConexaoTJSP, LogonAceitoRecusadoESemResposta)
         for (int linha = 0; linha <= int(SituacaoTJSP::TLinha::Logon); ++linha)
             EXPECT_TRUE(janela.Sucesso(SituacaoTJSP::TLinha(linha))) << linha;
         // The portal answered: no second probe.
-        EXPECT_EQ(TPaginaPortal::enderecos.size(), 1);
+        EXPECT_EQ(TPaginaRoteirizada::enderecos.size(), 1);
         janela.show();
         Capturar(janela, QStringLiteral("situacao_tjsp"));
         // Each line is tested once.
@@ -509,7 +492,7 @@ TEST_P(SituacaoConexaoTJSP, LogonAceitoRecusadoESemResposta)
 TEST_P(SituacaoConexaoTJSP, SemCertificadoNaoTentaLogon)
 {
     TDialogosTeste dialogos;
-    TPaginaPortal::textos = {QString(500, QLatin1Char('x'))};
+    TPaginaRoteirizada::textos = {QString(500, QLatin1Char('x'))};
     TfrmSituacaoTJSP janela;
     const QStringList textos = Verificar(janela);
     EXPECT_EQ(textos.at(int(SituacaoTJSP::TLinha::CertInstituicao)), QStringLiteral("Certificado não encontrado."));

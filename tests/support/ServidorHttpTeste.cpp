@@ -52,7 +52,10 @@ void TServidorHttpTeste::Atender(QTcpSocket *socket)
     Requisicoes.append(pedido);
     Pedidos.append(pedido.Linha);
 
-    const TResposta resposta = FRespostas.isEmpty() ? FPadrao : FRespostas.dequeue();
+    const QString caminho = pedido.Linha.section(QLatin1Char(' '), 1, 1).section(QLatin1Char('?'), 0, 0);
+    const TResposta resposta = FPorCaminho.contains(caminho) ? FPorCaminho.value(caminho)
+        : FRespostas.isEmpty()                               ? FPadrao
+                                                             : FRespostas.dequeue();
     QByteArray texto = "HTTP/1.1 " + QByteArray::number(resposta.Status) + " X\r\n";
     for (const auto &[nome, valor] : resposta.Cabecalhos)
         texto += nome + ": " + valor + "\r\n";

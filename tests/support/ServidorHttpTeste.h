@@ -36,6 +36,9 @@ public:
     int Porta() const;
     // Answers, in order, for the next requests.
     void Responder(const TResposta &resposta) { FRespostas.enqueue(resposta); }
+    // The standing answer for every request of one path (the query apart),
+    // ahead of the scripted ones: a site of several pages.
+    void ResponderEm(const QString &caminho, const TResposta &resposta) { FPorCaminho.insert(caminho, resposta); }
 
     QList<TPedido> Requisicoes;
     QStringList Pedidos;   // the request lines alone
@@ -46,6 +49,7 @@ private:
     QTcpServer FServidor;
     TResposta FPadrao;
     QQueue<TResposta> FRespostas;
+    QMap<QString, TResposta> FPorCaminho;
 };
 
 // A web service that takes each request, announces a long answer and then

@@ -9,6 +9,7 @@
 #include "EventosPeticionamento.h"
 #include "Excecoes.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 #include "Info.h"
 #include "SincronizacaoTJSP.h"
 #include "TJSPWebService.h"
@@ -29,6 +30,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -161,18 +163,7 @@ void TfrmConfigEnvioAjuizamento::Montar()
 
     Abrir(qryForos, QStringLiteral("select ID_FORO, DS_FORO from KOLT_TJSP_FOROS order by DS_FORO"),
           {{QStringLiteral("ID_FORO"), QStringLiteral("ID do Foro")}, {QStringLiteral("DS_FORO"), QStringLiteral("Foro")}});
-    Abrir(qryPartes,
-          QStringLiteral("select ID_SOCIO_TP, DS_SOCIO_TP, MODULO, case when EXCLUSIVO = 'S' then 'Sim' else 'Não' end "
-                         "as EXCLUSIVO, ORDEM_AJUIZAMENTO, case when TODOS = 'S' then 'Sim' else 'Não' end as TODOS "
-                         "from DRYX_SOCIOS_TP order by EXCLUSIVO desc, ORDEM_AJUIZAMENTO"),
-          {{QStringLiteral("MODULO"), QStringLiteral("Módulo")},
-           {QStringLiteral("DS_SOCIO_TP"), QStringLiteral("Tipo Parte")},
-           {QStringLiteral("EXCLUSIVO"), QStringLiteral("Exclusivo")},
-           {QStringLiteral("ORDEM_AJUIZAMENTO"), QStringLiteral("Ordem")},
-           {QStringLiteral("TODOS"), QStringLiteral("Todos")}});
-    grdPartes->DefinirAgrupamento({{QStringLiteral("MODULO"), false}});
-    grdPartes->ExpandirTudo();
-    grdPartes->setColumnHidden(qryPartes->IndiceCampo(QStringLiteral("ID_SOCIO_TP")), true);
+    LerPartes();
     const bool comForos = !qryForos->Vazio() && FSaoPaulo;
     for (int aba = abaForo; aba <= abaAcessorios; ++aba)
         pcAbas->setTabEnabled(aba, comForos);
@@ -264,14 +255,122 @@ QWidget *TfrmConfigEnvioAjuizamento::MontarGeral()
     pcEstado->addWidget(sp);
     pcEstado->addWidget(rj);
     pcEstado->setCurrentIndex(FSaoPaulo ? 0 : 1);
+    // The page of the other state takes no room.
+    pcEstado->widget(FSaoPaulo ? 1 : 0)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     layout->addWidget(pcEstado);
 
-    auto *partes = new QGroupBox(QStringLiteral("Partes do Processo"));
-    auto *layoutPartes = new QVBoxLayout(partes);
-    grdPartes = NovaGrade(qryPartes, QStringLiteral("qryPartes"));
-    layoutPartes->addWidget(grdPartes);
-    layout->addWidget(partes, 1);
+    layout->addWidget(MontarPartes(), 1);
     return pagina;
+}
+
+QWidget *TfrmConfigEnvioAjuizamento::MontarPartes()
+{
+    auto *partes = new QGroupBox(QStringLiteral("Partes do Processo"));
+    auto *layout = new QVBoxLayout(partes);
+    grdPartes = NovaGrade(qryPartes, QStringLiteral("qryPartes"));
+    grdPartes->setMinimumHeight(100);
+    layout->addWidget(grdPartes, 1);
+
+    auto *editores = new QHBoxLayout;
+    const auto simNao = [] {
+        auto *escolha = new QComboBox;
+        escolha->addItem(QStringLiteral("Sim"), QStringLiteral("S"));
+        escolha->addItem(QStringLiteral("Não"), QStringLiteral("N"));
+        return escolha;
+    };
+    btnEditarParte = new QPushButton(QStringLiteral("Editar"));
+    btnSalvarParte = new QPushButton(QStringLiteral("Salvar"));
+    btnCancelarParte = new QPushButton(QStringLiteral("Cancelar"));
+    edtTipoParte = new QLineEdit;
+    edtTipoParte->setReadOnly(true);
+    cbExclusivo = simNao();
+    spnOrdem = new QSpinBox;
+    spnOrdem->setRange(0, 9999);
+    cbTodos = simNao();
+    editores->addWidget(btnEditarParte);
+    editores->addWidget(btnSalvarParte);
+    editores->addWidget(btnCancelarParte);
+    editores->addWidget(new QLabel(QStringLiteral("Tipo Parte")));
+    editores->addWidget(edtTipoParte, 1);
+    editores->addWidget(new QLabel(QStringLiteral("Exclusivo")));
+    editores->addWidget(cbExclusivo);
+    editores->addWidget(new QLabel(QStringLiteral("Ordem")));
+    editores->addWidget(spnOrdem);
+    editores->addWidget(new QLabel(QStringLiteral("Todos")));
+    editores->addWidget(cbTodos);
+    layout->addLayout(editores);
+
+    FCicloPartes.DefinirGerencia(true);
+    FCicloPartes.Passos.Editar = [this] { MostrarParte(); };
+    FCicloPartes.Passos.Gravar = [this](TOperacao) { GravarParte(); };
+    FCicloPartes.Passos.Gravado = [this] { LerPartes(); };
+    FCicloPartes.Passos.Cancelar = [this] { MostrarParte(); };
+    FCicloPartes.Passos.Mudou = [this] { AtualizarPartes(); };
+    connect(btnEditarParte, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { FCicloPartes.Editar(); }); });
+    connect(btnSalvarParte, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { FCicloPartes.Salvar(); }); });
+    connect(btnCancelarParte, &QPushButton::clicked, this,
+            [this] { ExecutarAcao(this, [this] { FCicloPartes.Cancelar(); }); });
+    // Only an exclusive type chooses whether every person of its kind goes.
+    connect(cbExclusivo, &QComboBox::currentIndexChanged, this, [this] { AtualizarPartes(); });
+    connect(grdPartes->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (FCicloPartes.Navegando())
+            MostrarParte();
+    });
+    return partes;
+}
+
+void TfrmConfigEnvioAjuizamento::LerPartes()
+{
+    Abrir(qryPartes,
+          QStringLiteral("select ID_SOCIO_TP, DS_SOCIO_TP, MODULO, case when EXCLUSIVO = 'S' then 'Sim' else 'Não' end "
+                         "as EXCLUSIVO, ORDEM_AJUIZAMENTO, case when TODOS = 'S' then 'Sim' else 'Não' end as TODOS "
+                         "from DRYX_SOCIOS_TP order by EXCLUSIVO desc, ORDEM_AJUIZAMENTO"),
+          {{QStringLiteral("MODULO"), QStringLiteral("Módulo")},
+           {QStringLiteral("DS_SOCIO_TP"), QStringLiteral("Tipo Parte")},
+           {QStringLiteral("EXCLUSIVO"), QStringLiteral("Exclusivo")},
+           {QStringLiteral("ORDEM_AJUIZAMENTO"), QStringLiteral("Ordem")},
+           {QStringLiteral("TODOS"), QStringLiteral("Todos")}});
+    grdPartes->DefinirAgrupamento({{QStringLiteral("MODULO"), false}});
+    grdPartes->ExpandirTudo();
+    grdPartes->setColumnHidden(qryPartes->IndiceCampo(QStringLiteral("ID_SOCIO_TP")), true);
+    FCicloPartes.DefinirListaVazia(qryPartes->Vazio());
+    MostrarParte();
+}
+
+void TfrmConfigEnvioAjuizamento::MostrarParte()
+{
+    const bool linha = !qryPartes->Vazio();
+    const auto sim = [this](const char *campo) {
+        return qryPartes->Valor(QLatin1String(campo)).toString() == QLatin1String("Sim");
+    };
+    edtTipoParte->setText(linha ? qryPartes->Valor(QStringLiteral("DS_SOCIO_TP")).toString() : QString());
+    cbExclusivo->setCurrentIndex(linha && sim("EXCLUSIVO") ? 0 : 1);
+    spnOrdem->setValue(linha ? qryPartes->Valor(QStringLiteral("ORDEM_AJUIZAMENTO")).toInt() : 0);
+    cbTodos->setCurrentIndex(linha && sim("TODOS") ? 0 : 1);
+    AtualizarPartes();
+}
+
+void TfrmConfigEnvioAjuizamento::GravarParte()
+{
+    TTipoParteAjuizamento tipo;
+    tipo.Modulo = qryPartes->Valor(QStringLiteral("MODULO")).toString();
+    tipo.IdSocioTp = qryPartes->Valor(QStringLiteral("ID_SOCIO_TP")).toInt();
+    tipo.Exclusivo = cbExclusivo->currentData().toString() == QLatin1String("S");
+    tipo.Ordem = spnOrdem->value();
+    tipo.Todos = cbTodos->currentData().toString() == QLatin1String("S");
+    TConfigEnvioAjuizamento::GravarTipoParte(tipo);
+}
+
+void TfrmConfigEnvioAjuizamento::AtualizarPartes()
+{
+    const bool editando = FCicloPartes.EmEdicao();
+    btnEditarParte->setEnabled(FCicloPartes.Habilitada(TAcaoCadastro::Editar));
+    btnSalvarParte->setEnabled(FCicloPartes.Habilitada(TAcaoCadastro::Salvar));
+    btnCancelarParte->setEnabled(FCicloPartes.Habilitada(TAcaoCadastro::Cancelar));
+    grdPartes->setEnabled(!editando);
+    cbExclusivo->setEnabled(editando);
+    spnOrdem->setEnabled(editando);
+    cbTodos->setEnabled(editando && cbExclusivo->currentIndex() == 0);
 }
 
 QWidget *TfrmConfigEnvioAjuizamento::MontarLista(const QString &titulo, QLabel *&painel, TGradeKolt *&grade,
@@ -437,10 +536,7 @@ QWidget *TfrmConfigEnvioAjuizamento::MontarEventos()
     connect(btnEditarEvento, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { EditarEvento(); }); });
     connect(btnAtivarEvento, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { AtivarEvento(); }); });
     connect(fechar, &QPushButton::clicked, this, &QWidget::close);
-    connect(qryEventos, &TConjuntoDados::RegistroMudou, this, [this] {
-        const bool ativo = !qryEventos->Vazio() && qryEventos->Valor(QStringLiteral("ST_EVENTO")).toInt() == 1;
-        btnAtivarEvento->setText(ativo ? QStringLiteral("&Inativar") : QStringLiteral("&Ativar"));
-    });
+    connect(qryEventos, &TConjuntoDados::RegistroMudou, this, &TfrmConfigEnvioAjuizamento::MostrarAtivarEvento);
     return pagina;
 }
 
@@ -759,8 +855,14 @@ void TfrmConfigEnvioAjuizamento::LerEventos()
            {QStringLiteral("DS_EVENTO"), QStringLiteral("Tipo")},
            {QStringLiteral("SITUACAO"), QStringLiteral("Situação")}});
     grdEventos->setColumnHidden(qryEventos->IndiceCampo(QStringLiteral("ST_EVENTO")), true);
+    MostrarAtivarEvento();
+}
+
+void TfrmConfigEnvioAjuizamento::MostrarAtivarEvento()
+{
     const bool ativo = !qryEventos->Vazio() && qryEventos->Valor(QStringLiteral("ST_EVENTO")).toInt() == 1;
     btnAtivarEvento->setText(ativo ? QStringLiteral("&Inativar") : QStringLiteral("&Ativar"));
+    ImgBotao(btnAtivarEvento, ativo ? 10 : 11);
 }
 
 void TfrmConfigEnvioAjuizamento::AtualizarBotoes()
@@ -774,19 +876,24 @@ void TfrmConfigEnvioAjuizamento::AtualizarBotoes()
 
 bool TfrmConfigEnvioAjuizamento::AlteracoesPendentes() const
 {
-    return FAlterado;
+    return FAlterado || FCicloPartes.AlteracoesPendentes();
 }
 
 void TfrmConfigEnvioAjuizamento::SalvarAlteracoes()
 {
     ExecutarAcao(this, [this] {
-        Salvar(abaGeral);
-        Salvar(abaIntimacoes);
+        if (FCicloPartes.AlteracoesPendentes())
+            FCicloPartes.Salvar();
+        if (FAlterado) {
+            Salvar(abaGeral);
+            Salvar(abaIntimacoes);
+        }
     });
 }
 
 void TfrmConfigEnvioAjuizamento::DescartarAlteracoes()
 {
+    FCicloPartes.Cancelar();
     LerConfiguracoes();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CicloCadastro.h"
 #include "ConfigEnvioAjuizamento.h"
 #include "F_Padrao.h"
 
@@ -12,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
+class QSpinBox;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
@@ -74,6 +76,13 @@ public:
     QLineEdit *edtCompetenciaRJ = nullptr;
     QLineEdit *edtAssuntoRJ = nullptr;
     TGradeKolt *grdPartes = nullptr;
+    QLineEdit *edtTipoParte = nullptr;
+    QComboBox *cbExclusivo = nullptr;
+    QSpinBox *spnOrdem = nullptr;
+    QComboBox *cbTodos = nullptr;
+    QPushButton *btnEditarParte = nullptr;
+    QPushButton *btnSalvarParte = nullptr;
+    QPushButton *btnCancelarParte = nullptr;
     QLabel *lblForo = nullptr;
     QLabel *lblCompetencia = nullptr;
     QLabel *lblClasse = nullptr;
@@ -140,6 +149,15 @@ private:
     void LerIntimacoes();
     void LerPalavras();
     void LerEventos();
+    // "&Inativar" with picture 10 for an active type, "&Ativar" with 11.
+    void MostrarAtivarEvento();
+    // "Partes do Processo": the list, the editors of its current row and
+    // their buttons, in the record cycle FCicloPartes.
+    QWidget *MontarPartes();
+    void LerPartes();
+    void MostrarParte();
+    void GravarParte();
+    void AtualizarPartes();
 
     void EscolherCertificado(QLineEdit *edit);
     void Sincronizar();
@@ -161,6 +179,7 @@ private:
     QString FAssunto;
     int FAbaAtual = 0;
     bool FAlterado = false;     // tab 0 or 6 holds edits not saved
+    TCicloCadastro FCicloPartes;
     bool FLendo = false;
     std::unique_ptr<TTJSPWebService> FWebService;
 };

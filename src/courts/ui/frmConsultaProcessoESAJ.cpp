@@ -9,6 +9,7 @@
 #include "FuncoesTexto.h"
 #include "Info.h"
 #include "PaginaWeb.h"
+#include "PosicaoJanela.h"
 #include "PortalTribunal.h"
 #include "ServicosPeticionamento.h"
 #include "frmConsultaProcessoTJRJ.h"
@@ -108,6 +109,7 @@ TfrmConsultaProcessoESAJ::TfrmConsultaProcessoESAJ(int idExecucao, QWidget *pai)
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowMaximizeButtonHint);
     setMinimumSize(500, 492);
     resize(900, 640);
+    RestaurarPosicaoJanela(*this, NomePosicao);
 
     auto *barra = new QToolBar;
     const auto botao = [barra](const QString &texto) {
@@ -165,6 +167,12 @@ TfrmConsultaProcessoESAJ::~TfrmConsultaProcessoESAJ()
 {
     if (consultaESAJ::Janela == this)
         consultaESAJ::Janela = nullptr;
+}
+
+void TfrmConsultaProcessoESAJ::done(int resultado)
+{
+    GuardarPosicaoJanela(*this, NomePosicao);
+    QDialog::done(resultado);
 }
 
 QWidget *TfrmConsultaProcessoESAJ::MontarESAJ()

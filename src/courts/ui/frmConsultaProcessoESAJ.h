@@ -89,6 +89,12 @@ public:
 
     ~TfrmConsultaProcessoESAJ() override;
 
+    // Where the window's place and size are kept for the clerk
+    // (PosicaoJanela.h).
+    static inline const QString NomePosicao = QStringLiteral("frmConsultarProcessoESAJ");
+    // Keeps the window's place, then closes it.
+    void done(int resultado) override;
+
 private:
     TfrmConsultaProcessoESAJ(int idExecucao, QWidget *pai);
 

@@ -74,14 +74,6 @@ QByteArray Latin1(const QString &texto)
     return bytes;
 }
 
-// A yes of the configuration file: "S", "Sim", "1" or "True".
-bool Ligado(const QString &valor)
-{
-    const QString v = valor.trimmed().toUpper();
-    return v == QStringLiteral("S") || v == QStringLiteral("SIM") || v == QStringLiteral("1")
-        || v == QStringLiteral("TRUE");
-}
-
 } // namespace servico_protesto
 
 const QString TServicoProtesto::EspacoNomes = QStringLiteral("urn:server.cra");
@@ -92,7 +84,7 @@ TEnderecoProtesto TEnderecoProtesto::Ler(const QString &estado)
     const TArquivoIni ini(TConfiguracaoLocalTribunal::Arquivo());
     const QString uf = estado.trimmed().toUpper();
     TEnderecoProtesto endereco;
-    endereco.Homologacao = Ligado(ini.Ler(Secao, QStringLiteral("Homologacao"), QString()));
+    endereco.Homologacao = ini.LerLigado(Secao, QStringLiteral("Homologacao"));
     const QString chave = (endereco.Homologacao ? QStringLiteral("EnderecoHomologacao.") : QStringLiteral("Endereco."))
         + uf;
     QString base = ini.Ler(Secao, chave, QString()).trimmed();

@@ -193,15 +193,13 @@ class ConsultaPessoaRFB : public testing::Test
 protected:
     void SetUp() override
     {
-        TPaginaRoteirizada::enderecos.clear();
-        TPaginaRoteirizada::scripts.clear();
-        TPaginaRoteirizada::carregaComSucesso = true;
+        // The captcha's page, then the answer that the confirmation's
+        // click loads.
+        TPaginaRoteirizada::Registrar();
         QFile resposta(QStringLiteral(KOLT_DADOS_TESTE_PESSOAS "/cnpj_resposta.txt"));
         ASSERT_TRUE(resposta.open(QIODevice::ReadOnly));
-        TPaginaRoteirizada::textoResposta = QString::fromUtf8(resposta.readAll());
-        TFabrica<ICriadorPaginaWeb>::RegistrarChamada([](QWidget *pai) -> TPaginaWeb * {
-            return new TPaginaRoteirizada(pai);
-        });
+        TPaginaRoteirizada::textos = {QStringLiteral("Digite os caracteres da imagem"), QString::fromUtf8(resposta.readAll())};
+        TPaginaRoteirizada::scriptQueCarrega = QStringLiteral("submit1");
     }
     void TearDown() override { TFabrica<ICriadorPaginaWeb>::Remover(); }
 };
