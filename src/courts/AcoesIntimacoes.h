@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MesaIntimacoes.h"
+#include "PeticionamentoIntermediario.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class IControleProgresso;
 class TTJSPWebService;
@@ -27,9 +29,19 @@ struct TLinhaIntimacao
     int DiasPrazo = 0;
     QDate Disponibilizacao;
     QDate Intimacao;
+    QDate Movimentacao;
+    QString DsClasse;
+    QString DsMovimentacao;
+    QString DsComplementoResumo;   // the first 100 characters, "..." when longer
+    QString CnjOriginal;           // the process of origin, for a process not found
+    int Tipo = 2;                  // 0 "Original", 1 "Dependente de outro processo", 2 "Não encontrado"
+    std::optional<double> VlAjuizado;   // the execution's filed value
+    QString Contribuinte;          // the debtors of the execution's debts
+    QString StExecucao;            // the debts' statuses, "1,3"; "-1" a process without debts
     QDateTime Atribuicao;          // the latest attribution, invalid when none
     int IdProcuradorAnterior = 0;  // whom it was attributed from, 0 unknown
     QString DsProcuradorAnterior;
+    QString ObsAtribuicao;
     TPrazoIntimacao Prazo;
 
     bool TemResposta() const { return IdPeticionamento > 0; }
@@ -85,6 +97,19 @@ public:
     // After an answer was sent: its history row and, with configuration
     // id 25 "S", the archive of the subpoena with the reason of id 26.
     void AposEnvioResposta(const TLinhaIntimacao &linha);
+
+    // Sends one row's answer: the petition model loads it and calls the
+    // court. A test gives a sender of its own.
+    using TEnvioResposta = std::function<TRetornoEnvio(const TLinhaIntimacao &)>;
+    static TRetornoEnvio EnviarPeloModelo(const TLinhaIntimacao &linha);
+    // Sends the finalised answers of the rows one at a time, outside any
+    // unit of the desk (the model writes its own after the court's answer);
+    // a refusal is collected and the next row still goes. Each answer sent
+    // gets what AposEnvioResposta writes. Answers the rows refused.
+    QList<TErroIntimacao> EnviarRespostas(const QList<TLinhaIntimacao> &linhas, IControleProgresso *progresso,
+                                          const TEnvioResposta &enviar = EnviarPeloModelo);
+    // The row's answer is finalised and may be sent.
+    static bool ProntaParaEnvio(const TLinhaIntimacao &linha);
 
 private:
     bool PodeExcluir(const TLinhaIntimacao &linha) const;

@@ -476,6 +476,130 @@ TEST_P(MesaIntimacoes, CicloDasRespostas)
     EXPECT_EQ(TAcoesIntimacoes::ParaResposta(LerIntimacoes(2, {1}, QDate::currentDate())).size(), 2);
 }
 
+// The list's columns in both server forms: the execution's taxpayers,
+// debt statuses and filed value, the kind of subpoena, the complement cut
+// at 100 characters, and the latest attribution with its attorney id.
+TEST_P(MesaIntimacoes, ColunasDaLista)
+{
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    Listar({1, 2, 3});
+    TMesaIntimacoes mesa;
+    mesa.Sincronizar(*FCliente, nullptr, nullptr);
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    dados.AlterarExecucao(execucao, QStringLiteral("VL_AJUIZADO"), 1234.567);
+    TDividaTeste divida;
+    divida.Ano = QStringLiteral("2020");
+    divida.Execucao = execucao;
+    divida.Devedor = dados.Pessoa(QStringLiteral("Maria Souza"));
+    divida.Status = 1;
+    dados.Divida(divida, 100);
+    dados.Divida(divida, 50);
+    divida.Devedor = dados.Pessoa(QStringLiteral("José Lima"));
+    divida.Status = 3;
+    dados.Divida(divida, 70);
+    const QString longo = QString(120, QLatin1Char('x'));
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, DS_COMPLEMENTO = 'curto', "
+                               "CNJ_ORIGINAL = case when ID_INTIMACAO = 2 then '00000011220248260001' end"),
+                {});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ID_EXECUCAO = :EX, DS_COMPLEMENTO = :LONGO "
+                               "where ID_INTIMACAO = 1"),
+                {{QStringLiteral("EX"), execucao}, {QStringLiteral("LONGO"), longo}});
+    TAcoesIntimacoes acoes(mesa.IDProcurador(), mesa.AcessoExclusao());
+    acoes.Atribuir(LerIntimacoes(2, {0}, QDate::currentDate()).mid(0, 1), 3, QStringLiteral("Dra. Carla"),
+                   QStringLiteral("urgente"), QStringLiteral("Dr. Bruno"), nullptr);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2"), {});
+
+    const QList<TLinhaIntimacao> linhas = LerIntimacoes(2, {0}, QDate::currentDate());
+    ASSERT_EQ(linhas.size(), 3);
+    const TLinhaIntimacao &original = linhas.at(0);
+    EXPECT_EQ(original.Tipo, 0);
+    ASSERT_TRUE(original.VlAjuizado.has_value());
+    EXPECT_DOUBLE_EQ(*original.VlAjuizado, 1234.57);
+    QStringList nomes = original.Contribuinte.split(QStringLiteral(", "));
+    nomes.sort();
+    EXPECT_EQ(nomes, QStringList({QStringLiteral("José Lima"), QStringLiteral("Maria Souza")}));
+    QStringList status = original.StExecucao.split(QLatin1Char(','));
+    status.sort();
+    EXPECT_EQ(status, QStringList({QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(original.DsComplementoResumo, QString(100, QLatin1Char('x')) + QStringLiteral("..."));
+    EXPECT_EQ(original.DsProcuradorAnterior, QStringLiteral("Dr. Bruno"));
+    EXPECT_EQ(original.IdProcuradorAnterior, 2);
+    EXPECT_EQ(original.ObsAtribuicao, QStringLiteral("urgente"));
+    EXPECT_TRUE(original.Atribuicao.isValid());
+
+    const TLinhaIntimacao &dependente = linhas.at(1);
+    EXPECT_EQ(dependente.Tipo, 1);
+    EXPECT_EQ(dependente.StExecucao, QStringLiteral("-1"));
+    EXPECT_EQ(dependente.DsComplementoResumo, QStringLiteral("curto"));
+    EXPECT_FALSE(dependente.Atribuicao.isValid());
+    EXPECT_TRUE(dependente.DsProcuradorAnterior.isEmpty());
+
+    const TLinhaIntimacao &perdida = linhas.at(2);
+    EXPECT_EQ(perdida.Tipo, 2);
+    EXPECT_TRUE(perdida.Contribuinte.isEmpty());
+    EXPECT_TRUE(perdida.StExecucao.isEmpty());
+    EXPECT_FALSE(perdida.VlAjuizado.has_value());
+}
+
+// Sending the finalised answers: only those go; a refusal is listed and
+// the next row still goes; with id 25 "S" a sent answer archives its
+// subpoena with the reason of id 26.
+TEST_P(MesaIntimacoes, EnvioDasRespostas)
+{
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    GravarConfiguracao(25, QStringLiteral("S"));
+    GravarConfiguracao(26, QStringLiteral("04"));
+    Listar({1, 2, 3});
+    TMesaIntimacoes mesa;
+    mesa.Sincronizar(*FCliente, nullptr, nullptr);
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    const int estados[] = {3, 3, 0};
+    for (int ato = 1; ato <= 3; ++ato) {
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
+                                   "ST_ENVIO, ID_PROCURADOR) values (:ID, :EX, 1, :ST, 2)"),
+                    {{QStringLiteral("ID"), 100 + ato},
+                     {QStringLiteral("EX"), execucao},
+                     {QStringLiteral("ST"), estados[ato - 1]}});
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, ST_INTIMACAO = 1, ID_EXECUCAO = :EX, "
+                                   "ID_PETICIONAMENTO = :P where ID_INTIMACAO = :ID"),
+                    {{QStringLiteral("EX"), execucao}, {QStringLiteral("P"), 100 + ato}, {QStringLiteral("ID"), ato}});
+    }
+    QList<int> enviadas;
+    TAcoesIntimacoes acoes(mesa.IDProcurador(), mesa.AcessoExclusao());
+    const QList<TErroIntimacao> erros =
+        acoes.EnviarRespostas(LerIntimacoes(2, {1}, QDate::currentDate()), nullptr, [&](const TLinhaIntimacao &linha) {
+            enviadas.append(linha.Id);
+            return linha.Id == 1 ? TRetornoEnvio{TStatusEnvio::eeEnvioWebService, QStringLiteral("Recusada pelo TJ")}
+                                 : TRetornoEnvio{};
+        });
+    EXPECT_EQ(enviadas, QList<int>({1, 2}));
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_EQ(erros.at(0).Id, 1);
+    EXPECT_EQ(erros.at(0).Motivo, QStringLiteral("Recusada pelo TJ"));
+    const auto statusDe = [](int ato) {
+        return mesaTeste_Valor(QStringLiteral("select ST_INTIMACAO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), ato)
+            .toInt();
+    };
+    EXPECT_EQ(statusDe(1), TdmIntimacao::stCiente);
+    EXPECT_EQ(statusDe(2), TdmIntimacao::stArquivada);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ID_MOTIVO_ARQUIVAMENTO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"),
+                              2)
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("4"));
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select count(*) from KOLT_INTIMACAO_HISTORICO where ID_INTIMACAO = :ID "
+                                             "and DS_HISTORICO = 'Envio de resposta à intimação'"),
+                              2)
+                  .toInt(),
+              1);
+}
+
 // The window: the countdown shows 04:59 after a second and refreshes the
 // counters at zero; a synchronisation ends with its message; the list
 // shows the subpoenas of the attorney clicked, rendered to a picture.
