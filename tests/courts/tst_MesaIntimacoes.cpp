@@ -8,6 +8,7 @@
 #include "Excecoes.h"
 #include "DialogosTeste.h"
 #include "Fabricas.h"
+#include "AgrupamentoGrade.h"
 #include "GradeKolt.h"
 #include "Info.h"
 #include "ListaPeticoes.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -600,6 +602,70 @@ TEST_P(MesaIntimacoes, EnvioDasRespostas)
               1);
 }
 
+// The list grouped as it was first laid out: class, movement and
+// complement, each group with its count and filed sum, the footer with the
+// total; the expand buttons only while grouped; the layout kept on closing
+// and read again by the next window. Rendered to a picture.
+TEST_P(MesaIntimacoes, JanelaAgrupada)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    Info.CaminhoDATA = pasta.path();
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    Listar({1, 2, 3});
+    TMesaIntimacoes(QString()).Sincronizar(*FCliente, nullptr, nullptr);
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    dados.AlterarExecucao(execucao, QStringLiteral("VL_AJUIZADO"), 1500.25);
+    const int outra = dados.Execucao(0, QStringLiteral("2"), 2024);
+    dados.AlterarExecucao(outra, QStringLiteral("VL_AJUIZADO"), 250);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, DS_CLASSE = 'Execução Fiscal', "
+                               "DS_MOVIMENTACAO = 'Intimação', DS_COMPLEMENTO = 'Manifeste-se'"),
+                {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_EXECUCAO = :EX where ID_INTIMACAO = 1"),
+                {{QStringLiteral("EX"), execucao}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ID_EXECUCAO = :EX, DS_CLASSE = 'Embargos' "
+                               "where ID_INTIMACAO = 2"),
+                {{QStringLiteral("EX"), outra}});
+    {
+        TfrmIntimacoes janela;
+        janela.AbrirProcurador(2);
+        ASSERT_EQ(janela.Linhas().size(), 3);
+        EXPECT_FALSE(janela.grdIntimacoes->Agrupada());
+        EXPECT_TRUE(janela.btnExpandir->isHidden());
+        janela.ConfiguracaoOriginal();
+        ASSERT_TRUE(janela.grdIntimacoes->Agrupada());
+        EXPECT_FALSE(janela.btnExpandir->isHidden());
+        EXPECT_FALSE(janela.btnRecolher->isHidden());
+        QStringList agrupadas;
+        for (const TColunaOrdenada &coluna : janela.grdIntimacoes->ColunasAgrupadas())
+            agrupadas.append(coluna.Campo);
+        EXPECT_EQ(agrupadas, QStringList({QStringLiteral("DS_CLASSE"), QStringLiteral("DS_MOVIMENTACAO"),
+                                          QStringLiteral("DS_COMPLEMENTO_RESUMO")}));
+        EXPECT_TRUE(janela.grdIntimacoes->isColumnHidden(janela.Intimacoes()->IndiceCampo(QStringLiteral("ST_RESPOSTA"))));
+        EXPECT_FALSE(janela.grdIntimacoes->isColumnHidden(janela.Intimacoes()->IndiceCampo(QStringLiteral("CONTRIBUINTE"))));
+        EXPECT_EQ(janela.grdIntimacoes->TextoRodape(QStringLiteral("VL_AJUIZADO")), QStringLiteral("R$ 1.750,25"));
+        // The first group row, "Embargos": one subpoena of 250.
+        const TAgrupamentoGrade *grupos = janela.grdIntimacoes->ModeloAgrupado();
+        ASSERT_TRUE(grupos->LinhaDeGrupo(0));
+        const int valor = janela.Intimacoes()->IndiceCampo(QStringLiteral("VL_AJUIZADO"));
+        const int processo = janela.Intimacoes()->IndiceCampo(QStringLiteral("NR_PROCESSO"));
+        EXPECT_EQ(grupos->TextoResumoGrupo(0, valor), QStringLiteral("Ajuizado: R$ 250,00"));
+        EXPECT_EQ(grupos->TextoResumoGrupo(0, processo), QStringLiteral("Qtde: 1"));
+        janela.resize(1300, 520);
+        janela.show();
+        QCoreApplication::processEvents();
+        const QString imagens = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("imagens"));
+        QDir().mkpath(imagens);
+        EXPECT_TRUE(janela.grab().save(QDir(imagens).filePath(QStringLiteral("frmIntimacoesAgrupada.png"))));
+        janela.close();
+    }
+    TfrmIntimacoes reaberta;
+    EXPECT_TRUE(reaberta.grdIntimacoes->Agrupada());
+}
+
 // The window: the countdown shows 04:59 after a second and refreshes the
 // counters at zero; a synchronisation ends with its message; the list
 // shows the subpoenas of the attorney clicked, rendered to a picture.
@@ -649,11 +715,9 @@ TEST_P(MesaIntimacoes, JanelaContagemSincronizacaoELista)
     janela.AbrirProcurador(2);
     ASSERT_EQ(janela.Linhas().size(), 2);
     EXPECT_EQ(janela.lblSelecionadas->text(), QStringLiteral(" Nenhuma intimação selecionada"));
-    auto *modelo = qobject_cast<QStandardItemModel *>(janela.grdIntimacoes->ModeloOrigem());
-    ASSERT_TRUE(modelo);
-    modelo->item(0, 0)->setCheckState(Qt::Checked);
+    janela.Selecionar(0, true);
     EXPECT_EQ(janela.lblSelecionadas->text(), QStringLiteral(" 1 intimação selecionada"));
-    modelo->item(1, 0)->setCheckState(Qt::Checked);
+    janela.Selecionar(1, true);
     EXPECT_EQ(janela.lblSelecionadas->text(), QStringLiteral(" 2 intimações selecionadas"));
     janela.show();
     QCoreApplication::processEvents();
@@ -815,9 +879,8 @@ TEST_P(MesaIntimacoes, JanelaRespostas)
     janela.rbCiente->click();
     ASSERT_EQ(janela.Linhas().size(), 2);
     EXPECT_FALSE(janela.btnResposta->isHidden());
-    auto *modelo = qobject_cast<QStandardItemModel *>(janela.grdIntimacoes->ModeloOrigem());
-    for (int linha = 0; linha < modelo->rowCount(); ++linha)
-        modelo->item(linha, 0)->setCheckState(Qt::Checked);
+    for (int linha = 0; linha < janela.Linhas().size(); ++linha)
+        janela.Selecionar(linha, true);
     const auto item = [&janela](const QString &texto) -> QAction * {
         for (QAction *acao : janela.btnResposta->menu()->actions())
             if (acao->text() == texto)

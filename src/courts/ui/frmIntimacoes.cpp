@@ -3,11 +3,14 @@
 #include "AcaoJanela.h"
 #include "ConfiguracaoAjuizamento.h"
 #include "ConjuntoDados.h"
+#include "Constantes.h"
 #include "CoresLegenda.h"
 #include "Despachante.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "GradeKolt.h"
+#include "LayoutGrade.h"
+#include "MenuGrade.h"
 #include "PortalTribunal.h"
 #include "TJSPWebService.h"
 #include "dmIntimacao.h"
@@ -16,17 +19,18 @@
 #include "PeticionamentoIntermediario.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QCoreApplication>
 #include <QStringList>
 #include <QColor>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -71,6 +75,74 @@ void MostrarErros(const QString &titulo, const QString &aviso, const QList<TErro
     Dialogos().FormAlertaGrid(cdsLog, titulo, aviso, QStringLiteral("ID"), {}, QString(), 50);
 }
 
+// The grid layouts of the list, kept per user beside the program's others.
+QString ArquivoLayout(const QString &nome)
+{
+    return QFileInfo(ArquivoLayoutGrades()).dir().filePath(nome);
+}
+
+// The columns "Retornar à configuração original" shows, in its order.
+const QStringList colunasOriginais = {
+    QStringLiteral("SELECAO"),          QStringLiteral("ST_RESPOSTA"),         QStringLiteral("TP_INTIMACAO"),
+    QStringLiteral("DIAS_RESTANTES"),   QStringLiteral("NR_PROCESSO"),         QStringLiteral("VL_AJUIZADO"),
+    QStringLiteral("CONTRIBUINTE"),     QStringLiteral("ST_EXECUCAO"),         QStringLiteral("DS_COMPLEMENTO_RESUMO"),
+    QStringLiteral("DT_DISPONIBILIZACAO"), QStringLiteral("DT_INTIMACAO"),     QStringLiteral("DT_MOVIMENTACAO"),
+    QStringLiteral("DIAS_PRAZO"),       QStringLiteral("STATUS")};
+
+QString TextoResposta(const QVariant &estado)
+{
+    if (estado.isNull())
+        return QStringLiteral("Sem Resposta");
+    switch (estado.toInt()) {
+    case StatusPeticao::Aberto:
+        return QStringLiteral("Resposta em Aberto");
+    case StatusPeticao::Enviado:
+        return QStringLiteral("Resposta Enviada");
+    case StatusPeticao::Finalizado:
+        return QStringLiteral("Resposta Pronta para Envio (Finalizada)");
+    default:
+        return QStringLiteral("Resposta inválida (Verificar TJ)");
+    }
+}
+
+QString TextoTipo(int tipo)
+{
+    switch (tipo) {
+    case 0:
+        return QStringLiteral("Original");
+    case 1:
+        return QStringLiteral("Dependente de outro processo");
+    default:
+        return QStringLiteral("Não encontrado");
+    }
+}
+
+// The debts' statuses one per line; "<<Processo Excluído>>" for a process
+// whose debts are all gone.
+QString TextoStatusDividas(const QString &lista)
+{
+    QStringList linhas;
+    for (const QString &item : lista.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool numero = false;
+        const int status = item.trimmed().toInt(&numero);
+        if (!numero)
+            continue;
+        if (status == -1)
+            linhas.append(QStringLiteral("<<Processo Excluído>> "));
+        else if (status >= 0 && status < vt_Status_DividaAtiva.Count())
+            linhas.append(vt_Status_DividaAtiva.Texto(status) + QLatin1Char(' '));
+    }
+    return linhas.join(QLatin1Char('\n'));
+}
+
+TCampo Campo(const QString &nome, QMetaType::Type tipo, const QString &rotulo, bool visivel = true,
+             const QString &formato = QString())
+{
+    TCampo campo = NovoCampo(nome, tipo, rotulo, visivel);
+    campo.FormatoExibicao = formato;
+    return campo;
+}
+
 } // namespace frmintimacoes
 
 TfrmIntimacoes::TfrmIntimacoes(QWidget *pai)
@@ -79,6 +151,8 @@ TfrmIntimacoes::TfrmIntimacoes(QWidget *pai)
     , FHoje(QDate::currentDate())
 {
     MontarTela();
+    grdIntimacoes->CarregarLayout(frmintimacoes::ArquivoLayout(QStringLiteral("intimacoes.ini")),
+                                  QStringLiteral("grdIntimacoes"));
     PreencherProcuradores();
     FRelogio = new QTimer(this);
     FRelogio->setInterval(1000);
@@ -149,10 +223,39 @@ void TfrmIntimacoes::MontarTela()
     }
     filtros->addStretch();
     layoutIntimacoes->addLayout(filtros);
+    btnExpandir = new QPushButton(QStringLiteral("Expandir"), intimacoes);
+    btnRecolher = new QPushButton(QStringLiteral("Recolher"), intimacoes);
+    filtros->insertWidget(filtros->count() - 1, btnExpandir);
+    filtros->insertWidget(filtros->count() - 1, btnRecolher);
     grdIntimacoes = new TGradeKolt(intimacoes);
-    FModelo = new QStandardItemModel(this);
-    grdIntimacoes->setModel(FModelo);
-    connect(FModelo, &QStandardItemModel::itemChanged, this, [this] { AtualizarSelecao(); });
+    grdIntimacoes->setObjectName(QStringLiteral("grdIntimacoes"));
+    FIntimacoes = new TConjuntoDados(QStringLiteral("qryIntimacoes"), this);
+    MontarCampos();
+    grdIntimacoes->setModel(FIntimacoes);
+    PadronizaCxGridDBTableView(grdIntimacoes);
+    // Only the tick box changes, by its own click.
+    grdIntimacoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdIntimacoes->DefinirEstiloColuna(QStringLiteral("SELECAO"), TGradeKolt::TEstiloColuna::MarcacaoEditavel);
+    grdIntimacoes->DefinirResumos(
+        {{QStringLiteral("NR_PROCESSO"), TTipoResumo::Contagem, QStringLiteral("Qtde: 0"), false, true},
+         {QStringLiteral("VL_AJUIZADO"), TTipoResumo::Soma, QStringLiteral("Ajuizado: R$ ,0.00"), false, true},
+         {QStringLiteral("VL_AJUIZADO"), TTipoResumo::Soma, QStringLiteral("R$ ,0.00"), true, false}});
+    DefinirCores();
+    connect(FIntimacoes, &QAbstractItemModel::dataChanged, this, [this] { AtualizarSelecao(); });
+    connect(grdIntimacoes, &TGradeKolt::AgrupamentoMudou, this, [this] { MostrarExpansao(); });
+    connect(btnExpandir, &QPushButton::clicked, grdIntimacoes, &TGradeKolt::ExpandirTudo);
+    connect(btnRecolher, &QPushButton::clicked, grdIntimacoes, &TGradeKolt::RetrairTudo);
+    grdIntimacoes->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grdIntimacoes, &QWidget::customContextMenuRequested, this, [this](const QPoint &ponto) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("Retornar à configuração original"), this,
+                       [this] { ExecutarAcao(this, [this] { ConfiguracaoOriginal(); }); });
+        if (!rbAguardando->isChecked() && FProcuradorFiltro > 0) {
+            menu.addSeparator();
+            menu.addActions(btnResposta->menu()->actions());
+        }
+        menu.exec(grdIntimacoes->viewport()->mapToGlobal(ponto));
+    });
     layoutIntimacoes->addWidget(grdIntimacoes);
     lblSelecionadas = new QLabel(QStringLiteral(" Nenhuma intimação selecionada"), intimacoes);
     layoutIntimacoes->addWidget(lblSelecionadas);
@@ -180,6 +283,7 @@ void TfrmIntimacoes::MontarTela()
     resposta->addAction(QStringLiteral("Gerar Resposta"), this, acao(&TfrmIntimacoes::GerarResposta));
     resposta->addAction(QStringLiteral("Finalizar Resposta Em Aberto"), this, acao(&TfrmIntimacoes::FinalizarResposta));
     resposta->addAction(QStringLiteral("Reabrir Resposta Finalizada"), this, acao(&TfrmIntimacoes::ReabrirResposta));
+    resposta->addAction(QStringLiteral("Enviar Resposta Finalizada"), this, acao(&TfrmIntimacoes::EnviarResposta));
     resposta->addAction(QStringLiteral("Excluir Resposta"), this, acao(&TfrmIntimacoes::ExcluirResposta));
     botoes->addStretch();
     botoes->addWidget(btnFechar);
@@ -269,58 +373,161 @@ void TfrmIntimacoes::AtualizarIntimacao()
     PreencherGrade();
 }
 
+void TfrmIntimacoes::MontarCampos()
+{
+    using namespace frmintimacoes;
+    const QList<TCampo> campos = {
+        Campo(QStringLiteral("SELECAO"), QMetaType::Bool, QStringLiteral("Selecionar")),
+        Campo(QStringLiteral("ST_RESPOSTA"), QMetaType::QString, QStringLiteral("Resposta")),
+        Campo(QStringLiteral("TP_INTIMACAO"), QMetaType::QString, QStringLiteral("Tipo")),
+        Campo(QStringLiteral("DIAS_RESTANTES"), QMetaType::Int, QStringLiteral("Dias Restantes")),
+        Campo(QStringLiteral("NR_PROCESSO"), QMetaType::QString, QStringLiteral("Processo CNJ")),
+        Campo(QStringLiteral("VL_AJUIZADO"), QMetaType::Double, QStringLiteral("Valor Ajuizado"), true,
+              QStringLiteral("R$ ,0.00")),
+        Campo(QStringLiteral("CONTRIBUINTE"), QMetaType::QString, QStringLiteral("Contribuinte")),
+        Campo(QStringLiteral("ST_EXECUCAO"), QMetaType::QString, QStringLiteral("St. Dívidas")),
+        Campo(QStringLiteral("DS_COMPLEMENTO_RESUMO"), QMetaType::QString, QStringLiteral("Complemento")),
+        Campo(QStringLiteral("DT_DISPONIBILIZACAO"), QMetaType::QDate, QStringLiteral("Disponibilização")),
+        Campo(QStringLiteral("DT_INTIMACAO"), QMetaType::QDate, QStringLiteral("Ciência")),
+        Campo(QStringLiteral("DT_MOVIMENTACAO"), QMetaType::QDate, QStringLiteral("Data da Movimentação")),
+        Campo(QStringLiteral("DIAS_PRAZO"), QMetaType::Int, QStringLiteral("Prazo")),
+        Campo(QStringLiteral("STATUS"), QMetaType::QString, QStringLiteral("Status")),
+        Campo(QStringLiteral("ID_INTIMACAO"), QMetaType::Int, QStringLiteral("Intimação"), false),
+        Campo(QStringLiteral("DS_CLASSE"), QMetaType::QString, QStringLiteral("Classe"), false),
+        Campo(QStringLiteral("DS_MOVIMENTACAO"), QMetaType::QString, QStringLiteral("Movimentação"), false),
+        Campo(QStringLiteral("CNJ_ORIGINAL"), QMetaType::QString, QStringLiteral("CNJ Original"), false),
+        Campo(QStringLiteral("DT_VENCIMENTO"), QMetaType::QDate, QStringLiteral("Vencimento"), false),
+        Campo(QStringLiteral("DT_ATRIBUICAO"), QMetaType::QDateTime, QStringLiteral("Data da Atribuição"), false),
+        Campo(QStringLiteral("DS_PROCURADOR_ANTERIOR"), QMetaType::QString, QStringLiteral("Procurador Anterior"),
+              false),
+        Campo(QStringLiteral("OBS_ATRIBUICAO"), QMetaType::QString, QStringLiteral("Observação da Atribuição"), false)};
+    for (const TCampo &campo : campos)
+        FIntimacoes->AdicionarCampo(campo);
+    FIntimacoes->CriarDados();
+}
+
+// Rows by their deadline class, archived ones in their own colour; the
+// attribution columns in green for five days after the day of attribution.
+void TfrmIntimacoes::DefinirCores()
+{
+    using namespace frmintimacoes;
+    grdIntimacoes->DefinirCorLinha([this](int linha) {
+        if (linha < 0 || linha >= FLinhas.size())
+            return QColor();
+        const TCoresLegenda cores(QStringLiteral("CORESINTIMACAO"));
+        const TLinhaIntimacao &intimacao = FLinhas.at(linha);
+        if (intimacao.Status == TdmIntimacao::stArquivada)
+            return CorLegenda(cores, QStringLiteral("shpArquivada"), 15263976);
+        switch (intimacao.Prazo.Classe) {
+        case cpNoPrazo:
+            return CorLegenda(cores, QStringLiteral("shpNoPrazo"), 16776940);
+        case cpVencendo:
+            return CorLegenda(cores, QStringLiteral("shpVencendo"), 14876413);
+        case cpVencida:
+            return CorLegenda(cores, QStringLiteral("shpVencida"), 15329535);
+        default:
+            return QColor(Qt::white);
+        }
+    });
+    const TGradeKolt::TRegraCelula verde = [this](int linha) {
+        TEstiloCelula estilo;
+        if (linha >= 0 && linha < FLinhas.size() && AtribuicaoRecente(FLinhas.at(linha).Atribuicao, FHoje))
+            estilo.Texto = CorDesenho(32768);
+        return estilo;
+    };
+    grdIntimacoes->DefinirRegraCelula(QStringLiteral("DT_ATRIBUICAO"), verde);
+    grdIntimacoes->DefinirRegraCelula(QStringLiteral("DS_PROCURADOR_ANTERIOR"), verde);
+}
+
 void TfrmIntimacoes::PreencherGrade()
 {
     using namespace frmintimacoes;
-    const TCoresLegenda cores(QStringLiteral("CORESINTIMACAO"));
-    const QColor corClasse[] = {CorLegenda(cores, QStringLiteral("shpNoPrazo"), 16776940),
-                                CorLegenda(cores, QStringLiteral("shpVencendo"), 14876413),
-                                CorLegenda(cores, QStringLiteral("shpVencida"), 15329535)};
-    const QColor corArquivada = CorLegenda(cores, QStringLiteral("shpArquivada"), 15263976);
-    FModelo->clear();
-    FModelo->setHorizontalHeaderLabels({QString(), QStringLiteral("Dias Restantes"), QStringLiteral("Processo CNJ"),
-                                        QStringLiteral("Disponibilização"), QStringLiteral("Ciência"),
-                                        QStringLiteral("Prazo"), QStringLiteral("Status"),
-                                        QStringLiteral("Procurador Anterior")});
+    FIntimacoes->DesabilitarControles();
+    FIntimacoes->Esvaziar();
     for (const TLinhaIntimacao &linha : FLinhas) {
-        QList<QStandardItem *> celulas;
-        auto *selecao = new QStandardItem;
-        selecao->setCheckable(true);
-        selecao->setCheckState(Qt::Unchecked);
-        celulas << selecao
-                << new QStandardItem(linha.Prazo.DiasRestantes ? QString::number(*linha.Prazo.DiasRestantes) : QString())
-                << new QStandardItem(PortalTribunal::CNJFormatado(linha.Processo))
-                << new QStandardItem(linha.Disponibilizacao.toString(QStringLiteral("dd/MM/yyyy")))
-                << new QStandardItem(linha.Intimacao.toString(QStringLiteral("dd/MM/yyyy")))
-                << new QStandardItem(QString::number(linha.DiasPrazo))
-                << new QStandardItem(TextoStatusIntimacao(linha.Status, linha.Prazo.Classe))
-                << new QStandardItem(linha.DsProcuradorAnterior);
-        QColor fundo = linha.Prazo.Classe == cpRespondida ? QColor(Qt::white) : corClasse[linha.Prazo.Classe];
-        if (linha.Status == TdmIntimacao::stArquivada)
-            fundo = corArquivada;
-        const bool recente = AtribuicaoRecente(linha.Atribuicao, FHoje);
-        for (int coluna = 0; coluna < celulas.size(); ++coluna) {
-            celulas.at(coluna)->setBackground(fundo);
-            celulas.at(coluna)->setEditable(false);
-            if (coluna == 7 && recente)
-                celulas.at(coluna)->setForeground(CorDesenho(32768));
+        FIntimacoes->Adicionar();
+        FIntimacoes->DefinirValor(QStringLiteral("SELECAO"), false);
+        FIntimacoes->DefinirValor(QStringLiteral("ST_RESPOSTA"), TextoResposta(linha.StResposta));
+        FIntimacoes->DefinirValor(QStringLiteral("TP_INTIMACAO"), TextoTipo(linha.Tipo));
+        if (linha.Prazo.DiasRestantes)
+            FIntimacoes->DefinirValor(QStringLiteral("DIAS_RESTANTES"), *linha.Prazo.DiasRestantes);
+        FIntimacoes->DefinirValor(QStringLiteral("NR_PROCESSO"), PortalTribunal::CNJFormatado(linha.Processo));
+        if (linha.VlAjuizado)
+            FIntimacoes->DefinirValor(QStringLiteral("VL_AJUIZADO"), *linha.VlAjuizado);
+        FIntimacoes->DefinirValor(QStringLiteral("CONTRIBUINTE"), linha.Contribuinte);
+        FIntimacoes->DefinirValor(QStringLiteral("ST_EXECUCAO"), TextoStatusDividas(linha.StExecucao));
+        FIntimacoes->DefinirValor(QStringLiteral("DS_COMPLEMENTO_RESUMO"), linha.DsComplementoResumo);
+        FIntimacoes->DefinirValor(QStringLiteral("DT_DISPONIBILIZACAO"), linha.Disponibilizacao);
+        FIntimacoes->DefinirValor(QStringLiteral("DT_INTIMACAO"), linha.Intimacao);
+        FIntimacoes->DefinirValor(QStringLiteral("DT_MOVIMENTACAO"), linha.Movimentacao);
+        FIntimacoes->DefinirValor(QStringLiteral("DIAS_PRAZO"), linha.DiasPrazo);
+        FIntimacoes->DefinirValor(QStringLiteral("STATUS"), TextoStatusIntimacao(linha.Status, linha.Prazo.Classe));
+        FIntimacoes->DefinirValor(QStringLiteral("ID_INTIMACAO"), linha.Id);
+        FIntimacoes->DefinirValor(QStringLiteral("DS_CLASSE"), linha.DsClasse);
+        FIntimacoes->DefinirValor(QStringLiteral("DS_MOVIMENTACAO"), linha.DsMovimentacao);
+        FIntimacoes->DefinirValor(QStringLiteral("CNJ_ORIGINAL"), linha.CnjOriginal);
+        FIntimacoes->DefinirValor(QStringLiteral("DT_VENCIMENTO"), linha.Prazo.Vencimento);
+        if (linha.Atribuicao.isValid()) {
+            FIntimacoes->DefinirValor(QStringLiteral("DT_ATRIBUICAO"), linha.Atribuicao);
+            FIntimacoes->DefinirValor(QStringLiteral("DS_PROCURADOR_ANTERIOR"), linha.DsProcuradorAnterior);
+            FIntimacoes->DefinirValor(QStringLiteral("OBS_ATRIBUICAO"), linha.ObsAtribuicao);
         }
-        FModelo->appendRow(celulas);
+        FIntimacoes->Gravar();
     }
+    FIntimacoes->HabilitarControles();
     grdIntimacoes->resizeColumnsToContents();
+    // Room for the groups' sums.
+    const int valor = FIntimacoes->IndiceCampo(QStringLiteral("VL_AJUIZADO"));
+    grdIntimacoes->setColumnWidth(valor, qMax(grdIntimacoes->columnWidth(valor), 170));
+    grdIntimacoes->setColumnHidden(FIntimacoes->IndiceCampo(QStringLiteral("ST_RESPOSTA")), rbAguardando->isChecked());
     btnTomarCiencia->setVisible(rbAguardando->isChecked());
     btnResposta->setVisible(!rbAguardando->isChecked());
     btnResposta->setEnabled(FProcuradorFiltro > 0);
+    MostrarExpansao();
     AtualizarSelecao();
+}
+
+// Grouped by class, movement and complement, the fourteen columns of the
+// list in their order and no other.
+void TfrmIntimacoes::ConfiguracaoOriginal()
+{
+    using namespace frmintimacoes;
+    grdIntimacoes->DefinirAgrupamento({{QStringLiteral("DS_CLASSE"), false},
+                                       {QStringLiteral("DS_MOVIMENTACAO"), false},
+                                       {QStringLiteral("DS_COMPLEMENTO_RESUMO"), false}});
+    QHeaderView *cabecalho = grdIntimacoes->horizontalHeader();
+    for (int posicao = 0; posicao < colunasOriginais.size(); ++posicao) {
+        const int coluna = FIntimacoes->IndiceCampo(colunasOriginais.at(posicao));
+        cabecalho->moveSection(cabecalho->visualIndex(coluna), posicao);
+    }
+    for (int coluna = 0; coluna < FIntimacoes->columnCount(); ++coluna)
+        grdIntimacoes->setColumnHidden(coluna, !colunasOriginais.contains(FIntimacoes->Campos().at(coluna).Nome));
+    grdIntimacoes->setColumnHidden(FIntimacoes->IndiceCampo(QStringLiteral("ST_RESPOSTA")), rbAguardando->isChecked());
+    grdIntimacoes->ExpandirTudo();
+    MostrarExpansao();
+}
+
+void TfrmIntimacoes::MostrarExpansao()
+{
+    btnExpandir->setVisible(grdIntimacoes->Agrupada());
+    btnRecolher->setVisible(grdIntimacoes->Agrupada());
 }
 
 QList<TLinhaIntimacao> TfrmIntimacoes::Selecionadas() const
 {
     QList<TLinhaIntimacao> linhas;
-    for (int linha = 0; linha < FModelo->rowCount() && linha < FLinhas.size(); ++linha)
-        if (FModelo->item(linha, 0)->checkState() == Qt::Checked)
+    const int selecao = FIntimacoes->IndiceCampo(QStringLiteral("SELECAO"));
+    for (int linha = 0; linha < FIntimacoes->rowCount() && linha < FLinhas.size(); ++linha)
+        if (FIntimacoes->data(FIntimacoes->index(linha, selecao), Qt::EditRole).toBool())
             linhas.append(FLinhas.at(linha));
     return linhas;
+}
+
+// Ticks or clears a row of the list (the grid's tick box does the same).
+void TfrmIntimacoes::Selecionar(int linha, bool marcar)
+{
+    FIntimacoes->setData(FIntimacoes->index(linha, FIntimacoes->IndiceCampo(QStringLiteral("SELECAO"))), marcar,
+                         Qt::EditRole);
 }
 
 void TfrmIntimacoes::AtualizarSelecao()
@@ -523,6 +730,19 @@ void TfrmIntimacoes::ReabrirResposta()
     AtualizarIntimacao();
 }
 
+void TfrmIntimacoes::EnviarResposta()
+{
+    if (!Dialogos().Pergunta(QStringLiteral("Enviar Resposta"),
+                             QStringLiteral("Somente as respostas finalizadas serão enviadas!\r\n\r\n"
+                                            "Deseja realmente continuar?")))
+        return;
+    const QList<TErroIntimacao> erros =
+        TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao()).EnviarRespostas(Selecionadas(), nullptr);
+    AtualizarMenu();
+    AtualizarIntimacao();
+    frmintimacoes::MostrarErros(QStringLiteral("Respostas com erro de envio"), QString(), erros);
+}
+
 // "Sim" waits TEMPPERG seconds.
 void TfrmIntimacoes::ExcluirResposta()
 {
@@ -550,6 +770,8 @@ void TfrmIntimacoes::closeEvent(QCloseEvent *evento)
 void TfrmIntimacoes::FormClose(TCloseAction &acao)
 {
     FRelogio->stop();
+    grdIntimacoes->SalvarLayout(frmintimacoes::ArquivoLayout(QStringLiteral("intimacoes.ini")),
+                                QStringLiteral("grdIntimacoes"));
     acao = caFree;
 }
 

@@ -16,9 +16,9 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class QStandardItemModel;
 class QTableWidget;
 class QTimer;
+class TConjuntoDados;
 class TGradeKolt;
 class TTJSPWebService;
 
@@ -59,12 +59,18 @@ public:
     void GerarResposta();
     void FinalizarResposta();
     void ReabrirResposta();
+    void EnviarResposta();
     void ExcluirResposta();
+    // "Retornar à configuração original": grouped by class, movement and
+    // complement, the list's own columns in their order.
+    void ConfiguracaoOriginal();
 
     TMesaIntimacoes &Mesa() { return *FMesa; }
     const QList<TLinhaIntimacao> &Linhas() const { return FLinhas; }
     // The ticked rows.
     QList<TLinhaIntimacao> Selecionadas() const;
+    void Selecionar(int linha, bool marcar);
+    TConjuntoDados *Intimacoes() const { return FIntimacoes; }
     // The court client; a test sets one logged on to its double.
     void DefinirCliente(std::unique_ptr<TTJSPWebService> cliente);
 
@@ -84,6 +90,8 @@ public:
     QPushButton *btnResposta = nullptr;   // its menu: the answer's life cycle
     QPushButton *btnOpcoes = nullptr;     // its menu: "Editar prazo"
     QPushButton *btnFechar = nullptr;
+    QPushButton *btnExpandir = nullptr;   // shown only while grouped
+    QPushButton *btnRecolher = nullptr;
 
 protected:
     void FormClose(TCloseAction &acao) override;
@@ -92,7 +100,10 @@ protected:
 private:
     void MontarTela();
     void PreencherProcuradores();
+    void MontarCampos();
+    void DefinirCores();
     void PreencherGrade();
+    void MostrarExpansao();
     void AtualizarSelecao();
     int ProcuradorFocado() const;
     QList<int> StatusDoFiltro() const;
@@ -100,7 +111,7 @@ private:
 
     std::unique_ptr<TMesaIntimacoes> FMesa;
     std::unique_ptr<TTJSPWebService> FCliente;
-    QStandardItemModel *FModelo = nullptr;
+    TConjuntoDados *FIntimacoes = nullptr;
     QTimer *FRelogio = nullptr;
     int FSegundos = 300;
     int FProcuradorFiltro = -1;
