@@ -793,6 +793,81 @@ TEST_P(MesaIntimacoes, ListaDePeticoes)
     EXPECT_EQ(LerPeticoes(execucao, 0, todos).size(), 3);
 }
 
+// Sending from the petition list: only the finalised go, a refusal is
+// listed and the next still goes; a sent answer to a subpoena archives it
+// with id 25 "S". A petition left in sending is marked as sent with the
+// execution's legal situation of its request. A process without number
+// shows its last one "(EXCLUÍDO)". The send-error list shows only the
+// petitions left in sending.
+TEST_P(MesaIntimacoes, EnvioDaListaDePeticoes)
+{
+    GravarConfiguracao(25, QStringLiteral("S"));
+    GravarConfiguracao(26, QStringLiteral("02"));
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    Listar({7});
+    TMesaIntimacoes(QString()).Sincronizar(*FCliente, nullptr, nullptr);
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    const int peticoes[][4] = {{501, 3, 0, 0}, {502, 3, 7, 0}, {503, 0, 0, 0}, {504, 4, 0, 2}};
+    for (const auto &peticao : peticoes)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
+                                   "ST_ENVIO, ID_PROCURADOR, TP_PETICIONAMENTO) values (:ID, :EX, 1, :ST, 2, :TP)"),
+                    {{QStringLiteral("ID"), peticao[0]},
+                     {QStringLiteral("EX"), execucao},
+                     {QStringLiteral("ST"), peticao[1]},
+                     {QStringLiteral("TP"), peticao[3] > 0 ? QVariant(peticao[3]) : QVariant()}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ST_INTIMACAO = 1, ID_PETICIONAMENTO = 502 where ID_INTIMACAO = 7"),
+                {});
+    TListaPeticoes lista(2, false);
+    QList<int> enviadas;
+    const QList<TErroPeticao> erros =
+        lista.Enviar(LerPeticoes(execucao, 0, {0, 1, 3, 4}), nullptr, [&](const TLinhaPeticao &linha) {
+            enviadas.append(linha.IdPeticionamento);
+            return linha.IdPeticionamento == 501 ? TRetornoEnvio{TStatusEnvio::eeEnvioWebService, QStringLiteral("Recusa")}
+                                                 : TRetornoEnvio{};
+        });
+    std::sort(enviadas.begin(), enviadas.end());
+    EXPECT_EQ(enviadas, (QList<int>{501, 502}));
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_EQ(erros.at(0).Id, 501);
+    EXPECT_EQ(erros.at(0).Motivo, QStringLiteral("Recusa"));
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ST_INTIMACAO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), 7)
+                  .toInt(),
+              TdmIntimacao::stArquivada);
+
+    const QList<TLinhaPeticao> emEnvio = LerPeticoes(execucao, 0, {4});
+    ASSERT_EQ(emEnvio.size(), 1);
+    lista.MarcarComoEnviado(emEnvio.at(0));
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ST_ENVIO from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = :ID"),
+                              504)
+                  .toInt(),
+              StatusPeticao::Enviado);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ST_JURIDICO from KOLT_EXECUCAO where ID_EXECUCAO = :ID"), execucao)
+                  .toInt(),
+              3);
+
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_EXECUCAO_HISTORICO (ID_EXECUCAO, ID_DIVIDA, PR_EXECUCAO, PR_EXECUCAO_ANO) "
+                               "values (:EX, 1, '77', 2023)"),
+                {{QStringLiteral("EX"), execucao}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set PR_EXECUCAO = null where ID_EXECUCAO = :EX"),
+                {{QStringLiteral("EX"), execucao}});
+    EXPECT_EQ(LerPeticoes(execucao, 0, {0}).value(0).Processo, QStringLiteral("77/2023 (EXCLUÍDO)"));
+
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 4 where ID_PETICIONAMENTO = 503"),
+                {});
+    QWidget painel;
+    auto *erroEnvio = TfrmPeticionamentoIntermediarioErroEnvio::Create(&painel, 0);
+    ASSERT_EQ(erroEnvio->Linhas().size(), 1);
+    EXPECT_EQ(erroEnvio->Linhas().at(0).IdPeticionamento, 503);
+    EXPECT_TRUE(erroEnvio->btnExcluir->isHidden());
+    EXPECT_TRUE(erroEnvio->chkAberto->isHidden());
+    erroEnvio->grdPeticoes->setCurrentIndex(erroEnvio->grdPeticoes->model()->index(0, 1));
+    EXPECT_EQ(erroEnvio->btnEnviar->text(), QStringLiteral("&Marcar como Enviado"));
+}
+
 // Through the program's registration the process window's item opens the
 // list of that process's petitions; its deletion waits TEMPPERG seconds
 // before "Sim" can be pressed, and deletes only the attorney's own.

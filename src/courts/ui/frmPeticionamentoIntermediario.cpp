@@ -6,7 +6,10 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
+#include "FuncoesTexto.h"
+#include "ConjuntoDados.h"
 #include "GradeKolt.h"
+#include "JanelaEmbutida.h"
 #include "PartesProcesso.h"
 #include "PeticionamentoIntermediario.h"
 #include "PortalTribunal.h"
@@ -51,6 +54,47 @@ QColor CorEnvio(int status)
     }
 }
 
+QString TextoRascunho(int rascunho)
+{
+    switch (rascunho) {
+    case OrigemPeticao::Rascunho:
+        return QStringLiteral("Sim");
+    case OrigemPeticao::RascunhoIntimacao:
+        return QStringLiteral("Sim (Intimação)");
+    case OrigemPeticao::Avulsa:
+        return QStringLiteral("Petição Avulsa");
+    default:
+        return QStringLiteral("Não");
+    }
+}
+
+QString TextoPedido(int pedido)
+{
+    return pedido == 1 ? QStringLiteral("Sobrestamento") : pedido == 2 ? QStringLiteral("Extinção") : QString();
+}
+
+// The refused petitions in the alert window (cdsLog).
+void MostrarErros(const QList<TErroPeticao> &erros)
+{
+    if (erros.isEmpty())
+        return;
+    TConjuntoDados cdsLog(QStringLiteral("cdsLog"));
+    cdsLog.AdicionarCampo(NovoCampo(QStringLiteral("ID"), QMetaType::Int, QStringLiteral("ID Peticionamento")));
+    cdsLog.AdicionarCampo(
+        NovoCampo(QStringLiteral("PR_EXECUCAO"), QMetaType::QString, QStringLiteral("Número de Processo"), true, 30));
+    cdsLog.AdicionarCampo(NovoCampo(QStringLiteral("LOG"), QMetaType::QString, QStringLiteral("Motivo"), true, 255));
+    cdsLog.CriarDados();
+    for (const TErroPeticao &erro : erros) {
+        cdsLog.Adicionar();
+        cdsLog.DefinirValor(QStringLiteral("ID"), erro.Id);
+        cdsLog.DefinirValor(QStringLiteral("PR_EXECUCAO"), PortalTribunal::CNJFormatado(erro.Processo).left(30));
+        cdsLog.DefinirValor(QStringLiteral("LOG"), erro.Motivo.left(255));
+        cdsLog.Gravar();
+    }
+    Dialogos().FormAlertaGrid(cdsLog, QStringLiteral("Petições com erro de envio"), QString(), QStringLiteral("ID"), {},
+                              QString(), 50);
+}
+
 } // namespace frmpeticionamentointermediario
 
 TfrmPeticionamentoIntermediario::TfrmPeticionamentoIntermediario(QWidget *pai)
@@ -89,8 +133,9 @@ TfrmPeticionamentoIntermediario::TfrmPeticionamentoIntermediario(QWidget *pai)
     btnFinalizar = new QPushButton(QStringLiteral("Fina&lizar"), this);
     btnReabrir = new QPushButton(QStringLiteral("Re&abrir"), this);
     btnExcluir = new QPushButton(QStringLiteral("E&xcluir"), this);
+    btnEnviar = new QPushButton(QStringLiteral("&Peticionar Eletronicamente"), this);
     btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    for (QPushButton *botao : {btnEditar, btnFinalizar, btnReabrir, btnExcluir})
+    for (QPushButton *botao : {btnEditar, btnFinalizar, btnReabrir, btnEnviar, btnExcluir})
         botoes->addWidget(botao);
     botoes->addStretch();
     botoes->addWidget(btnFechar);
@@ -102,6 +147,8 @@ TfrmPeticionamentoIntermediario::TfrmPeticionamentoIntermediario(QWidget *pai)
     connect(btnFinalizar, &QPushButton::clicked, this, acao(&TfrmPeticionamentoIntermediario::Finalizar));
     connect(btnReabrir, &QPushButton::clicked, this, acao(&TfrmPeticionamentoIntermediario::Reabrir));
     connect(btnExcluir, &QPushButton::clicked, this, acao(&TfrmPeticionamentoIntermediario::Excluir));
+    connect(btnEnviar, &QPushButton::clicked, this, acao(&TfrmPeticionamentoIntermediario::Enviar));
+    connect(grdPeticoes->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { AtualizarBotaoEnvio(); });
     connect(btnFechar, &QPushButton::clicked, this, &QWidget::close);
     resize(900, 480);
 }
@@ -116,6 +163,27 @@ void TfrmPeticionamentoIntermediario::Peticionar(int AIDExecucao, const QString 
     connect(lista->btnFechar, &QPushButton::clicked, &dialogo, &QDialog::accept);
     lista->Filtrar(AIDExecucao, ANumProcesso);
     dialogo.exec();
+}
+
+TfrmPeticionamentoIntermediario *TfrmPeticionamentoIntermediario::Create(QWidget *painel, int AStatus,
+                                                                         int AIDProcurador)
+{
+    auto *janela = new TfrmPeticionamentoIntermediario(painel);
+    EmbutirJanela(janela, painel);
+    janela->Filtrar(AStatus, AIDProcurador);
+    janela->show();
+    return janela;
+}
+
+TfrmPeticionamentoIntermediario *TfrmPeticionamentoIntermediario::Create(QWidget *painel, int AIDExecucao,
+                                                                         const QString &ANumProcesso)
+{
+    auto *janela = new TfrmPeticionamentoIntermediario(painel);
+    EmbutirJanela(janela, painel);
+    janela->btnFechar->hide();
+    janela->Filtrar(AIDExecucao, ANumProcesso);
+    janela->show();
+    return janela;
 }
 
 void TfrmPeticionamentoIntermediario::Filtrar(int AStatus, int AIDProcurador)
@@ -151,6 +219,8 @@ void TfrmPeticionamentoIntermediario::Atualizar()
         status << StatusPeticao::Enviado;
     if (chkErro->isChecked())
         status << StatusPeticao::EmEnvio;
+    if (SomenteErroEnvio())
+        status = {StatusPeticao::EmEnvio};
     FLinhas = LerPeticoes(FIDExecucao, FProcuradorFiltro, status);
     Preencher();
 }
@@ -159,15 +229,28 @@ void TfrmPeticionamentoIntermediario::Preencher()
 {
     using namespace frmpeticionamentointermediario;
     FModelo->clear();
-    FModelo->setHorizontalHeaderLabels({QStringLiteral("Selecionar"), QStringLiteral("ID do Peticionamento"),
-                                        QStringLiteral("Situação de Envio"), QStringLiteral("Número do Protocolo")});
+    FModelo->setHorizontalHeaderLabels(
+        {QStringLiteral("Selecionar"), QStringLiteral("ID do Peticionamento"), QStringLiteral("Situação de Envio"),
+         QStringLiteral("Petição"), QStringLiteral("Número Processo"), QStringLiteral("Processo CNJ"),
+         QStringLiteral("Data"), QStringLiteral("Rascunho"), QStringLiteral("Número do Protocolo"),
+         QStringLiteral("Procurador"), QStringLiteral("Valor Ajuizado"), QStringLiteral("Tipo de Pedido")});
     for (const TLinhaPeticao &linha : FLinhas) {
         QList<QStandardItem *> celulas;
         auto *selecao = new QStandardItem;
         selecao->setCheckable(true);
         selecao->setCheckState(Qt::Unchecked);
+        selecao->setEnabled(SomenteErroEnvio() || linha.StEnvio != StatusPeticao::EmEnvio);
         celulas << selecao << new QStandardItem(QString::number(linha.IdPeticionamento))
-                << new QStandardItem(TextoEnvio(linha.StEnvio)) << new QStandardItem(linha.NrProtocolo);
+                << new QStandardItem(TextoEnvio(linha.StEnvio))
+                << new QStandardItem(linha.Peticao == 2 ? QStringLiteral("Intermediária de pedidos diversos")
+                                                        : QStringLiteral("Intermediária"))
+                << new QStandardItem(linha.Processo)
+                << new QStandardItem(PortalTribunal::CNJFormatado(linha.ProcessoCNJ))
+                << new QStandardItem(LocaleBrasil().toString(linha.Data, QStringLiteral("dd/MM/yyyy HH:mm:ss")))
+                << new QStandardItem(TextoRascunho(linha.Rascunho)) << new QStandardItem(linha.NrProtocolo)
+                << new QStandardItem(linha.Procurador)
+                << new QStandardItem(linha.VlAjuizado ? NumeroEmTexto(*linha.VlAjuizado, 2) : QString())
+                << new QStandardItem(TextoPedido(linha.Pedido));
         for (QStandardItem *celula : celulas) {
             celula->setBackground(CorEnvio(linha.StEnvio));
             celula->setEditable(false);
@@ -177,6 +260,7 @@ void TfrmPeticionamentoIntermediario::Preencher()
     grdPeticoes->resizeColumnsToContents();
     btnExcluir->setEnabled(FIDProcurador > 0);
     AtualizarSelecao();
+    AtualizarBotaoEnvio();
 }
 
 QList<TLinhaPeticao> TfrmPeticionamentoIntermediario::Escolhidas() const
@@ -252,6 +336,75 @@ void TfrmPeticionamentoIntermediario::Editar()
     throw ERecusa(QStringLiteral("Editar Peticionamento"),
                   linhas.isEmpty() ? QStringLiteral("Não há peticionamento selecionado para editar!")
                                    : QStringLiteral("Peticionamento selecionado já foi finalizado ou enviado!"));
+}
+
+void TfrmPeticionamentoIntermediario::AtualizarBotaoEnvio()
+{
+    const int atual = grdPeticoes->IndiceOrigem(grdPeticoes->currentIndex()).row();
+    const bool emEnvio = atual >= 0 && atual < FLinhas.size() && FLinhas.at(atual).StEnvio == StatusPeticao::EmEnvio;
+    btnEnviar->setText(emEnvio ? QStringLiteral("&Marcar como Enviado") : QStringLiteral("&Peticionar Eletronicamente"));
+    btnEnviar->setProperty("Tag", emEnvio ? 1 : 0);
+}
+
+void TfrmPeticionamentoIntermediario::Enviar()
+{
+    if (btnEnviar->property("Tag").toInt() == 1)
+        MarcarComoEnviado();
+    else
+        EnviarSelecionadas();
+}
+
+void TfrmPeticionamentoIntermediario::EnviarSelecionadas()
+{
+    const QList<TLinhaPeticao> linhas = Escolhidas();
+    if (TListaPeticoes::ParaEnvio(linhas).isEmpty())
+        throw ERecusa(QStringLiteral("Enviar Resposta"),
+                      QStringLiteral("Não há intimação com resposta finalizada selecionada para enviar!"));
+    if (!Dialogos().Pergunta(QStringLiteral("Enviar Petições"),
+                             QStringLiteral("Somente as petições selecionadas e finalizadas serão enviadas!\r\n\r\n"
+                                            "Deseja realmente continuar?")))
+        return;
+    const QList<TErroPeticao> erros = TListaPeticoes(FIDProcurador, FAcessoExclusao).Enviar(linhas, nullptr);
+    Atualizar();
+    frmpeticionamentointermediario::MostrarErros(erros);
+}
+
+void TfrmPeticionamentoIntermediario::MarcarComoEnviado()
+{
+    const int atual = grdPeticoes->IndiceOrigem(grdPeticoes->currentIndex()).row();
+    if (atual < 0 || atual >= FLinhas.size())
+        return;
+    if (!Dialogos().Pergunta(QStringLiteral("Marcar petição como enviada"),
+                             QStringLiteral("Deseja realmente marcar a petição selecionada como enviada?")))
+        return;
+    TListaPeticoes(FIDProcurador, FAcessoExclusao).MarcarComoEnviado(FLinhas.at(atual));
+    Atualizar();
+}
+
+TfrmPeticionamentoIntermediarioErroEnvio::TfrmPeticionamentoIntermediarioErroEnvio(QWidget *pai)
+    : TfrmPeticionamentoIntermediario(pai)
+{
+    setWindowTitle(QStringLiteral("Peticionamentos Intermediários com erro de envio"));
+    for (QPushButton *botao : {btnEditar, btnFinalizar, btnExcluir}) {
+        botao->hide();
+        botao->setEnabled(false);
+    }
+    for (QCheckBox *caixa : {chkAberto, chkFinalizado, chkEnviado}) {
+        caixa->hide();
+        caixa->setEnabled(false);
+    }
+    chkErro->setChecked(true);
+    chkErro->setEnabled(false);
+}
+
+TfrmPeticionamentoIntermediarioErroEnvio *TfrmPeticionamentoIntermediarioErroEnvio::Create(QWidget *painel,
+                                                                                         int AIDProcurador)
+{
+    auto *janela = new TfrmPeticionamentoIntermediarioErroEnvio(painel);
+    EmbutirJanela(janela, painel);
+    janela->Filtrar(StatusPeticao::EmEnvio, AIDProcurador);
+    janela->show();
+    return janela;
 }
 
 void RegistrarJanelaPeticionamentoIntermediario()

@@ -23,6 +23,12 @@ class TfrmPeticionamentoIntermediario : public TF_Padrao
 public:
     explicit TfrmPeticionamentoIntermediario(QWidget *pai = nullptr);
 
+    // Embedded in a panel (no border, filling it): the petitions of that
+    // status and attorney (0: all).
+    static TfrmPeticionamentoIntermediario *Create(QWidget *painel, int AStatus, int AIDProcurador);
+    // Embedded: one execution's petitions, without its close button.
+    static TfrmPeticionamentoIntermediario *Create(QWidget *painel, int AIDExecucao, const QString &ANumProcesso);
+
     // Modal list of one execution's petitions.
     static void Peticionar(int AIDExecucao, const QString &ANumProcesso, QWidget *pai = nullptr);
     // Only the status given checked; the attorney's petitions (0: all).
@@ -36,6 +42,9 @@ public:
     void Reabrir();
     void Excluir();
     void Editar();
+    // "&Peticionar Eletronicamente", or "&Marcar como Enviado" on a row left
+    // in sending.
+    void Enviar();
 
     const QList<TLinhaPeticao> &Linhas() const { return FLinhas; }
     QList<TLinhaPeticao> Escolhidas() const;
@@ -50,11 +59,19 @@ public:
     QPushButton *btnFinalizar = nullptr;
     QPushButton *btnReabrir = nullptr;
     QPushButton *btnExcluir = nullptr;
+    QPushButton *btnEnviar = nullptr;   // Tag 1 "&Marcar como Enviado" on a row at status 4
     QPushButton *btnFechar = nullptr;
+
+protected:
+    // The send-error list shows only the petitions left in sending.
+    virtual bool SomenteErroEnvio() const { return false; }
+    void AtualizarBotaoEnvio();
 
 private:
     void Preencher();
     void AtualizarSelecao();
+    void EnviarSelecionadas();
+    void MarcarComoEnviado();
 
     int FIDExecucao = 0;
     QString FNumeroProcesso;
@@ -64,6 +81,21 @@ private:
     QStandardItemModel *FModelo = nullptr;
     QList<TLinhaPeticao> FLinhas;
     TLoteUnico FLote;
+};
+
+// "Peticionamentos Intermediários com erro de envio": the petitions left in
+// sending, which the clerk checks at the court and then reopens or marks
+// as sent.
+class TfrmPeticionamentoIntermediarioErroEnvio : public TfrmPeticionamentoIntermediario
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmPeticionamentoIntermediarioErroEnvio(QWidget *pai = nullptr);
+    static TfrmPeticionamentoIntermediarioErroEnvio *Create(QWidget *painel, int AIDProcurador);
+
+protected:
+    bool SomenteErroEnvio() const override { return true; }
 };
 
 // The desk and the petition list in the program's registrations.
