@@ -22,6 +22,9 @@
 #include "TJSPWebService.h"
 #include "TribunalSPTeste.h"
 #include "dmIntimacao.h"
+#include "DocumentosIntimacao.h"
+#include "PortalTribunal.h"
+#include "ZipArquivo.h"
 #include "frmIntimacoes.h"
 #include "frmPeticionamentoIntermediario.h"
 #include "ServicosPeticionamento.h"
@@ -37,6 +40,9 @@
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QDir>
+#include <QFileInfo>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -664,6 +670,55 @@ TEST_P(MesaIntimacoes, JanelaAgrupada)
     }
     TfrmIntimacoes reaberta;
     EXPECT_TRUE(reaberta.grdIntimacoes->Agrupada());
+}
+
+// The documents of a subpoena: "Ciência.pdf" first, then the PDFs of its
+// archive, inner archives included. The export writes each under its base
+// name inside the subpoena's folder, whatever folders or ".." the archive
+// names. The desk's history page reads the subpoena's history.
+TEST_P(MesaIntimacoes, DocumentosHistoricoEExportacao)
+{
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    Listar({1, 2});
+    TMesaIntimacoes(QString()).Sincronizar(*FCliente, nullptr, nullptr);
+    TZipArquivo interno;
+    interno.Adicionar(QStringLiteral("doc2.pdf"), QByteArrayLiteral("%PDF-1.4 dois"));
+    TZipArquivo zip;
+    zip.Adicionar(QStringLiteral("../../fora.pdf"), QByteArrayLiteral("%PDF-1.4 fora"));
+    zip.Adicionar(QStringLiteral("sub/doc1.pdf"), QByteArrayLiteral("%PDF-1.4 um"));
+    zip.Adicionar(QStringLiteral("nota.txt"), QByteArrayLiteral("texto"));
+    zip.Adicionar(QStringLiteral("interno.zip"), interno.Salvar());
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ZIP_DOCUMENTOS = :Z, ID_PROCURADOR = 2 where ID_INTIMACAO = 1"),
+                {{QStringLiteral("Z"), zip.Salvar()}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set DOC_CIENCIA = null, ZIP_DOCUMENTOS = null where ID_INTIMACAO = 2"), {});
+    QStringList nomes;
+    for (const TDocumentoIntimacao &documento : DocumentosIntimacao(1))
+        nomes.append(documento.Nome);
+    EXPECT_EQ(nomes, QStringList({QStringLiteral("Ciência.pdf"), QStringLiteral("../../fora.pdf"),
+                                  QStringLiteral("sub/doc1.pdf"), QStringLiteral("doc2.pdf")}));
+
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString destino = QDir(pasta.path()).filePath(QStringLiteral("saida"));
+    EXPECT_EQ(ExportarDocumentosIntimacoes({1, 2}, destino), 1);
+    QDir intimacao(QDir(destino).filePath(QStringLiteral("KORVANE-ExecEletronica/Intimação - 1")));
+    QStringList gravados = intimacao.entryList(QDir::Files);
+    gravados.sort();
+    EXPECT_EQ(gravados, QStringList({QStringLiteral("Ciência.pdf"), QStringLiteral("doc1.pdf"),
+                                     QStringLiteral("doc2.pdf"), QStringLiteral("fora.pdf")}));
+    EXPECT_FALSE(QFileInfo::exists(QDir(pasta.path()).filePath(QStringLiteral("fora.pdf"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(destino).filePath(QStringLiteral("KORVANE-ExecEletronica/Intimação - 2"))));
+
+    TfrmIntimacoes janela;
+    janela.AbrirProcurador(2);
+    ASSERT_FALSE(janela.Linhas().isEmpty());
+    janela.pcIntimacoes->setCurrentIndex(1);
+    EXPECT_EQ(janela.lblHistorico->text(), QStringLiteral("Intimação 1 - Processo CNJ %1")
+                                               .arg(PortalTribunal::CNJFormatado(janela.Linhas().at(0).Processo)));
+    EXPECT_GE(janela.grdHistorico->model()->rowCount(), 1);
+    janela.pcIntimacoes->setCurrentIndex(2);
+    EXPECT_TRUE(janela.pcDocumentos->tabBar()->isHidden());
 }
 
 // The window: the countdown shows 04:59 after a second and refreshes the

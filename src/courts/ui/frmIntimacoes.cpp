@@ -2,18 +2,24 @@
 
 #include "AcaoJanela.h"
 #include "ConfiguracaoAjuizamento.h"
+#include "CamposLista.h"
 #include "ConjuntoDados.h"
 #include "Constantes.h"
 #include "CoresLegenda.h"
 #include "Despachante.h"
 #include "Dialogos.h"
+#include "DocumentosIntimacao.h"
 #include "Excecoes.h"
 #include "GradeKolt.h"
+#include "ImprimirGrade.h"
 #include "LayoutGrade.h"
 #include "MenuGrade.h"
 #include "PortalTribunal.h"
 #include "TJSPWebService.h"
 #include "dmIntimacao.h"
+#include "frmSelecaoPasta.h"
+#include "frmTimelineExecucao.h"
+#include "frmVisualizarPDF.h"
 #include "frmPenhora.h"
 #include "frmNovoPeticionamentoIntermediario.h"
 #include "PeticionamentoIntermediario.h"
@@ -30,7 +36,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -256,7 +265,14 @@ void TfrmIntimacoes::MontarTela()
         }
         menu.exec(grdIntimacoes->viewport()->mapToGlobal(ponto));
     });
-    layoutIntimacoes->addWidget(grdIntimacoes);
+    pcIntimacoes = new QTabWidget(intimacoes);
+    pcIntimacoes->addTab(grdIntimacoes, QStringLiteral("&Intimações"));
+    pcIntimacoes->addTab(MontarHistorico(), QStringLiteral("&Histórico"));
+    pcIntimacoes->addTab(MontarDocumentos(), QStringLiteral("&Documentos da Intimação"));
+    pcIntimacoes->addTab(new QWidget(pcIntimacoes), QStringLiteral("Documentos do &Processo"));
+    connect(pcIntimacoes, &QTabWidget::currentChanged, this,
+            [this](int pagina) { ExecutarAcao(this, [this, pagina] { MudarPagina(pagina); }); });
+    layoutIntimacoes->addWidget(pcIntimacoes);
     lblSelecionadas = new QLabel(QStringLiteral(" Nenhuma intimação selecionada"), intimacoes);
     layoutIntimacoes->addWidget(lblSelecionadas);
     auto *botoes = new QHBoxLayout;
@@ -264,6 +280,12 @@ void TfrmIntimacoes::MontarTela()
     btnTomarCiencia = new QPushButton(QStringLiteral("&Tomar Ciência"), intimacoes);
     btnArquivar = new QPushButton(QStringLiteral("Arquivar"), intimacoes);
     btnFechar = new QPushButton(QStringLiteral("&Fechar"), intimacoes);
+    btnExportar = new QPushButton(QStringLiteral("&Exportar PDFs"), intimacoes);
+    connect(btnExportar, &QPushButton::clicked, this, [this] {
+        const QString pasta = TfrmSelecaoPasta::SelecionarCaminho();
+        if (!pasta.isEmpty())
+            ExecutarAcao(this, [this, pasta] { ExportarPDFs(pasta); }, QStringLiteral("Exportar PDF"));
+    });
     botoes->addWidget(btnAtribuir);
     botoes->addWidget(btnTomarCiencia);
     botoes->addWidget(btnArquivar);
@@ -275,6 +297,7 @@ void TfrmIntimacoes::MontarTela()
     auto *resposta = new QMenu(btnResposta);
     btnResposta->setMenu(resposta);
     botoes->addWidget(btnResposta);
+    botoes->addWidget(btnExportar);
     const auto acao = [this](void (TfrmIntimacoes::*passo)()) {
         return [this, passo] { ExecutarAcao(this, [this, passo] { FLote.Executar([this, passo] { (this->*passo)(); }); }); };
     };
@@ -487,6 +510,142 @@ void TfrmIntimacoes::PreencherGrade()
     AtualizarSelecao();
 }
 
+QWidget *TfrmIntimacoes::MontarHistorico()
+{
+    auto *pagina = new QWidget(this);
+    auto *layout = new QVBoxLayout(pagina);
+    lblHistorico = new QLabel(pagina);
+    lblHistorico->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; padding: 4px; }"));
+    layout->addWidget(lblHistorico);
+    FHistorico = new TConjuntoDados(QStringLiteral("qryHistorico"), this);
+    DefinirCamposLista(*FHistorico, {{"ID_HISTORICO", QMetaType::Int, "ID", false},
+                                     {"DS_USUARIO", QMetaType::QString, "Usuário"},
+                                     {"DS_HISTORICO", QMetaType::QString, "Histórico"},
+                                     {"DT_HISTORICO", QMetaType::QDateTime, "Data"},
+                                     {"ST_HISTORICO", QMetaType::Int, "Tipo"},
+                                     {"OBSERVACAO", QMetaType::QString, "Observação"}});
+    FHistorico->DefinirSQL(SQLHistoricoIntimacao);
+    grdHistorico = new TGradeKolt(pagina);
+    grdHistorico->setObjectName(QStringLiteral("grdHistorico"));
+    grdHistorico->setModel(FHistorico);
+    grdHistorico->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdHistorico->DefinirTextoCelula(QStringLiteral("ST_HISTORICO"),
+                                     [](int, const QString &texto) { return TextoTipoHistorico(texto.toInt()); });
+    grdHistorico->DefinirTextoCelula(QStringLiteral("DT_HISTORICO"), [this](int linha, const QString &) {
+        return FHistorico->data(FHistorico->index(linha, FHistorico->IndiceCampo(QStringLiteral("DT_HISTORICO"))),
+                                Qt::EditRole)
+            .toDate()
+            .toString(QStringLiteral("dd/MM/yyyy"));
+    });
+    grdHistorico->CarregarLayout(frmintimacoes::ArquivoLayout(QStringLiteral("histintimacoes.ini")),
+                                 QStringLiteral("grdHistorico"));
+    layout->addWidget(grdHistorico, 1);
+    auto *imprimir = new QPushButton(QStringLiteral("I&mprimir"), pagina);
+    connect(imprimir, &QPushButton::clicked, this, [this] {
+        ExecutarAcao(this, [this] {
+            const TLinhaIntimacao *linha = LinhaAtual();
+            if (!linha)
+                return;
+            PrintCxGrid(*grdHistorico,
+                        QStringLiteral("Histórico da Intimação %1 - Processo CNJ %2")
+                            .arg(linha->Id)
+                            .arg(PortalTribunal::CNJFormatado(linha->Processo)),
+                        QString(), true, 0, 0);
+        });
+    });
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(imprimir);
+    layout->addLayout(botoes);
+    return pagina;
+}
+
+QWidget *TfrmIntimacoes::MontarDocumentos()
+{
+    auto *pagina = new QWidget(this);
+    auto *layout = new QVBoxLayout(pagina);
+    lblDocumentos = new QLabel(pagina);
+    lblDocumentos->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; padding: 4px; }"));
+    layout->addWidget(lblDocumentos);
+    pcDocumentos = new QTabWidget(pagina);
+    for (const QString &titulo : {QStringLiteral("Intimação"), QStringLiteral("Documentos da Resposta - Somente PDF")}) {
+        auto *painel = new QWidget(pcDocumentos);
+        (new QVBoxLayout(painel))->setContentsMargins(0, 0, 0, 0);
+        pcDocumentos->addTab(painel, titulo);
+    }
+    layout->addWidget(pcDocumentos, 1);
+    return pagina;
+}
+
+const TLinhaIntimacao *TfrmIntimacoes::LinhaAtual() const
+{
+    const int linha = grdIntimacoes->IndiceOrigem(grdIntimacoes->currentIndex()).row();
+    if (linha < 0 || linha >= FLinhas.size())
+        return FLinhas.isEmpty() ? nullptr : &FLinhas.first();
+    return &FLinhas.at(linha);
+}
+
+// The documents go into fresh viewers each time, numbered from 1.
+void TfrmIntimacoes::MostrarDocumentos(QWidget *painel, const QList<TDocumentoIntimacao> &documentos)
+{
+    for (QWidget *antigo : painel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        delete antigo;
+    TfrmVisualizarPDF *visualizador = TfrmVisualizarPDF::Incorporar(painel, false);
+    painel->layout()->addWidget(visualizador);
+    for (int indice = 0; indice < documentos.size(); ++indice)
+        visualizador->AdicionarPDF(indice + 1, documentos.at(indice).Nome, documentos.at(indice).Conteudo);
+}
+
+void TfrmIntimacoes::MudarPagina(int pagina)
+{
+    const TLinhaIntimacao *linha = LinhaAtual();
+    if (pagina == 0 || !linha)
+        return;
+    const QString cabecalho =
+        QStringLiteral("Intimação %1 - Processo CNJ %2").arg(linha->Id).arg(PortalTribunal::CNJFormatado(linha->Processo));
+    if (pagina == 1) {
+        lblHistorico->setText(cabecalho);
+        FHistorico->Fechar();
+        FHistorico->DefinirParametro(QStringLiteral("ID_INTIMACAO"), linha->Id);
+        FHistorico->Abrir();
+        return;
+    }
+    if (pagina == 2) {
+        lblDocumentos->setText(cabecalho);
+        MostrarDocumentos(pcDocumentos->widget(0), DocumentosIntimacao(linha->Id));
+        MostrarDocumentos(pcDocumentos->widget(1), DocumentosResposta(linha->IdPeticionamento));
+        pcDocumentos->tabBar()->setVisible(linha->TemResposta());
+        pcDocumentos->setCurrentIndex(0);
+        return;
+    }
+    // "Documentos do Processo" only for a subpoena of an execution.
+    if (linha->IdExecucao <= 0) {
+        QSignalBlocker bloqueio(pcIntimacoes);
+        pcIntimacoes->setCurrentIndex(0);
+        return;
+    }
+    QWidget *processo = pcIntimacoes->widget(3);
+    for (QWidget *antigo : processo->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        delete antigo;
+    TfrmTimelineExecucao::Incorporar(this, processo, linha->IdExecucao, linha->Processo, linha->IdPeticionamento);
+}
+
+// "Exportação Concluida" when done; a failure reaches the clerk as
+// "Falha ao exportar PDF" with its reason.
+void TfrmIntimacoes::ExportarPDFs(const QString &pasta)
+{
+    QList<int> ids;
+    for (const TLinhaIntimacao &linha : Selecionadas())
+        ids.append(linha.Id);
+    try {
+        ExportarDocumentosIntimacoes(ids, pasta);
+    } catch (const EKoltErro &erro) {
+        throw EKoltErro(QStringLiteral("Falha ao exportar PDF\r\n") + erro.Mensagem());
+    }
+    Dialogos().Mensagem(QStringLiteral("Exportar PDF"), QStringLiteral("Exportação Concluida"),
+                        IDialogos::TIcone::Informacao);
+}
+
 // Grouped by class, movement and complement, the fourteen columns of the
 // list in their order and no other.
 void TfrmIntimacoes::ConfiguracaoOriginal()
@@ -539,6 +698,7 @@ void TfrmIntimacoes::AtualizarSelecao()
     btnAtribuir->setEnabled(quantidade > 0);
     btnArquivar->setEnabled(quantidade > 0);
     btnOpcoes->setEnabled(quantidade > 0);
+    btnExportar->setEnabled(quantidade > 0);
     btnTomarCiencia->setEnabled(quantidade > 0 && btnAtribuir->text() == QStringLiteral("&Atribuir Procurador"));
 }
 
@@ -772,6 +932,8 @@ void TfrmIntimacoes::FormClose(TCloseAction &acao)
     FRelogio->stop();
     grdIntimacoes->SalvarLayout(frmintimacoes::ArquivoLayout(QStringLiteral("intimacoes.ini")),
                                 QStringLiteral("grdIntimacoes"));
+    grdHistorico->SalvarLayout(frmintimacoes::ArquivoLayout(QStringLiteral("histintimacoes.ini")),
+                               QStringLiteral("grdHistorico"));
     acao = caFree;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AcoesIntimacoes.h"
+#include "DocumentosIntimacao.h"
 #include "ExecucaoLote.h"
 #include "F_Padrao.h"
 #include "MesaIntimacoes.h"
@@ -16,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QTabWidget;
 class QTableWidget;
 class QTimer;
 class TConjuntoDados;
@@ -64,6 +66,10 @@ public:
     // "Retornar à configuração original": grouped by class, movement and
     // complement, the list's own columns in their order.
     void ConfiguracaoOriginal();
+    // The documents of the ticked subpoenas into the folder chosen.
+    void ExportarPDFs(const QString &pasta);
+    // The row the pages show: the grid's current one, else the first.
+    const TLinhaIntimacao *LinhaAtual() const;
 
     TMesaIntimacoes &Mesa() { return *FMesa; }
     const QList<TLinhaIntimacao> &Linhas() const { return FLinhas; }
@@ -90,6 +96,12 @@ public:
     QPushButton *btnResposta = nullptr;   // its menu: the answer's life cycle
     QPushButton *btnOpcoes = nullptr;     // its menu: "Editar prazo"
     QPushButton *btnFechar = nullptr;
+    QPushButton *btnExportar = nullptr;
+    QTabWidget *pcIntimacoes = nullptr;   // list, history, documents, process
+    QLabel *lblHistorico = nullptr;
+    TGradeKolt *grdHistorico = nullptr;
+    QLabel *lblDocumentos = nullptr;
+    QTabWidget *pcDocumentos = nullptr;   // the subpoena's, the answer's
     QPushButton *btnExpandir = nullptr;   // shown only while grouped
     QPushButton *btnRecolher = nullptr;
 
@@ -101,6 +113,10 @@ private:
     void MontarTela();
     void PreencherProcuradores();
     void MontarCampos();
+    QWidget *MontarHistorico();
+    QWidget *MontarDocumentos();
+    void MudarPagina(int pagina);
+    static void MostrarDocumentos(QWidget *painel, const QList<TDocumentoIntimacao> &documentos);
     void DefinirCores();
     void PreencherGrade();
     void MostrarExpansao();
@@ -112,6 +128,7 @@ private:
     std::unique_ptr<TMesaIntimacoes> FMesa;
     std::unique_ptr<TTJSPWebService> FCliente;
     TConjuntoDados *FIntimacoes = nullptr;
+    TConjuntoDados *FHistorico = nullptr;
     QTimer *FRelogio = nullptr;
     int FSegundos = 300;
     int FProcuradorFiltro = -1;
