@@ -238,3 +238,31 @@ QList<TErroIntimacao> TAcoesIntimacoes::EnviarRespostas(const QList<TLinhaIntima
         erros.append({0, recusa.Item, recusa.Motivo});
     return erros;
 }
+
+QList<TErroIntimacao> TAcoesIntimacoes::EncontrarCNJOriginal(const QList<TLinhaIntimacao> &linhas,
+                                                             const TLocalizarCNJ &localizar,
+                                                             IControleProgresso *progresso)
+{
+    QList<TLinhaIntimacao> perdidas;
+    for (const TLinhaIntimacao &linha : linhas)
+        if (linha.Tipo == 2)
+            perdidas.append(linha);
+    QList<TErroIntimacao> erros;
+    TExecucaoLote lote(FConexao, progresso);
+    lote.ItensComUnidadesProprias(true);
+    lote.Executar(
+        int(perdidas.size()), QStringLiteral("Encontrando CNJ Original"),
+        [&](int indice) { return perdidas.at(indice).Processo; },
+        [&](int indice) {
+            const TLinhaIntimacao &linha = perdidas.at(indice);
+            const QString cnj = localizar(linha.Processo).trimmed();
+            if (cnj.isEmpty())
+                return;
+            TTransacao unidade(FConexao);
+            TdmIntimacao(FConexao).VincularCNJOriginal(linha.Id, cnj);
+            unidade.Confirmar();
+        });
+    for (const TRecusaLote &recusa : lote.Recusas())
+        erros.append({0, recusa.Item, recusa.Motivo});
+    return erros;
+}

@@ -108,6 +108,14 @@ public:
     // gets what AposEnvioResposta writes. Answers the rows refused.
     QList<TErroIntimacao> EnviarRespostas(const QList<TLinhaIntimacao> &linhas, IControleProgresso *progresso,
                                           const TEnvioResposta &enviar = EnviarPeloModelo);
+    // Looks up, for each row whose process was not found (kind 2), the
+    // process of origin at the court's portal; a number found is linked
+    // with its history row, in a unit of its own after the portal's answer.
+    // Failures are collected and the next row still goes. Answers the rows
+    // that failed.
+    using TLocalizarCNJ = std::function<QString(const QString &processo)>;
+    QList<TErroIntimacao> EncontrarCNJOriginal(const QList<TLinhaIntimacao> &linhas, const TLocalizarCNJ &localizar,
+                                               IControleProgresso *progresso);
     // The row's answer is finalised and may be sent.
     static bool ProntaParaEnvio(const TLinhaIntimacao &linha);
 

@@ -721,6 +721,50 @@ TEST_P(MesaIntimacoes, DocumentosHistoricoEExportacao)
     EXPECT_TRUE(janela.pcDocumentos->tabBar()->isHidden());
 }
 
+// "Encontrar CNJ Original" asks the portal only for the ticked subpoenas
+// whose process was not found, and links the number it gives with its
+// history row; an empty answer links nothing.
+TEST_P(MesaIntimacoes, EncontrarCNJOriginal)
+{
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    Listar({1, 2, 3});
+    TMesaIntimacoes(QString()).Sincronizar(*FCliente, nullptr, nullptr);
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, ID_EXECUCAO = null"), {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_EXECUCAO = :EX where ID_INTIMACAO = 3"),
+                {{QStringLiteral("EX"), execucao}});
+    TDialogosTeste dialogos;
+    TfrmIntimacoes janela;
+    janela.AbrirProcurador(2);
+    ASSERT_EQ(janela.Linhas().size(), 3);
+    QStringList consultados;
+    janela.DefinirLocalizarCNJ([&](const QString &processo) {
+        consultados.append(processo);
+        return consultados.size() == 1 ? QStringLiteral("00000011220248260001") : QString();
+    });
+    for (int linha = 0; linha < janela.Linhas().size(); ++linha)
+        janela.Selecionar(linha, true);
+    dialogos.respostas.enqueue(true);
+    for (QAction *acao : janela.btnOpcoes->menu()->actions())
+        if (acao->text() == QStringLiteral("Encontrar CNJ Original"))
+            acao->trigger();
+    EXPECT_EQ(consultados.size(), 2);
+    const auto original = [](int ato) {
+        return mesaTeste_Valor(QStringLiteral("select CNJ_ORIGINAL from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), ato)
+            .toString()
+            .trimmed();
+    };
+    EXPECT_EQ(original(1), QStringLiteral("00000011220248260001"));
+    EXPECT_TRUE(original(2).isEmpty());
+    EXPECT_TRUE(original(3).isEmpty());
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select count(*) from KOLT_INTIMACAO_HISTORICO where ID_INTIMACAO = :ID "
+                                             "and ST_HISTORICO = 7"),
+                              1)
+                  .toInt(),
+              1);
+}
+
 // The window: the countdown shows 04:59 after a second and refreshes the
 // counters at zero; a synchronisation ends with its message; the list
 // shows the subpoenas of the attorney clicked, rendered to a picture.

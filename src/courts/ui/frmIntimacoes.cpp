@@ -20,6 +20,7 @@
 #include "frmSelecaoPasta.h"
 #include "frmTimelineExecucao.h"
 #include "frmVisualizarPDF.h"
+#include "frmConsultaProcessoESAJ.h"
 #include "frmPenhora.h"
 #include "frmNovoPeticionamentoIntermediario.h"
 #include "PeticionamentoIntermediario.h"
@@ -302,6 +303,7 @@ void TfrmIntimacoes::MontarTela()
         return [this, passo] { ExecutarAcao(this, [this, passo] { FLote.Executar([this, passo] { (this->*passo)(); }); }); };
     };
     opcoes->addAction(QStringLiteral("Editar prazo"), this, acao(&TfrmIntimacoes::EditarPrazo));
+    opcoes->addAction(QStringLiteral("Encontrar CNJ Original"), this, acao(&TfrmIntimacoes::EncontrarCNJOriginal));
     opcoes->addAction(QStringLiteral("Adicionar Penhora / Arresto"), this, acao(&TfrmIntimacoes::AdicionarPenhora));
     resposta->addAction(QStringLiteral("Gerar Resposta"), this, acao(&TfrmIntimacoes::GerarResposta));
     resposta->addAction(QStringLiteral("Finalizar Resposta Em Aberto"), this, acao(&TfrmIntimacoes::FinalizarResposta));
@@ -832,6 +834,22 @@ void TfrmIntimacoes::EditarPrazo()
         return;
     TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao()).EditarPrazo(Selecionadas(), int(prazo), nullptr);
     AtualizarIntimacao();
+}
+
+void TfrmIntimacoes::EncontrarCNJOriginal()
+{
+    if (!Dialogos().Pergunta(QStringLiteral("Encontrar CNJ Original"),
+                             QStringLiteral("Essa opção procurará o CNJ de origem de intimações cujo processo\r\n"
+                                            "não foi encontrado (como no caso de embargos ou precatórias).\r\n"
+                                            "Deseja continuar?")))
+        return;
+    const TAcoesIntimacoes::TLocalizarCNJ localizar =
+        FLocalizarCNJ ? FLocalizarCNJ
+                      : [this](const QString &processo) { return TfrmConsultaProcessoESAJ::LocalizarCNJOriginal(processo, this); };
+    const QList<TErroIntimacao> erros =
+        TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao()).EncontrarCNJOriginal(Selecionadas(), localizar, nullptr);
+    AtualizarIntimacao();
+    frmintimacoes::MostrarErros(QStringLiteral("Encontrar CNJ Original"), QString(), erros);
 }
 
 // The seizure lots of the selected subpoenas of a process found here and

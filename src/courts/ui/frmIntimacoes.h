@@ -58,6 +58,7 @@ public:
     void Arquivar();
     void EditarPrazo();
     void AdicionarPenhora();
+    void EncontrarCNJOriginal();
     void GerarResposta();
     void FinalizarResposta();
     void ReabrirResposta();
@@ -79,6 +80,8 @@ public:
     TConjuntoDados *Intimacoes() const { return FIntimacoes; }
     // The court client; a test sets one logged on to its double.
     void DefinirCliente(std::unique_ptr<TTJSPWebService> cliente);
+    // The portal's search of a process of origin; a test gives its own.
+    void DefinirLocalizarCNJ(TAcoesIntimacoes::TLocalizarCNJ localizar) { FLocalizarCNJ = std::move(localizar); }
 
     QTableWidget *btvMenu = nullptr;
     QLabel *lblTempo = nullptr;
@@ -135,6 +138,7 @@ private:
     QDate FHoje;
     QList<TLinhaIntimacao> FLinhas;
     TLoteUnico FLote;
+    TAcoesIntimacoes::TLocalizarCNJ FLocalizarCNJ;
 };
 
 void RegistrarJanelaIntimacoes();
