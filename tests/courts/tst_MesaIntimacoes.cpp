@@ -1,9 +1,13 @@
+#include "AcessosTeste.h"
 #include "AcoesIntimacoes.h"
 #include "AmbienteTribunal.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "ArquivoIni.h"
 #include "ConfiguracaoAjuizamento.h"
+#include "ConfiguracaoLocalTribunal.h"
+#include "FuncoesArquivos.h"
 #include "DadosTeste.h"
 #include "Excecoes.h"
 #include "DialogosTeste.h"
@@ -763,6 +767,64 @@ TEST_P(MesaIntimacoes, EncontrarCNJOriginal)
                               1)
                   .toInt(),
               1);
+}
+
+// The test mode: offered only with the workstation's setting, on a
+// homologation database and to the module's supervisor; the login name
+// decides nothing. It stores the acts of the saved list, attributed as
+// usual, and calls no court.
+TEST_P(MesaIntimacoes, SimulacaoPorArquivo)
+{
+    TAcessosTeste acessos({QStringLiteral("KOLT_USERS_SUPER")});
+    const QString alias = BancoSQL.Alias;
+    BancoSQL.Alias = QStringLiteral("HOMOLOGA");
+    struct TRestaurar
+    {
+        QString alias;
+        ~TRestaurar() { BancoSQL.Alias = alias; }
+    } restaurar{alias};
+    const QString arquivo = TConfiguracaoLocalTribunal::Arquivo();
+    GravarIni(arquivo, QStringLiteral("Tribunal"), QStringLiteral("AliasesHomologacao"), BancoSQL.Alias);
+    Info.Usuario = QStringLiteral("ADMINISTRADOR");
+    EXPECT_FALSE(TMesaIntimacoes::SimulacaoPermitida());
+    GravarIni(arquivo, QStringLiteral("Tribunal"), QStringLiteral("SimulacaoIntimacoes"), QStringLiteral("S"));
+    EXPECT_TRUE(TMesaIntimacoes::SimulacaoPermitida());
+    acessos.chaves.clear();
+    EXPECT_FALSE(TMesaIntimacoes::SimulacaoPermitida());
+    acessos.chaves.append(QStringLiteral("KOLT_USERS_SUPER"));
+    GravarIni(arquivo, QStringLiteral("Tribunal"), QStringLiteral("AliasesHomologacao"), QStringLiteral("PRODUCAO"));
+    EXPECT_FALSE(TMesaIntimacoes::SimulacaoPermitida());
+    GravarIni(arquivo, QStringLiteral("Tribunal"), QStringLiteral("AliasesHomologacao"), BancoSQL.Alias);
+
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString xml = QDir(pasta.path()).filePath(QStringLiteral("intimacoes.xml"));
+    const QString ato = QStringLiteral(
+        "<Intimacao><cdAto>%1</cdAto><nuProcesso>%2</nuProcesso><dtDisponibilizacao>2024-03-20</dtDisponibilizacao>"
+        "<ForoVara><cdForo>1</cdForo><nmForo>Foro Central</nmForo><cdVara>2</cdVara><nmVara>Vara das Execuções</nmVara>"
+        "</ForoVara><Classe><cdClasse>1116</cdClasse><deClasse>Execução Fiscal</deClasse></Classe>"
+        "<Assunto><cdAssunto>5</cdAssunto><deAssunto>IPTU</deAssunto></Assunto>"
+        "<cdMovimentacao>12</cdMovimentacao><deMovimentacao>Intimação</deMovimentacao></Intimacao>");
+    GravarArquivoInteiro(xml, QStringLiteral("<Resposta><Mensagem><Intimacao>x</Intimacao></Mensagem>"
+                                             "<qtIntimacoes>2</qtIntimacoes><Intimacoes>%1%2</Intimacoes></Resposta>")
+                                  .arg(ato.arg(901).arg(QStringLiteral("15000011220248260100")),
+                                       ato.arg(902).arg(QStringLiteral("15000021220248260100")))
+                                  .toUtf8());
+    TDialogosTeste dialogos;
+    TfrmIntimacoes janela;
+    janela.DefinirEscolherXML([xml] { return xml; });
+    dialogos.respostas.enqueue(true);
+    janela.btnSincronizar->click();
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Sincronização encerrada.\r\n\r\n"
+                                                              "Intimações aguardando ciência sicronizadas: 2.\r\n"
+                                                              "Não foram encontradas intimações autoconfirmadas."));
+    EXPECT_EQ(mesaTeste_ProcuradorDe(901), 1);
+    EXPECT_EQ(mesaTeste_ProcuradorDe(902), 2);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select DS_CLASSE from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), 901)
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("Execução Fiscal"));
 }
 
 // The window: the countdown shows 04:59 after a second and refreshes the

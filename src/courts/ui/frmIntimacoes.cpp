@@ -15,6 +15,7 @@
 #include "LayoutGrade.h"
 #include "MenuGrade.h"
 #include "PortalTribunal.h"
+#include "TJSPIntimacao.h"
 #include "TJSPWebService.h"
 #include "dmIntimacao.h"
 #include "frmSelecaoPasta.h"
@@ -27,6 +28,8 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QCoreApplication>
@@ -738,8 +741,24 @@ void TfrmIntimacoes::Sincronizar()
                              QStringLiteral("A sincronização pode demorar dependendo da\r\nquantidade de intimações "
                                             "geradas pelo Tribunal de Justiça.\r\n\r\nDeseja sincronizar agora?")))
         return;
-    if (!Logon())
+    // The test mode reads a saved list and calls no court.
+    const bool simulacao = TMesaIntimacoes::SimulacaoPermitida();
+    TTJSPIntimacoes listaSimulada;
+    if (simulacao) {
+        const QString arquivo = FEscolherXML ? FEscolherXML()
+                                             : QFileDialog::getOpenFileName(this, QStringLiteral("Selecionar XML de Intimações"),
+                                                                            QString(), QStringLiteral("XML (*.xml)"));
+        if (arquivo.isEmpty())
+            return;
+        QFile xml(arquivo);
+        if (!xml.open(QIODevice::ReadOnly))
+            throw EKoltErro(QStringLiteral("Não foi possível abrir o arquivo \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
+        TTJSPWebService::LerListaIntimacoesSalva(QString::fromUtf8(xml.readAll()), listaSimulada);
+        if (!FCliente)
+            FCliente = std::make_unique<TTJSPWebService>(GetURLTJ());
+    } else if (!Logon()) {
         return;
+    }
     struct TFim
     {
         TfrmIntimacoes *Janela;
@@ -756,7 +775,7 @@ void TfrmIntimacoes::Sincronizar()
     pcPrincipal->setCurrentIndex(1);
     FMesa->setAposCadaIntimacao([] { QCoreApplication::processEvents(); });
     TResultadoSincronizacao resultado;
-    FLote.Executar([&] { resultado = FMesa->Sincronizar(*FCliente, nullptr, nullptr); });
+    FLote.Executar([&] { resultado = FMesa->Sincronizar(*FCliente, simulacao ? &listaSimulada : nullptr, nullptr); });
     frmintimacoes::MostrarErros(QStringLiteral("Intimações não confirmadas por erro"),
                                 QStringLiteral("As intimações a seguir não puderam ser autoconfirmadas"),
                                 resultado.Erros);

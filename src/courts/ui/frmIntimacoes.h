@@ -81,6 +81,8 @@ public:
     // The court client; a test sets one logged on to its double.
     void DefinirCliente(std::unique_ptr<TTJSPWebService> cliente);
     // The portal's search of a process of origin; a test gives its own.
+    // The saved list of the test mode; a test gives its file.
+    void DefinirEscolherXML(std::function<QString()> escolher) { FEscolherXML = std::move(escolher); }
     void DefinirLocalizarCNJ(TAcoesIntimacoes::TLocalizarCNJ localizar) { FLocalizarCNJ = std::move(localizar); }
 
     QTableWidget *btvMenu = nullptr;
@@ -139,6 +141,7 @@ private:
     QList<TLinhaIntimacao> FLinhas;
     TLoteUnico FLote;
     TAcoesIntimacoes::TLocalizarCNJ FLocalizarCNJ;
+    std::function<QString()> FEscolherXML;
 };
 
 void RegistrarJanelaIntimacoes();
