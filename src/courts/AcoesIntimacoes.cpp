@@ -212,6 +212,21 @@ bool TAcoesIntimacoes::ProntaParaEnvio(const TLinhaIntimacao &linha)
     return linha.IdExecucao > 0 && linha.TemResposta() && linha.EstadoResposta() == StatusPeticao::Finalizado;
 }
 
+QList<TErroIntimacao> TAcoesIntimacoes::NoTribunal(const QList<TLinhaIntimacao> &linhas, const QString &texto,
+                                                   const std::function<void(const TLinhaIntimacao &)> &trabalho,
+                                                   IControleProgresso *progresso)
+{
+    TExecucaoLote lote(FConexao, progresso);
+    lote.ItensComUnidadesProprias(true);
+    lote.Executar(
+        int(linhas.size()), texto, [&](int indice) { return linhas.at(indice).Processo; },
+        [&](int indice) { trabalho(linhas.at(indice)); });
+    QList<TErroIntimacao> erros;
+    for (const TRecusaLote &recusa : lote.Recusas())
+        erros.append({0, recusa.Item, recusa.Motivo});
+    return erros;
+}
+
 QList<TErroIntimacao> TAcoesIntimacoes::EnviarRespostas(const QList<TLinhaIntimacao> &linhas,
                                                         IControleProgresso *progresso, const TEnvioResposta &enviar)
 {
@@ -219,24 +234,19 @@ QList<TErroIntimacao> TAcoesIntimacoes::EnviarRespostas(const QList<TLinhaIntima
     for (const TLinhaIntimacao &linha : linhas)
         if (ProntaParaEnvio(linha))
             prontas.append(linha);
-    QList<TErroIntimacao> erros;
-    TExecucaoLote lote(FConexao, progresso);
-    lote.ItensComUnidadesProprias(true);
-    lote.Executar(
-        int(prontas.size()), QStringLiteral("Enviando respostas à intimação"),
-        [&](int indice) { return prontas.at(indice).Processo; },
-        [&](int indice) {
-            const TLinhaIntimacao &linha = prontas.at(indice);
+    QList<TErroIntimacao> recusadas;
+    const QList<TErroIntimacao> erros = NoTribunal(
+        prontas, QStringLiteral("Enviando respostas à intimação"),
+        [&](const TLinhaIntimacao &linha) {
             const TRetornoEnvio retorno = enviar(linha);
             if (retorno.StatusEnvio != TStatusEnvio::eeSucesso) {
-                erros.append({linha.Id, linha.Processo, retorno.Descricao});
+                recusadas.append({linha.Id, linha.Processo, retorno.Descricao});
                 return;
             }
             AposEnvioResposta(linha);
-        });
-    for (const TRecusaLote &recusa : lote.Recusas())
-        erros.append({0, recusa.Item, recusa.Motivo});
-    return erros;
+        },
+        progresso);
+    return recusadas + erros;
 }
 
 QList<TErroIntimacao> TAcoesIntimacoes::EncontrarCNJOriginal(const QList<TLinhaIntimacao> &linhas,
@@ -247,22 +257,15 @@ QList<TErroIntimacao> TAcoesIntimacoes::EncontrarCNJOriginal(const QList<TLinhaI
     for (const TLinhaIntimacao &linha : linhas)
         if (linha.Tipo == 2)
             perdidas.append(linha);
-    QList<TErroIntimacao> erros;
-    TExecucaoLote lote(FConexao, progresso);
-    lote.ItensComUnidadesProprias(true);
-    lote.Executar(
-        int(perdidas.size()), QStringLiteral("Encontrando CNJ Original"),
-        [&](int indice) { return perdidas.at(indice).Processo; },
-        [&](int indice) {
-            const TLinhaIntimacao &linha = perdidas.at(indice);
+    return NoTribunal(
+        perdidas, QStringLiteral("Encontrando CNJ Original"),
+        [&](const TLinhaIntimacao &linha) {
             const QString cnj = localizar(linha.Processo).trimmed();
             if (cnj.isEmpty())
                 return;
             TTransacao unidade(FConexao);
             TdmIntimacao(FConexao).VincularCNJOriginal(linha.Id, cnj);
             unidade.Confirmar();
-        });
-    for (const TRecusaLote &recusa : lote.Recusas())
-        erros.append({0, recusa.Item, recusa.Motivo});
-    return erros;
+        },
+        progresso);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Banco.h"
 #include "MesaIntimacoes.h"
 #include "PeticionamentoIntermediario.h"
 
@@ -53,6 +54,9 @@ struct TLinhaIntimacao
 // deadline days and id.
 QList<TLinhaIntimacao> LerIntimacoes(int procurador, const QList<int> &status, const QDate &hoje,
                                      const QString &conexao = QString());
+// The list's statement in both server forms; it takes :PROCURADOR (0: none)
+// and :ST1 to :ST4 (-1: unused).
+TProcedimentoLinhas ProcedimentoListaIntimacoes();
 
 // The actions of the desk on the subpoenas a clerk chose. Each walks the
 // rows on TExecucaoLote: those that wait on the court one row at a time
@@ -121,6 +125,12 @@ public:
 
 private:
     bool PodeExcluir(const TLinhaIntimacao &linha) const;
+    // Runs the rows one at a time outside any unit (each waits on the court
+    // or its portal and writes its own unit after the answer); an error of
+    // a row is collected and the next row still goes.
+    QList<TErroIntimacao> NoTribunal(const QList<TLinhaIntimacao> &linhas, const QString &texto,
+                                     const std::function<void(const TLinhaIntimacao &)> &trabalho,
+                                     IControleProgresso *progresso);
     // Runs the rows that take part, one unit each.
     int PorLinha(const QList<TLinhaIntimacao> &linhas, const QString &texto,
                  const std::function<bool(const TLinhaIntimacao &)> &participa,

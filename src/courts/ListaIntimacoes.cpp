@@ -147,6 +147,12 @@ QHash<QString, int> ProcuradoresPorNome(const QString &conexao)
 
 } // namespace listaIntimacoes
 
+TProcedimentoLinhas ProcedimentoListaIntimacoes()
+{
+    using namespace listaIntimacoes;
+    return {QString::fromUtf8(bloco), QString::fromUtf8(funcao), chamada};
+}
+
 QList<TLinhaIntimacao> LerIntimacoes(int procurador, const QList<int> &status, const QDate &hoje,
                                      const QString &conexao)
 {
@@ -154,7 +160,7 @@ QList<TLinhaIntimacao> LerIntimacoes(int procurador, const QList<int> &status, c
     const QString alias = conexao.isEmpty() ? AliasPadrao : conexao;
     const QHash<QString, int> procuradores = ProcuradoresPorNome(alias);
     TConsulta consulta(alias);
-    PrepararProcedimento(consulta, {QString::fromUtf8(bloco), QString::fromUtf8(funcao), chamada});
+    PrepararProcedimento(consulta, ProcedimentoListaIntimacoes());
     consulta.Vincular(QStringLiteral("PROCURADOR"), qMax(procurador, 0));
     for (int k = 0; k < 4; ++k)
         consulta.Vincular(QStringLiteral("ST%1").arg(k + 1), status.value(k, -1));

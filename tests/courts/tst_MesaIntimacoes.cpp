@@ -94,6 +94,24 @@ int mesaTeste_ProcuradorDe(int ato)
         .toInt();
 }
 
+// The answer petition 100 + ato of the execution, in that send status and
+// of that attorney, linked to the subpoena ato, which becomes acknowledged
+// and attorney 2's.
+void mesaTeste_Resposta(int ato, int execucao, int estado, int procurador)
+{
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
+                               "ST_ENVIO, ID_PROCURADOR) values (:ID, :EX, 1, :ST, :PR)"),
+                {{QStringLiteral("ID"), 100 + ato},
+                 {QStringLiteral("EX"), execucao},
+                 {QStringLiteral("ST"), estado},
+                 {QStringLiteral("PR"), procurador}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, ST_INTIMACAO = 1, ID_EXECUCAO = :EX, "
+                               "ID_PETICIONAMENTO = :P where ID_INTIMACAO = :ID"),
+                {{QStringLiteral("EX"), execucao}, {QStringLiteral("P"), 100 + ato}, {QStringLiteral("ID"), ato}});
+}
+
 } // namespace
 
 class MesaIntimacoes : public TesteBanco
@@ -444,19 +462,8 @@ TEST_P(MesaIntimacoes, CicloDasRespostas)
     const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
     const int estados[] = {0, 3, 0};
     const int donos[] = {2, 2, 1};
-    for (int ato = 1; ato <= 3; ++ato) {
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
-                                   "ST_ENVIO, ID_PROCURADOR) values (:ID, :EX, 1, :ST, :PR)"),
-                    {{QStringLiteral("ID"), 100 + ato},
-                     {QStringLiteral("EX"), execucao},
-                     {QStringLiteral("ST"), estados[ato - 1]},
-                     {QStringLiteral("PR"), donos[ato - 1]}});
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, ST_INTIMACAO = 1, ID_EXECUCAO = :EX, "
-                                   "ID_PETICIONAMENTO = :P where ID_INTIMACAO = :ID"),
-                    {{QStringLiteral("EX"), execucao}, {QStringLiteral("P"), 100 + ato}, {QStringLiteral("ID"), ato}});
-    }
+    for (int ato = 1; ato <= 3; ++ato)
+        mesaTeste_Resposta(ato, execucao, estados[ato - 1], donos[ato - 1]);
     const auto estado = [](int peticao) {
         return mesaTeste_Valor(
                    QStringLiteral("select ST_ENVIO from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = :ID"), peticao)
@@ -570,18 +577,8 @@ TEST_P(MesaIntimacoes, EnvioDasRespostas)
     TDadosTeste dados(AliasPadrao);
     const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
     const int estados[] = {3, 3, 0};
-    for (int ato = 1; ato <= 3; ++ato) {
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
-                                   "ST_ENVIO, ID_PROCURADOR) values (:ID, :EX, 1, :ST, 2)"),
-                    {{QStringLiteral("ID"), 100 + ato},
-                     {QStringLiteral("EX"), execucao},
-                     {QStringLiteral("ST"), estados[ato - 1]}});
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, ST_INTIMACAO = 1, ID_EXECUCAO = :EX, "
-                                   "ID_PETICIONAMENTO = :P where ID_INTIMACAO = :ID"),
-                    {{QStringLiteral("EX"), execucao}, {QStringLiteral("P"), 100 + ato}, {QStringLiteral("ID"), ato}});
-    }
+    for (int ato = 1; ato <= 3; ++ato)
+        mesaTeste_Resposta(ato, execucao, estados[ato - 1], 2);
     QList<int> enviadas;
     TAcoesIntimacoes acoes(mesa.IDProcurador(), mesa.AcessoExclusao());
     const QList<TErroIntimacao> erros =
