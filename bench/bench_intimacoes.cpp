@@ -30,6 +30,7 @@
 #include "LeituraNuaBench.h"
 #include "MesaIntimacoes.h"
 #include "Parametros.h"
+#include "PartesProcesso.h"
 #include "TJSPIntimacao.h"
 #include "TJSPWebService.h"
 
@@ -211,6 +212,7 @@ std::function<void()> bint_ListaNua()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    RegistrarProcuradorLogado();
     TOpcoesGerador opcoes{0, bint_Semente, false};
     opcoes.Execucoes = true;
     opcoes.DadosTribunal = true;

@@ -60,7 +60,7 @@ QList<TLinhaPeticao> LerPeticoes(int execucao, int procurador, const QList<int> 
             linha.NrProtocolo = consulta.Valor(6).toString().trimmed();
         if (!ValorNulo(consulta.Valor(7)))
             linha.StIntimacao = consulta.Valor(7).toInt();
-        linha.Rascunho = consulta.Valor(8).toInt();
+        linha.Rascunho = ValorNulo(consulta.Valor(8)) ? -1 : consulta.Valor(8).toInt();
         linha.Pedido = consulta.Valor(9).toInt();
         linha.Peticao = consulta.Valor(10).toInt();
         linha.ProcessoCNJ = consulta.Valor(11).toString().trimmed();

@@ -22,7 +22,7 @@ struct TLinhaPeticao
     int IdLayout = 0;
     QString NrProtocolo;   // only for a sent petition
     int StIntimacao = -1;  // the status of the subpoena it answers, -1 none
-    int Rascunho = 0;      // 0 sent directly, 1 draft, 2 a subpoena's answer, 3 loose
+    int Rascunho = -1;     // 0 sent directly, 1 draft, 2 a subpoena's answer, 3 loose; -1 not said
     int Pedido = 0;        // TP_PETICIONAMENTO: 1 "Sobrestamento", 2 "Extinção"
     int Peticao = 1;       // ST_PETICIONAMENTO: 1 of a class, 2 miscellaneous
     QString ProcessoCNJ;

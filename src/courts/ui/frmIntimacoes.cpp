@@ -1,6 +1,8 @@
 #include "frmIntimacoes.h"
 
 #include "AcaoJanela.h"
+#include "Banco.h"
+#include "BancoSQL.h"
 #include "ConfiguracaoAjuizamento.h"
 #include "CamposLista.h"
 #include "ConjuntoDados.h"
@@ -22,12 +24,14 @@
 #include "frmTimelineExecucao.h"
 #include "frmVisualizarPDF.h"
 #include "frmConsultaProcessoESAJ.h"
+#include "frmPadraoSelecao.h"
 #include "frmPenhora.h"
 #include "frmNovoPeticionamentoIntermediario.h"
 #include "PeticionamentoIntermediario.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFrame>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -221,7 +225,21 @@ void TfrmIntimacoes::MontarTela()
     lblSincronizar = new QLabel(sincronizar);
     layoutSincronizar->addStretch();
     layoutSincronizar->addWidget(lblSincronizar, 0, Qt::AlignCenter);
+    auto *quadros = new QHBoxLayout;
+    quadros->addStretch();
+    for (QFrame *&quadro : shpSincronizar) {
+        quadro = new QFrame(sincronizar);
+        quadro->setFixedSize(28, 28);
+        quadros->addWidget(quadro);
+    }
+    quadros->addStretch();
+    layoutSincronizar->addLayout(quadros);
     layoutSincronizar->addStretch();
+    // The animation runs on a timer of this thread: it advances while the
+    // synchronisation lets the window process its messages.
+    FAnimacao = new QTimer(this);
+    FAnimacao->setInterval(500);
+    connect(FAnimacao, &QTimer::timeout, this, [this] { AvancarAnimacao(); });
     pcPrincipal->addWidget(sincronizar);
 
     auto *intimacoes = new QWidget(this);
@@ -309,6 +327,7 @@ void TfrmIntimacoes::MontarTela()
     opcoes->addAction(QStringLiteral("Encontrar CNJ Original"), this, acao(&TfrmIntimacoes::EncontrarCNJOriginal));
     opcoes->addAction(QStringLiteral("Adicionar Penhora / Arresto"), this, acao(&TfrmIntimacoes::AdicionarPenhora));
     resposta->addAction(QStringLiteral("Gerar Resposta"), this, acao(&TfrmIntimacoes::GerarResposta));
+    resposta->addAction(QStringLiteral("Editar Resposta Em Aberto"), this, acao(&TfrmIntimacoes::EditarResposta));
     resposta->addAction(QStringLiteral("Finalizar Resposta Em Aberto"), this, acao(&TfrmIntimacoes::FinalizarResposta));
     resposta->addAction(QStringLiteral("Reabrir Resposta Finalizada"), this, acao(&TfrmIntimacoes::ReabrirResposta));
     resposta->addAction(QStringLiteral("Enviar Resposta Finalizada"), this, acao(&TfrmIntimacoes::EnviarResposta));
@@ -764,6 +783,7 @@ void TfrmIntimacoes::Sincronizar()
         TfrmIntimacoes *Janela;
         ~TFim()
         {
+            Janela->FAnimacao->stop();
             Janela->pcPrincipal->setCurrentIndex(0);
             Janela->btvMenu->setEnabled(true);
             Janela->AtualizarMenu();
@@ -773,6 +793,9 @@ void TfrmIntimacoes::Sincronizar()
     lblSincronizar->setText(
         QStringLiteral("Baixando intimações aguardando ciência através do serviço do Tribunal de Justiça"));
     pcPrincipal->setCurrentIndex(1);
+    FQuadroAtivo = 0;
+    PintarAnimacao();
+    FAnimacao->start();
     FMesa->setAposCadaIntimacao([] { QCoreApplication::processEvents(); });
     TResultadoSincronizacao resultado;
     FLote.Executar([&] { resultado = FMesa->Sincronizar(*FCliente, simulacao ? &listaSimulada : nullptr, nullptr); });
@@ -780,6 +803,22 @@ void TfrmIntimacoes::Sincronizar()
                                 QStringLiteral("As intimações a seguir não puderam ser autoconfirmadas"),
                                 resultado.Erros);
     Dialogos().Mensagem(frmintimacoes::tituloSincronizar, resultado.Mensagem(), IDialogos::TIcone::Aviso);
+}
+
+// The square lit moves from left to right and back to the first.
+void TfrmIntimacoes::AvancarAnimacao()
+{
+    FQuadroAtivo = (FQuadroAtivo + 1) % 3;
+    PintarAnimacao();
+}
+
+void TfrmIntimacoes::PintarAnimacao()
+{
+    using namespace frmintimacoes;
+    for (int quadro = 0; quadro < 3; ++quadro)
+        shpSincronizar[quadro]->setStyleSheet(
+            QStringLiteral("QFrame { background: %1; border-radius: 6px; }")
+                .arg(CorDesenho(quadro == FQuadroAtivo ? 14790227 : 15980156).name()));
 }
 
 void TfrmIntimacoes::TomarCiencia()
@@ -830,16 +869,24 @@ void TfrmIntimacoes::AtribuirOuDevolver()
     AtualizarIntimacao();
 }
 
+// The reason from the descriptive table of configuration id 24, with the
+// clerk's observation.
 void TfrmIntimacoes::Arquivar()
 {
-    QString motivo;
-    if (!Dialogos().EntrarTexto(QStringLiteral("Selecione o motivo do arquivamento"), QStringLiteral("Motivo"), motivo))
+    TConjuntoDados motivos(QStringLiteral("qryMotivos"));
+    motivos.DefinirSQL(QStringLiteral("select CHAVE as ID, DESCRICAO as MOTIVO from UVE_TABELAS_DESCRITIVAS "
+                                      "where ID = :TABELA and ATIVA = 'S' order by CHAVE"));
+    motivos.DefinirParametro(QStringLiteral("TABELA"), LerConfiguracao(24, QStringLiteral("0")).toInt());
+    motivos.Abrir();
+    const QVariant escolha = TfrmPadraoSelecao::Selecionar(QStringLiteral("Selecione o motivo do arquivamento"),
+                                                           QStringLiteral("ID;MOTIVO"), motivos,
+                                                           QStringLiteral("Observação do Motivo"));
+    if (escolha.isNull())
         return;
-    QString observacao;
-    Dialogos().EntrarTexto(QStringLiteral("Selecione o motivo do arquivamento"), QStringLiteral("Observação do Motivo"),
-                           observacao);
+    const QVariantList valores = escolha.toList();
     TAcoesIntimacoes acoes(FMesa->IDProcurador(), FMesa->AcessoExclusao());
-    acoes.Arquivar(Selecionadas(), motivo, QString(), observacao, nullptr);
+    acoes.Arquivar(Selecionadas(), valores.value(0).toString(), valores.value(1).toString(),
+                   valores.value(2).toString(), nullptr);
     AtualizarMenu();
     AtualizarIntimacao();
 }
@@ -903,6 +950,23 @@ void TfrmIntimacoes::GerarResposta()
         dm.VincularResposta(resposta.section(QLatin1Char('='), 1).toInt(), resposta.section(QLatin1Char('='), 0, 0).toInt());
     if (!respostas.isEmpty())
         AtualizarIntimacao();
+}
+
+// The open answer of the current row in the petition editor; a change is
+// written to the subpoena's history.
+void TfrmIntimacoes::EditarResposta()
+{
+    const TLinhaIntimacao *linha = LinhaAtual();
+    if (!linha || linha->IdExecucao <= 0 || !linha->TemResposta() || linha->EstadoResposta() != StatusPeticao::Aberto)
+        throw ERecusa(QStringLiteral("Editar Resposta"), QStringLiteral("A intimação selecionada não tem resposta em aberto!"));
+    if (!TfrmNovoPeticionamentoIntermediario::EditarPeticao(linha->IdPeticionamento, linha->IdExecucao,
+                                                            linha->IdProcurador, linha->Processo,
+                                                            OrigemPeticao::RascunhoIntimacao, this))
+        return;
+    TTransacao unidade(AliasPadrao);
+    TdmIntimacao().SalvarHistorico(linha->Id, QStringLiteral("Edição de resposta à intimação"), TdmIntimacao::hiResposta);
+    unidade.Confirmar();
+    AtualizarIntimacao();
 }
 
 void TfrmIntimacoes::FinalizarResposta()

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -60,6 +61,7 @@ public:
     void AdicionarPenhora();
     void EncontrarCNJOriginal();
     void GerarResposta();
+    void EditarResposta();
     void FinalizarResposta();
     void ReabrirResposta();
     void EnviarResposta();
@@ -90,6 +92,7 @@ public:
     QPushButton *btnSincronizar = nullptr;
     QStackedWidget *pcPrincipal = nullptr;   // "Vazio", "Sincronizar", "Intimações"
     QLabel *lblSincronizar = nullptr;
+    QFrame *shpSincronizar[3] = {};   // the animation's squares, left to right
     QRadioButton *rbAguardando = nullptr;
     QRadioButton *rbCiente = nullptr;
     QRadioButton *rbArquivada = nullptr;
@@ -125,6 +128,8 @@ private:
     void DefinirCores();
     void PreencherGrade();
     void MostrarExpansao();
+    void AvancarAnimacao();
+    void PintarAnimacao();
     void AtualizarSelecao();
     int ProcuradorFocado() const;
     QList<int> StatusDoFiltro() const;
@@ -135,6 +140,8 @@ private:
     TConjuntoDados *FIntimacoes = nullptr;
     TConjuntoDados *FHistorico = nullptr;
     QTimer *FRelogio = nullptr;
+    QTimer *FAnimacao = nullptr;
+    int FQuadroAtivo = 0;
     int FSegundos = 300;
     int FProcuradorFiltro = -1;
     QDate FHoje;

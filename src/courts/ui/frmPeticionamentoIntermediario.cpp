@@ -14,6 +14,7 @@
 #include "PeticionamentoIntermediario.h"
 #include "PortalTribunal.h"
 #include "ServicosPeticionamento.h"
+#include "frmNovoPeticionamentoIntermediario.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace frmpeticionamentointermediario {
@@ -129,13 +131,14 @@ TfrmPeticionamentoIntermediario::TfrmPeticionamentoIntermediario(QWidget *pai)
     legenda->addWidget(lblSelecionadas);
     layout->addLayout(legenda);
     auto *botoes = new QHBoxLayout;
+    btnNovo = new QPushButton(QStringLiteral("&Novo"), this);
     btnEditar = new QPushButton(QStringLiteral("&Editar"), this);
     btnFinalizar = new QPushButton(QStringLiteral("Fina&lizar"), this);
     btnReabrir = new QPushButton(QStringLiteral("Re&abrir"), this);
     btnExcluir = new QPushButton(QStringLiteral("E&xcluir"), this);
     btnEnviar = new QPushButton(QStringLiteral("&Peticionar Eletronicamente"), this);
     btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    for (QPushButton *botao : {btnEditar, btnFinalizar, btnReabrir, btnEnviar, btnExcluir})
+    for (QPushButton *botao : {btnNovo, btnEditar, btnFinalizar, btnReabrir, btnEnviar, btnExcluir})
         botoes->addWidget(botao);
     botoes->addStretch();
     botoes->addWidget(btnFechar);
@@ -143,6 +146,7 @@ TfrmPeticionamentoIntermediario::TfrmPeticionamentoIntermediario(QWidget *pai)
     const auto acao = [this](void (TfrmPeticionamentoIntermediario::*passo)()) {
         return [this, passo] { ExecutarAcao(this, [this, passo] { FLote.Executar([this, passo] { (this->*passo)(); }); }); };
     };
+    connect(btnNovo, &QPushButton::clicked, this, acao(&TfrmPeticionamentoIntermediario::Novo));
     connect(btnEditar, &QPushButton::clicked, this, acao(&TfrmPeticionamentoIntermediario::Editar));
     connect(btnFinalizar, &QPushButton::clicked, this, acao(&TfrmPeticionamentoIntermediario::Finalizar));
     connect(btnReabrir, &QPushButton::clicked, this, acao(&TfrmPeticionamentoIntermediario::Reabrir));
@@ -260,6 +264,7 @@ void TfrmPeticionamentoIntermediario::Preencher()
     }
     grdPeticoes->resizeColumnsToContents();
     btnExcluir->setEnabled(FIDProcurador > 0);
+    btnNovo->setEnabled(FIDProcurador > 0 && FIDExecucao > 0);
     AtualizarSelecao();
     AtualizarBotaoEnvio();
 }
@@ -334,9 +339,29 @@ void TfrmPeticionamentoIntermediario::Editar()
         Atualizar();
         return;
     }
-    throw ERecusa(QStringLiteral("Editar Peticionamento"),
-                  linhas.isEmpty() ? QStringLiteral("Não há peticionamento selecionado para editar!")
-                                   : QStringLiteral("Peticionamento selecionado já foi finalizado ou enviado!"));
+    QStringList motivos;
+    if (linhas.isEmpty())
+        motivos.append(QStringLiteral("Não há peticionamento selecionado para editar!"));
+    else if (linhas.first().StEnvio == StatusPeticao::Enviado || linhas.first().StEnvio == StatusPeticao::Finalizado)
+        motivos.append(QStringLiteral("Peticionamento selecionado já foi finalizado ou enviado!"));
+    if (!linhas.isEmpty() && linhas.first().Rascunho == OrigemPeticao::EnvioDireto)
+        motivos.append(QStringLiteral("Peticionamento não é um rascunho, portanto não pode ser editado!"));
+    if (!motivos.isEmpty())
+        throw ERecusa(QStringLiteral("Editar Peticionamento"), motivos.join(QStringLiteral("\r\n")));
+    const TLinhaPeticao &linha = linhas.first();
+    TfrmNovoPeticionamentoIntermediario::EditarPeticao(linha.IdPeticionamento, linha.IdExecucao, linha.IdProcurador,
+                                                       linha.ProcessoCNJ, linha.Rascunho, this);
+    Atualizar();
+}
+
+// A new petition for the list's execution and the logged attorney.
+void TfrmPeticionamentoIntermediario::Novo()
+{
+    if (FIDExecucao <= 0 || FIDProcurador <= 0)
+        return;
+    TfrmNovoPeticionamentoIntermediario::NovaPeticao(
+        {{FNumeroProcesso, TDadosExecucao(FIDExecucao, FIDProcurador, 0)}}, this);
+    Atualizar();
 }
 
 void TfrmPeticionamentoIntermediario::AtualizarBotaoEnvio()
@@ -386,7 +411,7 @@ TfrmPeticionamentoIntermediarioErroEnvio::TfrmPeticionamentoIntermediarioErroEnv
     : TfrmPeticionamentoIntermediario(pai)
 {
     setWindowTitle(QStringLiteral("Peticionamentos Intermediários com erro de envio"));
-    for (QPushButton *botao : {btnEditar, btnFinalizar, btnExcluir}) {
+    for (QPushButton *botao : {btnNovo, btnEditar, btnFinalizar, btnExcluir}) {
         botao->hide();
         botao->setEnabled(false);
     }

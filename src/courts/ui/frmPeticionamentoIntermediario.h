@@ -42,6 +42,7 @@ public:
     void Reabrir();
     void Excluir();
     void Editar();
+    void Novo();
     // "&Peticionar Eletronicamente", or "&Marcar como Enviado" on a row left
     // in sending.
     void Enviar();
@@ -55,6 +56,7 @@ public:
     QCheckBox *chkErro = nullptr;
     TGradeKolt *grdPeticoes = nullptr;
     QLabel *lblSelecionadas = nullptr;
+    QPushButton *btnNovo = nullptr;
     QPushButton *btnEditar = nullptr;
     QPushButton *btnFinalizar = nullptr;
     QPushButton *btnReabrir = nullptr;
