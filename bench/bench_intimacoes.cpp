@@ -20,6 +20,7 @@
 #include "Banco.h"
 #include "BancoGeradoBench.h"
 #include "BancoSQL.h"
+#include "CatalogoBanco.h"
 #include "ComparacaoBench.h"
 #include "ConfiguracaoAjuizamento.h"
 #include "Dialeto.h"
@@ -60,11 +61,18 @@ void bint_Parametro(const QString &codigo, const QString &valor)
                       QString(), QString(), QString());
 }
 
-// Each copy: the named locks, the program's indexes, new subpoenas
-// attributed by rotation.
+// Each copy: the named locks, the program's indexes, the attorneys' columns
+// and ranges an upgrade step adds (the generated set has the base schema),
+// new subpoenas attributed by rotation.
 void bint_PrepararCopia()
 {
     CriarTravasBench();
+    const QSqlDatabase db = bint_Db();
+    if (!ExisteCampo(AliasPadrao, QStringLiteral("KOLT_PROCURADORES"), QStringLiteral("ADM_PET_EXCLUSAO")))
+        ExecutarTexto(db, QStringLiteral("alter table KOLT_PROCURADORES add ADM_PET_EXCLUSAO smallint"));
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROCURADORES_FAIXA")))
+        ExecutarTexto(db, QStringLiteral("create table KOLT_PROCURADORES_FAIXA (FAIXA integer not null, "
+                                         "ID_PROCURADOR integer not null, primary key (FAIXA))"));
     CriarIndicesDesempenho(AliasPadrao);
     bint_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("N"));
     GravarConfiguracao(35, QStringLiteral("1"));

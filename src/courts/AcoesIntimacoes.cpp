@@ -8,9 +8,12 @@
 #include "LotePorLinha.h"
 #include "TJSPIntimacao.h"
 #include "TJSPWebService.h"
+#include "dmExecucaoPrazo.h"
 #include "dmIntimacao.h"
 #include "PeticionamentoIntermediario.h"
 
+#include <QPair>
+#include <QSet>
 #include <QStringList>
 
 namespace acoesIntimacoes {
@@ -268,4 +271,21 @@ QList<TErroIntimacao> TAcoesIntimacoes::EncontrarCNJOriginal(const QList<TLinhaI
             unidade.Confirmar();
         },
         progresso);
+}
+
+int TAcoesIntimacoes::AdicionarLembrete(const QList<TLinhaIntimacao> &linhas, int prazo)
+{
+    TdmExecucaoPrazo dm(FConexao);
+    QSet<QPair<int, int>> feitos;
+    int adicionados = 0;
+    for (const TLinhaIntimacao &linha : linhas) {
+        // Several subpoenas of one process give it the reminder once.
+        const QPair<int, int> chave(linha.IdExecucao, linha.IdProcurador);
+        if (linha.IdExecucao <= 0 || feitos.contains(chave))
+            continue;
+        feitos.insert(chave);
+        if (dm.AdicionarExecucaoPrazo(prazo, linha.IdExecucao, linha.IdProcurador))
+            ++adicionados;
+    }
+    return adicionados;
 }

@@ -120,6 +120,11 @@ public:
     using TLocalizarCNJ = std::function<QString(const QString &processo)>;
     QList<TErroIntimacao> EncontrarCNJOriginal(const QList<TLinhaIntimacao> &linhas, const TLocalizarCNJ &localizar,
                                                IControleProgresso *progresso);
+    // Attaches the rows' executions to the reminder, each with the
+    // subpoena's attorney (0 none), once per execution and attorney; rows
+    // without execution are skipped and a refused attachment is ignored.
+    // Answers how many were attached.
+    int AdicionarLembrete(const QList<TLinhaIntimacao> &linhas, int prazo);
     // The row's answer is finalised and may be sent.
     static bool ProntaParaEnvio(const TLinhaIntimacao &linha);
 

@@ -25,6 +25,7 @@
 #include "TJSPIntimacao.h"
 #include "TJSPWebService.h"
 #include "TribunalSPTeste.h"
+#include "dmExecucaoPrazo.h"
 #include "dmIntimacao.h"
 #include "DocumentosIntimacao.h"
 #include "PortalTribunal.h"
@@ -597,6 +598,18 @@ TEST_P(MesaIntimacoes, EnvioDasRespostas)
     };
     EXPECT_EQ(statusDe(1), TdmIntimacao::stCiente);
     EXPECT_EQ(statusDe(2), TdmIntimacao::stArquivada);
+
+    // A reminder goes to the rows with an execution only, once per process.
+    TdmExecucaoPrazo prazos;
+    ASSERT_TRUE(prazos.CadastrarPrazo(0, 10, 3, QStringLiteral("Contestação"), QString()));
+    QList<TLinhaIntimacao> comSem = LerIntimacoes(2, {1, 2}, QDate::currentDate());
+    comSem.append(TLinhaIntimacao());
+    EXPECT_EQ(acoes.AdicionarLembrete(comSem, prazos.IDCadastrado()), 1);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select count(*) from KOLT_INTIMACAO_PRAZO_DETALHE "
+                                             "where ID_INTIMACAO_PRAZO = :ID"),
+                              prazos.IDCadastrado())
+                  .toInt(),
+              1);
     EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ID_MOTIVO_ARQUIVAMENTO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"),
                               2)
                   .toString()

@@ -1,5 +1,6 @@
 #include "frmIntimacoes.h"
 
+#include "AberturaProcessosExecucao.h"
 #include "AcaoJanela.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -20,6 +21,7 @@
 #include "TJSPIntimacao.h"
 #include "TJSPWebService.h"
 #include "dmIntimacao.h"
+#include "frmIntimacoesPrazo.h"
 #include "frmSelecaoPasta.h"
 #include "frmTimelineExecucao.h"
 #include "frmVisualizarPDF.h"
@@ -320,11 +322,21 @@ void TfrmIntimacoes::MontarTela()
     btnResposta->setMenu(resposta);
     botoes->addWidget(btnResposta);
     botoes->addWidget(btnExportar);
+    btnConsultar = new QPushButton(QStringLiteral("&Consultar Processo"), intimacoes);
+    auto *consultar = new QMenu(btnConsultar);
+    consultar->addAction(QStringLiteral("Processo de Execução"), this, [this] {
+        ExecutarAcao(this, [this] { ConsultarExecucao(); }, QStringLiteral("Consultar Processo"));
+    });
+    consultar->addAction(QStringLiteral("e-SAJ"), this,
+                         [this] { ExecutarAcao(this, [this] { ConsultarESAJ(); }, QStringLiteral("Consultar Processos")); });
+    btnConsultar->setMenu(consultar);
+    botoes->addWidget(btnConsultar);
     const auto acao = [this](void (TfrmIntimacoes::*passo)()) {
         return [this, passo] { ExecutarAcao(this, [this, passo] { FLote.Executar([this, passo] { (this->*passo)(); }); }); };
     };
     opcoes->addAction(QStringLiteral("Editar prazo"), this, acao(&TfrmIntimacoes::EditarPrazo));
     opcoes->addAction(QStringLiteral("Encontrar CNJ Original"), this, acao(&TfrmIntimacoes::EncontrarCNJOriginal));
+    opcoes->addAction(QStringLiteral("Adicionar Lembrete"), this, acao(&TfrmIntimacoes::AdicionarLembrete));
     opcoes->addAction(QStringLiteral("Adicionar Penhora / Arresto"), this, acao(&TfrmIntimacoes::AdicionarPenhora));
     resposta->addAction(QStringLiteral("Gerar Resposta"), this, acao(&TfrmIntimacoes::GerarResposta));
     resposta->addAction(QStringLiteral("Editar Resposta Em Aberto"), this, acao(&TfrmIntimacoes::EditarResposta));
@@ -916,6 +928,42 @@ void TfrmIntimacoes::EncontrarCNJOriginal()
         TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao()).EncontrarCNJOriginal(Selecionadas(), localizar, nullptr);
     AtualizarIntimacao();
     frmintimacoes::MostrarErros(QStringLiteral("Encontrar CNJ Original"), QString(), erros);
+}
+
+// A reminder from the subpoenas' deadline reminders for the executions of
+// the ticked rows.
+void TfrmIntimacoes::AdicionarLembrete()
+{
+    const int prazo = TfrmIntimacoesPrazo::SelecionarPrazo(this);
+    if (prazo <= 0)
+        return;
+    TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao()).AdicionarLembrete(Selecionadas(), prazo);
+}
+
+// The execution process register on this subpoena's execution, or on its
+// process of origin.
+void TfrmIntimacoes::ConsultarExecucao()
+{
+    const QString titulo = QStringLiteral("Consultar Processo");
+    const QString semAcesso = QStringLiteral("Usuário não tem acesso para consultar processo de execução!");
+    ConferirAcessoProcessosExecucao(titulo, semAcesso);
+    const TLinhaIntimacao *linha = LinhaAtual();
+    if (!linha || (linha->IdExecucao <= 0 && linha->CnjOriginal.isEmpty()))
+        throw ERecusa(titulo, QStringLiteral("Intimação selecionada não tem processo de execução vinculado!"));
+    if (linha->IdExecucao > 0)
+        AbrirProcessosExecucaoFiltrados(QStringLiteral("ID Execução"), QString::number(linha->IdExecucao), titulo,
+                                        semAcesso);
+    else
+        AbrirProcessosExecucaoFiltrados(QStringLiteral("Processo C.N.J"), linha->CnjOriginal, titulo, semAcesso);
+}
+
+void TfrmIntimacoes::ConsultarESAJ()
+{
+    const TLinhaIntimacao *linha = LinhaAtual();
+    if (!linha || linha->Processo.isEmpty())
+        throw ERecusa(QStringLiteral("Consultar Processos"),
+                      QStringLiteral("Intimação não selecionada ou sem número de processo CNJ vinculado!"));
+    TfrmConsultaProcessoESAJ::AbrirConsulta(linha->Processo, linha->CnjOriginal, linha->IdExecucao, this);
 }
 
 // The seizure lots of the selected subpoenas of a process found here and

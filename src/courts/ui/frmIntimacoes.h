@@ -60,6 +60,9 @@ public:
     void EditarPrazo();
     void AdicionarPenhora();
     void EncontrarCNJOriginal();
+    void AdicionarLembrete();
+    void ConsultarExecucao();
+    void ConsultarESAJ();
     void GerarResposta();
     void EditarResposta();
     void FinalizarResposta();
@@ -105,6 +108,7 @@ public:
     QPushButton *btnOpcoes = nullptr;     // its menu: "Editar prazo"
     QPushButton *btnFechar = nullptr;
     QPushButton *btnExportar = nullptr;
+    QPushButton *btnConsultar = nullptr;   // "Processo de Execução", "e-SAJ"
     QTabWidget *pcIntimacoes = nullptr;   // list, history, documents, process
     QLabel *lblHistorico = nullptr;
     TGradeKolt *grdHistorico = nullptr;
