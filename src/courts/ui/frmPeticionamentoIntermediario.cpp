@@ -1,29 +1,41 @@
 #include "frmPeticionamentoIntermediario.h"
 
+#include "AberturaProcessosExecucao.h"
 #include "AcaoJanela.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Dialogos.h"
+#include "DocumentosIntimacao.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
 #include "FuncoesTexto.h"
 #include "ConjuntoDados.h"
 #include "GradeKolt.h"
+#include "ImprimirGrade.h"
 #include "JanelaEmbutida.h"
 #include "PartesProcesso.h"
 #include "PeticionamentoIntermediario.h"
 #include "PortalTribunal.h"
 #include "ServicosPeticionamento.h"
+#include "dmExecucaoPrazo.h"
+#include "frmConsultaProcessoESAJ.h"
+#include "frmIntimacoesPrazo.h"
 #include "frmNovoPeticionamentoIntermediario.h"
+#include "frmTimelineExecucao.h"
+#include "frmVisualizarPDF.h"
 
 #include <QCheckBox>
 #include <QColor>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStringList>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace frmpeticionamentointermediario {
@@ -115,7 +127,21 @@ TfrmPeticionamentoIntermediario::TfrmPeticionamentoIntermediario(QWidget *pai)
     FModelo = new QStandardItemModel(this);
     grdPeticoes->setModel(FModelo);
     connect(FModelo, &QStandardItemModel::itemChanged, this, [this] { AtualizarSelecao(); });
-    layout->addWidget(grdPeticoes);
+    pcPaginas = new QTabWidget(this);
+    pcPaginas->addTab(grdPeticoes, QStringLiteral("Peticionamentos"));
+    auto *arquivos = new QWidget(pcPaginas);
+    auto *layoutArquivos = new QVBoxLayout(arquivos);
+    lblArquivos = new QLabel(arquivos);
+    lblArquivos->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; padding: 4px; }"));
+    layoutArquivos->addWidget(lblArquivos);
+    pnlArquivos = new QWidget(arquivos);
+    (new QVBoxLayout(pnlArquivos))->setContentsMargins(0, 0, 0, 0);
+    layoutArquivos->addWidget(pnlArquivos, 1);
+    pcPaginas->addTab(arquivos, QStringLiteral("Arquivos do Peticionamento"));
+    pcPaginas->addTab(new QWidget(pcPaginas), QStringLiteral("Arquivos do Processo"));
+    connect(pcPaginas, &QTabWidget::currentChanged, this,
+            [this](int pagina) { ExecutarAcao(this, [this, pagina] { MudarPagina(pagina); }); });
+    layout->addWidget(pcPaginas);
     auto *legenda = new QHBoxLayout;
     chkAberto = new QCheckBox(QStringLiteral("Aberto"), this);
     chkFinalizado = new QCheckBox(QStringLiteral("Finalizado"), this);
@@ -137,8 +163,19 @@ TfrmPeticionamentoIntermediario::TfrmPeticionamentoIntermediario(QWidget *pai)
     btnReabrir = new QPushButton(QStringLiteral("Re&abrir"), this);
     btnExcluir = new QPushButton(QStringLiteral("E&xcluir"), this);
     btnEnviar = new QPushButton(QStringLiteral("&Peticionar Eletronicamente"), this);
+    btnLembretes = new QPushButton(QStringLiteral("Le&mbretes"), this);
+    btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+    btnConsultar = new QPushButton(QStringLiteral("&Consultar"), this);
+    auto *consultar = new QMenu(btnConsultar);
+    consultar->addAction(QStringLiteral("Processo de Execução"), this, [this] {
+        ExecutarAcao(this, [this] { ConsultarExecucao(); }, QStringLiteral("Consultar Processo"));
+    });
+    consultar->addAction(QStringLiteral("e-SAJ"), this,
+                         [this] { ExecutarAcao(this, [this] { ConsultarESAJ(); }, QStringLiteral("Consultar Processos")); });
+    btnConsultar->setMenu(consultar);
     btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    for (QPushButton *botao : {btnNovo, btnEditar, btnFinalizar, btnReabrir, btnEnviar, btnExcluir})
+    for (QPushButton *botao :
+         {btnNovo, btnEditar, btnFinalizar, btnReabrir, btnEnviar, btnExcluir, btnLembretes, btnImprimir, btnConsultar})
         botoes->addWidget(botao);
     botoes->addStretch();
     botoes->addWidget(btnFechar);
@@ -152,6 +189,15 @@ TfrmPeticionamentoIntermediario::TfrmPeticionamentoIntermediario(QWidget *pai)
     connect(btnReabrir, &QPushButton::clicked, this, acao(&TfrmPeticionamentoIntermediario::Reabrir));
     connect(btnExcluir, &QPushButton::clicked, this, acao(&TfrmPeticionamentoIntermediario::Excluir));
     connect(btnEnviar, &QPushButton::clicked, this, acao(&TfrmPeticionamentoIntermediario::Enviar));
+    connect(btnLembretes, &QPushButton::clicked, this, acao(&TfrmPeticionamentoIntermediario::Lembretes));
+    connect(btnImprimir, &QPushButton::clicked, this, [this] {
+        ExecutarAcao(this, [this] {
+            if (!FLinhas.isEmpty())
+                PrintCxGrid(*grdPeticoes,
+                            QStringLiteral("Petições intermediárias do processo de execução ") + FNumeroProcesso,
+                            QString(), true, 0, 1);
+        });
+    });
     connect(grdPeticoes->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { AtualizarBotaoEnvio(); });
     connect(btnFechar, &QPushButton::clicked, this, &QWidget::close);
     resize(900, 480);
@@ -165,6 +211,8 @@ void TfrmPeticionamentoIntermediario::Peticionar(int AIDExecucao, const QString 
     auto *lista = new TfrmPeticionamentoIntermediario(&dialogo);
     layout->addWidget(lista);
     connect(lista->btnFechar, &QPushButton::clicked, &dialogo, &QDialog::accept);
+    lista->btnConsultar->hide();
+    lista->btnConsultar->setEnabled(false);
     lista->Filtrar(AIDExecucao, ANumProcesso);
     dialogo.exec();
 }
@@ -185,6 +233,7 @@ TfrmPeticionamentoIntermediario *TfrmPeticionamentoIntermediario::Create(QWidget
     auto *janela = new TfrmPeticionamentoIntermediario(painel);
     EmbutirJanela(janela, painel);
     janela->btnFechar->hide();
+    janela->pcPaginas->tabBar()->hide();
     janela->Filtrar(AIDExecucao, ANumProcesso);
     janela->show();
     return janela;
@@ -354,6 +403,79 @@ void TfrmPeticionamentoIntermediario::Editar()
     Atualizar();
 }
 
+const TLinhaPeticao *TfrmPeticionamentoIntermediario::LinhaAtual() const
+{
+    const int atual = grdPeticoes->IndiceOrigem(grdPeticoes->currentIndex()).row();
+    if (atual < 0 || atual >= FLinhas.size())
+        return FLinhas.isEmpty() ? nullptr : &FLinhas.first();
+    return &FLinhas.at(atual);
+}
+
+// The other pages only for a petition of an execution.
+void TfrmPeticionamentoIntermediario::MudarPagina(int pagina)
+{
+    const TLinhaPeticao *linha = LinhaAtual();
+    if (pagina == 0)
+        return;
+    if (!linha || linha->IdExecucao < 1 || linha->IdPeticionamento <= 0) {
+        QSignalBlocker bloqueio(pcPaginas);
+        pcPaginas->setCurrentIndex(0);
+        return;
+    }
+    QWidget *painel = pagina == 1 ? pnlArquivos : pcPaginas->widget(2);
+    for (QWidget *antigo : painel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        delete antigo;
+    if (pagina == 2) {
+        TfrmTimelineExecucao::Incorporar(this, painel, linha->IdExecucao, linha->ProcessoCNJ, linha->IdPeticionamento);
+        return;
+    }
+    lblArquivos->setText(QStringLiteral("ID Peticionamento [%1] - Processo CNJ [%2]")
+                             .arg(linha->IdPeticionamento)
+                             .arg(PortalTribunal::CNJFormatado(linha->ProcessoCNJ)));
+    TfrmVisualizarPDF *visualizador = TfrmVisualizarPDF::Incorporar(painel, btnNovo->isEnabled());
+    painel->layout()->addWidget(visualizador);
+    const QList<TDocumentoIntimacao> documentos = DocumentosResposta(linha->IdPeticionamento);
+    for (int indice = 0; indice < documentos.size(); ++indice)
+        visualizador->AdicionarPDF(indice + 1, documentos.at(indice).Nome, documentos.at(indice).Conteudo);
+}
+
+// A reminder of the subpoenas' deadlines for the chosen petitions'
+// executions, each with the petition's attorney.
+void TfrmPeticionamentoIntermediario::Lembretes()
+{
+    const QList<TLinhaPeticao> linhas = Escolhidas();
+    if (linhas.isEmpty())
+        throw ERecusa(QStringLiteral("Lembretes de execução"),
+                      QStringLiteral("Selecione ao menos uma petição para gerar lembrete do processo de execução!"));
+    const int prazo = TfrmIntimacoesPrazo::SelecionarPrazo(this);
+    if (prazo <= 0)
+        return;
+    TdmExecucaoPrazo dm;
+    for (const TLinhaPeticao &linha : linhas)
+        dm.AdicionarExecucaoPrazo(prazo, linha.IdExecucao, linha.IdProcurador);
+}
+
+void TfrmPeticionamentoIntermediario::ConsultarExecucao()
+{
+    const QString titulo = QStringLiteral("Consultar Processo");
+    const QString semAcesso = QStringLiteral("Usuário não tem acesso para consultar processo de execução!");
+    ConferirAcessoProcessosExecucao(titulo, semAcesso);
+    const TLinhaPeticao *linha = LinhaAtual();
+    if (!linha || linha->IdExecucao <= 0)
+        throw ERecusa(QStringLiteral("Consultar Processos"),
+                      QStringLiteral("Selecione uma petição para consultar o processo de execução!"));
+    AbrirProcessosExecucaoFiltrados(QStringLiteral("ID Execução"), QString::number(linha->IdExecucao), titulo, semAcesso);
+}
+
+void TfrmPeticionamentoIntermediario::ConsultarESAJ()
+{
+    const TLinhaPeticao *linha = LinhaAtual();
+    if (!linha || linha->ProcessoCNJ.isEmpty())
+        throw ERecusa(QStringLiteral("Consultar Processos"),
+                      QStringLiteral("Selecione uma petição para consultar o processo no e-SAJ!"));
+    TfrmConsultaProcessoESAJ::AbrirConsulta(linha->ProcessoCNJ, QString(), linha->IdExecucao, this);
+}
+
 // A new petition for the list's execution and the logged attorney.
 void TfrmPeticionamentoIntermediario::Novo()
 {
@@ -411,7 +533,7 @@ TfrmPeticionamentoIntermediarioErroEnvio::TfrmPeticionamentoIntermediarioErroEnv
     : TfrmPeticionamentoIntermediario(pai)
 {
     setWindowTitle(QStringLiteral("Peticionamentos Intermediários com erro de envio"));
-    for (QPushButton *botao : {btnNovo, btnEditar, btnFinalizar, btnExcluir}) {
+    for (QPushButton *botao : {btnNovo, btnEditar, btnFinalizar, btnExcluir, btnLembretes}) {
         botao->hide();
         botao->setEnabled(false);
     }

@@ -10,7 +10,9 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QWidget;
 class QStandardItemModel;
+class QTabWidget;
 class TGradeKolt;
 
 // "Peticionamentos Intermediários": the intermediate petitions of one
@@ -43,6 +45,11 @@ public:
     void Excluir();
     void Editar();
     void Novo();
+    void Lembretes();
+    void ConsultarExecucao();
+    void ConsultarESAJ();
+    // The row the pages show: the current one, else the first.
+    const TLinhaPeticao *LinhaAtual() const;
     // "&Peticionar Eletronicamente", or "&Marcar como Enviado" on a row left
     // in sending.
     void Enviar();
@@ -63,6 +70,12 @@ public:
     QPushButton *btnExcluir = nullptr;
     QPushButton *btnEnviar = nullptr;   // Tag 1 "&Marcar como Enviado" on a row at status 4
     QPushButton *btnFechar = nullptr;
+    QPushButton *btnLembretes = nullptr;
+    QPushButton *btnImprimir = nullptr;
+    QPushButton *btnConsultar = nullptr;   // "Processo de Execução", "e-SAJ"
+    QTabWidget *pcPaginas = nullptr;       // the list, the petition's files, the process's files
+    QLabel *lblArquivos = nullptr;
+    QWidget *pnlArquivos = nullptr;
 
 protected:
     // The send-error list shows only the petitions left in sending.
@@ -73,6 +86,7 @@ private:
     void Preencher();
     void AtualizarSelecao();
     void EnviarSelecionadas();
+    void MudarPagina(int pagina);
     void MarcarComoEnviado();
 
     int FIDExecucao = 0;
