@@ -65,13 +65,6 @@ QColor CorDesenho(int valor)
     return QColor(valor & 0xFF, (valor >> 8) & 0xFF, (valor >> 16) & 0xFF);
 }
 
-// The legend's square of a deadline class: the clerk's colour, else the
-// design's.
-QColor CorLegenda(const TCoresLegenda &cores, const QString &quadro, int padrao)
-{
-    const QColor cor = cores.Cor(quadro);
-    return cor.isValid() ? cor : CorDesenho(padrao);
-}
 
 // The subpoenas that failed, in the alert window (cdsLog).
 void MostrarErros(const QString &titulo, const QString &aviso, const QList<TErroIntimacao> &erros)
@@ -168,6 +161,7 @@ TfrmIntimacoes::TfrmIntimacoes(QWidget *pai)
     : TF_Padrao(QStringLiteral("Intimações"), pai)
     , FMesa(std::make_unique<TMesaIntimacoes>())
     , FHoje(QDate::currentDate())
+    , FCores(QStringLiteral("CORESINTIMACAO"))
 {
     MontarTela();
     grdIntimacoes->CarregarLayout(frmintimacoes::ArquivoLayout(QStringLiteral("intimacoes.ini")),
@@ -298,7 +292,20 @@ void TfrmIntimacoes::MontarTela()
             [this](int pagina) { ExecutarAcao(this, [this, pagina] { MudarPagina(pagina); }); });
     layoutIntimacoes->addWidget(pcIntimacoes);
     lblSelecionadas = new QLabel(QStringLiteral(" Nenhuma intimação selecionada"), intimacoes);
-    layoutIntimacoes->addWidget(lblSelecionadas);
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(lblSelecionadas);
+    rodape->addStretch();
+    rodape->addWidget(new QLabel(QStringLiteral("Legenda - Prazo:"), intimacoes));
+    rodape->addWidget(LegendaCores(intimacoes, QStringLiteral("CORESINTIMACAO"),
+                                   {{QStringLiteral("shpNoPrazo"), QStringLiteral("No Prazo")},
+                                    {QStringLiteral("shpVencendo"), QStringLiteral("Vencendo")},
+                                    {QStringLiteral("shpVencida"), QStringLiteral("Vencida")},
+                                    {QStringLiteral("shpArquivada"), QStringLiteral("Arquivada")}},
+                                   [this] {
+                                       FCores = TCoresLegenda(QStringLiteral("CORESINTIMACAO"));
+                                       grdIntimacoes->viewport()->update();
+                                   }));
+    layoutIntimacoes->addLayout(rodape);
     auto *botoes = new QHBoxLayout;
     btnAtribuir = new QPushButton(QStringLiteral("&Atribuir Procurador"), intimacoes);
     btnTomarCiencia = new QPushButton(QStringLiteral("&Tomar Ciência"), intimacoes);
@@ -473,17 +480,16 @@ void TfrmIntimacoes::DefinirCores()
     grdIntimacoes->DefinirCorLinha([this](int linha) {
         if (linha < 0 || linha >= FLinhas.size())
             return QColor();
-        const TCoresLegenda cores(QStringLiteral("CORESINTIMACAO"));
         const TLinhaIntimacao &intimacao = FLinhas.at(linha);
         if (intimacao.Status == TdmIntimacao::stArquivada)
-            return CorLegenda(cores, QStringLiteral("shpArquivada"), 15263976);
+            return FCores.Cor(QStringLiteral("shpArquivada"));
         switch (intimacao.Prazo.Classe) {
         case cpNoPrazo:
-            return CorLegenda(cores, QStringLiteral("shpNoPrazo"), 16776940);
+            return FCores.Cor(QStringLiteral("shpNoPrazo"));
         case cpVencendo:
-            return CorLegenda(cores, QStringLiteral("shpVencendo"), 14876413);
+            return FCores.Cor(QStringLiteral("shpVencendo"));
         case cpVencida:
-            return CorLegenda(cores, QStringLiteral("shpVencida"), 15329535);
+            return FCores.Cor(QStringLiteral("shpVencida"));
         default:
             return QColor(Qt::white);
         }

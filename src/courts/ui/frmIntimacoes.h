@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AcoesIntimacoes.h"
+#include "CoresLegenda.h"
 #include "DocumentosIntimacao.h"
 #include "ExecucaoLote.h"
 #include "F_Padrao.h"
@@ -145,6 +146,7 @@ private:
     TConjuntoDados *FHistorico = nullptr;
     QTimer *FRelogio = nullptr;
     QTimer *FAnimacao = nullptr;
+    TCoresLegenda FCores;   // the clerk's legend colours
     int FQuadroAtivo = 0;
     int FSegundos = 300;
     int FProcuradorFiltro = -1;

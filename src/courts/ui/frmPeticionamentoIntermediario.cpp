@@ -10,6 +10,7 @@
 #include "Fabricas.h"
 #include "FuncoesTexto.h"
 #include "ConjuntoDados.h"
+#include "CoresLegenda.h"
 #include "GradeKolt.h"
 #include "ImprimirGrade.h"
 #include "JanelaEmbutida.h"
@@ -54,19 +55,22 @@ QString TextoEnvio(int status)
     }
 }
 
-QColor CorEnvio(int status)
+// The legend's square of a send status.
+QString CaixaEnvio(int status)
 {
     switch (status) {
     case StatusPeticao::Aberto:
-        return QColor(226, 239, 254);
+        return QStringLiteral("shpEmAberto");
     case StatusPeticao::Enviado:
-        return QColor(207, 254, 223);
+        return QStringLiteral("shpEnviado");
     case StatusPeticao::Finalizado:
-        return QColor(251, 253, 215);
+        return QStringLiteral("shpFinalizado");
     default:
-        return QColor(255, 225, 225);
+        return QStringLiteral("shpEmEnvio");
     }
 }
+
+const QString secaoCores = QStringLiteral("CORESPETINTER");
 
 QString TextoRascunho(int rascunho)
 {
@@ -147,8 +151,17 @@ TfrmPeticionamentoIntermediario::TfrmPeticionamentoIntermediario(QWidget *pai)
     chkFinalizado = new QCheckBox(QStringLiteral("Finalizado"), this);
     chkEnviado = new QCheckBox(QStringLiteral("Enviado"), this);
     chkErro = new QCheckBox(QStringLiteral("Erro ao enviar"), this);
-    for (QCheckBox *caixa : {chkAberto, chkFinalizado, chkEnviado, chkErro}) {
+    const QList<QPair<QCheckBox *, int>> caixas = {{chkAberto, StatusPeticao::Aberto},
+                                                   {chkFinalizado, StatusPeticao::Finalizado},
+                                                   {chkEnviado, StatusPeticao::Enviado},
+                                                   {chkErro, StatusPeticao::EmEnvio}};
+    for (const auto &[caixa, status] : caixas) {
         caixa->setChecked(true);
+        QWidget *quadro = LegendaCores(this, frmpeticionamentointermediario::secaoCores,
+                                       {{frmpeticionamentointermediario::CaixaEnvio(status), QString()}},
+                                       [this] { Preencher(); });
+        FQuadros.append(quadro);
+        legenda->addWidget(quadro);
         legenda->addWidget(caixa);
         connect(caixa, &QCheckBox::clicked, this, [this] { ExecutarAcao(this, [this] { Atualizar(); }); });
     }
@@ -287,6 +300,7 @@ void TfrmPeticionamentoIntermediario::Preencher()
          QStringLiteral("Petição"), QStringLiteral("Número Processo"), QStringLiteral("Processo CNJ"),
          QStringLiteral("Data"), QStringLiteral("Rascunho"), QStringLiteral("Número do Protocolo"),
          QStringLiteral("Procurador"), QStringLiteral("Valor Ajuizado"), QStringLiteral("Tipo de Pedido")});
+    const TCoresLegenda cores(secaoCores);
     for (const TLinhaPeticao &linha : FLinhas) {
         QList<QStandardItem *> celulas;
         auto *selecao = new QStandardItem;
@@ -306,7 +320,7 @@ void TfrmPeticionamentoIntermediario::Preencher()
                 << new QStandardItem(linha.VlAjuizado ? NumeroEmTexto(*linha.VlAjuizado, 2) : QString())
                 << new QStandardItem(TextoPedido(linha.Pedido));
         for (QStandardItem *celula : celulas) {
-            celula->setBackground(CorEnvio(linha.StEnvio));
+            celula->setBackground(cores.Cor(CaixaEnvio(linha.StEnvio)));
             celula->setEditable(false);
         }
         FModelo->appendRow(celulas);
@@ -541,6 +555,8 @@ TfrmPeticionamentoIntermediarioErroEnvio::TfrmPeticionamentoIntermediarioErroEnv
         caixa->hide();
         caixa->setEnabled(false);
     }
+    for (int quadro = 0; quadro < 3; ++quadro)
+        FQuadros.at(quadro)->hide();
     chkErro->setChecked(true);
     chkErro->setEnabled(false);
 }

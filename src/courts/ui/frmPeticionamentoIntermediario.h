@@ -82,6 +82,8 @@ protected:
     virtual bool SomenteErroEnvio() const { return false; }
     void AtualizarBotaoEnvio();
 
+    QList<QWidget *> FQuadros;   // the legend's squares, in the order of the boxes
+
 private:
     void Preencher();
     void AtualizarSelecao();
