@@ -61,8 +61,8 @@ void bint_Parametro(const QString &codigo, const QString &valor)
                       QString(), QString(), QString());
 }
 
-// Each copy: the named locks, the program's indexes, the attorneys' columns
-// and ranges an upgrade step adds (the generated set has the base schema),
+// Each copy: the named locks, the program's indexes, the attorneys' and the
+// subpoenas' columns and the ranges that upgrade steps add (the generated set has the base schema),
 // new subpoenas attributed by rotation.
 void bint_PrepararCopia()
 {
@@ -70,6 +70,8 @@ void bint_PrepararCopia()
     const QSqlDatabase db = bint_Db();
     if (!ExisteCampo(AliasPadrao, QStringLiteral("KOLT_PROCURADORES"), QStringLiteral("ADM_PET_EXCLUSAO")))
         ExecutarTexto(db, QStringLiteral("alter table KOLT_PROCURADORES add ADM_PET_EXCLUSAO smallint"));
+    if (!ExisteCampo(AliasPadrao, QStringLiteral("KOLT_INTIMACAO"), QStringLiteral("OBS_EXTRA")))
+        ExecutarTexto(db, QStringLiteral("alter table KOLT_INTIMACAO add OBS_EXTRA varchar(50)"));
     if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROCURADORES_FAIXA")))
         ExecutarTexto(db, QStringLiteral("create table KOLT_PROCURADORES_FAIXA (FAIXA integer not null, "
                                          "ID_PROCURADOR integer not null, primary key (FAIXA))"));

@@ -136,6 +136,17 @@ int TAcoesIntimacoes::EditarPrazo(const QList<TLinhaIntimacao> &linhas, int novo
         progresso);
 }
 
+int TAcoesIntimacoes::EditarObsExtra(const QList<TLinhaIntimacao> &linhas, const QString &texto,
+                                     IControleProgresso *progresso)
+{
+    if (texto.trimmed().isEmpty())
+        return 0;
+    return PorLinha(
+        linhas, QStringLiteral("Editando..."), [](const TLinhaIntimacao &) { return true; },
+        [&](const TLinhaIntimacao &linha) { TdmIntimacao(FConexao).EditarObsExtra(linha.Id, texto.left(50)); },
+        progresso);
+}
+
 QList<TLinhaIntimacao> TAcoesIntimacoes::ParaResposta(const QList<TLinhaIntimacao> &linhas)
 {
     QList<TLinhaIntimacao> itens;

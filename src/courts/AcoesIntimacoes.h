@@ -43,6 +43,7 @@ struct TLinhaIntimacao
     int IdProcuradorAnterior = 0;  // whom it was attributed from, 0 unknown
     QString DsProcuradorAnterior;
     QString ObsAtribuicao;
+    QString ObsExtra;              // the office's free note
     TPrazoIntimacao Prazo;
 
     bool TemResposta() const { return IdPeticionamento > 0; }
@@ -84,6 +85,9 @@ public:
     // Archives the rows not archived yet; answers how many.
     int Arquivar(const QList<TLinhaIntimacao> &linhas, const QString &motivo, const QString &descricao,
                  const QString &observacao, IControleProgresso *progresso);
+    // The office's free note of the rows: the first 50 characters of a text
+    // that is not blank. Answers how many.
+    int EditarObsExtra(const QList<TLinhaIntimacao> &linhas, const QString &texto, IControleProgresso *progresso);
     // The new deadline of the acknowledged rows; answers how many.
     int EditarPrazo(const QList<TLinhaIntimacao> &linhas, int novo, IControleProgresso *progresso);
 

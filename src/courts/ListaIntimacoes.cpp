@@ -24,14 +24,14 @@ returns (ID_INTIMACAO integer, NR_PROCESSO varchar(25), ST_INTIMACAO smallint, I
          DS_CLASSE varchar(100), DS_MOVIMENTACAO varchar(100), DS_COMPLEMENTO_RESUMO varchar(103),
          CNJ_ORIGINAL varchar(25), TP_INTIMACAO integer, VL_AJUIZADO double precision,
          CONTRIBUINTE varchar(1000), ST_EXECUCAO varchar(50), DS_ATRIBUICAO varchar(200),
-         DT_ATRIBUICAO timestamp, OBS_ATRIBUICAO varchar(1000))
+         DT_ATRIBUICAO timestamp, OBS_ATRIBUICAO varchar(1000), OBS_EXTRA varchar(50))
 as
 declare variable COMPLEMENTO varchar(1000);
 begin
   for select I.ID_INTIMACAO, I.NR_PROCESSO, I.ST_INTIMACAO, I.ID_EXECUCAO, I.ID_PETICIONAMENTO, P.ST_ENVIO,
              I.ID_PROCURADOR, P.ID_PROCURADOR, I.DIAS_PRAZO, I.DT_DISPONIBILIZACAO, I.DT_INTIMACAO,
              I.DT_MOVIMENTACAO, I.DS_CLASSE, I.DS_MOVIMENTACAO, I.DS_COMPLEMENTO, I.CNJ_ORIGINAL,
-             round(E.VL_AJUIZADO, 2)
+             round(E.VL_AJUIZADO, 2), I.OBS_EXTRA
         from KOLT_INTIMACAO I
         left join KOLT_PETICIONAMENTO P on P.ID_PETICIONAMENTO = I.ID_PETICIONAMENTO
         left join KOLT_EXECUCAO E on E.ID_EXECUCAO = I.ID_EXECUCAO
@@ -41,7 +41,8 @@ begin
        order by I.ST_INTIMACAO, I.DIAS_PRAZO, I.ID_INTIMACAO
         into : ID_INTIMACAO, : NR_PROCESSO, : ST_INTIMACAO, : ID_EXECUCAO, : ID_PETICIONAMENTO, : ST_RESPOSTA,
              : ID_PROCURADOR, : ID_PROCURADOR_RESPOSTA, : DIAS_PRAZO, : DT_DISPONIBILIZACAO, : DT_INTIMACAO,
-             : DT_MOVIMENTACAO, : DS_CLASSE, : DS_MOVIMENTACAO, : COMPLEMENTO, : CNJ_ORIGINAL, : VL_AJUIZADO do
+             : DT_MOVIMENTACAO, : DS_CLASSE, : DS_MOVIMENTACAO, : COMPLEMENTO, : CNJ_ORIGINAL, : VL_AJUIZADO,
+             : OBS_EXTRA do
   begin
     DS_COMPLEMENTO_RESUMO = iif(char_length(COMPLEMENTO) > 100, substring(COMPLEMENTO from 1 for 100) || '...',
                                 COMPLEMENTO);
@@ -79,7 +80,7 @@ returns table (ID_INTIMACAO integer, NR_PROCESSO varchar, ST_INTIMACAO smallint,
                DIAS_PRAZO integer, DT_DISPONIBILIZACAO timestamp, DT_INTIMACAO timestamp, DT_MOVIMENTACAO timestamp,
                DS_CLASSE varchar, DS_MOVIMENTACAO varchar, DS_COMPLEMENTO_RESUMO text, CNJ_ORIGINAL varchar,
                TP_INTIMACAO integer, VL_AJUIZADO double precision, CONTRIBUINTE text, ST_EXECUCAO text,
-               DS_ATRIBUICAO varchar, DT_ATRIBUICAO timestamp, OBS_ATRIBUICAO text)
+               DS_ATRIBUICAO varchar, DT_ATRIBUICAO timestamp, OBS_ATRIBUICAO text, OBS_EXTRA varchar)
 language plpgsql stable as $fn$
 #variable_conflict use_column
 begin
@@ -98,7 +99,7 @@ begin
          coalesce((select left(string_agg(distinct l.D029::text, ','), 50) from KOLT_LDIVIDA l
                     where l.ID_EXECUCAO = i.ID_EXECUCAO),
                   case when i.ID_EXECUCAO is not null or i.CNJ_ORIGINAL is not null then '-1' end),
-         h.DS_HISTORICO::varchar, h.DT_HISTORICO, left(h.OBSERVACAO, 1000)
+         h.DS_HISTORICO::varchar, h.DT_HISTORICO, left(h.OBSERVACAO, 1000), i.OBS_EXTRA::varchar
     from KOLT_INTIMACAO i
     left join KOLT_PETICIONAMENTO p on p.ID_PETICIONAMENTO = i.ID_PETICIONAMENTO
     left join KOLT_EXECUCAO e on e.ID_EXECUCAO = i.ID_EXECUCAO
@@ -196,6 +197,7 @@ QList<TLinhaIntimacao> LerIntimacoes(int procurador, const QList<int> &status, c
             linha.Atribuicao = consulta.Valor(21).toDateTime();
             linha.ObsAtribuicao = consulta.Valor(22).toString();
         }
+        linha.ObsExtra = consulta.Valor(23).toString().trimmed();
         linha.Prazo = CalcularPrazo(linha.Status, linha.Disponibilizacao, linha.Intimacao, linha.DiasPrazo,
                                     linha.StResposta, hoje);
         linhas.append(linha);

@@ -557,6 +557,12 @@ TEST_P(MesaIntimacoes, ColunasDaLista)
     EXPECT_FALSE(dependente.Atribuicao.isValid());
     EXPECT_TRUE(dependente.DsProcuradorAnterior.isEmpty());
 
+    // The office's free note, cut at 50 characters; a blank one changes nothing.
+    TAcoesIntimacoes acoesObs(mesa.IDProcurador(), mesa.AcessoExclusao());
+    EXPECT_EQ(acoesObs.EditarObsExtra({dependente}, QString(60, QLatin1Char('n')), nullptr), 1);
+    EXPECT_EQ(acoesObs.EditarObsExtra({dependente}, QStringLiteral("   "), nullptr), 0);
+    EXPECT_EQ(LerIntimacoes(2, {0}, QDate::currentDate()).at(1).ObsExtra, QString(50, QLatin1Char('n')));
+
     const TLinhaIntimacao &perdida = linhas.at(2);
     EXPECT_EQ(perdida.Tipo, 2);
     EXPECT_TRUE(perdida.Contribuinte.isEmpty());

@@ -342,6 +342,10 @@ void TfrmIntimacoes::MontarTela()
         return [this, passo] { ExecutarAcao(this, [this, passo] { FLote.Executar([this, passo] { (this->*passo)(); }); }); };
     };
     opcoes->addAction(QStringLiteral("Editar prazo"), this, acao(&TfrmIntimacoes::EditarPrazo));
+    // Shown only when the office named its free note (configuration id 31).
+    const QString obsExtra = LerConfiguracao(31, QString());
+    if (!obsExtra.isEmpty())
+        opcoes->addAction(QStringLiteral("Editar ") + obsExtra, this, acao(&TfrmIntimacoes::EditarObsExtra));
     opcoes->addAction(QStringLiteral("Encontrar CNJ Original"), this, acao(&TfrmIntimacoes::EncontrarCNJOriginal));
     opcoes->addAction(QStringLiteral("Adicionar Lembrete"), this, acao(&TfrmIntimacoes::AdicionarLembrete));
     opcoes->addAction(QStringLiteral("Adicionar Penhora / Arresto"), this, acao(&TfrmIntimacoes::AdicionarPenhora));
@@ -466,7 +470,9 @@ void TfrmIntimacoes::MontarCampos()
         Campo(QStringLiteral("DT_ATRIBUICAO"), QMetaType::QDateTime, QStringLiteral("Data da Atribuição"), false),
         Campo(QStringLiteral("DS_PROCURADOR_ANTERIOR"), QMetaType::QString, QStringLiteral("Procurador Anterior"),
               false),
-        Campo(QStringLiteral("OBS_ATRIBUICAO"), QMetaType::QString, QStringLiteral("Observação da Atribuição"), false)};
+        Campo(QStringLiteral("OBS_ATRIBUICAO"), QMetaType::QString, QStringLiteral("Observação da Atribuição"), false),
+        Campo(QStringLiteral("OBS_EXTRA"), QMetaType::QString, LerConfiguracao(31, QString()),
+              !LerConfiguracao(31, QString()).isEmpty())};
     for (const TCampo &campo : campos)
         FIntimacoes->AdicionarCampo(campo);
     FIntimacoes->CriarDados();
@@ -532,6 +538,7 @@ void TfrmIntimacoes::PreencherGrade()
         FIntimacoes->DefinirValor(QStringLiteral("DS_MOVIMENTACAO"), linha.DsMovimentacao);
         FIntimacoes->DefinirValor(QStringLiteral("CNJ_ORIGINAL"), linha.CnjOriginal);
         FIntimacoes->DefinirValor(QStringLiteral("DT_VENCIMENTO"), linha.Prazo.Vencimento);
+        FIntimacoes->DefinirValor(QStringLiteral("OBS_EXTRA"), linha.ObsExtra);
         if (linha.Atribuicao.isValid()) {
             FIntimacoes->DefinirValor(QStringLiteral("DT_ATRIBUICAO"), linha.Atribuicao);
             FIntimacoes->DefinirValor(QStringLiteral("DS_PROCURADOR_ANTERIOR"), linha.DsProcuradorAnterior);
@@ -917,6 +924,16 @@ void TfrmIntimacoes::EditarPrazo()
                                 2147483647, 1, IDialogos::vtInt))
         return;
     TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao()).EditarPrazo(Selecionadas(), int(prazo), nullptr);
+    AtualizarIntimacao();
+}
+
+void TfrmIntimacoes::EditarObsExtra()
+{
+    const QString titulo = QStringLiteral("Editar ") + LerConfiguracao(31, QString());
+    QString texto;
+    if (!Dialogos().EntrarTexto(titulo, QStringLiteral("Informe abaixo o novo conteúdo"), texto))
+        return;
+    TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao()).EditarObsExtra(Selecionadas(), texto, nullptr);
     AtualizarIntimacao();
 }
 

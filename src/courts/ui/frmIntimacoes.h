@@ -61,6 +61,7 @@ public:
     void EditarPrazo();
     void AdicionarPenhora();
     void EncontrarCNJOriginal();
+    void EditarObsExtra();
     void AdicionarLembrete();
     void ConsultarExecucao();
     void ConsultarESAJ();
