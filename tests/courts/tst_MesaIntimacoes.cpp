@@ -152,6 +152,14 @@ protected:
         TesteBanco::TearDown();
     }
 
+    // The acts stored by a synchronisation that attributes none.
+    void SincronizarSemAtribuicao(const QList<int> &atos)
+    {
+        mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+        Listar(atos);
+        TMesaIntimacoes(QString()).Sincronizar(*FCliente, nullptr, nullptr);
+    }
+
     void Listar(const QList<int> &atos)
     {
         FTribunal.Intimacoes.clear();
@@ -637,9 +645,7 @@ TEST_P(MesaIntimacoes, JanelaAgrupada)
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
     Info.CaminhoDATA = pasta.path();
-    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
-    Listar({1, 2, 3});
-    TMesaIntimacoes(QString()).Sincronizar(*FCliente, nullptr, nullptr);
+    SincronizarSemAtribuicao({1, 2, 3});
     TDadosTeste dados(AliasPadrao);
     const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
     dados.AlterarExecucao(execucao, QStringLiteral("VL_AJUIZADO"), 1500.25);
@@ -698,9 +704,7 @@ TEST_P(MesaIntimacoes, JanelaAgrupada)
 // names. The desk's history page reads the subpoena's history.
 TEST_P(MesaIntimacoes, DocumentosHistoricoEExportacao)
 {
-    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
-    Listar({1, 2});
-    TMesaIntimacoes(QString()).Sincronizar(*FCliente, nullptr, nullptr);
+    SincronizarSemAtribuicao({1, 2});
     TZipArquivo interno;
     interno.Adicionar(QStringLiteral("doc2.pdf"), QByteArrayLiteral("%PDF-1.4 dois"));
     TZipArquivo zip;
@@ -746,9 +750,7 @@ TEST_P(MesaIntimacoes, DocumentosHistoricoEExportacao)
 // history row; an empty answer links nothing.
 TEST_P(MesaIntimacoes, EncontrarCNJOriginal)
 {
-    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
-    Listar({1, 2, 3});
-    TMesaIntimacoes(QString()).Sincronizar(*FCliente, nullptr, nullptr);
+    SincronizarSemAtribuicao({1, 2, 3});
     TDadosTeste dados(AliasPadrao);
     const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
     ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, ID_EXECUCAO = null"), {});
@@ -980,9 +982,7 @@ TEST_P(MesaIntimacoes, EnvioDaListaDePeticoes)
 {
     GravarConfiguracao(25, QStringLiteral("S"));
     GravarConfiguracao(26, QStringLiteral("02"));
-    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
-    Listar({7});
-    TMesaIntimacoes(QString()).Sincronizar(*FCliente, nullptr, nullptr);
+    SincronizarSemAtribuicao({7});
     TDadosTeste dados(AliasPadrao);
     const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
     const int peticoes[][4] = {{501, 3, 0, 0}, {502, 3, 7, 0}, {503, 0, 0, 0}, {504, 4, 0, 2}};
