@@ -8,9 +8,12 @@
 #include "LotePorLinha.h"
 #include "TJSPIntimacao.h"
 #include "TJSPWebService.h"
+#include "dmExecucaoPrazo.h"
 #include "dmIntimacao.h"
 #include "PeticionamentoIntermediario.h"
 
+#include <QPair>
+#include <QSet>
 #include <QStringList>
 
 namespace acoesIntimacoes {
@@ -19,85 +22,7 @@ namespace acoesIntimacoes {
 inline constexpr TConfigAjuizamento ArquivarAposEnvio{25, "N"};
 inline constexpr TConfigAjuizamento MotivoArquivarAposEnvio{26, "0"};
 
-const QString sqlLista = QStringLiteral(
-    "select I.ID_INTIMACAO, I.NR_PROCESSO, I.ST_INTIMACAO, I.ID_EXECUCAO, I.ID_PETICIONAMENTO, P.ST_ENVIO, "
-    "I.ID_PROCURADOR, P.ID_PROCURADOR, I.DIAS_PRAZO, I.DT_DISPONIBILIZACAO, I.DT_INTIMACAO "
-    "from KOLT_INTIMACAO I left join KOLT_PETICIONAMENTO P on P.ID_PETICIONAMENTO = I.ID_PETICIONAMENTO "
-    "where I.ID_INTIMACAO > 0 and %1 and I.ST_INTIMACAO in (%2) "
-    "order by I.ST_INTIMACAO, I.DIAS_PRAZO, I.ID_INTIMACAO");
-
-const QString sqlUltimaAtribuicao = QStringLiteral(
-    "select H.DS_HISTORICO, H.DT_HISTORICO from KOLT_INTIMACAO_HISTORICO H "
-    "where H.ID_INTIMACAO = :ID and H.ST_HISTORICO = 1 order by H.ID_HISTORICO desc");
-
-const QString sqlProcuradorPeloNome = QStringLiteral(
-    "select min(ID_PROCURADOR) from KOLT_PROCURADORES where ATIVO = 'S' and ID_PROCURADOR > 0 and NOME = :NOME");
-
-// The attorney a history text "Atribuída de [x] para [y]" names first;
-// "<Sincronização>" for an attribution from nobody.
-QString NomeAnterior(const QString &texto)
-{
-    const qsizetype inicio = texto.indexOf(QLatin1String("de ["));
-    if (inicio < 0)
-        return QStringLiteral("<Sincronização>");
-    const qsizetype fim = texto.indexOf(QLatin1Char(']'), inicio);
-    return texto.mid(inicio + 4, fim < 0 ? -1 : fim - inicio - 4);
-}
-
-void LerAtribuicao(const QString &conexao, TLinhaIntimacao &linha)
-{
-    TConsulta consulta(conexao);
-    consulta.Preparar(sqlUltimaAtribuicao);
-    consulta.Vincular(QStringLiteral("ID"), linha.Id);
-    consulta.Executar();
-    if (!consulta.Proximo())
-        return;
-    linha.DsProcuradorAnterior = NomeAnterior(consulta.Valor(0).toString());
-    linha.Atribuicao = consulta.Valor(1).toDateTime();
-    linha.IdProcuradorAnterior =
-        ValorUnicoSQL(conexao, sqlProcuradorPeloNome, {{QStringLiteral("NOME"), linha.DsProcuradorAnterior}}).toInt();
-}
-
 } // namespace acoesIntimacoes
-
-QList<TLinhaIntimacao> LerIntimacoes(int procurador, const QList<int> &status, const QDate &hoje,
-                                     const QString &conexao)
-{
-    using namespace acoesIntimacoes;
-    const QString alias = conexao.isEmpty() ? AliasPadrao : conexao;
-    QStringList lista;
-    for (int s : status)
-        lista.append(QString::number(s));
-    TConsulta consulta(alias);
-    consulta.Preparar(sqlLista.arg(procurador > 0 ? QStringLiteral("I.ID_PROCURADOR = :PROCURADOR")
-                                                  : QStringLiteral("I.ID_PROCURADOR is null"),
-                                   lista.isEmpty() ? QStringLiteral("-1") : lista.join(QStringLiteral(", "))));
-    if (procurador > 0)
-        consulta.Vincular(QStringLiteral("PROCURADOR"), procurador);
-    consulta.Executar();
-    QList<TLinhaIntimacao> linhas;
-    while (consulta.Proximo()) {
-        TLinhaIntimacao linha;
-        linha.Id = consulta.Valor(0).toInt();
-        linha.Processo = consulta.Valor(1).toString().trimmed();
-        linha.Status = consulta.Valor(2).toInt();
-        linha.IdExecucao = consulta.Valor(3).toInt();
-        linha.IdPeticionamento = consulta.Valor(4).toInt();
-        if (!ValorNulo(consulta.Valor(5)))
-            linha.StResposta = consulta.Valor(5).toInt();
-        linha.IdProcurador = consulta.Valor(6).toInt();
-        linha.IdProcuradorResposta = consulta.Valor(7).toInt();
-        linha.DiasPrazo = consulta.Valor(8).toInt();
-        linha.Disponibilizacao = consulta.Valor(9).toDate();
-        linha.Intimacao = consulta.Valor(10).toDate();
-        linha.Prazo = CalcularPrazo(linha.Status, linha.Disponibilizacao, linha.Intimacao, linha.DiasPrazo,
-                                    linha.StResposta, hoje);
-        linhas.append(linha);
-    }
-    for (TLinhaIntimacao &linha : linhas)
-        LerAtribuicao(alias, linha);
-    return linhas;
-}
 
 TAcoesIntimacoes::TAcoesIntimacoes(int idProcurador, bool acessoExclusao, const QString &conexao)
     : FConexao(conexao.isEmpty() ? AliasPadrao : conexao)
@@ -211,6 +136,17 @@ int TAcoesIntimacoes::EditarPrazo(const QList<TLinhaIntimacao> &linhas, int novo
         progresso);
 }
 
+int TAcoesIntimacoes::EditarObsExtra(const QList<TLinhaIntimacao> &linhas, const QString &texto,
+                                     IControleProgresso *progresso)
+{
+    if (texto.trimmed().isEmpty())
+        return 0;
+    return PorLinha(
+        linhas, QStringLiteral("Editando..."), [](const TLinhaIntimacao &) { return true; },
+        [&](const TLinhaIntimacao &linha) { TdmIntimacao(FConexao).EditarObsExtra(linha.Id, texto.left(50)); },
+        progresso);
+}
+
 QList<TLinhaIntimacao> TAcoesIntimacoes::ParaResposta(const QList<TLinhaIntimacao> &linhas)
 {
     QList<TLinhaIntimacao> itens;
@@ -272,4 +208,95 @@ void TAcoesIntimacoes::AposEnvioResposta(const TLinhaIntimacao &linha)
         dm.ArquivarIntimacao(linha.Id, QString::number(LerConfiguracao(MotivoArquivarAposEnvio).toInt()), QString(),
                              QString());
     unidade.Confirmar();
+}
+
+TRetornoEnvio TAcoesIntimacoes::EnviarPeloModelo(const TLinhaIntimacao &linha)
+{
+    TPeticionamentoIntermediario modelo(false);
+    modelo.setIDExecucao(linha.IdExecucao);
+    modelo.setIDProcurador(linha.IdProcurador);
+    modelo.setNumeroProcesso(linha.Processo);
+    modelo.setRascunhoIntimacao(true);
+    modelo.EditarPeticionamento(linha.IdPeticionamento);
+    return modelo.EnviarPeticionamento();
+}
+
+bool TAcoesIntimacoes::ProntaParaEnvio(const TLinhaIntimacao &linha)
+{
+    return linha.IdExecucao > 0 && linha.TemResposta() && linha.EstadoResposta() == StatusPeticao::Finalizado;
+}
+
+QList<TErroIntimacao> TAcoesIntimacoes::NoTribunal(const QList<TLinhaIntimacao> &linhas, const QString &texto,
+                                                   const std::function<void(const TLinhaIntimacao &)> &trabalho,
+                                                   IControleProgresso *progresso)
+{
+    TExecucaoLote lote(FConexao, progresso);
+    lote.ItensComUnidadesProprias(true);
+    lote.Executar(
+        int(linhas.size()), texto, [&](int indice) { return linhas.at(indice).Processo; },
+        [&](int indice) { trabalho(linhas.at(indice)); });
+    QList<TErroIntimacao> erros;
+    for (const TRecusaLote &recusa : lote.Recusas())
+        erros.append({0, recusa.Item, recusa.Motivo});
+    return erros;
+}
+
+QList<TErroIntimacao> TAcoesIntimacoes::EnviarRespostas(const QList<TLinhaIntimacao> &linhas,
+                                                        IControleProgresso *progresso, const TEnvioResposta &enviar)
+{
+    QList<TLinhaIntimacao> prontas;
+    for (const TLinhaIntimacao &linha : linhas)
+        if (ProntaParaEnvio(linha))
+            prontas.append(linha);
+    QList<TErroIntimacao> recusadas;
+    const QList<TErroIntimacao> erros = NoTribunal(
+        prontas, QStringLiteral("Enviando respostas à intimação"),
+        [&](const TLinhaIntimacao &linha) {
+            const TRetornoEnvio retorno = enviar(linha);
+            if (retorno.StatusEnvio != TStatusEnvio::eeSucesso) {
+                recusadas.append({linha.Id, linha.Processo, retorno.Descricao});
+                return;
+            }
+            AposEnvioResposta(linha);
+        },
+        progresso);
+    return recusadas + erros;
+}
+
+QList<TErroIntimacao> TAcoesIntimacoes::EncontrarCNJOriginal(const QList<TLinhaIntimacao> &linhas,
+                                                             const TLocalizarCNJ &localizar,
+                                                             IControleProgresso *progresso)
+{
+    QList<TLinhaIntimacao> perdidas;
+    for (const TLinhaIntimacao &linha : linhas)
+        if (linha.Tipo == 2)
+            perdidas.append(linha);
+    return NoTribunal(
+        perdidas, QStringLiteral("Encontrando CNJ Original"),
+        [&](const TLinhaIntimacao &linha) {
+            const QString cnj = localizar(linha.Processo).trimmed();
+            if (cnj.isEmpty())
+                return;
+            TTransacao unidade(FConexao);
+            TdmIntimacao(FConexao).VincularCNJOriginal(linha.Id, cnj);
+            unidade.Confirmar();
+        },
+        progresso);
+}
+
+int TAcoesIntimacoes::AdicionarLembrete(const QList<TLinhaIntimacao> &linhas, int prazo)
+{
+    TdmExecucaoPrazo dm(FConexao);
+    QSet<QPair<int, int>> feitos;
+    int adicionados = 0;
+    for (const TLinhaIntimacao &linha : linhas) {
+        // Several subpoenas of one process give it the reminder once.
+        const QPair<int, int> chave(linha.IdExecucao, linha.IdProcurador);
+        if (linha.IdExecucao <= 0 || feitos.contains(chave))
+            continue;
+        feitos.insert(chave);
+        if (dm.AdicionarExecucaoPrazo(prazo, linha.IdExecucao, linha.IdProcurador))
+            ++adicionados;
+    }
+    return adicionados;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Banco.h"
 #include "MesaIntimacoes.h"
+#include "PeticionamentoIntermediario.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -9,6 +11,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class IControleProgresso;
 class TTJSPWebService;
@@ -27,9 +30,20 @@ struct TLinhaIntimacao
     int DiasPrazo = 0;
     QDate Disponibilizacao;
     QDate Intimacao;
+    QDate Movimentacao;
+    QString DsClasse;
+    QString DsMovimentacao;
+    QString DsComplementoResumo;   // the first 100 characters, "..." when longer
+    QString CnjOriginal;           // the process of origin, for a process not found
+    int Tipo = 2;                  // 0 "Original", 1 "Dependente de outro processo", 2 "Não encontrado"
+    std::optional<double> VlAjuizado;   // the execution's filed value
+    QString Contribuinte;          // the debtors of the execution's debts
+    QString StExecucao;            // the debts' statuses, "1,3"; "-1" a process without debts
     QDateTime Atribuicao;          // the latest attribution, invalid when none
     int IdProcuradorAnterior = 0;  // whom it was attributed from, 0 unknown
     QString DsProcuradorAnterior;
+    QString ObsAtribuicao;
+    QString ObsExtra;              // the office's free note
     TPrazoIntimacao Prazo;
 
     bool TemResposta() const { return IdPeticionamento > 0; }
@@ -41,6 +55,9 @@ struct TLinhaIntimacao
 // deadline days and id.
 QList<TLinhaIntimacao> LerIntimacoes(int procurador, const QList<int> &status, const QDate &hoje,
                                      const QString &conexao = QString());
+// The list's statement in both server forms; it takes :PROCURADOR (0: none)
+// and :ST1 to :ST4 (-1: unused).
+TProcedimentoLinhas ProcedimentoListaIntimacoes();
 
 // The actions of the desk on the subpoenas a clerk chose. Each walks the
 // rows on TExecucaoLote: those that wait on the court one row at a time
@@ -68,6 +85,9 @@ public:
     // Archives the rows not archived yet; answers how many.
     int Arquivar(const QList<TLinhaIntimacao> &linhas, const QString &motivo, const QString &descricao,
                  const QString &observacao, IControleProgresso *progresso);
+    // The office's free note of the rows: the first 50 characters of a text
+    // that is not blank. Answers how many.
+    int EditarObsExtra(const QList<TLinhaIntimacao> &linhas, const QString &texto, IControleProgresso *progresso);
     // The new deadline of the acknowledged rows; answers how many.
     int EditarPrazo(const QList<TLinhaIntimacao> &linhas, int novo, IControleProgresso *progresso);
 
@@ -86,8 +106,40 @@ public:
     // id 25 "S", the archive of the subpoena with the reason of id 26.
     void AposEnvioResposta(const TLinhaIntimacao &linha);
 
+    // Sends one row's answer: the petition model loads it and calls the
+    // court. A test gives a sender of its own.
+    using TEnvioResposta = std::function<TRetornoEnvio(const TLinhaIntimacao &)>;
+    static TRetornoEnvio EnviarPeloModelo(const TLinhaIntimacao &linha);
+    // Sends the finalised answers of the rows one at a time, outside any
+    // unit of the desk (the model writes its own after the court's answer);
+    // a refusal is collected and the next row still goes. Each answer sent
+    // gets what AposEnvioResposta writes. Answers the rows refused.
+    QList<TErroIntimacao> EnviarRespostas(const QList<TLinhaIntimacao> &linhas, IControleProgresso *progresso,
+                                          const TEnvioResposta &enviar = EnviarPeloModelo);
+    // Looks up, for each row whose process was not found (kind 2), the
+    // process of origin at the court's portal; a number found is linked
+    // with its history row, in a unit of its own after the portal's answer.
+    // Failures are collected and the next row still goes. Answers the rows
+    // that failed.
+    using TLocalizarCNJ = std::function<QString(const QString &processo)>;
+    QList<TErroIntimacao> EncontrarCNJOriginal(const QList<TLinhaIntimacao> &linhas, const TLocalizarCNJ &localizar,
+                                               IControleProgresso *progresso);
+    // Attaches the rows' executions to the reminder, each with the
+    // subpoena's attorney (0 none), once per execution and attorney; rows
+    // without execution are skipped and a refused attachment is ignored.
+    // Answers how many were attached.
+    int AdicionarLembrete(const QList<TLinhaIntimacao> &linhas, int prazo);
+    // The row's answer is finalised and may be sent.
+    static bool ProntaParaEnvio(const TLinhaIntimacao &linha);
+
 private:
     bool PodeExcluir(const TLinhaIntimacao &linha) const;
+    // Runs the rows one at a time outside any unit (each waits on the court
+    // or its portal and writes its own unit after the answer); an error of
+    // a row is collected and the next row still goes.
+    QList<TErroIntimacao> NoTribunal(const QList<TLinhaIntimacao> &linhas, const QString &texto,
+                                     const std::function<void(const TLinhaIntimacao &)> &trabalho,
+                                     IControleProgresso *progresso);
     // Runs the rows that take part, one unit each.
     int PorLinha(const QList<TLinhaIntimacao> &linhas, const QString &texto,
                  const std::function<bool(const TLinhaIntimacao &)> &participa,

@@ -32,6 +32,8 @@ TConfiguracaoLocalTribunal TConfiguracaoLocalTribunal::Ler()
     config.PastaAutoridades = ini.Ler(Secao, QStringLiteral("PastaAutoridades"), QString()).trimmed();
     config.Homologacao = ini.LerLigado(Secao, QStringLiteral("Homologacao"));
     config.EnderecoHomologacaoMNI = ini.Ler(Secao, QStringLiteral("EnderecoHomologacaoMNI"), QString()).trimmed();
+    config.SimulacaoIntimacoes =
+        ini.Ler(Secao, QStringLiteral("SimulacaoIntimacoes"), QString()).trimmed().toUpper() == QLatin1String("S");
     bool ok = false;
     const int prazo = ini.Ler(Secao, QStringLiteral("PrazoResposta"), QString()).trimmed().toInt(&ok);
     config.PrazoRespostaSegundos = ok && prazo > 0 ? prazo : PrazoRespostaPadrao;

@@ -18,6 +18,10 @@
 //   EnderecoHomologacaoMNI= the Rio de Janeiro court's homologation
 //                       endpoint, called in place of an endpoint that is
 //                       not the court's; none by default
+//   SimulacaoIntimacoes= "S" switches on the subpoena desk's test mode
+//                       (a saved subpoena list in place of the court), on
+//                       a homologation database and for the module's
+//                       supervisor only; off by default
 //   Senha.<file>=       the password of a certificate file, kept only as
 //                       CriptografarSenha writes it
 class TConfiguracaoLocalTribunal
@@ -30,6 +34,7 @@ public:
     bool Homologacao = false;
     int PrazoRespostaSegundos = PrazoRespostaPadrao;
     QString EnderecoHomologacaoMNI;
+    bool SimulacaoIntimacoes = false;
 
     // The settings of the file beside the program (Info.Caminho).
     static TConfiguracaoLocalTribunal Ler();

@@ -6,6 +6,8 @@
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
 #include "LotePorLinha.h"
+#include "AcoesIntimacoes.h"
+#include "FuncoesMatematicas.h"
 #include "PeticionamentoIntermediario.h"
 
 #include <QStringList>
@@ -14,8 +16,14 @@ namespace listaPeticoes {
 
 const QString sqlLista = QStringLiteral(
     "select GP.ID_PETICIONAMENTO, GP.ID_EXECUCAO, GP.ID_PROCURADOR, GP.ST_ENVIO, GI.ID_INTIMACAO, "
-    "GP.ID_LAYOUT_PETICAO, GP.NR_PROTOCOLO "
+    "GP.ID_LAYOUT_PETICAO, GP.NR_PROTOCOLO, GI.ST_INTIMACAO, GP.RASCUNHO, GP.TP_PETICIONAMENTO, "
+    "GP.ST_PETICIONAMENTO, GE.PROCESSO_CNJ, GP.DT_HR_PROTOCOLO, GR.NOME, GE.VL_AJUIZADO, "
+    "trim(GE.PR_EXECUCAO), GE.PR_EXECUCAO_ANO, "
+    "(select max(trim(H.PR_EXECUCAO) || '/' || H.PR_EXECUCAO_ANO) from KOLT_EXECUCAO_HISTORICO H "
+    " where H.ID_EXECUCAO = GP.ID_EXECUCAO and H.PR_EXECUCAO is not null) "
     "from KOLT_PETICIONAMENTO GP left join KOLT_INTIMACAO GI on GI.ID_PETICIONAMENTO = GP.ID_PETICIONAMENTO "
+    "left join KOLT_EXECUCAO GE on GE.ID_EXECUCAO = GP.ID_EXECUCAO "
+    "left join KOLT_PROCURADORES GR on GR.ID_PROCURADOR = GP.ID_PROCURADOR "
     "where GP.ID_PETICIONAMENTO > 0 and GP.ST_PETICIONAMENTO > 0 and GP.ST_ENVIO in (%1)%2 "
     "order by GP.DT_HR_PROTOCOLO desc, GP.ID_PETICIONAMENTO desc");
 
@@ -50,6 +58,21 @@ QList<TLinhaPeticao> LerPeticoes(int execucao, int procurador, const QList<int> 
         linha.IdLayout = consulta.Valor(5).toInt();
         if (linha.StEnvio == StatusPeticao::Enviado)
             linha.NrProtocolo = consulta.Valor(6).toString().trimmed();
+        if (!ValorNulo(consulta.Valor(7)))
+            linha.StIntimacao = consulta.Valor(7).toInt();
+        linha.Rascunho = ValorNulo(consulta.Valor(8)) ? -1 : consulta.Valor(8).toInt();
+        linha.Pedido = consulta.Valor(9).toInt();
+        linha.Peticao = consulta.Valor(10).toInt();
+        linha.ProcessoCNJ = consulta.Valor(11).toString().trimmed();
+        linha.Data = consulta.Valor(12).toDateTime();
+        linha.Procurador = consulta.Valor(13).toString();
+        if (!ValorNulo(consulta.Valor(14)))
+            linha.VlAjuizado = RoundDec(consulta.Valor(14).toDouble(), 2);
+        const QString numero = consulta.Valor(15).toString();
+        if (!numero.isEmpty())
+            linha.Processo = numero + QLatin1Char('/') + consulta.Valor(16).toString().left(4);
+        else if (!ValorNulo(consulta.Valor(17)))
+            linha.Processo = consulta.Valor(17).toString() + QStringLiteral(" (EXCLUÍDO)");
         linhas.append(linha);
     }
     return linhas;
@@ -143,4 +166,56 @@ void TListaPeticoes::AdicionarProtocolo(int peticionamento, const QString &numer
                           .arg(protocolo)
                           .arg(peticionamento));
     unidade.Confirmar();
+}
+
+TRetornoEnvio TListaPeticoes::EnviarPeloModelo(const TLinhaPeticao &linha)
+{
+    TPeticionamentoIntermediario modelo(false);
+    modelo.setIDExecucao(linha.IdExecucao);
+    modelo.setIDProcurador(linha.IdProcurador);
+    modelo.setNumeroProcesso(linha.ProcessoCNJ);
+    modelo.setRascunhoIntimacao(linha.Rascunho == OrigemPeticao::RascunhoIntimacao);
+    modelo.EditarPeticionamento(linha.IdPeticionamento);
+    return modelo.EnviarPeticionamento();
+}
+
+QList<TErroPeticao> TListaPeticoes::Enviar(const QList<TLinhaPeticao> &linhas, IControleProgresso *progresso,
+                                           const TEnvioPeticao &enviar)
+{
+    const QList<TLinhaPeticao> finalizadas = ParaEnvio(linhas);
+    QList<TErroPeticao> erros;
+    TExecucaoLote lote(AliasPadrao, progresso);
+    lote.ItensComUnidadesProprias(true);
+    lote.Executar(
+        int(finalizadas.size()), QStringLiteral("Enviando petições"),
+        [&](int indice) { return QString::number(finalizadas.at(indice).IdPeticionamento); },
+        [&](int indice) {
+            const TLinhaPeticao &linha = finalizadas.at(indice);
+            const TRetornoEnvio retorno = enviar(linha);
+            if (retorno.StatusEnvio != TStatusEnvio::eeSucesso) {
+                erros.append({linha.IdPeticionamento, linha.ProcessoCNJ, retorno.Descricao});
+                return;
+            }
+            if (linha.IdIntimacao <= 0)
+                return;
+            TLinhaIntimacao intimacao;
+            intimacao.Id = linha.IdIntimacao;
+            intimacao.Status = linha.StIntimacao;
+            TAcoesIntimacoes(FIDProcurador, FAcessoExclusao).AposEnvioResposta(intimacao);
+        });
+    for (const TRecusaLote &recusa : lote.Recusas())
+        erros.append({recusa.Item.toInt(), QString(), recusa.Motivo});
+    return erros;
+}
+
+void TListaPeticoes::MarcarComoEnviado(const TLinhaPeticao &linha)
+{
+    if (linha.StEnvio != StatusPeticao::EmEnvio)
+        return;
+    MudarStatus({linha}, StatusPeticao::Enviado, nullptr);
+    if (linha.Pedido != 1 && linha.Pedido != 2)
+        return;
+    TPeticionamentoIntermediario modelo(false);
+    modelo.setIDExecucao(linha.IdExecucao);
+    modelo.StatusJuridicioExecucao(linha.Pedido == 1 ? 2 : 3);
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "PeticionamentoIntermediario.h"
+
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class IControleProgresso;
 
@@ -17,6 +21,23 @@ struct TLinhaPeticao
     int IdIntimacao = 0;
     int IdLayout = 0;
     QString NrProtocolo;   // only for a sent petition
+    int StIntimacao = -1;  // the status of the subpoena it answers, -1 none
+    int Rascunho = -1;     // 0 sent directly, 1 draft, 2 a subpoena's answer, 3 loose; -1 not said
+    int Pedido = 0;        // TP_PETICIONAMENTO: 1 "Sobrestamento", 2 "Extinção"
+    int Peticao = 1;       // ST_PETICIONAMENTO: 1 of a class, 2 miscellaneous
+    QString ProcessoCNJ;
+    QString Processo;      // "number/year"; the last one, "(EXCLUÍDO)", for a deleted process
+    QDateTime Data;
+    QString Procurador;
+    std::optional<double> VlAjuizado;
+};
+
+// A petition the court refused, and why.
+struct TErroPeticao
+{
+    int Id = 0;
+    QString Processo;
+    QString Motivo;
 };
 
 // The intermediate petitions (ST_PETICIONAMENTO above 0) of one execution,
@@ -41,6 +62,22 @@ public:
     // Deletes the open and finalised ones this attorney may delete.
     int Excluir(const QList<TLinhaPeticao> &linhas, IControleProgresso *progresso);
     QString ConfirmacaoExclusao() const;
+
+    // Sends one petition: the model loads it and calls the court. A test
+    // gives a sender of its own.
+    using TEnvioPeticao = std::function<TRetornoEnvio(const TLinhaPeticao &)>;
+    static TRetornoEnvio EnviarPeloModelo(const TLinhaPeticao &linha);
+    // Sends the finalised ones one at a time, outside any unit of the list
+    // (the model writes its own after the court's answer); a refusal is
+    // collected and the next one still goes. A sent answer to a subpoena
+    // gets the subpoena's history row and, with configuration id 25 "S",
+    // archives it. Answers the refusals.
+    QList<TErroPeticao> Enviar(const QList<TLinhaPeticao> &linhas, IControleProgresso *progresso,
+                               const TEnvioPeticao &enviar = EnviarPeloModelo);
+    // A petition left in sending that the clerk found filed at the court:
+    // sent, and the execution's legal situation by its request (suspension
+    // 2, extinction 3).
+    void MarcarComoEnviado(const TLinhaPeticao &linha);
 
     // A sent petition without protocol number: "&Editar" offers to add one.
     static bool OferecerProtocolo(const TLinhaPeticao &linha);

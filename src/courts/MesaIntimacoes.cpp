@@ -1,8 +1,10 @@
 #include "MesaIntimacoes.h"
 
+#include "Acessos.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConfiguracaoAjuizamento.h"
+#include "ConfiguracaoLocalTribunal.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
@@ -348,4 +350,11 @@ void TMesaIntimacoes::SalvarAutoconfirmadas(TTJSPWebService &webService, TResult
             FAposCada();
         anterior = intimacao.cdAto;
     }
+}
+
+bool TMesaIntimacoes::SimulacaoPermitida()
+{
+    const TConfiguracaoLocalTribunal local = TConfiguracaoLocalTribunal::Ler();
+    return local.SimulacaoIntimacoes && local.AliasesHomologacao.contains(BancoSQL.Alias.left(30).trimmed().toUpper())
+           && Acessos().Conferir(QStringLiteral("KOLT_USERS_SUPER"));
 }

@@ -134,6 +134,10 @@ public:
     TResultadoSincronizacao Sincronizar(TTJSPWebService &webService, TTJSPIntimacoes *listaSimulada,
                                         IControleProgresso *progresso);
     bool Sincronizando() const { return FSincronizando; }
+    // The test mode that synchronises from a saved subpoena list instead of
+    // the court: switched on by the workstation's setting, and offered only
+    // on a homologation database to the module's supervisor.
+    static bool SimulacaoPermitida();
 
 private:
     void LerProcuradores();

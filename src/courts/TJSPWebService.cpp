@@ -429,6 +429,20 @@ bool TTJSPWebService::PegarListaIntimacoes(TTJSPIntimacoes &intimacoes)
     return LerLista(QStringLiteral("qtIntimacoes"), QStringLiteral("Intimacoes"), QStringLiteral("Intimacao"), intimacoes);
 }
 
+void TTJSPWebService::LerListaIntimacoesSalva(const QString &texto, TTJSPIntimacoes &intimacoes)
+{
+    using namespace tjspWebService;
+    const QString resposta = DeleteTag(FindTag(texto, QStringLiteral("Resposta")), QStringLiteral("Mensagem"));
+    bool numero = false;
+    const int total = FindTag(resposta, QStringLiteral("qtIntimacoes")).trimmed().toInt(&numero);
+    QString resto = FindTag(resposta, QStringLiteral("Intimacoes"));
+    for (int i = 0; numero && i < total; ++i) {
+        const QString ato = FindTag(resto, QStringLiteral("Intimacao"));
+        resto = DeleteTag(resto, QStringLiteral("Intimacao"));
+        LerAtoDaLista(ato, InteiroDoTribunal(Tag(ato, "cdAto"), "cdAto"), intimacoes.Adicionar());
+    }
+}
+
 bool TTJSPWebService::PegarListaCitacoes(TTJSPIntimacoes &intimacoes)
 {
     Solicitar(QStringLiteral("SolicitaListaCitacoesAguardandoCiencia"),

@@ -52,6 +52,11 @@ public:
     // A count or act code that is no integer throws EKoltErro; the records
     // read before it stay in the list.
     bool PegarListaIntimacoes(TTJSPIntimacoes &intimacoes) override;
+    // A list of subpoenas awaiting acknowledgment saved from the court's
+    // answer (the subpoena desk's test mode): the content of "Resposta"
+    // without its "Mensagem", read as the court's list is read; a count
+    // that is no number reads as none.
+    static void LerListaIntimacoesSalva(const QString &texto, TTJSPIntimacoes &intimacoes);
     bool PegarListaCitacoes(TTJSPIntimacoes &intimacoes) override;
     // Fills the record with the next subpoena whose deadline the court
     // started; cdAto, when not -1, confirms the reading of that act first.

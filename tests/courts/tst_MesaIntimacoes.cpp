@@ -1,13 +1,18 @@
+#include "AcessosTeste.h"
 #include "AcoesIntimacoes.h"
 #include "AmbienteTribunal.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "ArquivoIni.h"
 #include "ConfiguracaoAjuizamento.h"
+#include "ConfiguracaoLocalTribunal.h"
+#include "FuncoesArquivos.h"
 #include "DadosTeste.h"
 #include "Excecoes.h"
 #include "DialogosTeste.h"
 #include "Fabricas.h"
+#include "AgrupamentoGrade.h"
 #include "GradeKolt.h"
 #include "Info.h"
 #include "ListaPeticoes.h"
@@ -20,7 +25,11 @@
 #include "TJSPIntimacao.h"
 #include "TJSPWebService.h"
 #include "TribunalSPTeste.h"
+#include "dmExecucaoPrazo.h"
 #include "dmIntimacao.h"
+#include "DocumentosIntimacao.h"
+#include "PortalTribunal.h"
+#include "ZipArquivo.h"
 #include "frmIntimacoes.h"
 #include "frmPeticionamentoIntermediario.h"
 #include "ServicosPeticionamento.h"
@@ -34,7 +43,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <QDir>
+#include <QFileInfo>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -82,6 +95,24 @@ int mesaTeste_ProcuradorDe(int ato)
         .toInt();
 }
 
+// The answer petition 100 + ato of the execution, in that send status and
+// of that attorney, linked to the subpoena ato, which becomes acknowledged
+// and attorney 2's.
+void mesaTeste_Resposta(int ato, int execucao, int estado, int procurador)
+{
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
+                               "ST_ENVIO, ID_PROCURADOR) values (:ID, :EX, 1, :ST, :PR)"),
+                {{QStringLiteral("ID"), 100 + ato},
+                 {QStringLiteral("EX"), execucao},
+                 {QStringLiteral("ST"), estado},
+                 {QStringLiteral("PR"), procurador}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, ST_INTIMACAO = 1, ID_EXECUCAO = :EX, "
+                               "ID_PETICIONAMENTO = :P where ID_INTIMACAO = :ID"),
+                {{QStringLiteral("EX"), execucao}, {QStringLiteral("P"), 100 + ato}, {QStringLiteral("ID"), ato}});
+}
+
 } // namespace
 
 class MesaIntimacoes : public TesteBanco
@@ -119,6 +150,14 @@ protected:
         TFabrica<IProcuradorLogado>::Remover();
         Info = FInfo;
         TesteBanco::TearDown();
+    }
+
+    // The acts stored by a synchronisation that attributes none.
+    void SincronizarSemAtribuicao(const QList<int> &atos)
+    {
+        mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+        Listar(atos);
+        TMesaIntimacoes(QString()).Sincronizar(*FCliente, nullptr, nullptr);
     }
 
     void Listar(const QList<int> &atos)
@@ -432,19 +471,8 @@ TEST_P(MesaIntimacoes, CicloDasRespostas)
     const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
     const int estados[] = {0, 3, 0};
     const int donos[] = {2, 2, 1};
-    for (int ato = 1; ato <= 3; ++ato) {
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
-                                   "ST_ENVIO, ID_PROCURADOR) values (:ID, :EX, 1, :ST, :PR)"),
-                    {{QStringLiteral("ID"), 100 + ato},
-                     {QStringLiteral("EX"), execucao},
-                     {QStringLiteral("ST"), estados[ato - 1]},
-                     {QStringLiteral("PR"), donos[ato - 1]}});
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, ST_INTIMACAO = 1, ID_EXECUCAO = :EX, "
-                                   "ID_PETICIONAMENTO = :P where ID_INTIMACAO = :ID"),
-                    {{QStringLiteral("EX"), execucao}, {QStringLiteral("P"), 100 + ato}, {QStringLiteral("ID"), ato}});
-    }
+    for (int ato = 1; ato <= 3; ++ato)
+        mesaTeste_Resposta(ato, execucao, estados[ato - 1], donos[ato - 1]);
     const auto estado = [](int peticao) {
         return mesaTeste_Valor(
                    QStringLiteral("select ST_ENVIO from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = :ID"), peticao)
@@ -474,6 +502,347 @@ TEST_P(MesaIntimacoes, CicloDasRespostas)
                   .toInt(),
               103);
     EXPECT_EQ(TAcoesIntimacoes::ParaResposta(LerIntimacoes(2, {1}, QDate::currentDate())).size(), 2);
+}
+
+// The list's columns in both server forms: the execution's taxpayers,
+// debt statuses and filed value, the kind of subpoena, the complement cut
+// at 100 characters, and the latest attribution with its attorney id.
+TEST_P(MesaIntimacoes, ColunasDaLista)
+{
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    Listar({1, 2, 3});
+    TMesaIntimacoes mesa;
+    mesa.Sincronizar(*FCliente, nullptr, nullptr);
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    dados.AlterarExecucao(execucao, QStringLiteral("VL_AJUIZADO"), 1234.567);
+    TDividaTeste divida;
+    divida.Ano = QStringLiteral("2020");
+    divida.Execucao = execucao;
+    divida.Devedor = dados.Pessoa(QStringLiteral("Maria Souza"));
+    divida.Status = 1;
+    dados.Divida(divida, 100);
+    dados.Divida(divida, 50);
+    divida.Devedor = dados.Pessoa(QStringLiteral("José Lima"));
+    divida.Status = 3;
+    dados.Divida(divida, 70);
+    const QString longo = QString(120, QLatin1Char('x'));
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, DS_COMPLEMENTO = 'curto', "
+                               "CNJ_ORIGINAL = case when ID_INTIMACAO = 2 then '00000011220248260001' end"),
+                {});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ID_EXECUCAO = :EX, DS_COMPLEMENTO = :LONGO "
+                               "where ID_INTIMACAO = 1"),
+                {{QStringLiteral("EX"), execucao}, {QStringLiteral("LONGO"), longo}});
+    TAcoesIntimacoes acoes(mesa.IDProcurador(), mesa.AcessoExclusao());
+    acoes.Atribuir(LerIntimacoes(2, {0}, QDate::currentDate()).mid(0, 1), 3, QStringLiteral("Dra. Carla"),
+                   QStringLiteral("urgente"), QStringLiteral("Dr. Bruno"), nullptr);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2"), {});
+
+    const QList<TLinhaIntimacao> linhas = LerIntimacoes(2, {0}, QDate::currentDate());
+    ASSERT_EQ(linhas.size(), 3);
+    const TLinhaIntimacao &original = linhas.at(0);
+    EXPECT_EQ(original.Tipo, 0);
+    ASSERT_TRUE(original.VlAjuizado.has_value());
+    EXPECT_DOUBLE_EQ(*original.VlAjuizado, 1234.57);
+    QStringList nomes = original.Contribuinte.split(QStringLiteral(", "));
+    nomes.sort();
+    EXPECT_EQ(nomes, QStringList({QStringLiteral("José Lima"), QStringLiteral("Maria Souza")}));
+    QStringList status = original.StExecucao.split(QLatin1Char(','));
+    status.sort();
+    EXPECT_EQ(status, QStringList({QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(original.DsComplementoResumo, QString(100, QLatin1Char('x')) + QStringLiteral("..."));
+    EXPECT_EQ(original.DsProcuradorAnterior, QStringLiteral("Dr. Bruno"));
+    EXPECT_EQ(original.IdProcuradorAnterior, 2);
+    EXPECT_EQ(original.ObsAtribuicao, QStringLiteral("urgente"));
+    EXPECT_TRUE(original.Atribuicao.isValid());
+
+    const TLinhaIntimacao &dependente = linhas.at(1);
+    EXPECT_EQ(dependente.Tipo, 1);
+    EXPECT_EQ(dependente.StExecucao, QStringLiteral("-1"));
+    EXPECT_EQ(dependente.DsComplementoResumo, QStringLiteral("curto"));
+    EXPECT_FALSE(dependente.Atribuicao.isValid());
+    EXPECT_TRUE(dependente.DsProcuradorAnterior.isEmpty());
+
+    // The office's free note, cut at 50 characters; a blank one changes nothing.
+    TAcoesIntimacoes acoesObs(mesa.IDProcurador(), mesa.AcessoExclusao());
+    EXPECT_EQ(acoesObs.EditarObsExtra({dependente}, QString(60, QLatin1Char('n')), nullptr), 1);
+    EXPECT_EQ(acoesObs.EditarObsExtra({dependente}, QStringLiteral("   "), nullptr), 0);
+    EXPECT_EQ(LerIntimacoes(2, {0}, QDate::currentDate()).at(1).ObsExtra, QString(50, QLatin1Char('n')));
+
+    const TLinhaIntimacao &perdida = linhas.at(2);
+    EXPECT_EQ(perdida.Tipo, 2);
+    EXPECT_TRUE(perdida.Contribuinte.isEmpty());
+    EXPECT_TRUE(perdida.StExecucao.isEmpty());
+    EXPECT_FALSE(perdida.VlAjuizado.has_value());
+}
+
+// Sending the finalised answers: only those go; a refusal is listed and
+// the next row still goes; with id 25 "S" a sent answer archives its
+// subpoena with the reason of id 26.
+TEST_P(MesaIntimacoes, EnvioDasRespostas)
+{
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    GravarConfiguracao(25, QStringLiteral("S"));
+    GravarConfiguracao(26, QStringLiteral("04"));
+    Listar({1, 2, 3});
+    TMesaIntimacoes mesa;
+    mesa.Sincronizar(*FCliente, nullptr, nullptr);
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    const int estados[] = {3, 3, 0};
+    for (int ato = 1; ato <= 3; ++ato)
+        mesaTeste_Resposta(ato, execucao, estados[ato - 1], 2);
+    QList<int> enviadas;
+    TAcoesIntimacoes acoes(mesa.IDProcurador(), mesa.AcessoExclusao());
+    const QList<TErroIntimacao> erros =
+        acoes.EnviarRespostas(LerIntimacoes(2, {1}, QDate::currentDate()), nullptr, [&](const TLinhaIntimacao &linha) {
+            enviadas.append(linha.Id);
+            return linha.Id == 1 ? TRetornoEnvio{TStatusEnvio::eeEnvioWebService, QStringLiteral("Recusada pelo TJ")}
+                                 : TRetornoEnvio{};
+        });
+    EXPECT_EQ(enviadas, QList<int>({1, 2}));
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_EQ(erros.at(0).Id, 1);
+    EXPECT_EQ(erros.at(0).Motivo, QStringLiteral("Recusada pelo TJ"));
+    const auto statusDe = [](int ato) {
+        return mesaTeste_Valor(QStringLiteral("select ST_INTIMACAO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), ato)
+            .toInt();
+    };
+    EXPECT_EQ(statusDe(1), TdmIntimacao::stCiente);
+    EXPECT_EQ(statusDe(2), TdmIntimacao::stArquivada);
+
+    // A reminder goes to the rows with an execution only, once per process.
+    TdmExecucaoPrazo prazos;
+    ASSERT_TRUE(prazos.CadastrarPrazo(0, 10, 3, QStringLiteral("Contestação"), QString()));
+    QList<TLinhaIntimacao> comSem = LerIntimacoes(2, {1, 2}, QDate::currentDate());
+    comSem.append(TLinhaIntimacao());
+    EXPECT_EQ(acoes.AdicionarLembrete(comSem, prazos.IDCadastrado()), 1);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select count(*) from KOLT_INTIMACAO_PRAZO_DETALHE "
+                                             "where ID_INTIMACAO_PRAZO = :ID"),
+                              prazos.IDCadastrado())
+                  .toInt(),
+              1);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ID_MOTIVO_ARQUIVAMENTO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"),
+                              2)
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("4"));
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select count(*) from KOLT_INTIMACAO_HISTORICO where ID_INTIMACAO = :ID "
+                                             "and DS_HISTORICO = 'Envio de resposta à intimação'"),
+                              2)
+                  .toInt(),
+              1);
+}
+
+// The list grouped as it was first laid out: class, movement and
+// complement, each group with its count and filed sum, the footer with the
+// total; the expand buttons only while grouped; the layout kept on closing
+// and read again by the next window. Rendered to a picture.
+TEST_P(MesaIntimacoes, JanelaAgrupada)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    Info.CaminhoDATA = pasta.path();
+    SincronizarSemAtribuicao({1, 2, 3});
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    dados.AlterarExecucao(execucao, QStringLiteral("VL_AJUIZADO"), 1500.25);
+    const int outra = dados.Execucao(0, QStringLiteral("2"), 2024);
+    dados.AlterarExecucao(outra, QStringLiteral("VL_AJUIZADO"), 250);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, DS_CLASSE = 'Execução Fiscal', "
+                               "DS_MOVIMENTACAO = 'Intimação', DS_COMPLEMENTO = 'Manifeste-se'"),
+                {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_EXECUCAO = :EX where ID_INTIMACAO = 1"),
+                {{QStringLiteral("EX"), execucao}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ID_EXECUCAO = :EX, DS_CLASSE = 'Embargos' "
+                               "where ID_INTIMACAO = 2"),
+                {{QStringLiteral("EX"), outra}});
+    {
+        TfrmIntimacoes janela;
+        janela.AbrirProcurador(2);
+        ASSERT_EQ(janela.Linhas().size(), 3);
+        EXPECT_FALSE(janela.grdIntimacoes->Agrupada());
+        EXPECT_TRUE(janela.btnExpandir->isHidden());
+        janela.ConfiguracaoOriginal();
+        ASSERT_TRUE(janela.grdIntimacoes->Agrupada());
+        EXPECT_FALSE(janela.btnExpandir->isHidden());
+        EXPECT_FALSE(janela.btnRecolher->isHidden());
+        QStringList agrupadas;
+        for (const TColunaOrdenada &coluna : janela.grdIntimacoes->ColunasAgrupadas())
+            agrupadas.append(coluna.Campo);
+        EXPECT_EQ(agrupadas, QStringList({QStringLiteral("DS_CLASSE"), QStringLiteral("DS_MOVIMENTACAO"),
+                                          QStringLiteral("DS_COMPLEMENTO_RESUMO")}));
+        EXPECT_TRUE(janela.grdIntimacoes->isColumnHidden(janela.Intimacoes()->IndiceCampo(QStringLiteral("ST_RESPOSTA"))));
+        EXPECT_FALSE(janela.grdIntimacoes->isColumnHidden(janela.Intimacoes()->IndiceCampo(QStringLiteral("CONTRIBUINTE"))));
+        EXPECT_EQ(janela.grdIntimacoes->TextoRodape(QStringLiteral("VL_AJUIZADO")), QStringLiteral("R$ 1.750,25"));
+        // The first group row, "Embargos": one subpoena of 250.
+        const TAgrupamentoGrade *grupos = janela.grdIntimacoes->ModeloAgrupado();
+        ASSERT_TRUE(grupos->LinhaDeGrupo(0));
+        const int valor = janela.Intimacoes()->IndiceCampo(QStringLiteral("VL_AJUIZADO"));
+        const int processo = janela.Intimacoes()->IndiceCampo(QStringLiteral("NR_PROCESSO"));
+        EXPECT_EQ(grupos->TextoResumoGrupo(0, valor), QStringLiteral("Ajuizado: R$ 250,00"));
+        EXPECT_EQ(grupos->TextoResumoGrupo(0, processo), QStringLiteral("Qtde: 1"));
+        janela.resize(1300, 520);
+        janela.show();
+        QCoreApplication::processEvents();
+        const QString imagens = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("imagens"));
+        QDir().mkpath(imagens);
+        EXPECT_TRUE(janela.grab().save(QDir(imagens).filePath(QStringLiteral("frmIntimacoesAgrupada.png"))));
+        janela.close();
+    }
+    TfrmIntimacoes reaberta;
+    EXPECT_TRUE(reaberta.grdIntimacoes->Agrupada());
+}
+
+// The documents of a subpoena: "Ciência.pdf" first, then the PDFs of its
+// archive, inner archives included. The export writes each under its base
+// name inside the subpoena's folder, whatever folders or ".." the archive
+// names. The desk's history page reads the subpoena's history.
+TEST_P(MesaIntimacoes, DocumentosHistoricoEExportacao)
+{
+    SincronizarSemAtribuicao({1, 2});
+    TZipArquivo interno;
+    interno.Adicionar(QStringLiteral("doc2.pdf"), QByteArrayLiteral("%PDF-1.4 dois"));
+    TZipArquivo zip;
+    zip.Adicionar(QStringLiteral("../../fora.pdf"), QByteArrayLiteral("%PDF-1.4 fora"));
+    zip.Adicionar(QStringLiteral("sub/doc1.pdf"), QByteArrayLiteral("%PDF-1.4 um"));
+    zip.Adicionar(QStringLiteral("nota.txt"), QByteArrayLiteral("texto"));
+    zip.Adicionar(QStringLiteral("interno.zip"), interno.Salvar());
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ZIP_DOCUMENTOS = :Z, ID_PROCURADOR = 2 where ID_INTIMACAO = 1"),
+                {{QStringLiteral("Z"), zip.Salvar()}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set DOC_CIENCIA = null, ZIP_DOCUMENTOS = null where ID_INTIMACAO = 2"), {});
+    QStringList nomes;
+    for (const TDocumentoIntimacao &documento : DocumentosIntimacao(1))
+        nomes.append(documento.Nome);
+    EXPECT_EQ(nomes, QStringList({QStringLiteral("Ciência.pdf"), QStringLiteral("../../fora.pdf"),
+                                  QStringLiteral("sub/doc1.pdf"), QStringLiteral("doc2.pdf")}));
+
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString destino = QDir(pasta.path()).filePath(QStringLiteral("saida"));
+    EXPECT_EQ(ExportarDocumentosIntimacoes({1, 2}, destino), 1);
+    QDir intimacao(QDir(destino).filePath(QStringLiteral("KORVANE-ExecEletronica/Intimação - 1")));
+    QStringList gravados = intimacao.entryList(QDir::Files);
+    gravados.sort();
+    EXPECT_EQ(gravados, QStringList({QStringLiteral("Ciência.pdf"), QStringLiteral("doc1.pdf"),
+                                     QStringLiteral("doc2.pdf"), QStringLiteral("fora.pdf")}));
+    EXPECT_FALSE(QFileInfo::exists(QDir(pasta.path()).filePath(QStringLiteral("fora.pdf"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(destino).filePath(QStringLiteral("KORVANE-ExecEletronica/Intimação - 2"))));
+
+    TfrmIntimacoes janela;
+    janela.AbrirProcurador(2);
+    ASSERT_FALSE(janela.Linhas().isEmpty());
+    janela.pcIntimacoes->setCurrentIndex(1);
+    EXPECT_EQ(janela.lblHistorico->text(), QStringLiteral("Intimação 1 - Processo CNJ %1")
+                                               .arg(PortalTribunal::CNJFormatado(janela.Linhas().at(0).Processo)));
+    EXPECT_GE(janela.grdHistorico->model()->rowCount(), 1);
+    janela.pcIntimacoes->setCurrentIndex(2);
+    EXPECT_TRUE(janela.pcDocumentos->tabBar()->isHidden());
+}
+
+// "Encontrar CNJ Original" asks the portal only for the ticked subpoenas
+// whose process was not found, and links the number it gives with its
+// history row; an empty answer links nothing.
+TEST_P(MesaIntimacoes, EncontrarCNJOriginal)
+{
+    SincronizarSemAtribuicao({1, 2, 3});
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, ID_EXECUCAO = null"), {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_EXECUCAO = :EX where ID_INTIMACAO = 3"),
+                {{QStringLiteral("EX"), execucao}});
+    TDialogosTeste dialogos;
+    TfrmIntimacoes janela;
+    janela.AbrirProcurador(2);
+    ASSERT_EQ(janela.Linhas().size(), 3);
+    QStringList consultados;
+    janela.DefinirLocalizarCNJ([&](const QString &processo) {
+        consultados.append(processo);
+        return consultados.size() == 1 ? QStringLiteral("00000011220248260001") : QString();
+    });
+    for (int linha = 0; linha < janela.Linhas().size(); ++linha)
+        janela.Selecionar(linha, true);
+    dialogos.respostas.enqueue(true);
+    for (QAction *acao : janela.btnOpcoes->menu()->actions())
+        if (acao->text() == QStringLiteral("Encontrar CNJ Original"))
+            acao->trigger();
+    EXPECT_EQ(consultados.size(), 2);
+    const auto original = [](int ato) {
+        return mesaTeste_Valor(QStringLiteral("select CNJ_ORIGINAL from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), ato)
+            .toString()
+            .trimmed();
+    };
+    EXPECT_EQ(original(1), QStringLiteral("00000011220248260001"));
+    EXPECT_TRUE(original(2).isEmpty());
+    EXPECT_TRUE(original(3).isEmpty());
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select count(*) from KOLT_INTIMACAO_HISTORICO where ID_INTIMACAO = :ID "
+                                             "and ST_HISTORICO = 7"),
+                              1)
+                  .toInt(),
+              1);
+}
+
+// The test mode: offered only with the workstation's setting, on a
+// homologation database and to the module's supervisor; the login name
+// decides nothing. It stores the acts of the saved list, attributed as
+// usual, and calls no court.
+TEST_P(MesaIntimacoes, SimulacaoPorArquivo)
+{
+    TAcessosTeste acessos({QStringLiteral("KOLT_USERS_SUPER")});
+    const QString alias = BancoSQL.Alias;
+    BancoSQL.Alias = QStringLiteral("HOMOLOGA");
+    struct TRestaurar
+    {
+        QString alias;
+        ~TRestaurar() { BancoSQL.Alias = alias; }
+    } restaurar{alias};
+    const QString arquivo = TConfiguracaoLocalTribunal::Arquivo();
+    GravarIni(arquivo, QStringLiteral("Tribunal"), QStringLiteral("AliasesHomologacao"), BancoSQL.Alias);
+    Info.Usuario = QStringLiteral("ADMINISTRADOR");
+    EXPECT_FALSE(TMesaIntimacoes::SimulacaoPermitida());
+    GravarIni(arquivo, QStringLiteral("Tribunal"), QStringLiteral("SimulacaoIntimacoes"), QStringLiteral("S"));
+    EXPECT_TRUE(TMesaIntimacoes::SimulacaoPermitida());
+    acessos.chaves.clear();
+    EXPECT_FALSE(TMesaIntimacoes::SimulacaoPermitida());
+    acessos.chaves.append(QStringLiteral("KOLT_USERS_SUPER"));
+    GravarIni(arquivo, QStringLiteral("Tribunal"), QStringLiteral("AliasesHomologacao"), QStringLiteral("PRODUCAO"));
+    EXPECT_FALSE(TMesaIntimacoes::SimulacaoPermitida());
+    GravarIni(arquivo, QStringLiteral("Tribunal"), QStringLiteral("AliasesHomologacao"), BancoSQL.Alias);
+
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString xml = QDir(pasta.path()).filePath(QStringLiteral("intimacoes.xml"));
+    const QString ato = QStringLiteral(
+        "<Intimacao><cdAto>%1</cdAto><nuProcesso>%2</nuProcesso><dtDisponibilizacao>2024-03-20</dtDisponibilizacao>"
+        "<ForoVara><cdForo>1</cdForo><nmForo>Foro Central</nmForo><cdVara>2</cdVara><nmVara>Vara das Execuções</nmVara>"
+        "</ForoVara><Classe><cdClasse>1116</cdClasse><deClasse>Execução Fiscal</deClasse></Classe>"
+        "<Assunto><cdAssunto>5</cdAssunto><deAssunto>IPTU</deAssunto></Assunto>"
+        "<cdMovimentacao>12</cdMovimentacao><deMovimentacao>Intimação</deMovimentacao></Intimacao>");
+    GravarArquivoInteiro(xml, QStringLiteral("<Resposta><Mensagem><Intimacao>x</Intimacao></Mensagem>"
+                                             "<qtIntimacoes>2</qtIntimacoes><Intimacoes>%1%2</Intimacoes></Resposta>")
+                                  .arg(ato.arg(901).arg(QStringLiteral("15000011220248260100")),
+                                       ato.arg(902).arg(QStringLiteral("15000021220248260100")))
+                                  .toUtf8());
+    TDialogosTeste dialogos;
+    TfrmIntimacoes janela;
+    janela.DefinirEscolherXML([xml] { return xml; });
+    dialogos.respostas.enqueue(true);
+    janela.btnSincronizar->click();
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Sincronização encerrada.\r\n\r\n"
+                                                              "Intimações aguardando ciência sicronizadas: 2.\r\n"
+                                                              "Não foram encontradas intimações autoconfirmadas."));
+    EXPECT_EQ(mesaTeste_ProcuradorDe(901), 1);
+    EXPECT_EQ(mesaTeste_ProcuradorDe(902), 2);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select DS_CLASSE from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), 901)
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("Execução Fiscal"));
 }
 
 // The window: the countdown shows 04:59 after a second and refreshes the
@@ -525,11 +894,9 @@ TEST_P(MesaIntimacoes, JanelaContagemSincronizacaoELista)
     janela.AbrirProcurador(2);
     ASSERT_EQ(janela.Linhas().size(), 2);
     EXPECT_EQ(janela.lblSelecionadas->text(), QStringLiteral(" Nenhuma intimação selecionada"));
-    auto *modelo = qobject_cast<QStandardItemModel *>(janela.grdIntimacoes->ModeloOrigem());
-    ASSERT_TRUE(modelo);
-    modelo->item(0, 0)->setCheckState(Qt::Checked);
+    janela.Selecionar(0, true);
     EXPECT_EQ(janela.lblSelecionadas->text(), QStringLiteral(" 1 intimação selecionada"));
-    modelo->item(1, 0)->setCheckState(Qt::Checked);
+    janela.Selecionar(1, true);
     EXPECT_EQ(janela.lblSelecionadas->text(), QStringLiteral(" 2 intimações selecionadas"));
     janela.show();
     QCoreApplication::processEvents();
@@ -603,6 +970,79 @@ TEST_P(MesaIntimacoes, ListaDePeticoes)
                   .toString(),
               QStringLiteral("12345'); delete from KOLT_PETICIONAMENTO; --"));
     EXPECT_EQ(LerPeticoes(execucao, 0, todos).size(), 3);
+}
+
+// Sending from the petition list: only the finalised go, a refusal is
+// listed and the next still goes; a sent answer to a subpoena archives it
+// with id 25 "S". A petition left in sending is marked as sent with the
+// execution's legal situation of its request. A process without number
+// shows its last one "(EXCLUÍDO)". The send-error list shows only the
+// petitions left in sending.
+TEST_P(MesaIntimacoes, EnvioDaListaDePeticoes)
+{
+    GravarConfiguracao(25, QStringLiteral("S"));
+    GravarConfiguracao(26, QStringLiteral("02"));
+    SincronizarSemAtribuicao({7});
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    const int peticoes[][4] = {{501, 3, 0, 0}, {502, 3, 7, 0}, {503, 0, 0, 0}, {504, 4, 0, 2}};
+    for (const auto &peticao : peticoes)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
+                                   "ST_ENVIO, ID_PROCURADOR, TP_PETICIONAMENTO) values (:ID, :EX, 1, :ST, 2, :TP)"),
+                    {{QStringLiteral("ID"), peticao[0]},
+                     {QStringLiteral("EX"), execucao},
+                     {QStringLiteral("ST"), peticao[1]},
+                     {QStringLiteral("TP"), peticao[3] > 0 ? QVariant(peticao[3]) : QVariant()}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ST_INTIMACAO = 1, ID_PETICIONAMENTO = 502 where ID_INTIMACAO = 7"),
+                {});
+    TListaPeticoes lista(2, false);
+    QList<int> enviadas;
+    const QList<TErroPeticao> erros =
+        lista.Enviar(LerPeticoes(execucao, 0, {0, 1, 3, 4}), nullptr, [&](const TLinhaPeticao &linha) {
+            enviadas.append(linha.IdPeticionamento);
+            return linha.IdPeticionamento == 501 ? TRetornoEnvio{TStatusEnvio::eeEnvioWebService, QStringLiteral("Recusa")}
+                                                 : TRetornoEnvio{};
+        });
+    std::sort(enviadas.begin(), enviadas.end());
+    EXPECT_EQ(enviadas, (QList<int>{501, 502}));
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_EQ(erros.at(0).Id, 501);
+    EXPECT_EQ(erros.at(0).Motivo, QStringLiteral("Recusa"));
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ST_INTIMACAO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), 7)
+                  .toInt(),
+              TdmIntimacao::stArquivada);
+
+    const QList<TLinhaPeticao> emEnvio = LerPeticoes(execucao, 0, {4});
+    ASSERT_EQ(emEnvio.size(), 1);
+    lista.MarcarComoEnviado(emEnvio.at(0));
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ST_ENVIO from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = :ID"),
+                              504)
+                  .toInt(),
+              StatusPeticao::Enviado);
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select ST_JURIDICO from KOLT_EXECUCAO where ID_EXECUCAO = :ID"), execucao)
+                  .toInt(),
+              3);
+
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_EXECUCAO_HISTORICO (ID_EXECUCAO, ID_DIVIDA, PR_EXECUCAO, PR_EXECUCAO_ANO) "
+                               "values (:EX, 1, '77', 2023)"),
+                {{QStringLiteral("EX"), execucao}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set PR_EXECUCAO = null where ID_EXECUCAO = :EX"),
+                {{QStringLiteral("EX"), execucao}});
+    EXPECT_EQ(LerPeticoes(execucao, 0, {0}).value(0).Processo, QStringLiteral("77/2023 (EXCLUÍDO)"));
+
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 4 where ID_PETICIONAMENTO = 503"),
+                {});
+    QWidget painel;
+    auto *erroEnvio = TfrmPeticionamentoIntermediarioErroEnvio::Create(&painel, 0);
+    ASSERT_EQ(erroEnvio->Linhas().size(), 1);
+    EXPECT_EQ(erroEnvio->Linhas().at(0).IdPeticionamento, 503);
+    EXPECT_TRUE(erroEnvio->btnExcluir->isHidden());
+    EXPECT_TRUE(erroEnvio->chkAberto->isHidden());
+    erroEnvio->grdPeticoes->setCurrentIndex(erroEnvio->grdPeticoes->model()->index(0, 1));
+    EXPECT_EQ(erroEnvio->btnEnviar->text(), QStringLiteral("&Marcar como Enviado"));
 }
 
 // Through the program's registration the process window's item opens the
@@ -691,9 +1131,8 @@ TEST_P(MesaIntimacoes, JanelaRespostas)
     janela.rbCiente->click();
     ASSERT_EQ(janela.Linhas().size(), 2);
     EXPECT_FALSE(janela.btnResposta->isHidden());
-    auto *modelo = qobject_cast<QStandardItemModel *>(janela.grdIntimacoes->ModeloOrigem());
-    for (int linha = 0; linha < modelo->rowCount(); ++linha)
-        modelo->item(linha, 0)->setCheckState(Qt::Checked);
+    for (int linha = 0; linha < janela.Linhas().size(); ++linha)
+        janela.Selecionar(linha, true);
     const auto item = [&janela](const QString &texto) -> QAction * {
         for (QAction *acao : janela.btnResposta->menu()->actions())
             if (acao->text() == texto)

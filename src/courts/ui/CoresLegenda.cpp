@@ -3,8 +3,14 @@
 #include "ArquivoIni.h"
 #include "LayoutGrade.h"
 
+#include <QColorDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPalette>
 
 namespace cores_legenda {
 
@@ -36,6 +42,14 @@ const TPadrao padroes[] = {
     {"shpAAguardandoAssinaturaCDA", 221, 204, 236},
     {"shpAssinaturaCDAOk", 207, 254, 223},
     {"shpAssinaturaCDAErro", 255, 225, 225},
+    // The subpoena desk's deadlines and the petition list's send statuses.
+    {"shpNoPrazo", 236, 254, 255},
+    {"shpVencendo", 253, 253, 226},
+    {"shpVencida", 255, 233, 233},
+    {"shpArquivada", 232, 232, 232},
+    {"shpEmAberto", 226, 239, 254},
+    {"shpFinalizado", 251, 253, 215},
+    {"shpEmEnvio", 255, 225, 225},
 };
 
 } // namespace cores_legenda
@@ -116,4 +130,50 @@ void TCoresLegenda::Restaurar(const QString &caixa)
         ini.Salvar();
     }
     FCores.remove(caixa.toLower());
+}
+
+QWidget *LegendaCores(QWidget *pai, const QString &secao, const QList<QPair<QString, QString>> &caixas,
+                      const std::function<void()> &aoMudar)
+{
+    auto *faixa = new QWidget(pai);
+    auto *layout = new QHBoxLayout(faixa);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[nome, legenda] : caixas) {
+        auto *caixa = new QFrame(faixa);
+        caixa->setObjectName(nome);
+        caixa->setFixedSize(16, 16);
+        caixa->setFrameShape(QFrame::Box);
+        caixa->setAutoFillBackground(true);
+        const auto pintar = [caixa, secao] {
+            QPalette paleta = caixa->palette();
+            paleta.setColor(QPalette::Window, TCoresLegenda(secao).Cor(caixa->objectName()));
+            caixa->setPalette(paleta);
+        };
+        pintar();
+        caixa->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(caixa, &QWidget::customContextMenuRequested, caixa, [caixa, secao, pintar, aoMudar](const QPoint &ponto) {
+            QMenu menu(caixa);
+            menu.addAction(QStringLiteral("Alterar cor da legenda"), caixa, [caixa, secao, pintar, aoMudar] {
+                const QColor cor = QColorDialog::getColor(TCoresLegenda(secao).Cor(caixa->objectName()), caixa);
+                if (!cor.isValid())
+                    return;
+                TCoresLegenda(secao).Gravar(caixa->objectName(), cor);
+                pintar();
+                if (aoMudar)
+                    aoMudar();
+            });
+            // The default returns the next time the window opens.
+            menu.addAction(QStringLiteral("Retornar à cor original"), caixa,
+                           [caixa, secao] { TCoresLegenda(secao).Restaurar(caixa->objectName()); });
+            menu.exec(caixa->mapToGlobal(ponto));
+        });
+        layout->addWidget(caixa);
+        if (!legenda.isEmpty()) {
+            layout->addWidget(new QLabel(legenda, faixa));
+            layout->addSpacing(8);
+        }
+    }
+    if (caixas.size() > 1)
+        layout->addStretch();
+    return faixa;
 }

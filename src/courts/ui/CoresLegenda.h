@@ -2,7 +2,13 @@
 
 #include <QColor>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
+
+#include <functional>
+
+class QWidget;
 
 // The colours of the filing legends: the default of each box, replaced by
 // the user's own from "legendapet.ini" in the folder of his grid layouts,
@@ -36,3 +42,12 @@ private:
     QString FSecao;
     QHash<QString, QColor> FCores;
 };
+
+// A legend strip: a square of each box (name, caption) painted in the
+// user's colour of the section, and its caption when it has one. A right
+// click offers
+// "Alterar cor da legenda" (a colour dialog; the colour is kept and
+// aoMudar runs) and "Retornar à cor original" (the user's colour is
+// forgotten; the default returns when the window is next opened).
+QWidget *LegendaCores(QWidget *pai, const QString &secao, const QList<QPair<QString, QString>> &caixas,
+                      const std::function<void()> &aoMudar = {});

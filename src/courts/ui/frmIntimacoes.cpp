@@ -1,32 +1,55 @@
 #include "frmIntimacoes.h"
 
+#include "AberturaProcessosExecucao.h"
 #include "AcaoJanela.h"
+#include "Banco.h"
+#include "BancoSQL.h"
 #include "ConfiguracaoAjuizamento.h"
+#include "CamposLista.h"
 #include "ConjuntoDados.h"
+#include "Constantes.h"
 #include "CoresLegenda.h"
 #include "Despachante.h"
 #include "Dialogos.h"
+#include "DocumentosIntimacao.h"
 #include "Excecoes.h"
 #include "GradeKolt.h"
+#include "ImprimirGrade.h"
+#include "LayoutGrade.h"
+#include "MenuGrade.h"
 #include "PortalTribunal.h"
+#include "TJSPIntimacao.h"
 #include "TJSPWebService.h"
 #include "dmIntimacao.h"
+#include "frmIntimacoesPrazo.h"
+#include "frmSelecaoPasta.h"
+#include "frmTimelineExecucao.h"
+#include "frmVisualizarPDF.h"
+#include "frmConsultaProcessoESAJ.h"
+#include "frmPadraoSelecao.h"
 #include "frmPenhora.h"
 #include "frmNovoPeticionamentoIntermediario.h"
 #include "PeticionamentoIntermediario.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QCoreApplication>
 #include <QStringList>
 #include <QColor>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -42,13 +65,6 @@ QColor CorDesenho(int valor)
     return QColor(valor & 0xFF, (valor >> 8) & 0xFF, (valor >> 16) & 0xFF);
 }
 
-// The legend's square of a deadline class: the clerk's colour, else the
-// design's.
-QColor CorLegenda(const TCoresLegenda &cores, const QString &quadro, int padrao)
-{
-    const QColor cor = cores.Cor(quadro);
-    return cor.isValid() ? cor : CorDesenho(padrao);
-}
 
 // The subpoenas that failed, in the alert window (cdsLog).
 void MostrarErros(const QString &titulo, const QString &aviso, const QList<TErroIntimacao> &erros)
@@ -71,14 +87,85 @@ void MostrarErros(const QString &titulo, const QString &aviso, const QList<TErro
     Dialogos().FormAlertaGrid(cdsLog, titulo, aviso, QStringLiteral("ID"), {}, QString(), 50);
 }
 
+// The grid layouts of the list, kept per user beside the program's others.
+QString ArquivoLayout(const QString &nome)
+{
+    return QFileInfo(ArquivoLayoutGrades()).dir().filePath(nome);
+}
+
+// The columns "Retornar à configuração original" shows, in its order.
+const QStringList colunasOriginais = {
+    QStringLiteral("SELECAO"),          QStringLiteral("ST_RESPOSTA"),         QStringLiteral("TP_INTIMACAO"),
+    QStringLiteral("DIAS_RESTANTES"),   QStringLiteral("NR_PROCESSO"),         QStringLiteral("VL_AJUIZADO"),
+    QStringLiteral("CONTRIBUINTE"),     QStringLiteral("ST_EXECUCAO"),         QStringLiteral("DS_COMPLEMENTO_RESUMO"),
+    QStringLiteral("DT_DISPONIBILIZACAO"), QStringLiteral("DT_INTIMACAO"),     QStringLiteral("DT_MOVIMENTACAO"),
+    QStringLiteral("DIAS_PRAZO"),       QStringLiteral("STATUS")};
+
+QString TextoResposta(const QVariant &estado)
+{
+    if (estado.isNull())
+        return QStringLiteral("Sem Resposta");
+    switch (estado.toInt()) {
+    case StatusPeticao::Aberto:
+        return QStringLiteral("Resposta em Aberto");
+    case StatusPeticao::Enviado:
+        return QStringLiteral("Resposta Enviada");
+    case StatusPeticao::Finalizado:
+        return QStringLiteral("Resposta Pronta para Envio (Finalizada)");
+    default:
+        return QStringLiteral("Resposta inválida (Verificar TJ)");
+    }
+}
+
+QString TextoTipo(int tipo)
+{
+    switch (tipo) {
+    case 0:
+        return QStringLiteral("Original");
+    case 1:
+        return QStringLiteral("Dependente de outro processo");
+    default:
+        return QStringLiteral("Não encontrado");
+    }
+}
+
+// The debts' statuses one per line; "<<Processo Excluído>>" for a process
+// whose debts are all gone.
+QString TextoStatusDividas(const QString &lista)
+{
+    QStringList linhas;
+    for (const QString &item : lista.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool numero = false;
+        const int status = item.trimmed().toInt(&numero);
+        if (!numero)
+            continue;
+        if (status == -1)
+            linhas.append(QStringLiteral("<<Processo Excluído>> "));
+        else if (status >= 0 && status < vt_Status_DividaAtiva.Count())
+            linhas.append(vt_Status_DividaAtiva.Texto(status) + QLatin1Char(' '));
+    }
+    return linhas.join(QLatin1Char('\n'));
+}
+
+TCampo Campo(const QString &nome, QMetaType::Type tipo, const QString &rotulo, bool visivel = true,
+             const QString &formato = QString())
+{
+    TCampo campo = NovoCampo(nome, tipo, rotulo, visivel);
+    campo.FormatoExibicao = formato;
+    return campo;
+}
+
 } // namespace frmintimacoes
 
 TfrmIntimacoes::TfrmIntimacoes(QWidget *pai)
     : TF_Padrao(QStringLiteral("Intimações"), pai)
     , FMesa(std::make_unique<TMesaIntimacoes>())
     , FHoje(QDate::currentDate())
+    , FCores(QStringLiteral("CORESINTIMACAO"))
 {
     MontarTela();
+    grdIntimacoes->CarregarLayout(frmintimacoes::ArquivoLayout(QStringLiteral("intimacoes.ini")),
+                                  QStringLiteral("grdIntimacoes"));
     PreencherProcuradores();
     FRelogio = new QTimer(this);
     FRelogio->setInterval(1000);
@@ -134,7 +221,21 @@ void TfrmIntimacoes::MontarTela()
     lblSincronizar = new QLabel(sincronizar);
     layoutSincronizar->addStretch();
     layoutSincronizar->addWidget(lblSincronizar, 0, Qt::AlignCenter);
+    auto *quadros = new QHBoxLayout;
+    quadros->addStretch();
+    for (QFrame *&quadro : shpSincronizar) {
+        quadro = new QFrame(sincronizar);
+        quadro->setFixedSize(28, 28);
+        quadros->addWidget(quadro);
+    }
+    quadros->addStretch();
+    layoutSincronizar->addLayout(quadros);
     layoutSincronizar->addStretch();
+    // The animation runs on a timer of this thread: it advances while the
+    // synchronisation lets the window process its messages.
+    FAnimacao = new QTimer(this);
+    FAnimacao->setInterval(500);
+    connect(FAnimacao, &QTimer::timeout, this, [this] { AvancarAnimacao(); });
     pcPrincipal->addWidget(sincronizar);
 
     auto *intimacoes = new QWidget(this);
@@ -149,18 +250,73 @@ void TfrmIntimacoes::MontarTela()
     }
     filtros->addStretch();
     layoutIntimacoes->addLayout(filtros);
+    btnExpandir = new QPushButton(QStringLiteral("Expandir"), intimacoes);
+    btnRecolher = new QPushButton(QStringLiteral("Recolher"), intimacoes);
+    filtros->insertWidget(filtros->count() - 1, btnExpandir);
+    filtros->insertWidget(filtros->count() - 1, btnRecolher);
     grdIntimacoes = new TGradeKolt(intimacoes);
-    FModelo = new QStandardItemModel(this);
-    grdIntimacoes->setModel(FModelo);
-    connect(FModelo, &QStandardItemModel::itemChanged, this, [this] { AtualizarSelecao(); });
-    layoutIntimacoes->addWidget(grdIntimacoes);
+    grdIntimacoes->setObjectName(QStringLiteral("grdIntimacoes"));
+    FIntimacoes = new TConjuntoDados(QStringLiteral("qryIntimacoes"), this);
+    MontarCampos();
+    grdIntimacoes->setModel(FIntimacoes);
+    PadronizaCxGridDBTableView(grdIntimacoes);
+    // Only the tick box changes, by its own click.
+    grdIntimacoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdIntimacoes->DefinirEstiloColuna(QStringLiteral("SELECAO"), TGradeKolt::TEstiloColuna::MarcacaoEditavel);
+    grdIntimacoes->DefinirResumos(
+        {{QStringLiteral("NR_PROCESSO"), TTipoResumo::Contagem, QStringLiteral("Qtde: 0"), false, true},
+         {QStringLiteral("VL_AJUIZADO"), TTipoResumo::Soma, QStringLiteral("Ajuizado: R$ ,0.00"), false, true},
+         {QStringLiteral("VL_AJUIZADO"), TTipoResumo::Soma, QStringLiteral("R$ ,0.00"), true, false}});
+    DefinirCores();
+    connect(FIntimacoes, &QAbstractItemModel::dataChanged, this, [this] { AtualizarSelecao(); });
+    connect(grdIntimacoes, &TGradeKolt::AgrupamentoMudou, this, [this] { MostrarExpansao(); });
+    connect(btnExpandir, &QPushButton::clicked, grdIntimacoes, &TGradeKolt::ExpandirTudo);
+    connect(btnRecolher, &QPushButton::clicked, grdIntimacoes, &TGradeKolt::RetrairTudo);
+    grdIntimacoes->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grdIntimacoes, &QWidget::customContextMenuRequested, this, [this](const QPoint &ponto) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("Retornar à configuração original"), this,
+                       [this] { ExecutarAcao(this, [this] { ConfiguracaoOriginal(); }); });
+        if (!rbAguardando->isChecked() && FProcuradorFiltro > 0) {
+            menu.addSeparator();
+            menu.addActions(btnResposta->menu()->actions());
+        }
+        menu.exec(grdIntimacoes->viewport()->mapToGlobal(ponto));
+    });
+    pcIntimacoes = new QTabWidget(intimacoes);
+    pcIntimacoes->addTab(grdIntimacoes, QStringLiteral("&Intimações"));
+    pcIntimacoes->addTab(MontarHistorico(), QStringLiteral("&Histórico"));
+    pcIntimacoes->addTab(MontarDocumentos(), QStringLiteral("&Documentos da Intimação"));
+    pcIntimacoes->addTab(new QWidget(pcIntimacoes), QStringLiteral("Documentos do &Processo"));
+    connect(pcIntimacoes, &QTabWidget::currentChanged, this,
+            [this](int pagina) { ExecutarAcao(this, [this, pagina] { MudarPagina(pagina); }); });
+    layoutIntimacoes->addWidget(pcIntimacoes);
     lblSelecionadas = new QLabel(QStringLiteral(" Nenhuma intimação selecionada"), intimacoes);
-    layoutIntimacoes->addWidget(lblSelecionadas);
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(lblSelecionadas);
+    rodape->addStretch();
+    rodape->addWidget(new QLabel(QStringLiteral("Legenda - Prazo:"), intimacoes));
+    rodape->addWidget(LegendaCores(intimacoes, QStringLiteral("CORESINTIMACAO"),
+                                   {{QStringLiteral("shpNoPrazo"), QStringLiteral("No Prazo")},
+                                    {QStringLiteral("shpVencendo"), QStringLiteral("Vencendo")},
+                                    {QStringLiteral("shpVencida"), QStringLiteral("Vencida")},
+                                    {QStringLiteral("shpArquivada"), QStringLiteral("Arquivada")}},
+                                   [this] {
+                                       FCores = TCoresLegenda(QStringLiteral("CORESINTIMACAO"));
+                                       grdIntimacoes->viewport()->update();
+                                   }));
+    layoutIntimacoes->addLayout(rodape);
     auto *botoes = new QHBoxLayout;
     btnAtribuir = new QPushButton(QStringLiteral("&Atribuir Procurador"), intimacoes);
     btnTomarCiencia = new QPushButton(QStringLiteral("&Tomar Ciência"), intimacoes);
     btnArquivar = new QPushButton(QStringLiteral("Arquivar"), intimacoes);
     btnFechar = new QPushButton(QStringLiteral("&Fechar"), intimacoes);
+    btnExportar = new QPushButton(QStringLiteral("&Exportar PDFs"), intimacoes);
+    connect(btnExportar, &QPushButton::clicked, this, [this] {
+        const QString pasta = TfrmSelecaoPasta::SelecionarCaminho();
+        if (!pasta.isEmpty())
+            ExecutarAcao(this, [this, pasta] { ExportarPDFs(pasta); }, QStringLiteral("Exportar PDF"));
+    });
     botoes->addWidget(btnAtribuir);
     botoes->addWidget(btnTomarCiencia);
     botoes->addWidget(btnArquivar);
@@ -172,14 +328,32 @@ void TfrmIntimacoes::MontarTela()
     auto *resposta = new QMenu(btnResposta);
     btnResposta->setMenu(resposta);
     botoes->addWidget(btnResposta);
+    botoes->addWidget(btnExportar);
+    btnConsultar = new QPushButton(QStringLiteral("&Consultar Processo"), intimacoes);
+    auto *consultar = new QMenu(btnConsultar);
+    consultar->addAction(QStringLiteral("Processo de Execução"), this, [this] {
+        ExecutarAcao(this, [this] { ConsultarExecucao(); }, QStringLiteral("Consultar Processo"));
+    });
+    consultar->addAction(QStringLiteral("e-SAJ"), this,
+                         [this] { ExecutarAcao(this, [this] { ConsultarESAJ(); }, QStringLiteral("Consultar Processos")); });
+    btnConsultar->setMenu(consultar);
+    botoes->addWidget(btnConsultar);
     const auto acao = [this](void (TfrmIntimacoes::*passo)()) {
         return [this, passo] { ExecutarAcao(this, [this, passo] { FLote.Executar([this, passo] { (this->*passo)(); }); }); };
     };
     opcoes->addAction(QStringLiteral("Editar prazo"), this, acao(&TfrmIntimacoes::EditarPrazo));
+    // Shown only when the office named its free note (configuration id 31).
+    const QString obsExtra = LerConfiguracao(31, QString());
+    if (!obsExtra.isEmpty())
+        opcoes->addAction(QStringLiteral("Editar ") + obsExtra, this, acao(&TfrmIntimacoes::EditarObsExtra));
+    opcoes->addAction(QStringLiteral("Encontrar CNJ Original"), this, acao(&TfrmIntimacoes::EncontrarCNJOriginal));
+    opcoes->addAction(QStringLiteral("Adicionar Lembrete"), this, acao(&TfrmIntimacoes::AdicionarLembrete));
     opcoes->addAction(QStringLiteral("Adicionar Penhora / Arresto"), this, acao(&TfrmIntimacoes::AdicionarPenhora));
     resposta->addAction(QStringLiteral("Gerar Resposta"), this, acao(&TfrmIntimacoes::GerarResposta));
+    resposta->addAction(QStringLiteral("Editar Resposta Em Aberto"), this, acao(&TfrmIntimacoes::EditarResposta));
     resposta->addAction(QStringLiteral("Finalizar Resposta Em Aberto"), this, acao(&TfrmIntimacoes::FinalizarResposta));
     resposta->addAction(QStringLiteral("Reabrir Resposta Finalizada"), this, acao(&TfrmIntimacoes::ReabrirResposta));
+    resposta->addAction(QStringLiteral("Enviar Resposta Finalizada"), this, acao(&TfrmIntimacoes::EnviarResposta));
     resposta->addAction(QStringLiteral("Excluir Resposta"), this, acao(&TfrmIntimacoes::ExcluirResposta));
     botoes->addStretch();
     botoes->addWidget(btnFechar);
@@ -269,58 +443,299 @@ void TfrmIntimacoes::AtualizarIntimacao()
     PreencherGrade();
 }
 
+void TfrmIntimacoes::MontarCampos()
+{
+    using namespace frmintimacoes;
+    const QList<TCampo> campos = {
+        Campo(QStringLiteral("SELECAO"), QMetaType::Bool, QStringLiteral("Selecionar")),
+        Campo(QStringLiteral("ST_RESPOSTA"), QMetaType::QString, QStringLiteral("Resposta")),
+        Campo(QStringLiteral("TP_INTIMACAO"), QMetaType::QString, QStringLiteral("Tipo")),
+        Campo(QStringLiteral("DIAS_RESTANTES"), QMetaType::Int, QStringLiteral("Dias Restantes")),
+        Campo(QStringLiteral("NR_PROCESSO"), QMetaType::QString, QStringLiteral("Processo CNJ")),
+        Campo(QStringLiteral("VL_AJUIZADO"), QMetaType::Double, QStringLiteral("Valor Ajuizado"), true,
+              QStringLiteral("R$ ,0.00")),
+        Campo(QStringLiteral("CONTRIBUINTE"), QMetaType::QString, QStringLiteral("Contribuinte")),
+        Campo(QStringLiteral("ST_EXECUCAO"), QMetaType::QString, QStringLiteral("St. Dívidas")),
+        Campo(QStringLiteral("DS_COMPLEMENTO_RESUMO"), QMetaType::QString, QStringLiteral("Complemento")),
+        Campo(QStringLiteral("DT_DISPONIBILIZACAO"), QMetaType::QDate, QStringLiteral("Disponibilização")),
+        Campo(QStringLiteral("DT_INTIMACAO"), QMetaType::QDate, QStringLiteral("Ciência")),
+        Campo(QStringLiteral("DT_MOVIMENTACAO"), QMetaType::QDate, QStringLiteral("Data da Movimentação")),
+        Campo(QStringLiteral("DIAS_PRAZO"), QMetaType::Int, QStringLiteral("Prazo")),
+        Campo(QStringLiteral("STATUS"), QMetaType::QString, QStringLiteral("Status")),
+        Campo(QStringLiteral("ID_INTIMACAO"), QMetaType::Int, QStringLiteral("Intimação"), false),
+        Campo(QStringLiteral("DS_CLASSE"), QMetaType::QString, QStringLiteral("Classe"), false),
+        Campo(QStringLiteral("DS_MOVIMENTACAO"), QMetaType::QString, QStringLiteral("Movimentação"), false),
+        Campo(QStringLiteral("CNJ_ORIGINAL"), QMetaType::QString, QStringLiteral("CNJ Original"), false),
+        Campo(QStringLiteral("DT_VENCIMENTO"), QMetaType::QDate, QStringLiteral("Vencimento"), false),
+        Campo(QStringLiteral("DT_ATRIBUICAO"), QMetaType::QDateTime, QStringLiteral("Data da Atribuição"), false),
+        Campo(QStringLiteral("DS_PROCURADOR_ANTERIOR"), QMetaType::QString, QStringLiteral("Procurador Anterior"),
+              false),
+        Campo(QStringLiteral("OBS_ATRIBUICAO"), QMetaType::QString, QStringLiteral("Observação da Atribuição"), false),
+        Campo(QStringLiteral("OBS_EXTRA"), QMetaType::QString, LerConfiguracao(31, QString()),
+              !LerConfiguracao(31, QString()).isEmpty())};
+    for (const TCampo &campo : campos)
+        FIntimacoes->AdicionarCampo(campo);
+    FIntimacoes->CriarDados();
+}
+
+// Rows by their deadline class, archived ones in their own colour; the
+// attribution columns in green for five days after the day of attribution.
+void TfrmIntimacoes::DefinirCores()
+{
+    using namespace frmintimacoes;
+    grdIntimacoes->DefinirCorLinha([this](int linha) {
+        if (linha < 0 || linha >= FLinhas.size())
+            return QColor();
+        const TLinhaIntimacao &intimacao = FLinhas.at(linha);
+        if (intimacao.Status == TdmIntimacao::stArquivada)
+            return FCores.Cor(QStringLiteral("shpArquivada"));
+        switch (intimacao.Prazo.Classe) {
+        case cpNoPrazo:
+            return FCores.Cor(QStringLiteral("shpNoPrazo"));
+        case cpVencendo:
+            return FCores.Cor(QStringLiteral("shpVencendo"));
+        case cpVencida:
+            return FCores.Cor(QStringLiteral("shpVencida"));
+        default:
+            return QColor(Qt::white);
+        }
+    });
+    const TGradeKolt::TRegraCelula verde = [this](int linha) {
+        TEstiloCelula estilo;
+        if (linha >= 0 && linha < FLinhas.size() && AtribuicaoRecente(FLinhas.at(linha).Atribuicao, FHoje))
+            estilo.Texto = CorDesenho(32768);
+        return estilo;
+    };
+    grdIntimacoes->DefinirRegraCelula(QStringLiteral("DT_ATRIBUICAO"), verde);
+    grdIntimacoes->DefinirRegraCelula(QStringLiteral("DS_PROCURADOR_ANTERIOR"), verde);
+}
+
 void TfrmIntimacoes::PreencherGrade()
 {
     using namespace frmintimacoes;
-    const TCoresLegenda cores(QStringLiteral("CORESINTIMACAO"));
-    const QColor corClasse[] = {CorLegenda(cores, QStringLiteral("shpNoPrazo"), 16776940),
-                                CorLegenda(cores, QStringLiteral("shpVencendo"), 14876413),
-                                CorLegenda(cores, QStringLiteral("shpVencida"), 15329535)};
-    const QColor corArquivada = CorLegenda(cores, QStringLiteral("shpArquivada"), 15263976);
-    FModelo->clear();
-    FModelo->setHorizontalHeaderLabels({QString(), QStringLiteral("Dias Restantes"), QStringLiteral("Processo CNJ"),
-                                        QStringLiteral("Disponibilização"), QStringLiteral("Ciência"),
-                                        QStringLiteral("Prazo"), QStringLiteral("Status"),
-                                        QStringLiteral("Procurador Anterior")});
+    FIntimacoes->DesabilitarControles();
+    FIntimacoes->Esvaziar();
     for (const TLinhaIntimacao &linha : FLinhas) {
-        QList<QStandardItem *> celulas;
-        auto *selecao = new QStandardItem;
-        selecao->setCheckable(true);
-        selecao->setCheckState(Qt::Unchecked);
-        celulas << selecao
-                << new QStandardItem(linha.Prazo.DiasRestantes ? QString::number(*linha.Prazo.DiasRestantes) : QString())
-                << new QStandardItem(PortalTribunal::CNJFormatado(linha.Processo))
-                << new QStandardItem(linha.Disponibilizacao.toString(QStringLiteral("dd/MM/yyyy")))
-                << new QStandardItem(linha.Intimacao.toString(QStringLiteral("dd/MM/yyyy")))
-                << new QStandardItem(QString::number(linha.DiasPrazo))
-                << new QStandardItem(TextoStatusIntimacao(linha.Status, linha.Prazo.Classe))
-                << new QStandardItem(linha.DsProcuradorAnterior);
-        QColor fundo = linha.Prazo.Classe == cpRespondida ? QColor(Qt::white) : corClasse[linha.Prazo.Classe];
-        if (linha.Status == TdmIntimacao::stArquivada)
-            fundo = corArquivada;
-        const bool recente = AtribuicaoRecente(linha.Atribuicao, FHoje);
-        for (int coluna = 0; coluna < celulas.size(); ++coluna) {
-            celulas.at(coluna)->setBackground(fundo);
-            celulas.at(coluna)->setEditable(false);
-            if (coluna == 7 && recente)
-                celulas.at(coluna)->setForeground(CorDesenho(32768));
+        FIntimacoes->Adicionar();
+        FIntimacoes->DefinirValor(QStringLiteral("SELECAO"), false);
+        FIntimacoes->DefinirValor(QStringLiteral("ST_RESPOSTA"), TextoResposta(linha.StResposta));
+        FIntimacoes->DefinirValor(QStringLiteral("TP_INTIMACAO"), TextoTipo(linha.Tipo));
+        if (linha.Prazo.DiasRestantes)
+            FIntimacoes->DefinirValor(QStringLiteral("DIAS_RESTANTES"), *linha.Prazo.DiasRestantes);
+        FIntimacoes->DefinirValor(QStringLiteral("NR_PROCESSO"), PortalTribunal::CNJFormatado(linha.Processo));
+        if (linha.VlAjuizado)
+            FIntimacoes->DefinirValor(QStringLiteral("VL_AJUIZADO"), *linha.VlAjuizado);
+        FIntimacoes->DefinirValor(QStringLiteral("CONTRIBUINTE"), linha.Contribuinte);
+        FIntimacoes->DefinirValor(QStringLiteral("ST_EXECUCAO"), TextoStatusDividas(linha.StExecucao));
+        FIntimacoes->DefinirValor(QStringLiteral("DS_COMPLEMENTO_RESUMO"), linha.DsComplementoResumo);
+        FIntimacoes->DefinirValor(QStringLiteral("DT_DISPONIBILIZACAO"), linha.Disponibilizacao);
+        FIntimacoes->DefinirValor(QStringLiteral("DT_INTIMACAO"), linha.Intimacao);
+        FIntimacoes->DefinirValor(QStringLiteral("DT_MOVIMENTACAO"), linha.Movimentacao);
+        FIntimacoes->DefinirValor(QStringLiteral("DIAS_PRAZO"), linha.DiasPrazo);
+        FIntimacoes->DefinirValor(QStringLiteral("STATUS"), TextoStatusIntimacao(linha.Status, linha.Prazo.Classe));
+        FIntimacoes->DefinirValor(QStringLiteral("ID_INTIMACAO"), linha.Id);
+        FIntimacoes->DefinirValor(QStringLiteral("DS_CLASSE"), linha.DsClasse);
+        FIntimacoes->DefinirValor(QStringLiteral("DS_MOVIMENTACAO"), linha.DsMovimentacao);
+        FIntimacoes->DefinirValor(QStringLiteral("CNJ_ORIGINAL"), linha.CnjOriginal);
+        FIntimacoes->DefinirValor(QStringLiteral("DT_VENCIMENTO"), linha.Prazo.Vencimento);
+        FIntimacoes->DefinirValor(QStringLiteral("OBS_EXTRA"), linha.ObsExtra);
+        if (linha.Atribuicao.isValid()) {
+            FIntimacoes->DefinirValor(QStringLiteral("DT_ATRIBUICAO"), linha.Atribuicao);
+            FIntimacoes->DefinirValor(QStringLiteral("DS_PROCURADOR_ANTERIOR"), linha.DsProcuradorAnterior);
+            FIntimacoes->DefinirValor(QStringLiteral("OBS_ATRIBUICAO"), linha.ObsAtribuicao);
         }
-        FModelo->appendRow(celulas);
+        FIntimacoes->Gravar();
     }
+    FIntimacoes->HabilitarControles();
     grdIntimacoes->resizeColumnsToContents();
+    // Room for the groups' sums.
+    const int valor = FIntimacoes->IndiceCampo(QStringLiteral("VL_AJUIZADO"));
+    grdIntimacoes->setColumnWidth(valor, qMax(grdIntimacoes->columnWidth(valor), 170));
+    grdIntimacoes->setColumnHidden(FIntimacoes->IndiceCampo(QStringLiteral("ST_RESPOSTA")), rbAguardando->isChecked());
     btnTomarCiencia->setVisible(rbAguardando->isChecked());
     btnResposta->setVisible(!rbAguardando->isChecked());
     btnResposta->setEnabled(FProcuradorFiltro > 0);
+    MostrarExpansao();
     AtualizarSelecao();
+}
+
+QWidget *TfrmIntimacoes::MontarHistorico()
+{
+    auto *pagina = new QWidget(this);
+    auto *layout = new QVBoxLayout(pagina);
+    lblHistorico = new QLabel(pagina);
+    lblHistorico->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; padding: 4px; }"));
+    layout->addWidget(lblHistorico);
+    FHistorico = new TConjuntoDados(QStringLiteral("qryHistorico"), this);
+    DefinirCamposLista(*FHistorico, {{"ID_HISTORICO", QMetaType::Int, "ID", false},
+                                     {"DS_USUARIO", QMetaType::QString, "Usuário"},
+                                     {"DS_HISTORICO", QMetaType::QString, "Histórico"},
+                                     {"DT_HISTORICO", QMetaType::QDateTime, "Data"},
+                                     {"ST_HISTORICO", QMetaType::Int, "Tipo"},
+                                     {"OBSERVACAO", QMetaType::QString, "Observação"}});
+    FHistorico->DefinirSQL(SQLHistoricoIntimacao);
+    grdHistorico = new TGradeKolt(pagina);
+    grdHistorico->setObjectName(QStringLiteral("grdHistorico"));
+    grdHistorico->setModel(FHistorico);
+    grdHistorico->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdHistorico->DefinirTextoCelula(QStringLiteral("ST_HISTORICO"),
+                                     [](int, const QString &texto) { return TextoTipoHistorico(texto.toInt()); });
+    grdHistorico->DefinirTextoCelula(QStringLiteral("DT_HISTORICO"), [this](int linha, const QString &) {
+        return FHistorico->data(FHistorico->index(linha, FHistorico->IndiceCampo(QStringLiteral("DT_HISTORICO"))),
+                                Qt::EditRole)
+            .toDate()
+            .toString(QStringLiteral("dd/MM/yyyy"));
+    });
+    grdHistorico->CarregarLayout(frmintimacoes::ArquivoLayout(QStringLiteral("histintimacoes.ini")),
+                                 QStringLiteral("grdHistorico"));
+    layout->addWidget(grdHistorico, 1);
+    auto *imprimir = new QPushButton(QStringLiteral("I&mprimir"), pagina);
+    connect(imprimir, &QPushButton::clicked, this, [this] {
+        ExecutarAcao(this, [this] {
+            const TLinhaIntimacao *linha = LinhaAtual();
+            if (!linha)
+                return;
+            PrintCxGrid(*grdHistorico,
+                        QStringLiteral("Histórico da Intimação %1 - Processo CNJ %2")
+                            .arg(linha->Id)
+                            .arg(PortalTribunal::CNJFormatado(linha->Processo)),
+                        QString(), true, 0, 0);
+        });
+    });
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(imprimir);
+    layout->addLayout(botoes);
+    return pagina;
+}
+
+QWidget *TfrmIntimacoes::MontarDocumentos()
+{
+    auto *pagina = new QWidget(this);
+    auto *layout = new QVBoxLayout(pagina);
+    lblDocumentos = new QLabel(pagina);
+    lblDocumentos->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; padding: 4px; }"));
+    layout->addWidget(lblDocumentos);
+    pcDocumentos = new QTabWidget(pagina);
+    for (const QString &titulo : {QStringLiteral("Intimação"), QStringLiteral("Documentos da Resposta - Somente PDF")}) {
+        auto *painel = new QWidget(pcDocumentos);
+        (new QVBoxLayout(painel))->setContentsMargins(0, 0, 0, 0);
+        pcDocumentos->addTab(painel, titulo);
+    }
+    layout->addWidget(pcDocumentos, 1);
+    return pagina;
+}
+
+const TLinhaIntimacao *TfrmIntimacoes::LinhaAtual() const
+{
+    const int linha = grdIntimacoes->IndiceOrigem(grdIntimacoes->currentIndex()).row();
+    if (linha < 0 || linha >= FLinhas.size())
+        return FLinhas.isEmpty() ? nullptr : &FLinhas.first();
+    return &FLinhas.at(linha);
+}
+
+// The documents go into fresh viewers each time, numbered from 1.
+void TfrmIntimacoes::MostrarDocumentos(QWidget *painel, const QList<TDocumentoIntimacao> &documentos)
+{
+    for (QWidget *antigo : painel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        delete antigo;
+    TfrmVisualizarPDF *visualizador = TfrmVisualizarPDF::Incorporar(painel, false);
+    painel->layout()->addWidget(visualizador);
+    for (int indice = 0; indice < documentos.size(); ++indice)
+        visualizador->AdicionarPDF(indice + 1, documentos.at(indice).Nome, documentos.at(indice).Conteudo);
+}
+
+void TfrmIntimacoes::MudarPagina(int pagina)
+{
+    const TLinhaIntimacao *linha = LinhaAtual();
+    if (pagina == 0 || !linha)
+        return;
+    const QString cabecalho =
+        QStringLiteral("Intimação %1 - Processo CNJ %2").arg(linha->Id).arg(PortalTribunal::CNJFormatado(linha->Processo));
+    if (pagina == 1) {
+        lblHistorico->setText(cabecalho);
+        FHistorico->Fechar();
+        FHistorico->DefinirParametro(QStringLiteral("ID_INTIMACAO"), linha->Id);
+        FHistorico->Abrir();
+        return;
+    }
+    if (pagina == 2) {
+        lblDocumentos->setText(cabecalho);
+        MostrarDocumentos(pcDocumentos->widget(0), DocumentosIntimacao(linha->Id));
+        MostrarDocumentos(pcDocumentos->widget(1), DocumentosResposta(linha->IdPeticionamento));
+        pcDocumentos->tabBar()->setVisible(linha->TemResposta());
+        pcDocumentos->setCurrentIndex(0);
+        return;
+    }
+    // "Documentos do Processo" only for a subpoena of an execution.
+    if (linha->IdExecucao <= 0) {
+        QSignalBlocker bloqueio(pcIntimacoes);
+        pcIntimacoes->setCurrentIndex(0);
+        return;
+    }
+    QWidget *processo = pcIntimacoes->widget(3);
+    for (QWidget *antigo : processo->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        delete antigo;
+    TfrmTimelineExecucao::Incorporar(this, processo, linha->IdExecucao, linha->Processo, linha->IdPeticionamento);
+}
+
+// "Exportação Concluida" when done; a failure reaches the clerk as
+// "Falha ao exportar PDF" with its reason.
+void TfrmIntimacoes::ExportarPDFs(const QString &pasta)
+{
+    QList<int> ids;
+    for (const TLinhaIntimacao &linha : Selecionadas())
+        ids.append(linha.Id);
+    try {
+        ExportarDocumentosIntimacoes(ids, pasta);
+    } catch (const EKoltErro &erro) {
+        throw EKoltErro(QStringLiteral("Falha ao exportar PDF\r\n") + erro.Mensagem());
+    }
+    Dialogos().Mensagem(QStringLiteral("Exportar PDF"), QStringLiteral("Exportação Concluida"),
+                        IDialogos::TIcone::Informacao);
+}
+
+// Grouped by class, movement and complement, the fourteen columns of the
+// list in their order and no other.
+void TfrmIntimacoes::ConfiguracaoOriginal()
+{
+    using namespace frmintimacoes;
+    grdIntimacoes->DefinirAgrupamento({{QStringLiteral("DS_CLASSE"), false},
+                                       {QStringLiteral("DS_MOVIMENTACAO"), false},
+                                       {QStringLiteral("DS_COMPLEMENTO_RESUMO"), false}});
+    QHeaderView *cabecalho = grdIntimacoes->horizontalHeader();
+    for (int posicao = 0; posicao < colunasOriginais.size(); ++posicao) {
+        const int coluna = FIntimacoes->IndiceCampo(colunasOriginais.at(posicao));
+        cabecalho->moveSection(cabecalho->visualIndex(coluna), posicao);
+    }
+    for (int coluna = 0; coluna < FIntimacoes->columnCount(); ++coluna)
+        grdIntimacoes->setColumnHidden(coluna, !colunasOriginais.contains(FIntimacoes->Campos().at(coluna).Nome));
+    grdIntimacoes->setColumnHidden(FIntimacoes->IndiceCampo(QStringLiteral("ST_RESPOSTA")), rbAguardando->isChecked());
+    grdIntimacoes->ExpandirTudo();
+    MostrarExpansao();
+}
+
+void TfrmIntimacoes::MostrarExpansao()
+{
+    btnExpandir->setVisible(grdIntimacoes->Agrupada());
+    btnRecolher->setVisible(grdIntimacoes->Agrupada());
 }
 
 QList<TLinhaIntimacao> TfrmIntimacoes::Selecionadas() const
 {
     QList<TLinhaIntimacao> linhas;
-    for (int linha = 0; linha < FModelo->rowCount() && linha < FLinhas.size(); ++linha)
-        if (FModelo->item(linha, 0)->checkState() == Qt::Checked)
+    const int selecao = FIntimacoes->IndiceCampo(QStringLiteral("SELECAO"));
+    for (int linha = 0; linha < FIntimacoes->rowCount() && linha < FLinhas.size(); ++linha)
+        if (FIntimacoes->data(FIntimacoes->index(linha, selecao), Qt::EditRole).toBool())
             linhas.append(FLinhas.at(linha));
     return linhas;
+}
+
+// Ticks or clears a row of the list (the grid's tick box does the same).
+void TfrmIntimacoes::Selecionar(int linha, bool marcar)
+{
+    FIntimacoes->setData(FIntimacoes->index(linha, FIntimacoes->IndiceCampo(QStringLiteral("SELECAO"))), marcar,
+                         Qt::EditRole);
 }
 
 void TfrmIntimacoes::AtualizarSelecao()
@@ -332,6 +747,7 @@ void TfrmIntimacoes::AtualizarSelecao()
     btnAtribuir->setEnabled(quantidade > 0);
     btnArquivar->setEnabled(quantidade > 0);
     btnOpcoes->setEnabled(quantidade > 0);
+    btnExportar->setEnabled(quantidade > 0);
     btnTomarCiencia->setEnabled(quantidade > 0 && btnAtribuir->text() == QStringLiteral("&Atribuir Procurador"));
 }
 
@@ -369,13 +785,30 @@ void TfrmIntimacoes::Sincronizar()
                              QStringLiteral("A sincronização pode demorar dependendo da\r\nquantidade de intimações "
                                             "geradas pelo Tribunal de Justiça.\r\n\r\nDeseja sincronizar agora?")))
         return;
-    if (!Logon())
+    // The test mode reads a saved list and calls no court.
+    const bool simulacao = TMesaIntimacoes::SimulacaoPermitida();
+    TTJSPIntimacoes listaSimulada;
+    if (simulacao) {
+        const QString arquivo = FEscolherXML ? FEscolherXML()
+                                             : QFileDialog::getOpenFileName(this, QStringLiteral("Selecionar XML de Intimações"),
+                                                                            QString(), QStringLiteral("XML (*.xml)"));
+        if (arquivo.isEmpty())
+            return;
+        QFile xml(arquivo);
+        if (!xml.open(QIODevice::ReadOnly))
+            throw EKoltErro(QStringLiteral("Não foi possível abrir o arquivo \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
+        TTJSPWebService::LerListaIntimacoesSalva(QString::fromUtf8(xml.readAll()), listaSimulada);
+        if (!FCliente)
+            FCliente = std::make_unique<TTJSPWebService>(GetURLTJ());
+    } else if (!Logon()) {
         return;
+    }
     struct TFim
     {
         TfrmIntimacoes *Janela;
         ~TFim()
         {
+            Janela->FAnimacao->stop();
             Janela->pcPrincipal->setCurrentIndex(0);
             Janela->btvMenu->setEnabled(true);
             Janela->AtualizarMenu();
@@ -385,13 +818,32 @@ void TfrmIntimacoes::Sincronizar()
     lblSincronizar->setText(
         QStringLiteral("Baixando intimações aguardando ciência através do serviço do Tribunal de Justiça"));
     pcPrincipal->setCurrentIndex(1);
+    FQuadroAtivo = 0;
+    PintarAnimacao();
+    FAnimacao->start();
     FMesa->setAposCadaIntimacao([] { QCoreApplication::processEvents(); });
     TResultadoSincronizacao resultado;
-    FLote.Executar([&] { resultado = FMesa->Sincronizar(*FCliente, nullptr, nullptr); });
+    FLote.Executar([&] { resultado = FMesa->Sincronizar(*FCliente, simulacao ? &listaSimulada : nullptr, nullptr); });
     frmintimacoes::MostrarErros(QStringLiteral("Intimações não confirmadas por erro"),
                                 QStringLiteral("As intimações a seguir não puderam ser autoconfirmadas"),
                                 resultado.Erros);
     Dialogos().Mensagem(frmintimacoes::tituloSincronizar, resultado.Mensagem(), IDialogos::TIcone::Aviso);
+}
+
+// The square lit moves from left to right and back to the first.
+void TfrmIntimacoes::AvancarAnimacao()
+{
+    FQuadroAtivo = (FQuadroAtivo + 1) % 3;
+    PintarAnimacao();
+}
+
+void TfrmIntimacoes::PintarAnimacao()
+{
+    using namespace frmintimacoes;
+    for (int quadro = 0; quadro < 3; ++quadro)
+        shpSincronizar[quadro]->setStyleSheet(
+            QStringLiteral("QFrame { background: %1; border-radius: 6px; }")
+                .arg(CorDesenho(quadro == FQuadroAtivo ? 14790227 : 15980156).name()));
 }
 
 void TfrmIntimacoes::TomarCiencia()
@@ -442,16 +894,24 @@ void TfrmIntimacoes::AtribuirOuDevolver()
     AtualizarIntimacao();
 }
 
+// The reason from the descriptive table of configuration id 24, with the
+// clerk's observation.
 void TfrmIntimacoes::Arquivar()
 {
-    QString motivo;
-    if (!Dialogos().EntrarTexto(QStringLiteral("Selecione o motivo do arquivamento"), QStringLiteral("Motivo"), motivo))
+    TConjuntoDados motivos(QStringLiteral("qryMotivos"));
+    motivos.DefinirSQL(QStringLiteral("select CHAVE as ID, DESCRICAO as MOTIVO from UVE_TABELAS_DESCRITIVAS "
+                                      "where ID = :TABELA and ATIVA = 'S' order by CHAVE"));
+    motivos.DefinirParametro(QStringLiteral("TABELA"), LerConfiguracao(24, QStringLiteral("0")).toInt());
+    motivos.Abrir();
+    const QVariant escolha = TfrmPadraoSelecao::Selecionar(QStringLiteral("Selecione o motivo do arquivamento"),
+                                                           QStringLiteral("ID;MOTIVO"), motivos,
+                                                           QStringLiteral("Observação do Motivo"));
+    if (escolha.isNull())
         return;
-    QString observacao;
-    Dialogos().EntrarTexto(QStringLiteral("Selecione o motivo do arquivamento"), QStringLiteral("Observação do Motivo"),
-                           observacao);
+    const QVariantList valores = escolha.toList();
     TAcoesIntimacoes acoes(FMesa->IDProcurador(), FMesa->AcessoExclusao());
-    acoes.Arquivar(Selecionadas(), motivo, QString(), observacao, nullptr);
+    acoes.Arquivar(Selecionadas(), valores.value(0).toString(), valores.value(1).toString(),
+                   valores.value(2).toString(), nullptr);
     AtualizarMenu();
     AtualizarIntimacao();
 }
@@ -465,6 +925,68 @@ void TfrmIntimacoes::EditarPrazo()
         return;
     TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao()).EditarPrazo(Selecionadas(), int(prazo), nullptr);
     AtualizarIntimacao();
+}
+
+void TfrmIntimacoes::EditarObsExtra()
+{
+    const QString titulo = QStringLiteral("Editar ") + LerConfiguracao(31, QString());
+    QString texto;
+    if (!Dialogos().EntrarTexto(titulo, QStringLiteral("Informe abaixo o novo conteúdo"), texto))
+        return;
+    TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao()).EditarObsExtra(Selecionadas(), texto, nullptr);
+    AtualizarIntimacao();
+}
+
+void TfrmIntimacoes::EncontrarCNJOriginal()
+{
+    if (!Dialogos().Pergunta(QStringLiteral("Encontrar CNJ Original"),
+                             QStringLiteral("Essa opção procurará o CNJ de origem de intimações cujo processo\r\n"
+                                            "não foi encontrado (como no caso de embargos ou precatórias).\r\n"
+                                            "Deseja continuar?")))
+        return;
+    const TAcoesIntimacoes::TLocalizarCNJ localizar =
+        FLocalizarCNJ ? FLocalizarCNJ
+                      : [this](const QString &processo) { return TfrmConsultaProcessoESAJ::LocalizarCNJOriginal(processo, this); };
+    const QList<TErroIntimacao> erros =
+        TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao()).EncontrarCNJOriginal(Selecionadas(), localizar, nullptr);
+    AtualizarIntimacao();
+    frmintimacoes::MostrarErros(QStringLiteral("Encontrar CNJ Original"), QString(), erros);
+}
+
+// A reminder from the subpoenas' deadline reminders for the executions of
+// the ticked rows.
+void TfrmIntimacoes::AdicionarLembrete()
+{
+    const int prazo = TfrmIntimacoesPrazo::SelecionarPrazo(this);
+    if (prazo <= 0)
+        return;
+    TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao()).AdicionarLembrete(Selecionadas(), prazo);
+}
+
+// The execution process register on this subpoena's execution, or on its
+// process of origin.
+void TfrmIntimacoes::ConsultarExecucao()
+{
+    const QString titulo = QStringLiteral("Consultar Processo");
+    const QString semAcesso = QStringLiteral("Usuário não tem acesso para consultar processo de execução!");
+    ConferirAcessoProcessosExecucao(titulo, semAcesso);
+    const TLinhaIntimacao *linha = LinhaAtual();
+    if (!linha || (linha->IdExecucao <= 0 && linha->CnjOriginal.isEmpty()))
+        throw ERecusa(titulo, QStringLiteral("Intimação selecionada não tem processo de execução vinculado!"));
+    if (linha->IdExecucao > 0)
+        AbrirProcessosExecucaoFiltrados(QStringLiteral("ID Execução"), QString::number(linha->IdExecucao), titulo,
+                                        semAcesso);
+    else
+        AbrirProcessosExecucaoFiltrados(QStringLiteral("Processo C.N.J"), linha->CnjOriginal, titulo, semAcesso);
+}
+
+void TfrmIntimacoes::ConsultarESAJ()
+{
+    const TLinhaIntimacao *linha = LinhaAtual();
+    if (!linha || linha->Processo.isEmpty())
+        throw ERecusa(QStringLiteral("Consultar Processos"),
+                      QStringLiteral("Intimação não selecionada ou sem número de processo CNJ vinculado!"));
+    TfrmConsultaProcessoESAJ::AbrirConsulta(linha->Processo, linha->CnjOriginal, linha->IdExecucao, this);
 }
 
 // The seizure lots of the selected subpoenas of a process found here and
@@ -501,6 +1023,23 @@ void TfrmIntimacoes::GerarResposta()
         AtualizarIntimacao();
 }
 
+// The open answer of the current row in the petition editor; a change is
+// written to the subpoena's history.
+void TfrmIntimacoes::EditarResposta()
+{
+    const TLinhaIntimacao *linha = LinhaAtual();
+    if (!linha || linha->IdExecucao <= 0 || !linha->TemResposta() || linha->EstadoResposta() != StatusPeticao::Aberto)
+        throw ERecusa(QStringLiteral("Editar Resposta"), QStringLiteral("A intimação selecionada não tem resposta em aberto!"));
+    if (!TfrmNovoPeticionamentoIntermediario::EditarPeticao(linha->IdPeticionamento, linha->IdExecucao,
+                                                            linha->IdProcurador, linha->Processo,
+                                                            OrigemPeticao::RascunhoIntimacao, this))
+        return;
+    TTransacao unidade(AliasPadrao);
+    TdmIntimacao().SalvarHistorico(linha->Id, QStringLiteral("Edição de resposta à intimação"), TdmIntimacao::hiResposta);
+    unidade.Confirmar();
+    AtualizarIntimacao();
+}
+
 void TfrmIntimacoes::FinalizarResposta()
 {
     if (!Dialogos().Pergunta(QStringLiteral("Finalizar Resposta à Intimação"),
@@ -521,6 +1060,19 @@ void TfrmIntimacoes::ReabrirResposta()
     TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao())
         .MudarEstadoResposta(Selecionadas(), StatusPeticao::Aberto, nullptr);
     AtualizarIntimacao();
+}
+
+void TfrmIntimacoes::EnviarResposta()
+{
+    if (!Dialogos().Pergunta(QStringLiteral("Enviar Resposta"),
+                             QStringLiteral("Somente as respostas finalizadas serão enviadas!\r\n\r\n"
+                                            "Deseja realmente continuar?")))
+        return;
+    const QList<TErroIntimacao> erros =
+        TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao()).EnviarRespostas(Selecionadas(), nullptr);
+    AtualizarMenu();
+    AtualizarIntimacao();
+    frmintimacoes::MostrarErros(QStringLiteral("Respostas com erro de envio"), QString(), erros);
 }
 
 // "Sim" waits TEMPPERG seconds.
@@ -550,6 +1102,10 @@ void TfrmIntimacoes::closeEvent(QCloseEvent *evento)
 void TfrmIntimacoes::FormClose(TCloseAction &acao)
 {
     FRelogio->stop();
+    grdIntimacoes->SalvarLayout(frmintimacoes::ArquivoLayout(QStringLiteral("intimacoes.ini")),
+                                QStringLiteral("grdIntimacoes"));
+    grdHistorico->SalvarLayout(frmintimacoes::ArquivoLayout(QStringLiteral("histintimacoes.ini")),
+                               QStringLiteral("grdHistorico"));
     acao = caFree;
 }
 

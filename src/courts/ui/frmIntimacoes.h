@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AcoesIntimacoes.h"
+#include "CoresLegenda.h"
+#include "DocumentosIntimacao.h"
 #include "ExecucaoLote.h"
 #include "F_Padrao.h"
 #include "MesaIntimacoes.h"
@@ -12,13 +14,15 @@
 #include <functional>
 #include <memory>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class QStandardItemModel;
+class QTabWidget;
 class QTableWidget;
 class QTimer;
+class TConjuntoDados;
 class TGradeKolt;
 class TTJSPWebService;
 
@@ -56,23 +60,44 @@ public:
     void Arquivar();
     void EditarPrazo();
     void AdicionarPenhora();
+    void EncontrarCNJOriginal();
+    void EditarObsExtra();
+    void AdicionarLembrete();
+    void ConsultarExecucao();
+    void ConsultarESAJ();
     void GerarResposta();
+    void EditarResposta();
     void FinalizarResposta();
     void ReabrirResposta();
+    void EnviarResposta();
     void ExcluirResposta();
+    // "Retornar à configuração original": grouped by class, movement and
+    // complement, the list's own columns in their order.
+    void ConfiguracaoOriginal();
+    // The documents of the ticked subpoenas into the folder chosen.
+    void ExportarPDFs(const QString &pasta);
+    // The row the pages show: the grid's current one, else the first.
+    const TLinhaIntimacao *LinhaAtual() const;
 
     TMesaIntimacoes &Mesa() { return *FMesa; }
     const QList<TLinhaIntimacao> &Linhas() const { return FLinhas; }
     // The ticked rows.
     QList<TLinhaIntimacao> Selecionadas() const;
+    void Selecionar(int linha, bool marcar);
+    TConjuntoDados *Intimacoes() const { return FIntimacoes; }
     // The court client; a test sets one logged on to its double.
     void DefinirCliente(std::unique_ptr<TTJSPWebService> cliente);
+    // The portal's search of a process of origin; a test gives its own.
+    // The saved list of the test mode; a test gives its file.
+    void DefinirEscolherXML(std::function<QString()> escolher) { FEscolherXML = std::move(escolher); }
+    void DefinirLocalizarCNJ(TAcoesIntimacoes::TLocalizarCNJ localizar) { FLocalizarCNJ = std::move(localizar); }
 
     QTableWidget *btvMenu = nullptr;
     QLabel *lblTempo = nullptr;
     QPushButton *btnSincronizar = nullptr;
     QStackedWidget *pcPrincipal = nullptr;   // "Vazio", "Sincronizar", "Intimações"
     QLabel *lblSincronizar = nullptr;
+    QFrame *shpSincronizar[3] = {};   // the animation's squares, left to right
     QRadioButton *rbAguardando = nullptr;
     QRadioButton *rbCiente = nullptr;
     QRadioButton *rbArquivada = nullptr;
@@ -84,6 +109,15 @@ public:
     QPushButton *btnResposta = nullptr;   // its menu: the answer's life cycle
     QPushButton *btnOpcoes = nullptr;     // its menu: "Editar prazo"
     QPushButton *btnFechar = nullptr;
+    QPushButton *btnExportar = nullptr;
+    QPushButton *btnConsultar = nullptr;   // "Processo de Execução", "e-SAJ"
+    QTabWidget *pcIntimacoes = nullptr;   // list, history, documents, process
+    QLabel *lblHistorico = nullptr;
+    TGradeKolt *grdHistorico = nullptr;
+    QLabel *lblDocumentos = nullptr;
+    QTabWidget *pcDocumentos = nullptr;   // the subpoena's, the answer's
+    QPushButton *btnExpandir = nullptr;   // shown only while grouped
+    QPushButton *btnRecolher = nullptr;
 
 protected:
     void FormClose(TCloseAction &acao) override;
@@ -92,7 +126,16 @@ protected:
 private:
     void MontarTela();
     void PreencherProcuradores();
+    void MontarCampos();
+    QWidget *MontarHistorico();
+    QWidget *MontarDocumentos();
+    void MudarPagina(int pagina);
+    static void MostrarDocumentos(QWidget *painel, const QList<TDocumentoIntimacao> &documentos);
+    void DefinirCores();
     void PreencherGrade();
+    void MostrarExpansao();
+    void AvancarAnimacao();
+    void PintarAnimacao();
     void AtualizarSelecao();
     int ProcuradorFocado() const;
     QList<int> StatusDoFiltro() const;
@@ -100,13 +143,19 @@ private:
 
     std::unique_ptr<TMesaIntimacoes> FMesa;
     std::unique_ptr<TTJSPWebService> FCliente;
-    QStandardItemModel *FModelo = nullptr;
+    TConjuntoDados *FIntimacoes = nullptr;
+    TConjuntoDados *FHistorico = nullptr;
     QTimer *FRelogio = nullptr;
+    QTimer *FAnimacao = nullptr;
+    TCoresLegenda FCores;   // the clerk's legend colours
+    int FQuadroAtivo = 0;
     int FSegundos = 300;
     int FProcuradorFiltro = -1;
     QDate FHoje;
     QList<TLinhaIntimacao> FLinhas;
     TLoteUnico FLote;
+    TAcoesIntimacoes::TLocalizarCNJ FLocalizarCNJ;
+    std::function<QString()> FEscolherXML;
 };
 
 void RegistrarJanelaIntimacoes();

@@ -10,7 +10,9 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QWidget;
 class QStandardItemModel;
+class QTabWidget;
 class TGradeKolt;
 
 // "Peticionamentos Intermediários": the intermediate petitions of one
@@ -22,6 +24,12 @@ class TfrmPeticionamentoIntermediario : public TF_Padrao
 
 public:
     explicit TfrmPeticionamentoIntermediario(QWidget *pai = nullptr);
+
+    // Embedded in a panel (no border, filling it): the petitions of that
+    // status and attorney (0: all).
+    static TfrmPeticionamentoIntermediario *Create(QWidget *painel, int AStatus, int AIDProcurador);
+    // Embedded: one execution's petitions, without its close button.
+    static TfrmPeticionamentoIntermediario *Create(QWidget *painel, int AIDExecucao, const QString &ANumProcesso);
 
     // Modal list of one execution's petitions.
     static void Peticionar(int AIDExecucao, const QString &ANumProcesso, QWidget *pai = nullptr);
@@ -36,6 +44,15 @@ public:
     void Reabrir();
     void Excluir();
     void Editar();
+    void Novo();
+    void Lembretes();
+    void ConsultarExecucao();
+    void ConsultarESAJ();
+    // The row the pages show: the current one, else the first.
+    const TLinhaPeticao *LinhaAtual() const;
+    // "&Peticionar Eletronicamente", or "&Marcar como Enviado" on a row left
+    // in sending.
+    void Enviar();
 
     const QList<TLinhaPeticao> &Linhas() const { return FLinhas; }
     QList<TLinhaPeticao> Escolhidas() const;
@@ -46,15 +63,33 @@ public:
     QCheckBox *chkErro = nullptr;
     TGradeKolt *grdPeticoes = nullptr;
     QLabel *lblSelecionadas = nullptr;
+    QPushButton *btnNovo = nullptr;
     QPushButton *btnEditar = nullptr;
     QPushButton *btnFinalizar = nullptr;
     QPushButton *btnReabrir = nullptr;
     QPushButton *btnExcluir = nullptr;
+    QPushButton *btnEnviar = nullptr;   // Tag 1 "&Marcar como Enviado" on a row at status 4
     QPushButton *btnFechar = nullptr;
+    QPushButton *btnLembretes = nullptr;
+    QPushButton *btnImprimir = nullptr;
+    QPushButton *btnConsultar = nullptr;   // "Processo de Execução", "e-SAJ"
+    QTabWidget *pcPaginas = nullptr;       // the list, the petition's files, the process's files
+    QLabel *lblArquivos = nullptr;
+    QWidget *pnlArquivos = nullptr;
+
+protected:
+    // The send-error list shows only the petitions left in sending.
+    virtual bool SomenteErroEnvio() const { return false; }
+    void AtualizarBotaoEnvio();
+
+    QList<QWidget *> FQuadros;   // the legend's squares, in the order of the boxes
 
 private:
     void Preencher();
     void AtualizarSelecao();
+    void EnviarSelecionadas();
+    void MudarPagina(int pagina);
+    void MarcarComoEnviado();
 
     int FIDExecucao = 0;
     QString FNumeroProcesso;
@@ -64,6 +99,21 @@ private:
     QStandardItemModel *FModelo = nullptr;
     QList<TLinhaPeticao> FLinhas;
     TLoteUnico FLote;
+};
+
+// "Peticionamentos Intermediários com erro de envio": the petitions left in
+// sending, which the clerk checks at the court and then reopens or marks
+// as sent.
+class TfrmPeticionamentoIntermediarioErroEnvio : public TfrmPeticionamentoIntermediario
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmPeticionamentoIntermediarioErroEnvio(QWidget *pai = nullptr);
+    static TfrmPeticionamentoIntermediarioErroEnvio *Create(QWidget *painel, int AIDProcurador);
+
+protected:
+    bool SomenteErroEnvio() const override { return true; }
 };
 
 // The desk and the petition list in the program's registrations.

@@ -6,6 +6,7 @@
 #include "CamposLista.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
+#include "DocumentosIntimacao.h"
 #include "Excecoes.h"
 #include "FuncoesTexto.h"
 #include "GradeKolt.h"
@@ -68,20 +69,6 @@ const QString SQLLista = QStringLiteral(
     "WHERE I.ID_EXECUCAO = :EXECUCAO_INTIMACAO "
     "ORDER BY 6 DESC, 2, 1");
 
-const QString SQLHistorico = QStringLiteral(
-    "SELECT H.ID_HISTORICO, U.NOME_COMPLETO AS DS_USUARIO, H.DS_HISTORICO, H.DT_HISTORICO, H.ST_HISTORICO, "
-    "H.OBSERVACAO FROM KOLT_INTIMACAO_HISTORICO H LEFT JOIN UVE_USUARIOS U ON (U.CODIGO_USUARIO = H.ID_USUARIO) "
-    "WHERE H.ID_INTIMACAO = :ID_INTIMACAO ORDER BY H.DT_HISTORICO DESC, H.ID_HISTORICO DESC");
-
-QString TextoHistorico(int tipo)
-{
-    static const QStringList textos = {QStringLiteral("Sincronização"), QStringLiteral("Atribuição"),
-                                       QStringLiteral("Ciência"),       QStringLiteral("Arquivamento"),
-                                       QStringLiteral("Resposta"),      QStringLiteral("Autoconfirmação"),
-                                       QStringLiteral("Edição de Prazo"), QStringLiteral("CNJ Original")};
-    return textos.value(tipo);
-}
-
 constexpr int TipoIntimacao = 4;
 
 } // namespace frmtimeline
@@ -108,7 +95,7 @@ TfrmTimelineExecucao::TfrmTimelineExecucao(QWidget *pai)
                                  {"TP", QMetaType::QString, "TP", false},
                                  {"ID_EXECUCAO", QMetaType::Int, "ID_EXECUCAO", false}});
     FHistorico = new TConjuntoDados(QStringLiteral("qryHistorico"), this);
-    FHistorico->DefinirSQL(frmtimeline::SQLHistorico);
+    FHistorico->DefinirSQL(SQLHistoricoIntimacao);
     DefinirCamposLista(*FHistorico, {{"ID_HISTORICO", QMetaType::Int, "ID_HISTORICO", false},
                                      {"DS_USUARIO", QMetaType::QString, "Usuário"},
                                      {"DS_HISTORICO", QMetaType::QString, "Descrição"},
@@ -134,7 +121,7 @@ TfrmTimelineExecucao::TfrmTimelineExecucao(QWidget *pai)
     grdHistorico->setObjectName(QStringLiteral("grdHistorico"));
     grdHistorico->setModel(FHistorico);
     grdHistorico->DefinirTextoCelula(QStringLiteral("ST_HISTORICO"), [](int, const QString &texto) {
-        return frmtimeline::TextoHistorico(texto.toInt());
+        return TextoTipoHistorico(texto.toInt());
     });
     grdHistorico->DefinirTextoCelula(QStringLiteral("DT_HISTORICO"), [this](int linha, const QString &) {
         return FHistorico->data(FHistorico->index(linha, FHistorico->IndiceCampo(QStringLiteral("DT_HISTORICO"))), Qt::EditRole)

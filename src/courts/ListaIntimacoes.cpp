@@ -1,0 +1,206 @@
+#include "AcoesIntimacoes.h"
+
+#include "Banco.h"
+#include "BancoSQL.h"
+
+#include <QHash>
+
+// The subpoena list of the desk: one row per subpoena of an attorney (or
+// without attorney) in the statuses of the filter, with the execution's
+// taxpayers, debt statuses and filed value and the latest attribution,
+// each read for that row only. Firebird runs it as a block, PostgreSQL as
+// a function of the session; both take the attorney (0: none) and up to
+// four statuses (-1: unused) as bound values.
+
+namespace listaIntimacoes {
+
+// Inside the block a variable is written ": NAME", a blank after the colon,
+// so that the placeholder scan of the SQL layer leaves it to the server.
+const char *const bloco = R"(execute block (P_PROCURADOR integer = :PROCURADOR, P_ST1 integer = :ST1,
+                P_ST2 integer = :ST2, P_ST3 integer = :ST3, P_ST4 integer = :ST4)
+returns (ID_INTIMACAO integer, NR_PROCESSO varchar(25), ST_INTIMACAO smallint, ID_EXECUCAO integer,
+         ID_PETICIONAMENTO integer, ST_RESPOSTA integer, ID_PROCURADOR integer, ID_PROCURADOR_RESPOSTA integer,
+         DIAS_PRAZO integer, DT_DISPONIBILIZACAO timestamp, DT_INTIMACAO timestamp, DT_MOVIMENTACAO timestamp,
+         DS_CLASSE varchar(100), DS_MOVIMENTACAO varchar(100), DS_COMPLEMENTO_RESUMO varchar(103),
+         CNJ_ORIGINAL varchar(25), TP_INTIMACAO integer, VL_AJUIZADO double precision,
+         CONTRIBUINTE varchar(1000), ST_EXECUCAO varchar(50), DS_ATRIBUICAO varchar(200),
+         DT_ATRIBUICAO timestamp, OBS_ATRIBUICAO varchar(1000), OBS_EXTRA varchar(50))
+as
+declare variable COMPLEMENTO varchar(1000);
+begin
+  for select I.ID_INTIMACAO, I.NR_PROCESSO, I.ST_INTIMACAO, I.ID_EXECUCAO, I.ID_PETICIONAMENTO, P.ST_ENVIO,
+             I.ID_PROCURADOR, P.ID_PROCURADOR, I.DIAS_PRAZO, I.DT_DISPONIBILIZACAO, I.DT_INTIMACAO,
+             I.DT_MOVIMENTACAO, I.DS_CLASSE, I.DS_MOVIMENTACAO, I.DS_COMPLEMENTO, I.CNJ_ORIGINAL,
+             round(E.VL_AJUIZADO, 2), I.OBS_EXTRA
+        from KOLT_INTIMACAO I
+        left join KOLT_PETICIONAMENTO P on P.ID_PETICIONAMENTO = I.ID_PETICIONAMENTO
+        left join KOLT_EXECUCAO E on E.ID_EXECUCAO = I.ID_EXECUCAO
+       where I.ID_INTIMACAO > 0
+         and ((: P_PROCURADOR = 0 and I.ID_PROCURADOR is null) or I.ID_PROCURADOR = : P_PROCURADOR)
+         and I.ST_INTIMACAO in (: P_ST1, : P_ST2, : P_ST3, : P_ST4)
+       order by I.ST_INTIMACAO, I.DIAS_PRAZO, I.ID_INTIMACAO
+        into : ID_INTIMACAO, : NR_PROCESSO, : ST_INTIMACAO, : ID_EXECUCAO, : ID_PETICIONAMENTO, : ST_RESPOSTA,
+             : ID_PROCURADOR, : ID_PROCURADOR_RESPOSTA, : DIAS_PRAZO, : DT_DISPONIBILIZACAO, : DT_INTIMACAO,
+             : DT_MOVIMENTACAO, : DS_CLASSE, : DS_MOVIMENTACAO, : COMPLEMENTO, : CNJ_ORIGINAL, : VL_AJUIZADO,
+             : OBS_EXTRA do
+  begin
+    DS_COMPLEMENTO_RESUMO = iif(char_length(COMPLEMENTO) > 100, substring(COMPLEMENTO from 1 for 100) || '...',
+                                COMPLEMENTO);
+    TP_INTIMACAO = iif(ID_EXECUCAO is not null, 0, iif(CNJ_ORIGINAL is not null, 1, 2));
+    CONTRIBUINTE = null;
+    ST_EXECUCAO = null;
+    if (ID_EXECUCAO is not null) then
+    begin
+      select cast(list(distinct trim(PE.NOME_RAZAO), ', ') as varchar(1000))
+        from KOLT_LDIVIDA L join ROJ_PESSOA PE on PE.ID_PESSOA = L.D011
+       where L.ID_EXECUCAO = : ID_EXECUCAO
+        into : CONTRIBUINTE;
+      select cast(list(distinct L.D029, ',') as varchar(50))
+        from KOLT_LDIVIDA L where L.ID_EXECUCAO = : ID_EXECUCAO
+        into : ST_EXECUCAO;
+    end
+    if (ST_EXECUCAO is null and (ID_EXECUCAO is not null or CNJ_ORIGINAL is not null)) then
+      ST_EXECUCAO = '-1';
+    DS_ATRIBUICAO = null;
+    DT_ATRIBUICAO = null;
+    OBS_ATRIBUICAO = null;
+    select first 1 H.DS_HISTORICO, H.DT_HISTORICO, cast(substring(H.OBSERVACAO from 1 for 1000) as varchar(1000))
+      from KOLT_INTIMACAO_HISTORICO H
+     where H.ID_INTIMACAO = : ID_INTIMACAO and H.ST_HISTORICO = 1
+     order by H.ID_HISTORICO desc
+      into : DS_ATRIBUICAO, : DT_ATRIBUICAO, : OBS_ATRIBUICAO;
+    suspend;
+  end
+end)";
+
+const char *const funcao = R"(create or replace function pg_temp.ufrmintimacoes_qryintimacoes(
+  p_procurador integer, p_st1 integer, p_st2 integer, p_st3 integer, p_st4 integer)
+returns table (ID_INTIMACAO integer, NR_PROCESSO varchar, ST_INTIMACAO smallint, ID_EXECUCAO integer,
+               ID_PETICIONAMENTO integer, ST_RESPOSTA integer, ID_PROCURADOR integer, ID_PROCURADOR_RESPOSTA integer,
+               DIAS_PRAZO integer, DT_DISPONIBILIZACAO timestamp, DT_INTIMACAO timestamp, DT_MOVIMENTACAO timestamp,
+               DS_CLASSE varchar, DS_MOVIMENTACAO varchar, DS_COMPLEMENTO_RESUMO text, CNJ_ORIGINAL varchar,
+               TP_INTIMACAO integer, VL_AJUIZADO double precision, CONTRIBUINTE text, ST_EXECUCAO text,
+               DS_ATRIBUICAO varchar, DT_ATRIBUICAO timestamp, OBS_ATRIBUICAO text, OBS_EXTRA varchar)
+language plpgsql stable as $fn$
+#variable_conflict use_column
+begin
+  return query
+  select i.ID_INTIMACAO, i.NR_PROCESSO::varchar, i.ST_INTIMACAO, i.ID_EXECUCAO, i.ID_PETICIONAMENTO,
+         p.ST_ENVIO::integer, i.ID_PROCURADOR, p.ID_PROCURADOR, i.DIAS_PRAZO, i.DT_DISPONIBILIZACAO, i.DT_INTIMACAO,
+         i.DT_MOVIMENTACAO, i.DS_CLASSE::varchar, i.DS_MOVIMENTACAO::varchar,
+         case when char_length(i.DS_COMPLEMENTO) > 100 then substring(i.DS_COMPLEMENTO from 1 for 100) || '...'
+              else i.DS_COMPLEMENTO::text end,
+         i.CNJ_ORIGINAL::varchar,
+         case when i.ID_EXECUCAO is not null then 0 when i.CNJ_ORIGINAL is not null then 1 else 2 end,
+         round(e.VL_AJUIZADO::numeric, 2)::double precision,
+         (select string_agg(distinct trim(pe.NOME_RAZAO), ', ')
+            from KOLT_LDIVIDA l join ROJ_PESSOA pe on pe.ID_PESSOA = l.D011
+           where l.ID_EXECUCAO = i.ID_EXECUCAO),
+         coalesce((select left(string_agg(distinct l.D029::text, ','), 50) from KOLT_LDIVIDA l
+                    where l.ID_EXECUCAO = i.ID_EXECUCAO),
+                  case when i.ID_EXECUCAO is not null or i.CNJ_ORIGINAL is not null then '-1' end),
+         h.DS_HISTORICO::varchar, h.DT_HISTORICO, left(h.OBSERVACAO, 1000), i.OBS_EXTRA::varchar
+    from KOLT_INTIMACAO i
+    left join KOLT_PETICIONAMENTO p on p.ID_PETICIONAMENTO = i.ID_PETICIONAMENTO
+    left join KOLT_EXECUCAO e on e.ID_EXECUCAO = i.ID_EXECUCAO
+    left join lateral (select x.DS_HISTORICO, x.DT_HISTORICO, x.OBSERVACAO from KOLT_INTIMACAO_HISTORICO x
+                        where x.ID_INTIMACAO = i.ID_INTIMACAO and x.ST_HISTORICO = 1
+                        order by x.ID_HISTORICO desc limit 1) h on true
+   where i.ID_INTIMACAO > 0
+     and ((p_procurador = 0 and i.ID_PROCURADOR is null) or i.ID_PROCURADOR = p_procurador)
+     and i.ST_INTIMACAO in (p_st1, p_st2, p_st3, p_st4)
+   order by i.ST_INTIMACAO, i.DIAS_PRAZO, i.ID_INTIMACAO;
+end
+$fn$)";
+
+const QString chamada =
+    QStringLiteral("select * from pg_temp.ufrmintimacoes_qryintimacoes(:PROCURADOR, :ST1, :ST2, :ST3, :ST4)");
+
+const QString sqlProcuradoresAtivos =
+    QStringLiteral("select ID_PROCURADOR, NOME from KOLT_PROCURADORES where ATIVO = 'S' and ID_PROCURADOR > 0 "
+                   "order by ID_PROCURADOR");
+
+// The attorney a history text "Atribuída de [x] para [y]" names first;
+// "<Sincronização>" for an attribution from nobody.
+QString NomeAnterior(const QString &texto)
+{
+    const qsizetype inicio = texto.indexOf(QLatin1String("de ["));
+    if (inicio < 0)
+        return QStringLiteral("<Sincronização>");
+    const qsizetype fim = texto.indexOf(QLatin1Char(']'), inicio);
+    return texto.mid(inicio + 4, fim < 0 ? -1 : fim - inicio - 4);
+}
+
+// The active attorneys by name; the first id when two share a name.
+QHash<QString, int> ProcuradoresPorNome(const QString &conexao)
+{
+    QHash<QString, int> ids;
+    TConsulta consulta(conexao);
+    consulta.Preparar(sqlProcuradoresAtivos);
+    consulta.Executar();
+    while (consulta.Proximo()) {
+        const QString nome = consulta.Valor(1).toString();
+        if (!ids.contains(nome))
+            ids.insert(nome, consulta.Valor(0).toInt());
+    }
+    return ids;
+}
+
+} // namespace listaIntimacoes
+
+TProcedimentoLinhas ProcedimentoListaIntimacoes()
+{
+    using namespace listaIntimacoes;
+    return {QString::fromUtf8(bloco), QString::fromUtf8(funcao), chamada};
+}
+
+QList<TLinhaIntimacao> LerIntimacoes(int procurador, const QList<int> &status, const QDate &hoje,
+                                     const QString &conexao)
+{
+    using namespace listaIntimacoes;
+    const QString alias = conexao.isEmpty() ? AliasPadrao : conexao;
+    const QHash<QString, int> procuradores = ProcuradoresPorNome(alias);
+    TConsulta consulta(alias);
+    PrepararProcedimento(consulta, ProcedimentoListaIntimacoes());
+    consulta.Vincular(QStringLiteral("PROCURADOR"), qMax(procurador, 0));
+    for (int k = 0; k < 4; ++k)
+        consulta.Vincular(QStringLiteral("ST%1").arg(k + 1), status.value(k, -1));
+    consulta.Executar();
+    QList<TLinhaIntimacao> linhas;
+    while (consulta.Proximo()) {
+        TLinhaIntimacao linha;
+        linha.Id = consulta.Valor(0).toInt();
+        linha.Processo = consulta.Valor(1).toString().trimmed();
+        linha.Status = consulta.Valor(2).toInt();
+        linha.IdExecucao = consulta.Valor(3).toInt();
+        linha.IdPeticionamento = consulta.Valor(4).toInt();
+        if (!ValorNulo(consulta.Valor(5)))
+            linha.StResposta = consulta.Valor(5).toInt();
+        linha.IdProcurador = consulta.Valor(6).toInt();
+        linha.IdProcuradorResposta = consulta.Valor(7).toInt();
+        linha.DiasPrazo = consulta.Valor(8).toInt();
+        linha.Disponibilizacao = consulta.Valor(9).toDate();
+        linha.Intimacao = consulta.Valor(10).toDate();
+        linha.Movimentacao = consulta.Valor(11).toDate();
+        linha.DsClasse = consulta.Valor(12).toString().trimmed();
+        linha.DsMovimentacao = consulta.Valor(13).toString().trimmed();
+        linha.DsComplementoResumo = consulta.Valor(14).toString().trimmed();
+        linha.CnjOriginal = consulta.Valor(15).toString().trimmed();
+        linha.Tipo = consulta.Valor(16).toInt();
+        if (!ValorNulo(consulta.Valor(17)))
+            linha.VlAjuizado = consulta.Valor(17).toDouble();
+        linha.Contribuinte = consulta.Valor(18).toString();
+        linha.StExecucao = consulta.Valor(19).toString();
+        if (!ValorNulo(consulta.Valor(20)) || !ValorNulo(consulta.Valor(21))) {
+            linha.DsProcuradorAnterior = NomeAnterior(consulta.Valor(20).toString());
+            linha.IdProcuradorAnterior = procuradores.value(linha.DsProcuradorAnterior, 0);
+            linha.Atribuicao = consulta.Valor(21).toDateTime();
+            linha.ObsAtribuicao = consulta.Valor(22).toString();
+        }
+        linha.ObsExtra = consulta.Valor(23).toString().trimmed();
+        linha.Prazo = CalcularPrazo(linha.Status, linha.Disponibilizacao, linha.Intimacao, linha.DiasPrazo,
+                                    linha.StResposta, hoje);
+        linhas.append(linha);
+    }
+    return linhas;
+}
