@@ -246,6 +246,30 @@ TProcedimentoLinhas ProcedimentoDeSelecao(const QString &conexao, const QString 
     return procedimento;
 }
 
+TProcuradorPainel TPainelSituacional::ProcuradorDoUsuario(int usuario)
+{
+    TProcuradorPainel procurador;
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select ID_PROCURADOR, NOME, ADM_PAINEL from KOLT_PROCURADORES "
+                                     "where ATIVO = 'S' and ID_PROCURADOR > 0 and ID_USUARIO = :USUARIO "
+                                     "order by ID_PROCURADOR"));
+    consulta.Vincular(QStringLiteral("USUARIO"), usuario);
+    consulta.Executar();
+    if (consulta.Proximo()) {
+        procurador.Id = InteiroOuZero(consulta.Valor(0));
+        procurador.Nome = TextoDoCampo(consulta.Valor(1));
+        procurador.Administra = InteiroOuZero(consulta.Valor(2)) == 1;
+    }
+    return procurador;
+}
+
+QString TPainelSituacional::SQLOutrosProcuradores(int procurador)
+{
+    return QStringLiteral("select ID_PROCURADOR, NOME from KOLT_PROCURADORES where ATIVO = 'S' and ID_PROCURADOR > 0 "
+                          "and ID_PROCURADOR <> %1 order by NOME")
+        .arg(procurador);
+}
+
 QList<TLinhaMenuPainel> TPainelSituacional::LinhasMenu(bool comIntimacoes)
 {
     const QString sem = QStringLiteral("   Sem Resposta");

@@ -91,9 +91,21 @@ struct TAberturaLinhaPainel
     int StatusPeticao = -1; // the intermediate petition lists' status filter
 };
 
+// The attorney row of a user, as the panel reads it.
+struct TProcuradorPainel
+{
+    int Id = -1;          // -1: the user is no active attorney
+    QString Nome;
+    bool Administra = false;   // ADM_PAINEL 1: may see others and the charts
+};
+
 class TPainelSituacional
 {
 public:
+    static TProcuradorPainel ProcuradorDoUsuario(int usuario);
+    // The active attorneys but the one given: ID_PROCURADOR, NOME.
+    static QString SQLOutrosProcuradores(int procurador);
+
     // The colours of the rows (BGR values).
     static constexpr unsigned CorCinza = 0x00E8E8E8;
     static constexpr unsigned CorAmarela = 0x00D7FDFB;
