@@ -109,8 +109,9 @@ private:
         series->setLabelsFormat(visao == 0 ? QStringLiteral("@value") : QStringLiteral("R$ @value"));
         grafico->addSeries(series);
         auto *eixo = new QValueAxis;
-        eixo->setRange(0, maximo > 0 ? maximo * 1.15 : 1);
-        eixo->setLabelFormat(visao == 0 ? QStringLiteral("%d") : QStringLiteral("%.2f"));
+        eixo->setRange(0, visao == 0 ? qMax(5.0, maximo * 1.15) : (maximo > 0 ? maximo * 1.15 : 1));
+        eixo->applyNiceNumbers();
+        eixo->setLabelFormat(visao == 0 ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
         grafico->addAxis(eixo, visao == 0 ? Qt::AlignLeft : Qt::AlignBottom);
         series->attachAxis(eixo);
         QChart *antigo = FVista->chart();
@@ -227,7 +228,7 @@ TfrmPainelSituacional::TfrmPainelSituacional(QWidget *dono)
     divisor->addWidget(direita);
     divisor->setCollapsible(0, false);
     divisor->setStretchFactor(1, 1);
-    divisor->setSizes({290, 990});
+    divisor->setSizes({320, 960});
 
     // Who may choose the mode and see the charts.
     ExecutarAcao(this, [this] { FProcurador = TPainelSituacional::ProcuradorDoUsuario(Info.Codigo_Usuario); });
@@ -258,7 +259,14 @@ TfrmPainelSituacional::TfrmPainelSituacional(QWidget *dono)
     QTimer::singleShot(500, this, [this] { Iniciar(); });
 }
 
-TfrmPainelSituacional::~TfrmPainelSituacional() = default;
+TfrmPainelSituacional::~TfrmPainelSituacional()
+{
+    // The embedded windows go with the panel: none gives its place.
+    for (QPointer<QWidget> &janela : FJanelas) {
+        if (janela)
+            disconnect(janela, &QObject::destroyed, this, nullptr);
+    }
+}
 
 void TfrmPainelSituacional::CriarMenu()
 {
@@ -270,15 +278,21 @@ void TfrmPainelSituacional::CriarMenu()
         c.Tipo = tipo;
         c.Rotulo = rotulo;
         c.Visivel = visivel;
+        if (nome == QLatin1String("CONTAGEM"))
+            c.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
+        // The group's caption leads with its total, which a caption as long
+        // as the panel is wide would otherwise hide.
         if (nome == QLatin1String("IDGRUPO"))
-            c.TextoExibicao = [](const QVariant &v) { return TPainelSituacional::TituloGrupo(v.toInt()); };
+            c.TextoExibicao = [this](const QVariant &v) {
+                return QStringLiteral("%1 - %2").arg(TotalGrupo(v.toInt())).arg(TPainelSituacional::TituloGrupo(v.toInt()));
+            };
         FMenu->AdicionarCampo(c);
     };
     campo(QStringLiteral("ID"), QMetaType::Int, QStringLiteral("ID"), false);
     campo(QStringLiteral("IDGRUPO"), QMetaType::Int, QStringLiteral("Grupo"), false);
     campo(QStringLiteral("COR"), QMetaType::QString, QStringLiteral(" "), true);
     campo(QStringLiteral("DESCRICAO"), QMetaType::QString, QStringLiteral("Descrição"), true);
-    // The count summed in its group: null for the sub-rows of the three
+    // The count summed in its group: 0 for the sub-rows of the three
     // expanders, whose count shows through the text rule.
     campo(QStringLiteral("CONTAGEM"), QMetaType::Int, QStringLiteral("Qtde."), true);
     campo(QStringLiteral("TPFILTRO"), QMetaType::Int, QStringLiteral("Filtro"), false);
@@ -295,8 +309,8 @@ void TfrmPainelSituacional::CriarMenu()
     grdMenu->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdMenu->setSelectionMode(QAbstractItemView::SingleSelection);
     grdMenu->setContextMenuPolicy(Qt::CustomContextMenu);
+    grdMenu->DefinirPainelAgrupamento(false);
     grdMenu->DefinirAgrupamento({{QStringLiteral("IDGRUPO"), false}});
-    grdMenu->DefinirResumos({{QStringLiteral("CONTAGEM"), TTipoResumo::Soma, QStringLiteral("0"), false, true}});
     grdMenu->DefinirRegraCelula(QStringLiteral("COR"), [this](int linha) {
         TEstiloCelula estilo;
         const int id = FMenu->rowCount() > linha ? FMenu->data(FMenu->index(linha, 0)).toInt() : 0;
@@ -413,13 +427,15 @@ void TfrmPainelSituacional::ConstruirLinhas()
         if (TPainelSituacional::Expansor(linha.Id))
             FMenu->DefinirValor(QStringLiteral("COR"), FExpandidos.contains(linha.Id) ? QStringLiteral("-") : QStringLiteral("+"));
         FMenu->DefinirValor(QStringLiteral("DESCRICAO"), linha.Descricao);
-        if (TPainelSituacional::SomaNoGrupo(linha.Id))
-            FMenu->DefinirValor(QStringLiteral("CONTAGEM"), FContagens.value(linha.Id));
+        FMenu->DefinirValor(QStringLiteral("CONTAGEM"),
+                            TPainelSituacional::SomaNoGrupo(linha.Id) ? FContagens.value(linha.Id) : 0);
         FMenu->DefinirValor(QStringLiteral("TPFILTRO"), linha.Filtro);
         FMenu->Gravar();
     }
     grdMenu->ExpandirTudo();
-    grdMenu->resizeColumnsToContents();
+    grdMenu->setColumnWidth(FMenu->IndiceCampo(QStringLiteral("COR")), 18);
+    grdMenu->setColumnWidth(FMenu->IndiceCampo(QStringLiteral("DESCRICAO")), 200);
+    grdMenu->setColumnWidth(FMenu->IndiceCampo(QStringLiteral("CONTAGEM")), 50);
     if (atual > 0 && FMenu->Localizar(QStringLiteral("ID"), atual))
         grdMenu->IrParaLinhaOrigem(FMenu->Linha());
 }
@@ -686,7 +702,9 @@ void TfrmPainelSituacional::ImprimirGraficos(const QString &arquivo)
         if (folha > 0)
             pdf.newPage();
         int y = 0;
+        // Without ligatures, so that the titles are read back as written.
         QFont negrito = pintor.font();
+        negrito.setStyleStrategy(QFont::PreferNoShaping);
         negrito.setBold(true);
         pintor.setFont(negrito);
         for (const QString &linha : cabecalho) {
