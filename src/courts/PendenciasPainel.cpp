@@ -9,6 +9,7 @@
 #include "ListaChaves.h"
 #include "PainelSituacional.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QMetaType>
 
@@ -151,6 +152,10 @@ const QList<TCampoLista> &CamposLista()
         {"TP_EVENTO", QMetaType::Int, "Sugestão de ação"},
         {"STATUS", QMetaType::Int, "Situação"},
         {"AC_HOMOLOGADO", QMetaType::Int, "Acordo Homologado"},
+        {"DT_ACORDO", QMetaType::QDateTime, "Data Acordo"},
+        {"QT_PARC_ACORDO", QMetaType::Int, "Parcelas Acordo"},
+        {"QT_PARC_PAGA", QMetaType::Int, "Parcelas Pagas"},
+        {"DT_ULTIMO_PGTO", QMetaType::QDateTime, "Último Pagamento"},
         {"ST_EMBARGOS", QMetaType::Int, "Embargos / Exceção"},
         {"DT_DESPACHO", QMetaType::QDateTime, "Data Despacho Citatório"},
         {"VL_AJUIZADO", QMetaType::Double, "Valor Ajuizado"},
@@ -228,6 +233,39 @@ QHash<int, TDividasProcesso> LerDividas(const QList<int> &processos)
         p.Devido = RoundDec(p.Devido, 2);
     }
     return dividas;
+}
+
+// The agreement of a process: its most recent carnê's creation, its
+// instalments and those paid, and the latest payment.
+struct TAcordoProcesso
+{
+    int Carne = 0;
+    QDateTime Data;
+    int Parcelas = 0;
+    int Pagas = 0;
+    QVariant UltimoPagamento;
+};
+
+QHash<int, TAcordoProcesso> LerAcordos(const QList<int> &processos)
+{
+    QHash<int, TAcordoProcesso> acordos;
+    const QString sql = QStringLiteral(
+        "select D.ID_EXECUCAO, C.REFERENCIAL, C.DATA_CRIACAO, "
+        " (select count(*) from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = C.REFERENCIAL), "
+        " (select count(*) from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = C.REFERENCIAL and P.STATUS in (4, 5, 12)), "
+        " (select max(P.DATA_PAGTO) from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = C.REFERENCIAL "
+        "   and P.STATUS in (4, 5, 12)) "
+        "from KOLT_LDIVIDA D join KOLT_CARNES C on C.REFERENCIAL = D.D012 where D.D012 > 0 and %1");
+    LerPorFatias(AliasPadrao, sql, QStringLiteral("D.ID_EXECUCAO"), processos, [&](const TConsulta &c) {
+        const int processo = InteiroOuZero(c.Valor(0));
+        const QDateTime data = c.Valor(2).toDateTime();
+        const int carne = InteiroOuZero(c.Valor(1));
+        auto it = acordos.find(processo);
+        if (it != acordos.end() && (it->Data > data || (it->Data == data && it->Carne >= carne)))
+            return;
+        acordos.insert(processo, {carne, data, InteiroOuZero(c.Valor(3)), InteiroOuZero(c.Valor(4)), c.Valor(5)});
+    });
+    return acordos;
 }
 
 // The order of the list: suggested action, then pending kind (none last),
@@ -398,17 +436,22 @@ void TPendenciasPainel::Filtrar(TConjuntoDados &lista, int linha, int procurador
     // Read whole: the processes' debts are read for them after.
     QList<QVariantMap> linhas;
     QList<int> processos;
+    QList<int> emAcordo;
     while (consulta.Proximo()) {
         QVariantMap l;
         for (int i = 0; i < Saidas().size(); ++i)
             l.insert(Saidas().at(i).Nome, consulta.Valor(i));
         const int processo = l.value(QStringLiteral("ID_EXECUCAO")).toInt();
-        if (!processos.contains(processo))
+        if (!processos.contains(processo)) {
             processos << processo;
+            if (l.value(QStringLiteral("STATUS")).toInt() == 1)
+                emAcordo << processo;
+        }
         linhas << l;
     }
     std::stable_sort(linhas.begin(), linhas.end(), AntesNaLista);
     const QHash<int, TDividasProcesso> dividas = LerDividas(processos);
+    const QHash<int, TAcordoProcesso> acordos = LerAcordos(emAcordo);
 
     lista.Esvaziar();
     for (const QVariantMap &l : std::as_const(linhas)) {
@@ -419,8 +462,17 @@ void TPendenciasPainel::Filtrar(TConjuntoDados &lista, int linha, int procurador
                 lista.DefinirValor(it.key(), it.value());
         }
         lista.DefinirValor(QStringLiteral("PENDENCIA"), TextoPendencia(l.value(QStringLiteral("ID_PENDENCIA"))));
-        lista.DefinirValor(QStringLiteral("AC_HOMOLOGADO"), 0);
-        const TDividasProcesso d = dividas.value(l.value(QStringLiteral("ID_EXECUCAO")).toInt());
+        const int processo = l.value(QStringLiteral("ID_EXECUCAO")).toInt();
+        const TAcordoProcesso acordo = acordos.value(processo);
+        lista.DefinirValor(QStringLiteral("AC_HOMOLOGADO"), acordo.Pagas > 0 ? 1 : 0);
+        if (acordo.Carne > 0) {
+            lista.DefinirValor(QStringLiteral("DT_ACORDO"), acordo.Data);
+            lista.DefinirValor(QStringLiteral("QT_PARC_ACORDO"), acordo.Parcelas);
+            lista.DefinirValor(QStringLiteral("QT_PARC_PAGA"), acordo.Pagas);
+            if (!ValorNulo(acordo.UltimoPagamento))
+                lista.DefinirValor(QStringLiteral("DT_ULTIMO_PGTO"), acordo.UltimoPagamento);
+        }
+        const TDividasProcesso d = dividas.value(processo);
         lista.DefinirValor(QStringLiteral("VL_ATUALIZADO"), d.Atualizado);
         lista.DefinirValor(QStringLiteral("VALOR_DEVIDO"), d.Devido);
         if (d.Primeira > 0) {

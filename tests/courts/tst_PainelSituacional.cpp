@@ -147,15 +147,20 @@ protected:
         return id;
     }
 
-    // A carnê of that many instalments, the first pagas paid.
-    int Carne(int parcelas, int pagas)
+    // A carnê of that many instalments, the first pagas paid (status 4),
+    // made diasAntes days before today.
+    int Carne(int parcelas, int pagas, int diasAntes = 60)
     {
         const int carne = ++FCarnes + 7000;
+        Inserir(QStringLiteral("KOLT_CARNES"), {{QStringLiteral("REFERENCIAL"), carne},
+                                                {QStringLiteral("DATA_CRIACAO"), DiasAntes(diasAntes)}});
         for (int i = 1; i <= parcelas; ++i)
             Inserir(QStringLiteral("KOLT_PARCELAS"),
                     {{QStringLiteral("REFERENCIAL"), carne * 100 + i},
                      {QStringLiteral("REFERENCIAL_CARNE"), carne},
                      {QStringLiteral("PARCELA"), i},
+                     {QStringLiteral("STATUS"), i <= pagas ? 4 : 0},
+                     {QStringLiteral("DATA_PAGTO"), i <= pagas ? QVariant(DiasAntes(40 - i)) : QVariant(QMetaType::fromType<QDateTime>())},
                      {QStringLiteral("VLR_PAGO"), i <= pagas ? 10.0 : 0.0}});
         return carne;
     }
@@ -430,6 +435,19 @@ TEST_P(PainelSituacional, ValorDevidoArredondadoParaCima)
     EXPECT_DOUBLE_EQ(lista.Valor(QStringLiteral("VALOR_DEVIDO")).toDouble(), 10.17);
     EXPECT_DOUBLE_EQ(lista.Valor(QStringLiteral("VL_ATUALIZADO")).toDouble(), 10.17);
     EXPECT_DOUBLE_EQ(TPendenciasPainel::ValorDevidoDivida(0.07, 1, 1, 1, 1), 0.07);
+
+    // The agreement of the most recent carnê: made, instalments, paid, last
+    // payment; homologated once an instalment is paid.
+    Divida(acordo, 30, 1, Carne(5, 2, 10));
+    TPendenciasPainel::Filtrar(lista, 29, 0);
+    ASSERT_TRUE(lista.Localizar(QStringLiteral("ID_EXECUCAO"), acordo));
+    EXPECT_EQ(lista.Valor(QStringLiteral("DT_ACORDO")).toDateTime(), DiasAntes(10));
+    EXPECT_EQ(lista.Valor(QStringLiteral("QT_PARC_ACORDO")).toInt(), 5);
+    EXPECT_EQ(lista.Valor(QStringLiteral("QT_PARC_PAGA")).toInt(), 2);
+    EXPECT_EQ(lista.Valor(QStringLiteral("DT_ULTIMO_PGTO")).toDateTime(), DiasAntes(38));
+    EXPECT_EQ(lista.Valor(QStringLiteral("AC_HOMOLOGADO")).toInt(), 1);
+    ASSERT_TRUE(lista.Localizar(QStringLiteral("ID_EXECUCAO"), centavos));
+    EXPECT_EQ(lista.Valor(QStringLiteral("AC_HOMOLOGADO")).toInt(), 0);
 }
 
 TEST_P(PainelSituacional, Graficos)
