@@ -513,3 +513,70 @@ void TPendenciasPainel::Desconsiderar(const QStringList &idsPorLinha)
         throw EKoltErro(QStringLiteral("Não foi possível desconsiderar as pendências selecionadas."));
     unidade.Confirmar();
 }
+
+QString TPendenciasPainel::TextoSituacaoGeradora(int situacao)
+{
+    switch (situacao) {
+    case 1: return QStringLiteral("CDA Cancelada");
+    case 2: return QStringLiteral("CDA Quitada");
+    case 3: return QStringLiteral("CDA Excluída");
+    }
+    return QString();
+}
+
+void TPendenciasPainel::FiltrarDividas(TConjuntoDados &detalhe, int linha)
+{
+    const QList<std::pair<const char *, QMetaType::Type>> campos = {
+        {"ID_EXECUCAO", QMetaType::Int}, {"ID_DIVIDA", QMetaType::Int},  {"NR_CDA", QMetaType::QString},
+        {"INSCRICAO", QMetaType::QString}, {"ST_DIVIDA", QMetaType::Int}, {"MODULO", QMetaType::QString},
+        {"EXERCICIO", QMetaType::QString}, {"ST_EVENTO", QMetaType::Int}};
+    const QStringList rotulos = {QString(), QStringLiteral("Ref. da Dívida"), QStringLiteral("Número da CDA"),
+                                 QStringLiteral("Inscrição"), QStringLiteral("Situação"), QStringLiteral("Módulo"),
+                                 QStringLiteral("Exercício"), QStringLiteral("Situação Geradora")};
+    detalhe.Fechar();
+    detalhe.RemoverCampos();
+    for (int i = 0; i < campos.size(); ++i) {
+        TCampo campo;
+        campo.Nome = QLatin1String(campos.at(i).first);
+        campo.Tipo = campos.at(i).second;
+        campo.Rotulo = rotulos.at(i);
+        campo.Visivel = i > 0;
+        if (campo.Nome == QLatin1String("ST_EVENTO"))
+            campo.TextoExibicao = [](const QVariant &v) { return TextoSituacaoGeradora(v.toInt()); };
+        detalhe.AdicionarCampo(campo);
+    }
+    detalhe.CriarDados();
+    if (linha != 30 && linha != 31)
+        return;
+    const auto [inicial, final] = TiposDaLinha(linha);
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral(
+        "select D.ID_EXECUCAO, D.D000, trim(coalesce(cast(D.D017 as varchar(20)), '')) || '/' || "
+        "  trim(coalesce(cast(D.D028 as varchar(10)), '')), D.D019, D.D029, D.D001, D.D045, "
+        " case when D.D029 = 4 and exists (select 1 from KOLT_EVENTOS V where V.ID_EXECUCAO = D.ID_EXECUCAO "
+        "     and V.ST_EVENTO = 1 and V.TP_EVENTO = 9 and V.TP_EVENTO between :INICIAL and :FINAL) then 1 "
+        "   when D.D029 = 3 and exists (select 1 from KOLT_EVENTOS V where V.ID_EXECUCAO = D.ID_EXECUCAO "
+        "     and V.ST_EVENTO = 1 and V.TP_EVENTO <> 9 and V.TP_EVENTO between :INICIAL and :FINAL) then 2 "
+        "   else 0 end "
+        "from KOLT_LDIVIDA D where D.ID_EXECUCAO in (select V.ID_EXECUCAO from KOLT_EVENTOS V "
+        "  where V.ST_EVENTO = 1 and V.TP_EVENTO between :INICIAL and :FINAL) "
+        "union all "
+        "select V.ID_EXECUCAO, D.D000, trim(coalesce(cast(D.D017 as varchar(20)), '')) || '/' || "
+        "  trim(coalesce(cast(D.D028 as varchar(10)), '')), D.D019, D.D029, D.D001, D.D045, 3 "
+        "from KOLT_EVENTOS V join KOLT_LDIVIDA D on D.D000 = V.ID_ORIGEM "
+        "where V.ST_EVENTO = 1 and V.TP_EVENTO = 9 and V.TP_EVENTO between :INICIAL and :FINAL "
+        "and D.ID_EXECUCAO is null "
+        "order by 1, 2"));
+    consulta.Vincular(QStringLiteral("INICIAL"), inicial);
+    consulta.Vincular(QStringLiteral("FINAL"), final);
+    consulta.Executar();
+    while (consulta.Proximo()) {
+        detalhe.Adicionar();
+        for (int i = 0; i < campos.size(); ++i) {
+            if (!ValorNulo(consulta.Valor(i)))
+                detalhe.DefinirValor(i, consulta.Valor(i));
+        }
+        detalhe.Gravar();
+    }
+    detalhe.Primeiro();
+}

@@ -49,6 +49,15 @@ public:
     // action, then pending kind.
     static void Filtrar(TConjuntoDados &lista, int linha, int procurador);
 
+    // The debts of the processes of rows 30 and 31 (ID_EXECUCAO, ID_DIVIDA,
+    // NR_CDA, INSCRICAO, ST_DIVIDA, MODULO, EXERCICIO, ST_EVENTO), ordered by
+    // process: 1 a debt cancelled under a removal event, 2 a debt paid under
+    // a payment event, 3 a debt that left the process under a removal event,
+    // 0 the others. Other rows leave it empty.
+    static void FiltrarDividas(TConjuntoDados &detalhe, int linha);
+    // "CDA Cancelada", "CDA Quitada", "CDA Excluída", or blank.
+    static QString TextoSituacaoGeradora(int situacao);
+
     // The amount owed of one debt: D010 while open (D029 0); in an agreement
     // (1) with a carnê of that many instalments, the share of the unpaid
     // ones rounded up to the cent; D010 in an agreement without a carnê; 0

@@ -233,6 +233,8 @@ TEST_P(JanelasPainel, PendenciasResolverEDesconsiderar)
     EXPECT_FALSE(pendencias->btnOpcoes->isEnabled());
     pendencias->Selecionar(0, true);
     EXPECT_EQ(pendencias->lblSelecao->text(), QStringLiteral(" 1 processo selecionado"));
+    QApplication::processEvents();
+    Capturar(*painel, QStringLiteral("painel_pendencias"));
     EXPECT_TRUE(pendencias->btnOpcoes->isEnabled());
     pendencias->actResolver->trigger();
     ASSERT_EQ(dialogos.mensagens.size(), 1);

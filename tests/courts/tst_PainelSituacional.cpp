@@ -241,7 +241,7 @@ protected:
     int FProcessos = 0;
     int FPeticoes = 0;
     int FIntimacoes = 0;
-    int FOrigens = 0;
+    int FOrigens = 1000;   // origins no debt of these cases has
     int FLotes = 0;
     int FDividas = 0;
     int FCarnes = 0;
@@ -388,6 +388,24 @@ TEST_P(PainelSituacional, EventosPendentesESugestoes)
     // The attorney: the petition's, else the process's.
     TPendenciasPainel::Filtrar(lista, 30, FBia);
     EXPECT_EQ(lista.Quantidade(), 2);
+
+    // A debt that left its process under a removal event.
+    const int removido = Processo(FAna);
+    Divida(removido, 80, 0);
+    const int removida = Divida(0, 70, 2);
+    Inserir(QStringLiteral("KOLT_EVENTOS"), {{QStringLiteral("TP_EVENTO"), 9},
+                                             {QStringLiteral("ID_ORIGEM"), removida},
+                                             {QStringLiteral("ID_EXECUCAO"), removido},
+                                             {QStringLiteral("DT_EVENTO"), DiasAntes(2)},
+                                             {QStringLiteral("ST_EVENTO"), 1}});
+    TConjuntoDados detalhe;
+    TPendenciasPainel::FiltrarDividas(detalhe, 31);
+    QList<std::pair<int, int>> situacoes;   // process, generating status
+    for (detalhe.Primeiro(); !detalhe.Fim(); detalhe.Proximo())
+        situacoes.append({detalhe.Valor(QStringLiteral("ID_EXECUCAO")).toInt(), detalhe.Valor(QStringLiteral("ST_EVENTO")).toInt()});
+    EXPECT_EQ(situacoes, (QList<std::pair<int, int>>{{cancelado, 1}, {cancelado, 1}, {parcial, 1}, {parcial, 0}, {removido, 0}, {removido, 3}}));
+    TPendenciasPainel::FiltrarDividas(detalhe, 29);
+    EXPECT_EQ(detalhe.Quantidade(), 0);
 
     TPendenciasPainel::Filtrar(lista, 31, 0);
     ASSERT_TRUE(lista.Localizar(QStringLiteral("ID_EXECUCAO"), cancelado));

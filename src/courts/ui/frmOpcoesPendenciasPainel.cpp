@@ -129,9 +129,9 @@ TfrmOpcoesPendenciasPainel::TfrmOpcoesPendenciasPainel(const QList<TPendenciaRes
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
     btnConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
-    ImgBotao(btnConfirmar, 1);
+    ImgBotao(btnConfirmar, 11);
     btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    ImgBotao(btnFechar, 3);
+    ImgBotao(btnFechar, 24);
     botoes->addWidget(btnConfirmar);
     botoes->addWidget(btnFechar);
     layout->addLayout(botoes);

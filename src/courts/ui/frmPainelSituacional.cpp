@@ -177,17 +177,17 @@ TfrmPainelSituacional::TfrmPainelSituacional(QWidget *dono)
     principal->setContentsMargins(4, 4, 4, 4);
     auto *barra = new QHBoxLayout;
     btnAtualizar = new QPushButton(QStringLiteral("Atualizar"), this);
-    ImgBotao(btnAtualizar, 10);
-    btnGeral = BotaoModo(this, QStringLiteral("Visão Geral (Todos os Procuradores)"), 31);
-    btnProprio = BotaoModo(this, QStringLiteral("Somente o procurador logado"), 32);
-    btnTrocar = BotaoModo(this, QStringLiteral("Trocar Procurador"), 33);
+    ImgBotao(btnAtualizar, 6);
+    btnGeral = BotaoModo(this, QStringLiteral("Visão Geral (Todos os Procuradores)"), 97);
+    btnProprio = BotaoModo(this, QStringLiteral("Somente o procurador logado"), 99);
+    btnTrocar = BotaoModo(this, QStringLiteral("Trocar Procurador"), 72);
     btnGraficos = new QPushButton(QStringLiteral("Gráficos"), this);
     btnGraficos->setCheckable(true);
-    ImgBotao(btnGraficos, 34);
+    ImgBotao(btnGraficos, 27);
     btnImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    ImgBotao(btnImprimir, 5);
+    ImgBotao(btnImprimir, 32);
     btnInfo = new QPushButton(QStringLiteral("Informações sobre o painel"), this);
-    ImgBotao(btnInfo, 17);
+    ImgBotao(btnInfo, 36);
     for (QWidget *w : std::initializer_list<QWidget *>{btnAtualizar, btnGeral, btnProprio, btnTrocar, btnGraficos,
                                                        btnImprimir})
         barra->addWidget(w);

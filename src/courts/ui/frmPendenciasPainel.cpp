@@ -1,5 +1,6 @@
 #include "frmPendenciasPainel.h"
 
+#include "AberturaProcessosExecucao.h"
 #include "AcaoJanela.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -9,7 +10,11 @@
 #include "JanelaEmbutida.h"
 #include "PendenciasPainel.h"
 #include "ResolucaoPendencias.h"
+#include "Info.h"
+#include "frmConsultaProcessoESAJ.h"
+#include "frmConsultaProcessoTJRJ.h"
 #include "frmOpcoesPendenciasPainel.h"
+#include "frmTimelineExecucao.h"
 #include "frmPeticionamentoIntermediario.h"
 
 #include <QAction>
@@ -55,6 +60,8 @@ TfrmPendenciasPainel::TfrmPendenciasPainel(QWidget *dono, QWidget *pai, int linh
     setObjectName(QStringLiteral("frmPendenciasPainel"));
     FLista = new TConjuntoDados(QStringLiteral("cdsProcessos"), this);
     TPendenciasPainel::CriarCampos(*FLista);
+    FDividas = new TConjuntoDados(QStringLiteral("cdsDividas"), this);
+    TPendenciasPainel::FiltrarDividas(*FDividas, 0);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -103,21 +110,33 @@ TfrmPendenciasPainel::TfrmPendenciasPainel(QWidget *dono, QWidget *pai, int linh
     FPeticoes->layout()->setContentsMargins(0, 0, 0, 0);
     lp->addWidget(divisor, 1);
     pcPaginas->addTab(processos, QStringLiteral("P&rocessos de Execução"));
-    pcPaginas->addTab(new QWidget(pcPaginas), QStringLiteral("Arquivos &do Processo"));
+    FArquivos = new QWidget(pcPaginas);
+    new QVBoxLayout(FArquivos);
+    FArquivos->layout()->setContentsMargins(0, 0, 0, 0);
+    pcPaginas->addTab(FArquivos, QStringLiteral("Arquivos &do Processo"));
 
     auto *rodape = new QHBoxLayout;
     lblSelecao = new QLabel(TPendenciasPainel::TextoSelecao(0), this);
     rodape->addWidget(lblSelecao, 1);
+    btnConsultar = new QPushButton(QStringLiteral("&Consultar Processo"), this);
+    ImgBotao(btnConsultar, 37);
+    auto *consultar = new QMenu(btnConsultar);
+    consultar->addAction(QStringLiteral("Processo de Execução"), this,
+                         [this] { ExecutarAcao(this, [this] { ConsultarProcesso(); }); });
+    consultar->addAction(QStringLiteral("Online (site do TJ)"), this,
+                         [this] { ExecutarAcao(this, [this] { ConsultarOnline(); }); });
+    btnConsultar->setMenu(consultar);
+    rodape->addWidget(btnConsultar);
     btnOpcoes = new QPushButton(QStringLiteral("O&pções"), this);
-    ImgBotao(btnOpcoes, 24);
+    ImgBotao(btnOpcoes, 36);
     auto *menu = new QMenu(btnOpcoes);
     actResolver = menu->addAction(QStringLiteral("Resolver pendências selecionadas"));
     actDesconsiderar = menu->addAction(QStringLiteral("Desconsiderar pendências selecionadas"));
     btnOpcoes->setMenu(menu);
     btnExportar = new QPushButton(QStringLiteral("&Exportar"), this);
-    ImgBotao(btnExportar, 16);
+    ImgBotao(btnExportar, 23);
     btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    ImgBotao(btnFechar, 3);
+    ImgBotao(btnFechar, 24);
     rodape->addWidget(btnOpcoes);
     rodape->addWidget(btnExportar);
     rodape->addWidget(btnFechar);
@@ -141,6 +160,11 @@ TfrmPendenciasPainel::TfrmPendenciasPainel(QWidget *dono, QWidget *pai, int linh
     connect(FLista, &QAbstractItemModel::dataChanged, this, [this] { ContarSelecao(); });
     connect(grdProcessos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { MostrarPeticoes(); });
+    connect(pcPaginas, &QTabWidget::currentChanged, this, [this](int pagina) {
+        if (pagina == 1)
+            ExecutarAcao(this, [this] { MostrarArquivos(); });
+    });
+
 
     setAttribute(Qt::WA_DeleteOnClose);
     EmbutirJanela(this, pai);
@@ -169,6 +193,15 @@ void TfrmPendenciasPainel::Recarregar()
     lblBanda->setText(TPendenciasPainel::TituloBanda(FLinha));
     pcPaginas->setCurrentIndex(0);
     TPendenciasPainel::Filtrar(*FLista, FLinha, FProcurador);
+    TPendenciasPainel::FiltrarDividas(*FDividas, FLinha);
+    // The debts under each process, for the payoffs and the removals only.
+    if (FLinha == 30 || FLinha == 31)
+        grdProcessos->DefinirDetalhe(FDividas, QStringLiteral("ID_EXECUCAO"),
+                                     {QStringLiteral("ID_DIVIDA"), QStringLiteral("NR_CDA"), QStringLiteral("INSCRICAO"),
+                                      QStringLiteral("ST_DIVIDA"), QStringLiteral("MODULO"), QStringLiteral("EXERCICIO"),
+                                      QStringLiteral("ST_EVENTO")});
+    else if (grdProcessos->TemDetalhe())
+        grdProcessos->DefinirDetalhe(nullptr, QString());
     grdProcessos->resizeColumnsToContents();
     ContarSelecao();
 }
@@ -261,4 +294,41 @@ void TfrmPendenciasPainel::DesconsiderarPendencias()
     if (FAoResolver)
         FAoResolver();
     Recarregar();
+}
+
+void TfrmPendenciasPainel::ConsultarProcesso()
+{
+    ConferirAcessoProcessosExecucao(QStringLiteral("Consultar Processo"),
+                                    QStringLiteral("Usuário não tem acesso para consultar processo de execução!"));
+    if (FLista->Quantidade() == 0)
+        throw ERecusa(QStringLiteral("Consultar Processos"), QStringLiteral("Não há processo de execução selecionado!"));
+    if (grdProcessos->LinhaAtualOrigem() >= 0)
+        FLista->IrPara(grdProcessos->LinhaAtualOrigem());
+    AbrirProcessosExecucaoFiltrados(QStringLiteral("ID Execução"), FLista->Valor(QStringLiteral("ID_EXECUCAO")).toString(),
+                                    QStringLiteral("Consultar Processo"),
+                                    QStringLiteral("Usuário não tem acesso para consultar processo de execução!"));
+}
+
+void TfrmPendenciasPainel::ConsultarOnline()
+{
+    if (FLista->Quantidade() == 0)
+        throw ERecusa(QStringLiteral("Consultar Processos"), QStringLiteral("Não há processo de execução selecionado!"));
+    if (grdProcessos->LinhaAtualOrigem() >= 0)
+        FLista->IrPara(grdProcessos->LinhaAtualOrigem());
+    const QString cnj = FLista->Valor(QStringLiteral("PROCESSO_CNJ")).toString();
+    if (Info.Cliente.Estado == QLatin1String("SP"))
+        TfrmConsultaProcessoESAJ::AbrirConsulta(cnj, QString(), -1, this);
+    else if (Info.Cliente.Estado == QLatin1String("RJ"))
+        TfrmConsultaProcessoTJRJ::AbrirConsulta(cnj, this);
+}
+
+void TfrmPendenciasPainel::MostrarArquivos()
+{
+    delete FTimeline.data();
+    if (FLista->Quantidade() == 0)
+        return;
+    if (grdProcessos->LinhaAtualOrigem() >= 0)
+        FLista->IrPara(grdProcessos->LinhaAtualOrigem());
+    FTimeline = TfrmTimelineExecucao::Incorporar(this, FArquivos, FLista->Valor(QStringLiteral("ID_EXECUCAO")).toInt(),
+                                                 FLista->Valor(QStringLiteral("PROCESSO_CNJ")).toString(), 0);
 }

@@ -3,6 +3,8 @@
 #include "F_Padrao.h"
 #include "PeticionamentoIntermediario.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class QCheckBox;
@@ -33,6 +35,11 @@ public:
     // resolution generates and sends.
     void DefinirServicos(TServicosPeticionamento servicos) { FServicos = std::move(servicos); }
 
+    // The actions of "&Consultar Processo" and of the second tab.
+    void ConsultarProcesso();
+    void ConsultarOnline();
+    void MostrarArquivos();
+
     // The actions of "O&pções".
     void ResolverPendencias();
     void DesconsiderarPendencias();
@@ -41,6 +48,7 @@ public:
     void SelecionarTodas(bool selecionadas);
 
     TConjuntoDados &Lista() const { return *FLista; }
+    TConjuntoDados &Dividas() const { return *FDividas; }
     int Selecionados() const { return FSelecionados; }
     int Linha() const { return FLinha; }
 
@@ -48,6 +56,7 @@ public:
     QCheckBox *chkSelecao = nullptr;
     QLabel *lblBanda = nullptr;
     QLabel *lblSelecao = nullptr;
+    QPushButton *btnConsultar = nullptr;
     QPushButton *btnOpcoes = nullptr;
     QPushButton *btnExportar = nullptr;
     QPushButton *btnFechar = nullptr;
@@ -65,6 +74,9 @@ private:
     int FProcuradorLogado = 0;
     int FSelecionados = 0;
     TConjuntoDados *FLista = nullptr;
+    TConjuntoDados *FDividas = nullptr;
+    QWidget *FArquivos = nullptr;
+    QPointer<QWidget> FTimeline;
     QWidget *FPeticoes = nullptr;
     TfrmPeticionamentoIntermediario *FPeticoesProcesso = nullptr;
     std::function<void()> FAoResolver;
