@@ -178,12 +178,71 @@ QList<TEntradaProcedimento> SaidasGrafico()
             {QStringLiteral("VALOR"), QStringLiteral("double precision")}};
 }
 
-TPainelSituacional::TGrafico LerGrafico(const QString &nome, const QList<TEntradaProcedimento> &entradas,
-                                        const QString &selecao, const TValoresSQL &valores,
-                                        TPainelSituacional::TGrafico grafico)
+// The four charts' procedures: 0 lots, 1 initial filings, 2 intermediate
+// petitions, 3 subpoenas; each gives per class its count and summed value.
+struct TDefinicaoGrafico
+{
+    QString Nome;
+    QList<TEntradaProcedimento> Entradas;
+    QString Selecao;
+};
+
+TDefinicaoGrafico DefinicaoGrafico(int grafico)
+{
+    const TEntradaProcedimento procurador{QStringLiteral("PROCURADOR"), QStringLiteral("integer")};
+    switch (grafico) {
+    case 0: {
+        // The lots counted once each; their debts' values summed apart.
+        const QString selecao = QStringLiteral(
+            "select G.STATUS, cast(count(*) as integer), "
+            " cast(coalesce(sum((select sum(D.D010) from ZEQ_LOTE_INSCRICOES I join KOLT_LDIVIDA D on D.D000 = I.ID_DIVIDA "
+            "   where I.ID_LOTE = G.ID_LOTE)), 0) as double precision) "
+            "from ZEQ_LOTE G where G.ID_LOTE > 0 and G.MODULO = 'KOLT' and G.TIPO_EXECUCAO = '2' "
+            "and G.STATUS between 0 and 3 group by G.STATUS");
+        return {QStringLiteral("ufrmPainelSituacional_qryLotes"), {}, selecao};
+    }
+    case 1: {
+        const QString selecao = QStringLiteral(
+            "select G.ST_ENVIO, cast(count(*) as integer), cast(coalesce(sum(E.VL_AJUIZADO), 0) as double precision) "
+            "from KOLT_PETICIONAMENTO G left join KOLT_EXECUCAO E on E.ID_EXECUCAO = G.ID_EXECUCAO "
+            "where G.ID_PETICIONAMENTO > 0 and G.ST_PETICIONAMENTO = 0 and G.ST_ENVIO between 0 and 2 and %1 "
+            "group by G.ST_ENVIO").arg(QLatin1String(filtroProcurador));
+        return {QStringLiteral("ufrmPainelSituacional_qryProcessos"), {procurador}, selecao};
+    }
+    case 2: {
+        const QString selecao = QStringLiteral(
+            "select case G.ST_ENVIO when 0 then 0 when 3 then 1 else 2 end, cast(count(*) as integer), "
+            " cast(coalesce(sum(E.VL_AJUIZADO), 0) as double precision) "
+            "from KOLT_PETICIONAMENTO G left join KOLT_EXECUCAO E on E.ID_EXECUCAO = G.ID_EXECUCAO "
+            "where G.ID_PETICIONAMENTO > 0 and G.ST_PETICIONAMENTO in (1, 2) and G.ST_ENVIO in (0, 1, 3) and %1 "
+            "group by case G.ST_ENVIO when 0 then 0 when 3 then 1 else 2 end").arg(QLatin1String(filtroProcurador));
+        return {QStringLiteral("ufrmPainelSituacional_qryPeticionamentoIntermediario"), {procurador}, selecao};
+    }
+    default: {
+        // The classes of the counters 11, 12, 17, 22 and 27; -1: none.
+        const QString prazo = QLatin1String(prazoIntimacao);
+        const QString classe = QStringLiteral(
+            "case when G.ST_INTIMACAO = 2 then 4 "
+            " when G.ST_INTIMACAO = 0 and $$dateadd(day, 10, G.DT_DISPONIBILIZACAO)$$ >= {HOJE} then 0 "
+            " when G.ST_INTIMACAO in (1, 3) and %1 >= $$dateadd(day, 4, {HOJE})$$ then 1 "
+            " when G.ST_INTIMACAO in (1, 3) and %1 >= {HOJE} then 2 "
+            " when G.ST_INTIMACAO in (1, 3) and %1 < {HOJE} then 3 else -1 end").arg(prazo);
+        const QString selecao = QStringLiteral(
+            "select X.CLASSE, cast(count(*) as integer), cast(coalesce(sum(X.VALOR), 0) as double precision) from "
+            "(select %1 as CLASSE, coalesce(E.VL_AJUIZADO, 0) as VALOR "
+            " from KOLT_INTIMACAO G left join KOLT_EXECUCAO E on E.ID_EXECUCAO = G.ID_EXECUCAO "
+            " where G.ID_INTIMACAO > 0 and %2) X where X.CLASSE >= 0 group by X.CLASSE")
+            .arg(classe, QLatin1String(filtroProcurador));
+        return {QStringLiteral("ufrmPainelSituacional_qryIntimacoes"),
+                {procurador, {QStringLiteral("HOJE"), QStringLiteral("timestamp")}}, selecao};
+    }
+    }
+}
+
+TPainelSituacional::TGrafico LerGrafico(int numero, const TValoresSQL &valores, TPainelSituacional::TGrafico grafico)
 {
     TConsulta consulta(AliasPadrao);
-    PrepararProcedimento(consulta, ProcedimentoDeSelecao(AliasPadrao, nome, entradas, SaidasGrafico(), selecao));
+    PrepararProcedimento(consulta, TPainelSituacional::ProcedimentoGrafico(AliasPadrao, numero));
     for (const auto &[campo, valor] : valores)
         consulta.Vincular(campo, valor);
     consulta.Executar();
@@ -406,14 +465,7 @@ TPainelSituacional::TGrafico TPainelSituacional::LerGraficoLotes()
                       {QStringLiteral("PRE_AJUIZADOS"), QStringLiteral("Pré-Ajuizados")},
                       {QStringLiteral("EM_ENVIO"), QStringLiteral("Prontos para Envio")},
                       {QStringLiteral("ENVIADOS"), QStringLiteral("Enviados")}}};
-    // The lots counted once each; their debts' values summed apart.
-    const QString selecao = QStringLiteral(
-        "select G.STATUS, cast(count(*) as integer), "
-        " cast(coalesce(sum((select sum(D.D010) from ZEQ_LOTE_INSCRICOES I join KOLT_LDIVIDA D on D.D000 = I.ID_DIVIDA "
-        "   where I.ID_LOTE = G.ID_LOTE)), 0) as double precision) "
-        "from ZEQ_LOTE G where G.ID_LOTE > 0 and G.MODULO = 'KOLT' and G.TIPO_EXECUCAO = '2' "
-        "and G.STATUS between 0 and 3 group by G.STATUS");
-    return LerGrafico(QStringLiteral("ufrmPainelSituacional_qryLotes"), {}, selecao, {}, grafico);
+    return LerGrafico(0, {}, grafico);
 }
 
 TPainelSituacional::TGrafico TPainelSituacional::LerGraficoAjuizamento(int procurador)
@@ -423,14 +475,7 @@ TPainelSituacional::TGrafico TPainelSituacional::LerGraficoAjuizamento(int procu
                      {{QStringLiteral("NAO_ENVIADOS"), QStringLiteral("Não Enviados")},
                       {QStringLiteral("ENVIADOS"), QStringLiteral("Enviados")},
                       {QStringLiteral("ERRO_ENVIO"), QStringLiteral("Com Erro no Envio")}}};
-    const QString selecao = QStringLiteral(
-        "select G.ST_ENVIO, cast(count(*) as integer), cast(coalesce(sum(E.VL_AJUIZADO), 0) as double precision) "
-        "from KOLT_PETICIONAMENTO G left join KOLT_EXECUCAO E on E.ID_EXECUCAO = G.ID_EXECUCAO "
-        "where G.ID_PETICIONAMENTO > 0 and G.ST_PETICIONAMENTO = 0 and G.ST_ENVIO between 0 and 2 and %1 "
-        "group by G.ST_ENVIO").arg(QLatin1String(filtroProcurador));
-    return LerGrafico(QStringLiteral("ufrmPainelSituacional_qryProcessos"),
-                      {{QStringLiteral("PROCURADOR"), QStringLiteral("integer")}}, selecao,
-                      {{QStringLiteral("PROCURADOR"), procurador}}, grafico);
+    return LerGrafico(1, {{QStringLiteral("PROCURADOR"), procurador}}, grafico);
 }
 
 TPainelSituacional::TGrafico TPainelSituacional::LerGraficoIntermediarias(int procurador)
@@ -440,15 +485,7 @@ TPainelSituacional::TGrafico TPainelSituacional::LerGraficoIntermediarias(int pr
                      {{QStringLiteral("EM_ABERTO"), QStringLiteral("Rascunhos em Aberto")},
                       {QStringLiteral("FINALIZADOS"), QStringLiteral("Rascunhos Finalizados")},
                       {QStringLiteral("ENVIADOS"), QStringLiteral("Peticionamentos Enviados")}}};
-    const QString selecao = QStringLiteral(
-        "select case G.ST_ENVIO when 0 then 0 when 3 then 1 else 2 end, cast(count(*) as integer), "
-        " cast(coalesce(sum(E.VL_AJUIZADO), 0) as double precision) "
-        "from KOLT_PETICIONAMENTO G left join KOLT_EXECUCAO E on E.ID_EXECUCAO = G.ID_EXECUCAO "
-        "where G.ID_PETICIONAMENTO > 0 and G.ST_PETICIONAMENTO in (1, 2) and G.ST_ENVIO in (0, 1, 3) and %1 "
-        "group by case G.ST_ENVIO when 0 then 0 when 3 then 1 else 2 end").arg(QLatin1String(filtroProcurador));
-    return LerGrafico(QStringLiteral("ufrmPainelSituacional_qryPeticionamentoIntermediario"),
-                      {{QStringLiteral("PROCURADOR"), QStringLiteral("integer")}}, selecao,
-                      {{QStringLiteral("PROCURADOR"), procurador}}, grafico);
+    return LerGrafico(2, {{QStringLiteral("PROCURADOR"), procurador}}, grafico);
 }
 
 TPainelSituacional::TGrafico TPainelSituacional::LerGraficoIntimacoes(int procurador, const QDate &hoje)
@@ -460,25 +497,13 @@ TPainelSituacional::TGrafico TPainelSituacional::LerGraficoIntimacoes(int procur
                       {QStringLiteral("VENCENDO"), QStringLiteral("Cientes Vencendo")},
                       {QStringLiteral("VENCIDAS"), QStringLiteral("Cientes Vencidas")},
                       {QStringLiteral("ARQUIVADAS"), QStringLiteral("Arquivadas")}}};
-    // The classes of the counters 11, 12, 17, 22 and 27; -1: none.
-    const QString prazo = QLatin1String(prazoIntimacao);
-    const QString classe = QStringLiteral(
-        "case when G.ST_INTIMACAO = 2 then 4 "
-        " when G.ST_INTIMACAO = 0 and $$dateadd(day, 10, G.DT_DISPONIBILIZACAO)$$ >= {HOJE} then 0 "
-        " when G.ST_INTIMACAO in (1, 3) and %1 >= $$dateadd(day, 4, {HOJE})$$ then 1 "
-        " when G.ST_INTIMACAO in (1, 3) and %1 >= {HOJE} then 2 "
-        " when G.ST_INTIMACAO in (1, 3) and %1 < {HOJE} then 3 else -1 end").arg(prazo);
-    const QString selecao = QStringLiteral(
-        "select X.CLASSE, cast(count(*) as integer), cast(coalesce(sum(X.VALOR), 0) as double precision) from "
-        "(select %1 as CLASSE, coalesce(E.VL_AJUIZADO, 0) as VALOR "
-        " from KOLT_INTIMACAO G left join KOLT_EXECUCAO E on E.ID_EXECUCAO = G.ID_EXECUCAO "
-        " where G.ID_INTIMACAO > 0 and %2) X where X.CLASSE >= 0 group by X.CLASSE")
-                                .arg(classe, QLatin1String(filtroProcurador));
-    return LerGrafico(QStringLiteral("ufrmPainelSituacional_qryIntimacoes"),
-                      {{QStringLiteral("PROCURADOR"), QStringLiteral("integer")},
-                       {QStringLiteral("HOJE"), QStringLiteral("timestamp")}},
-                      selecao, {{QStringLiteral("PROCURADOR"), procurador}, {QStringLiteral("HOJE"), Dia(hoje)}},
-                      grafico);
+    return LerGrafico(3, {{QStringLiteral("PROCURADOR"), procurador}, {QStringLiteral("HOJE"), Dia(hoje)}}, grafico);
+}
+
+TProcedimentoLinhas TPainelSituacional::ProcedimentoGrafico(const QString &conexao, int grafico)
+{
+    const painelsituacional::TDefinicaoGrafico d = painelsituacional::DefinicaoGrafico(grafico);
+    return ProcedimentoDeSelecao(conexao, d.Nome, d.Entradas, painelsituacional::SaidasGrafico(), d.Selecao);
 }
 
 QStringList TPainelSituacional::TitulosVisoes(const QString &titulo)

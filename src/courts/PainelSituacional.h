@@ -152,6 +152,9 @@ public:
     static TGrafico LerGraficoAjuizamento(int procurador);
     static TGrafico LerGraficoIntermediarias(int procurador);
     static TGrafico LerGraficoIntimacoes(int procurador, const QDate &hoje);
+    // A chart's procedure (0 lots, 1 initial filings, 2 intermediate
+    // petitions, 3 subpoenas), for the benchmark's bare run.
+    static TProcedimentoLinhas ProcedimentoGrafico(const QString &conexao, int grafico);
     // The three views of a chart: "(Contagem)", "(Valores)", "(Honorarios)".
     static QStringList TitulosVisoes(const QString &titulo);
 
