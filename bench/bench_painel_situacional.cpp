@@ -25,6 +25,7 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "ComparacaoBench.h"
+#include "ConjuntoDados.h"
 #include "Dialeto.h"
 #include "EventosPeticionamento.h"
 #include "Excecoes.h"

@@ -379,18 +379,10 @@ void TPendenciasPainel::CriarCampos(TConjuntoDados &lista)
 {
     lista.Fechar();
     lista.RemoverCampos();
-    TCampo selecao;
-    selecao.Nome = QStringLiteral("SELECAO");
-    selecao.Tipo = QMetaType::Bool;
-    selecao.Rotulo = QStringLiteral("Selecionar");
-    lista.AdicionarCampo(selecao);
+    lista.AdicionarCampo(NovoCampo(QStringLiteral("SELECAO"), QMetaType::Bool, QStringLiteral("Selecionar")));
     for (const pendenciaspainel::TCampoLista &c : pendenciaspainel::CamposLista()) {
-        TCampo campo;
-        campo.Nome = QLatin1String(c.Nome);
-        campo.Tipo = c.Tipo;
-        campo.Rotulo = QString::fromUtf8(c.Rotulo);
-        campo.Visivel = !campo.Rotulo.isEmpty();
-        campo.SomenteLeitura = false;
+        const QString rotulo = QString::fromUtf8(c.Rotulo);
+        TCampo campo = NovoCampo(QLatin1String(c.Nome), c.Tipo, rotulo, !rotulo.isEmpty());
         if (c.Tipo == QMetaType::Double) {
             campo.FormatoExibicao = QStringLiteral("R$ ,0.00");
             campo.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
@@ -536,11 +528,7 @@ void TPendenciasPainel::FiltrarDividas(TConjuntoDados &detalhe, int linha)
     detalhe.Fechar();
     detalhe.RemoverCampos();
     for (int i = 0; i < campos.size(); ++i) {
-        TCampo campo;
-        campo.Nome = QLatin1String(campos.at(i).first);
-        campo.Tipo = campos.at(i).second;
-        campo.Rotulo = rotulos.at(i);
-        campo.Visivel = i > 0;
+        TCampo campo = NovoCampo(QLatin1String(campos.at(i).first), campos.at(i).second, rotulos.at(i), i > 0);
         if (campo.Nome == QLatin1String("ST_EVENTO"))
             campo.TextoExibicao = [](const QVariant &v) { return TextoSituacaoGeradora(v.toInt()); };
         detalhe.AdicionarCampo(campo);

@@ -220,17 +220,10 @@ void TfrmOpcoesPendenciasPainel::Confirmar()
     setEnabled(true);
     if (!log.isEmpty()) {
         TConjuntoDados dados(QStringLiteral("cdsLog"));
-        const auto campo = [&](const QString &nome, QMetaType::Type tipo, const QString &rotulo) {
-            TCampo c;
-            c.Nome = nome;
-            c.Tipo = tipo;
-            c.Rotulo = rotulo;
-            dados.AdicionarCampo(c);
-        };
-        campo(QStringLiteral("ID_EXECUCAO"), QMetaType::Int, QStringLiteral("ID Execução"));
-        campo(QStringLiteral("ID_INTIMACAO"), QMetaType::Int, QStringLiteral("ID Intimação"));
-        campo(QStringLiteral("LOG"), QMetaType::QString, QStringLiteral("Motivo"));
-        campo(QStringLiteral("ACAO"), QMetaType::QString, QStringLiteral("Gerando"));
+        dados.AdicionarCampo(NovoCampo(QStringLiteral("ID_EXECUCAO"), QMetaType::Int, QStringLiteral("ID Execução")));
+        dados.AdicionarCampo(NovoCampo(QStringLiteral("ID_INTIMACAO"), QMetaType::Int, QStringLiteral("ID Intimação")));
+        dados.AdicionarCampo(NovoCampo(QStringLiteral("LOG"), QMetaType::QString, QStringLiteral("Motivo"), true, 255));
+        dados.AdicionarCampo(NovoCampo(QStringLiteral("ACAO"), QMetaType::QString, QStringLiteral("Gerando"), true, 30));
         dados.CriarDados();
         for (const TLogResolucao &l : std::as_const(log)) {
             dados.Adicionar();

@@ -273,11 +273,7 @@ void TfrmPainelSituacional::CriarMenu()
     using namespace frmpainelsituacional;
     FMenu = new TConjuntoDados(QStringLiteral("cdsMenu"), this);
     const auto campo = [this](const QString &nome, QMetaType::Type tipo, const QString &rotulo, bool visivel) {
-        TCampo c;
-        c.Nome = nome;
-        c.Tipo = tipo;
-        c.Rotulo = rotulo;
-        c.Visivel = visivel;
+        TCampo c = NovoCampo(nome, tipo, rotulo, visivel);
         if (nome == QLatin1String("CONTAGEM"))
             c.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
         // The group's caption leads with its total, which a caption as long
