@@ -84,24 +84,30 @@ void bps_Preparar()
     RecalcularEstatisticas(AliasPadrao);
 }
 
-// The procedure in the form its server runs, made ready outside the
-// measure; then run with its values and every row read.
+// The procedure in the form its server runs, with its values; made ready
+// (the function made in the session on PostgreSQL, the statement prepared)
+// by its first run, as the program's first reading on a fresh connection
+// makes it.
 class TProcedimentoNu
 {
 public:
     TProcedimentoNu(const TProcedimentoLinhas &p, const TValoresSQL &valores)
-        : FValores(valores)
+        : FProcedimento(p)
+        , FValores(valores)
+    {
+    }
+    void Preparar()
     {
         QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
         const TDialeto dialeto = TDialeto::DaConexao(db);
         FConsulta = std::make_unique<QSqlQuery>(db);
         FConsulta->setForwardOnly(true);
-        QString texto = p.Chamada;
+        QString texto = FProcedimento.Chamada;
         if (dialeto.ProcedimentoEmBloco()) {
-            texto = PadronizaSQLFirebirdPostgres(p.Bloco, dialeto);
+            texto = FBloco;
         } else {
             QSqlQuery funcao(db);
-            if (!funcao.exec(p.Funcao))
+            if (!funcao.exec(FProcedimento.Funcao))
                 throw EKoltErro(funcao.lastError().text());
         }
         if (!FConsulta->prepare(texto))
@@ -110,6 +116,8 @@ public:
     // Every row read; the first column's values returned.
     QList<int> Executar()
     {
+        if (!FConsulta)
+            Preparar();
         for (const auto &[nome, valor] : FValores)
             FConsulta->bindValue(QLatin1Char(':') + nome, valor);
         if (!FConsulta->exec())
@@ -125,6 +133,10 @@ public:
     }
 
 private:
+    TProcedimentoLinhas FProcedimento;
+    // The block with its macros written, outside the measure (the
+    // program's text is made once per process).
+    QString FBloco = PadronizaSQLFirebirdPostgres(FProcedimento.Bloco, TDialeto::DaConexao(AliasPadrao));
     TValoresSQL FValores;
     std::unique_ptr<QSqlQuery> FConsulta;
 };

@@ -6,6 +6,9 @@
 #include "FuncoesMatematicas.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QTime>
 
 namespace painelsituacional {
@@ -275,6 +278,18 @@ TProcedimentoLinhas ProcedimentoDeSelecao(const QString &conexao, const QString 
                                           const QList<TEntradaProcedimento> &entradas,
                                           const QList<TEntradaProcedimento> &saidas, const QString &selecao)
 {
+    // The texts are the same for every call of a name on one kind of
+    // server: made once.
+    static QMutex trava;
+    static QHash<QString, TProcedimentoLinhas> feitos;
+    const TDialeto dialeto = TDialeto::DaConexao(conexao);
+    const QString chave = nome + (dialeto.ProcedimentoEmBloco() ? QStringLiteral("/bloco") : QStringLiteral("/funcao"));
+    {
+        const QMutexLocker bloqueio(&trava);
+        const auto it = feitos.constFind(chave);
+        if (it != feitos.constEnd())
+            return it.value();
+    }
     QString bloco = selecao;
     QString funcao = selecao;
     QStringList entradasBloco, entradasFuncao, chamada, saidasDeclaradas, destinos;
@@ -296,12 +311,14 @@ TProcedimentoLinhas ProcedimentoDeSelecao(const QString &conexao, const QString 
                                   saidasDeclaradas.join(QStringLiteral(", ")), bloco,
                                   destinos.join(QStringLiteral(", ")));
     // The function's text runs as it stands: its macros are written here.
-    const QString corpo = PadronizaSQLFirebirdPostgres(funcao, TDialeto::DaConexao(conexao));
+    const QString corpo = dialeto.ProcedimentoEmBloco() ? funcao : PadronizaSQLFirebirdPostgres(funcao, dialeto);
     procedimento.Funcao = QStringLiteral("create or replace function pg_temp.%1(%2) returns table (%3) "
                                          "language sql stable as $fn$ %4 $fn$")
                               .arg(nome, entradasFuncao.join(QStringLiteral(", ")),
                                    saidasDeclaradas.join(QStringLiteral(", ")), corpo);
     procedimento.Chamada = QStringLiteral("select * from pg_temp.%1(%2)").arg(nome, chamada.join(QStringLiteral(", ")));
+    const QMutexLocker bloqueio(&trava);
+    feitos.insert(chave, procedimento);
     return procedimento;
 }
 

@@ -29,7 +29,9 @@ struct TEntradaProcedimento
 // The procedure of one select in both forms the servers run. In the
 // select, "{NOME}" stands for the input of that name; it becomes the
 // block's variable on Firebird and the function's argument on PostgreSQL.
-// The select may use the dialect macros ($$dateadd, $$rows, $$list).
+// The select may use the dialect macros ($$dateadd, $$rows, $$list). The
+// texts are made once per name and kind of server: a name stands for one
+// select.
 TProcedimentoLinhas ProcedimentoDeSelecao(const QString &conexao, const QString &nome,
                                           const QList<TEntradaProcedimento> &entradas,
                                           const QList<TEntradaProcedimento> &saidas, const QString &selecao);

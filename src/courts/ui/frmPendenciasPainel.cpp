@@ -166,10 +166,16 @@ TfrmPendenciasPainel::TfrmPendenciasPainel(QWidget *dono, QWidget *pai, int linh
     });
 
 
+    LoadGridSettings(grdProcessos);
     setAttribute(Qt::WA_DeleteOnClose);
     EmbutirJanela(this, pai);
     show();
     Filtrar(linha, procurador, procuradorLogado);
+}
+
+TfrmPendenciasPainel::~TfrmPendenciasPainel()
+{
+    SaveGridSettings(grdProcessos);
 }
 
 void TfrmPendenciasPainel::Filtrar(int linha, int procurador, int procuradorLogado)

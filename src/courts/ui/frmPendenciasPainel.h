@@ -25,6 +25,8 @@ class TfrmPendenciasPainel : public TF_Padrao
 
 public:
     TfrmPendenciasPainel(QWidget *dono, QWidget *pai, int linha, int procurador, int procuradorLogado);
+    // The list's layout is kept for the clerk.
+    ~TfrmPendenciasPainel() override;
 
     // The list of the panel row (28 to 34) read again.
     void Filtrar(int linha, int procurador, int procuradorLogado);
