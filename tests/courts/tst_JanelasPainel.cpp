@@ -11,11 +11,15 @@
 #include "LeituraPdf.h"
 #include "Parametros.h"
 #include "PendenciasPainel.h"
+#include "frmOpcoesPendenciasPainel.h"
 #include "frmPadraoSelecao.h"
 #include "frmPainelSituacional.h"
 #include "frmPendenciasPainel.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTableWidget>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -285,6 +289,48 @@ TEST_P(JanelasPainel, GraficosNaTelaENoPdf)
                                   QStringLiteral("Peticionamentos intermediários"), QStringLiteral("Intimações"),
                                   QStringLiteral("Página 1 de 2")})
         EXPECT_TRUE(texto.contains(titulo)) << titulo.toStdString();
+}
+
+TEST_P(JanelasPainel, OpcoesDaResolucao)
+{
+    TDialogosTeste dialogos;
+    for (int perfil : {1, 2})
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_PETICIONA_PERFIS (ID_PERFIL, DS_PERFIL, TP_PERFIL) values (:P, :D, 1)"),
+                    {{QStringLiteral("P"), perfil}, {QStringLiteral("D"), QStringLiteral("Perfil %1").arg(perfil)}});
+    for (const auto &[tipo, perfil] : {std::pair{2, 1}, std::pair{2, 2}, std::pair{6, 2}})
+        ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_EVENTOS_PERFIS (ID_EVENTO_TIPO, ID_PERFIL) values (:T, :P)"),
+                    {{QStringLiteral("T"), tipo}, {QStringLiteral("P"), perfil}});
+    QList<TPendenciaResolver> pendencias(3);
+    pendencias[0].Sugestao = 2;
+    pendencias[1].Sugestao = 6;
+    pendencias[2].Sugestao = 2;
+
+    TfrmOpcoesPendenciasPainel opcoes(pendencias, 3, 7, TServicosPeticionamento::Padrao());
+    ASSERT_EQ(opcoes.grdSugestoes->rowCount(), 2);
+    const auto perfil = [&](int linha) {
+        return qobject_cast<QComboBox *>(opcoes.grdSugestoes->cellWidget(linha, 2))->currentText();
+    };
+    EXPECT_EQ(opcoes.grdSugestoes->item(0, 1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(perfil(0), QStringLiteral("<<Nenhum perfil selecionado>>"));
+    EXPECT_EQ(perfil(1), QStringLiteral("Perfil 2"));
+    EXPECT_EQ(opcoes.Opcoes().PerfilPorAcao.value(2), TResolucaoPendencias::SemPerfil);
+
+    // The items of a group follow the ones before them; Confirm while any
+    // group does something.
+    opcoes.chkProcesso.at(1)->setChecked(false);
+    EXPECT_FALSE(opcoes.chkProcesso.at(2)->isEnabled());
+    EXPECT_EQ(opcoes.Opcoes().Processo, cnGerar);
+    EXPECT_EQ(opcoes.lblTextos.at(0)->text(), QStringLiteral("Gerará somente o peticionamento intermediário em aberto"));
+    for (QCheckBox *caixa : {opcoes.chkProcesso.at(0), opcoes.chkIntimacao.at(0), opcoes.chkResposta.at(0),
+                             opcoes.chkResposta.at(1), opcoes.chkIntermediaria.at(0)})
+        caixa->setChecked(false);
+    EXPECT_TRUE(opcoes.btnConfirmar->isEnabled());
+    opcoes.chkIntermediaria.at(1)->setChecked(false);
+    EXPECT_FALSE(opcoes.btnConfirmar->isEnabled());
+
+    QuandoAbrir<TfrmOpcoesPendenciasPainel>([](TfrmOpcoesPendenciasPainel *janela) { janela->btnFechar->click(); });
+    EXPECT_FALSE(TfrmOpcoesPendenciasPainel::AbrirOpcoes(pendencias, 3, 7));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelasPainel, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -24,6 +24,7 @@
 #include "frmPendenciasPainel.h"
 #include "frmPeticionamentoIntermediario.h"
 
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -319,6 +320,14 @@ void TfrmPainelSituacional::CriarMenu()
         return QString::number(FContagens.value(id)) + QStringLiteral("  ");
     });
     connect(grdMenu, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) { MenuClicado(i); });
+    // Enter on a row opens its window, wherever the focus stands in it.
+    connect(grdMenu, &QAbstractItemView::activated, this, [this](const QModelIndex &i) {
+        if (!i.isValid() || grdMenu->LinhaDeGrupo(i.row()))
+            return;
+        const QModelIndex origem = grdMenu->IndiceOrigem(i);
+        if (origem.isValid() && !(QApplication::mouseButtons() & Qt::LeftButton))
+            AbrirLinha(FMenu->data(FMenu->index(origem.row(), 0)).toInt());
+    });
     connect(grdMenu, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) { MenuDeCores(p); });
 }
 
