@@ -36,6 +36,7 @@
 #include <QSysInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QMenu>
@@ -333,6 +334,9 @@ void TfrmPainelSituacional::CriarMenu()
 
 void TfrmPainelSituacional::Iniciar()
 {
+    if (FIniciado)
+        return;
+    FIniciado = true;
     EscolherModo(0);
     ConstruirLinhas();
 }

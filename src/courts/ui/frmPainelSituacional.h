@@ -44,7 +44,7 @@ public:
     void DefinirGeracaoEventos(std::function<void()> gerar) { FGerarEventos = std::move(gerar); }
 
     // The first mode (every attorney) and the menu rows: what the panel
-    // runs half a second after it opens.
+    // runs half a second after it opens; once.
     void Iniciar();
     // The mode buttons: 0 every attorney, 1 own items, 2 another attorney.
     void EscolherModo(int tag);
@@ -117,6 +117,7 @@ private:
     int FIDProcurador = -1;
     QString FTitulo;
     int FTagAnterior = 0;
+    bool FIniciado = false;
     bool FCarregado = false;
     int FRecargas = 0;
     bool FComIntimacoes = true;
