@@ -96,6 +96,7 @@
 #include "ModelosGerador.h"
 #include "frmIntimacoes.h"
 #include "frmPeticionamentoIntermediario.h"
+#include "frmPainelSituacional.h"
 
 void RegistrarFabricas(const TVersaoModulo &programa)
 {
@@ -243,6 +244,8 @@ void RegistrarJanelasDoPrograma()
     // The subpoena desk and the intermediate petition list.
     RegistrarJanelaIntimacoes();
     RegistrarJanelaPeticionamentoIntermediario();
+    // The situational panel.
+    RegistrarJanelaPainelSituacional();
 }
 
 std::vector<TFabricaNecessaria> FabricasDoPrograma()

@@ -283,6 +283,14 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
                         QStringLiteral("DT_RETORNO_FORUM")),
         indices_Colunas(QStringLiteral("KOLT_CARNES_IX_CRIACAO"), QStringLiteral("KOLT_CARNES"),
                         QStringLiteral("DATA_CRIACAO")),
+        // The situational panel: the pending events of a process and of a
+        // type, and the subpoena a petition answers.
+        indices_Colunas(QStringLiteral("KOLT_EVENTOS_IX_EXECUCAO"), QStringLiteral("KOLT_EVENTOS"),
+                        QStringLiteral("ID_EXECUCAO, ST_EVENTO")),
+        indices_Colunas(QStringLiteral("KOLT_EVENTOS_IX_SITUACAO"), QStringLiteral("KOLT_EVENTOS"),
+                        QStringLiteral("ST_EVENTO, TP_EVENTO")),
+        indices_Colunas(QStringLiteral("KOLT_INTIMACAO_IX_PETICAO"), QStringLiteral("KOLT_INTIMACAO"),
+                        QStringLiteral("ID_PETICIONAMENTO")),
     };
     return lista;
 }

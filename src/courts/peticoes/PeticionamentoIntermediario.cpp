@@ -278,6 +278,8 @@ TParametrosPeticionamento TParametrosPeticionamento::Ler()
     p.GravarDescricaoExtra =
         ParametroValor(QStringLiteral("INTDESEX"), modulo, QStringLiteral("N")).toString() == QLatin1String("S");
     p.TempoPergunta = ParametroValor(QStringLiteral("TEMPPERG"), modulo, QStringLiteral("5")).toInt();
+    p.IntimacoesNoPainel =
+        ParametroValor(QStringLiteral("DEINTPAS"), modulo, QStringLiteral("N")).toString() == QLatin1String("N");
     return p;
 }
 

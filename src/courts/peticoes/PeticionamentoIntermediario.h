@@ -45,6 +45,9 @@ struct TParametrosPeticionamento
     int TempoPergunta = 5;                 // TEMPPERG: seconds before a deletion may be confirmed (default "5"; the
                                            // execution windows read it with "0", each keeps its own)
 
+    // The situational panel.
+    bool IntimacoesNoPainel = true;        // DEINTPAS "N": the subpoena rows shown in the panel (default "N")
+
     static TParametrosPeticionamento Ler();
 };
 
