@@ -562,5 +562,97 @@ TEST_P(PeticionamentoIntermediario, AtualizacaoSemFormulaAvisaUmaVez)
     EXPECT_FALSE(modelo->PrecisaFormula());
 }
 
+TEST_P(PeticionamentoIntermediario, PerfilGravadoVoltaIgual)
+{
+    const QString contar = QStringLiteral("select count(*) from KOLT_PETICIONA_PERFIS");
+    TPeticionamentoIntermediario perfil(true, Servicos());
+    // A profile the validation refuses is not stored.
+    EXPECT_EQ(perfil.SalvarPerfil(QStringLiteral("Penhora")).StatusEnvio, TStatusEnvio::eeClasseTipoObrigatorio);
+    EXPECT_EQ(Banco().Valor(contar).toInt(), 0);
+
+    perfil.setTipoClassePeticao(Classe);
+    perfil.setPedidoPeticionamento(2);
+    ASSERT_EQ(perfil.AdicionarArquivoAvulso(PdfUmaPagina(QStringLiteral("Petição")), QStringLiteral("Pedido & Penhora"),
+                                            true, 0),
+              TRetornoArquivo::ceSucesso);
+    perfil.AdicionarArquivoAvulso(PdfUmaPagina(QStringLiteral("Procuração")), QStringLiteral("Procuração.pdf"), false, 12);
+    perfil.AdicionarLayoutCDA(40, QStringLiteral("CDA"));
+    TConjuntoDados &arquivos = perfil.cdsArquivos();
+    arquivos.Ultimo();
+    arquivos.Editar();
+    arquivos.DefinirValor(QStringLiteral("TIPO"), 20);
+    arquivos.Gravar();
+    NomearPartes(perfil, {QStringLiteral("Município de Exemplo"), TPeticionamentoIntermediario::MarcaDevedor});
+    const TRetornoEnvio salvo = perfil.SalvarPerfil(QStringLiteral("Penhora"));
+    ASSERT_EQ(salvo.StatusEnvio, TStatusEnvio::eeSucesso) << salvo.Descricao.toStdString();
+    const int id = perfil.IDPerfil();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select TP_PERFIL from KOLT_PETICIONA_PERFIS where ID_PERFIL = %1").arg(id)).toInt(), 1);
+
+    TPeticionamentoIntermediario lido(true, Servicos());
+    lido.setIDPerfil(id);
+    EXPECT_EQ(lido.IDPerfil(), id);
+    EXPECT_EQ(lido.TipoPeticionamento(), TTipoPeticionamento::tppIntermediario);
+    EXPECT_EQ(lido.TipoClassePeticao(), Classe);
+    EXPECT_EQ(lido.PedidoPeticionamento(), 2);
+    EXPECT_EQ(lido.ArquivoPeticao().NomeArquivo(), QStringLiteral("Pedido&Penhora.pdf"));
+    EXPECT_EQ(lido.ArquivoPeticao().TipoArquivo, perfil.ArquivoPeticao().TipoArquivo);
+    EXPECT_EQ(lido.ArquivoPeticao().Arquivo(), perfil.ArquivoPeticao().Arquivo());
+    EXPECT_EQ(PacoteDoConjunto(lido.cdsArquivos()).Escrever(), PacoteDoConjunto(perfil.cdsArquivos()).Escrever());
+    EXPECT_EQ(PacoteDoConjunto(lido.qryTiposParte()).Escrever(), PacoteDoConjunto(perfil.qryTiposParte()).Escrever());
+    // Saved again it stays the same profile; an id of 0 changes nothing.
+    ASSERT_EQ(lido.SalvarPerfil(QStringLiteral("Penhora de bens")).StatusEnvio, TStatusEnvio::eeSucesso);
+    EXPECT_EQ(lido.IDPerfil(), id);
+    EXPECT_EQ(Banco().Valor(contar).toInt(), 1);
+    lido.setIDPerfil(0);
+    EXPECT_EQ(lido.IDPerfil(), id);
+    EXPECT_EQ(lido.TipoClassePeticao(), Classe);
+
+    // A binary packet is refused and the model keeps what it had.
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PETICIONA_PERFIS_INT set XML_ARQUIVOS = :X, TIPO_CLASSE = 99"),
+                {{QStringLiteral("X"), QByteArray("\x96\x19\xE0\xBD\x01\x00\x00\x00\x18\x00\x00\x00", 12)}});
+    TPeticionamentoIntermediario outro(true, Servicos());
+    const auto recusa = Lancado<EKoltErro>([&] { outro.setIDPerfil(id); });
+    ASSERT_TRUE(recusa);
+    EXPECT_EQ(recusa->Mensagem(), TPeticionamentoIntermediario::MsgFormatoPacote);
+    EXPECT_EQ(outro.IDPerfil(), 0);
+    EXPECT_EQ(outro.TipoClassePeticao(), 0);
+    EXPECT_TRUE(outro.ArquivoPeticao().NomeArquivo().isEmpty());
+}
+
+TEST_P(PeticionamentoIntermediario, RascunhoDoPerfilParaAExecucao)
+{
+    TPeticionamentoIntermediario perfil(true, Servicos());
+    perfil.setTipoClassePeticao(Classe);
+    perfil.AdicionarArquivoAvulso(PdfUmaPagina(QStringLiteral("Petição")), QStringLiteral("Penhora"), true, 0);
+    NomearPartes(perfil, {QStringLiteral("Município de Exemplo"), TPeticionamentoIntermediario::MarcaDevedor});
+    ASSERT_EQ(perfil.SalvarPerfil(QStringLiteral("Penhora")).StatusEnvio, TStatusEnvio::eeSucesso);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_INTIMACAO (ID_INTIMACAO, ID_EXECUCAO, ST_INTIMACAO, ID_PROCURADOR, "
+                               "DT_DISPONIBILIZACAO, DT_INTIMACAO) values (10, :E, 0, 3, :D, :D)"),
+                {{QStringLiteral("E"), FExecucao}, {QStringLiteral("D"), QDateTime(QDate(2024, 3, 1), QTime(8, 0))}});
+
+    // Answering subpoena 10, then without a subpoena (-1).
+    GerarPeticaoIntermediaria(perfil.IDPerfil(), FExecucao, 3, QStringLiteral("1500123-45.2024.8.26.0053"), 10);
+    GerarPeticaoIntermediaria(perfil.IDPerfil(), FExecucao, 3, QStringLiteral("1500123-45.2024.8.26.0053"), -1);
+    TConsulta linhas(AliasPadrao);
+    linhas.Preparar(QStringLiteral("select ID_PETICIONAMENTO, ST_ENVIO, RASCUNHO, NR_PROTOCOLO, ID_PROCURADOR "
+                                   "from KOLT_PETICIONAMENTO where ID_EXECUCAO = :E order by ID_PETICIONAMENTO"));
+    linhas.Vincular(QStringLiteral("E"), FExecucao);
+    linhas.Executar();
+    QList<int> rascunhos;
+    QList<int> ids;
+    while (linhas.Proximo()) {
+        ids << linhas.Valor(QStringLiteral("ID_PETICIONAMENTO")).toInt();
+        rascunhos << linhas.Valor(QStringLiteral("RASCUNHO")).toInt();
+        EXPECT_EQ(linhas.Valor(QStringLiteral("ST_ENVIO")).toInt(), StatusPeticao::Aberto);
+        EXPECT_EQ(linhas.Valor(QStringLiteral("NR_PROTOCOLO")).toString(), QStringLiteral("15001234520248260053"));
+        EXPECT_EQ(linhas.Valor(QStringLiteral("ID_PROCURADOR")).toInt(), 3);
+    }
+    ASSERT_EQ(rascunhos, QList<int>({OrigemPeticao::RascunhoIntimacao, OrigemPeticao::Rascunho}));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select ID_PETICIONAMENTO from KOLT_INTIMACAO where ID_INTIMACAO = 10")).toInt(),
+              ids.first());
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, PeticionamentoIntermediario, testing::ValuesIn(ServidoresDeTeste()),
                          NomeServidorTeste);

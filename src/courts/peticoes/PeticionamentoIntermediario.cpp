@@ -1321,21 +1321,24 @@ void TPeticionamentoIntermediario::setIDPerfil(int id)
 {
     if (id <= 0)
         return;
-    FIDPerfil = id;
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral(
         "SELECT GPPI.ID_PERFIL, GPPI.TIPO_CLASSE, GPPI.DIVERSA, GPPI.XML_PARTES, GPPI.XML_ARQUIVOS, GPPI.ZIP_PETICAO, "
         "GPPI.TP_PETICIONAMENTO FROM KOLT_PETICIONA_PERFIS_INT GPPI WHERE GPPI.ID_PERFIL = :ID_PERFIL"));
     consulta.Vincular(QStringLiteral("ID_PERFIL"), id);
     consulta.Executar();
-    if (!consulta.Proximo())
+    if (!consulta.Proximo()) {
+        FIDPerfil = id;
         return;
+    }
     const QVariant partes = consulta.Valor(QStringLiteral("XML_PARTES"));
     const QVariant arquivos = consulta.Valor(QStringLiteral("XML_ARQUIVOS"));
     const TPacoteDados pacotePartes = partes.isNull() ? TPacoteDados() : LerPacote(partes.toByteArray());
     const TPacoteDados pacoteArquivos = arquivos.isNull() ? TPacoteDados() : LerPacote(arquivos.toByteArray());
     TZipArquivo zip(consulta.Valor(QStringLiteral("ZIP_PETICAO")).toByteArray());
 
+    // The stored lists were read whole: only now does the model change.
+    FIDPerfil = id;
     FTipoPeticionamento = Inteiro(consulta.Valor(QStringLiteral("DIVERSA"))) == 1
                               ? TTipoPeticionamento::tppPeticoesDiversas
                               : TTipoPeticionamento::tppIntermediario;
@@ -1344,7 +1347,7 @@ void TPeticionamentoIntermediario::setIDPerfil(int id)
     if (!partes.isNull())
         CarregarPacote(pacotePartes, *FTiposParte);
     const QString peticao = QString::fromUtf8(ExtrairArquivoDoZIP(zip, QStringLiteral("peticao.xml")));
-    const QString nome = TTJWebService::FindTag(peticao, QStringLiteral("Nome"));
+    const QString nome = DesfazerEntidades(TTJWebService::FindTag(peticao, QStringLiteral("Nome")));
     FArquivoPeticao.Limpar();
     FArquivoPeticao.IDLayout = TTJWebService::FindTag(peticao, QStringLiteral("IDLayout")).toInt();
     FArquivoPeticao.TipoArquivo = TTJWebService::FindTag(peticao, QStringLiteral("IDTipo")).toInt();
@@ -1367,10 +1370,11 @@ TRetornoEnvio TPeticionamentoIntermediario::SalvarPerfil(const QString &ADescric
     // The petition file as setIDPerfil reads it back.
     TZipArquivo zip;
     const QString nome = FArquivoPeticao.NomeArquivo();
-    const QString descricao = QStringLiteral("<Peticao><Nome>%1</Nome><IDLayout>%2</IDLayout><IDTipo>%3</IDTipo></Peticao>")
-                                  .arg(nome.toHtmlEscaped())
-                                  .arg(FArquivoPeticao.IDLayout)
-                                  .arg(FArquivoPeticao.TipoArquivo);
+    const QString descricao =
+        QStringLiteral("<MessageBody><IDLayout>%1</IDLayout><IDTipo>%2</IDTipo><Nome>%3</Nome></MessageBody>")
+            .arg(FArquivoPeticao.IDLayout)
+            .arg(FArquivoPeticao.TipoArquivo)
+            .arg(nome.toHtmlEscaped());
     zip.Adicionar(QStringLiteral("peticao.xml"), descricao.toUtf8());
     if (!nome.isEmpty())
         zip.Adicionar(nome, FArquivoPeticao.Arquivo());

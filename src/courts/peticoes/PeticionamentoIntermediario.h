@@ -154,7 +154,9 @@ public:
     int IDPeticionamento() const { return FIDPeticionamento; }
     void setIDPeticionamento(int id) { FIDPeticionamento = id; }
     int IDPerfil() const { return FIDPerfil; }
-    // Ids above 0 are kept and the profile loaded; others are ignored.
+    // Ids above 0 are kept and the profile loaded; others are ignored. A
+    // profile whose lists are stored in a form the program does not read is
+    // refused (EKoltErro, MsgFormatoPacote) and the model stays as it was.
     void setIDPerfil(int id);
     int IDExecucao() const { return FIDExecucao; }
     // In lot mode also starts a new petition (the next save makes a row).
