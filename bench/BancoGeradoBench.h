@@ -17,11 +17,13 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
 
 #include <cstdio>
+#include <functional>
 #include <set>
 
 // The debt generator's set as the database a benchmark measures. The
@@ -255,3 +257,41 @@ private:
     QSqlDatabase FDb;
     QString FErro;
 };
+
+// ---- Single bare statements, prepared once and run per row
+
+// Prepares a bare statement written in the program's SQL.
+inline void PrepararNua(QSqlQuery &q, const QString &sql)
+{
+    const QString texto = TDialeto::DaConexao(AliasPadrao).Padronizar(sql);
+    MostrarSentencaNua(texto);
+    q.setForwardOnly(true);
+    if (!q.prepare(texto))
+        throw EKoltErro(q.lastError().text());
+}
+
+// Runs a prepared bare statement with its values bound by position.
+inline void ExecutarNua(QSqlQuery &q, const QVariantList &valores)
+{
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores.at(i));
+    if (!q.exec())
+        throw EKoltErro(q.lastError().text());
+}
+
+// Runs it and reads every column of every row (each handed to linha when
+// given); the rows read.
+inline int LerNua(QSqlQuery &q, const QVariantList &valores, const std::function<void(const QSqlQuery &)> &linha = {})
+{
+    ExecutarNua(q, valores);
+    int linhas = 0;
+    const int colunas = q.record().count();
+    while (q.next()) {
+        for (int c = 0; c < colunas; ++c)
+            q.value(c);
+        if (linha)
+            linha(q);
+        ++linhas;
+    }
+    return linhas;
+}

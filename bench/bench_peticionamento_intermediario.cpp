@@ -36,6 +36,7 @@
 #include "IndicesDesempenho.h"
 #include "Info.h"
 #include "LayoutCamposBench.h"
+#include "PeticionamentoBench.h"
 #include "PeticionamentoIntermediario.h"
 #include "RelToPDF.h"
 #include "TJSPPetInter.h"
@@ -54,7 +55,7 @@
 namespace {
 
 constexpr quint32 bpi_Semente = 1;
-constexpr int bpi_Execucoes = 1000;
+constexpr int bpi_QuantasExecucoes = 1000;
 constexpr int bpi_Classe = 1116;
 constexpr int bpi_LayoutCDA = 990201;
 constexpr int bpi_Renderizadas = 200;
@@ -69,30 +70,24 @@ QSqlDatabase bpi_Db()
 
 // ---- The copy: what the generated set (the base schema) lacks
 
-// The petition layout's column and the court call log (here without its key
-// to the sessions, which the benchmark does not open), which upgrade steps
-// add.
+// The petition's columns, the execution's legal situation and the court
+// call log, which upgrade steps add.
 void bpi_CriarTabelas()
 {
     QSqlDatabase db = bpi_Db();
-    if (!ExisteCampo(AliasPadrao, QStringLiteral("KOLT_PETICIONAMENTO"), QStringLiteral("ID_LAYOUT_PETICAO")))
-        ExecutarTexto(db, QStringLiteral("alter table KOLT_PETICIONAMENTO add ID_LAYOUT_PETICAO integer"));
-    if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PETICIONAMENTO_LOG"))) {
-        ExecutarTexto(db, QStringLiteral("create sequence KOLT_PETICIONAMENTO_LOG_G01"));
-        ExecutarTexto(db, QStringLiteral("create table KOLT_PETICIONAMENTO_LOG (ID_PETICIONAMENTO_LOG integer not null "
-                                         "primary key, ID_SESSAO integer not null, ID_ORIGEM integer, TP_ORIGEM smallint, "
-                                         "DT_ENVIO timestamp not null, DT_RETORNO timestamp, DS_FUNCAO varchar(250))"));
-    }
-}
-
-// The petitions' keys after the keys the generated set wrote.
-void bpi_AjustarSequencia()
-{
-    const qlonglong maximo =
-        ValorUnicoSQL(AliasPadrao, QStringLiteral("select coalesce(max(ID_PETICIONAMENTO), 0) from KOLT_PETICIONAMENTO"), {})
-            .toLongLong();
-    ExecutarTexto(bpi_Db(), QStringLiteral("alter sequence KOLT_PETICIONAMENTO_G01 restart with %1")
-                                .arg(TDialeto::DaConexao(AliasPadrao).ReinicioDeSequencia(maximo + 1)));
+    const QString binario = ComparacaoBench::Postgres() ? QStringLiteral("bytea") : QStringLiteral("blob sub_type 0");
+    const QList<std::pair<QString, QString>> colunas = {
+        {QStringLiteral("ID_LAYOUT_PETICAO"), QStringLiteral("integer")},
+        {QStringLiteral("TP_PETICIONAMENTO"), QStringLiteral("smallint")},
+        {QStringLiteral("TP_PETICAO_DIVERSA"), QStringLiteral("integer")},
+        {QStringLiteral("XML_TJ"), binario},
+        {QStringLiteral("XML_PARAMS_LAYOUT"), binario}};
+    for (const auto &[coluna, tipo] : colunas)
+        if (!ExisteCampo(AliasPadrao, QStringLiteral("KOLT_PETICIONAMENTO"), coluna))
+            ExecutarTexto(db, QStringLiteral("alter table KOLT_PETICIONAMENTO add %1 %2").arg(coluna, tipo));
+    if (!ExisteCampo(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ST_JURIDICO")))
+        ExecutarTexto(db, QStringLiteral("alter table KOLT_EXECUCAO add ST_JURIDICO smallint default 1 not null"));
+    CriarLogTribunalBench();
 }
 
 void bpi_PrepararCopia()
@@ -104,7 +99,7 @@ void bpi_PrepararCopia()
     CriarTravasBench();
     bpi_CriarTabelas();
     CriarIndicesDesempenho(AliasPadrao);
-    bpi_AjustarSequencia();
+    AjustarChavesPeticionamentoBench();
     if (ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from KOLT_TJSP_CLASSETPPARTE where ID_CLASSE = %1")
                                        .arg(bpi_Classe),
                       {})
@@ -119,7 +114,7 @@ void bpi_PrepararCopia()
     GravarLayoutCamposBench(bpi_LayoutCDA, 11, QStringLiteral("CDA"), {QStringLiteral("ID_DIVIDA")});
     if (bpi_Pdf.isEmpty()) {
         TConjuntoDados dados(QStringLiteral("qryDivida"));
-        dados.DefinirSQL(QStringLiteral("select first 1 D000 as ID_DIVIDA from KOLT_LDIVIDA"));
+        dados.DefinirSQL(QStringLiteral("select min(D000) as ID_DIVIDA from KOLT_LDIVIDA"));
         dados.Abrir();
         RelToPDF(bpi_LayoutCDA, dados, bpi_Pdf);
     }
@@ -131,13 +126,11 @@ QList<TLotePeticionamento> bpi_Execucoes()
     QList<TLotePeticionamento> execucoes;
     QSqlQuery q(bpi_Db());
     q.setForwardOnly(true);
-    if (!q.exec(TDialeto::DaConexao(AliasPadrao).Padronizar(
-            QStringLiteral("select first %1 GE.ID_EXECUCAO, GE.PROCESSO_CNJ, GE.ID_PROCURADOR from KOLT_EXECUCAO GE "
-                           "where exists (select 1 from KOLT_LDIVIDA GL where GL.ID_EXECUCAO = GE.ID_EXECUCAO) "
-                           "order by GE.ID_EXECUCAO")
-                .arg(bpi_Execucoes))))
+    if (!q.exec(QStringLiteral("select GE.ID_EXECUCAO, GE.PROCESSO_CNJ, GE.ID_PROCURADOR from KOLT_EXECUCAO GE "
+                               "where exists (select 1 from KOLT_LDIVIDA GL where GL.ID_EXECUCAO = GE.ID_EXECUCAO) "
+                               "order by GE.ID_EXECUCAO")))
         throw EKoltErro(q.lastError().text());
-    while (q.next())
+    while (execucoes.size() < bpi_QuantasExecucoes && q.next())
         execucoes.append({q.value(1).toString(), TDadosExecucao(q.value(0).toInt(), q.value(2).toInt(), 0)});
     if (execucoes.isEmpty())
         throw EKoltErro(QStringLiteral("o conjunto gerado não tem execuções"));
@@ -239,36 +232,6 @@ std::function<void()> bpi_Enviar()
 
 // ---- The bare side
 
-void bpi_Executar(QSqlQuery &q, const QVariantList &valores)
-{
-    for (int i = 0; i < valores.size(); ++i)
-        q.bindValue(i, valores.at(i));
-    if (!q.exec())
-        throw EKoltErro(q.lastError().text());
-}
-
-void bpi_Preparar(QSqlQuery &q, const QString &sql)
-{
-    const QString texto = TDialeto::DaConexao(AliasPadrao).Padronizar(sql);
-    MostrarSentencaNua(texto);
-    q.setForwardOnly(true);
-    if (!q.prepare(texto))
-        throw EKoltErro(q.lastError().text());
-}
-
-int bpi_Ler(QSqlQuery &q, const QVariantList &valores)
-{
-    bpi_Executar(q, valores);
-    int linhas = 0;
-    const int colunas = q.record().count();
-    while (q.next()) {
-        for (int c = 0; c < colunas; ++c)
-            q.value(c);
-        ++linhas;
-    }
-    return linhas;
-}
-
 std::function<void()> bpi_EnviarNu()
 {
     const QList<TLotePeticionamento> execucoes = bpi_Execucoes();
@@ -299,46 +262,46 @@ std::function<void()> bpi_EnviarNu()
         QSqlQuery retorno(db);
         QSqlQuery memoria(db);
         QSqlQuery situacao(db);
-        bpi_Preparar(partes, QStringLiteral(
+        PrepararNua(partes, QStringLiteral(
             "select SP.NOME_RAZAO from KOLT_PARTES_PROCESSO GPP left join ROJ_PESSOA SP on (GPP.ID_PESSOA = SP.ID_PESSOA) "
             "where GPP.ID_EXECUCAO = ? and GPP.ID_PESSOA > 0 order by GPP.TP_PESSOA"));
-        bpi_Preparar(dividas, QStringLiteral("select GL.D000 from KOLT_LDIVIDA GL where GL.ID_EXECUCAO = ? order by GL.D000"));
-        bpi_Preparar(modelo, QStringLiteral("select GL.D000 from KOLT_LDIVIDA GL where GL.D000 = ?"));
-        bpi_Preparar(inserir, QStringLiteral(
+        PrepararNua(dividas, QStringLiteral("select GL.D000 from KOLT_LDIVIDA GL where GL.ID_EXECUCAO = ? order by GL.D000"));
+        PrepararNua(modelo, QStringLiteral("select GL.D000 from KOLT_LDIVIDA GL where GL.D000 = ?"));
+        PrepararNua(inserir, QStringLiteral(
             "insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ID_USUARIO, ID_PROCURADOR, ST_PETICIONAMENTO, "
             "ST_ENVIO, XML_ENVIO, DT_HR_PROTOCOLO, RASCUNHO, TP_PETICIONAMENTO, ID_LAYOUT_PETICAO, ZIP_ENVIO_DADOS, "
             "ZIP_ENVIO, TP_PETICAO_DIVERSA) values (?, ?, ?, ?, 1, 4, ?, ?, 0, 1, 0, ?, ?, ?)"));
-        bpi_Preparar(log, QStringLiteral("insert into KOLT_PETICIONAMENTO_LOG (ID_PETICIONAMENTO_LOG, ID_SESSAO, ID_ORIGEM, "
+        PrepararNua(log, QStringLiteral("insert into KOLT_PETICIONAMENTO_LOG (ID_PETICIONAMENTO_LOG, ID_SESSAO, ID_ORIGEM, "
                                          "TP_ORIGEM, DT_ENVIO, DS_FUNCAO) values (?, -1, ?, 1, ?, 'Intermediaria')"));
-        bpi_Preparar(retornoLog,
+        PrepararNua(retornoLog,
                      QStringLiteral("update KOLT_PETICIONAMENTO_LOG set DT_RETORNO = ? where ID_PETICIONAMENTO_LOG = ?"));
-        bpi_Preparar(retorno, QStringLiteral(
+        PrepararNua(retorno, QStringLiteral(
             "update KOLT_PETICIONAMENTO set NR_PROTOCOLO = ?, DT_HR_PROTOCOLO = ?, ST_ENVIO = 1, XML_TJ = ?, "
             "ZIP_ENVIO_DADOS = ?, ZIP_ENVIO = ? where ID_PETICIONAMENTO = ?"));
-        bpi_Preparar(memoria, QStringLiteral(
+        PrepararNua(memoria, QStringLiteral(
             "insert into KOLT_EXECUCAO_M (CAMPO_CHAVE, CAMPO, DATA, USUARIO, ACAO, CONTEUDO_MODIFICADO, VALOR_ATUAL) "
             "select GE.ID_EXECUCAO, 'ST_JURIDICO', ?, ?, 'Alterado a Situação Jurídica', GE.ST_JURIDICO, '2' "
             "from KOLT_EXECUCAO GE where GE.ID_EXECUCAO = ? and GE.ST_JURIDICO <> 2"));
-        bpi_Preparar(situacao, QStringLiteral("update KOLT_EXECUCAO set ST_JURIDICO = 2 where ID_EXECUCAO = ?"));
+        PrepararNua(situacao, QStringLiteral("update KOLT_EXECUCAO set ST_JURIDICO = 2 where ID_EXECUCAO = ?"));
         const QDateTime agora = QDateTime::currentDateTime();
         const QDateTime protocolo(QDate(2024, 3, 25), QTime(14, 30, 15));
         for (int i = 0; i < execucoes.size(); ++i) {
             const QVariant execucao = execucoes.at(i).Dados.IDExecucao;
             const qlonglong id = chave + i + 1;
-            bpi_Ler(partes, {execucao});
+            LerNua(partes, {execucao});
             QVariantList debitos;
-            bpi_Executar(dividas, {execucao});
+            ExecutarNua(dividas, {execucao});
             while (dividas.next())
                 debitos.append(dividas.value(0));
             for (const QVariant &divida : debitos)
-                bpi_Ler(modelo, {divida});
-            bpi_Executar(inserir, {id, execucao, Info.Codigo_Usuario, execucoes.at(i).Dados.IDProcurador, xml, agora, dados,
+                LerNua(modelo, {divida});
+            ExecutarNua(inserir, {id, execucao, Info.Codigo_Usuario, execucoes.at(i).Dados.IDProcurador, xml, agora, dados,
                                    arquivo, bpi_Classe});
-            bpi_Executar(log, {chaveLog + i + 1, id, agora});
-            bpi_Executar(retornoLog, {agora, chaveLog + i + 1});
-            bpi_Executar(retorno, {QStringLiteral("WEB%1").arg(i + 1), protocolo, QByteArray("<Resposta/>"), dados, resposta, id});
-            bpi_Executar(memoria, {agora, Info.Codigo_Usuario, execucao});
-            bpi_Executar(situacao, {execucao});
+            ExecutarNua(log, {chaveLog + i + 1, id, agora});
+            ExecutarNua(retornoLog, {agora, chaveLog + i + 1});
+            ExecutarNua(retorno, {QStringLiteral("WEB%1").arg(i + 1), protocolo, QByteArray("<Resposta/>"), dados, resposta, id});
+            ExecutarNua(memoria, {agora, Info.Codigo_Usuario, execucao});
+            ExecutarNua(situacao, {execucao});
         }
         db.commit();
     };
@@ -350,9 +313,10 @@ std::function<void()> bpi_RenderizarCDAs()
 {
     QVariantList dividas;
     QSqlQuery q(bpi_Db());
-    q.exec(TDialeto::DaConexao(AliasPadrao).Padronizar(
-        QStringLiteral("select first %1 D000 from KOLT_LDIVIDA where ID_EXECUCAO > 0 order by D000").arg(bpi_Renderizadas)));
-    while (q.next())
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select D000 from KOLT_LDIVIDA where ID_EXECUCAO > 0 order by D000")))
+        throw EKoltErro(q.lastError().text());
+    while (dividas.size() < bpi_Renderizadas && q.next())
         dividas.append(q.value(0));
     if (dividas.isEmpty())
         throw EKoltErro(QStringLiteral("o conjunto não tem dívidas ajuizadas"));
