@@ -7,6 +7,7 @@
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 #include "Info.h"
 #include "PacoteDados.h"
 #include "Parametros.h"
@@ -560,6 +561,53 @@ TEST_P(PeticionamentoIntermediario, AtualizacaoSemFormulaAvisaUmaVez)
     EXPECT_EQ(modelo->GerarArquivosIndividuais(0), TRetornoArquivo::ceSucesso);
     EXPECT_EQ(modelo->Avisos(), QStringList({TPeticionamentoIntermediario::MsgSemFormula}));
     EXPECT_FALSE(modelo->PrecisaFormula());
+}
+
+TEST_P(PeticionamentoIntermediario, TextoDoEditorComoArquivo)
+{
+    // Texts marked "grande" convert beyond the limits.
+    TServicosPeticionamento servicos = Servicos();
+    servicos.ConverterTexto = [](QByteArray &texto, const TConjuntoDados *) {
+        if (texto.contains("grande"))
+            return false;
+        texto = PdfUmaPagina(QString::fromLatin1(texto));
+        return true;
+    };
+    TPeticionamentoIntermediario modelo(false, servicos);
+    modelo.setIDExecucao(FExecucao);
+    // The texts' model data: the first debt's debtor with the principal address.
+    const int devedor = Banco().Valor(QStringLiteral("select ID_PESSOA from ROJ_PESSOA where NOME_RAZAO = 'Maria Devedora'")).toInt();
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D011 = %1 where D000 = 101").arg(devedor));
+    Banco().Executar(QStringLiteral("insert into ROJ_ENDERECO (ID_ENDERECO, ID_PESSOA, PRINCIPAL, DS_LOGRADOURO, NR_ENDERECO) "
+                                    "values (900, %1, 1, 'Rua das Flores', '12')")
+                         .arg(devedor));
+    TConjuntoDados &dados = modelo.DadosModelo();
+    EXPECT_EQ(dados.Valor(QStringLiteral("EX_NOME")).toString(), QStringLiteral("Maria Devedora"));
+    EXPECT_EQ(dados.Valor(QStringLiteral("EX_LOGRADOURO")).toString(), QStringLiteral("Rua das Flores"));
+    EXPECT_EQ(dados.Valor(QStringLiteral("EX_NUMERO")).toString(), QStringLiteral("12"));
+    dados.Fechar();
+
+    EXPECT_EQ(modelo.AdicionarEditorTexto(QByteArray("{\\rtf1 despacho}"), false, QString()), TRetornoArquivo::ceCancelado);
+    EXPECT_EQ(modelo.AlterarArquivoAcessorio(QByteArray("{\\rtf1 nada}")), TRetornoArquivo::ceCancelado);
+    ASSERT_EQ(modelo.AdicionarEditorTexto(QByteArray("{\\rtf1 despacho}"), false, QStringLiteral("Despacho")),
+              TRetornoArquivo::ceSucesso);
+    TConjuntoDados &arquivos = modelo.cdsArquivos();
+    EXPECT_EQ(Nomes(arquivos), QStringList({QStringLiteral("Despacho.rtf")}));
+
+    // Edited again: kept when it fits, the row as it was when not.
+    arquivos.Primeiro();
+    const QByteArray revisto("{\\rtf1 despacho revisto e ampliado}");
+    EXPECT_EQ(modelo.AlterarArquivoAcessorio(revisto), TRetornoArquivo::ceSucesso);
+    EXPECT_EQ(arquivos.Valor(QStringLiteral("ARQUIVO")).toByteArray(), revisto);
+    EXPECT_EQ(arquivos.Valor(QStringLiteral("TAMANHO")).toString(), TamanhoArquivo(revisto.size()));
+    EXPECT_EQ(modelo.AlterarArquivoAcessorio(QByteArray("{\\rtf1 grande}")), TRetornoArquivo::ceTamanhoInvalido);
+    EXPECT_EQ(arquivos.Valor(QStringLiteral("ARQUIVO")).toByteArray(), revisto);
+
+    // The send's conversion makes it a PDF.
+    ASSERT_EQ(modelo.GerarArquivosDefinitivos(), TRetornoArquivo::ceSucesso);
+    EXPECT_EQ(Nomes(arquivos), QStringList({QStringLiteral("Despacho.pdf")}));
+    arquivos.Primeiro();
+    EXPECT_TRUE(arquivos.Valor(QStringLiteral("ARQUIVO")).toByteArray().startsWith("%PDF"));
 }
 
 TEST_P(PeticionamentoIntermediario, PerfilGravadoVoltaIgual)

@@ -103,28 +103,31 @@ const QString SQLDadosPenhora = QStringLiteral(
 
 // The model data of the rich texts: the execution, its process numbers and
 // the debtor (D011) and the debt's person (D067) of its first debt, or of
-// the first execution of the same forum protocol when it was split off.
+// the first execution of the same forum protocol when it was split off,
+// each with its principal address.
 const QString SQLDadosModelo = QStringLiteral(
     "SELECT GE.ID_EXECUCAO, GE.PROCESSO_CNJ, "
     "CAST(TRIM(GE.PR_EXECUCAO) || '/' || GE.PR_EXECUCAO_ANO AS VARCHAR(32)) AS NR_PROCESSO, "
-    "EX.NOME_RAZAO AS EX_NOME, EXT.DS_TIPO_LOGRADOURO AS EX_TIPO_LOGRADOURO, EXE.LOGRADOURO AS EX_LOGRADOURO, "
-    "EXE.NUMERO AS EX_NUMERO, EXE.BAIRRO AS EX_BAIRRO, EXE.COMPLEMENTO AS EX_COMPLEMENTO, EXE.CEP AS EX_CEP, "
-    "EXM.NOME_MUNICIPIO AS EX_MUNICIPIO, "
-    "DV.NOME_RAZAO AS DV_NOME, DVT.DS_TIPO_LOGRADOURO AS DV_TIPO_LOGRADOURO, DVE.LOGRADOURO AS DV_LOGRADOURO, "
-    "DVE.NUMERO AS DV_NUMERO, DVE.BAIRRO AS DV_BAIRRO, DVE.COMPLEMENTO AS DV_COMPLEMENTO, DVE.CEP AS DV_CEP, "
-    "DVM.NOME_MUNICIPIO AS DV_MUNICIPIO "
+    "EX.NOME_RAZAO AS EX_NOME, EXT.DS_TP_LOGRADOURO AS EX_TIPO_LOGRADOURO, EXE.DS_LOGRADOURO AS EX_LOGRADOURO, "
+    "EXE.NR_ENDERECO AS EX_NUMERO, EXE.BAIRRO AS EX_BAIRRO, EXE.COMPLEMENTO AS EX_COMPLEMENTO, EXE.CEP AS EX_CEP, "
+    "EXM.DS_MUNICIPIO AS EX_MUNICIPIO, "
+    "DV.NOME_RAZAO AS DV_NOME, DVT.DS_TP_LOGRADOURO AS DV_TIPO_LOGRADOURO, DVE.DS_LOGRADOURO AS DV_LOGRADOURO, "
+    "DVE.NR_ENDERECO AS DV_NUMERO, DVE.BAIRRO AS DV_BAIRRO, DVE.COMPLEMENTO AS DV_COMPLEMENTO, DVE.CEP AS DV_CEP, "
+    "DVM.DS_MUNICIPIO AS DV_MUNICIPIO "
     "FROM KOLT_EXECUCAO GE "
     "LEFT JOIN KOLT_LDIVIDA GL ON GL.D000 = (SELECT MIN(L.D000) FROM KOLT_LDIVIDA L WHERE L.ID_EXECUCAO = "
     "CASE WHEN GE.STATUS = 6 THEN COALESCE((SELECT MIN(O.ID_EXECUCAO) FROM KOLT_EXECUCAO O "
     "WHERE O.PT_FORUM = GE.PT_FORUM AND O.PT_FORUM_ANO = GE.PT_FORUM_ANO AND O.STATUS <> 6), -1) "
     "ELSE GE.ID_EXECUCAO END) "
     "LEFT JOIN ROJ_PESSOA EX ON EX.ID_PESSOA = GL.D011 "
-    "LEFT JOIN ROJ_ENDERECO EXE ON EXE.ID_ENDERECO = EX.ID_ENDERECO "
-    "LEFT JOIN ROJ_TP_LOGRADOURO EXT ON EXT.ID_TIPO_LOGRADOURO = EXE.ID_TIPO_LOGRADOURO "
+    "LEFT JOIN ROJ_ENDERECO EXE ON EXE.ID_ENDERECO = (SELECT MIN(E1.ID_ENDERECO) FROM ROJ_ENDERECO E1 "
+    "WHERE E1.ID_PESSOA = EX.ID_PESSOA AND E1.PRINCIPAL = 1) "
+    "LEFT JOIN ROJ_TP_LOGRADOURO EXT ON EXT.ID_TP_LOGRADOURO = EXE.ID_TP_LOGRADOURO "
     "LEFT JOIN ROJ_MUNICIPIO EXM ON EXM.ID_MUNICIPIO = EXE.ID_MUNICIPIO "
     "LEFT JOIN ROJ_PESSOA DV ON DV.ID_PESSOA = GL.D067 "
-    "LEFT JOIN ROJ_ENDERECO DVE ON DVE.ID_ENDERECO = DV.ID_ENDERECO "
-    "LEFT JOIN ROJ_TP_LOGRADOURO DVT ON DVT.ID_TIPO_LOGRADOURO = DVE.ID_TIPO_LOGRADOURO "
+    "LEFT JOIN ROJ_ENDERECO DVE ON DVE.ID_ENDERECO = (SELECT MIN(E2.ID_ENDERECO) FROM ROJ_ENDERECO E2 "
+    "WHERE E2.ID_PESSOA = DV.ID_PESSOA AND E2.PRINCIPAL = 1) "
+    "LEFT JOIN ROJ_TP_LOGRADOURO DVT ON DVT.ID_TP_LOGRADOURO = DVE.ID_TP_LOGRADOURO "
     "LEFT JOIN ROJ_MUNICIPIO DVM ON DVM.ID_MUNICIPIO = DVE.ID_MUNICIPIO "
     "WHERE GE.ID_EXECUCAO = :ID_EXECUCAO");
 
@@ -484,6 +487,24 @@ TRetornoArquivo TPeticionamentoIntermediario::AdicionarEditorTexto(const QByteAr
         AdicionarArquivoAcessorio(TipoArquivoPeticao::Modelo, OrigemModelo, ANome + QStringLiteral(".rtf"), ATexto, 0,
                                   0, 0, 0, 0);
     return retorno;
+}
+
+TRetornoArquivo TPeticionamentoIntermediario::AlterarArquivoAcessorio(const QByteArray &ATexto)
+{
+    TConjuntoDados &arquivos = *FArquivos;
+    if (arquivos.Vazio())
+        return TRetornoArquivo::ceCancelado;
+    const int linha = arquivos.Linha();
+    QByteArray convertido = ATexto;
+    const TRetornoArquivo retorno = ConverterTexto(convertido);
+    if (retorno != TRetornoArquivo::ceSucesso)
+        return retorno;
+    arquivos.IrPara(linha);
+    arquivos.Editar();
+    arquivos.DefinirValor(QStringLiteral("ARQUIVO"), ATexto);
+    arquivos.DefinirValor(QStringLiteral("TAMANHO"), TamanhoArquivo(ATexto.size()));
+    arquivos.Gravar();
+    return TRetornoArquivo::ceSucesso;
 }
 
 TRetornoArquivo TPeticionamentoIntermediario::ConverterTexto(QByteArray &texto)

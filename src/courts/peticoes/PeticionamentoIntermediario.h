@@ -216,6 +216,11 @@ public:
     // named ANome + ".rtf" (an empty name: ceCancelado, nothing added). Added
     // also when it exceeds the limits (ceTamanhoInvalido).
     TRetornoArquivo AdicionarEditorTexto(const QByteArray &ATexto, bool APeticao, const QString &ANome = QString());
+    // The current accessory file's rich text as the editor returned it: its
+    // content and size are replaced when the text converted passes the
+    // limits; ceTamanhoInvalido leaves the row as it was, and without rows
+    // the answer is ceCancelado.
+    TRetornoArquivo AlterarArquivoAcessorio(const QByteArray &ATexto);
     // A petition layout rendered over the execution (the name already
     // given; an empty one is ceCancelado).
     TRetornoArquivo AdicionarLayoutPeticao(const QString &ANomeArquivo, int AIDLayout, int AID, int ATipoDocumento,
