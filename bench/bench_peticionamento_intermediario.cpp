@@ -18,7 +18,7 @@
 // reply's archive) is kolt_bench_tribunal's.
 //   build/bench/bench/kolt_bench_peticionamento_intermediario [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset;
-// about one execution per ten debts).
+// about one execution per ten debts), KOLT_BENCH_EXECUCOES how many are sent.
 
 #include "Banco.h"
 #include "BancoGeradoBench.h"
@@ -55,7 +55,12 @@
 namespace {
 
 constexpr quint32 bpi_Semente = 1;
-constexpr int bpi_QuantasExecucoes = 1000;
+// The executions of a run: KOLT_BENCH_EXECUCOES, else 1,000.
+int bpi_QuantasExecucoes()
+{
+    const int pedidas = qEnvironmentVariableIntValue("KOLT_BENCH_EXECUCOES");
+    return pedidas > 0 ? pedidas : 1000;
+}
 constexpr int bpi_Classe = 1116;
 constexpr int bpi_LayoutCDA = 990201;
 constexpr int bpi_Renderizadas = 200;
@@ -130,7 +135,7 @@ QList<TLotePeticionamento> bpi_Execucoes()
                                "where exists (select 1 from KOLT_LDIVIDA GL where GL.ID_EXECUCAO = GE.ID_EXECUCAO) "
                                "order by GE.ID_EXECUCAO")))
         throw EKoltErro(q.lastError().text());
-    while (execucoes.size() < bpi_QuantasExecucoes && q.next())
+    while (execucoes.size() < bpi_QuantasExecucoes() && q.next())
         execucoes.append({q.value(1).toString(), TDadosExecucao(q.value(0).toInt(), q.value(2).toInt(), 0)});
     if (execucoes.isEmpty())
         throw EKoltErro(QStringLiteral("o conjunto gerado não tem execuções"));

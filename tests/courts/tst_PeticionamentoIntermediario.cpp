@@ -344,6 +344,12 @@ TEST_P(PeticionamentoIntermediario, EnvioDiretoERecusaDoTribunal)
     // The court's archive, not the files sent.
     TZipArquivo zip(Coluna(id, QStringLiteral("ZIP_ENVIO")).toByteArray());
     EXPECT_FALSE(ExtrairArquivoDoZIP(zip, QStringLiteral("Resposta.xml")).isEmpty());
+    // The call is logged with its return.
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_PETICIONAMENTO_LOG where ID_ORIGEM = %1 and TP_ORIGEM = 1 "
+                                           "and DS_FUNCAO = 'Intermediaria' and DT_RETORNO is not null")
+                                .arg(id))
+                  .toInt(),
+              1);
     // The debtor mark became the first party by TP_PESSOA.
     EXPECT_TRUE(CorpoEnviado().contains(QStringLiteral("Maria Devedora")));
     EXPECT_FALSE(CorpoEnviado().contains(QStringLiteral("DEVEDOR")));
@@ -430,6 +436,12 @@ TEST_P(PeticionamentoIntermediario, DoisEnviosDaMesmaPeticao)
     EXPECT_EQ(Banco().Valor(QStringLiteral("select ST_JURIDICO from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(FExecucao)).toInt(), 1);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select ST_EVENTO from KOLT_EVENTOS where ID_EVENTO = %1").arg(evento)).toInt(), 1);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_EXECUCAO_M where CAMPO_CHAVE = %1").arg(FExecucao)).toInt(), 0);
+    // The call's return is stamped all the same.
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_PETICIONAMENTO_LOG where ID_ORIGEM = %1 "
+                                           "and DT_RETORNO is null")
+                                .arg(id))
+                  .toInt(),
+              0);
 }
 
 TEST_P(PeticionamentoIntermediario, LoteDeExecucoes)

@@ -1085,8 +1085,9 @@ TRetornoEnvio TPeticionamentoIntermediario::EnviarPeticionamento()
         return {TStatusEnvio::eeGeracaoPeticao, QStringLiteral("Erro ao gerar arquivo para peticionamento intermediário!")};
 
     // First write: the row claimed (a stored one only from 3) and left at 4
-    // while the court answers.
+    // while the court answers, with the call's log row.
     const bool diversa = FTipoPeticionamento == TTipoPeticionamento::tppPeticoesDiversas;
+    int idLog = 0;
     const int id = [&] {
         TTransacao transacao(AliasPadrao);
         int novo = FIDPeticionamento;
@@ -1119,6 +1120,7 @@ TRetornoEnvio TPeticionamentoIntermediario::EnviarPeticionamento()
                      {QStringLiteral("XML_TJ"), QVariant(QMetaType(QMetaType::QByteArray))},
                      {QStringLiteral("TP_PETICAO_DIVERSA"), FTipoClassePeticao},
                      {QStringLiteral("XML_PARAMS_LAYOUT"), BytesOuNulo(PacoteParams())}});
+        idLog = GravarInicioLog(novo, 1, QStringLiteral("Intermediaria"));
         transacao.Confirmar();
         return novo;
     }();
@@ -1127,33 +1129,52 @@ TRetornoEnvio TPeticionamentoIntermediario::EnviarPeticionamento()
     FIDPeticionamento = id;
 
     bool aceito = false;
-    ChamadaRegistrada(id, 1, QStringLiteral("Intermediaria"),
-                      [&] { aceito = clienteSP->Intermediaria(*processo, FServicos.CertificadoProcurador()); });
+    try {
+        aceito = clienteSP->Intermediaria(*processo, FServicos.CertificadoProcurador());
+    } catch (...) {
+        RetornoLog(idLog);
+        throw;
+    }
 
     if (!aceito) {
         const QString log = QStringLiteral("%1: %2").arg(cliente->GetCodigo()).arg(cliente->GetDescricao());
         TTransacao transacao(AliasPadrao);
         ExecutarSQL(AliasPadrao, SQLRecusa, {{QStringLiteral("LOG"), log.left(1000)}, {QStringLiteral("ID"), id}});
+        GravarRetornoLog(idLog);
         transacao.Confirmar();
         return {TStatusEnvio::eeEnvioWebService, QStringLiteral("%1%2%3").arg(MsgErroEnvio, QStringLiteral("\n"), log)};
     }
 
-    // The court's answer, the legal situation and the events: one unit.
+    // The court's answer, the call's return, the legal situation and the
+    // events: one unit. When it fails the row stays at 4 and the call's
+    // return is stamped on its own.
+    try {
+        GravarRespostaEnvio(*cliente, id, idLog);
+    } catch (...) {
+        RetornoLog(idLog);
+        throw;
+    }
+    return {TStatusEnvio::eeSucesso, QStringLiteral("Peticionamento realizado com sucesso!")};
+}
+
+void TPeticionamentoIntermediario::GravarRespostaEnvio(TTJWebService &cliente, int id, int idLog)
+{
     TTransacao transacao(AliasPadrao);
-    QDateTime data = QDateTime::fromString(cliente->GetResposta(QStringLiteral("DataHora")),
+    GravarRetornoLog(idLog);
+    QDateTime data = QDateTime::fromString(cliente.GetResposta(QStringLiteral("DataHora")),
                                            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!data.isValid())
-        data = QDateTime(QDate::fromString(cliente->GetResposta(QStringLiteral("DataHora")).left(10),
+        data = QDateTime(QDate::fromString(cliente.GetResposta(QStringLiteral("DataHora")).left(10),
                                            QStringLiteral("yyyy-MM-dd")),
                          QTime(0, 0));
     ExecutarSQL(AliasPadrao, SQLRetorno,
-                {{QStringLiteral("NR_PROTOCOLO"), cliente->GetResposta(QStringLiteral("Protocolo")).left(50)},
+                {{QStringLiteral("NR_PROTOCOLO"), cliente.GetResposta(QStringLiteral("Protocolo")).left(50)},
                  {QStringLiteral("DT_HR_PROTOCOLO"), data},
-                 {QStringLiteral("XML_TJ"), cliente->GetLastXML().toUtf8()},
+                 {QStringLiteral("XML_TJ"), cliente.GetLastXML().toUtf8()},
                  {QStringLiteral("TP_PETICIONAMENTO"), NuloSeZero(FPedidoPeticionamento)},
                  {QStringLiteral("TP_PETICAO_DIVERSA"), FTipoClassePeticao},
                  {QStringLiteral("ZIP_ENVIO_DADOS"), PacoteDados()},
-                 {QStringLiteral("ZIP_ENVIO"), cliente->getLastZip().Salvar()},
+                 {QStringLiteral("ZIP_ENVIO"), cliente.getLastZip().Salvar()},
                  {QStringLiteral("XML_PARAMS_LAYOUT"), BytesOuNulo(PacoteParams())},
                  {QStringLiteral("ID_PETICIONAMENTO"), id}});
     if (FPedidoPeticionamento == 1)
@@ -1164,7 +1185,6 @@ TRetornoEnvio TPeticionamentoIntermediario::EnviarPeticionamento()
     if (!eventos.isEmpty() && !TdmEventosPeticionamento().StatusEvento(eventos, 0))
         throw EKoltErro(QStringLiteral("Não foi possível encerrar os eventos do peticionamento."));
     transacao.Confirmar();
-    return {TStatusEnvio::eeSucesso, QStringLiteral("Peticionamento realizado com sucesso!")};
 }
 
 // ---------------------------------------------------------------- Status

@@ -282,6 +282,7 @@ private:
     std::unique_ptr<TTJSPPetInter> MontarMensagem(bool envio);
     QString PrimeiraParte();
     bool Logon(TTJWebService &cliente);
+    void GravarRespostaEnvio(TTJWebService &cliente, int id, int idLog);
     void GravarLinha(const QVariantMap &valores);
     QList<int> ListaEventos() const;
     QByteArray PacoteDados() const;
