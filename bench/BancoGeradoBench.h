@@ -5,6 +5,7 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "GeradorDividas.h"
+#include "LeituraNuaBench.h"
 #include "ModeloGerado.h"
 #include "SentencasPreparadas.h"
 #include "ServidorBench.h"
@@ -260,30 +261,20 @@ private:
 
 // ---- Single bare statements, prepared once and run per row
 
-// Prepares a bare statement written in the program's SQL.
+// Prepares a bare statement written in the program's SQL; it runs with
+// ExecutarLeituraNua, its values bound by position.
 inline void PrepararNua(QSqlQuery &q, const QString &sql)
 {
     const QString texto = TDialeto::DaConexao(AliasPadrao).Padronizar(sql);
     MostrarSentencaNua(texto);
-    q.setForwardOnly(true);
-    if (!q.prepare(texto))
-        throw EKoltErro(q.lastError().text());
-}
-
-// Runs a prepared bare statement with its values bound by position.
-inline void ExecutarNua(QSqlQuery &q, const QVariantList &valores)
-{
-    for (int i = 0; i < valores.size(); ++i)
-        q.bindValue(i, valores.at(i));
-    if (!q.exec())
-        throw EKoltErro(q.lastError().text());
+    PrepararLeituraNua(q, texto);
 }
 
 // Runs it and reads every column of every row (each handed to linha when
 // given); the rows read.
-inline int LerNua(QSqlQuery &q, const QVariantList &valores, const std::function<void(const QSqlQuery &)> &linha = {})
+inline int LerLinhasNuas(QSqlQuery &q, const QVariantList &valores, const std::function<void(const QSqlQuery &)> &linha = {})
 {
-    ExecutarNua(q, valores);
+    ExecutarLeituraNua(q, valores);
     int linhas = 0;
     const int colunas = q.record().count();
     while (q.next()) {

@@ -41,6 +41,7 @@
 #include "IndicesDesempenho.h"
 #include "Info.h"
 #include "LayoutCamposBench.h"
+#include "LeituraNuaBench.h"
 #include "LogKit.h"
 #include "LotesKit.h"
 #include "PeticionamentoBench.h"
@@ -247,22 +248,22 @@ std::function<void()> bkit_GerarNu()
             "and ST_PETICIONAMENTO = 0"));
 
         QVariantList ids;
-        LerNua(execucoes, {lote}, [&](const QSqlQuery &q) { ids.append(q.value(1)); });
+        LerLinhasNuas(execucoes, {lote}, [&](const QSqlQuery &q) { ids.append(q.value(1)); });
         QVariantList numeros;
         QVariantList execucoesPartes;
         QVariantList pessoas;
         QVariantList chaves;
         for (const QVariant &id : ids) {
-            LerNua(dividas, {id});
+            LerLinhasNuas(dividas, {id});
             int k = 0;
-            LerNua(partes, {id}, [&](const QSqlQuery &q) {
+            LerLinhasNuas(partes, {id}, [&](const QSqlQuery &q) {
                 numeros.append(-(k + 2));
                 execucoesPartes.append(id);
                 pessoas.append(q.value(0));
                 ++k;
             });
-            LerNua(assuntos, {id});
-            LerNua(existente, {id, lote});
+            LerLinhasNuas(assuntos, {id});
+            LerLinhasNuas(existente, {id, lote});
             chaves.append(chave + chaves.size() + 1);
         }
         const qsizetype n = ids.size();
@@ -389,7 +390,7 @@ std::function<void()> bkit_EnviarNu()
         for (const TLoteEnvioKit &lote : lotes) {
             QVariantList peticionamentos;
             QVariantList execucoes;
-            LerNua(kits, {lote.IdProcurador, lote.IdLote}, [&](const QSqlQuery &q) {
+            LerLinhasNuas(kits, {lote.IdProcurador, lote.IdLote}, [&](const QSqlQuery &q) {
                 peticionamentos.append(q.value(0));
                 execucoes.append(q.value(1));
             });
@@ -397,11 +398,11 @@ std::function<void()> bkit_EnviarNu()
             QVariantList numeros;
             QVariantList cnjs;
             for (int i = 0; i < peticionamentos.size(); ++i) {
-                ExecutarNua(reivindicar, {peticionamentos.at(i)});
+                ExecutarLeituraNua(reivindicar, {peticionamentos.at(i)});
                 if (reivindicar.numRowsAffected() != 1)
                     throw EKoltErro(QStringLiteral("um kit não foi reivindicado"));
-                LerNua(status, {execucoes.at(i)});
-                LerNua(impedidas, {execucoes.at(i), 0});
+                LerLinhasNuas(status, {execucoes.at(i)});
+                LerLinhasNuas(impedidas, {execucoes.at(i), 0});
                 chaves.append(chaveLog + enviados + 1);
                 const QString cnj = Digitos(TTribunalImediatoBkit::Protocolo(++enviados)).left(25);
                 cnjs.append(cnj);
@@ -426,7 +427,7 @@ std::function<void()> bkit_EnviarNu()
                           ColunaRepetida(Info.Codigo_Usuario, n), ColunaRepetida(lotes.first().IdProcurador, n),
                           ColunaRepetida(resposta, n), peticionamentos});
             bool fecha = false;
-            LerNua(fechar, {lote.IdLote},
+            LerLinhasNuas(fechar, {lote.IdLote},
                      [&](const QSqlQuery &q) { fecha = q.value(0).toInt() > 0 && q.value(1).toInt() == 0; });
             if (fecha)
                 escrita.Lote(QStringLiteral("update ZEQ_LOTE set STATUS = 3 where ID_LOTE = ?"), {{lote.IdLote}});

@@ -36,6 +36,7 @@
 #include "IndicesDesempenho.h"
 #include "Info.h"
 #include "LayoutCamposBench.h"
+#include "LeituraNuaBench.h"
 #include "PeticionamentoBench.h"
 #include "PeticionamentoIntermediario.h"
 #include "RelToPDF.h"
@@ -293,20 +294,20 @@ std::function<void()> bpi_EnviarNu()
         for (int i = 0; i < execucoes.size(); ++i) {
             const QVariant execucao = execucoes.at(i).Dados.IDExecucao;
             const qlonglong id = chave + i + 1;
-            LerNua(partes, {execucao});
+            LerLinhasNuas(partes, {execucao});
             QVariantList debitos;
-            ExecutarNua(dividas, {execucao});
+            ExecutarLeituraNua(dividas, {execucao});
             while (dividas.next())
                 debitos.append(dividas.value(0));
             for (const QVariant &divida : debitos)
-                LerNua(modelo, {divida});
-            ExecutarNua(inserir, {id, execucao, Info.Codigo_Usuario, execucoes.at(i).Dados.IDProcurador, xml, agora, dados,
+                LerLinhasNuas(modelo, {divida});
+            ExecutarLeituraNua(inserir, {id, execucao, Info.Codigo_Usuario, execucoes.at(i).Dados.IDProcurador, xml, agora, dados,
                                    arquivo, bpi_Classe});
-            ExecutarNua(log, {chaveLog + i + 1, id, agora});
-            ExecutarNua(retornoLog, {agora, chaveLog + i + 1});
-            ExecutarNua(retorno, {QStringLiteral("WEB%1").arg(i + 1), protocolo, QByteArray("<Resposta/>"), dados, resposta, id});
-            ExecutarNua(memoria, {agora, Info.Codigo_Usuario, execucao});
-            ExecutarNua(situacao, {execucao});
+            ExecutarLeituraNua(log, {chaveLog + i + 1, id, agora});
+            ExecutarLeituraNua(retornoLog, {agora, chaveLog + i + 1});
+            ExecutarLeituraNua(retorno, {QStringLiteral("WEB%1").arg(i + 1), protocolo, QByteArray("<Resposta/>"), dados, resposta, id});
+            ExecutarLeituraNua(memoria, {agora, Info.Codigo_Usuario, execucao});
+            ExecutarLeituraNua(situacao, {execucao});
         }
         db.commit();
     };
