@@ -5,6 +5,7 @@
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "GeradorDividas.h"
+#include "LeituraNuaBench.h"
 #include "ModeloGerado.h"
 #include "SentencasPreparadas.h"
 #include "ServidorBench.h"
@@ -17,11 +18,13 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
 
 #include <cstdio>
+#include <functional>
 #include <set>
 
 // The debt generator's set as the database a benchmark measures. The
@@ -266,3 +269,31 @@ private:
     QSqlDatabase FDb;
     QString FErro;
 };
+
+// ---- Single bare statements, prepared once and run per row
+
+// Prepares a bare statement written in the program's SQL; it runs with
+// ExecutarLeituraNua, its values bound by position.
+inline void PrepararNua(QSqlQuery &q, const QString &sql)
+{
+    const QString texto = TDialeto::DaConexao(AliasPadrao).Padronizar(sql);
+    MostrarSentencaNua(texto);
+    PrepararLeituraNua(q, texto);
+}
+
+// Runs it and reads every column of every row (each handed to linha when
+// given); the rows read.
+inline int LerLinhasNuas(QSqlQuery &q, const QVariantList &valores, const std::function<void(const QSqlQuery &)> &linha = {})
+{
+    ExecutarLeituraNua(q, valores);
+    int linhas = 0;
+    const int colunas = q.record().count();
+    while (q.next()) {
+        for (int c = 0; c < colunas; ++c)
+            q.value(c);
+        if (linha)
+            linha(q);
+        ++linhas;
+    }
+    return linhas;
+}

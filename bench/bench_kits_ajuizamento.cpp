@@ -41,8 +41,10 @@
 #include "IndicesDesempenho.h"
 #include "Info.h"
 #include "LayoutCamposBench.h"
+#include "LeituraNuaBench.h"
 #include "LogKit.h"
 #include "LotesKit.h"
+#include "PeticionamentoBench.h"
 #include "TJWebService.h"
 #include "ZipArquivo.h"
 
@@ -90,22 +92,7 @@ void bkit_CriarTabelas()
     if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_TJSP_TRIBASSUNTOS")))
         ExecutarTexto(db, QStringLiteral("create table KOLT_TJSP_TRIBASSUNTOS (ID integer not null primary key, "
                                          "ID_TRIBUTO char(2) not null, ID_ASSUNTO integer not null)"));
-    if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PETICIONAMENTO_LOG"))) {
-        ExecutarTexto(db, QStringLiteral("create sequence KOLT_PETICIONAMENTO_LOG_G01"));
-        ExecutarTexto(db, QStringLiteral("create table KOLT_PETICIONAMENTO_LOG (ID_PETICIONAMENTO_LOG integer not null "
-                                         "primary key, ID_SESSAO integer not null, ID_ORIGEM integer, TP_ORIGEM smallint, "
-                                         "DT_ENVIO timestamp not null, DT_RETORNO timestamp, DS_FUNCAO varchar(250))"));
-    }
-}
-
-// The generator of the kits' keys after the keys the generated set wrote.
-void bkit_AjustarSequencia()
-{
-    const qlonglong maximo =
-        ValorUnicoSQL(AliasPadrao, QStringLiteral("select coalesce(max(ID_PETICIONAMENTO), 0) from KOLT_PETICIONAMENTO"), {})
-            .toLongLong();
-    ExecutarTexto(bkit_Db(), QStringLiteral("alter sequence KOLT_PETICIONAMENTO_G01 restart with %1")
-                                 .arg(TDialeto::DaConexao(AliasPadrao).ReinicioDeSequencia(maximo + 1)));
+    CriarLogTribunalBench();
 }
 
 // A layout of one detail band showing the fields named.
@@ -146,7 +133,7 @@ void bkit_PrepararCopia()
     CriarTravasBench();
     bkit_CriarTabelas();
     CriarIndicesDesempenho(AliasPadrao);
-    bkit_AjustarSequencia();
+    AjustarChavesPeticionamentoBench();
     bkit_CriarLayout(bkit_LayoutPeticao, QStringLiteral("Petição inicial"),
                      {QStringLiteral("ID_EXECUCAO"), QStringLiteral("ID_PROCURADOR")});
     bkit_CriarLayout(bkit_LayoutCDA, QStringLiteral("CDA"), {QStringLiteral("ID_DIVIDA")});
@@ -198,41 +185,6 @@ std::function<void()> bkit_Gerar()
     return [lote] { bkit_GerarKits(lote); };
 }
 
-// A statement of the bare side, run with the values bound by position.
-void bkit_Executar(QSqlQuery &q, const QVariantList &valores)
-{
-    for (int i = 0; i < valores.size(); ++i)
-        q.bindValue(i, valores.at(i));
-    if (!q.exec())
-        throw EKoltErro(q.lastError().text());
-}
-
-// Prepares a bare statement written in the program's SQL.
-void bkit_Preparar(QSqlQuery &q, const QString &sql)
-{
-    const QString texto = TDialeto::DaConexao(AliasPadrao).Padronizar(sql);
-    MostrarSentencaNua(texto);
-    q.setForwardOnly(true);
-    if (!q.prepare(texto))
-        throw EKoltErro(q.lastError().text());
-}
-
-// Reads every row of the statement and every column of each; the rows.
-int bkit_Ler(QSqlQuery &q, const QVariantList &valores, const std::function<void(const QSqlQuery &)> &linha = {})
-{
-    bkit_Executar(q, valores);
-    int linhas = 0;
-    const int colunas = q.record().count();
-    while (q.next()) {
-        for (int c = 0; c < colunas; ++c)
-            q.value(c);
-        if (linha)
-            linha(q);
-        ++linhas;
-    }
-    return linhas;
-}
-
 // The kit's files as the program stores them: the filing XML (of about
 // its size) and the archive of the petition and one CDA.
 struct TArquivosKitBkit
@@ -265,17 +217,17 @@ std::function<void()> bkit_GerarNu()
         QSqlQuery partes(db);
         QSqlQuery assuntos(db);
         QSqlQuery existente(db);
-        bkit_Preparar(execucoes, QStringLiteral(
+        PrepararNua(execucoes, QStringLiteral(
             "select GP.ID_PETICIONAMENTO, GE.ID_EXECUCAO, GE.VL_AJUIZADO, GP.ST_ENVIO, "
             "case when GP.XML_ENVIO is null then 0 else 1 end as ST_XML, GE.STATUS, GP.LOG_RETORNO "
             "from KOLT_EXECUCAO GE left join KOLT_PETICIONAMENTO GP on (GP.ID_EXECUCAO = GE.ID_EXECUCAO "
             "and GP.ID_LOTE = GE.ID_LOTE and GP.ST_PETICIONAMENTO = 0) where GE.ID_LOTE = ? order by GE.ID_EXECUCAO"));
-        bkit_Preparar(dividas, QStringLiteral(
+        PrepararNua(dividas, QStringLiteral(
             "select GL.D000, GL.D001, GL.D006, GL.D009, GL.D010, GL.D017, GL.D028, GL.D025, "
             "coalesce(GL.D045, GL.D004, GL.D028, '0'), "
             "(select sum(coalesce(GD.VALOR_IMPOSTO, 0) + coalesce(GD.VALOR_TAXA, 0)) from KOLT_DETALHE GD "
             "where GD.REF_LDIVIDA = GL.D000) from KOLT_LDIVIDA GL where GL.ID_EXECUCAO = ? order by GL.D000"));
-        bkit_Preparar(partes, QStringLiteral(
+        PrepararNua(partes, QStringLiteral(
             "select GPP.ID_PESSOA, GPP.DS_LOGRADOURO, coalesce(GPP.NR_ENDERECO, '1'), GPP.COMPLEMENTO, GPP.BAIRRO, "
             "GPP.DS_MUNICIPIO, GPP.UF, GPP.CEP, GPP.TP_PESSOA, SP.NOME_RAZAO, "
             "case SP.ID_TP_ENTIDADE when 1 then 'Juridica' when 2 then 'Fisica' else 'Outros' end, "
@@ -285,33 +237,33 @@ std::function<void()> bkit_GerarNu()
             "left join ROJ_PESSOA_JURIDICA PJ on (PJ.ID_PESSOA_JURIDICA = SP.ID_PESSOA_JURIDICA) "
             "left join ROJ_TP_SEXO TS on (TS.ID_TP_SEXO = PF.ID_TP_SEXO) "
             "where GPP.ID_EXECUCAO = ? order by GPP.TP_PESSOA, SP.NOME_RAZAO, GPP.ID_PESSOA"));
-        bkit_Preparar(assuntos, QStringLiteral(
+        PrepararNua(assuntos, QStringLiteral(
             "select coalesce(ta.ID_ASSUNTO, cast(c.VL_CONFIG as integer)) from KOLT_LDIVIDA d "
             "left join KOLT_TJSP_TRIBASSUNTOS ta on (ta.ID_TRIBUTO = d.D020) "
             "left join KOLT_AJUIZAMENTO_CONFIG c on (c.ID_CONFIG = 5) "
             "where d.ID_EXECUCAO = ? group by d.D020, coalesce(ta.ID_ASSUNTO, cast(c.VL_CONFIG as integer)) "
             "order by sum(d.D010) desc"));
-        bkit_Preparar(existente, QStringLiteral(
+        PrepararNua(existente, QStringLiteral(
             "select ID_PETICIONAMENTO from KOLT_PETICIONAMENTO where ID_EXECUCAO = ? and ID_LOTE = ? "
             "and ST_PETICIONAMENTO = 0"));
 
         QVariantList ids;
-        bkit_Ler(execucoes, {lote}, [&](const QSqlQuery &q) { ids.append(q.value(1)); });
+        LerLinhasNuas(execucoes, {lote}, [&](const QSqlQuery &q) { ids.append(q.value(1)); });
         QVariantList numeros;
         QVariantList execucoesPartes;
         QVariantList pessoas;
         QVariantList chaves;
         for (const QVariant &id : ids) {
-            bkit_Ler(dividas, {id});
+            LerLinhasNuas(dividas, {id});
             int k = 0;
-            bkit_Ler(partes, {id}, [&](const QSqlQuery &q) {
+            LerLinhasNuas(partes, {id}, [&](const QSqlQuery &q) {
                 numeros.append(-(k + 2));
                 execucoesPartes.append(id);
                 pessoas.append(q.value(0));
                 ++k;
             });
-            bkit_Ler(assuntos, {id});
-            bkit_Ler(existente, {id, lote});
+            LerLinhasNuas(assuntos, {id});
+            LerLinhasNuas(existente, {id, lote});
             chaves.append(chave + chaves.size() + 1);
         }
         const qsizetype n = ids.size();
@@ -417,17 +369,17 @@ std::function<void()> bkit_EnviarNu()
         QSqlQuery status(db);
         QSqlQuery impedidas(db);
         QSqlQuery fechar(db);
-        bkit_Preparar(kits, QStringLiteral(
+        PrepararNua(kits, QStringLiteral(
             "select GP.ID_PETICIONAMENTO, GP.ID_EXECUCAO, GP.ID_LAYOUT_PETICAO, GP.XML_ENVIO, GP.ZIP_ENVIO "
             "from KOLT_PETICIONAMENTO GP join KOLT_EXECUCAO GE on (GE.ID_EXECUCAO = GP.ID_EXECUCAO "
             "and GE.ID_PROCURADOR = ?) where GP.ST_ENVIO = 0 and GP.ID_LOTE = ? and GP.ST_PETICIONAMENTO = 0 "
             "order by GP.ID_EXECUCAO"));
-        bkit_Preparar(reivindicar, QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 4, LOG_RETORNO = 'Processando' "
+        PrepararNua(reivindicar, QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 4, LOG_RETORNO = 'Processando' "
                                                   "where ID_PETICIONAMENTO = ? and ST_ENVIO = 0"));
-        bkit_Preparar(status, QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = ?"));
-        bkit_Preparar(impedidas, QStringLiteral("select count(1) from KOLT_LDIVIDA GL where GL.D000 > 0 "
+        PrepararNua(status, QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = ?"));
+        PrepararNua(impedidas, QStringLiteral("select count(1) from KOLT_LDIVIDA GL where GL.D000 > 0 "
                                                 "and GL.ID_EXECUCAO = ? and GL.D029 not in (0, ?)"));
-        bkit_Preparar(fechar, QStringLiteral(
+        PrepararNua(fechar, QStringLiteral(
             "select count(1), sum(case when coalesce(p.ST_ENVIO, 0) = 1 then 0 else 1 end) "
             "from KOLT_PETICIONAMENTO p join KOLT_EXECUCAO e on (e.ID_EXECUCAO = p.ID_EXECUCAO) "
             "where e.ID_LOTE = ? and coalesce(p.ST_PETICIONAMENTO, 0) = 0"));
@@ -438,7 +390,7 @@ std::function<void()> bkit_EnviarNu()
         for (const TLoteEnvioKit &lote : lotes) {
             QVariantList peticionamentos;
             QVariantList execucoes;
-            bkit_Ler(kits, {lote.IdProcurador, lote.IdLote}, [&](const QSqlQuery &q) {
+            LerLinhasNuas(kits, {lote.IdProcurador, lote.IdLote}, [&](const QSqlQuery &q) {
                 peticionamentos.append(q.value(0));
                 execucoes.append(q.value(1));
             });
@@ -446,11 +398,11 @@ std::function<void()> bkit_EnviarNu()
             QVariantList numeros;
             QVariantList cnjs;
             for (int i = 0; i < peticionamentos.size(); ++i) {
-                bkit_Executar(reivindicar, {peticionamentos.at(i)});
+                ExecutarLeituraNua(reivindicar, {peticionamentos.at(i)});
                 if (reivindicar.numRowsAffected() != 1)
                     throw EKoltErro(QStringLiteral("um kit não foi reivindicado"));
-                bkit_Ler(status, {execucoes.at(i)});
-                bkit_Ler(impedidas, {execucoes.at(i), 0});
+                LerLinhasNuas(status, {execucoes.at(i)});
+                LerLinhasNuas(impedidas, {execucoes.at(i), 0});
                 chaves.append(chaveLog + enviados + 1);
                 const QString cnj = Digitos(TTribunalImediatoBkit::Protocolo(++enviados)).left(25);
                 cnjs.append(cnj);
@@ -475,7 +427,7 @@ std::function<void()> bkit_EnviarNu()
                           ColunaRepetida(Info.Codigo_Usuario, n), ColunaRepetida(lotes.first().IdProcurador, n),
                           ColunaRepetida(resposta, n), peticionamentos});
             bool fecha = false;
-            bkit_Ler(fechar, {lote.IdLote},
+            LerLinhasNuas(fechar, {lote.IdLote},
                      [&](const QSqlQuery &q) { fecha = q.value(0).toInt() > 0 && q.value(1).toInt() == 0; });
             if (fecha)
                 escrita.Lote(QStringLiteral("update ZEQ_LOTE set STATUS = 3 where ID_LOTE = ?"), {{lote.IdLote}});

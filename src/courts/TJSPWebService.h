@@ -47,7 +47,7 @@ public:
     // signed from the kit). The filing keeps its own archive.
     bool Ajuizamento(TTJSPProcesso &processo, bool ACDAsAssinadas, const QString &ACertProcurador) override;
     // Sends the intermediate petition, every entry signed.
-    bool Intermediaria(TTJSPPetInter &peticao, const QString &ACertProcurador);
+    virtual bool Intermediaria(TTJSPPetInter &peticao, const QString &ACertProcurador);
     // Adds to the list the subpoenas (citations) awaiting acknowledgment.
     // A count or act code that is no integer throws EKoltErro; the records
     // read before it stay in the list.

@@ -7,6 +7,7 @@
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 #include "Info.h"
 #include "PacoteDados.h"
 #include "Parametros.h"
@@ -343,6 +344,12 @@ TEST_P(PeticionamentoIntermediario, EnvioDiretoERecusaDoTribunal)
     // The court's archive, not the files sent.
     TZipArquivo zip(Coluna(id, QStringLiteral("ZIP_ENVIO")).toByteArray());
     EXPECT_FALSE(ExtrairArquivoDoZIP(zip, QStringLiteral("Resposta.xml")).isEmpty());
+    // The call is logged with its return.
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_PETICIONAMENTO_LOG where ID_ORIGEM = %1 and TP_ORIGEM = 1 "
+                                           "and DS_FUNCAO = 'Intermediaria' and DT_RETORNO is not null")
+                                .arg(id))
+                  .toInt(),
+              1);
     // The debtor mark became the first party by TP_PESSOA.
     EXPECT_TRUE(CorpoEnviado().contains(QStringLiteral("Maria Devedora")));
     EXPECT_FALSE(CorpoEnviado().contains(QStringLiteral("DEVEDOR")));
@@ -429,6 +436,12 @@ TEST_P(PeticionamentoIntermediario, DoisEnviosDaMesmaPeticao)
     EXPECT_EQ(Banco().Valor(QStringLiteral("select ST_JURIDICO from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(FExecucao)).toInt(), 1);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select ST_EVENTO from KOLT_EVENTOS where ID_EVENTO = %1").arg(evento)).toInt(), 1);
     EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_EXECUCAO_M where CAMPO_CHAVE = %1").arg(FExecucao)).toInt(), 0);
+    // The call's return is stamped all the same.
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_PETICIONAMENTO_LOG where ID_ORIGEM = %1 "
+                                           "and DT_RETORNO is null")
+                                .arg(id))
+                  .toInt(),
+              0);
 }
 
 TEST_P(PeticionamentoIntermediario, LoteDeExecucoes)
@@ -560,6 +573,145 @@ TEST_P(PeticionamentoIntermediario, AtualizacaoSemFormulaAvisaUmaVez)
     EXPECT_EQ(modelo->GerarArquivosIndividuais(0), TRetornoArquivo::ceSucesso);
     EXPECT_EQ(modelo->Avisos(), QStringList({TPeticionamentoIntermediario::MsgSemFormula}));
     EXPECT_FALSE(modelo->PrecisaFormula());
+}
+
+TEST_P(PeticionamentoIntermediario, TextoDoEditorComoArquivo)
+{
+    // Texts marked "grande" convert beyond the limits.
+    TServicosPeticionamento servicos = Servicos();
+    servicos.ConverterTexto = [](QByteArray &texto, const TConjuntoDados *) {
+        if (texto.contains("grande"))
+            return false;
+        texto = PdfUmaPagina(QString::fromLatin1(texto));
+        return true;
+    };
+    TPeticionamentoIntermediario modelo(false, servicos);
+    modelo.setIDExecucao(FExecucao);
+    // The texts' model data: the first debt's debtor with the principal address.
+    const int devedor = Banco().Valor(QStringLiteral("select ID_PESSOA from ROJ_PESSOA where NOME_RAZAO = 'Maria Devedora'")).toInt();
+    Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D011 = %1 where D000 = 101").arg(devedor));
+    Banco().Executar(QStringLiteral("insert into ROJ_ENDERECO (ID_ENDERECO, ID_PESSOA, PRINCIPAL, DS_LOGRADOURO, NR_ENDERECO) "
+                                    "values (900, %1, 1, 'Rua das Flores', '12')")
+                         .arg(devedor));
+    TConjuntoDados &dados = modelo.DadosModelo();
+    EXPECT_EQ(dados.Valor(QStringLiteral("EX_NOME")).toString(), QStringLiteral("Maria Devedora"));
+    EXPECT_EQ(dados.Valor(QStringLiteral("EX_LOGRADOURO")).toString(), QStringLiteral("Rua das Flores"));
+    EXPECT_EQ(dados.Valor(QStringLiteral("EX_NUMERO")).toString(), QStringLiteral("12"));
+    dados.Fechar();
+
+    EXPECT_EQ(modelo.AdicionarEditorTexto(QByteArray("{\\rtf1 despacho}"), false, QString()), TRetornoArquivo::ceCancelado);
+    EXPECT_EQ(modelo.AlterarArquivoAcessorio(QByteArray("{\\rtf1 nada}")), TRetornoArquivo::ceCancelado);
+    ASSERT_EQ(modelo.AdicionarEditorTexto(QByteArray("{\\rtf1 despacho}"), false, QStringLiteral("Despacho")),
+              TRetornoArquivo::ceSucesso);
+    TConjuntoDados &arquivos = modelo.cdsArquivos();
+    EXPECT_EQ(Nomes(arquivos), QStringList({QStringLiteral("Despacho.rtf")}));
+
+    // Edited again: kept when it fits, the row as it was when not.
+    arquivos.Primeiro();
+    const QByteArray revisto("{\\rtf1 despacho revisto e ampliado}");
+    EXPECT_EQ(modelo.AlterarArquivoAcessorio(revisto), TRetornoArquivo::ceSucesso);
+    EXPECT_EQ(arquivos.Valor(QStringLiteral("ARQUIVO")).toByteArray(), revisto);
+    EXPECT_EQ(arquivos.Valor(QStringLiteral("TAMANHO")).toString(), TamanhoArquivo(revisto.size()));
+    EXPECT_EQ(modelo.AlterarArquivoAcessorio(QByteArray("{\\rtf1 grande}")), TRetornoArquivo::ceTamanhoInvalido);
+    EXPECT_EQ(arquivos.Valor(QStringLiteral("ARQUIVO")).toByteArray(), revisto);
+
+    // The send's conversion makes it a PDF.
+    ASSERT_EQ(modelo.GerarArquivosDefinitivos(), TRetornoArquivo::ceSucesso);
+    EXPECT_EQ(Nomes(arquivos), QStringList({QStringLiteral("Despacho.pdf")}));
+    arquivos.Primeiro();
+    EXPECT_TRUE(arquivos.Valor(QStringLiteral("ARQUIVO")).toByteArray().startsWith("%PDF"));
+}
+
+TEST_P(PeticionamentoIntermediario, PerfilGravadoVoltaIgual)
+{
+    const QString contar = QStringLiteral("select count(*) from KOLT_PETICIONA_PERFIS");
+    TPeticionamentoIntermediario perfil(true, Servicos());
+    // A profile the validation refuses is not stored.
+    EXPECT_EQ(perfil.SalvarPerfil(QStringLiteral("Penhora")).StatusEnvio, TStatusEnvio::eeClasseTipoObrigatorio);
+    EXPECT_EQ(Banco().Valor(contar).toInt(), 0);
+
+    perfil.setTipoClassePeticao(Classe);
+    perfil.setPedidoPeticionamento(2);
+    ASSERT_EQ(perfil.AdicionarArquivoAvulso(PdfUmaPagina(QStringLiteral("Petição")), QStringLiteral("Pedido & Penhora"),
+                                            true, 0),
+              TRetornoArquivo::ceSucesso);
+    perfil.AdicionarArquivoAvulso(PdfUmaPagina(QStringLiteral("Procuração")), QStringLiteral("Procuração.pdf"), false, 12);
+    perfil.AdicionarLayoutCDA(40, QStringLiteral("CDA"));
+    TConjuntoDados &arquivos = perfil.cdsArquivos();
+    arquivos.Ultimo();
+    arquivos.Editar();
+    arquivos.DefinirValor(QStringLiteral("TIPO"), 20);
+    arquivos.Gravar();
+    NomearPartes(perfil, {QStringLiteral("Município de Exemplo"), TPeticionamentoIntermediario::MarcaDevedor});
+    const TRetornoEnvio salvo = perfil.SalvarPerfil(QStringLiteral("Penhora"));
+    ASSERT_EQ(salvo.StatusEnvio, TStatusEnvio::eeSucesso) << salvo.Descricao.toStdString();
+    const int id = perfil.IDPerfil();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select TP_PERFIL from KOLT_PETICIONA_PERFIS where ID_PERFIL = %1").arg(id)).toInt(), 1);
+
+    TPeticionamentoIntermediario lido(true, Servicos());
+    lido.setIDPerfil(id);
+    EXPECT_EQ(lido.IDPerfil(), id);
+    EXPECT_EQ(lido.TipoPeticionamento(), TTipoPeticionamento::tppIntermediario);
+    EXPECT_EQ(lido.TipoClassePeticao(), Classe);
+    EXPECT_EQ(lido.PedidoPeticionamento(), 2);
+    EXPECT_EQ(lido.ArquivoPeticao().NomeArquivo(), QStringLiteral("Pedido&Penhora.pdf"));
+    EXPECT_EQ(lido.ArquivoPeticao().TipoArquivo, perfil.ArquivoPeticao().TipoArquivo);
+    EXPECT_EQ(lido.ArquivoPeticao().Arquivo(), perfil.ArquivoPeticao().Arquivo());
+    EXPECT_EQ(PacoteDoConjunto(lido.cdsArquivos()).Escrever(), PacoteDoConjunto(perfil.cdsArquivos()).Escrever());
+    EXPECT_EQ(PacoteDoConjunto(lido.qryTiposParte()).Escrever(), PacoteDoConjunto(perfil.qryTiposParte()).Escrever());
+    // Saved again it stays the same profile; an id of 0 changes nothing.
+    ASSERT_EQ(lido.SalvarPerfil(QStringLiteral("Penhora de bens")).StatusEnvio, TStatusEnvio::eeSucesso);
+    EXPECT_EQ(lido.IDPerfil(), id);
+    EXPECT_EQ(Banco().Valor(contar).toInt(), 1);
+    lido.setIDPerfil(0);
+    EXPECT_EQ(lido.IDPerfil(), id);
+    EXPECT_EQ(lido.TipoClassePeticao(), Classe);
+
+    // A binary packet is refused and the model keeps what it had.
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PETICIONA_PERFIS_INT set XML_ARQUIVOS = :X, TIPO_CLASSE = 99"),
+                {{QStringLiteral("X"), QByteArray("\x96\x19\xE0\xBD\x01\x00\x00\x00\x18\x00\x00\x00", 12)}});
+    TPeticionamentoIntermediario outro(true, Servicos());
+    const auto recusa = Lancado<EKoltErro>([&] { outro.setIDPerfil(id); });
+    ASSERT_TRUE(recusa);
+    EXPECT_EQ(recusa->Mensagem(), TPeticionamentoIntermediario::MsgFormatoPacote);
+    EXPECT_EQ(outro.IDPerfil(), 0);
+    EXPECT_EQ(outro.TipoClassePeticao(), 0);
+    EXPECT_TRUE(outro.ArquivoPeticao().NomeArquivo().isEmpty());
+}
+
+TEST_P(PeticionamentoIntermediario, RascunhoDoPerfilParaAExecucao)
+{
+    TPeticionamentoIntermediario perfil(true, Servicos());
+    perfil.setTipoClassePeticao(Classe);
+    perfil.AdicionarArquivoAvulso(PdfUmaPagina(QStringLiteral("Petição")), QStringLiteral("Penhora"), true, 0);
+    NomearPartes(perfil, {QStringLiteral("Município de Exemplo"), TPeticionamentoIntermediario::MarcaDevedor});
+    ASSERT_EQ(perfil.SalvarPerfil(QStringLiteral("Penhora")).StatusEnvio, TStatusEnvio::eeSucesso);
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_INTIMACAO (ID_INTIMACAO, ID_EXECUCAO, ST_INTIMACAO, ID_PROCURADOR, "
+                               "DT_DISPONIBILIZACAO, DT_INTIMACAO) values (10, :E, 0, 3, :D, :D)"),
+                {{QStringLiteral("E"), FExecucao}, {QStringLiteral("D"), QDateTime(QDate(2024, 3, 1), QTime(8, 0))}});
+
+    // Answering subpoena 10, then without a subpoena (-1).
+    GerarPeticaoIntermediaria(perfil.IDPerfil(), FExecucao, 3, QStringLiteral("1500123-45.2024.8.26.0053"), 10);
+    GerarPeticaoIntermediaria(perfil.IDPerfil(), FExecucao, 3, QStringLiteral("1500123-45.2024.8.26.0053"), -1);
+    TConsulta linhas(AliasPadrao);
+    linhas.Preparar(QStringLiteral("select ID_PETICIONAMENTO, ST_ENVIO, RASCUNHO, NR_PROTOCOLO, ID_PROCURADOR "
+                                   "from KOLT_PETICIONAMENTO where ID_EXECUCAO = :E order by ID_PETICIONAMENTO"));
+    linhas.Vincular(QStringLiteral("E"), FExecucao);
+    linhas.Executar();
+    QList<int> rascunhos;
+    QList<int> ids;
+    while (linhas.Proximo()) {
+        ids << linhas.Valor(QStringLiteral("ID_PETICIONAMENTO")).toInt();
+        rascunhos << linhas.Valor(QStringLiteral("RASCUNHO")).toInt();
+        EXPECT_EQ(linhas.Valor(QStringLiteral("ST_ENVIO")).toInt(), StatusPeticao::Aberto);
+        EXPECT_EQ(linhas.Valor(QStringLiteral("NR_PROTOCOLO")).toString(), QStringLiteral("15001234520248260053"));
+        EXPECT_EQ(linhas.Valor(QStringLiteral("ID_PROCURADOR")).toInt(), 3);
+    }
+    ASSERT_EQ(rascunhos, QList<int>({OrigemPeticao::RascunhoIntimacao, OrigemPeticao::Rascunho}));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select ID_PETICIONAMENTO from KOLT_INTIMACAO where ID_INTIMACAO = 10")).toInt(),
+              ids.first());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, PeticionamentoIntermediario, testing::ValuesIn(ServidoresDeTeste()),

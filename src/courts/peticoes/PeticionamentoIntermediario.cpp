@@ -103,28 +103,31 @@ const QString SQLDadosPenhora = QStringLiteral(
 
 // The model data of the rich texts: the execution, its process numbers and
 // the debtor (D011) and the debt's person (D067) of its first debt, or of
-// the first execution of the same forum protocol when it was split off.
+// the first execution of the same forum protocol when it was split off,
+// each with its principal address.
 const QString SQLDadosModelo = QStringLiteral(
     "SELECT GE.ID_EXECUCAO, GE.PROCESSO_CNJ, "
     "CAST(TRIM(GE.PR_EXECUCAO) || '/' || GE.PR_EXECUCAO_ANO AS VARCHAR(32)) AS NR_PROCESSO, "
-    "EX.NOME_RAZAO AS EX_NOME, EXT.DS_TIPO_LOGRADOURO AS EX_TIPO_LOGRADOURO, EXE.LOGRADOURO AS EX_LOGRADOURO, "
-    "EXE.NUMERO AS EX_NUMERO, EXE.BAIRRO AS EX_BAIRRO, EXE.COMPLEMENTO AS EX_COMPLEMENTO, EXE.CEP AS EX_CEP, "
-    "EXM.NOME_MUNICIPIO AS EX_MUNICIPIO, "
-    "DV.NOME_RAZAO AS DV_NOME, DVT.DS_TIPO_LOGRADOURO AS DV_TIPO_LOGRADOURO, DVE.LOGRADOURO AS DV_LOGRADOURO, "
-    "DVE.NUMERO AS DV_NUMERO, DVE.BAIRRO AS DV_BAIRRO, DVE.COMPLEMENTO AS DV_COMPLEMENTO, DVE.CEP AS DV_CEP, "
-    "DVM.NOME_MUNICIPIO AS DV_MUNICIPIO "
+    "EX.NOME_RAZAO AS EX_NOME, EXT.DS_TP_LOGRADOURO AS EX_TIPO_LOGRADOURO, EXE.DS_LOGRADOURO AS EX_LOGRADOURO, "
+    "EXE.NR_ENDERECO AS EX_NUMERO, EXE.BAIRRO AS EX_BAIRRO, EXE.COMPLEMENTO AS EX_COMPLEMENTO, EXE.CEP AS EX_CEP, "
+    "EXM.DS_MUNICIPIO AS EX_MUNICIPIO, "
+    "DV.NOME_RAZAO AS DV_NOME, DVT.DS_TP_LOGRADOURO AS DV_TIPO_LOGRADOURO, DVE.DS_LOGRADOURO AS DV_LOGRADOURO, "
+    "DVE.NR_ENDERECO AS DV_NUMERO, DVE.BAIRRO AS DV_BAIRRO, DVE.COMPLEMENTO AS DV_COMPLEMENTO, DVE.CEP AS DV_CEP, "
+    "DVM.DS_MUNICIPIO AS DV_MUNICIPIO "
     "FROM KOLT_EXECUCAO GE "
     "LEFT JOIN KOLT_LDIVIDA GL ON GL.D000 = (SELECT MIN(L.D000) FROM KOLT_LDIVIDA L WHERE L.ID_EXECUCAO = "
     "CASE WHEN GE.STATUS = 6 THEN COALESCE((SELECT MIN(O.ID_EXECUCAO) FROM KOLT_EXECUCAO O "
     "WHERE O.PT_FORUM = GE.PT_FORUM AND O.PT_FORUM_ANO = GE.PT_FORUM_ANO AND O.STATUS <> 6), -1) "
     "ELSE GE.ID_EXECUCAO END) "
     "LEFT JOIN ROJ_PESSOA EX ON EX.ID_PESSOA = GL.D011 "
-    "LEFT JOIN ROJ_ENDERECO EXE ON EXE.ID_ENDERECO = EX.ID_ENDERECO "
-    "LEFT JOIN ROJ_TP_LOGRADOURO EXT ON EXT.ID_TIPO_LOGRADOURO = EXE.ID_TIPO_LOGRADOURO "
+    "LEFT JOIN ROJ_ENDERECO EXE ON EXE.ID_ENDERECO = (SELECT MIN(E1.ID_ENDERECO) FROM ROJ_ENDERECO E1 "
+    "WHERE E1.ID_PESSOA = EX.ID_PESSOA AND E1.PRINCIPAL = 1) "
+    "LEFT JOIN ROJ_TP_LOGRADOURO EXT ON EXT.ID_TP_LOGRADOURO = EXE.ID_TP_LOGRADOURO "
     "LEFT JOIN ROJ_MUNICIPIO EXM ON EXM.ID_MUNICIPIO = EXE.ID_MUNICIPIO "
     "LEFT JOIN ROJ_PESSOA DV ON DV.ID_PESSOA = GL.D067 "
-    "LEFT JOIN ROJ_ENDERECO DVE ON DVE.ID_ENDERECO = DV.ID_ENDERECO "
-    "LEFT JOIN ROJ_TP_LOGRADOURO DVT ON DVT.ID_TIPO_LOGRADOURO = DVE.ID_TIPO_LOGRADOURO "
+    "LEFT JOIN ROJ_ENDERECO DVE ON DVE.ID_ENDERECO = (SELECT MIN(E2.ID_ENDERECO) FROM ROJ_ENDERECO E2 "
+    "WHERE E2.ID_PESSOA = DV.ID_PESSOA AND E2.PRINCIPAL = 1) "
+    "LEFT JOIN ROJ_TP_LOGRADOURO DVT ON DVT.ID_TP_LOGRADOURO = DVE.ID_TP_LOGRADOURO "
     "LEFT JOIN ROJ_MUNICIPIO DVM ON DVM.ID_MUNICIPIO = DVE.ID_MUNICIPIO "
     "WHERE GE.ID_EXECUCAO = :ID_EXECUCAO");
 
@@ -486,6 +489,24 @@ TRetornoArquivo TPeticionamentoIntermediario::AdicionarEditorTexto(const QByteAr
         AdicionarArquivoAcessorio(TipoArquivoPeticao::Modelo, OrigemModelo, ANome + QStringLiteral(".rtf"), ATexto, 0,
                                   0, 0, 0, 0);
     return retorno;
+}
+
+TRetornoArquivo TPeticionamentoIntermediario::AlterarArquivoAcessorio(const QByteArray &ATexto)
+{
+    TConjuntoDados &arquivos = *FArquivos;
+    if (arquivos.Vazio())
+        return TRetornoArquivo::ceCancelado;
+    const int linha = arquivos.Linha();
+    QByteArray convertido = ATexto;
+    const TRetornoArquivo retorno = ConverterTexto(convertido);
+    if (retorno != TRetornoArquivo::ceSucesso)
+        return retorno;
+    arquivos.IrPara(linha);
+    arquivos.Editar();
+    arquivos.DefinirValor(QStringLiteral("ARQUIVO"), ATexto);
+    arquivos.DefinirValor(QStringLiteral("TAMANHO"), TamanhoArquivo(ATexto.size()));
+    arquivos.Gravar();
+    return TRetornoArquivo::ceSucesso;
 }
 
 TRetornoArquivo TPeticionamentoIntermediario::ConverterTexto(QByteArray &texto)
@@ -1066,8 +1087,9 @@ TRetornoEnvio TPeticionamentoIntermediario::EnviarPeticionamento()
         return {TStatusEnvio::eeGeracaoPeticao, QStringLiteral("Erro ao gerar arquivo para peticionamento intermediário!")};
 
     // First write: the row claimed (a stored one only from 3) and left at 4
-    // while the court answers.
+    // while the court answers, with the call's log row.
     const bool diversa = FTipoPeticionamento == TTipoPeticionamento::tppPeticoesDiversas;
+    int idLog = 0;
     const int id = [&] {
         TTransacao transacao(AliasPadrao);
         int novo = FIDPeticionamento;
@@ -1100,6 +1122,7 @@ TRetornoEnvio TPeticionamentoIntermediario::EnviarPeticionamento()
                      {QStringLiteral("XML_TJ"), QVariant(QMetaType(QMetaType::QByteArray))},
                      {QStringLiteral("TP_PETICAO_DIVERSA"), FTipoClassePeticao},
                      {QStringLiteral("XML_PARAMS_LAYOUT"), BytesOuNulo(PacoteParams())}});
+        idLog = GravarInicioLog(novo, 1, QStringLiteral("Intermediaria"));
         transacao.Confirmar();
         return novo;
     }();
@@ -1108,33 +1131,52 @@ TRetornoEnvio TPeticionamentoIntermediario::EnviarPeticionamento()
     FIDPeticionamento = id;
 
     bool aceito = false;
-    ChamadaRegistrada(id, 1, QStringLiteral("Intermediaria"),
-                      [&] { aceito = clienteSP->Intermediaria(*processo, FServicos.CertificadoProcurador()); });
+    try {
+        aceito = clienteSP->Intermediaria(*processo, FServicos.CertificadoProcurador());
+    } catch (...) {
+        RetornoLog(idLog);
+        throw;
+    }
 
     if (!aceito) {
         const QString log = QStringLiteral("%1: %2").arg(cliente->GetCodigo()).arg(cliente->GetDescricao());
         TTransacao transacao(AliasPadrao);
         ExecutarSQL(AliasPadrao, SQLRecusa, {{QStringLiteral("LOG"), log.left(1000)}, {QStringLiteral("ID"), id}});
+        GravarRetornoLog(idLog);
         transacao.Confirmar();
         return {TStatusEnvio::eeEnvioWebService, QStringLiteral("%1%2%3").arg(MsgErroEnvio, QStringLiteral("\n"), log)};
     }
 
-    // The court's answer, the legal situation and the events: one unit.
+    // The court's answer, the call's return, the legal situation and the
+    // events: one unit. When it fails the row stays at 4 and the call's
+    // return is stamped on its own.
+    try {
+        GravarRespostaEnvio(*cliente, id, idLog);
+    } catch (...) {
+        RetornoLog(idLog);
+        throw;
+    }
+    return {TStatusEnvio::eeSucesso, QStringLiteral("Peticionamento realizado com sucesso!")};
+}
+
+void TPeticionamentoIntermediario::GravarRespostaEnvio(TTJWebService &cliente, int id, int idLog)
+{
     TTransacao transacao(AliasPadrao);
-    QDateTime data = QDateTime::fromString(cliente->GetResposta(QStringLiteral("DataHora")),
+    GravarRetornoLog(idLog);
+    QDateTime data = QDateTime::fromString(cliente.GetResposta(QStringLiteral("DataHora")),
                                            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!data.isValid())
-        data = QDateTime(QDate::fromString(cliente->GetResposta(QStringLiteral("DataHora")).left(10),
+        data = QDateTime(QDate::fromString(cliente.GetResposta(QStringLiteral("DataHora")).left(10),
                                            QStringLiteral("yyyy-MM-dd")),
                          QTime(0, 0));
     ExecutarSQL(AliasPadrao, SQLRetorno,
-                {{QStringLiteral("NR_PROTOCOLO"), cliente->GetResposta(QStringLiteral("Protocolo")).left(50)},
+                {{QStringLiteral("NR_PROTOCOLO"), cliente.GetResposta(QStringLiteral("Protocolo")).left(50)},
                  {QStringLiteral("DT_HR_PROTOCOLO"), data},
-                 {QStringLiteral("XML_TJ"), cliente->GetLastXML().toUtf8()},
+                 {QStringLiteral("XML_TJ"), cliente.GetLastXML().toUtf8()},
                  {QStringLiteral("TP_PETICIONAMENTO"), NuloSeZero(FPedidoPeticionamento)},
                  {QStringLiteral("TP_PETICAO_DIVERSA"), FTipoClassePeticao},
                  {QStringLiteral("ZIP_ENVIO_DADOS"), PacoteDados()},
-                 {QStringLiteral("ZIP_ENVIO"), cliente->getLastZip().Salvar()},
+                 {QStringLiteral("ZIP_ENVIO"), cliente.getLastZip().Salvar()},
                  {QStringLiteral("XML_PARAMS_LAYOUT"), BytesOuNulo(PacoteParams())},
                  {QStringLiteral("ID_PETICIONAMENTO"), id}});
     if (FPedidoPeticionamento == 1)
@@ -1145,7 +1187,6 @@ TRetornoEnvio TPeticionamentoIntermediario::EnviarPeticionamento()
     if (!eventos.isEmpty() && !TdmEventosPeticionamento().StatusEvento(eventos, 0))
         throw EKoltErro(QStringLiteral("Não foi possível encerrar os eventos do peticionamento."));
     transacao.Confirmar();
-    return {TStatusEnvio::eeSucesso, QStringLiteral("Peticionamento realizado com sucesso!")};
 }
 
 // ---------------------------------------------------------------- Status
@@ -1323,21 +1364,24 @@ void TPeticionamentoIntermediario::setIDPerfil(int id)
 {
     if (id <= 0)
         return;
-    FIDPerfil = id;
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral(
         "SELECT GPPI.ID_PERFIL, GPPI.TIPO_CLASSE, GPPI.DIVERSA, GPPI.XML_PARTES, GPPI.XML_ARQUIVOS, GPPI.ZIP_PETICAO, "
         "GPPI.TP_PETICIONAMENTO FROM KOLT_PETICIONA_PERFIS_INT GPPI WHERE GPPI.ID_PERFIL = :ID_PERFIL"));
     consulta.Vincular(QStringLiteral("ID_PERFIL"), id);
     consulta.Executar();
-    if (!consulta.Proximo())
+    if (!consulta.Proximo()) {
+        FIDPerfil = id;
         return;
+    }
     const QVariant partes = consulta.Valor(QStringLiteral("XML_PARTES"));
     const QVariant arquivos = consulta.Valor(QStringLiteral("XML_ARQUIVOS"));
     const TPacoteDados pacotePartes = partes.isNull() ? TPacoteDados() : LerPacote(partes.toByteArray());
     const TPacoteDados pacoteArquivos = arquivos.isNull() ? TPacoteDados() : LerPacote(arquivos.toByteArray());
     TZipArquivo zip(consulta.Valor(QStringLiteral("ZIP_PETICAO")).toByteArray());
 
+    // The stored lists were read whole: only now does the model change.
+    FIDPerfil = id;
     FTipoPeticionamento = Inteiro(consulta.Valor(QStringLiteral("DIVERSA"))) == 1
                               ? TTipoPeticionamento::tppPeticoesDiversas
                               : TTipoPeticionamento::tppIntermediario;
@@ -1346,7 +1390,7 @@ void TPeticionamentoIntermediario::setIDPerfil(int id)
     if (!partes.isNull())
         CarregarPacote(pacotePartes, *FTiposParte);
     const QString peticao = QString::fromUtf8(ExtrairArquivoDoZIP(zip, QStringLiteral("peticao.xml")));
-    const QString nome = TTJWebService::FindTag(peticao, QStringLiteral("Nome"));
+    const QString nome = DesfazerEntidades(TTJWebService::FindTag(peticao, QStringLiteral("Nome")));
     FArquivoPeticao.Limpar();
     FArquivoPeticao.IDLayout = TTJWebService::FindTag(peticao, QStringLiteral("IDLayout")).toInt();
     FArquivoPeticao.TipoArquivo = TTJWebService::FindTag(peticao, QStringLiteral("IDTipo")).toInt();
@@ -1369,10 +1413,11 @@ TRetornoEnvio TPeticionamentoIntermediario::SalvarPerfil(const QString &ADescric
     // The petition file as setIDPerfil reads it back.
     TZipArquivo zip;
     const QString nome = FArquivoPeticao.NomeArquivo();
-    const QString descricao = QStringLiteral("<Peticao><Nome>%1</Nome><IDLayout>%2</IDLayout><IDTipo>%3</IDTipo></Peticao>")
-                                  .arg(nome.toHtmlEscaped())
-                                  .arg(FArquivoPeticao.IDLayout)
-                                  .arg(FArquivoPeticao.TipoArquivo);
+    const QString descricao =
+        QStringLiteral("<MessageBody><IDLayout>%1</IDLayout><IDTipo>%2</IDTipo><Nome>%3</Nome></MessageBody>")
+            .arg(FArquivoPeticao.IDLayout)
+            .arg(FArquivoPeticao.TipoArquivo)
+            .arg(nome.toHtmlEscaped());
     zip.Adicionar(QStringLiteral("peticao.xml"), descricao.toUtf8());
     if (!nome.isEmpty())
         zip.Adicionar(nome, FArquivoPeticao.Arquivo());

@@ -157,7 +157,9 @@ public:
     int IDPeticionamento() const { return FIDPeticionamento; }
     void setIDPeticionamento(int id) { FIDPeticionamento = id; }
     int IDPerfil() const { return FIDPerfil; }
-    // Ids above 0 are kept and the profile loaded; others are ignored.
+    // Ids above 0 are kept and the profile loaded; others are ignored. A
+    // profile whose lists are stored in a form the program does not read is
+    // refused (EKoltErro, MsgFormatoPacote) and the model stays as it was.
     void setIDPerfil(int id);
     int IDExecucao() const { return FIDExecucao; }
     // In lot mode also starts a new petition (the next save makes a row).
@@ -217,6 +219,11 @@ public:
     // named ANome + ".rtf" (an empty name: ceCancelado, nothing added). Added
     // also when it exceeds the limits (ceTamanhoInvalido).
     TRetornoArquivo AdicionarEditorTexto(const QByteArray &ATexto, bool APeticao, const QString &ANome = QString());
+    // The current accessory file's rich text as the editor returned it: its
+    // content and size are replaced when the text converted passes the
+    // limits; ceTamanhoInvalido leaves the row as it was, and without rows
+    // the answer is ceCancelado.
+    TRetornoArquivo AlterarArquivoAcessorio(const QByteArray &ATexto);
     // A petition layout rendered over the execution (the name already
     // given; an empty one is ceCancelado).
     TRetornoArquivo AdicionarLayoutPeticao(const QString &ANomeArquivo, int AIDLayout, int AID, int ATipoDocumento,
@@ -278,6 +285,7 @@ private:
     std::unique_ptr<TTJSPPetInter> MontarMensagem(bool envio);
     QString PrimeiraParte();
     bool Logon(TTJWebService &cliente);
+    void GravarRespostaEnvio(TTJWebService &cliente, int id, int idLog);
     void GravarLinha(const QVariantMap &valores);
     QList<int> ListaEventos() const;
     QByteArray PacoteDados() const;

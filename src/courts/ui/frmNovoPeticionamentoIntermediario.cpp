@@ -943,12 +943,16 @@ void TfrmNovoPeticionamentoIntermediario::VisualizarArquivo()
     const int tipo = arquivos.Valor(QStringLiteral("TIPO_ARQUIVO")).toInt();
     if (tipo == TipoArquivoPeticao::CDA || tipo == TipoArquivoPeticao::Certidao)
         return;
-    const QByteArray conteudo = arquivos.Valor(QStringLiteral("ARQUIVO")).toByteArray();
+    QByteArray conteudo = arquivos.Valor(QStringLiteral("ARQUIVO")).toByteArray();
+    const bool pdf = arquivos.Valor(QStringLiteral("NOME_ARQUIVO")).toString().endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+    if (!pdf && !conteudo.isEmpty()) {
+        // A rich text is edited in place and kept when it still fits the limits.
+        if (FEscolhas.EditorTexto(conteudo, &FPeticionamento->DadosModelo(), false))
+            Avisar(FPeticionamento->AlterarArquivoAcessorio(conteudo));
+        return;
+    }
     try {
-        if (tipo == TipoArquivoPeticao::Modelo)
-            TfrmEditor::Visualizar(conteudo);
-        else
-            TfrmVisualizarPDF::Visualizar(conteudo);
+        TfrmVisualizarPDF::Visualizar(conteudo);
     } catch (const EKoltErro &) {
         if (Dialogos().Pergunta(QStringLiteral("Abrir Arquivo"),
                                 QStringLiteral("Ocorreu um problema ao tentar abrir o arquivo. Deseja abrir externamente?")))
