@@ -355,6 +355,6 @@ void TMesaIntimacoes::SalvarAutoconfirmadas(TTJSPWebService &webService, TResult
 bool TMesaIntimacoes::SimulacaoPermitida()
 {
     const TConfiguracaoLocalTribunal local = TConfiguracaoLocalTribunal::Ler();
-    return local.SimulacaoIntimacoes && local.AliasesHomologacao.contains(BancoSQL.Alias.left(30).trimmed().toUpper())
+    return local.SimulacaoIntimacoes && local.Homologacao
            && Acessos().Conferir(QStringLiteral("KOLT_USERS_SUPER"));
 }

@@ -136,7 +136,8 @@ public:
     bool Sincronizando() const { return FSincronizando; }
     // The test mode that synchronises from a saved subpoena list instead of
     // the court: switched on by the workstation's setting, and offered only
-    // on a homologation database to the module's supervisor.
+    // on a workstation set against the courts' homologation services, to the
+    // module's supervisor.
     static bool SimulacaoPermitida();
 
 private:

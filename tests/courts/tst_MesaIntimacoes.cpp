@@ -794,15 +794,8 @@ TEST_P(MesaIntimacoes, EncontrarCNJOriginal)
 TEST_P(MesaIntimacoes, SimulacaoPorArquivo)
 {
     TAcessosTeste acessos({QStringLiteral("KOLT_USERS_SUPER")});
-    const QString alias = BancoSQL.Alias;
-    BancoSQL.Alias = QStringLiteral("HOMOLOGA");
-    struct TRestaurar
-    {
-        QString alias;
-        ~TRestaurar() { BancoSQL.Alias = alias; }
-    } restaurar{alias};
     const QString arquivo = TConfiguracaoLocalTribunal::Arquivo();
-    GravarIni(arquivo, QStringLiteral("Tribunal"), QStringLiteral("AliasesHomologacao"), BancoSQL.Alias);
+    GravarIni(arquivo, QStringLiteral("Tribunal"), QStringLiteral("Homologacao"), QStringLiteral("S"));
     Info.Usuario = QStringLiteral("ADMINISTRADOR");
     EXPECT_FALSE(TMesaIntimacoes::SimulacaoPermitida());
     GravarIni(arquivo, QStringLiteral("Tribunal"), QStringLiteral("SimulacaoIntimacoes"), QStringLiteral("S"));
@@ -810,9 +803,9 @@ TEST_P(MesaIntimacoes, SimulacaoPorArquivo)
     acessos.chaves.clear();
     EXPECT_FALSE(TMesaIntimacoes::SimulacaoPermitida());
     acessos.chaves.append(QStringLiteral("KOLT_USERS_SUPER"));
-    GravarIni(arquivo, QStringLiteral("Tribunal"), QStringLiteral("AliasesHomologacao"), QStringLiteral("PRODUCAO"));
+    GravarIni(arquivo, QStringLiteral("Tribunal"), QStringLiteral("Homologacao"), QStringLiteral("N"));
     EXPECT_FALSE(TMesaIntimacoes::SimulacaoPermitida());
-    GravarIni(arquivo, QStringLiteral("Tribunal"), QStringLiteral("AliasesHomologacao"), BancoSQL.Alias);
+    GravarIni(arquivo, QStringLiteral("Tribunal"), QStringLiteral("Homologacao"), QStringLiteral("S"));
 
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
