@@ -357,7 +357,7 @@ public:
         FLastCodigo = 0;
         FResposta = QStringLiteral("<Protocolo>%1</Protocolo><DataHora>2024-03-25 14:30:15</DataHora>")
                         .arg(Protocolo(FProtocolos));
-        FLastZip = std::make_unique<TZipArquivo>(Resposta());
+        FLastZip = std::make_unique<TZipArquivo>(FArquivoResposta);
         return true;
     }
 
@@ -375,6 +375,8 @@ public:
 
 private:
     int FProtocolos = 0;
+    // Made once: compressing it is the court's work, not the program's.
+    const QByteArray FArquivoResposta = Resposta();
 };
 
 // The lot's kits, generated before the clock, and its rows in the sending list.
