@@ -13,9 +13,10 @@
 //     XML and archive, the audit line and the lot's status written by
 //     batched statements (execBatch) in one transaction;
 //   - enviar_kits: the lot's kits (generated before the clock) sent to a
-//     court client that answers at once in this process: each kit claimed
-//     with its call's log row in a unit of its own, its answer written with
-//     the row's return in another; beside it the bare side: the same claims, status and debt
+//     court client that answers at once in this process: each kit's answer
+//     written with its call log's return in the unit that then claims the
+//     next kit and opens its call log, committed before the next call;
+//     beside it the bare side: the same claims, status and debt
 //     reads by prepared statements, the call log, the executions, their
 //     debts and the kits written by batched statements, in one
 //     transaction. The round trip to the São Paulo court's double is
@@ -309,7 +310,7 @@ public:
         FLastCodigo = 0;
         FResposta = QStringLiteral("<Protocolo>%1</Protocolo><DataHora>2024-03-25 14:30:15</DataHora>")
                         .arg(Protocolo(FProtocolos));
-        FLastZip = std::make_unique<TZipArquivo>(Resposta());
+        FLastZip = std::make_unique<TZipArquivo>(FArquivoResposta);
         return true;
     }
 
@@ -327,6 +328,8 @@ public:
 
 private:
     int FProtocolos = 0;
+    // Made once: compressing it is the court's work, not the program's.
+    const QByteArray FArquivoResposta = Resposta();
 };
 
 // The lot's kits, generated before the clock, and its rows in the sending list.

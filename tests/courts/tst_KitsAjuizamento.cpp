@@ -729,6 +729,31 @@ TEST_P(KitsAjuizamento, FalhaNasEscritasDaRespostaDeixaOKitReivindicado)
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from KOLT_PETICIONAMENTO_LOG where DT_RETORNO is null and 0 = :ID"), 0).toInt(), 0);
 }
 
+// The answer of a kit waits for the next kit's claim to be committed with
+// it: a claim that fails keeps the answer before it.
+TEST_P(KitsAjuizamento, FalhaNaReivindicacaoGuardaARespostaAnterior)
+{
+    const int lote = Lote();
+    const int primeira = Execucao(lote);
+    const int segunda = Execucao(lote);
+    ASSERT_TRUE(Gerar({lote}));
+    Banco().Executar(QStringLiteral("alter table KOLT_PETICIONAMENTO add constraint KOLT_PETICIONAMENTO_TESTE "
+                                    "check (ST_ENVIO <> 4 or ID_EXECUCAO <> %1)")
+                         .arg(segunda));
+    TTribunalSPTeste tribunal;
+    TTJSPWebService cliente(tribunal.Url());
+    TModeloLogKit log;
+    TEnvioLotesAjuizamento envio(cliente, ParametrosEnvio(), &log);
+    envio.Conectar();
+    EXPECT_THROW(envio.Enviar(TLotesKit::LotesEnvio(), Procurador), EBancoDados);
+    EXPECT_EQ(StEnvio(primeira), 1);
+    EXPECT_FALSE(Valor(QStringLiteral("select PROCESSO_CNJ from KOLT_EXECUCAO where ID_EXECUCAO = :ID"), primeira).isNull());
+    EXPECT_EQ(StEnvio(segunda), 0);
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from KOLT_PETICIONAMENTO_LOG where 0 = :ID"), 0).toInt(), 1);
+    ASSERT_EQ(log.Linhas().size(), 1);
+    EXPECT_EQ(log.Linhas().at(0).IdExecucao, primeira);
+}
+
 TEST_P(KitsAjuizamento, LogonRecusadoSeisVezes)
 {
     TTribunalSPTeste tribunal;

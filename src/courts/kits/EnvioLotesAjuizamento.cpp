@@ -176,14 +176,17 @@ TReivindicacaoKit TEnvioLotesAjuizamento::ReivindicarNaUnidade(int idPeticioname
     reivindicar.Executar();
     r.Enviar = reivindicar.LinhasAfetadas() == 1;
     if (r.Enviar) {
-        r.StatusExecucao = ValorUnicoSQL(conexao, QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = :E"),
-                                         {{QStringLiteral("E"), idExecucao}})
-                               .toInt();
-        r.DividasImpedidas = ValorUnicoSQL(conexao,
-                                           QStringLiteral("select count(1) from KOLT_LDIVIDA GL where GL.D000 > 0 "
-                                                          "and GL.ID_EXECUCAO = :E and GL.D029 not in (0, :ACORDO)"),
-                                           {{QStringLiteral("E"), idExecucao}, {QStringLiteral("ACORDO"), acordo}})
-                                 .toInt();
+        TConsulta execucao(conexao);
+        execucao.Preparar(QStringLiteral("select GE.STATUS, (select count(1) from KOLT_LDIVIDA GL where GL.D000 > 0 "
+                                         "and GL.ID_EXECUCAO = GE.ID_EXECUCAO and GL.D029 not in (0, :ACORDO)) "
+                                         "from KOLT_EXECUCAO GE where GE.ID_EXECUCAO = :E"));
+        execucao.Vincular(QStringLiteral("E"), idExecucao);
+        execucao.Vincular(QStringLiteral("ACORDO"), acordo);
+        execucao.Executar();
+        if (execucao.Proximo()) {
+            r.StatusExecucao = execucao.Valor(0).toInt();
+            r.DividasImpedidas = execucao.Valor(1).toInt();
+        }
     }
     return r;
 }
@@ -235,15 +238,34 @@ bool TEnvioLotesAjuizamento::EnviarLote(const TLoteEnvioKit &lote, int idProcura
     // The claim, the court's call with no unit open and the answer's
     // writes: each kit opens its own units.
     execucao.ItensComUnidadesProprias(true);
-    const TResultadoLote resultado = execucao.Executar(
-        int(kits.size()), QStringLiteral("Enviando execuções do lote"),
-        [&](int i) { return QStringLiteral("Execução %1").arg(kits.at(i).IdExecucao); },
-        [&](int i) {
-            if (EnviarKit(lote, kits.at(i), idProcuradorLogado, execucao))
-                ++enviadas;
-            else
-                ++comErro;
-        });
+    // The unit of the last answer, left open for the next kit's claim:
+    // both are committed together before the next call.
+    std::optional<TTransacao> unidade;
+    TResultadoLote resultado;
+    try {
+        resultado = execucao.Executar(
+            int(kits.size()), QStringLiteral("Enviando execuções do lote"),
+            [&](int i) { return QStringLiteral("Execução %1").arg(kits.at(i).IdExecucao); },
+            [&](int i) {
+                if (EnviarKit(lote, kits.at(i), idProcuradorLogado, execucao, unidade))
+                    ++enviadas;
+                else
+                    ++comErro;
+            });
+        if (unidade)
+            unidade->Confirmar();
+    } catch (...) {
+        // A kit's claim that failed was undone alone: the answers before
+        // it are kept, and the claim's error goes on up.
+        if (unidade) {
+            try {
+                unidade->Confirmar();
+            } catch (const EKoltErro &) {
+            }
+        }
+        throw;
+    }
+    unidade.reset();
     FRecusas.append(execucao.Recusas());
     // Also when stopped: the kits sent so far count for the lot.
     FecharLote(lote);
@@ -251,40 +273,45 @@ bool TEnvioLotesAjuizamento::EnviarLote(const TLoteEnvioKit &lote, int idProcura
 }
 
 bool TEnvioLotesAjuizamento::EnviarKit(const TLoteEnvioKit &lote, const TKit &kit, int idProcuradorLogado,
-                                       TExecucaoLote &execucao)
+                                       TExecucaoLote &execucao, std::optional<TTransacao> &unidade)
 {
-    // The claim, its checks and the call's log row: one unit, committed
-    // before the call.
+    // The claim, its checks and the call's log row, or the kit's refusal,
+    // in the unit that holds the answer before it, under a savepoint of
+    // their own.
+    if (!unidade)
+        unidade.emplace(AliasPadrao);
     TReivindicacaoKit r;
     int idLog = 0;
+    QString motivo;
     {
-        TTransacao unidade(AliasPadrao);
+        TTransacao reivindicacao(AliasPadrao);
         r = ReivindicarNaUnidade(kit.IdPeticionamento, kit.IdExecucao, FParametros.Acordo, AliasPadrao);
-        if (r.Liberado())
+        if (r.Liberado()) {
             idLog = GravarInicioLog(kit.IdPeticionamento, 0, QStringLiteral("Ajuizamento"));
-        unidade.Confirmar();
+        } else if (r.Enviar) {
+            motivo = r.StatusExecucao == 2 ? TextoDividasImpedidas
+                                           : QStringLiteral("A execução não se encontra mais em ajuizamento. Situação atual: ")
+                                                 + TLotesKit::TextoStatusExecucao(r.StatusExecucao);
+            GravarPeticionamento({{QStringLiteral("ID_PETICIONAMENTO"), kit.IdPeticionamento},
+                                  {QStringLiteral("ID_PROCURADOR"), idProcuradorLogado},
+                                  {QStringLiteral("ID_USUARIO"), QVariant(QMetaType(QMetaType::Int))},
+                                  {QStringLiteral("DT_HR_PROTOCOLO"), QVariant(QMetaType(QMetaType::QDateTime))},
+                                  {QStringLiteral("ST_ENVIO"), 2},
+                                  {QStringLiteral("LOG_RETORNO"), motivo}},
+                                 false);
+        }
+        reivindicacao.Confirmar();
     }
     if (!r.Enviar)
         return false;   // taken or changed elsewhere: nothing written
     if (!r.Liberado()) {
-        const QString motivo = r.StatusExecucao == 2
-                                   ? TextoDividasImpedidas
-                                   : QStringLiteral("A execução não se encontra mais em ajuizamento. Situação atual: ")
-                                         + TLotesKit::TextoStatusExecucao(r.StatusExecucao);
-        TTransacao unidade(AliasPadrao);
-        GravarPeticionamento({{QStringLiteral("ID_PETICIONAMENTO"), kit.IdPeticionamento},
-                              {QStringLiteral("ID_PROCURADOR"), idProcuradorLogado},
-                              {QStringLiteral("ID_USUARIO"), QVariant(QMetaType(QMetaType::Int))},
-                              {QStringLiteral("DT_HR_PROTOCOLO"), QVariant(QMetaType(QMetaType::QDateTime))},
-                              {QStringLiteral("ST_ENVIO"), 2},
-                              {QStringLiteral("LOG_RETORNO"), motivo}},
-                             false);
-        unidade.Confirmar();
-        if (FLog)
-            FLog->Adicionar(kit.IdExecucao, motivo, 1);
+        Registrar(*unidade, kit.IdExecucao, motivo, 1);
         execucao.RecusarAntesDeEscrever(motivo);
         return false;
     }
+    // No unit stays open while the court answers.
+    unidade->Confirmar();
+    unidade.reset();
 
     bool aceito = false;
     try {
@@ -306,64 +333,68 @@ bool TEnvioLotesAjuizamento::EnviarKit(const TLoteEnvioKit &lote, const TKit &ki
     }
 
     QString erro;
-    aceito = GravarResposta(lote, kit, idProcuradorLogado, aceito, idLog, erro);
-    if (!aceito)
-        execucao.RecusarAntesDeEscrever(erro);
-    if (FLog)
-        FLog->Adicionar(kit.IdExecucao, aceito ? QStringLiteral("Execução enviada ao tribunal.") : erro, aceito ? 0 : 1);
-    return aceito;
-}
-
-bool TEnvioLotesAjuizamento::GravarResposta(const TLoteEnvioKit &lote, const TKit &kit, int idProcuradorLogado,
-                                            bool aceito, int idLog, QString &erro)
-{
-    TValoresSQL valores = {{QStringLiteral("ID_PETICIONAMENTO"), kit.IdPeticionamento},
-                           {QStringLiteral("ID_PROCURADOR"), idProcuradorLogado},
-                           {QStringLiteral("ID_USUARIO"), QVariant(QMetaType(QMetaType::Int))},
-                           {QStringLiteral("DT_HR_PROTOCOLO"), QVariant(QMetaType(QMetaType::QDateTime))}};
     try {
-        TTransacao unidade(AliasPadrao);
-        GravarRetornoLog(idLog);
-        if (aceito) {
-            const QString protocolo = FCliente.GetResposta(QStringLiteral("Protocolo"));
-            const QDateTime data = DataProtocolo(FCliente.GetResposta(QStringLiteral("DataHora")));
-            ExecutarSQL(AliasPadrao,
-                        QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = :DT_RETORNO_FORUM, PR_EXECUCAO = :PR_EXECUCAO, "
-                                       "PR_EXECUCAO_ANO = :PR_EXECUCAO_ANO, STATUS = (case when (STATUS = 2) then :STATUS else STATUS end), "
-                                       "ID_VARA = :ID_VARA, ID_PROCURADOR = :ID_PROCURADOR, ID_CARTORIO = 0, PROCESSO_CNJ = :PROCESSO_CNJ "
-                                       "where ID_EXECUCAO = :ID_EXECUCAO"),
-                        {{QStringLiteral("DT_RETORNO_FORUM"), data},
-                         {QStringLiteral("PR_EXECUCAO"), NumeroProcesso(protocolo)},
-                         {QStringLiteral("PR_EXECUCAO_ANO"), data.date().year()},
-                         {QStringLiteral("STATUS"), TAjuizamentoManual::StatusAjuizado(true, lote.TipoLote)},
-                         {QStringLiteral("ID_VARA"), FParametros.Vara},
-                         {QStringLiteral("ID_PROCURADOR"), idProcuradorLogado},
-                         {QStringLiteral("PROCESSO_CNJ"), NumeroCNJ(protocolo)},
-                         {QStringLiteral("ID_EXECUCAO"), kit.IdExecucao}});
-            ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = :ID_EXECUCAO"),
-                        {{QStringLiteral("ID_EXECUCAO"), kit.IdExecucao}});
-            valores[2].second = Info.Codigo_Usuario;
-            valores[3].second = data;
-            valores << std::pair{QStringLiteral("ST_ENVIO"), QVariant(1)}
-                    << std::pair{QStringLiteral("LOG_RETORNO"), QVariant(QMetaType(QMetaType::QString))}
-                    << std::pair{QStringLiteral("ZIP_ENVIO"), QVariant(FCliente.getLastZip().Salvar())};
-            GravarPeticionamento(valores, true);
-        } else {
-            erro = QStringLiteral("%1: %2").arg(FCliente.GetCodigo()).arg(FCliente.GetDescricao()).left(950);
-            valores << std::pair{QStringLiteral("ST_ENVIO"), QVariant(4)} << std::pair{QStringLiteral("LOG_RETORNO"), QVariant(erro)};
-            GravarPeticionamento(valores, false);
-        }
-        unidade.Confirmar();
+        unidade.emplace(AliasPadrao);
+        GravarResposta(lote, kit, idProcuradorLogado, aceito, idLog, erro);
     } catch (...) {
-        // The answer's unit is undone whole; the call's log row is closed
-        // on its own all the same, and the answer's error goes on up.
+        // The answer's writes are undone whole; the call's log row is
+        // closed on its own all the same, and the error goes on up.
+        unidade.reset();
         try {
             RetornoLog(idLog);
         } catch (const EKoltErro &) {
         }
         throw;
     }
+    if (!aceito)
+        execucao.RecusarAntesDeEscrever(erro);
+    Registrar(*unidade, kit.IdExecucao, aceito ? QStringLiteral("Execução enviada ao tribunal.") : erro, aceito ? 0 : 1);
     return aceito;
+}
+
+void TEnvioLotesAjuizamento::GravarResposta(const TLoteEnvioKit &lote, const TKit &kit, int idProcuradorLogado,
+                                            bool aceito, int idLog, QString &erro)
+{
+    TValoresSQL valores = {{QStringLiteral("ID_PETICIONAMENTO"), kit.IdPeticionamento},
+                           {QStringLiteral("ID_PROCURADOR"), idProcuradorLogado},
+                           {QStringLiteral("ID_USUARIO"), QVariant(QMetaType(QMetaType::Int))},
+                           {QStringLiteral("DT_HR_PROTOCOLO"), QVariant(QMetaType(QMetaType::QDateTime))}};
+    GravarRetornoLog(idLog);
+    if (aceito) {
+        const QString protocolo = FCliente.GetResposta(QStringLiteral("Protocolo"));
+        const QDateTime data = DataProtocolo(FCliente.GetResposta(QStringLiteral("DataHora")));
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = :DT_RETORNO_FORUM, PR_EXECUCAO = :PR_EXECUCAO, "
+                                   "PR_EXECUCAO_ANO = :PR_EXECUCAO_ANO, STATUS = (case when (STATUS = 2) then :STATUS else STATUS end), "
+                                   "ID_VARA = :ID_VARA, ID_PROCURADOR = :ID_PROCURADOR, ID_CARTORIO = 0, PROCESSO_CNJ = :PROCESSO_CNJ "
+                                   "where ID_EXECUCAO = :ID_EXECUCAO"),
+                    {{QStringLiteral("DT_RETORNO_FORUM"), data},
+                     {QStringLiteral("PR_EXECUCAO"), NumeroProcesso(protocolo)},
+                     {QStringLiteral("PR_EXECUCAO_ANO"), data.date().year()},
+                     {QStringLiteral("STATUS"), TAjuizamentoManual::StatusAjuizado(true, lote.TipoLote)},
+                     {QStringLiteral("ID_VARA"), FParametros.Vara},
+                     {QStringLiteral("ID_PROCURADOR"), idProcuradorLogado},
+                     {QStringLiteral("PROCESSO_CNJ"), NumeroCNJ(protocolo)},
+                     {QStringLiteral("ID_EXECUCAO"), kit.IdExecucao}});
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = :ID_EXECUCAO"),
+                    {{QStringLiteral("ID_EXECUCAO"), kit.IdExecucao}});
+        valores[2].second = Info.Codigo_Usuario;
+        valores[3].second = data;
+        valores << std::pair{QStringLiteral("ST_ENVIO"), QVariant(1)}
+                << std::pair{QStringLiteral("LOG_RETORNO"), QVariant(QMetaType(QMetaType::QString))}
+                << std::pair{QStringLiteral("ZIP_ENVIO"), QVariant(FCliente.getLastZip().Salvar())};
+        GravarPeticionamento(valores, true);
+    } else {
+        erro = QStringLiteral("%1: %2").arg(FCliente.GetCodigo()).arg(FCliente.GetDescricao()).left(950);
+        valores << std::pair{QStringLiteral("ST_ENVIO"), QVariant(4)} << std::pair{QStringLiteral("LOG_RETORNO"), QVariant(erro)};
+        GravarPeticionamento(valores, false);
+    }
+}
+
+void TEnvioLotesAjuizamento::Registrar(TTransacao &unidade, int idExecucao, const QString &texto, int status)
+{
+    if (FLog)
+        unidade.AposConfirmar([log = FLog, idExecucao, texto, status] { log->Adicionar(idExecucao, texto, status); });
 }
 
 void TEnvioLotesAjuizamento::FecharLote(const TLoteEnvioKit &lote)

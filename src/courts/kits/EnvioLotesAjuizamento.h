@@ -14,6 +14,7 @@ class IControleProgresso;
 class IRenderizadorKit;
 class TModeloLogKit;
 class TTJWebService;
+class TTransacao;
 
 // What a send run reads once (the filing configuration and the filing's
 // module parameter), filled by Ler and changed by tests.
@@ -44,15 +45,16 @@ struct TReivindicacaoKit
 
 // Files the stored kits of the chosen lots at the court: claims each kit
 // (0 -> 4 'Processando'), checks the execution and its debts and opens the
-// call's log row, committed together before the call; hands it to the
-// court client with no unit open, and writes the answer in one unit with
-// the log row's return: the execution filed, its debts marked and the kit's
-// row keeping the court's reply archive; or the court's error for the
-// send-error correction. Each lot's kits run as a batch whose items open
-// their own units: a kit refused (by the debt check or by the court) is
-// written, listed in Recusas and the run goes on with the next; a
-// transport or database error ends the run (the kit under way stays at 4
-// 'Processando', the kits before it filed).
+// call's log row, committed before the call; hands it to the court client
+// with no unit open, and writes the answer in one unit with the log row's
+// return: the execution filed, its debts marked and the kit's row keeping
+// the court's reply archive; or the court's error for the send-error
+// correction. The answer's unit stays open for the next kit's claim and is
+// committed with it, before the next call: one commit per kit. Each lot's
+// kits run as a batch whose items open their own units: a kit refused (by
+// the debt check or by the court) is written, listed in Recusas and the run
+// goes on with the next; a transport or database error ends the run (the
+// kit under way stays at 4 'Processando', the kits before it filed).
 class TEnvioLotesAjuizamento
 {
 public:
@@ -108,13 +110,17 @@ private:
     };
     QList<TKit> LerKits(const TLoteEnvioKit &lote) const;
     // True when sent; a kit refused tells the batch through
-    // RecusarAntesDeEscrever once its row is written.
-    bool EnviarKit(const TLoteEnvioKit &lote, const TKit &kit, int idProcuradorLogado, TExecucaoLote &execucao);
-    // The court's answer written in one unit with the log row's return;
-    // a failure stamps the return on its own and goes on up. True when the
-    // court accepted the kit; erro takes its refusal.
-    bool GravarResposta(const TLoteEnvioKit &lote, const TKit &kit, int idProcuradorLogado, bool aceito, int idLog,
+    // RecusarAntesDeEscrever once its row is written. unidade holds the
+    // answer before it, if any, and is left holding this kit's answer or
+    // refusal (empty after an error).
+    bool EnviarKit(const TLoteEnvioKit &lote, const TKit &kit, int idProcuradorLogado, TExecucaoLote &execucao,
+                   std::optional<TTransacao> &unidade);
+    // The court's answer written in the unit open, with the log row's
+    // return; erro takes the court's refusal.
+    void GravarResposta(const TLoteEnvioKit &lote, const TKit &kit, int idProcuradorLogado, bool aceito, int idLog,
                         QString &erro);
+    // The kit's line of the log model, once unidade is committed.
+    void Registrar(TTransacao &unidade, int idExecucao, const QString &texto, int status);
     // Runs the lot's kits; false when the clerk asked to stop.
     bool EnviarLote(const TLoteEnvioKit &lote, int idProcuradorLogado);
     void FecharLote(const TLoteEnvioKit &lote);
