@@ -1949,9 +1949,13 @@ void TConjuntoDados::ComecarInsercao(int posicao)
         beginInsertRows(QModelIndex(), posicao, posicao);
     }
     FLinhas.insert(posicao, FEdicao);
-    for (int &inserida : FInseridas)
-        inserida += inserida >= posicao ? 1 : 0;
-    FInseridas.insert(std::lower_bound(FInseridas.begin(), FInseridas.end(), posicao), posicao);
+    // The inserted rows at or below the new one move down a place (the list
+    // is sorted); a row added at the end moves none, so filling a table row
+    // by row costs no more per row as it grows.
+    const auto abaixo = std::lower_bound(FInseridas.begin(), FInseridas.end(), posicao);
+    for (auto inserida = abaixo; inserida != FInseridas.end(); ++inserida)
+        ++*inserida;
+    FInseridas.insert(abaixo, posicao);
     if (avisar) {
         endInsertRows();
         --FMudancasEmCurso;
