@@ -126,15 +126,17 @@ std::function<void()> brec_Analitico()
     };
 }
 
-std::function<void()> brec_AnaliticoNua()
+// The bare analytic over a period: the paid rows read, each valued by the
+// same CalculaValores call the layout makes.
+std::function<void()> brec_AnaliticoNuaDoPeriodo(const QVariantList &periodo)
 {
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    return [db]() mutable {
+    return [db, periodo]() mutable {
         double soma = 0;
         qsizetype linhas = 0;
         QList<int> parcelas, guias;
         QList<QDate> datasParcelas, datasGuias;
-        brec_LerBaixas(db, soma, linhas, &parcelas, &datasParcelas, &guias, &datasGuias);
+        brec_LerBaixasDoPeriodo(db, periodo, soma, linhas, &parcelas, &datasParcelas, &guias, &datasGuias);
         for (qsizetype i = 0; i < parcelas.size(); ++i)
             soma += CalculaValores(QStringLiteral("KOLT"), datasParcelas[i], parcelas[i]).Multa;
         for (qsizetype i = 0; i < guias.size(); ++i)
@@ -143,6 +145,11 @@ std::function<void()> brec_AnaliticoNua()
         if (linhas == 0)
             throw EKoltErro(QStringLiteral("a leitura nua não leu linhas"));
     };
+}
+
+std::function<void()> brec_AnaliticoNua()
+{
+    return brec_AnaliticoNuaDoPeriodo(brec_Periodo());
 }
 
 std::function<void()> brec_Exportacao()
@@ -164,14 +171,6 @@ TOpcoesBaixas brec_OpcoesAnoPagamentos()
     return opcoes;
 }
 
-void brec_LerBaixasAnoPagamentos(QSqlDatabase &db, double &soma, qsizetype &linhas, QList<int> &parcelas,
-                                 QList<QDate> &datasParcelas, QList<int> &guias, QList<QDate> &datasGuias)
-{
-    const QVariantList periodo{QDateTime(QDate(brec_AnoPagamentos, 1, 1), QTime(0, 0)),
-                               QDateTime(QDate(brec_AnoPagamentos + 1, 1, 1), QTime(0, 0))};
-    brec_LerBaixasDoPeriodo(db, periodo, soma, linhas, &parcelas, &datasParcelas, &guias, &datasGuias);
-}
-
 std::function<void()> brec_AnaliticoPdf()
 {
     return [] {
@@ -190,19 +189,8 @@ int brec_PaginasAnaliticoAno()
 
 std::function<void()> brec_AnaliticoAnoNua()
 {
-    QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
-    return [db]() mutable {
-        double soma = 0;
-        qsizetype linhas = 0;
-        QList<int> parcelas, guias;
-        QList<QDate> datasParcelas, datasGuias;
-        brec_LerBaixasAnoPagamentos(db, soma, linhas, parcelas, datasParcelas, guias, datasGuias);
-        for (qsizetype i = 0; i < parcelas.size(); ++i)
-            soma += CalculaValores(QStringLiteral("KOLT"), datasParcelas[i], parcelas[i]).Multa;
-        for (qsizetype i = 0; i < guias.size(); ++i)
-            soma += CalculaValores(QStringLiteral("ZEQ"), datasGuias[i], guias[i]).Multa;
-        benchmark::DoNotOptimize(soma);
-    };
+    return brec_AnaliticoNuaDoPeriodo({QDateTime(QDate(brec_AnoPagamentos, 1, 1), QTime(0, 0)),
+                                       QDateTime(QDate(brec_AnoPagamentos + 1, 1, 1), QTime(0, 0))});
 }
 
 std::function<void()> brec_Sintetico()
