@@ -12,6 +12,7 @@
 #include <QAbstractTextDocumentLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include <algorithm>
 
@@ -19,6 +20,8 @@ TPaginaRelatorio::TPaginaRelatorio(QPainter &pintor, const QSizeF &areaMm, doubl
     : FPintor(pintor), FArea(QPointF(0, 0), areaMm), FPixelsPorMm(pixelsPorMm), FNumero(numero)
 {
 }
+
+TPaginaRelatorio::~TPaginaRelatorio() = default;
 
 QRectF TPaginaRelatorio::EmPixels(const QRectF &caixaMm) const
 {
@@ -144,14 +147,30 @@ void pagina_PrepararDocumento(QTextDocument &documento, const QString &texto, co
 
 } // namespace
 
+QTextDocument &TPaginaRelatorio::DocumentoDoTexto(const QString &texto, const QFont &fonte, bool rico,
+                                                  double larguraPixels) const
+{
+    TTextoPreparado &ultimo = FUltimoTexto;
+    const bool mesmo = ultimo.Documento && ultimo.Rico == rico && std::abs(ultimo.LarguraPixels - larguraPixels) < 0.01
+                       && ultimo.Texto == texto && ultimo.Fonte == fonte;
+    if (!mesmo) {
+        ultimo.Documento = std::make_unique<QTextDocument>();
+        pagina_PrepararDocumento(*ultimo.Documento, texto, fonte, rico, FPintor.device(), larguraPixels);
+        ultimo.Texto = texto;
+        ultimo.Fonte = fonte;
+        ultimo.Rico = rico;
+        ultimo.LarguraPixels = larguraPixels;
+    }
+    return *ultimo.Documento;
+}
+
 void TPaginaRelatorio::TextoRico(const QRectF &caixa, const QString &texto, const QFont &fonte, bool rico,
                                  const QColor &cor)
 {
     if (texto.isEmpty())
         return;
     const QRectF area = EmPixels(caixa);
-    QTextDocument documento;
-    pagina_PrepararDocumento(documento, texto, fonte, rico, FPintor.device(), area.width());
+    QTextDocument &documento = DocumentoDoTexto(texto, fonte, rico, area.width());
     // Lines below the box are left out by the layout's own clip, not by a
     // clip region of the painter (see TextoFormatado).
     QAbstractTextDocumentLayout::PaintContext contexto;
@@ -168,9 +187,7 @@ double TPaginaRelatorio::AlturaTextoRico(const QString &texto, const QFont &font
 {
     if (texto.isEmpty())
         return 0;
-    QTextDocument documento;
-    pagina_PrepararDocumento(documento, texto, fonte, rico, FPintor.device(), largura * FPixelsPorMm);
-    return documento.size().height() / FPixelsPorMm;
+    return DocumentoDoTexto(texto, fonte, rico, largura * FPixelsPorMm).size().height() / FPixelsPorMm;
 }
 
 void TPaginaRelatorio::Forma(TForma forma, const QRectF &caixa, double espessura, const QColor &cor,

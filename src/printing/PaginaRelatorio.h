@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QTextDocument;
+
 class QPainter;
 
 // One page of a report while it is drawn. Positions and sizes are in
@@ -20,6 +24,7 @@ public:
     // pintor stands with (0, 0) on the top-left corner of the printable
     // area; pixelsPorMm converts millimetres into its units.
     TPaginaRelatorio(QPainter &pintor, const QSizeF &areaMm, double pixelsPorMm, int numero);
+    ~TPaginaRelatorio();
 
     int Numero() const { return FNumero; }
     double Largura() const { return FArea.width(); }
@@ -76,11 +81,25 @@ public:
     const QStringList &Textos() const { return FTextos; }
 
 private:
+    // The document of a text laid out in a width of pixels; the last one is
+    // kept, since an expanding memo is measured and then drawn as it was.
+    QTextDocument &DocumentoDoTexto(const QString &texto, const QFont &fonte, bool rico, double larguraPixels) const;
+
+    struct TTextoPreparado
+    {
+        QString Texto;
+        QFont Fonte;
+        bool Rico = false;
+        double LarguraPixels = -1;
+        std::unique_ptr<QTextDocument> Documento;
+    };
+
     QPainter &FPintor;
     QRectF FArea;
     double FPixelsPorMm;
     int FNumero;
     QStringList FTextos;
+    mutable TTextoPreparado FUltimoTexto;
 };
 
 // The widths of the interleaved 2 of 5 code of the digits, in narrow units:
