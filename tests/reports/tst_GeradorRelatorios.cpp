@@ -2,11 +2,11 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "CatalogoBanco.h"
 #include "FuncoesDB.h"
 #include "GeradorDividas.h"
 #include "GeradorRelatorios.h"
 #include "LevantamentoComum.h"
-#include "PassosKOLT.h"
 #include "Q_Rel_ExtratoPagamento.h"
 #include "Q_Rel_LevantamentoDebitos.h"
 #include "relLevantamentoDebitosPorExecucao.h"
@@ -17,8 +17,8 @@
 // inscription has its taxpayer and 40 debts, and the surveys read them:
 // the agreements' instalments due in 2030 are not yet due, the discounts
 // count, and both report kinds give the same totals; three open debts of
-// each have a stored notice, and where the protest tables stand three are
-// in a protest.
+// each have a stored notice, and where the protest tables stand three more
+// are in a protest.
 
 namespace tstGeradorRelatorios {
 
@@ -140,26 +140,11 @@ TEST_P(GeradorRelatorios, InscricoesDosLevantamentos)
                                         "where ND.INSCRICAO_ORIGEM = :I and ND.MODULO = :M"),
                          modulo, inscricao),
                   1);
-    }
-    SequenciaAdiante("KOLT_NOTIFICACOES_GERADAS_G01", "KOLT_NOTIFICACOES_GERADAS", "IDNOTIFICACAOGERADA");
-    SequenciaAdiante("KOLT_NOTIFICACAO_LOTE_G01", "KOLT_NOTIFICACAO_LOTE", "ID_NOTIFICACAO_LOTE");
-    SequenciaAdiante("KOLT_NOTIFICACAO_LOTE_ITEM_G01", "KOLT_NOTIFICACAO_LOTE_ITEM", "ID_NOTIFICACAO_LOTE_ITEM");
-}
 
-// Where the upgrade step made the protest tables, three open debts of each
-// inscription are in the run's remittance: one protested, one paid at the
-// notary, one awaiting the answer, each for the debt's value.
-TEST_P(GeradorRelatorios, ProtestosOndeHaTabelas)
-{
-    CriarTabelasProtesto();
-    TOpcoesGerador opcoes;
-    opcoes.Dividas = 20;
-    opcoes.Relatorios = true;
-    GerarDividas(AliasPadrao, opcoes);
-
-    for (const QString &modulo : RelatoriosModulos) {
-        SCOPED_TRACE(modulo.toStdString());
-        const QString inscricao = InscricaoRelatorioGerada(AliasPadrao, modulo);
+        // The program's database has the protest tables (an upgrade step
+        // makes them): three open debts are in the run's remittance, one
+        // protested, one paid at the notary, one awaiting the answer, each
+        // for the debt's value.
         const QString protestos = QStringLiteral(
             "select count(*) from KOLT_PROTESTO_DIVIDA P join KOLT_PROTESTO R on R.ID_PROTESTO = P.ID_PROTESTO "
             "join KOLT_LDIVIDA D on D.D000 = P.ID_DIVIDA "
@@ -173,8 +158,32 @@ TEST_P(GeradorRelatorios, ProtestosOndeHaTabelas)
     }
     SequenciaAdiante("KOLT_PROTESTO_G01", "KOLT_PROTESTO", "ID_PROTESTO");
     SequenciaAdiante("KOLT_PROTESTO_DIVIDA_G01", "KOLT_PROTESTO_DIVIDA", "ID_PROTESTO_DIVIDA");
+    SequenciaAdiante("KOLT_NOTIFICACOES_GERADAS_G01", "KOLT_NOTIFICACOES_GERADAS", "IDNOTIFICACAOGERADA");
+    SequenciaAdiante("KOLT_NOTIFICACAO_LOTE_G01", "KOLT_NOTIFICACAO_LOTE", "ID_NOTIFICACAO_LOTE");
+    SequenciaAdiante("KOLT_NOTIFICACAO_LOTE_ITEM_G01", "KOLT_NOTIFICACAO_LOTE_ITEM", "ID_NOTIFICACAO_LOTE_ITEM");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, GeradorRelatorios, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+// The generated sets hold the base alone, without the protest tables: the
+// inscriptions come all the same, with their notices and no protest.
+class GeradorRelatoriosBase : public TesteBancoBase
+{
+};
+
+TEST_P(GeradorRelatoriosBase, SemTabelasDeProtesto)
+{
+    ASSERT_FALSE(ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROTESTO")));
+    TOpcoesGerador opcoes;
+    opcoes.Dividas = 20;
+    opcoes.Relatorios = true;
+    GerarDividas(AliasPadrao, opcoes);
+
+    EXPECT_EQ(ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from KOLT_NOTIFICACOES_DETALHE"), {}).toInt(),
+              3 * RelatoriosModulos.size());
+    EXPECT_FALSE(ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROTESTO")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, GeradorRelatoriosBase, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace tstGeradorRelatorios
