@@ -3,7 +3,6 @@
 
 #include "Banco.h"
 #include "CatalogoBanco.h"
-#include "Dialeto.h"
 #include "FuncoesMatematicas.h"
 #include "LoteInsercao.h"
 
@@ -569,13 +568,9 @@ void AcertarSequencias(const QString &conexao)
         {"KOLT_PROTESTO_G01", "KOLT_PROTESTO", "ID_PROTESTO"},
         {"KOLT_PROTESTO_DIVIDA_G01", "KOLT_PROTESTO_DIVIDA", "ID_PROTESTO_DIVIDA"},
     };
-    const QSqlDatabase db = QSqlDatabase::database(conexao, false);
-    const TDialeto dialeto = TDialeto::DaConexao(db);
-    const auto acertar = [&](const TSequencia &s) {
-        const qint64 maximo = Maximo(conexao, QString::fromLatin1(s.Tabela), QString::fromLatin1(s.Chave));
-        ExecutarTexto(db, QStringLiteral("alter sequence %1 restart with %2")
-                              .arg(QString::fromLatin1(s.Sequencia))
-                              .arg(dialeto.ReinicioDeSequencia(maximo + 1)));
+    const auto acertar = [&conexao](const TSequencia &s) {
+        AcertarSequencia(conexao, QString::fromLatin1(s.Sequencia), QString::fromLatin1(s.Tabela),
+                         QString::fromLatin1(s.Chave));
     };
     for (const TSequencia &s : notificacoes)
         acertar(s);
