@@ -2,6 +2,8 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "CatalogoBanco.h"
+#include "FuncoesDB.h"
 #include "GeradorDividas.h"
 #include "GeradorRelatorios.h"
 #include "LevantamentoComum.h"
@@ -14,12 +16,30 @@
 // The generator's inscriptions for the debt surveys: each module's
 // inscription has its taxpayer and 40 debts, and the surveys read them:
 // the agreements' instalments due in 2030 are not yet due, the discounts
-// count, and both report kinds give the same totals.
+// count, and both report kinds give the same totals; three open debts of
+// each have a stored notice, and where the protest tables stand three more
+// are in a protest.
 
 namespace tstGeradorRelatorios {
 
 class GeradorRelatorios : public TesteBancoDividas
 {
+protected:
+    static int Contar(const QString &sql, const QString &modulo, const QString &inscricao)
+    {
+        return ValorUnicoSQL(AliasPadrao, sql, {{QStringLiteral("I"), inscricao}, {QStringLiteral("M"), modulo}}).toInt();
+    }
+
+    // The next key of the sequence is past every key the table holds.
+    static void SequenciaAdiante(const char *sequencia, const char *tabela, const char *chave)
+    {
+        SCOPED_TRACE(sequencia);
+        const qint64 maximo =
+            ValorUnicoSQL(AliasPadrao, QStringLiteral("select max(%1) from %2").arg(QLatin1String(chave), QLatin1String(tabela)),
+                          {})
+                .toLongLong();
+        EXPECT_GT(getGeneratorValor(QString::fromLatin1(sequencia), 1), maximo);
+    }
 };
 
 TEST_P(GeradorRelatorios, InscricoesDosLevantamentos)
@@ -102,9 +122,68 @@ TEST_P(GeradorRelatorios, InscricoesDosLevantamentos)
         // and the guide's two debts.
         EXPECT_EQ(noBanco, 3 + 2);
         EXPECT_EQ(porGuia, 2);
+
+        // One stored notice of three open debts, in a printed batch, as a
+        // debt's list of notices reads it.
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_NOTIFICACOES_DETALHE ND "
+                                        "join KOLT_NOTIFICACOES_GERADAS NG on NG.IDNOTIFICACAOGERADA = ND.ID_NOTIFICACAO "
+                                        "join KOLT_NOTIFICACAO_LOTE L on L.ID_NOTIFICACAO_LOTE = NG.LOTE "
+                                        "join KOLT_LDIVIDA D on D.D000 = ND.ID_DIVIDA and D.D001 = ND.MODULO "
+                                        "join KOLT_NOTIFICACAO_LOTE_ITEM I on I.ID_NOTIFICACAO_GERADA = NG.IDNOTIFICACAOGERADA "
+                                        "and I.ID_DIVIDA = D.D000 "
+                                        "where D.D019 = :I and D.D001 = :M and D.D029 = 0 and L.ST_ETAPA = 3 "
+                                        "and ND.DEVEDOR = D.D011 and NG.DOCUMENTO is not null"),
+                         modulo, inscricao),
+                  3);
+        EXPECT_EQ(Contar(QStringLiteral("select count(distinct NG.IDNOTIFICACAOGERADA) from KOLT_NOTIFICACOES_GERADAS NG "
+                                        "join KOLT_NOTIFICACOES_DETALHE ND on ND.ID_NOTIFICACAO = NG.IDNOTIFICACAOGERADA "
+                                        "where ND.INSCRICAO_ORIGEM = :I and ND.MODULO = :M"),
+                         modulo, inscricao),
+                  1);
+
+        // The program's database has the protest tables (an upgrade step
+        // makes them): three open debts are in the run's remittance, one
+        // protested, one paid at the notary, one awaiting the answer, each
+        // for the debt's value.
+        const QString protestos = QStringLiteral(
+            "select count(*) from KOLT_PROTESTO_DIVIDA P join KOLT_PROTESTO R on R.ID_PROTESTO = P.ID_PROTESTO "
+            "join KOLT_LDIVIDA D on D.D000 = P.ID_DIVIDA "
+            "where D.D019 = :I and D.D001 = :M and D.D029 = 0 and P.ID_PESSOA = D.D011 and P.VL_TITULO = D.D009 ");
+        EXPECT_EQ(Contar(protestos, modulo, inscricao), 3);
+        EXPECT_EQ(Contar(protestos + QStringLiteral("and P.TP_OCORRENCIA = '2' and P.DT_PROTESTO is not null"), modulo,
+                         inscricao),
+                  1);
+        EXPECT_EQ(Contar(protestos + QStringLiteral("and P.TP_OCORRENCIA = '1'"), modulo, inscricao), 1);
+        EXPECT_EQ(Contar(protestos + QStringLiteral("and P.DT_RETORNO is null"), modulo, inscricao), 1);
     }
+    SequenciaAdiante("KOLT_PROTESTO_G01", "KOLT_PROTESTO", "ID_PROTESTO");
+    SequenciaAdiante("KOLT_PROTESTO_DIVIDA_G01", "KOLT_PROTESTO_DIVIDA", "ID_PROTESTO_DIVIDA");
+    SequenciaAdiante("KOLT_NOTIFICACOES_GERADAS_G01", "KOLT_NOTIFICACOES_GERADAS", "IDNOTIFICACAOGERADA");
+    SequenciaAdiante("KOLT_NOTIFICACAO_LOTE_G01", "KOLT_NOTIFICACAO_LOTE", "ID_NOTIFICACAO_LOTE");
+    SequenciaAdiante("KOLT_NOTIFICACAO_LOTE_ITEM_G01", "KOLT_NOTIFICACAO_LOTE_ITEM", "ID_NOTIFICACAO_LOTE_ITEM");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, GeradorRelatorios, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+// The generated sets hold the base alone, without the protest tables: the
+// inscriptions come all the same, with their notices and no protest.
+class GeradorRelatoriosBase : public TesteBancoBase
+{
+};
+
+TEST_P(GeradorRelatoriosBase, SemTabelasDeProtesto)
+{
+    ASSERT_FALSE(ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROTESTO")));
+    TOpcoesGerador opcoes;
+    opcoes.Dividas = 20;
+    opcoes.Relatorios = true;
+    GerarDividas(AliasPadrao, opcoes);
+
+    EXPECT_EQ(ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from KOLT_NOTIFICACOES_DETALHE"), {}).toInt(),
+              3 * RelatoriosModulos.size());
+    EXPECT_FALSE(ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROTESTO")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, GeradorRelatoriosBase, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace tstGeradorRelatorios

@@ -337,18 +337,21 @@ void ger_AcertarContadores(const QString &conexao)
         {"IPTU_CARNES_1", "IPTU_CARNES"},
         {"PONF_CARNES_1", "PONF_CARNES"},
     };
-    const QSqlDatabase db = QSqlDatabase::database(conexao, false);
-    const TDialeto dialeto = TDialeto::DaConexao(db);
-    for (const TContador &c : contadores) {
-        const qint64 maximo =
-            ger_Maximo(conexao, QString::fromLatin1(c.tabela), QStringLiteral("REFERENCIAL"));
-        ExecutarTexto(db, QStringLiteral("alter sequence %1 restart with %2")
-                              .arg(QString::fromLatin1(c.sequencia))
-                              .arg(dialeto.ReinicioDeSequencia(maximo + 1)));
-    }
+    for (const TContador &c : contadores)
+        AcertarSequencia(conexao, QString::fromLatin1(c.sequencia), QString::fromLatin1(c.tabela),
+                         QStringLiteral("REFERENCIAL"));
 }
 
 } // namespace
+
+void AcertarSequencia(const QString &conexao, const QString &sequencia, const QString &tabela, const QString &coluna)
+{
+    const QSqlDatabase db = QSqlDatabase::database(conexao, false);
+    const qint64 maximo = ger_Maximo(conexao, tabela, coluna);
+    ExecutarTexto(db, QStringLiteral("alter sequence %1 restart with %2")
+                          .arg(sequencia)
+                          .arg(TDialeto::DaConexao(db).ReinicioDeSequencia(maximo + 1)));
+}
 
 TResumoGerador GerarDividas(const QString &conexao, const TOpcoesGerador &opcoes)
 {

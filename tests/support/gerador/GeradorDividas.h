@@ -65,3 +65,7 @@ struct TResumoGerador
 // left. Then moves the carnê and instalment counters past the new keys.
 // Throws EBancoDados when the server refuses a batch.
 TResumoGerador GerarDividas(const QString &conexao, const TOpcoesGerador &opcoes);
+
+// Restarts the sequence past the greatest key of the table's column, so
+// that a row the program adds later takes a free key.
+void AcertarSequencia(const QString &conexao, const QString &sequencia, const QString &tabela, const QString &coluna);

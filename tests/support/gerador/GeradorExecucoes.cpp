@@ -2,7 +2,7 @@
 
 #include "Banco.h"
 #include "CatalogoBanco.h"
-#include "Dialeto.h"
+#include "GeradorDividas.h"
 #include "FuncoesMatematicas.h"
 #include "LoteInsercao.h"
 
@@ -579,13 +579,7 @@ void AcertarContadoresExecucao(const QString &conexao)
         {"KOLT_DEPOSITOS_JUDICIAIS_G01", "KOLT_DEPOSITOS_JUDICIAIS", "ID_DEPOSITO_JUDICIAL"},
         {"KOLT_VARAS_GN", "KOLT_VARAS", "ID_VARA"},
     };
-    const QSqlDatabase db = QSqlDatabase::database(conexao, false);
-    const TDialeto dialeto = TDialeto::DaConexao(db);
-    for (const TContador &c : contadores) {
-        const qint64 maximo = gerador_execucoes::Maximo(conexao, QString::fromLatin1(c.tabela),
-                                                         QString::fromLatin1(c.coluna));
-        ExecutarTexto(db, QStringLiteral("alter sequence %1 restart with %2")
-                              .arg(QString::fromLatin1(c.sequencia))
-                              .arg(dialeto.ReinicioDeSequencia(maximo + 1)));
-    }
+    for (const TContador &c : contadores)
+        AcertarSequencia(conexao, QString::fromLatin1(c.sequencia), QString::fromLatin1(c.tabela),
+                         QString::fromLatin1(c.coluna));
 }

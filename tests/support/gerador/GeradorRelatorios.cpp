@@ -2,16 +2,22 @@
 #include "GeradorRelatoriosPeriodo.h"
 
 #include "Banco.h"
+#include "CatalogoBanco.h"
 #include "FuncoesMatematicas.h"
 #include "LoteInsercao.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMetaType>
 #include <QSqlDatabase>
 #include <QTime>
 #include <QVariant>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,6 +37,12 @@ const QString CompetenciaAcordo = QStringLiteral("2024");
 // The agreements' accounts: the principal of the property tax and the fees.
 constexpr int ContaPrincipal = 1;
 constexpr int ContaTaxas = 17;
+// The open debts of each inscription a stored notice covers (the second to
+// the fourth) and the ones sent to protest (the fifth to the seventh).
+constexpr int PrimeiraNotificada = 1;
+constexpr int Notificadas = 3;
+constexpr int PrimeiraProtestada = 4;
+constexpr int Protestadas = 3;
 
 qint64 Maximo(const QString &conexao, const QString &tabela, const QString &coluna)
 {
@@ -66,6 +78,14 @@ TRegistro Registro(const QString &modulo)
     if (modulo == QLatin1String("BLQ"))
         return {QStringLiteral("BLQ_CADASTRO"), QStringLiteral("M001"), QStringLiteral("M002")};
     return {QStringLiteral("ZOC_CADASTRO_GUIAS"), QStringLiteral("C000"), QStringLiteral("C001")};
+}
+
+// The protest tables come with an upgrade step, not with the base:
+// protests are written only where that step ran.
+bool TemProtesto(const QString &conexao)
+{
+    return ExisteTabela(conexao, QStringLiteral("KOLT_PROTESTO"))
+           && ExisteTabela(conexao, QStringLiteral("KOLT_PROTESTO_DIVIDA"));
 }
 
 class TGeradorRelatorios
@@ -133,6 +153,16 @@ public:
         FGuia = Maximo(conexao, QStringLiteral("ZEQ_LOTE_PARCELAS"), QStringLiteral("REFERENCIAL"));
         FDetalheGuia = Maximo(conexao, QStringLiteral("ZEQ_LOTE_PARCELAS_DET"), QStringLiteral("REFERENCIAL"));
         FEndereco = Maximo(conexao, QStringLiteral("ROJ_ENDERECO"), QStringLiteral("ID_ENDERECO"));
+        FLoteNotificacao = Maximo(conexao, QStringLiteral("KOLT_NOTIFICACAO_LOTE"), QStringLiteral("ID_NOTIFICACAO_LOTE"));
+        FNotificacao = Maximo(conexao, QStringLiteral("KOLT_NOTIFICACOES_GERADAS"), QStringLiteral("IDNOTIFICACAOGERADA"));
+        FItemNotificacao =
+            Maximo(conexao, QStringLiteral("KOLT_NOTIFICACAO_LOTE_ITEM"), QStringLiteral("ID_NOTIFICACAO_LOTE_ITEM"));
+        FNumeroNotificacao = Maximo(conexao, QStringLiteral("KOLT_NOTIFICACOES_GERADAS"), QStringLiteral("SEQ_NUM"));
+        FComProtesto = TemProtesto(conexao);
+        if (FComProtesto) {
+            FProtesto = Maximo(conexao, QStringLiteral("KOLT_PROTESTO"), QStringLiteral("ID_PROTESTO"));
+            FProtestoDivida = Maximo(conexao, QStringLiteral("KOLT_PROTESTO_DIVIDA"), QStringLiteral("ID_PROTESTO_DIVIDA"));
+        }
     }
 
     qint64 Gerar()
@@ -143,6 +173,9 @@ public:
         Executar(QStringLiteral("insert into FYQ_CONVENIOS (REFERENCIAL, DESCRICAO, CONVENIO) values (:ID, :DESC, :CONV)"),
                  {{QStringLiteral("ID"), FConvenio}, {QStringLiteral("DESC"), QStringLiteral("Convênio dos levantamentos")},
                   {QStringLiteral("CONV"), QStringLiteral("C%1").arg(FConvenio, 5, 10, QLatin1Char('0'))}});
+        LoteNotificacao();
+        if (FComProtesto)
+            RemessaProtesto();
         for (const QString &modulo : RelatoriosModulos)
             Inscricao(modulo);
         FDividas.Enviar();
@@ -157,6 +190,9 @@ public:
         FGuias.Enviar();
         FDetalhesGuia.Enviar();
         FContasGuia.Enviar();
+        // After the debts: a protested debt must exist.
+        for (const auto &[pessoa, dividas] : std::as_const(FProtestosPendentes))
+            Protestos(pessoa, dividas);
         return FLinhas;
     }
 
@@ -194,11 +230,14 @@ private:
                   {QStringLiteral("DATA"), Dia(QDate(2024, 3, 20))}, {QStringLiteral("SEQ"), FArquivoInscricao},
                   {QStringLiteral("NOME"), QStringLiteral("RET%1.RET").arg(FArquivoInscricao, 6, 10, QLatin1Char('0'))}});
         QList<qint64> porGuia;
+        QList<qint64> abertas;
         for (int i = 0; i < Abertas; ++i) {
             const bool quitada = i >= Abertas - PorGuia;
             const qint64 divida = Divida(modulo, inscricao, pessoa, 2015 + i % 8, quitada ? 3 : 0, {}, {});
             if (quitada)
                 porGuia.append(divida);
+            else
+                abertas.append(divida);
             // The first open debt was settled by process and the settlement
             // reverted.
             if (i == 0) {
@@ -216,6 +255,9 @@ private:
             }
         }
         Guia(porGuia);
+        Notificacao(modulo, inscricao, pessoa, abertas.mid(PrimeiraNotificada, Notificadas));
+        if (FComProtesto)
+            FProtestosPendentes.append({pessoa, abertas.mid(PrimeiraProtestada, Protestadas)});
         for (int a = 0; a < Acordos; ++a) {
             const qint64 carne = Acordo(pessoa, a == 0);
             for (int i = 0; i < DividasPorAcordo; ++i)
@@ -274,6 +316,7 @@ private:
     {
         const qint64 divida = ++FDivida;
         const double valor = RoundDec(150 + ano % 10, 2);
+        FValorDivida.insert(divida, valor);
         FDividas.Adicionar({divida, modulo, QString::number(ano), Dia(QDate(ano + 1, 1, 20)), valor, valor, pessoa,
                             acordo.isValid() ? acordo : QVariant(QMetaType::fromType<qint64>()),
                             status == 2 ? QStringLiteral("S") : QStringLiteral("N"), inscricao, Tributo, status, 0.0,
@@ -373,6 +416,97 @@ private:
         FLinhas += 2;
     }
 
+    // The run's notice batch, closed and printed, one notice per origin
+    // inscription.
+    void LoteNotificacao()
+    {
+        FLoteInscricoes = ++FLoteNotificacao;
+        Executar(QStringLiteral("insert into KOLT_NOTIFICACAO_LOTE (ID_NOTIFICACAO_LOTE, NR_LOTE, ANO_LOTE, DS_LOTE, "
+                                "DT_ABERTURA, DT_ENCERRAMENTO, ST_LOTE, ST_ETAPA, TP_GRUPO, TIPO_SEQ, SEQ_NUM, SEQ_ANO, "
+                                "TP_REGERACAO, TP_GERACAO_GUIA) values (:ID, :ID, 2024, :DESC, :ABERTURA, :ENCERRAMENTO, 1, "
+                                "3, 2, 0, :SEQ, 2024, 0, 0)"),
+                 {{QStringLiteral("ID"), FLoteInscricoes},
+                  {QStringLiteral("DESC"), QStringLiteral("Notificações dos levantamentos")},
+                  {QStringLiteral("ABERTURA"), Dia(QDate(2024, 6, 3))},
+                  {QStringLiteral("ENCERRAMENTO"), Dia(QDate(2024, 6, 7))},
+                  {QStringLiteral("SEQ"), FNumeroNotificacao + 1}});
+    }
+
+    // The stored notice of the inscription's debts: the notice with its
+    // document, a detail and a batch item per debt.
+    void Notificacao(const QString &modulo, const QString &inscricao, qint64 pessoa, const QList<qint64> &dividas)
+    {
+        const qint64 notificacao = ++FNotificacao;
+        const QDateTime geracao = QDateTime(QDate(2024, 6, 5), QTime(10, 0));
+        Executar(QStringLiteral("insert into KOLT_NOTIFICACOES_GERADAS (IDNOTIFICACAOGERADA, DIVIDA, MODULO, LOTE, "
+                                "DTGERACAO, TIPO_GRUPO, TIPO_SEQ, SEQ_NUM, SEQ_ANO, DOCUMENTO) values (:ID, :DIVIDA, :MODULO, "
+                                ":LOTE, :GERACAO, 2, 0, :SEQ, 2024, :DOCUMENTO)"),
+                 {{QStringLiteral("ID"), notificacao}, {QStringLiteral("DIVIDA"), dividas.first()},
+                  {QStringLiteral("MODULO"), modulo},
+                  {QStringLiteral("LOTE"), FLoteInscricoes}, {QStringLiteral("GERACAO"), geracao},
+                  {QStringLiteral("SEQ"), ++FNumeroNotificacao},
+                  {QStringLiteral("DOCUMENTO"), QByteArrayLiteral("%PDF-1.4 notificacao ") + Marca(modulo).toLatin1()}});
+        for (const qint64 divida : dividas) {
+            const TValoresSQL valores{{QStringLiteral("ID"), notificacao},
+                                      {QStringLiteral("DIVIDA"), divida},
+                                      {QStringLiteral("MODULO"), modulo},
+                                      {QStringLiteral("DEVEDOR"), pessoa},
+                                      {QStringLiteral("INSCRICAO"), inscricao}};
+            Executar(QStringLiteral("insert into KOLT_NOTIFICACOES_DETALHE (ID_NOTIFICACAO, ID_DIVIDA, MODULO, DEVEDOR, "
+                                    "INSCRICAO_ORIGEM) values (:ID, :DIVIDA, :MODULO, :DEVEDOR, :INSCRICAO)"),
+                     valores);
+            TValoresSQL item = valores;
+            item.append({QStringLiteral("ITEM"), ++FItemNotificacao});
+            item.append({QStringLiteral("LOTE"), FLoteInscricoes});
+            item.append({QStringLiteral("GERACAO"), geracao});
+            Executar(QStringLiteral("insert into KOLT_NOTIFICACAO_LOTE_ITEM (ID_NOTIFICACAO_LOTE_ITEM, ID_DIVIDA, MODULO, "
+                                    "ID_LOTE, ID_DEVEDOR, INSCRICAO_ORIGEM, ID_NOTIFICACAO_GERADA, ST_LOTE_ITEM, DT_ADICAO, "
+                                    "DT_GERACAO, TP_GRUPO) values (:ITEM, :DIVIDA, :MODULO, :LOTE, :DEVEDOR, :INSCRICAO, :ID, "
+                                    "1, :GERACAO, :GERACAO, 2)"),
+                     item);
+        }
+    }
+
+    // The run's remittance to the notary.
+    void RemessaProtesto()
+    {
+        FRemessa = ++FProtesto;
+        Executar(QStringLiteral("insert into KOLT_PROTESTO (ID_PROTESTO, ID_SEQUENCIA, ID_BANCO, ID_LOTE, CONTA, DATA, "
+                                "TP_LOTE) values (:ID, :ID, 1, :ID, '12345', :DATA, 0)"),
+                 {{QStringLiteral("ID"), FRemessa}, {QStringLiteral("DATA"), Dia(QDate(2024, 7, 1))}});
+    }
+
+    // The inscription's debts in the remittance: the first protested, the
+    // second paid at the notary, the third still awaiting the notary's
+    // answer.
+    void Protestos(qint64 pessoa, const QList<qint64> &dividas)
+    {
+        for (int i = 0; i < dividas.size(); ++i) {
+            const bool respondida = i < 2;
+            const QVariant nenhuma(QMetaType::fromType<QDateTime>());
+            const double valor = FValorDivida.value(dividas[i]);
+            Executar(QStringLiteral("insert into KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA, ID_PROTESTO, ID_DIVIDA, "
+                                    "ID_PESSOA, ID_CARTORIO, CD_PROTOCOLO_CARTORIO, TP_OCORRENCIA, DT_OCORRENCIA, "
+                                    "DT_PROTESTO, VL_CUSTAS_PROTESTO, VL_CUSTAS_CARTORIO, VL_DESPESAS, VL_TITULO, VL_SALDO, "
+                                    "VL_DEMAIS_DESPESAS, DT_CONFIRMACAO, DT_RETORNO) values (:ID, :REMESSA, :DIVIDA, :PESSOA, "
+                                    "1, :PROTOCOLO, :OCORRENCIA, :OCORRIDA, :PROTESTO, :CUSTAS, 0, 0, :VALOR, :VALOR, 0, "
+                                    ":CONFIRMACAO, :RETORNO)"),
+                     {{QStringLiteral("ID"), ++FProtestoDivida},
+                      {QStringLiteral("REMESSA"), FRemessa},
+                      {QStringLiteral("DIVIDA"), dividas[i]},
+                      {QStringLiteral("PESSOA"), pessoa},
+                      {QStringLiteral("PROTOCOLO"), QString::number(FProtestoDivida)},
+                      {QStringLiteral("OCORRENCIA"), respondida ? QVariant(i == 0 ? QStringLiteral("2") : QStringLiteral("1"))
+                                                                : QVariant(QMetaType::fromType<QString>())},
+                      {QStringLiteral("OCORRIDA"), respondida ? Dia(QDate(2024, 7, 15)) : nenhuma},
+                      {QStringLiteral("PROTESTO"), i == 0 ? Dia(QDate(2024, 7, 15)) : nenhuma},
+                      {QStringLiteral("CUSTAS"), i == 0 ? 35.0 : 0.0},
+                      {QStringLiteral("VALOR"), valor},
+                      {QStringLiteral("CONFIRMACAO"), Dia(QDate(2024, 7, 2))},
+                      {QStringLiteral("RETORNO"), respondida ? Dia(QDate(2024, 7, 16)) : nenhuma}});
+        }
+    }
+
     QString FConexao;
     QSqlDatabase FDb;
     TLoteInsercao FDividas;
@@ -402,8 +536,48 @@ private:
     qint64 FConvenio = 0;
     qint64 FGuia = 0;
     qint64 FDetalheGuia = 0;
+    qint64 FLoteNotificacao = 0;
+    qint64 FLoteInscricoes = 0;
+    qint64 FNotificacao = 0;
+    qint64 FItemNotificacao = 0;
+    qint64 FNumeroNotificacao = 0;
+    bool FComProtesto = false;
+    qint64 FProtesto = 0;
+    qint64 FRemessa = 0;
+    qint64 FProtestoDivida = 0;
+    QList<std::pair<qint64, QList<qint64>>> FProtestosPendentes;
+    QHash<qint64, double> FValorDivida;
     qint64 FLinhas = 0;
 };
+
+// The sequences of the notices and the protests go on after the rows
+// written, so that a notice or a protest made later takes a free key.
+void AcertarSequencias(const QString &conexao)
+{
+    struct TSequencia {
+        const char *Sequencia;
+        const char *Tabela;
+        const char *Chave;
+    };
+    const TSequencia notificacoes[] = {
+        {"KOLT_NOTIFICACAO_LOTE_G01", "KOLT_NOTIFICACAO_LOTE", "ID_NOTIFICACAO_LOTE"},
+        {"KOLT_NOTIFICACOES_GERADAS_G01", "KOLT_NOTIFICACOES_GERADAS", "IDNOTIFICACAOGERADA"},
+        {"KOLT_NOTIFICACAO_LOTE_ITEM_G01", "KOLT_NOTIFICACAO_LOTE_ITEM", "ID_NOTIFICACAO_LOTE_ITEM"},
+    };
+    const TSequencia protestos[] = {
+        {"KOLT_PROTESTO_G01", "KOLT_PROTESTO", "ID_PROTESTO"},
+        {"KOLT_PROTESTO_DIVIDA_G01", "KOLT_PROTESTO_DIVIDA", "ID_PROTESTO_DIVIDA"},
+    };
+    const auto acertar = [&conexao](const TSequencia &s) {
+        AcertarSequencia(conexao, QString::fromLatin1(s.Sequencia), QString::fromLatin1(s.Tabela),
+                         QString::fromLatin1(s.Chave));
+    };
+    for (const TSequencia &s : notificacoes)
+        acertar(s);
+    if (TemProtesto(conexao))
+        for (const TSequencia &s : protestos)
+            acertar(s);
+}
 
 } // namespace geradorrelatorios
 } // namespace
@@ -426,6 +600,7 @@ qint64 GerarDadosRelatorios(const QString &conexao, const TOpcoesGerador &opcoes
         }
     }
     transacao.Confirmar();
+    geradorrelatorios::AcertarSequencias(conexao);
     return linhas;
 }
 

@@ -28,6 +28,12 @@
 //   payment cancelled, its movement restituted), 2 due in 2030;
 // - 8 in 2 execution processes of 4 debts; the first process settled by
 //   process (139 of kind "KOPR") and the settlement reverted (140).
+// The second to the fourth open debts have one stored notice (its document,
+// a detail and an item per debt) in the run's closed notice batch, grouped
+// by origin inscription. Where the protest tables stand (an upgrade step
+// makes them, not the base), the fifth to the seventh are in the run's
+// remittance to the notary: one protested, one paid at the notary, one
+// awaiting its answer. The sequences of both go on after the rows written.
 // Every due date is fixed, so the same rows come on every run; keys follow
 // the highest ones present. One unit of work; returns how many rows it
 // wrote.
