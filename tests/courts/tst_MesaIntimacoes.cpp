@@ -41,6 +41,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QTimer>
 #include <QTemporaryDir>
