@@ -6,7 +6,8 @@
 // ten columns' displayed values.
 //   - the print data set read and the ten displayed values of every row, as
 //     the merge asks for them, against the bare engine's prepared read of
-//     the same rows and columns, the descriptive tables read once;
+//     the same rows and columns (every column, as the print data set holds
+//     them), the descriptive tables read once;
 //   - the merge of every row's document, timed alone, in documents per
 //     second;
 //   - the export of every row to ".txt", timed alone, in documents per
@@ -31,6 +32,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -180,15 +182,25 @@ TLadoBench bgd_LeituraNua()
             }
             TConsulta consulta(AliasPadrao);
             consulta.Query().setForwardOnly(true);
-            consulta.Preparar(QStringLiteral("select %1 from KOLT_LDIVIDA A where (0=0)").arg(bgd_Colunas.join(u',')));
+            // The print data set holds every column of the row (a template
+            // may name any): the bare side reads them all too, and looks up
+            // the descriptions of the template's coded columns.
+            consulta.Preparar(QStringLiteral("select * from KOLT_LDIVIDA A where (0=0)"));
             consulta.Executar();
+            const QSqlRecord colunas = consulta.Query().record();
+            QList<int> indices;
+            for (const QString &coluna : bgd_Colunas)
+                indices.append(colunas.indexOf(coluna));
             QList<QVariantList> linhas;
             while (consulta.Proximo()) {
                 QVariantList linha;
+                linha.reserve(colunas.count() + bgd_Colunas.size());
+                for (int i = 0; i < colunas.count(); ++i)
+                    linha.append(consulta.Valor(i));
                 for (int i = 0; i < bgd_Colunas.size(); ++i) {
                     const int id = bgd_Descritivas.value(bgd_Colunas.at(i));
-                    linha.append(id > 0 ? QVariant(descritivas.value(id).value(consulta.Valor(i).toString().trimmed()))
-                                        : consulta.Valor(i));
+                    if (id > 0)
+                        linha.append(descritivas.value(id).value(linha.at(indices.at(i)).toString().trimmed()));
                 }
                 linhas.append(linha);
             }
