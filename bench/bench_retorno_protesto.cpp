@@ -355,7 +355,8 @@ std::function<void()> brp_Baixar()
     const auto central = std::make_shared<TCentralRetornoBench>(arquivo);
     const auto servico = std::make_shared<TServicoProtesto>(central->Endereco());
     const TLoteProtesto dados = TLotesProtesto::Ler(lote.Lote);
-    return [=] {
+    // The double lives as long as the measured call: the call holds it.
+    return [central, servico, dados, arquivo] {
         const TDownloadProtesto download = BaixarArquivoProtesto(TTipoRetornoProtesto::Retorno, dados, *servico);
         if (!download.Arquivo || download.Texto.size() != arquivo.size())
             throw EKoltErro(QStringLiteral("o arquivo de retorno não veio inteiro: %1")
