@@ -7,7 +7,11 @@
 //     bare prepared reads of the same protest rows and a bare execBatch
 //     insert of the same log rows;
 //   - aplicar: the rows read applied to the lot, beside a bare execBatch
-//     update of the same protest rows and of the lot.
+//     update of the same protest rows and of the lot;
+//   - baixar: the return file downloaded from the centre's double over TLS
+//     on 127.0.0.1 (a certificate of its own, trusted through the
+//     authorities' folder), timed alone: the network call apart from
+//     reading and applying.
 // Each starts from its own copy of the set.
 //   build/bench/bench/kolt_bench_retorno_protesto [--verbose] [--filtro=TEXTO]
 // KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
@@ -17,8 +21,10 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "ComparacaoBench.h"
+#include "ConfiguracaoProtesto.h"
 #include "DevedoresEnderecoBench.h"
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 #include "FuncoesDB.h"
 #include "GeradorDividas.h"
 #include "IndicesDesempenho.h"
@@ -27,16 +33,26 @@
 #include "PassosKOLT.h"
 #include "ProtestoBench.h"
 #include "RetornoProtesto.h"
+#include "ServicoProtesto.h"
+#include "ServidorTlsBench.h"
+#include "ServidorTlsTeste.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QGuiApplication>
 #include <QList>
+#include <QPair>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -118,6 +134,46 @@ QString brp_Lido(const QString &linha, int posicao, int largura)
     return linha.mid(posicao - 1, largura).trimmed();
 }
 
+// The log text the program writes for a record of the return file, the
+// stored fields first (ids and debtor), the rest read from the record: the
+// same length as the program's, so both sides fill the same pages.
+QString brp_HistoricoNu(const QString &linha, const QList<QPair<const char *, QString>> &guardados,
+                        const QString &agora, const QString &ocorrencia)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString texto = QStringLiteral("Importar Retorno (TXT)") + crlf + crlf;
+    const auto item = [&](const char *rotulo, const QString &valor) {
+        texto += QString::fromLatin1(rotulo).leftJustified(22) + QStringLiteral("= ") + valor + crlf;
+    };
+    for (const auto &[rotulo, valor] : guardados)
+        item(rotulo, valor);
+    const auto data = [&](int posicao) {
+        const QString d = brp_Lido(linha, posicao, 8);
+        return d.left(2) + u'/' + d.mid(2, 2) + u'/' + d.mid(4);
+    };
+    const auto valor = [&](int posicao, int largura) {
+        const QString v = QString::number(brp_Lido(linha, posicao, largura).toLongLong());
+        return (v.size() > 2 ? v.chopped(2) : QStringLiteral("0")) + u',' + v.right(2).rightJustified(2, u'0');
+    };
+    item("ID_CARTORIO", QString::number(brp_Lido(linha, 446, 2).toInt()));
+    item("CD_PROTOCOLO_CARTORIO", linha.mid(447, 10));
+    item("DT_OCORRENCIA", data(478));
+    item("DT_PROTESTO", data(459));
+    item("VL_CUSTAS_PROTESTO", valor(467, 10));
+    item("VL_CUSTAS_CARTORIO", valor(508, 10));
+    item("VL_DESPESAS", valor(524, 10));
+    item("VL_TITULO", valor(247, 14));
+    item("VL_SALDO", valor(261, 14));
+    item("VL_DEMAIS_DESPESAS", valor(568, 10));
+    item("DT_CONFIRMACAO", agora);
+    item("DT_RETORNO", agora);
+    texto += crlf;
+    item("TP_OCORRENCIA", brp_Lido(linha, 458, 1) + QStringLiteral(" - ") + ocorrencia);
+    for (const char *erro : {"ID_ERRO_1", "ID_ERRO_2", "ID_ERRO_3", "ID_ERRO_4", "ID_ERRO_5"})
+        item(erro, QString());
+    return texto + u' ';
+}
+
 std::function<void()> brp_LerNua()
 {
     const TLoteRetorno lote = brp_Lote();
@@ -133,6 +189,10 @@ std::function<void()> brp_LerNua()
             "left join ROJ_PESSOA P on (P.ID_PESSOA = PD.ID_PESSOA) where PD.ID_DIVIDA = ? and PD.ID_PROTESTO = ?"));
         const QStringList linhas = arquivo.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         const QDateTime agora = QDateTime::currentDateTime();
+        QSqlQuery descricao(db);
+        descricao.exec(QStringLiteral("select DS_OCORRENCIA_TP from KOLT_PROTESTO_OCORRENCIA_TP "
+                                      "where CD_OCORRENCIA_TP = '2'"));
+        const QString ocorrencia = descricao.next() ? descricao.value(0).toString() : QString();
         QVariantList datas, usuarios, lotes, sequencias, dividas, protestos, chaves, ocorrencias, historicos;
         for (qsizetype i = 1; i + 1 < linhas.size(); ++i) {
             const QString &linha = linhas.at(i);
@@ -149,12 +209,12 @@ std::function<void()> brp_LerNua()
             protestos.append(buscar.value(0));
             chaves.append(buscar.value(5));
             ocorrencias.append(brp_Lido(linha, 458, 1));
-            historicos.append(QStringLiteral("Importar Retorno (TXT)\r\n\r\nID_PROTESTO_DIVIDA    = %1\r\n"
-                                             "ID_PESSOA             = %2 - %3\r\nCD_PROTOCOLO_CARTORIO = %4\r\n"
-                                             "VL_TITULO             = %5\r\n")
-                                  .arg(buscar.value(5).toString(), buscar.value(6).toString(),
-                                       buscar.value(7).toString(), brp_Lido(linha, 448, 10),
-                                       brp_Lido(linha, 247, 14)));
+            historicos.append(brp_HistoricoNu(
+                linha, {{"ID_PROTESTO_DIVIDA", buscar.value(5).toString()},
+                        {"ID_PROTESTO", buscar.value(0).toString()},
+                        {"ID_DIVIDA", QString::number(divida)},
+                        {"ID_PESSOA", buscar.value(6).toString() + QStringLiteral(" - ") + buscar.value(7).toString()}},
+                agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), ocorrencia));
         }
         TEscritaNua escrita(db);
         escrita.Lote(QStringLiteral("insert into KOLT_PROTESTO_LOG (DATA, ID_USUARIO, ID_LOTE, ID_SEQUENCIA, ID_DIVIDA, "
@@ -220,6 +280,91 @@ std::function<void()> brp_AplicarNua()
     };
 }
 
+// The notaries' centre's double over TLS on 127.0.0.1: every call gets the
+// return file in a SOAP answer. Its certificate is trusted through an
+// authorities' folder of its own; the client sends the stored credentials
+// as it does to the centre.
+class TCentralRetornoBench
+{
+public:
+    static inline const QString Usuario = QStringLiteral("apresentante999");
+    static inline const QString Senha = QStringLiteral("s3nh@bench");
+
+    explicit TCentralRetornoBench(const QString &arquivo)
+        : TCentralRetornoBench(ServidorBench(), arquivo)
+    {
+    }
+
+    // The whole endpoint of São Paulo's centre on the double.
+    TEnderecoProtesto Endereco() const
+    {
+        TEnderecoProtesto e;
+        e.Url = QStringLiteral("https://127.0.0.1:%1/crasp/xml/protestos.php").arg(FServidor.Porta());
+        e.PastaAutoridades = FPasta.path();
+        return e;
+    }
+
+private:
+    TCentralRetornoBench(const std::pair<QByteArray, QByteArray> &certificado, const QString &arquivo)
+        : FServidor(QSslCertificate(certificado.first), QSslKey(certificado.second, QSsl::Rsa))
+        , FPedidos(&FServidor)
+        , FResposta(Resposta(arquivo))
+    {
+        GravarArquivoInteiro(QDir(FPasta.path()).filePath(QStringLiteral("central.pem")), certificado.first);
+        FServidor.AoReceber = [this](QSslSocket *socket) { FPedidos.Receber(socket); };
+        FPedidos.AoCompletar = [this](QSslSocket *socket, const QByteArray &, const QByteArray &) {
+            Responder(socket, 200, FResposta);
+        };
+    }
+
+    static QByteArray Resposta(const QString &arquivo)
+    {
+        QString texto = arquivo;
+        texto.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;"))
+            .replace(u'\r', QStringLiteral("&#13;"));
+        return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope "
+                              "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+                              "<ns1:RetornoResponse xmlns:ns1=\"urn:server.cra\"><return>%1</return>"
+                              "</ns1:RetornoResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>")
+            .arg(texto)
+            .toUtf8();
+    }
+
+    static void Responder(QSslSocket *socket, int status, const QByteArray &corpo)
+    {
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Erro")
+                      + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: "
+                      + QByteArray::number(corpo.size()) + "\r\nConnection: close\r\n\r\n" + corpo);
+        socket->disconnectFromHost();
+    }
+
+    QTemporaryDir FPasta;
+    TServidorTlsTeste FServidor;
+    TPedidosSoapTeste FPedidos;
+    QByteArray FResposta;
+};
+
+std::function<void()> brp_Baixar()
+{
+    const TLoteRetorno lote = brp_Lote();
+    const QString arquivo = brp_Arquivo(lote.Dividas);
+    TConfiguracaoProtesto configuracao = LerConfiguracaoProtesto();
+    configuracao.Usuario = TCentralRetornoBench::Usuario;
+    configuracao.Senha = TCentralRetornoBench::Senha;
+    SalvarConfiguracaoProtesto(configuracao);
+    const auto central = std::make_shared<TCentralRetornoBench>(arquivo);
+    const auto servico = std::make_shared<TServicoProtesto>(central->Endereco());
+    const TLoteProtesto dados = TLotesProtesto::Ler(lote.Lote);
+    // The double lives as long as the measured call: the call holds it.
+    return [central, servico, dados, arquivo] {
+        const TDownloadProtesto download = BaixarArquivoProtesto(TTipoRetornoProtesto::Retorno, dados, *servico);
+        if (!download.Arquivo || download.Texto.size() != arquivo.size())
+            throw EKoltErro(QStringLiteral("o arquivo de retorno não veio inteiro: %1")
+                                .arg(download.Resposta.Aviso.isEmpty() ? download.Resposta.Codigo
+                                                                       : download.Resposta.Aviso));
+    };
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -227,6 +372,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     return ExecutarComparacaoBench(argc, argv, TOpcoesGerador{0, brp_Semente, false},
                                    QStringLiteral("kolt_bench_retorno_protesto"),
-                                   {{"ler", brp_Ler, brp_LerNua}, {"aplicar", brp_Aplicar, brp_AplicarNua}},
+                                   {{"ler", brp_Ler, brp_LerNua}, {"aplicar", brp_Aplicar, brp_AplicarNua},
+                                    {"baixar", brp_Baixar, {}}},
                                    [] { PrepararProtestoBench(true); });
 }
