@@ -5,7 +5,6 @@
 #include "ConjuntoDados.h"
 #include "BancoSQL.h"
 #include "Dialeto.h"
-#include "Dialogos.h"
 #include "Excecoes.h"
 #include "ExecutorSQL.h"
 #include "FuncoesArquivos.h"
@@ -172,7 +171,32 @@ void TCadastroFonteEmail::Excluir(int idArquivo)
     transacao.Confirmar();
 }
 
-QString TCadastroFonteEmail::AlternarMarca(int idArquivo, int idCampo, TMarcaCampoEmail marca)
+bool TCadastroFonteEmail::MarcaDeixaOutra(int idArquivo, int idCampo, TMarcaCampoEmail marca)
+{
+    // The click marks the column when it is unmarked and not alone; another
+    // column holding the mark then stays marked too.
+    const QString coluna = cem_ColunaDaMarca(marca);
+    const TValoresSQL campo = {{QStringLiteral("ARQUIVO"), idArquivo}, {QStringLiteral("CAMPO"), idCampo}};
+    return cem_Inteiro(QStringLiteral("select count(*) from ROJ_ARQUIVO_EMAIL_CAMPO where ID_ARQUIVO = :ARQUIVO "
+                                      "and ID_CAMPO <> :CAMPO and %1 = 1")
+                           .arg(coluna),
+                       campo)
+               > 0
+           && cem_Inteiro(QStringLiteral("select coalesce(max(%1), 0) from ROJ_ARQUIVO_EMAIL_CAMPO "
+                                         "where ID_ARQUIVO = :ARQUIVO and ID_CAMPO = :CAMPO")
+                              .arg(coluna),
+                          campo)
+                  == 0;
+}
+
+QString TCadastroFonteEmail::OutraMarcaPergunta(TMarcaCampoEmail marca)
+{
+    const QString outro = marca == TMarcaCampoEmail::Chave ? QStringLiteral("chave") : QStringLiteral("campo de e-mail");
+    return QStringLiteral("Existe outro campo marcado como ") + outro
+           + QStringLiteral(".\r\nPara continuar esse campo será desmarcado!\r\nDeseja continuar?");
+}
+
+QString TCadastroFonteEmail::AlternarMarca(int idArquivo, int idCampo, TMarcaCampoEmail marca, bool desmarcarOutras)
 {
     const QString coluna = cem_ColunaDaMarca(marca);
     const TValoresSQL arquivo = {{QStringLiteral("ARQUIVO"), idArquivo}};
@@ -205,13 +229,9 @@ QString TCadastroFonteEmail::AlternarMarca(int idArquivo, int idCampo, TMarcaCam
                                   .arg(coluna),
                               campo)
                       > 0) {
-        const QString outro = marca == TMarcaCampoEmail::Chave ? QStringLiteral("chave") : QStringLiteral("campo de e-mail");
-        const bool continuar = Dialogos().Pergunta(
-            TituloFonteEmail, QStringLiteral("Existe outro campo marcado como ") + outro
-                                  + QStringLiteral(".\r\nPara continuar esse campo será desmarcado!\r\nDeseja continuar?"));
         ExecutarSQL(AliasPadrao,
                     QStringLiteral("update ROJ_ARQUIVO_EMAIL_CAMPO set %1 = 0 where ID_ARQUIVO = :ARQUIVO and ID_CAMPO %2 :CAMPO")
-                        .arg(coluna, continuar ? QStringLiteral("<>") : QStringLiteral("=")),
+                        .arg(coluna, desmarcarOutras ? QStringLiteral("<>") : QStringLiteral("=")),
                     campo);
     }
     transacao.Confirmar();

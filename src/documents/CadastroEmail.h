@@ -12,8 +12,7 @@ class TConjuntoDados;
 // The registers of the e-mail generator: the data sources with their
 // columns' marks, the layouts with their parameters and attachments, and
 // the checks of a layout's body. Refusals are thrown as ERecusa under the
-// title the clerk knows them by; a question in the middle of an action goes
-// through Dialogos().
+// title the clerk knows them by; questions are the windows' to ask.
 
 // The titles of the generator's messages.
 extern const QString TituloFonteEmail;     // "Atenção!!!"
@@ -52,12 +51,17 @@ public:
     static void Excluir(int idArquivo);
     static TFonteEmail Ler(int idArquivo);
 
+    // Whether marking the column would leave another column marked too: the
+    // window then asks OutraMarcaPergunta(marca) before the click goes on.
+    static bool MarcaDeixaOutra(int idArquivo, int idCampo, TMarcaCampoEmail marca);
+    static QString OutraMarcaPergunta(TMarcaCampoEmail marca);
+
     // A click on a column's mark box (algorithm of the "Campos" page): a
     // lone column is always marked; otherwise the mark toggles; a source
     // left without the mark gets the default one, and the notice the window
-    // shows is returned (empty otherwise); a column newly marked asks whether
-    // the other columns lose it.
-    static QString AlternarMarca(int idArquivo, int idCampo, TMarcaCampoEmail marca);
+    // shows is returned (empty otherwise); a column newly marked takes the
+    // mark from the other columns when desmarcarOutras, else stays unmarked.
+    static QString AlternarMarca(int idArquivo, int idCampo, TMarcaCampoEmail marca, bool desmarcarOutras = true);
     // Opens the source's rows into dados, in the order of its key column,
     // a page at a time when dados reads rows on demand. The text first
     // passes the read-only check of one query; that check's refusal and the

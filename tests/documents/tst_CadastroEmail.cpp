@@ -114,7 +114,6 @@ TEST_P(CadastroEmail, FonteConfereNaOrdemEGuardaEmMaiusculas)
 TEST_P(CadastroEmail, EditarSoOWhereGuardaAsMarcasEOSelectRefaz)
 {
     const int id = Fonte();
-    FDialogos.respostas.enqueue(true);
     TCadastroFonteEmail::AlternarMarca(id, IdCampo(id, QStringLiteral("NOME")), TMarcaCampoEmail::Chave);
     ASSERT_EQ(Marcas(id), (QStringList{"ID 0 0", "NOME 1 0", "EMAIL 0 1"}));
 
@@ -140,12 +139,13 @@ TEST_P(CadastroEmail, MarcasDosCampos)
               QStringLiteral("Deve haver apenas um campo chave por arquivo."));
     EXPECT_EQ(Marcas(id), (QStringList{"ID 1 0", "NOME 0 0", "EMAIL 0 1"}));
 
-    // Marking a second column asks; No leaves it unmarked.
-    FDialogos.respostas.enqueue(false);
-    TCadastroFonteEmail::AlternarMarca(id, idNome, TMarcaCampoEmail::Email);
-    EXPECT_EQ(FDialogos.perguntas,
-              QStringList{QStringLiteral("Existe outro campo marcado como campo de e-mail.\r\nPara continuar esse campo "
-                                         "será desmarcado!\r\nDeseja continuar?")});
+    // Marking a second column is to be asked; No leaves it unmarked.
+    EXPECT_TRUE(TCadastroFonteEmail::MarcaDeixaOutra(id, idNome, TMarcaCampoEmail::Email));
+    EXPECT_FALSE(TCadastroFonteEmail::MarcaDeixaOutra(id, IdCampo(id, QStringLiteral("EMAIL")), TMarcaCampoEmail::Email));
+    EXPECT_EQ(TCadastroFonteEmail::OutraMarcaPergunta(TMarcaCampoEmail::Email),
+              QStringLiteral("Existe outro campo marcado como campo de e-mail.\r\nPara continuar esse campo "
+                             "será desmarcado!\r\nDeseja continuar?"));
+    TCadastroFonteEmail::AlternarMarca(id, idNome, TMarcaCampoEmail::Email, false);
     EXPECT_EQ(Marcas(id), (QStringList{"ID 1 0", "NOME 0 0", "EMAIL 0 1"}));
 
     // A lone column cannot lose its marks.
@@ -180,7 +180,6 @@ TEST_P(CadastroEmail, DadosDaFonteNaOrdemDaChave)
 {
     Banco().Executar(QStringLiteral("insert into CEM_PESSOAS values (2, 'Ana', 'ana@kolt.test')"));
     const int id = Fonte();
-    FDialogos.respostas.enqueue(true);
     TCadastroFonteEmail::AlternarMarca(id, IdCampo(id, QStringLiteral("NOME")), TMarcaCampoEmail::Chave);
     TCadastroFonteEmail::DefinirDescricao(IdCampo(id, QStringLiteral("NOME")), QStringLiteral("Contribuinte"));
 

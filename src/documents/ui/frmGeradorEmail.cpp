@@ -1041,9 +1041,11 @@ void TfrmGeradorEmail::CampoAlterado(int linha, const QString &campo, const QStr
 void TfrmGeradorEmail::MarcaClick(int linha, bool chave)
 {
     quCampos->IrPara(linha);
-    const QString aviso =
-        TCadastroFonteEmail::AlternarMarca(IdFonteAtual(), quCampos->Valor(QStringLiteral("ID_CAMPO")).toInt(),
-                                           chave ? TMarcaCampoEmail::Chave : TMarcaCampoEmail::Email);
+    const int campo = quCampos->Valor(QStringLiteral("ID_CAMPO")).toInt();
+    const TMarcaCampoEmail marca = chave ? TMarcaCampoEmail::Chave : TMarcaCampoEmail::Email;
+    const bool desmarcarOutras = !TCadastroFonteEmail::MarcaDeixaOutra(IdFonteAtual(), campo, marca)
+                                 || Dialogos().Pergunta(TituloFonteEmail, TCadastroFonteEmail::OutraMarcaPergunta(marca));
+    const QString aviso = TCadastroFonteEmail::AlternarMarca(IdFonteAtual(), campo, marca, desmarcarOutras);
     AbrirCampos();
     if (!aviso.isEmpty())
         Dialogos().Mensagem(TituloFonteEmail, aviso, IDialogos::TIcone::Informacao);
