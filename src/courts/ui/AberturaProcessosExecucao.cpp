@@ -1,10 +1,13 @@
 #include "AberturaProcessosExecucao.h"
 
+#include "AcaoJanela.h"
 #include "Acessos.h"
 #include "DM_Geral.h"
 #include "Despachante.h"
 #include "Excecoes.h"
 #include "frmProcessosExecucao.h"
+
+#include <QMenu>
 
 namespace abertura_processos {
 
@@ -33,4 +36,15 @@ void AbrirProcessosExecucaoFiltrados(const QString &pesquisa, const QString &val
     frmProcessosExecucao->AtualizarFiltro();
     frmProcessosExecucao->FiltroRapido();
     frmProcessosExecucao->MostraModulo();
+}
+
+QMenu *MenuConsultarProcesso(QWidget *botao, QWidget *janela, const std::function<void()> &execucao,
+                           const std::function<void()> &esaj, const QString &tituloESAJ)
+{
+    auto *menu = new QMenu(botao);
+    menu->addAction(QStringLiteral("Processo de Execução"), janela,
+                    [janela, execucao] { ExecutarAcao(janela, execucao, QStringLiteral("Consultar Processo")); });
+    menu->addAction(QStringLiteral("e-SAJ"), janela,
+                    [janela, esaj, tituloESAJ] { ExecutarAcao(janela, esaj, tituloESAJ); });
+    return menu;
 }

@@ -330,13 +330,8 @@ void TfrmIntimacoes::MontarTela()
     botoes->addWidget(btnResposta);
     botoes->addWidget(btnExportar);
     btnConsultar = new QPushButton(QStringLiteral("&Consultar Processo"), intimacoes);
-    auto *consultar = new QMenu(btnConsultar);
-    consultar->addAction(QStringLiteral("Processo de Execução"), this, [this] {
-        ExecutarAcao(this, [this] { ConsultarExecucao(); }, QStringLiteral("Consultar Processo"));
-    });
-    consultar->addAction(QStringLiteral("e-SAJ"), this,
-                         [this] { ExecutarAcao(this, [this] { ConsultarESAJ(); }, QStringLiteral("Consultar Processos")); });
-    btnConsultar->setMenu(consultar);
+    btnConsultar->setMenu(
+        MenuConsultarProcesso(btnConsultar, this, [this] { ConsultarExecucao(); }, [this] { ConsultarESAJ(); }));
     botoes->addWidget(btnConsultar);
     const auto acao = [this](void (TfrmIntimacoes::*passo)()) {
         return [this, passo] { ExecutarAcao(this, [this, passo] { FLote.Executar([this, passo] { (this->*passo)(); }); }); };

@@ -1,5 +1,6 @@
 #include "frmIntimacoesPrazo.h"
 
+#include "AberturaProcessosExecucao.h"
 #include "AcaoJanela.h"
 #include "Acessos.h"
 #include "CamposLista.h"
@@ -297,11 +298,8 @@ QWidget *TfrmIntimacoesPrazo::MontarPrazos()
     btnConsultar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnConsultar->setPopupMode(QToolButton::InstantPopup);
     ImgBotao(btnConsultar, 8);
-    auto *menu = new QMenu(btnConsultar);
-    menu->addAction(QStringLiteral("Processo de Execução"), this,
-                    [this] { ExecutarAcao(this, [this] { ConsultarProcesso(); }, QStringLiteral("Consultar Processo")); });
-    menu->addAction(QStringLiteral("e-SAJ"), this, [this] { ExecutarAcao(this, [this] { ConsultarESAJ(); }); });
-    btnConsultar->setMenu(menu);
+    btnConsultar->setMenu(MenuConsultarProcesso(btnConsultar, this, [this] { ConsultarProcesso(); },
+                                                [this] { ConsultarESAJ(); }, QString()));
     btnFecharPrazos = frmintimacoesprazo::Botao(pagina, QStringLiteral("&Fechar"), QStringLiteral("btnFecharPrazos"), 24);
     connect(btnRemover, &QPushButton::clicked, this,
             [this] { ExecutarAcao(this, [this] { RemoverProcessos(); }, QStringLiteral("Remover lembretes")); });

@@ -179,13 +179,8 @@ TfrmPeticionamentoIntermediario::TfrmPeticionamentoIntermediario(QWidget *pai)
     btnLembretes = new QPushButton(QStringLiteral("Le&mbretes"), this);
     btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
     btnConsultar = new QPushButton(QStringLiteral("&Consultar"), this);
-    auto *consultar = new QMenu(btnConsultar);
-    consultar->addAction(QStringLiteral("Processo de Execução"), this, [this] {
-        ExecutarAcao(this, [this] { ConsultarExecucao(); }, QStringLiteral("Consultar Processo"));
-    });
-    consultar->addAction(QStringLiteral("e-SAJ"), this,
-                         [this] { ExecutarAcao(this, [this] { ConsultarESAJ(); }, QStringLiteral("Consultar Processos")); });
-    btnConsultar->setMenu(consultar);
+    btnConsultar->setMenu(
+        MenuConsultarProcesso(btnConsultar, this, [this] { ConsultarExecucao(); }, [this] { ConsultarESAJ(); }));
     btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     for (QPushButton *botao :
          {btnNovo, btnEditar, btnFinalizar, btnReabrir, btnEnviar, btnExcluir, btnLembretes, btnImprimir, btnConsultar})
