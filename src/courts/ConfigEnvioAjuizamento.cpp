@@ -84,6 +84,20 @@ QList<int> TConfigEnvioAjuizamento::Ids(const QString &lista)
     return ids;
 }
 
+QList<TTipoCoResponsavel> TConfigEnvioAjuizamento::TiposCoResponsaveis()
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select MODULO, ID_SOCIO_TP, DS_SOCIO_TP from DRYX_SOCIOS_TP "
+                                     "where MODULO in ('PONF', 'IPTU', 'ZOC') "
+                                     "order by EXCLUSIVO desc, ORDEM_AJUIZAMENTO, MODULO, ID_SOCIO_TP"));
+    consulta.Executar();
+    QList<TTipoCoResponsavel> tipos;
+    while (consulta.Proximo())
+        tipos << TTipoCoResponsavel{consulta.Valor(0).toString().trimmed(), consulta.Valor(1).toInt(),
+                                    consulta.Valor(2).toString()};
+    return tipos;
+}
+
 TDadosGeralAjuizamento TConfigEnvioAjuizamento::LerGeral(bool codigosRJ)
 {
     using cfgEnvio::Ligado;

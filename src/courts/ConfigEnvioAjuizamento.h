@@ -74,6 +74,16 @@ struct TTipoParteAjuizamento
     bool Todos = false;       // TODOS "S"/"N"
 };
 
+// A party type offered on the co-responsible list of its module:
+// "PONF" (Mobiliário, id 19), "IPTU" (Imobiliário, 20), "ZOC" (Preços
+// Públicos, 33).
+struct TTipoCoResponsavel
+{
+    QString Modulo;
+    int Id = 0;
+    QString Descricao;
+};
+
 class TConfigEnvioAjuizamento
 {
 public:
@@ -90,6 +100,10 @@ public:
     // (TituloCampos) with all their messages, one a line, and nothing
     // written.
     static void SalvarGeral(const TDadosGeralAjuizamento &dados);
+    // The party types of the three modules with co-responsible lists, in
+    // the order of the party-type list (exclusive first, then by filing
+    // order).
+    static QList<TTipoCoResponsavel> TiposCoResponsaveis();
     // "1,5" as ids; texts that are no number are left out.
     static QList<int> Ids(const QString &lista);
 

@@ -13,10 +13,15 @@
 #include "frmConfigEnvioAjuizamento.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QCheckBox>
+#include <QAbstractItemView>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +168,145 @@ TEST_P(JanelaConfigEnvioAjuizamento, TiposDeParteEditadosPorModulo)
     janela.btnCancelarParte->click();
     janela.close();
     EXPECT_FALSE(janela.isVisible());
+}
+
+// The hidden co-responsible lists are filled from the party types of their
+// modules, checked as stored (a stored "11" checks id 11 only), and saved
+// with tab 0 as the checked ids in list order, beside the attorney binding.
+TEST_P(JanelaConfigEnvioAjuizamento, CoResponsaveisLidosEGravadosComAGeral)
+{
+    const char *tipos[] = {
+        "('PONF', 1, 'Sócio', 'S', 2, 'N')",           "('PONF', 11, 'Administrador', 'S', 1, 'N')",
+        "('IPTU', 3, 'Compromissário', 'N', 1, 'N')", "('ZOC', 4, 'Permissionário', 'N', 1, 'N')",
+        "('ITBI', 5, 'Adquirente', 'N', 1, 'N')",
+    };
+    for (const char *tipo : tipos)
+        Executar(QStringLiteral("insert into DRYX_SOCIOS_TP (MODULO, ID_SOCIO_TP, DS_SOCIO_TP, EXCLUSIVO, "
+                                "ORDEM_AJUIZAMENTO, TODOS) values ")
+                 + QString::fromUtf8(tipo));
+    GravarConfiguracao(19, QStringLiteral("11"));
+    GravarConfiguracao(33, QStringLiteral("4"));
+    GravarConfiguracao(21, QStringLiteral("S"));
+    const auto itens = [](const QListWidget *lista) {
+        QStringList textos;
+        for (int i = 0; i < lista->count(); ++i)
+            textos << lista->item(i)->text() + (lista->item(i)->checkState() == Qt::Checked ? "+" : "-");
+        return textos;
+    };
+
+    TDialogosTeste dialogos;
+    TfrmConfigEnvioAjuizamento janela(nullptr);
+    janela.resize(900, 760);
+    janela.show();
+    EXPECT_FALSE(janela.gbCoResponsaveis->isVisible());
+    EXPECT_FALSE(janela.gbProcurador->isVisible());
+    EXPECT_EQ(itens(janela.lstMobiliario), (QStringList{"Administrador+", "Sócio-"}));
+    EXPECT_EQ(itens(janela.lstImobiliario), (QStringList{"Compromissário-"}));
+    EXPECT_EQ(itens(janela.lstPrecosPublicos), (QStringList{"Permissionário+"}));
+    EXPECT_TRUE(janela.chkAdicionarTitular->isChecked());
+    EXPECT_TRUE(janela.chkVincularProcurador->isChecked());
+
+    janela.lstMobiliario->item(1)->setCheckState(Qt::Checked);
+    janela.lstPrecosPublicos->item(0)->setCheckState(Qt::Unchecked);
+    janela.chkAdicionarTitular->setChecked(false);
+    janela.chkVincularProcurador->setChecked(false);
+    janela.edtNome->setText(QStringLiteral("Prefeitura"));
+    janela.edtLogradouro->setText(QStringLiteral("Rua A"));
+    janela.edtNumero->setText(QStringLiteral("10"));
+    janela.edtCEP->setText(QStringLiteral("01001000"));
+    janela.edtBairro->setText(QStringLiteral("Centro"));
+    janela.edtMunicipio->setText(QStringLiteral("São Paulo"));
+    janela.edtUF->setText(QStringLiteral("SP"));
+    janela.edtCNPJ->setText(QStringLiteral("12345678000195"));
+    janela.btnSalvar->click();
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(LerConfiguracao(19, QString()), QStringLiteral("11,1"));
+    EXPECT_EQ(LerConfiguracao(20, QString()), QString());
+    EXPECT_EQ(LerConfiguracao(33, QString()), QString());
+    EXPECT_EQ(LerConfiguracao(34, QString()), QStringLiteral("N"));
+    EXPECT_EQ(LerConfiguracao(21, QString()), QStringLiteral("N"));
+}
+
+// "Assunto Principal" shows the configured subject and lists ids beside
+// descriptions; choosing in it moves the subject list, and "&Salvar" takes
+// the list's subject. Every tab is pictured on the way.
+TEST_P(JanelaConfigEnvioAjuizamento, AssuntoPrincipalMoveAListaDeAssuntos)
+{
+    Executar(QStringLiteral("insert into KOLT_TJSP_ASSUNTOS (ID_ASSUNTO, DS_ASSUNTO, TP_ASSUNTO) values "
+                            "(6017, 'Dívida Ativa', 1)"));
+    Executar(QStringLiteral("insert into KOLT_TJSP_ASSUNTOS (ID_ASSUNTO, DS_ASSUNTO, TP_ASSUNTO) values "
+                            "(6018, 'IPTU/ Imposto Predial e Territorial Urbano', 1)"));
+    GravarConfiguracao(1, QStringLiteral("100"));
+    GravarConfiguracao(2, QStringLiteral("12"));
+    GravarConfiguracao(4, QStringLiteral("1116"));
+    GravarConfiguracao(5, QStringLiteral("6018"));
+
+    TDialogosTeste dialogos;
+    TfrmConfigEnvioAjuizamento janela(nullptr);
+    janela.resize(900, 760);
+    janela.show();
+    for (int aba = 0; aba < janela.pcAbas->count(); ++aba) {
+        janela.pcAbas->setCurrentIndex(aba);
+        ASSERT_EQ(janela.pcAbas->currentIndex(), aba);
+        Capturar(janela, QStringLiteral("config_envio_ajuizamento_aba%1").arg(aba));
+    }
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+
+    janela.pcAbas->setCurrentIndex(TfrmConfigEnvioAjuizamento::abaAssunto);
+    EXPECT_EQ(janela.cbAssunto->currentText(), QStringLiteral("IPTU/ Imposto Predial e Territorial Urbano"));
+    const QAbstractItemModel *lista = janela.cbAssunto->view()->model();
+    EXPECT_EQ(lista->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID do Assunto"));
+    EXPECT_EQ(lista->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Assunto"));
+
+    janela.cbAssunto->setCurrentIndex(janela.cbAssunto->findText(QStringLiteral("Dívida Ativa")));
+    EXPECT_EQ(janela.qryAssuntos->Valor(QStringLiteral("ID_ASSUNTO")).toInt(), 6017);
+    janela.btnSalvar->click();
+    EXPECT_EQ(LerConfiguracao(5, QString()), QStringLiteral("6017"));
+    EXPECT_EQ(janela.lblAssunto->text(), QStringLiteral("  Configuração de Assunto atual: 6017"));
+    EXPECT_EQ(janela.cbAssunto->currentText(), QStringLiteral("Dívida Ativa"));
+
+    // A subject the list no longer has shows none, and saving keeps the setting.
+    GravarConfiguracao(5, QStringLiteral("9999"));
+    TfrmConfigEnvioAjuizamento outra(nullptr);
+    outra.show();
+    outra.pcAbas->setCurrentIndex(TfrmConfigEnvioAjuizamento::abaAssunto);
+    EXPECT_EQ(outra.cbAssunto->currentIndex(), -1);
+    outra.btnSalvar->click();
+    EXPECT_EQ(LerConfiguracao(5, QString()), QStringLiteral("9999"));
+}
+
+// Another state: the MNI user and password in place of the certificate,
+// the four codes typed and saved as typed, no synchronisation, the court's
+// tabs closed.
+TEST_P(JanelaConfigEnvioAjuizamento, OutroEstadoDigitaOsCodigos)
+{
+    Info.Cliente.Estado = QStringLiteral("RJ");
+    TDialogosTeste dialogos;
+    TfrmConfigEnvioAjuizamento janela(nullptr);
+    janela.resize(900, 760);
+    janela.show();
+    Capturar(janela, QStringLiteral("config_envio_ajuizamento_rj"));
+    EXPECT_EQ(janela.lblCertificado->text(), QStringLiteral("Usuário"));
+    EXPECT_FALSE(janela.edtCertificado->isVisible());
+    EXPECT_TRUE(janela.edtSenha->isVisible());
+    EXPECT_FALSE(janela.btnSincronizar->isVisible());
+    EXPECT_FALSE(janela.pcAbas->isTabEnabled(TfrmConfigEnvioAjuizamento::abaForo));
+    EXPECT_GE(janela.minimumHeight(), 485);
+
+    janela.edtNome->setText(QStringLiteral("Prefeitura"));
+    janela.edtLogradouro->setText(QStringLiteral("Rua A"));
+    janela.edtNumero->setText(QStringLiteral("10"));
+    janela.edtCEP->setText(QStringLiteral("20000000"));
+    janela.edtBairro->setText(QStringLiteral("Centro"));
+    janela.edtMunicipio->setText(QStringLiteral("Rio de Janeiro"));
+    janela.edtUF->setText(QStringLiteral("RJ"));
+    janela.edtCNPJ->setText(QStringLiteral("12345678000195"));
+    janela.edtLocalidadeRJ->setText(QStringLiteral("0001"));
+    janela.edtCompetenciaRJ->setText(QStringLiteral("26"));
+    janela.btnSalvar->click();
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(LerConfiguracao(1, QString()), QStringLiteral("0001"));
+    EXPECT_EQ(LerConfiguracao(2, QString()), QStringLiteral("26"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaConfigEnvioAjuizamento, testing::ValuesIn(ServidoresDeTeste()),

@@ -13,6 +13,7 @@
 #include "Info.h"
 #include "SincronizacaoTJSP.h"
 #include "TJSPWebService.h"
+#include "cxProgressControl.h"
 #include "frmPadraoSelecao.h"
 #include "frmSituacaoTJSP.h"
 
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,8 +35,11 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace cfgJanela {
 
@@ -52,6 +57,16 @@ QWidget *ComBotao(QLineEdit *edit, QToolButton *&botao)
     botao->setText(QStringLiteral("..."));
     linha->addWidget(botao);
     return caixa;
+}
+
+// The ids (UserRole) of the checked items, in list order.
+QList<int> Marcados(const QListWidget *lista)
+{
+    QList<int> ids;
+    for (int i = 0; i < lista->count(); ++i)
+        if (lista->item(i)->checkState() == Qt::Checked)
+            ids << lista->item(i)->data(Qt::UserRole).toInt();
+    return ids;
 }
 
 QString Atual(const QString &valor, const QString &vazio)
@@ -260,7 +275,68 @@ QWidget *TfrmConfigEnvioAjuizamento::MontarGeral()
     layout->addWidget(pcEstado);
 
     layout->addWidget(MontarPartes(), 1);
+    layout->addWidget(MontarCoResponsaveis());
+    layout->addWidget(MontarProcurador());
     return pagina;
+}
+
+QWidget *TfrmConfigEnvioAjuizamento::MontarCoResponsaveis()
+{
+    gbCoResponsaveis = new QGroupBox(QStringLiteral("Co-Responsáveis"));
+    auto *layout = new QGridLayout(gbCoResponsaveis);
+    const auto lista = [this, layout](QListWidget *&destino, const QString &titulo, int coluna) {
+        destino = new QListWidget;
+        layout->addWidget(new QLabel(titulo), 0, coluna);
+        layout->addWidget(destino, 1, coluna);
+        connect(destino, &QListWidget::itemChanged, this, [this] { FAlterado = FAlterado || !FLendo; });
+    };
+    lista(lstMobiliario, QStringLiteral("Mobiliário"), 0);
+    lista(lstImobiliario, QStringLiteral("Imobiliário"), 1);
+    lista(lstPrecosPublicos, QStringLiteral("Preços Públicos"), 2);
+    chkAdicionarTitular = new QCheckBox(QStringLiteral("Adicionar Titular / Responsável"));
+    layout->addWidget(chkAdicionarTitular, 2, 0, 1, 3);
+    connect(chkAdicionarTitular, &QCheckBox::toggled, this, [this] { FAlterado = FAlterado || !FLendo; });
+    gbCoResponsaveis->hide();
+    return gbCoResponsaveis;
+}
+
+QWidget *TfrmConfigEnvioAjuizamento::MontarProcurador()
+{
+    gbProcurador = new QGroupBox(QStringLiteral("Procurador"));
+    auto *layout = new QVBoxLayout(gbProcurador);
+    chkVincularProcurador = new QCheckBox(QStringLiteral("Vincular Procurador à lote de execuções"));
+    auto *nota = new QLabel(QStringLiteral("Com essa opção habilitada, somente o procurador responsável atribuído à um "
+                                           "processo de execução poderá realizar ações como ajuizamento, peticionamento "
+                                           "intermediário e intimação."));
+    nota->setWordWrap(true);
+    layout->addWidget(chkVincularProcurador);
+    layout->addWidget(nota);
+    connect(chkVincularProcurador, &QCheckBox::toggled, this, [this] { FAlterado = FAlterado || !FLendo; });
+    gbProcurador->hide();
+    return gbProcurador;
+}
+
+void TfrmConfigEnvioAjuizamento::LerCoResponsaveis(const TDadosGeralAjuizamento &dados)
+{
+    const std::tuple<const char *, QListWidget *, const QList<int> *> listas[] = {
+        {"PONF", lstMobiliario, &dados.Mobiliario},
+        {"IPTU", lstImobiliario, &dados.Imobiliario},
+        {"ZOC", lstPrecosPublicos, &dados.PrecosPublicos},
+    };
+    for (const auto &[modulo, lista, marcados] : listas)
+        lista->clear();
+    for (const TTipoCoResponsavel &tipo : TConfigEnvioAjuizamento::TiposCoResponsaveis()) {
+        for (const auto &[modulo, lista, marcados] : listas) {
+            if (tipo.Modulo != QLatin1String(modulo))
+                continue;
+            auto *item = new QListWidgetItem(tipo.Descricao, lista);
+            item->setData(Qt::UserRole, tipo.Id);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(marcados->contains(tipo.Id) ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    chkAdicionarTitular->setChecked(dados.AdicionarTitular);
+    chkVincularProcurador->setChecked(dados.VincularProcurador);
 }
 
 QWidget *TfrmConfigEnvioAjuizamento::MontarPartes()
@@ -393,9 +469,30 @@ QWidget *TfrmConfigEnvioAjuizamento::MontarAssunto()
     layout->addWidget(lblAssunto);
     auto *linha = new QHBoxLayout;
     linha->addWidget(new QLabel(QStringLiteral("  Assunto Principal")));
+    qryAssuntos = new TConjuntoDados(QStringLiteral("qryAssuntos"), this);
     cbAssunto = new QComboBox;
+    cbAssunto->setModel(qryAssuntos);
+    // The list shows each subject's id beside its description.
+    auto *lista = new QTableView;
+    lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista->verticalHeader()->hide();
+    lista->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    lista->horizontalHeader()->setStretchLastSection(true);
+    lista->setMinimumWidth(500);
+    cbAssunto->setView(lista);
     linha->addWidget(cbAssunto, 1);
     layout->addLayout(linha);
+    // The lookup and the list move together.
+    connect(cbAssunto, &QComboBox::currentIndexChanged, this, [this](int indice) {
+        if (indice >= 0 && indice != qryAssuntos->Linha())
+            qryAssuntos->IrPara(indice);
+    });
+    connect(qryAssuntos, &TConjuntoDados::RegistroMudou, this, [this] {
+        if (!qryAssuntos->Vazio() && cbAssunto->currentIndex() != qryAssuntos->Linha())
+            cbAssunto->setCurrentIndex(qryAssuntos->Linha());
+    });
     grdTributos = NovaGrade(qryTributos, QStringLiteral("qryTributos"));
     grdTributos->setSelectionMode(QAbstractItemView::ExtendedSelection);
     layout->addWidget(grdTributos, 1);
@@ -575,6 +672,7 @@ void TfrmConfigEnvioAjuizamento::LerConfiguracoes()
     edtClasseRJ->setText(dados.Classe);
     edtCompetenciaRJ->setText(dados.Competencia);
     edtAssuntoRJ->setText(dados.Assunto);
+    LerCoResponsaveis(dados);
     LerIntimacoes();
     FAlterado = false;
     FLendo = false;
@@ -634,6 +732,11 @@ void TfrmConfigEnvioAjuizamento::Salvar(int AIDCampo)
         dados.AssinarCDA = chkAssinarCDA->isChecked();
         dados.CertificadoCDA = edtCertificadoCDA->text();
         dados.GerarPeticao = chkGerarPeticao->isChecked();
+        dados.AdicionarTitular = chkAdicionarTitular->isChecked();
+        dados.Mobiliario = cfgJanela::Marcados(lstMobiliario);
+        dados.Imobiliario = cfgJanela::Marcados(lstImobiliario);
+        dados.PrecosPublicos = cfgJanela::Marcados(lstPrecosPublicos);
+        dados.VincularProcurador = chkVincularProcurador->isChecked();
         dados.Localidade = edtLocalidadeRJ->text();
         dados.Classe = edtClasseRJ->text();
         dados.Competencia = edtCompetenciaRJ->text();
@@ -665,9 +768,9 @@ void TfrmConfigEnvioAjuizamento::Salvar(int AIDCampo)
         TConfigEnvioAjuizamento::SalvarClasse(FClasse.toInt());
         break;
     case abaAssunto:
-        if (cbAssunto->currentIndex() < 0)
+        if (cbAssunto->currentIndex() < 0 || qryAssuntos->Vazio())
             return;
-        FAssunto = cbAssunto->currentData().toString();
+        FAssunto = qryAssuntos->Valor(QStringLiteral("ID_ASSUNTO")).toString();
         TConfigEnvioAjuizamento::SalvarAssunto(FAssunto.toInt());
         break;
     case abaIntimacoes: {
@@ -687,6 +790,8 @@ void TfrmConfigEnvioAjuizamento::Salvar(int AIDCampo)
     MostrarAtuais();
     if (AIDCampo >= abaForo && AIDCampo <= abaClasse)
         Entrar(AIDCampo);
+    else if (AIDCampo == abaAssunto)
+        AbrirAssuntos();
 }
 
 void TfrmConfigEnvioAjuizamento::SalvarVara()
@@ -752,10 +857,10 @@ void TfrmConfigEnvioAjuizamento::Entrar(int aba)
         colorir(grdForos, QStringLiteral("ID_FORO"), FForo);
         break;
     case abaCompetencia:
+        qryVaras->DefinirParametro(QStringLiteral("FORO"), FForo.toInt());
         Abrir(qryVaras,
               QStringLiteral("select ID_VARA, DS_VARA, ID_COMPETENCIA, DS_COMPETENCIA from KOLT_TJSP_VARAS "
-                             "where ID_FORO = %1 order by DS_VARA")
-                  .arg(FForo.toInt()),
+                             "where ID_FORO = :FORO order by DS_VARA, ID_VARA, ID_COMPETENCIA"),
               {{QStringLiteral("ID_VARA"), QStringLiteral("ID da Vara")},
                {QStringLiteral("DS_VARA"), QStringLiteral("Vara")},
                {QStringLiteral("ID_COMPETENCIA"), QStringLiteral("ID da Competência")},
@@ -764,23 +869,16 @@ void TfrmConfigEnvioAjuizamento::Entrar(int aba)
         colorir(grdVaras, QStringLiteral("ID_COMPETENCIA"), FCompetencia);
         break;
     case abaClasse:
+        qryClasses->DefinirParametro(QStringLiteral("COMPETENCIA"), FCompetencia.toInt());
         Abrir(qryClasses,
-              QStringLiteral("select ID_CLASSE, DS_CLASSE from KOLT_TJSP_AREASCOMPECLASSES where ID_COMPETENCIA = %1 "
-                             "order by DS_CLASSE")
-                  .arg(FCompetencia.toInt()),
+              QStringLiteral("select ID_CLASSE, DS_CLASSE from KOLT_TJSP_AREASCOMPECLASSES "
+                             "where ID_COMPETENCIA = :COMPETENCIA order by DS_CLASSE, ID_CLASSE"),
               {{QStringLiteral("ID_CLASSE"), QStringLiteral("ID da Classe")}, {QStringLiteral("DS_CLASSE"), QStringLiteral("Classe")}});
         qryClasses->Localizar(QStringLiteral("ID_CLASSE"), FClasse.toInt());
         colorir(grdClasses, QStringLiteral("ID_CLASSE"), FClasse);
         break;
     case abaAssunto: {
-        cbAssunto->clear();
-        TConsulta assuntos(AliasPadrao);
-        assuntos.Preparar(QStringLiteral("select ID_ASSUNTO, DS_ASSUNTO from KOLT_TJSP_ASSUNTOS order by DS_ASSUNTO"));
-        assuntos.Executar();
-        while (assuntos.Proximo())
-            cbAssunto->addItem(QStringLiteral("%1 - %2").arg(assuntos.Valor(0).toString(), assuntos.Valor(1).toString()),
-                               assuntos.Valor(0));
-        cbAssunto->setCurrentIndex(cbAssunto->findData(FAssunto.toInt()));
+        AbrirAssuntos();
         Abrir(qryTributos,
               QStringLiteral("select t.TRIBUTO as ID_TRIBUTO, t.MODULO, t.DESCRICAO as DS_TRIBUTO, a.ID_ASSUNTO, "
                              "s.DS_ASSUNTO from ZEQ_TRIBUTOS t left join KOLT_TJSP_TRIBASSUNTOS a on (a.ID_TRIBUTO = "
@@ -827,6 +925,18 @@ void TfrmConfigEnvioAjuizamento::Entrar(int aba)
     default:
         break;
     }
+}
+
+void TfrmConfigEnvioAjuizamento::AbrirAssuntos()
+{
+    Abrir(qryAssuntos,
+          QStringLiteral("select ID_ASSUNTO, DS_ASSUNTO from KOLT_TJSP_ASSUNTOS order by DS_ASSUNTO, ID_ASSUNTO"),
+          {{QStringLiteral("ID_ASSUNTO"), QStringLiteral("ID do Assunto")},
+           {QStringLiteral("DS_ASSUNTO"), QStringLiteral("Assunto")}});
+    cbAssunto->setModelColumn(qryAssuntos->IndiceCampo(QStringLiteral("DS_ASSUNTO")));
+    // The configured subject, or none shown when it is not in the list.
+    const bool achou = !FAssunto.isEmpty() && qryAssuntos->Localizar(QStringLiteral("ID_ASSUNTO"), FAssunto.toInt());
+    cbAssunto->setCurrentIndex(achou ? qryAssuntos->Linha() : -1);
 }
 
 void TfrmConfigEnvioAjuizamento::LerPalavras()
@@ -926,7 +1036,10 @@ void TfrmConfigEnvioAjuizamento::Sincronizar()
         QProgressBar *barra;
         ~TEsconder() { barra->hide(); }
     } esconder{pbSincronizacao};
-    TSincronizacaoTJSP sincronizacao;
+    // Each step's text and count on the bar, the window repainted between
+    // items.
+    TcxProgressControl progresso(pbSincronizacao);
+    TSincronizacaoTJSP sincronizacao(&progresso);
     const auto parou = [&](const TResultadoLote &resultado) {
         if (resultado.Recusados == 0)
             return false;

@@ -9,6 +9,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -75,6 +76,15 @@ public:
     QLineEdit *edtClasseRJ = nullptr;
     QLineEdit *edtCompetenciaRJ = nullptr;
     QLineEdit *edtAssuntoRJ = nullptr;
+    // Co-responsible party types per module and the attorney binding: kept
+    // hidden, read and written with the tab.
+    QGroupBox *gbCoResponsaveis = nullptr;
+    QListWidget *lstMobiliario = nullptr;
+    QListWidget *lstImobiliario = nullptr;
+    QListWidget *lstPrecosPublicos = nullptr;
+    QCheckBox *chkAdicionarTitular = nullptr;
+    QGroupBox *gbProcurador = nullptr;
+    QCheckBox *chkVincularProcurador = nullptr;
     TGradeKolt *grdPartes = nullptr;
     QLineEdit *edtTipoParte = nullptr;
     QComboBox *cbExclusivo = nullptr;
@@ -90,6 +100,8 @@ public:
     TGradeKolt *grdForos = nullptr;
     TGradeKolt *grdVaras = nullptr;
     TGradeKolt *grdClasses = nullptr;
+    // "Assunto Principal": a lookup over the subject list (qryAssuntos)
+    // that moves the list's current row with it.
     QComboBox *cbAssunto = nullptr;
     TGradeKolt *grdTributos = nullptr;
     QPushButton *btnVincular = nullptr;
@@ -116,6 +128,7 @@ public:
     TConjuntoDados *qryForos = nullptr;
     TConjuntoDados *qryVaras = nullptr;
     TConjuntoDados *qryClasses = nullptr;
+    TConjuntoDados *qryAssuntos = nullptr;
     TConjuntoDados *qryTributos = nullptr;
     TConjuntoDados *qryCategorias = nullptr;
     TConjuntoDados *qryTiposPeticao = nullptr;
@@ -133,6 +146,11 @@ private:
     QWidget *MontarGeral();
     QWidget *MontarLista(const QString &titulo, QLabel *&painel, TGradeKolt *&grade, TConjuntoDados *&dados);
     QWidget *MontarAssunto();
+    QWidget *MontarCoResponsaveis();
+    QWidget *MontarProcurador();
+    // The party types of each module's list, checked as stored.
+    void LerCoResponsaveis(const TDadosGeralAjuizamento &dados);
+    void AbrirAssuntos();
     QWidget *MontarAcessorios();
     QWidget *MontarIntimacoes();
     QWidget *MontarEventos();
