@@ -13,6 +13,7 @@
 #include "frmConfigEnvioAjuizamento.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,7 +197,7 @@ TEST_P(JanelaConfigEnvioAjuizamento, CoResponsaveisLidosEGravadosComAGeral)
 
     TDialogosTeste dialogos;
     TfrmConfigEnvioAjuizamento janela(nullptr);
-    janela.resize(900, 760);
+    janela.resize(900, 880);
     janela.show();
     EXPECT_FALSE(janela.gbCoResponsaveis->isVisible());
     EXPECT_FALSE(janela.gbProcurador->isVisible());
@@ -240,10 +241,12 @@ TEST_P(JanelaConfigEnvioAjuizamento, AssuntoPrincipalMoveAListaDeAssuntos)
     GravarConfiguracao(2, QStringLiteral("12"));
     GravarConfiguracao(4, QStringLiteral("1116"));
     GravarConfiguracao(5, QStringLiteral("6018"));
+    Executar(QStringLiteral("insert into ZEQ_TRIBUTOS (TRIBUTO, MODULO, DESCRICAO) values "
+                            "('01', 'IPTU', 'Imposto Predial e Territorial')"));
 
     TDialogosTeste dialogos;
     TfrmConfigEnvioAjuizamento janela(nullptr);
-    janela.resize(900, 760);
+    janela.resize(900, 880);
     janela.show();
     for (int aba = 0; aba < janela.pcAbas->count(); ++aba) {
         janela.pcAbas->setCurrentIndex(aba);
@@ -257,6 +260,10 @@ TEST_P(JanelaConfigEnvioAjuizamento, AssuntoPrincipalMoveAListaDeAssuntos)
     const QAbstractItemModel *lista = janela.cbAssunto->view()->model();
     EXPECT_EQ(lista->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID do Assunto"));
     EXPECT_EQ(lista->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Assunto"));
+    janela.cbAssunto->showPopup();
+    janela.cbAssunto->view()->window()->grab().save(
+        QDir(PastaImagensTeste()).filePath(QStringLiteral("config_envio_ajuizamento_lista_assuntos.png")));
+    janela.cbAssunto->hidePopup();
 
     janela.cbAssunto->setCurrentIndex(janela.cbAssunto->findText(QStringLiteral("Dívida Ativa")));
     EXPECT_EQ(janela.qryAssuntos->Valor(QStringLiteral("ID_ASSUNTO")).toInt(), 6017);
@@ -283,7 +290,7 @@ TEST_P(JanelaConfigEnvioAjuizamento, OutroEstadoDigitaOsCodigos)
     Info.Cliente.Estado = QStringLiteral("RJ");
     TDialogosTeste dialogos;
     TfrmConfigEnvioAjuizamento janela(nullptr);
-    janela.resize(900, 760);
+    janela.resize(900, 880);
     janela.show();
     Capturar(janela, QStringLiteral("config_envio_ajuizamento_rj"));
     EXPECT_EQ(janela.lblCertificado->text(), QStringLiteral("Usuário"));

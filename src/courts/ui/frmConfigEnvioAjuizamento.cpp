@@ -32,6 +32,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -136,7 +138,16 @@ void TfrmConfigEnvioAjuizamento::Montar()
     auto *layout = new QVBoxLayout(this);
     pcAbas = new QTabWidget;
     layout->addWidget(pcAbas);
-    pcAbas->addTab(MontarGeral(), QStringLiteral("Geral"));
+    // The general tab scrolls where the window is too short for it rather
+    // than squeezing its fields.
+    auto *rolagemGeral = new QScrollArea;
+    rolagemGeral->setWidgetResizable(true);
+    rolagemGeral->setFrameShape(QFrame::NoFrame);
+    rolagemGeral->setWidget(MontarGeral());
+    rolagemGeral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagemGeral->setMinimumWidth(rolagemGeral->widget()->minimumSizeHint().width()
+                                  + rolagemGeral->verticalScrollBar()->sizeHint().width());
+    pcAbas->addTab(rolagemGeral, QStringLiteral("Geral"));
     pcAbas->addTab(MontarLista(QStringLiteral("Foro"), lblForo, grdForos, qryForos), QStringLiteral("Foro"));
     pcAbas->addTab(MontarLista(QStringLiteral("Competência"), lblCompetencia, grdVaras, qryVaras),
                    QStringLiteral("Competência"));
@@ -855,6 +866,7 @@ void TfrmConfigEnvioAjuizamento::Entrar(int aba)
     case abaForo:
         qryForos->Localizar(QStringLiteral("ID_FORO"), FForo.toInt());
         colorir(grdForos, QStringLiteral("ID_FORO"), FForo);
+        grdForos->resizeColumnsToContents();
         break;
     case abaCompetencia:
         qryVaras->DefinirParametro(QStringLiteral("FORO"), FForo.toInt());
@@ -867,6 +879,7 @@ void TfrmConfigEnvioAjuizamento::Entrar(int aba)
                {QStringLiteral("DS_COMPETENCIA"), QStringLiteral("Competência")}});
         qryVaras->Localizar(QStringLiteral("ID_COMPETENCIA"), FCompetencia.toInt());
         colorir(grdVaras, QStringLiteral("ID_COMPETENCIA"), FCompetencia);
+        grdVaras->resizeColumnsToContents();
         break;
     case abaClasse:
         qryClasses->DefinirParametro(QStringLiteral("COMPETENCIA"), FCompetencia.toInt());
@@ -876,6 +889,7 @@ void TfrmConfigEnvioAjuizamento::Entrar(int aba)
               {{QStringLiteral("ID_CLASSE"), QStringLiteral("ID da Classe")}, {QStringLiteral("DS_CLASSE"), QStringLiteral("Classe")}});
         qryClasses->Localizar(QStringLiteral("ID_CLASSE"), FClasse.toInt());
         colorir(grdClasses, QStringLiteral("ID_CLASSE"), FClasse);
+        grdClasses->resizeColumnsToContents();
         break;
     case abaAssunto: {
         AbrirAssuntos();
@@ -911,6 +925,8 @@ void TfrmConfigEnvioAjuizamento::Entrar(int aba)
               {{QStringLiteral("EXIBIR"), QStringLiteral("Exibir?")},
                {QStringLiteral("ID_TIPO"), QStringLiteral("ID")},
                {QStringLiteral("DS_TIPO"), QStringLiteral("Descrição")}});
+        for (TGradeKolt *grade : {grdCategorias, grdTiposPeticao, grdTiposDocumento})
+            grade->resizeColumnsToContents();
         pcAcessorios->setCurrentIndex(0);
         break;
     case abaIntimacoes:
@@ -965,6 +981,7 @@ void TfrmConfigEnvioAjuizamento::LerEventos()
            {QStringLiteral("DS_EVENTO"), QStringLiteral("Tipo")},
            {QStringLiteral("SITUACAO"), QStringLiteral("Situação")}});
     grdEventos->setColumnHidden(qryEventos->IndiceCampo(QStringLiteral("ST_EVENTO")), true);
+    grdEventos->resizeColumnsToContents();
     MostrarAtivarEvento();
 }
 
