@@ -4,12 +4,15 @@
 // come back in one box.
 
 #include "BancoSQL.h"
+#include "AmbienteTribunal.h"
+#include "AutoridadeTeste.h"
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
 #include "ConfiguracaoAjuizamento.h"
 #include "DialogosTeste.h"
 #include "GradeKolt.h"
 #include "JanelaTeste.h"
+#include "TribunalSPTeste.h"
 #include "frmConfigEnvioAjuizamento.h"
 
 #include <QComboBox>
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -314,6 +318,52 @@ TEST_P(JanelaConfigEnvioAjuizamento, OutroEstadoDigitaOsCodigos)
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
     EXPECT_EQ(LerConfiguracao(1, QString()), QStringLiteral("0001"));
     EXPECT_EQ(LerConfiguracao(2, QString()), QStringLiteral("26"));
+}
+
+// "Si&ncronizar Dados" for a configured forum, against the court's double:
+// every list filled, the court's tabs opened, the bar hidden afterwards; a
+// refused logon is shown and writes nothing.
+TEST_P(JanelaConfigEnvioAjuizamento, SincronizarComForoConfigurado)
+{
+    TAmbienteTribunal ambiente;
+    TTribunalSPTeste tribunal;
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into ROJ_URL_SISTEMA (ID_SISTEMA, URL) values (6, :U)"),
+                {{QStringLiteral("U"), tribunal.Url()}});
+    GravarConfiguracao(ConfigAjuizamento::CertificadoInstituicao.Id, TAutoridadeTeste::Instituicao());
+    GravarConfiguracao(1, QStringLiteral("100"));
+    GravarConfiguracao(2, QStringLiteral("12"));
+    GravarConfiguracao(4, QStringLiteral("1116"));
+    Executar(QStringLiteral("delete from KOLT_TJSP_VARAS"));
+    Executar(QStringLiteral("delete from KOLT_TJSP_FOROS"));
+    const auto contar = [](const char *tabela) {
+        return ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from ") + QLatin1String(tabela), {}).toInt();
+    };
+
+    TDialogosTeste dialogos;
+    TfrmConfigEnvioAjuizamento janela(nullptr);
+    janela.show();
+    EXPECT_FALSE(janela.pcAbas->isTabEnabled(TfrmConfigEnvioAjuizamento::abaForo));
+
+    tribunal.Falhar(TTribunalSPTeste::TFalha::Recusa);
+    janela.btnSincronizar->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Conectar no Serviço"));
+    EXPECT_TRUE(dialogos.mensagens[0].texto.startsWith(QStringLiteral("Erro ao conectar no serviço do tribunal!\r\n")));
+    EXPECT_EQ(contar("KOLT_TJSP_FOROS"), 0);
+
+    TTribunalSPTeste atendendo;
+    ExecutarSQL(AliasPadrao, QStringLiteral("update ROJ_URL_SISTEMA set URL = :U where ID_SISTEMA = 6"),
+                {{QStringLiteral("U"), atendendo.Url()}});
+    dialogos.mensagens.clear();
+    janela.btnSincronizar->click();
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_FALSE(janela.pbSincronizacao->isVisible());
+    EXPECT_TRUE(janela.pcAbas->isTabEnabled(TfrmConfigEnvioAjuizamento::abaForo));
+    for (const char *tabela : {"KOLT_TJSP_FOROS", "KOLT_TJSP_VARAS", "KOLT_TJSP_AREASCOMPECLASSES", "KOLT_TJSP_ASSUNTOS",
+                               "KOLT_TJSP_TIPOSDOCDIGITAL", "KOLT_TJSP_CATEGORIASECLASSES"}) {
+        SCOPED_TRACE(tabela);
+        EXPECT_GT(contar(tabela), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaConfigEnvioAjuizamento, testing::ValuesIn(ServidoresDeTeste()),
