@@ -359,8 +359,8 @@ TEST_P(JanelaConfigEnvioAjuizamento, SincronizarComForoConfigurado)
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
     EXPECT_FALSE(janela.pbSincronizacao->isVisible());
     EXPECT_TRUE(janela.pcAbas->isTabEnabled(TfrmConfigEnvioAjuizamento::abaForo));
-    for (const char *tabela : {"KOLT_TJSP_FOROS", "KOLT_TJSP_VARAS", "KOLT_TJSP_AREASCOMPECLASSES", "KOLT_TJSP_ASSUNTOS",
-                               "KOLT_TJSP_TIPOSDOCDIGITAL", "KOLT_TJSP_CATEGORIASECLASSES"}) {
+    for (const char *tabela : {"KOLT_TJSP_FOROS", "KOLT_TJSP_VARAS", "KOLT_TJSP_AREASCOMPECLASSES",
+                               "KOLT_TJSP_ASSUNTOS", "KOLT_TJSP_TIPOSDOCDIGITAL", "KOLT_TJSP_CATEGORIASECLASSES"}) {
         SCOPED_TRACE(tabela);
         EXPECT_GT(contar(tabela), 0);
     }

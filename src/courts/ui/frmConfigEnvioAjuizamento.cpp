@@ -316,9 +316,9 @@ QWidget *TfrmConfigEnvioAjuizamento::MontarProcurador()
     gbProcurador = new QGroupBox(QStringLiteral("Procurador"));
     auto *layout = new QVBoxLayout(gbProcurador);
     chkVincularProcurador = new QCheckBox(QStringLiteral("Vincular Procurador à lote de execuções"));
-    auto *nota = new QLabel(QStringLiteral("Com essa opção habilitada, somente o procurador responsável atribuído à um "
-                                           "processo de execução poderá realizar ações como ajuizamento, peticionamento "
-                                           "intermediário e intimação."));
+    auto *nota = new QLabel(QStringLiteral("Com essa opção habilitada, somente o procurador responsável atribuído à "
+                                           "um processo de execução poderá realizar ações como ajuizamento, "
+                                           "peticionamento intermediário e intimação."));
     nota->setWordWrap(true);
     layout->addWidget(chkVincularProcurador);
     layout->addWidget(nota);
