@@ -240,8 +240,7 @@ QHash<QString, QString> painelTeste_TotaisGrupos(TGradeKolt &menu)
         if (!grupos->LinhaDeGrupo(linha))
             continue;
         const QString titulo = grupos->index(linha, 0).data(TAgrupamentoGrade::PapelTextoGrupo).toString();
-        totais.insert(titulo.section(QStringLiteral(" : "), 1).section(QStringLiteral(" ("), 0, 0),
-                      grupos->TextoResumoGrupo(linha, contagem));
+        totais.insert(titulo, grupos->TextoResumoGrupo(linha, contagem));
     }
     return totais;
 }

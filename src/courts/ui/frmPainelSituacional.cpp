@@ -1,6 +1,7 @@
 #include "frmPainelSituacional.h"
 
 #include "AcaoJanela.h"
+#include "AgrupamentoGrade.h"
 #include "Acessos.h"
 #include "ConjuntoDados.h"
 #include "CoresLegenda.h"
@@ -330,7 +331,9 @@ void TfrmPainelSituacional::CriarMenu()
     grdMenu->setContextMenuPolicy(Qt::CustomContextMenu);
     grdMenu->DefinirPainelAgrupamento(false);
     grdMenu->DefinirAgrupamento({{QStringLiteral("IDGRUPO"), false}});
-    // Each group shows its total, without decimals, under the counts.
+    // A group row shows the group's caption alone and its total, without
+    // decimals, under the counts.
+    grdMenu->ModeloAgrupado()->DefinirTextoGrupo([](int, const QString &titulo, int) { return titulo; });
     grdMenu->DefinirResumos({{QStringLiteral("CONTAGEM"), TTipoResumo::Soma, QStringLiteral("0"), false, true}});
     grdMenu->DefinirRegraCelula(QStringLiteral("COR"), [this](int linha) {
         TEstiloCelula estilo;
