@@ -563,7 +563,8 @@ constexpr double AlturaRodape = 10;
 constexpr double AlturaTituloParte = 8;
 constexpr double AlturaGrafico = 100;
 
-TComponenteLayout Texto(const QString &texto, const QRectF &caixa, double pontos, bool negrito, Qt::Alignment alinhamento)
+TComponenteLayout Texto(const QString &texto, const QRectF &caixa, double pontos, bool negrito,
+                        Qt::Alignment alinhamento)
 {
     TComponenteLayout c;
     c.Tipo = TTipoComponente::Rotulo;
@@ -608,7 +609,8 @@ QByteArray Png(const QImage &imagem)
 
 QStringList TPainelSituacional::PartesImpressaoGraficos()
 {
-    return {QStringLiteral("Lotes de Execução Eletrônica"), QStringLiteral("Peticionamento Inicial - Processos de Execução"),
+    return {QStringLiteral("Lotes de Execução Eletrônica"),
+            QStringLiteral("Peticionamento Inicial - Processos de Execução"),
             QStringLiteral("Peticionamentos intermediários"), QStringLiteral("Intimações")};
 }
 
@@ -626,10 +628,12 @@ TLayoutDocumento TPainelSituacional::LayoutGraficos(const QList<QImage> &grafico
             linhas << linha;
     TBandaLayout &cabecalho = layout.AdicionarBanda(TTipoBanda::CabecalhoPagina, QStringLiteral("Cabecalho"),
                                                     linhas.size() * AlturaLinhaCabecalho + 3);
-    for (int i = 0; i < linhas.size(); ++i)
-        cabecalho.Componentes << Texto(linhas.at(i), QRectF(0, i * AlturaLinhaCabecalho, LarguraUtil, AlturaLinhaCabecalho),
-                                       i == 0 || i == linhas.size() - 1 ? 10 : 9, i == 0 || i == linhas.size() - 1,
-                                       Qt::AlignCenter);
+    // The client and the title stand out.
+    for (int i = 0; i < linhas.size(); ++i) {
+        const bool destaque = i == 0 || i == linhas.size() - 1;
+        const QRectF caixa(0, i * AlturaLinhaCabecalho, LarguraUtil, AlturaLinhaCabecalho);
+        cabecalho.Componentes << Texto(linhas.at(i), caixa, destaque ? 10 : 9, destaque, Qt::AlignCenter);
+    }
     cabecalho.Componentes << Regua(linhas.size() * AlturaLinhaCabecalho + 1.5);
 
     const QStringList partes = PartesImpressaoGraficos();
@@ -648,6 +652,8 @@ TLayoutDocumento TPainelSituacional::LayoutGraficos(const QList<QImage> &grafico
 
     TBandaLayout &rodape = layout.AdicionarBanda(TTipoBanda::RodapePagina, QStringLiteral("Rodape"), AlturaRodape);
     const double linha = (AlturaRodape - 1) / 2;
+    const Qt::Alignment esquerdaMeio = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment direitaMeio = Qt::AlignRight | Qt::AlignVCenter;
     QString esquerda = TextoCelula(agora);
     if (!procurador.isEmpty())
         esquerda += QStringLiteral("\n Procurador ") + procurador;
@@ -655,11 +661,10 @@ TLayoutDocumento TPainelSituacional::LayoutGraficos(const QList<QImage> &grafico
                        << Texto(esquerda, QRectF(0, 1, LarguraUtil / 3, 2 * linha), 8, false,
                                 Qt::AlignLeft | Qt::AlignTop)
                        << Pagina(QStringLiteral("pagina"), QStringLiteral("Página %1"),
-                                 QRectF(LarguraUtil / 3, 1, LarguraUtil / 6 + 4, linha), Qt::AlignRight | Qt::AlignVCenter)
+                                 QRectF(LarguraUtil / 3, 1, LarguraUtil / 6 + 4, linha), direitaMeio)
                        << Pagina(QStringLiteral("paginas"), QStringLiteral("de %1"),
-                                 QRectF(LarguraUtil / 2 + 5, 1, LarguraUtil / 6 - 5, linha), Qt::AlignLeft | Qt::AlignVCenter)
+                                 QRectF(LarguraUtil / 2 + 5, 1, LarguraUtil / 6 - 5, linha), esquerdaMeio)
                        << Texto(Info.Usuario + QStringLiteral(" / ") + Info.NomeComputador,
-                                QRectF(2 * LarguraUtil / 3, 1, LarguraUtil / 3, linha), 8, false,
-                                Qt::AlignRight | Qt::AlignVCenter);
+                                QRectF(2 * LarguraUtil / 3, 1, LarguraUtil / 3, linha), 8, false, direitaMeio);
     return layout;
 }

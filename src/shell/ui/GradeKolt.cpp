@@ -1001,8 +1001,8 @@ void TGradeKolt::DesenharGrupo(QPainter &pintor, int linha) const
         if (direita - 4 - medidas.horizontalAdvance(resumo) > fim + 8)
             continue;
         juntos << resumo;
-        fim = caixa.right() + 6 + medidas.horizontalAdvance(texto + QStringLiteral("   ") + juntos.join(QStringLiteral("   ")))
-              + 6;
+        const QString escrito = texto + QStringLiteral("   ") + juntos.join(QStringLiteral("   "));
+        fim = caixa.right() + 6 + medidas.horizontalAdvance(escrito) + 6;
         cobre = std::max(fim, direita);
     }
     if (!juntos.isEmpty()) {
