@@ -3,8 +3,11 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Dialeto.h"
+#include "ExportaGrade.h"
 #include "FuncoesMatematicas.h"
+#include "Info.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
@@ -546,4 +549,122 @@ QString TPainelSituacional::TextoInformacoes()
                        "\"Em Aberto\", \"Em Acordo\", \"Quitado\", \"Cancelado\", \"Em Penhora\" e \"Aditado\" com "
                        "algum tipo de necessidade de resposta")}
         .join(QStringLiteral("\n\n"));
+}
+
+// ---- The charts' printout
+
+namespace {
+namespace impressaograficospainel {
+
+// Millimetres on an A4 page with 10 mm margins.
+constexpr double LarguraUtil = 190;
+constexpr double AlturaLinhaCabecalho = 5;
+constexpr double AlturaRodape = 10;
+constexpr double AlturaTituloParte = 8;
+constexpr double AlturaGrafico = 100;
+
+TComponenteLayout Texto(const QString &texto, const QRectF &caixa, double pontos, bool negrito,
+                        Qt::Alignment alinhamento)
+{
+    TComponenteLayout c;
+    c.Tipo = TTipoComponente::Rotulo;
+    c.Texto = texto;
+    c.Caixa = caixa;
+    c.Tamanho = pontos;
+    c.Negrito = negrito;
+    c.Alinhamento = alinhamento;
+    c.QuebrarLinhas = texto.contains(u'\n');
+    return c;
+}
+
+TComponenteLayout Regua(double y)
+{
+    TComponenteLayout c;
+    c.Tipo = TTipoComponente::Forma;
+    c.Forma = TPaginaRelatorio::TForma::Linha;
+    c.Caixa = QRectF(0, y, LarguraUtil, 0);
+    return c;
+}
+
+TComponenteLayout Pagina(const QString &tipo, const QString &mascara, const QRectF &caixa, Qt::Alignment alinhamento)
+{
+    TComponenteLayout c = Texto(QString(), caixa, 8, false, alinhamento);
+    c.Tipo = TTipoComponente::Sistema;
+    c.Texto = tipo;
+    c.Mascara = mascara;
+    return c;
+}
+
+QByteArray Png(const QImage &imagem)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace impressaograficospainel
+} // namespace
+
+QStringList TPainelSituacional::PartesImpressaoGraficos()
+{
+    return {QStringLiteral("Lotes de Execução Eletrônica"),
+            QStringLiteral("Peticionamento Inicial - Processos de Execução"),
+            QStringLiteral("Peticionamentos intermediários"), QStringLiteral("Intimações")};
+}
+
+TLayoutDocumento TPainelSituacional::LayoutGraficos(const QList<QImage> &graficos, const QDateTime &agora,
+                                                    const QString &procurador)
+{
+    using namespace impressaograficospainel;
+    const QString titulo = QStringLiteral("Gráficos - Processos de Execução Eletrônico");
+    TLayoutDocumento layout;
+    layout.Titulo = titulo;
+
+    QStringList linhas;
+    for (const QString &linha : {Info.Cliente.ClienteExtenso, Info.ModuloExtenso, Info.Titulo2, Info.Titulo3, titulo})
+        if (!linha.trimmed().isEmpty())
+            linhas << linha;
+    TBandaLayout &cabecalho = layout.AdicionarBanda(TTipoBanda::CabecalhoPagina, QStringLiteral("Cabecalho"),
+                                                    linhas.size() * AlturaLinhaCabecalho + 3);
+    // The client and the title stand out.
+    for (int i = 0; i < linhas.size(); ++i) {
+        const bool destaque = i == 0 || i == linhas.size() - 1;
+        const QRectF caixa(0, i * AlturaLinhaCabecalho, LarguraUtil, AlturaLinhaCabecalho);
+        cabecalho.Componentes << Texto(linhas.at(i), caixa, destaque ? 10 : 9, destaque, Qt::AlignCenter);
+    }
+    cabecalho.Componentes << Regua(linhas.size() * AlturaLinhaCabecalho + 1.5);
+
+    const QStringList partes = PartesImpressaoGraficos();
+    for (int i = 0; i < partes.size(); ++i) {
+        TBandaLayout &parte = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Parte%1").arg(i + 1),
+                                                    AlturaTituloParte + AlturaGrafico + 4);
+        parte.Componentes << Texto(partes.at(i), QRectF(0, 1, LarguraUtil, AlturaTituloParte - 2), 11, true,
+                                   Qt::AlignLeft | Qt::AlignVCenter);
+        TComponenteLayout figura;
+        figura.Tipo = TTipoComponente::Imagem;
+        figura.Nome = QStringLiteral("Grafico%1").arg(i + 1);
+        figura.Caixa = QRectF(0, AlturaTituloParte, LarguraUtil, AlturaGrafico);
+        figura.Png = Png(graficos.value(i));
+        parte.Componentes << figura;
+    }
+
+    TBandaLayout &rodape = layout.AdicionarBanda(TTipoBanda::RodapePagina, QStringLiteral("Rodape"), AlturaRodape);
+    const double linha = (AlturaRodape - 1) / 2;
+    const Qt::Alignment esquerdaMeio = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment direitaMeio = Qt::AlignRight | Qt::AlignVCenter;
+    QString esquerda = TextoCelula(agora);
+    if (!procurador.isEmpty())
+        esquerda += QStringLiteral("\n Procurador ") + procurador;
+    rodape.Componentes << Regua(0.5)
+                       << Texto(esquerda, QRectF(0, 1, LarguraUtil / 3, 2 * linha), 8, false,
+                                Qt::AlignLeft | Qt::AlignTop)
+                       << Pagina(QStringLiteral("pagina"), QStringLiteral("Página %1"),
+                                 QRectF(LarguraUtil / 3, 1, LarguraUtil / 6 + 4, linha), direitaMeio)
+                       << Pagina(QStringLiteral("paginas"), QStringLiteral("de %1"),
+                                 QRectF(LarguraUtil / 2 + 5, 1, LarguraUtil / 6 - 5, linha), esquerdaMeio)
+                       << Texto(Info.Usuario + QStringLiteral(" / ") + Info.NomeComputador,
+                                QRectF(2 * LarguraUtil / 3, 1, LarguraUtil / 3, linha), 8, false, direitaMeio);
+    return layout;
 }

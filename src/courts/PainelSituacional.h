@@ -1,8 +1,11 @@
 #pragma once
 
 #include "Banco.h"
+#include "LayoutDocumento.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -159,6 +162,18 @@ public:
     static TProcedimentoLinhas ProcedimentoGrafico(const QString &conexao, int grafico);
     // The three views of a chart: "(Contagem)", "(Valores)", "(Honorarios)".
     static QStringList TitulosVisoes(const QString &titulo);
+
+    // The charts' printout, a layout of the report engine: on every page
+    // the client, the module's titles and "Gráficos - Processos de Execução
+    // Eletrônico" on top, and at the bottom the server's time (with the
+    // attorney's name when one is shown), "Página n de N" and the user and
+    // computer; between them the four charts (lots, initial filings,
+    // intermediate petitions, subpoenas) under their captions, two to a
+    // page. procurador: the attorney's name, empty for all attorneys.
+    static TLayoutDocumento LayoutGraficos(const QList<QImage> &graficos, const QDateTime &agora,
+                                           const QString &procurador);
+    // The captions of the printout's four parts.
+    static QStringList PartesImpressaoGraficos();
 
     // The text of "Informações sobre o painel".
     static QString TextoInformacoes();

@@ -516,6 +516,39 @@ QString TPendenciasPainel::TextoSituacaoGeradora(int situacao)
     return QString();
 }
 
+namespace {
+namespace pendenciasdividas {
+
+// The debts of the processes with pending events of the row's types and the
+// debts that left such a process under a removal event; with umProcesso,
+// those of the process :ID_EXECUCAO alone (a level of the list's grid).
+QString SQLDividas(bool umProcesso)
+{
+    const QString cda = QStringLiteral("trim(coalesce(cast(D.D017 as varchar(20)), '')) || '/' || "
+                                       "  trim(coalesce(cast(D.D028 as varchar(10)), '')) as NR_CDA, ");
+    return QStringLiteral(
+               "select D.ID_EXECUCAO, D.D000 as ID_DIVIDA, %1D.D019 as INSCRICAO, D.D029 as ST_DIVIDA, "
+               " D.D001 as MODULO, D.D045 as EXERCICIO, "
+               " case when D.D029 = 4 and exists (select 1 from KOLT_EVENTOS V where V.ID_EXECUCAO = D.ID_EXECUCAO "
+               "     and V.ST_EVENTO = 1 and V.TP_EVENTO = 9 and V.TP_EVENTO between :INICIAL and :FINAL) then 1 "
+               "   when D.D029 = 3 and exists (select 1 from KOLT_EVENTOS V where V.ID_EXECUCAO = D.ID_EXECUCAO "
+               "     and V.ST_EVENTO = 1 and V.TP_EVENTO <> 9 and V.TP_EVENTO between :INICIAL and :FINAL) then 2 "
+               "   else 0 end as ST_EVENTO "
+               "from KOLT_LDIVIDA D where %2D.ID_EXECUCAO in (select V.ID_EXECUCAO from KOLT_EVENTOS V "
+               "  where V.ST_EVENTO = 1 and V.TP_EVENTO between :INICIAL and :FINAL) "
+               "union all "
+               "select V.ID_EXECUCAO, D.D000, %1D.D019, D.D029, D.D001, D.D045, 3 "
+               "from KOLT_EVENTOS V join KOLT_LDIVIDA D on D.D000 = V.ID_ORIGEM "
+               "where %3V.ST_EVENTO = 1 and V.TP_EVENTO = 9 and V.TP_EVENTO between :INICIAL and :FINAL "
+               "and D.ID_EXECUCAO is null "
+               "order by 1, 2")
+        .arg(cda, umProcesso ? QStringLiteral("D.ID_EXECUCAO = :ID_EXECUCAO and ") : QString(),
+             umProcesso ? QStringLiteral("V.ID_EXECUCAO = :ID_EXECUCAO and ") : QString());
+}
+
+} // namespace pendenciasdividas
+} // namespace
+
 void TPendenciasPainel::FiltrarDividas(TConjuntoDados &detalhe, int linha)
 {
     const QList<std::pair<const char *, QMetaType::Type>> campos = {
@@ -537,24 +570,12 @@ void TPendenciasPainel::FiltrarDividas(TConjuntoDados &detalhe, int linha)
     if (linha != 30 && linha != 31)
         return;
     const auto [inicial, final] = TiposDaLinha(linha);
+    // Reopened by a grid, the data set reads one process's debts.
+    detalhe.DefinirSQL(pendenciasdividas::SQLDividas(true));
+    detalhe.DefinirParametro(QStringLiteral("INICIAL"), inicial);
+    detalhe.DefinirParametro(QStringLiteral("FINAL"), final);
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral(
-        "select D.ID_EXECUCAO, D.D000, trim(coalesce(cast(D.D017 as varchar(20)), '')) || '/' || "
-        "  trim(coalesce(cast(D.D028 as varchar(10)), '')), D.D019, D.D029, D.D001, D.D045, "
-        " case when D.D029 = 4 and exists (select 1 from KOLT_EVENTOS V where V.ID_EXECUCAO = D.ID_EXECUCAO "
-        "     and V.ST_EVENTO = 1 and V.TP_EVENTO = 9 and V.TP_EVENTO between :INICIAL and :FINAL) then 1 "
-        "   when D.D029 = 3 and exists (select 1 from KOLT_EVENTOS V where V.ID_EXECUCAO = D.ID_EXECUCAO "
-        "     and V.ST_EVENTO = 1 and V.TP_EVENTO <> 9 and V.TP_EVENTO between :INICIAL and :FINAL) then 2 "
-        "   else 0 end "
-        "from KOLT_LDIVIDA D where D.ID_EXECUCAO in (select V.ID_EXECUCAO from KOLT_EVENTOS V "
-        "  where V.ST_EVENTO = 1 and V.TP_EVENTO between :INICIAL and :FINAL) "
-        "union all "
-        "select V.ID_EXECUCAO, D.D000, trim(coalesce(cast(D.D017 as varchar(20)), '')) || '/' || "
-        "  trim(coalesce(cast(D.D028 as varchar(10)), '')), D.D019, D.D029, D.D001, D.D045, 3 "
-        "from KOLT_EVENTOS V join KOLT_LDIVIDA D on D.D000 = V.ID_ORIGEM "
-        "where V.ST_EVENTO = 1 and V.TP_EVENTO = 9 and V.TP_EVENTO between :INICIAL and :FINAL "
-        "and D.ID_EXECUCAO is null "
-        "order by 1, 2"));
+    consulta.Preparar(pendenciasdividas::SQLDividas(false));
     consulta.Vincular(QStringLiteral("INICIAL"), inicial);
     consulta.Vincular(QStringLiteral("FINAL"), final);
     consulta.Executar();

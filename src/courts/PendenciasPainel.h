@@ -53,7 +53,9 @@ public:
     // NR_CDA, INSCRICAO, ST_DIVIDA, MODULO, EXERCICIO, ST_EVENTO), ordered by
     // process: 1 a debt cancelled under a removal event, 2 a debt paid under
     // a payment event, 3 a debt that left the process under a removal event,
-    // 0 the others. Other rows leave it empty.
+    // 0 the others. Other rows leave it empty. Opened again (a grid's
+    // level under each process), it reads the debts of the process given
+    // as ID_EXECUCAO.
     static void FiltrarDividas(TConjuntoDados &detalhe, int linha);
     // "CDA Cancelada", "CDA Quitada", "CDA Excluída", or blank.
     static QString TextoSituacaoGeradora(int situacao);

@@ -700,8 +700,11 @@ QString TAgrupamentoGrade::TextoGrupo(int grupo) const
         return QString();
     const TGrupo &g = FGrupos.at(grupo);
     const int coluna = FAgrupamento.at(g.Nivel).Coluna;
-    return sourceModel()->headerData(coluna, Qt::Horizontal).toString() + QStringLiteral(" : ")
-           + TextoExibido(g.Valor, coluna, g.PrimeiraLinha) + QStringLiteral(" (") + QString::number(g.Quantidade) + u')';
+    const QString valor = TextoExibido(g.Valor, coluna, g.PrimeiraLinha);
+    if (FTextoGrupo)
+        return FTextoGrupo(coluna, valor, g.Quantidade);
+    return sourceModel()->headerData(coluna, Qt::Horizontal).toString() + QStringLiteral(" : ") + valor
+           + QStringLiteral(" (") + QString::number(g.Quantidade) + u')';
 }
 
 // ---- Summaries

@@ -77,6 +77,11 @@ public:
     // reads that row's entries), -1 when none is known.
     using TTextoExibido = std::function<std::optional<QString>(int coluna, int linhaOrigem, const QVariant &valor)>;
     void DefinirTextoExibido(TTextoExibido texto) { FTextoExibido = std::move(texto); }
+    // The caption of a group row from its column, its value's text and its
+    // number of rows, where a list words it otherwise than "Caption : value
+    // (n)"; an empty rule gives that form back.
+    using TTextoGrupo = std::function<QString(int coluna, const QString &valor, int quantidade)>;
+    void DefinirTextoGrupo(TTextoGrupo texto) { FTextoGrupo = std::move(texto); }
     // A value's text as its column shows it.
     QString TextoExibido(const QVariant &valor, int coluna, int linhaOrigem = -1) const;
 
@@ -255,6 +260,7 @@ private:
     QList<TResumoColuna> FResumos;
     TFormatarValor FFormatar;
     TTextoExibido FTextoExibido;
+    TTextoGrupo FTextoGrupo;
     TFiltroLinha FFiltro;
 
     QList<TGrupo> FGrupos;

@@ -1,3 +1,4 @@
+#include "AcessosTeste.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
@@ -5,22 +6,30 @@
 #include "CoresLegenda.h"
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
+#include "AgrupamentoGrade.h"
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaTeste.h"
+#include "LayoutGrade.h"
 #include "LeituraPdf.h"
 #include "Parametros.h"
+#include "PartesProcesso.h"
 #include "PendenciasPainel.h"
 #include "frmOpcoesPendenciasPainel.h"
 #include "frmPadraoSelecao.h"
 #include "frmPainelSituacional.h"
 #include "frmPendenciasPainel.h"
+#include "frmPeticionamentoIntermediario.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTableWidget>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -218,6 +227,103 @@ TEST_P(JanelasPainel, AcessoEJanelasEmbutidas)
     EXPECT_EQ(painel->lblNenhum->text(), QStringLiteral("<Nenhum formulário aberto>"));
 }
 
+namespace {
+
+// The group rows of the menu: each group's caption and the total under the
+// counts.
+QHash<QString, QString> painelTeste_TotaisGrupos(TGradeKolt &menu)
+{
+    QHash<QString, QString> totais;
+    TAgrupamentoGrade *grupos = menu.ModeloAgrupado();
+    const int contagem = menu.IndiceColuna(QStringLiteral("CONTAGEM"));
+    for (int linha = 0; linha < grupos->rowCount(); ++linha) {
+        if (!grupos->LinhaDeGrupo(linha))
+            continue;
+        const QString titulo = grupos->index(linha, 0).data(TAgrupamentoGrade::PapelTextoGrupo).toString();
+        totais.insert(titulo, grupos->TextoResumoGrupo(linha, contagem));
+    }
+    return totais;
+}
+
+} // namespace
+
+TEST_P(JanelasPainel, TotaisDosGruposDoMenu)
+{
+    TDialogosTeste dialogos;
+    Lote(1, 0);
+    Lote(2, 3);
+    Peticao(1, 1, 0, 7);
+    // Awaiting acknowledgment (row 11); acknowledged and in time (row 12)
+    // with no answer (its sub-row 13); due soon (row 17, sub-row 18).
+    const auto intimacao = [](int id, int situacao, const QDate &intimada, int prazo) {
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_INTIMACAO (ID_INTIMACAO, ST_INTIMACAO, ID_PROCURADOR, "
+                                   "DT_DISPONIBILIZACAO, DT_INTIMACAO, DIAS_PRAZO) values (:ID, :S, 7, :D, :D, :P)"),
+                    {{QStringLiteral("ID"), id}, {QStringLiteral("S"), situacao},
+                     {QStringLiteral("D"), QDateTime(intimada, QTime(0, 0))}, {QStringLiteral("P"), prazo}});
+    };
+    intimacao(1, 0, DiaPainel, 15);
+    intimacao(2, 1, DiaPainel, 15);
+    intimacao(3, 1, DiaPainel, 2);
+    auto painel = Painel(7, true, {});
+    ASSERT_EQ(painel->Contagem(13), 1);
+    ASSERT_EQ(painel->Contagem(18), 1);
+    painel->AlternarExpansor(12);
+
+    const QHash<QString, QString> totais = painelTeste_TotaisGrupos(*painel->grdMenu);
+    EXPECT_EQ(totais.value(QStringLiteral("Lotes de Execução Eletrônica")), QStringLiteral("2"));
+    EXPECT_EQ(totais.value(QStringLiteral("Peticionamento Intermediário")), QStringLiteral("1"));
+    // Rows 11, 12 and 17 only: the sub-rows are parts of their expanders.
+    EXPECT_EQ(totais.value(QStringLiteral("Intimações")), QStringLiteral("3"));
+    EXPECT_EQ(totais.value(QStringLiteral("Processos de Execução Pendentes")), QStringLiteral("0"));
+    EXPECT_EQ(totais.size(), 6);
+    QApplication::processEvents();
+    Capturar(*painel, QStringLiteral("painel_menu_grupos"));
+}
+
+TEST_P(JanelasPainel, ListasDePeticoesEmbutidas)
+{
+    TDialogosTeste dialogos;
+    TAcessosTeste acessos({QStringLiteral("KOLT_GERE_ENARQAE")});
+    // The petition lists ask who the attorney of the clerk is.
+    TFabrica<IProcuradorLogado>::RegistrarChamada([] { return 7; });
+    struct TRemoverFabrica
+    {
+        ~TRemoverFabrica() { TFabrica<IProcuradorLogado>::Remover(); }
+    } remover;
+    Peticao(1, 1, 0, 7);
+    Peticao(2, 1, 4, 7);
+    auto painel = Painel(7, true, {QStringLiteral("KOLT_GERE_ENARQAE")});
+
+    // Row 38 opens the send-error list, row 8 the petition list.
+    painel->AbrirLinha(38);
+    auto *erros = qobject_cast<TfrmPeticionamentoIntermediarioErroEnvio *>(
+        painel->Janela(TJanelaPainel::IntermediariasErroEnvio));
+    ASSERT_NE(erros, nullptr);
+    ASSERT_EQ(erros->Linhas().size(), 1);
+    EXPECT_EQ(erros->Linhas().at(0).StEnvio, 4);
+    painel->AbrirLinha(8);
+    auto *peticoes = qobject_cast<TfrmPeticionamentoIntermediario *>(painel->Janela(TJanelaPainel::Intermediarias));
+    ASSERT_NE(peticoes, nullptr);
+    EXPECT_EQ(qobject_cast<TfrmPeticionamentoIntermediarioErroEnvio *>(peticoes), nullptr);
+
+    // The petition grid's layout goes to "painel_peticoes.ini" when the
+    // clerk closes the list, and comes back from it.
+    const QString arquivo = QFileInfo(ArquivoLayoutGrades()).dir().filePath(QStringLiteral("painel_peticoes.ini"));
+    QFile::remove(arquivo);
+    const int coluna = 3;
+    peticoes->grdPeticoes->setColumnWidth(coluna, 211);
+    peticoes->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(painel->Janela(TJanelaPainel::Intermediarias), nullptr);
+    ASSERT_TRUE(QFileInfo::exists(arquivo));
+    painel->AbrirLinha(9);
+    peticoes = qobject_cast<TfrmPeticionamentoIntermediario *>(painel->Janela(TJanelaPainel::Intermediarias));
+    ASSERT_NE(peticoes, nullptr);
+    EXPECT_EQ(peticoes->grdPeticoes->columnWidth(coluna), 211);
+}
+
 TEST_P(JanelasPainel, PendenciasResolverEDesconsiderar)
 {
     TDialogosTeste dialogos;
@@ -264,6 +370,43 @@ TEST_P(JanelasPainel, PendenciasResolverEDesconsiderar)
     EXPECT_FALSE(pendencias->actDesconsiderar->isEnabled());
 }
 
+TEST_P(JanelasPainel, DividasGeradorasEmAzulClaro)
+{
+    TDialogosTeste dialogos;
+    TDadosTeste dados(AliasPadrao);
+    const int processo = dados.Execucao(0, QStringLiteral("3100"), 2024);
+    TDividaTeste divida;
+    divida.Execucao = processo;
+    divida.Status = 4;
+    const int cancelada = dados.Divida(divida, 50);
+    divida.Status = 0;
+    dados.Divida(divida, 60);
+    dados.EventoProcesso(processo, 9, cancelada, 1, false);
+
+    auto painel = Painel(0, false, {});
+    painel->AbrirLinha(31);
+    auto *pendencias = qobject_cast<TfrmPendenciasPainel *>(painel->Janela(TJanelaPainel::Pendencias));
+    ASSERT_NE(pendencias, nullptr);
+    ASSERT_EQ(pendencias->Lista().Quantidade(), 1);
+    TGradeKolt &grade = *pendencias->grdProcessos;
+    grade.AbrirDetalhe(0);
+    const QColor azulClaro(0xE1, 0xF8, 0xFD);
+    QList<std::pair<int, bool>> linhas;   // the debt, painted
+    for (int linha = 0; linha < grade.model()->rowCount(); ++linha) {
+        if (grade.LinhaDoDetalhe(linha) < 0)
+            continue;
+        bool pintada = true;
+        for (int coluna = 0; coluna < 7; ++coluna)
+            pintada = pintada && grade.CelulaDetalhe(linha, coluna).Estilo.Fundo == azulClaro;
+        linhas.append({grade.ValorDetalhe(linha, QStringLiteral("ID_DIVIDA")).toInt(), pintada});
+    }
+    ASSERT_EQ(linhas.size(), 2);
+    for (const auto &[id, pintada] : linhas)
+        EXPECT_EQ(pintada, id == cancelada) << id;
+    QApplication::processEvents();
+    Capturar(*painel, QStringLiteral("painel_dividas_geradoras"));
+}
+
 TEST_P(JanelasPainel, GraficosNaTelaENoPdf)
 {
     TDialogosTeste dialogos;
@@ -287,8 +430,20 @@ TEST_P(JanelasPainel, GraficosNaTelaENoPdf)
                                   QStringLiteral("Lotes de Execução Eletrônica"),
                                   QStringLiteral("Peticionamento Inicial - Processos de Execução"),
                                   QStringLiteral("Peticionamentos intermediários"), QStringLiteral("Intimações"),
-                                  QStringLiteral("Página 1 de 2")})
+                                  QStringLiteral("Página 1 de 2"), QStringLiteral("Página 2 de 2")})
         EXPECT_TRUE(texto.contains(titulo)) << titulo.toStdString();
+    // Every page has the header and the footer; the attorney is named only
+    // when one is shown.
+    const QStringList paginas = PaginasDoPdf(pdf);
+    ASSERT_EQ(paginas.size(), 2);
+    for (const QString &pagina : paginas) {
+        EXPECT_TRUE(pagina.contains(QStringLiteral("Gráficos - Processos de Execução Eletrônico")));
+        EXPECT_TRUE(pagina.contains(Info.Usuario + QStringLiteral(" / ")));
+    }
+    EXPECT_FALSE(texto.contains(QStringLiteral("Procurador Ana Procuradora")));
+    painel->EscolherModo(1);
+    painel->ImprimirGraficos(pdf);
+    EXPECT_TRUE(TextoDoPdf(pdf).contains(QStringLiteral("Procurador Ana Procuradora")));
 }
 
 TEST_P(JanelasPainel, OpcoesDaResolucao)

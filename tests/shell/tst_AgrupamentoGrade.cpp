@@ -291,4 +291,12 @@ TEST(AgrupamentoGradeModelo, QualquerModeloPlano)
     ASSERT_EQ(modelo.rowCount(), 5);
     EXPECT_EQ(modelo.index(2, 0).data(TAgrupamentoGrade::PapelTextoGrupo).toString(), QStringLiteral("Setor : B (2)"));
     EXPECT_EQ(modelo.index(4, 1).data().toString(), QStringLiteral("z"));
+
+    // A list may word its captions; without its rule the standard form is back.
+    modelo.DefinirTextoGrupo([](int coluna, const QString &valor, int quantidade) {
+        return QStringLiteral("%1|%2|%3").arg(coluna).arg(valor).arg(quantidade);
+    });
+    EXPECT_EQ(modelo.index(2, 0).data(TAgrupamentoGrade::PapelTextoGrupo).toString(), QStringLiteral("0|B|2"));
+    modelo.DefinirTextoGrupo({});
+    EXPECT_EQ(modelo.index(2, 0).data(TAgrupamentoGrade::PapelTextoGrupo).toString(), QStringLiteral("Setor : B (2)"));
 }

@@ -1,6 +1,7 @@
 #include "frmPainelSituacional.h"
 
 #include "AcaoJanela.h"
+#include "AgrupamentoGrade.h"
 #include "Acessos.h"
 #include "ConjuntoDados.h"
 #include "CoresLegenda.h"
@@ -13,14 +14,16 @@
 #include "ImagensPadrao.h"
 #include "Info.h"
 #include "JanelaEmbutida.h"
+#include "LayoutGrade.h"
 #include "PeticionamentoIntermediario.h"
+#include "RelatorioLayout.h"
 #include "ResumoGrade.h"
 #include "frmAjuizamentoEletronico.h"
 #include "frmExecucao.h"
 #include "frmIntimacoes.h"
 #include "frmIntimacoesPrazo.h"
 #include "frmPadraoSelecao.h"
-#include "frmVisualizarPDF.h"
+#include "frmVisualizarRelatorio.h"
 #include "frmPendenciasPainel.h"
 #include "frmPeticionamentoIntermediario.h"
 
@@ -33,16 +36,15 @@
 #include <QColorDialog>
 #include <QDateTime>
 #include <QDir>
-#include <QSysInfo>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QMenu>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -86,6 +88,25 @@ public:
     }
     QString Titulo() const { return TPainelSituacional::TitulosVisoes(FGrafico.Titulo).value(FVisao); }
     QChartView *Vista() const { return FVista; }
+
+    // The view shown, drawn at a printing size whatever the window's size.
+    QImage Figura() const
+    {
+        const QSizeF tamanho(760, 400);
+        QImage figura((tamanho * 2).toSize(), QImage::Format_ARGB32);
+        figura.fill(Qt::white);
+        QPainter pintor(&figura);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        QChart *grafico = FVista->chart();
+        const QSizeF tela = grafico->size();
+        const QPointF posicao = grafico->pos();
+        grafico->setPos(0, 0);
+        grafico->resize(tamanho);
+        FVista->scene()->render(&pintor, QRectF(QPointF(0, 0), figura.size()), QRectF(QPointF(0, 0), tamanho));
+        grafico->resize(tela);
+        grafico->setPos(posicao);
+        return figura;
+    }
 
 private:
     void Mostrar(int visao)
@@ -142,6 +163,15 @@ QColor CorBgr(unsigned bgr)
 {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
+
+// The panel's petition list keeps its grid's layout in a file of its own,
+// beside the module's layout file.
+QString ArquivoLayoutPeticoes()
+{
+    return QFileInfo(ArquivoLayoutGrades()).dir().filePath(QStringLiteral("painel_peticoes.ini"));
+}
+
+const QString SecaoLayoutPeticoes = QStringLiteral("grdPeticoes");
 
 // The order in which a closed window gives its place.
 const TJanelaPainel ordemJanelas[] = {TJanelaPainel::Lotes,         TJanelaPainel::Ajuizamento,
@@ -246,13 +276,7 @@ TfrmPainelSituacional::TfrmPainelSituacional(QWidget *dono)
     connect(btnProprio, &QToolButton::clicked, this, [this] { EscolherModo(1); });
     connect(btnTrocar, &QToolButton::clicked, this, [this] { EscolherModo(2); });
     connect(btnGraficos, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { AlternarGraficos(); }); });
-    connect(btnImprimir, &QPushButton::clicked, this, [this] {
-        ExecutarAcao(this, [this] {
-            const QString arquivo = QDir::temp().filePath(QStringLiteral("graficos_painel.pdf"));
-            ImprimirGraficos(arquivo);
-            TfrmVisualizarPDF::VisualizarArquivo(arquivo);
-        });
-    });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { VisualizarGraficos(); }); });
     connect(btnInfo, &QPushButton::clicked, this, [this] { Informacoes(); });
 
     FRelogio = new QTimer(this);
@@ -263,6 +287,8 @@ TfrmPainelSituacional::TfrmPainelSituacional(QWidget *dono)
 
 TfrmPainelSituacional::~TfrmPainelSituacional()
 {
+    if (auto *peticoes = qobject_cast<TfrmPeticionamentoIntermediario *>(Janela(TJanelaPainel::Intermediarias)))
+        GuardarLayoutPeticoes(peticoes);
     // The embedded windows go with the panel: none gives its place.
     for (QPointer<QWidget> &janela : FJanelas) {
         if (janela)
@@ -278,12 +304,8 @@ void TfrmPainelSituacional::CriarMenu()
         TCampo c = NovoCampo(nome, tipo, rotulo, visivel);
         if (nome == QLatin1String("CONTAGEM"))
             c.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
-        // The group's caption leads with its total, which a caption as long
-        // as the panel is wide would otherwise hide.
         if (nome == QLatin1String("IDGRUPO"))
-            c.TextoExibicao = [this](const QVariant &v) {
-                return QStringLiteral("%1 - %2").arg(TotalGrupo(v.toInt())).arg(TPainelSituacional::TituloGrupo(v.toInt()));
-            };
+            c.TextoExibicao = [](const QVariant &v) { return TPainelSituacional::TituloGrupo(v.toInt()); };
         FMenu->AdicionarCampo(c);
     };
     campo(QStringLiteral("ID"), QMetaType::Int, QStringLiteral("ID"), false);
@@ -309,6 +331,10 @@ void TfrmPainelSituacional::CriarMenu()
     grdMenu->setContextMenuPolicy(Qt::CustomContextMenu);
     grdMenu->DefinirPainelAgrupamento(false);
     grdMenu->DefinirAgrupamento({{QStringLiteral("IDGRUPO"), false}});
+    // A group row shows the group's caption alone and its total, without
+    // decimals, under the counts.
+    grdMenu->ModeloAgrupado()->DefinirTextoGrupo([](int, const QString &titulo, int) { return titulo; });
+    grdMenu->DefinirResumos({{QStringLiteral("CONTAGEM"), TTipoResumo::Soma, QStringLiteral("0"), false, true}});
     grdMenu->DefinirRegraCelula(QStringLiteral("COR"), [this](int linha) {
         TEstiloCelula estilo;
         const int id = FMenu->rowCount() > linha ? FMenu->data(FMenu->index(linha, 0)).toInt() : 0;
@@ -583,13 +609,23 @@ void TfrmPainelSituacional::AbrirLinha(int id)
             else
                 Guardar(abertura.Janela, new TfrmAjuizamentoEletronico(this, pagina, filtro, procurador));
             break;
-        case TJanelaPainel::Intermediarias:
-        case TJanelaPainel::IntermediariasErroEnvio: {
+        case TJanelaPainel::Intermediarias: {
             auto *janela = qobject_cast<TfrmPeticionamentoIntermediario *>(existente);
-            if (!janela) {
+            const bool nova = janela == nullptr;
+            if (nova) {
                 janela = new TfrmPeticionamentoIntermediario(pagina);
-                if (abertura.Janela == TJanelaPainel::IntermediariasErroEnvio)
-                    janela->setWindowTitle(QStringLiteral("Peticionamentos Intermediários com erro de envio"));
+                EmbutirJanela(janela, pagina);
+                Guardar(abertura.Janela, janela);
+            }
+            janela->Filtrar(abertura.StatusPeticao, qMax(0, procurador));
+            if (nova)
+                ManterLayoutPeticoes(janela);
+            break;
+        }
+        case TJanelaPainel::IntermediariasErroEnvio: {
+            auto *janela = qobject_cast<TfrmPeticionamentoIntermediarioErroEnvio *>(existente);
+            if (!janela) {
+                janela = new TfrmPeticionamentoIntermediarioErroEnvio(pagina);
                 EmbutirJanela(janela, pagina);
                 Guardar(abertura.Janela, janela);
             }
@@ -624,6 +660,22 @@ void TfrmPainelSituacional::AbrirLinha(int id)
         }
         Mostrar(abertura.Janela);
     });
+}
+
+// The petition list's layout comes from the panel's file, and goes back
+// there when the clerk closes the list (or the panel closes with it).
+void TfrmPainelSituacional::ManterLayoutPeticoes(TfrmPeticionamentoIntermediario *janela)
+{
+    using namespace frmpainelsituacional;
+    janela->AutoSaveGridSettings = false;
+    janela->grdPeticoes->CarregarLayout(ArquivoLayoutPeticoes(), SecaoLayoutPeticoes);
+    connect(janela, &TF_Padrao::JanelaFechada, this, [this, janela] { GuardarLayoutPeticoes(janela); });
+}
+
+void TfrmPainelSituacional::GuardarLayoutPeticoes(TfrmPeticionamentoIntermediario *janela)
+{
+    using namespace frmpainelsituacional;
+    ExecutarAcao(this, [janela] { janela->grdPeticoes->SalvarLayout(ArquivoLayoutPeticoes(), SecaoLayoutPeticoes); });
 }
 
 QColor TfrmPainelSituacional::CorPadrao(int id) const
@@ -692,59 +744,29 @@ void TfrmPainelSituacional::AlternarGraficos()
     btnGraficos->setChecked(mostrar);
 }
 
-void TfrmPainelSituacional::ImprimirGraficos(const QString &arquivo)
+std::unique_ptr<TRelatorioLayout> TfrmPainelSituacional::RelatorioGraficos()
 {
     LerGraficos();
-    QPdfWriter pdf(arquivo);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setResolution(96);
-    pdf.setTitle(QStringLiteral("Gráficos - Processos de Execução Eletrônico"));
-    QPainter pintor(&pdf);
-    const QRect pagina(0, 0, pdf.width(), pdf.height());
-    const QStringList cabecalho = {Info.Cliente.ClienteExtenso, Info.ModuloExtenso, Info.Titulo2, Info.Titulo3,
-                                   QStringLiteral("Gráficos - Processos de Execução Eletrônico")};
-    const QStringList partes = {QStringLiteral("Lotes de Execução Eletrônica"),
-                                QStringLiteral("Peticionamento Inicial - Processos de Execução"),
-                                QStringLiteral("Peticionamentos intermediários"), QStringLiteral("Intimações")};
-    const int total = 2;
-    for (int folha = 0; folha < total; ++folha) {
-        if (folha > 0)
-            pdf.newPage();
-        int y = 0;
-        // Without ligatures, so that the titles are read back as written.
-        QFont negrito = pintor.font();
-        negrito.setStyleStrategy(QFont::PreferNoShaping);
-        negrito.setBold(true);
-        pintor.setFont(negrito);
-        for (const QString &linha : cabecalho) {
-            if (linha.isEmpty())
-                continue;
-            pintor.drawText(QRect(0, y, pagina.width(), 20), Qt::AlignHCenter, linha);
-            y += 20;
-        }
-        for (int i = folha * 2; i < folha * 2 + 2; ++i) {
-            pintor.setFont(negrito);
-            pintor.drawText(QRect(0, y + 10, pagina.width(), 20), Qt::AlignLeft, partes.at(i));
-            y += 34;
-            QChartView *vista = FGraficos.at(i)->Vista();
-            vista->resize(pagina.width(), 380);
-            const QPixmap imagem = vista->grab();
-            pintor.drawPixmap(QRect(0, y, pagina.width(), 380), imagem);
-            y += 390;
-        }
-        QFont normal = pintor.font();
-        normal.setBold(false);
-        pintor.setFont(normal);
-        const int rodape = pagina.height() - 40;
-        QString esquerda = QDateTime(ServerNow()).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-        if (FIDProcurador > 0)
-            esquerda += QStringLiteral("\n Procurador ") + FTitulo;
-        pintor.drawText(QRect(0, rodape, pagina.width() / 3, 40), Qt::AlignLeft, esquerda);
-        pintor.drawText(QRect(pagina.width() / 3, rodape, pagina.width() / 3, 40), Qt::AlignHCenter,
-                        QStringLiteral("Página %1 de %2").arg(folha + 1).arg(total));
-        pintor.drawText(QRect(2 * pagina.width() / 3, rodape, pagina.width() / 3, 40), Qt::AlignRight,
-                        Info.Usuario + QStringLiteral(" / ") + QSysInfo::machineHostName());
-    }
+    QList<QImage> figuras;
+    for (TGraficoPainel *grafico : std::as_const(FGraficos))
+        figuras << grafico->Figura();
+    const QString procurador = FIDProcurador > 0 ? FTitulo : QString();
+    return std::make_unique<TRelatorioLayout>(TPainelSituacional::LayoutGraficos(figuras, ServerNow(), procurador));
+}
+
+void TfrmPainelSituacional::ImprimirGraficos(const QString &arquivo)
+{
+    RelatorioGraficos()->SalvarPDF(arquivo);
+}
+
+void TfrmPainelSituacional::VisualizarGraficos()
+{
+    const std::unique_ptr<TRelatorioLayout> relatorio = RelatorioGraficos();
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setPageLayout(relatorio->Pagina);
+    TfrmVisualizarRelatorio visualizacao(*relatorio, impressora, this);
+    visualizacao.setWindowState(Qt::WindowMaximized);
+    visualizacao.exec();
 }
 
 void TfrmPainelSituacional::Informacoes()

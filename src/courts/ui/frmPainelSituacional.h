@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -21,7 +22,9 @@ class QTimer;
 class QToolButton;
 class TConjuntoDados;
 class TGradeKolt;
+class TRelatorioLayout;
 class TGraficoPainel;
+class TfrmPeticionamentoIntermediario;
 
 // "Painel Situacional de Processos": the attorneys' dashboard of electronic
 // executions. On the left a menu of counters in six groups; a click on a
@@ -59,7 +62,10 @@ public:
     bool Expandido(int id) const { return FExpandidos.contains(id); }
     // The chart toggle: shows (and reads) or hides the charts.
     void AlternarGraficos();
-    // "Imprimir": the four charts into a PDF at arquivo.
+    // "Imprimir": the charts read again, and their printout in the preview
+    // (VisualizarGraficos) or into a PDF at arquivo.
+    std::unique_ptr<TRelatorioLayout> RelatorioGraficos();
+    void VisualizarGraficos();
     void ImprimirGraficos(const QString &arquivo);
     // The colour menu on a row.
     void AlterarCor(int id, const QColor &cor);
@@ -110,6 +116,8 @@ private:
     void MostrarPrimeiraAberta();
     void Mostrar(TJanelaPainel janela);
     void MarcarModo(int tag);
+    void ManterLayoutPeticoes(TfrmPeticionamentoIntermediario *janela);
+    void GuardarLayoutPeticoes(TfrmPeticionamentoIntermediario *janela);
 
     std::function<QDate()> FHoje;
     std::function<void()> FGerarEventos;

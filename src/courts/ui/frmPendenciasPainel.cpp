@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColor>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -36,6 +37,12 @@ const QString TituloDesconsiderar = QStringLiteral("Desconsiderar Pendências");
 const QString TextoDesconsiderar =
     QStringLiteral("Ao desconsiderar pendências elas serão retiradas da\r\nlista e da contagem de processos, sem uma "
                    "ação devida tomada.\r\nDeseja realmente desconsiderar as pendências selecionadas?");
+
+// The debt detail's columns, in order.
+const QStringList CamposDividas = {QStringLiteral("ID_DIVIDA"), QStringLiteral("NR_CDA"),   QStringLiteral("INSCRICAO"),
+                                   QStringLiteral("ST_DIVIDA"), QStringLiteral("MODULO"),   QStringLiteral("EXERCICIO"),
+                                   QStringLiteral("ST_EVENTO")};
+const QColor AzulClaro(0xE1, 0xF8, 0xFD);   // $00FDF8E1
 
 QString SimNao(const QVariant &valor)
 {
@@ -107,6 +114,16 @@ TfrmPendenciasPainel::TfrmPendenciasPainel(QWidget *dono, QWidget *pai, int linh
     grdProcessos->DefinirResumos({{QStringLiteral("ID_EXECUCAO"), TTipoResumo::Contagem, QStringLiteral("0"), true, false},
                                   {QStringLiteral("VALOR_DEVIDO"), TTipoResumo::Soma, QStringLiteral("R$ ,0.00"), true, false},
                                   {QStringLiteral("VL_AJUIZADO"), TTipoResumo::Soma, QStringLiteral("R$ ,0.00"), true, false}});
+    // A debt that gave rise to the pending event (cancelled, paid or left
+    // the process) stands out in light blue across its detail row.
+    for (const QString &campo : frmpendenciaspainel::CamposDividas) {
+        grdProcessos->DefinirRegraDetalhe(campo, [this](int linhaGrade) {
+            TGradeKolt::TCelulaDetalhe celula;
+            if (grdProcessos->ValorDetalhe(linhaGrade, QStringLiteral("ST_EVENTO")).toInt() > 0)
+                celula.Estilo.Fundo = frmpendenciaspainel::AzulClaro;
+            return celula;
+        });
+    }
     FPeticoes = new QWidget(divisor);
     new QVBoxLayout(FPeticoes);
     FPeticoes->layout()->setContentsMargins(0, 0, 0, 0);
@@ -204,10 +221,7 @@ void TfrmPendenciasPainel::Recarregar()
     TPendenciasPainel::FiltrarDividas(*FDividas, FLinha);
     // The debts under each process, for the payoffs and the removals only.
     if (FLinha == 30 || FLinha == 31)
-        grdProcessos->DefinirDetalhe(FDividas, QStringLiteral("ID_EXECUCAO"),
-                                     {QStringLiteral("ID_DIVIDA"), QStringLiteral("NR_CDA"), QStringLiteral("INSCRICAO"),
-                                      QStringLiteral("ST_DIVIDA"), QStringLiteral("MODULO"), QStringLiteral("EXERCICIO"),
-                                      QStringLiteral("ST_EVENTO")});
+        grdProcessos->DefinirDetalhe(FDividas, QStringLiteral("ID_EXECUCAO"), frmpendenciaspainel::CamposDividas);
     else if (grdProcessos->TemDetalhe())
         grdProcessos->DefinirDetalhe(nullptr, QString());
     grdProcessos->resizeColumnsToContents();

@@ -990,6 +990,7 @@ void TGradeKolt::DesenharGrupo(QPainter &pintor, int linha) const
     // and the caption's band then covers that cell.
     int fim = caixa.right() + 6 + medidas.horizontalAdvance(texto) + 6;
     int cobre = fim;
+    QStringList juntos;   // the summaries written after the caption
     const QHeaderView *titulos = horizontalHeader();
     for (int v = 0; v < titulos->count(); ++v) {
         const int coluna = titulos->logicalIndex(v);
@@ -999,9 +1000,21 @@ void TGradeKolt::DesenharGrupo(QPainter &pintor, int linha) const
         const int direita = columnViewportPosition(coluna) + columnWidth(coluna);
         if (direita - 4 - medidas.horizontalAdvance(resumo) > fim + 8)
             continue;
-        texto += QStringLiteral("   ") + resumo;
-        fim = caixa.right() + 6 + medidas.horizontalAdvance(texto) + 6;
+        juntos << resumo;
+        const QString escrito = texto + QStringLiteral("   ") + juntos.join(QStringLiteral("   "));
+        fim = caixa.right() + 6 + medidas.horizontalAdvance(escrito) + 6;
         cobre = std::max(fim, direita);
+    }
+    if (!juntos.isEmpty()) {
+        // A caption wider than the grid is cut short so that the summaries
+        // after it stay in sight.
+        const QString resumos = QStringLiteral("   ") + juntos.join(QStringLiteral("   "));
+        const int sobra = viewport()->width() - (caixa.right() + 6) - medidas.horizontalAdvance(resumos) - 6;
+        if (fim > viewport()->width() && sobra > medidas.horizontalAdvance(QStringLiteral("M…")))
+            texto = medidas.elidedText(texto, Qt::ElideRight, sobra);
+        texto += resumos;
+        fim = std::min(fim, viewport()->width());
+        cobre = std::max(fim, cobre);
     }
     QRect area(0, y, std::max(fim, cobre), altura);
     pintor.fillRect(area, palette().brush(selecionada ? QPalette::Highlight : QPalette::Button));
