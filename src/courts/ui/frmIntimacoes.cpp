@@ -466,6 +466,21 @@ void TfrmIntimacoes::MontarCampos()
         Campo(QStringLiteral("DS_PROCURADOR_ANTERIOR"), QMetaType::QString, QStringLiteral("Procurador Anterior"),
               false),
         Campo(QStringLiteral("OBS_ATRIBUICAO"), QMetaType::QString, QStringLiteral("Observação da Atribuição"), false),
+        Campo(QStringLiteral("DS_PALAVRAS_CHAVE"), QMetaType::QString, QStringLiteral("Palavras-Chave"), false),
+        Campo(QStringLiteral("ID_CARNE"), QMetaType::Int, QStringLiteral("Carnê do Acordo"), false),
+        Campo(QStringLiteral("DT_ULT_PAGTO"), QMetaType::QDate, QStringLiteral("Último Pagamento"), false),
+        Campo(QStringLiteral("DT_ULT_VENC"), QMetaType::QDate, QStringLiteral("Vencimento do Último Pagamento"),
+              false),
+        Campo(QStringLiteral("VL_ATUALIZADO"), QMetaType::Double, QStringLiteral("Valor Atualizado"), false,
+              QStringLiteral("R$ ,0.00")),
+        Campo(QStringLiteral("INSCRICOES"), QMetaType::QString, QStringLiteral("Inscrições"), false),
+        Campo(QStringLiteral("MODULOS"), QMetaType::QString, QStringLiteral("Módulos"), false),
+        Campo(QStringLiteral("DS_MOTIVO_ARQUIVAMENTO"), QMetaType::QString, QStringLiteral("Motivo do Arquivamento"),
+              false),
+        Campo(QStringLiteral("DS_PROCURADOR_ATRIBUIDO"), QMetaType::QString, QStringLiteral("Intimação Atribuída à"),
+              false),
+        Campo(QStringLiteral("DS_TIPO_DIVERSA"), QMetaType::QString, QStringLiteral("Tipo de Petição"), false),
+        Campo(QStringLiteral("FAIXA_PROCESSO"), QMetaType::Int, QStringLiteral("Faixa do Processo"), false),
         Campo(QStringLiteral("OBS_EXTRA"), QMetaType::QString, LerConfiguracao(31, QString()),
               !LerConfiguracao(31, QString()).isEmpty())};
     for (const TCampo &campo : campos)
@@ -534,6 +549,19 @@ void TfrmIntimacoes::PreencherGrade()
         FIntimacoes->DefinirValor(QStringLiteral("CNJ_ORIGINAL"), linha.CnjOriginal);
         FIntimacoes->DefinirValor(QStringLiteral("DT_VENCIMENTO"), linha.Prazo.Vencimento);
         FIntimacoes->DefinirValor(QStringLiteral("OBS_EXTRA"), linha.ObsExtra);
+        FIntimacoes->DefinirValor(QStringLiteral("DS_PALAVRAS_CHAVE"), linha.PalavrasChave);
+        if (linha.IdCarne > 0)
+            FIntimacoes->DefinirValor(QStringLiteral("ID_CARNE"), linha.IdCarne);
+        FIntimacoes->DefinirValor(QStringLiteral("DT_ULT_PAGTO"), linha.UltimoPagamento);
+        FIntimacoes->DefinirValor(QStringLiteral("DT_ULT_VENC"), linha.VencimentoUltimoPagamento);
+        if (linha.VlAtualizado)
+            FIntimacoes->DefinirValor(QStringLiteral("VL_ATUALIZADO"), *linha.VlAtualizado);
+        FIntimacoes->DefinirValor(QStringLiteral("INSCRICOES"), linha.Inscricoes);
+        FIntimacoes->DefinirValor(QStringLiteral("MODULOS"), linha.Modulos);
+        FIntimacoes->DefinirValor(QStringLiteral("DS_MOTIVO_ARQUIVAMENTO"), linha.DsMotivoArquivamento);
+        FIntimacoes->DefinirValor(QStringLiteral("DS_PROCURADOR_ATRIBUIDO"), linha.DsProcuradorAtribuido);
+        FIntimacoes->DefinirValor(QStringLiteral("DS_TIPO_DIVERSA"), linha.DsTipoDiversa);
+        FIntimacoes->DefinirValor(QStringLiteral("FAIXA_PROCESSO"), linha.FaixaProcesso);
         if (linha.Atribuicao.isValid()) {
             FIntimacoes->DefinirValor(QStringLiteral("DT_ATRIBUICAO"), linha.Atribuicao);
             FIntimacoes->DefinirValor(QStringLiteral("DS_PROCURADOR_ANTERIOR"), linha.DsProcuradorAnterior);
