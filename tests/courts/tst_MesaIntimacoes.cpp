@@ -42,6 +42,8 @@
 #include <QDateTime>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -769,10 +771,29 @@ TEST_P(MesaIntimacoes, JanelaAgrupada)
                 QStringLiteral("update KOLT_INTIMACAO set ID_EXECUCAO = :EX, DS_CLASSE = 'Embargos' "
                                "where ID_INTIMACAO = 2"),
                 {{QStringLiteral("EX"), outra}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set CNJ_ORIGINAL = '00000011220248260001' where ID_INTIMACAO = 3"),
+                {});
     {
         TfrmIntimacoes janela;
         janela.AbrirProcurador(2);
         ASSERT_EQ(janela.Linhas().size(), 3);
+        // The type and process cells of a subpoena found through its
+        // process of origin tell that number; a double click copies it.
+        int dependente = 0;
+        while (dependente < 3 && janela.Linhas().at(dependente).Id != 3)
+            ++dependente;
+        ASSERT_LT(dependente, 3);
+        const QAbstractItemModel *grade = janela.grdIntimacoes->model();
+        const auto celula = [&](int linha, const char *campo) {
+            return grade->index(linha, janela.Intimacoes()->IndiceCampo(QString::fromLatin1(campo)));
+        };
+        EXPECT_EQ(janela.CNJOriginalDaCelula(celula(dependente, "TP_INTIMACAO")),
+                  QStringLiteral("00000011220248260001"));
+        EXPECT_TRUE(janela.CNJOriginalDaCelula(celula(dependente, "CONTRIBUINTE")).isEmpty());
+        EXPECT_TRUE(janela.CNJOriginalDaCelula(celula((dependente + 1) % 3, "NR_PROCESSO")).isEmpty());
+        emit janela.grdIntimacoes->doubleClicked(celula(dependente, "NR_PROCESSO"));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("00000011220248260001"));
         EXPECT_FALSE(janela.grdIntimacoes->Agrupada());
         EXPECT_TRUE(janela.btnExpandir->isHidden());
         janela.ConfiguracaoOriginal();

@@ -31,7 +31,11 @@
 #include "frmNovoPeticionamentoIntermediario.h"
 #include "PeticionamentoIntermediario.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QDir>
 #include <QFrame>
 #include <QFile>
@@ -268,6 +272,12 @@ void TfrmIntimacoes::MontarTela()
          {QStringLiteral("VL_AJUIZADO"), TTipoResumo::Soma, QStringLiteral("Ajuizado: R$ ,0.00"), false, true},
          {QStringLiteral("VL_AJUIZADO"), TTipoResumo::Soma, QStringLiteral("R$ ,0.00"), true, false}});
     DefinirCores();
+    grdIntimacoes->viewport()->installEventFilter(this);
+    connect(grdIntimacoes, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &indice) {
+        const QString cnj = CNJOriginalDaCelula(indice);
+        if (!cnj.isEmpty())
+            QGuiApplication::clipboard()->setText(cnj);
+    });
     connect(FIntimacoes, &QAbstractItemModel::dataChanged, this, [this] { AtualizarSelecao(); });
     connect(grdIntimacoes, &TGradeKolt::AgrupamentoMudou, this, [this] { MostrarExpansao(); });
     connect(btnExpandir, &QPushButton::clicked, grdIntimacoes, &TGradeKolt::ExpandirTudo);
@@ -580,6 +590,36 @@ void TfrmIntimacoes::PreencherGrade()
     btnResposta->setEnabled(FProcuradorFiltro > 0);
     MostrarExpansao();
     AtualizarSelecao();
+}
+
+QString TfrmIntimacoes::CNJOriginalDaCelula(const QModelIndex &indice) const
+{
+    const QModelIndex origem = grdIntimacoes->IndiceOrigem(indice);
+    if (!origem.isValid() || origem.row() >= FLinhas.size())
+        return QString();
+    const int coluna = origem.column();
+    if (coluna != FIntimacoes->IndiceCampo(QStringLiteral("TP_INTIMACAO"))
+        && coluna != FIntimacoes->IndiceCampo(QStringLiteral("NR_PROCESSO")))
+        return QString();
+    if (!grdIntimacoes->isColumnHidden(FIntimacoes->IndiceCampo(QStringLiteral("CNJ_ORIGINAL"))))
+        return QString();
+    const TLinhaIntimacao &linha = FLinhas.at(origem.row());
+    return linha.Tipo == 1 ? linha.CnjOriginal : QString();
+}
+
+bool TfrmIntimacoes::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (grdIntimacoes && objeto == grdIntimacoes->viewport() && evento->type() == QEvent::ToolTip) {
+        const auto *ajuda = static_cast<QHelpEvent *>(evento);
+        const QString cnj = CNJOriginalDaCelula(grdIntimacoes->indexAt(ajuda->pos()));
+        if (!cnj.isEmpty()) {
+            QToolTip::showText(ajuda->globalPos(),
+                               QStringLiteral("CNJ Original: %1\r\nDuplo-clique para copiar.").arg(cnj),
+                               grdIntimacoes->viewport());
+            return true;
+        }
+    }
+    return TF_Padrao::eventFilter(objeto, evento);
 }
 
 QWidget *TfrmIntimacoes::MontarHistorico()
