@@ -51,6 +51,8 @@ struct TLinhaIntimacao
     std::optional<double> VlAtualizado;   // the debts still open (status below 3)
     QString Inscricoes;            // the debts' inscriptions, ", "
     QString Modulos;               // the debts' modules, ", "
+    QString Tributos;              // the debts' tributes, ", "
+    QString DocumentoContribuinte; // a debtor's CNPJ or CPF, formatted, or special code
     QString DsMotivoArquivamento;
     QString DsProcuradorAtribuido; // the answer's attorney
     QString DsTipoDiversa;         // the answer's kind of petition

@@ -28,7 +28,8 @@ returns (ID_INTIMACAO integer, NR_PROCESSO varchar(25), ST_INTIMACAO smallint, I
          DT_ATRIBUICAO timestamp, OBS_ATRIBUICAO varchar(1000), OBS_EXTRA varchar(50),
          DS_PALAVRAS_CHAVE varchar(2000), ID_CARNE integer, DT_ULT_PAGTO timestamp, DT_ULT_VENC timestamp,
          VL_ATUALIZADO double precision, INSCRICOES varchar(1000), MODULOS varchar(1000),
-         DS_MOTIVO_ARQUIVAMENTO varchar(60), DS_PROCURADOR_ATRIBUIDO varchar(60), DS_TIPO_DIVERSA varchar(200))
+         DS_MOTIVO_ARQUIVAMENTO varchar(60), DS_PROCURADOR_ATRIBUIDO varchar(60), DS_TIPO_DIVERSA varchar(200),
+         TRIBUTOS varchar(1000), TP_ENTIDADE integer, CPF varchar(11), CNPJ varchar(14), CD_ESPECIAL varchar(20))
 as
 declare variable COMPLEMENTO varchar(1000);
 declare variable ST_EXECUCAO_PROCESSO integer;
@@ -61,6 +62,11 @@ begin
     VL_ATUALIZADO = null;
     INSCRICOES = null;
     MODULOS = null;
+    TRIBUTOS = null;
+    TP_ENTIDADE = null;
+    CPF = null;
+    CNPJ = null;
+    CD_ESPECIAL = null;
     if (ID_EXECUCAO is not null) then
     begin
       select cast(list(distinct trim(PE.NOME_RAZAO), ', ') as varchar(1000))
@@ -72,6 +78,17 @@ begin
              cast(substring(list(distinct trim(L.D001), ', ') from 1 for 1000) as varchar(1000))
         from KOLT_LDIVIDA L where L.ID_EXECUCAO = : ID_EXECUCAO
         into : ST_EXECUCAO, : VL_ATUALIZADO, : INSCRICOES, : MODULOS;
+      select cast(substring(list(distinct trim(T.DESCRICAO), ', ') from 1 for 1000) as varchar(1000))
+        from KOLT_LDIVIDA L join ZEQ_TRIBUTOS T on T.TRIBUTO = L.D020
+       where L.ID_EXECUCAO = : ID_EXECUCAO
+        into : TRIBUTOS;
+      select first 1 PE.ID_TP_ENTIDADE, PF.CPF, PJ.CNPJ, PE.CD_ESPECIAL
+        from KOLT_LDIVIDA L join ROJ_PESSOA PE on PE.ID_PESSOA = L.D011
+        left join ROJ_PESSOA_FISICA PF on PF.ID_PESSOA_FISICA = PE.ID_PESSOA_FISICA
+        left join ROJ_PESSOA_JURIDICA PJ on PJ.ID_PESSOA_JURIDICA = PE.ID_PESSOA_JURIDICA
+       where L.ID_EXECUCAO = : ID_EXECUCAO
+       order by L.D011
+        into : TP_ENTIDADE, : CPF, : CNPJ, : CD_ESPECIAL;
     end
     if (ST_EXECUCAO is null and (ID_EXECUCAO is not null or CNJ_ORIGINAL is not null)) then
       ST_EXECUCAO = '-1';
@@ -112,7 +129,8 @@ returns table (ID_INTIMACAO integer, NR_PROCESSO varchar, ST_INTIMACAO smallint,
                DS_ATRIBUICAO varchar, DT_ATRIBUICAO timestamp, OBS_ATRIBUICAO text, OBS_EXTRA varchar,
                DS_PALAVRAS_CHAVE text, ID_CARNE integer, DT_ULT_PAGTO timestamp, DT_ULT_VENC timestamp,
                VL_ATUALIZADO double precision, INSCRICOES text, MODULOS text, DS_MOTIVO_ARQUIVAMENTO varchar,
-               DS_PROCURADOR_ATRIBUIDO varchar, DS_TIPO_DIVERSA varchar)
+               DS_PROCURADOR_ATRIBUIDO varchar, DS_TIPO_DIVERSA varchar, TRIBUTOS text, TP_ENTIDADE integer,
+               CPF varchar, CNPJ varchar, CD_ESPECIAL varchar)
 language plpgsql stable as $fn$
 #variable_conflict use_column
 begin
@@ -134,7 +152,11 @@ begin
            where k.ID_PALAVRA_CHAVE > 0 and btrim(k.DS_PALAVRA_CHAVE) <> ''
              and strpos(upper(i.DS_COMPLEMENTO), upper(btrim(k.DS_PALAVRA_CHAVE))) > 0),
          e.ID_CARNE, u.DATA_PAGTO, u.VENCIMENTO, d.VL, d.INSCRICOES, d.MODULOS, ma.DESCRICAO::varchar,
-         pp.NOME::varchar, td.DS_TIPO::varchar
+         pp.NOME::varchar, td.DS_TIPO::varchar,
+         (select left(string_agg(distinct btrim(t.DESCRICAO), ', '), 1000)
+            from KOLT_LDIVIDA l join ZEQ_TRIBUTOS t on t.TRIBUTO = l.D020
+           where l.ID_EXECUCAO = i.ID_EXECUCAO),
+         dv.ID_TP_ENTIDADE, dv.CPF::varchar, dv.CNPJ::varchar, dv.CD_ESPECIAL::varchar
     from KOLT_INTIMACAO i
     left join KOLT_PETICIONAMENTO p on p.ID_PETICIONAMENTO = i.ID_PETICIONAMENTO
     left join KOLT_PROCURADORES pp on pp.ID_PROCURADOR = p.ID_PROCURADOR
@@ -146,6 +168,12 @@ begin
                               left(string_agg(distinct btrim(l.D019), ', '), 1000) as INSCRICOES,
                               left(string_agg(distinct btrim(l.D001), ', '), 1000) as MODULOS
                          from KOLT_LDIVIDA l where l.ID_EXECUCAO = i.ID_EXECUCAO) d on true
+    left join lateral (select pe.ID_TP_ENTIDADE, pf.CPF, pj.CNPJ, pe.CD_ESPECIAL
+                         from KOLT_LDIVIDA l join ROJ_PESSOA pe on pe.ID_PESSOA = l.D011
+                         left join ROJ_PESSOA_FISICA pf on pf.ID_PESSOA_FISICA = pe.ID_PESSOA_FISICA
+                         left join ROJ_PESSOA_JURIDICA pj on pj.ID_PESSOA_JURIDICA = pe.ID_PESSOA_JURIDICA
+                        where l.ID_EXECUCAO = i.ID_EXECUCAO
+                        order by l.D011 limit 1) dv on true
     left join lateral (select pa.DATA_PAGTO, pa.VENCIMENTO from KOLT_PARCELAS pa
                         where e.STATUS = 1 and pa.REFERENCIAL_CARNE = e.ID_CARNE and pa.DATA_PAGTO is not null
                         order by pa.DATA_PAGTO desc, pa.REFERENCIAL desc limit 1) u on true
@@ -183,6 +211,30 @@ int FaixaProcesso(const QString &processo)
 {
     const QChar setimo = processo.size() >= 7 ? processo.at(6) : QChar();
     return setimo.isDigit() ? setimo.digitValue() : -1;
+}
+
+// The digits laid on the mask ("0" a digit); empty without digits.
+QString Mascarar(const QString &digitos, const QString &mascara)
+{
+    if (digitos.isEmpty())
+        return QString();
+    QString texto;
+    int proximo = 0;
+    for (const QChar c : mascara)
+        texto += c != QLatin1Char('0') ? c : proximo < digitos.size() ? digitos.at(proximo++) : QLatin1Char('0');
+    return texto;
+}
+
+// The tax number of the debtor: a legal person's CNPJ, a natural person's
+// CPF, the special code otherwise.
+QString DocumentoContribuinte(const QVariant &entidade, const QString &cpf, const QString &cnpj,
+                              const QString &especial)
+{
+    if (!ValorNulo(entidade) && entidade.toInt() == 1)
+        return Mascarar(cnpj.trimmed(), QStringLiteral("00.000.000/0000-00"));
+    if (!ValorNulo(entidade) && entidade.toInt() == 2)
+        return Mascarar(cpf.trimmed(), QStringLiteral("000.000.000-00"));
+    return especial.trimmed();
 }
 
 // The descriptive table of the archive reasons.
@@ -271,6 +323,10 @@ QList<TLinhaIntimacao> LerIntimacoes(int procurador, const QList<int> &status, c
         linha.DsProcuradorAtribuido = consulta.Valor(32).toString().trimmed();
         linha.DsTipoDiversa = consulta.Valor(33).toString().trimmed();
         linha.FaixaProcesso = FaixaProcesso(linha.Processo);
+        linha.Tributos = consulta.Valor(34).toString();
+        linha.DocumentoContribuinte = DocumentoContribuinte(consulta.Valor(35), consulta.Valor(36).toString(),
+                                                            consulta.Valor(37).toString(),
+                                                            consulta.Valor(38).toString());
         linha.Prazo = CalcularPrazo(linha.Status, linha.Disponibilizacao, linha.Intimacao, linha.DiasPrazo,
                                     linha.StResposta, hoje);
         linhas.append(linha);

@@ -45,8 +45,9 @@ const QString sqlExiste = QStringLiteral("select 1 from KOLT_INTIMACAO where ID_
 
 const QString observacaoAutomatica = QStringLiteral("Atribuição Automática");
 
-// Subpoenas stored per commit by the synchronisation.
-constexpr int AtosPorConfirmacao = 50;
+// Subpoenas stored per commit by the synchronisation: each commit flushes
+// the Firebird file, and a failing act runs its chunk again act by act.
+constexpr int AtosPorConfirmacao = 250;
 
 // "id=name" of the rotation.
 QString EntradaFila(const TProcuradorIntimacao &procurador)

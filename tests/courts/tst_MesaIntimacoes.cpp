@@ -601,6 +601,13 @@ TEST_P(MesaIntimacoes, ColunasDoAcordoPalavrasEResposta)
     divida.Ano = QStringLiteral("2020");
     divida.Execucao = emAcordo;
     divida.Devedor = dados.Pessoa(QStringLiteral("Maria Souza"));
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into ROJ_PESSOA_FISICA (ID_PESSOA_FISICA, CPF) values (9001, '12345678901')"),
+                {});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update ROJ_PESSOA set ID_TP_ENTIDADE = 2, ID_PESSOA_FISICA = 9001 "
+                               "where ID_PESSOA = :ID"),
+                {{QStringLiteral("ID"), divida.Devedor}});
     divida.Inscricao = QStringLiteral("0101");
     divida.Status = 1;
     const int aberta = dados.Divida(divida, 100);
@@ -667,6 +674,7 @@ TEST_P(MesaIntimacoes, ColunasDoAcordoPalavrasEResposta)
     lista = acordada.Modulos.split(QStringLiteral(", "));
     lista.sort();
     EXPECT_EQ(lista, QStringList({QStringLiteral("IPTU"), QStringLiteral("ISS")}));
+    EXPECT_EQ(acordada.DocumentoContribuinte, QStringLiteral("123.456.789-01"));
     lista = acordada.PalavrasChave.split(QStringLiteral(", "));
     lista.sort();
     EXPECT_EQ(lista, QStringList({QStringLiteral("ARRESTO"), QStringLiteral("Penhora")}));
@@ -772,7 +780,8 @@ TEST_P(MesaIntimacoes, JanelaAgrupada)
                                "where ID_INTIMACAO = 2"),
                 {{QStringLiteral("EX"), outra}});
     ExecutarSQL(AliasPadrao,
-                QStringLiteral("update KOLT_INTIMACAO set CNJ_ORIGINAL = '00000011220248260001' where ID_INTIMACAO = 3"),
+                QStringLiteral("update KOLT_INTIMACAO set CNJ_ORIGINAL = '00000011220248260001' "
+                               "where ID_INTIMACAO = 3"),
                 {});
     {
         TfrmIntimacoes janela;

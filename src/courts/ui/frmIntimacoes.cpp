@@ -485,6 +485,9 @@ void TfrmIntimacoes::MontarCampos()
               QStringLiteral("R$ ,0.00")),
         Campo(QStringLiteral("INSCRICOES"), QMetaType::QString, QStringLiteral("Inscrições"), false),
         Campo(QStringLiteral("MODULOS"), QMetaType::QString, QStringLiteral("Módulos"), false),
+        Campo(QStringLiteral("TRIBUTOS"), QMetaType::QString, QStringLiteral("Tributos"), false),
+        Campo(QStringLiteral("DOCUMENTO_CONTRIBUINTE"), QMetaType::QString, QStringLiteral("CPF/CNPJ do Contribuinte"),
+              false),
         Campo(QStringLiteral("DS_MOTIVO_ARQUIVAMENTO"), QMetaType::QString, QStringLiteral("Motivo do Arquivamento"),
               false),
         Campo(QStringLiteral("DS_PROCURADOR_ATRIBUIDO"), QMetaType::QString, QStringLiteral("Intimação Atribuída à"),
@@ -568,6 +571,8 @@ void TfrmIntimacoes::PreencherGrade()
             FIntimacoes->DefinirValor(QStringLiteral("VL_ATUALIZADO"), *linha.VlAtualizado);
         FIntimacoes->DefinirValor(QStringLiteral("INSCRICOES"), linha.Inscricoes);
         FIntimacoes->DefinirValor(QStringLiteral("MODULOS"), linha.Modulos);
+        FIntimacoes->DefinirValor(QStringLiteral("TRIBUTOS"), linha.Tributos);
+        FIntimacoes->DefinirValor(QStringLiteral("DOCUMENTO_CONTRIBUINTE"), linha.DocumentoContribuinte);
         FIntimacoes->DefinirValor(QStringLiteral("DS_MOTIVO_ARQUIVAMENTO"), linha.DsMotivoArquivamento);
         FIntimacoes->DefinirValor(QStringLiteral("DS_PROCURADOR_ATRIBUIDO"), linha.DsProcuradorAtribuido);
         FIntimacoes->DefinirValor(QStringLiteral("DS_TIPO_DIVERSA"), linha.DsTipoDiversa);
