@@ -61,8 +61,9 @@ void bint_Parametro(const QString &codigo, const QString &valor)
                       QString(), QString(), QString());
 }
 
-// Each copy: the named locks, the program's indexes, the attorneys' and the
-// subpoenas' columns and the ranges that upgrade steps add (the generated set has the base schema),
+// Each copy: the named locks, the program's indexes, the attorneys', the
+// subpoenas' and the petitions' columns, the ranges and the keywords
+// (five of them) that upgrade steps add (the generated set has the base schema),
 // new subpoenas attributed by rotation.
 void bint_PrepararCopia()
 {
@@ -75,6 +76,17 @@ void bint_PrepararCopia()
     if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROCURADORES_FAIXA")))
         ExecutarTexto(db, QStringLiteral("create table KOLT_PROCURADORES_FAIXA (FAIXA integer not null, "
                                          "ID_PROCURADOR integer not null, primary key (FAIXA))"));
+    if (!ExisteCampo(AliasPadrao, QStringLiteral("KOLT_PETICIONAMENTO"), QStringLiteral("TP_PETICAO_DIVERSA")))
+        ExecutarTexto(db, QStringLiteral("alter table KOLT_PETICIONAMENTO add TP_PETICAO_DIVERSA integer"));
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_INTIMACAO_PAL_CHAVE"))) {
+        ExecutarTexto(db, QStringLiteral("create table KOLT_INTIMACAO_PAL_CHAVE (ID_PALAVRA_CHAVE integer not null, "
+                                         "DS_PALAVRA_CHAVE varchar(100) not null, primary key (ID_PALAVRA_CHAVE))"));
+        int id = 0;
+        for (const char *palavra : {"penhora", "Arresto", "BLOQUEIO", "citação", "prescrição"})
+            ExecutarTexto(db, QStringLiteral("insert into KOLT_INTIMACAO_PAL_CHAVE values (%1, '%2')")
+                                  .arg(++id)
+                                  .arg(QString::fromUtf8(palavra)));
+    }
     CriarIndicesDesempenho(AliasPadrao);
     bint_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("N"));
     GravarConfiguracao(35, QStringLiteral("1"));
@@ -207,13 +219,14 @@ std::function<void()> bint_ListaNua()
     }
     QString sql = bloco ? procedimento.Bloco : procedimento.Chamada;
     for (const QString &nome : {QStringLiteral(":PROCURADOR"), QStringLiteral(":ST1"), QStringLiteral(":ST2"),
-                                QStringLiteral(":ST3"), QStringLiteral(":ST4")})
+                                QStringLiteral(":ST3"), QStringLiteral(":ST4"), QStringLiteral(":MOTIVO")})
         sql.replace(nome, QStringLiteral("?"));
-    return [procurador, sql] {
+    const int motivos = LerConfiguracao(24, QStringLiteral("0")).toInt();
+    return [procurador, sql, motivos] {
         QSqlDatabase db = bint_Db();
         double soma = 0;
         qsizetype linhas = 0;
-        LerNua(db, sql, {procurador, 1, 3, -1, -1}, soma, linhas);
+        LerNua(db, sql, {procurador, 1, 3, -1, -1, motivos}, soma, linhas);
     };
 }
 

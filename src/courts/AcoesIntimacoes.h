@@ -44,6 +44,19 @@ struct TLinhaIntimacao
     QString DsProcuradorAnterior;
     QString ObsAtribuicao;
     QString ObsExtra;              // the office's free note
+    QString PalavrasChave;         // the office's keywords found in the complement, ", "
+    int IdCarne = 0;               // the execution's agreement carnê
+    QDate UltimoPagamento;         // in agreement: the latest instalment paid, and its due date
+    QDate VencimentoUltimoPagamento;
+    std::optional<double> VlAtualizado;   // the debts still open (status below 3)
+    QString Inscricoes;            // the debts' inscriptions, ", "
+    QString Modulos;               // the debts' modules, ", "
+    QString Tributos;              // the debts' tributes, ", "
+    QString DocumentoContribuinte; // a debtor's CNPJ or CPF, formatted, or special code
+    QString DsMotivoArquivamento;
+    QString DsProcuradorAtribuido; // the answer's attorney
+    QString DsTipoDiversa;         // the answer's kind of petition
+    int FaixaProcesso = -1;        // the seventh digit of the process number
     TPrazoIntimacao Prazo;
 
     bool TemResposta() const { return IdPeticionamento > 0; }

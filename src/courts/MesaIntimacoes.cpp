@@ -15,6 +15,10 @@
 #include "TJSPWebService.h"
 #include "dmIntimacao.h"
 
+#include <QHash>
+
+#include <utility>
+
 namespace mesaIntimacoes {
 
 // The automatic attribution mode.
@@ -40,6 +44,10 @@ QString SqlProcuradores(const TDialeto &dialeto)
 const QString sqlExiste = QStringLiteral("select 1 from KOLT_INTIMACAO where ID_INTIMACAO = :ID");
 
 const QString observacaoAutomatica = QStringLiteral("Atribuição Automática");
+
+// Subpoenas stored per commit by the synchronisation: each commit flushes
+// the Firebird file, and a failing act runs its chunk again act by act.
+constexpr int AtosPorConfirmacao = 250;
 
 // "id=name" of the rotation.
 QString EntradaFila(const TProcuradorIntimacao &procurador)
@@ -235,14 +243,18 @@ bool TMesaIntimacoes::Nova(int ato) const
     return ValorNulo(ValorUnicoSQL(FConexao, mesaIntimacoes::sqlExiste, {{QStringLiteral("ID"), ato}}));
 }
 
-void TMesaIntimacoes::AtribuirAutomaticamente(TdmIntimacao &dm, int id, const QString &processo)
+TEscolhaFila TMesaIntimacoes::EscolherDaFila(const QString &processo)
 {
-    if (FSeguirAnterior)
-        return;
-    int procurador = 0;
-    QString nome;
-    if (ObterProcuradorFila(processo, procurador, nome) && id > 0)
-        dm.AtribuirProcurador(id, procurador, QString(), nome, mesaIntimacoes::observacaoAutomatica);
+    TEscolhaFila escolha;
+    if (!ObterProcuradorFila(processo, escolha.Id, escolha.Nome))
+        escolha.Id = 0;
+    return escolha;
+}
+
+void TMesaIntimacoes::Atribuir(TdmIntimacao &dm, int id, const TEscolhaFila &escolha)
+{
+    if (escolha.Id > 0 && id > 0)
+        dm.AtribuirProcurador(id, escolha.Id, QString(), escolha.Nome, mesaIntimacoes::observacaoAutomatica);
 }
 
 TResultadoSincronizacao TMesaIntimacoes::Sincronizar(TTJSPWebService &webService, TTJSPIntimacoes *listaSimulada,
@@ -275,34 +287,51 @@ TResultadoSincronizacao TMesaIntimacoes::Sincronizar(TTJSPWebService &webService
     return resultado;
 }
 
-// Each subpoena with its history and attribution is one unit; its
-// documents are fetched after it, outside any unit. The first error ends
-// the run, the subpoenas before it kept.
+// Each subpoena with its history and attribution is one item; the items
+// are confirmed in chunks (a commit per act would cost a flush of the file
+// each on Firebird). A failing act undoes its chunk, which runs again one
+// act per unit up to it: the acts before it stay, it leaves nothing of
+// itself, and the run ends with its error. The rotation's answer for an
+// act is kept, so that an act that runs again goes to the attorney it got
+// the first time. The documents are fetched after the storing, outside any
+// unit, for the acts whose chunk was confirmed.
 void TMesaIntimacoes::SalvarAguardandoCiencia(TTJSPWebService &webService, TTJSPIntimacoes &lista, bool simulacao,
                                               IControleProgresso *progresso)
 {
+    TdmIntimacao dm(FConexao);
+    QList<int> gravadas;
+    QHash<int, TEscolhaFila> escolhas;
     TExecucaoLote lote(FConexao, progresso);
-    lote.ItensComUnidadesProprias(true);
+    lote.ConfirmarACada(mesaIntimacoes::AtosPorConfirmacao);
     lote.PararNaPrimeiraRecusa(true);
     lote.Executar(
         lista.Count(), QStringLiteral("Salvando as intimações aguardando ciência na base de dados"),
         [&](int indice) { return lista.Intimacao(indice).nuProcesso; },
         [&](int indice) {
             TTJSPIntimacao &intimacao = lista.Intimacao(indice);
-            TdmIntimacao dm(FConexao);
+            TTransacao item(FConexao, TTransacao::TAninhamento::SemPontoSalvamento);
             const bool nova = Nova(intimacao.cdAto);
-            {
-                TTransacao unidade(FConexao);
-                const int id = dm.SalvarIntimacao(webService, intimacao, FSeguirAnterior, true);
-                if (nova)
-                    AtribuirAutomaticamente(dm, id, intimacao.nuProcesso);
-                unidade.Confirmar();
+            const int id = dm.SalvarIntimacao(webService, intimacao, FSeguirAnterior, true);
+            if (nova && !FSeguirAnterior) {
+                if (!escolhas.contains(indice))
+                    escolhas.insert(indice, EscolherDaFila(intimacao.nuProcesso));
+                Atribuir(dm, id, escolhas.value(indice));
             }
-            if (!simulacao)
-                dm.SalvarIntimacao(webService, intimacao, FSeguirAnterior, false);
+            item.AposConfirmar([this, &gravadas, indice] {
+                gravadas.append(indice);
+                if (FAposCada)
+                    FAposCada();
+            });
+            item.Confirmar();
+        });
+    if (!simulacao)
+        for (int indice : std::as_const(gravadas)) {
+            dm.SalvarIntimacao(webService, lista.Intimacao(indice), FSeguirAnterior, false);
             if (FAposCada)
                 FAposCada();
-        });
+        }
+    if (!lote.Recusas().isEmpty())
+        throw EKoltErro(lote.Recusas().constFirst().Motivo);
 }
 
 // The court gives one act per call until it has none; the next call
@@ -338,8 +367,8 @@ void TMesaIntimacoes::SalvarAutoconfirmadas(TTJSPWebService &webService, TResult
             }
             if (ciente) {
                 dm.SalvarHistorico(id, QStringLiteral("Autoconfirmação"), TdmIntimacao::hiAutoconfirmacao);
-                if (nova)
-                    AtribuirAutomaticamente(dm, id, intimacao.nuProcesso);
+                if (nova && !FSeguirAnterior)
+                    Atribuir(dm, id, EscolherDaFila(intimacao.nuProcesso));
             } else {
                 resultado.Erros.append({id, intimacao.nuProcesso, QStringLiteral("Erro:") + erro.left(250)});
             }

@@ -67,6 +67,14 @@ struct TErroIntimacao
     QString Motivo;
 };
 
+// The attorney the automatic attribution chose for a subpoena; none when
+// Id is 0.
+struct TEscolhaFila
+{
+    int Id = 0;
+    QString Nome;
+};
+
 // What a synchronisation did, for its closing message.
 struct TResultadoSincronizacao
 {
@@ -126,8 +134,10 @@ public:
     void setAposCadaIntimacao(std::function<void()> apos) { FAposCada = std::move(apos); }
     // Downloads the subpoenas awaiting acknowledgment (from listaSimulada,
     // without a court call, when given) and stores them, each with its
-    // attribution, one unit each: a subpoena that cannot be stored ends the
-    // run with its error, those before it kept. Then, unless simulating,
+    // attribution, as one unit of work (confirmed a chunk at a time): a
+    // subpoena that cannot be stored ends the run with its error, leaving
+    // nothing of itself, those before it kept; their documents are fetched
+    // after the storing. Then, unless simulating,
     // asks the court for the auto-confirmed acts one by one, each stored
     // with its acknowledgment after its answer. The client must be logged
     // on.
@@ -144,9 +154,10 @@ private:
     void LerProcuradores();
     // The act is not stored yet.
     bool Nova(int ato) const;
-    // Attributes a new subpoena by the automatic attribution, unless new
-    // subpoenas follow the previous attorney of their process.
-    void AtribuirAutomaticamente(TdmIntimacao &dm, int id, const QString &processo);
+    // The next attorney of the automatic attribution for that process.
+    TEscolhaFila EscolherDaFila(const QString &processo);
+    // Attributes the stored subpoena id to the attorney chosen, if any.
+    static void Atribuir(TdmIntimacao &dm, int id, const TEscolhaFila &escolha);
     void SalvarAguardandoCiencia(TTJSPWebService &webService, TTJSPIntimacoes &lista, bool simulacao,
                                  IControleProgresso *progresso);
     void SalvarAutoconfirmadas(TTJSPWebService &webService, TResultadoSincronizacao &resultado);

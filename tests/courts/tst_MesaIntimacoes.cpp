@@ -42,6 +42,8 @@
 #include <QDateTime>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -320,18 +322,22 @@ TEST_P(MesaIntimacoes, AtribuicaoPorFaixa)
 }
 
 // An act whose storing fails half way leaves nothing of itself; the acts
-// before it stay and the run ends with the error.
+// before it stay, with the attorneys the rotation gave them and their
+// documents, and the run ends with the error.
 TEST_P(MesaIntimacoes, FalhaNoMeioDesfazAIntimacao)
 {
     Banco().Executar(QStringLiteral("alter table KOLT_INTIMACAO_HISTORICO add constraint KOLT_TESTE_FALHA "
-                                    "check (ID_INTIMACAO <> 3 or ST_HISTORICO <> 1)"));
-    Listar({1, 2, 3, 4});
+                                    "check (ID_INTIMACAO <> 4 or ST_HISTORICO <> 1)"));
+    Listar({1, 2, 3, 4, 5});
     TMesaIntimacoes mesa;
     EXPECT_THROW(mesa.Sincronizar(*FCliente, nullptr, nullptr), EKoltErro);
     EXPECT_FALSE(mesa.Sincronizando());
-    EXPECT_EQ(mesaTeste_ProcuradorDe(1), 1);
-    EXPECT_EQ(mesaTeste_ProcuradorDe(2), 2);
-    for (int ato : {3, 4}) {
+    for (int ato : {1, 2, 3}) {
+        EXPECT_EQ(mesaTeste_ProcuradorDe(ato), ato);
+        EXPECT_FALSE(ValorNulo(mesaTeste_Valor(
+            QStringLiteral("select DOC_CIENCIA from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), ato)));
+    }
+    for (int ato : {4, 5}) {
         EXPECT_TRUE(ValorNulo(
             mesaTeste_Valor(QStringLiteral("select ID_INTIMACAO from KOLT_INTIMACAO where ID_INTIMACAO = :ID"), ato)));
         EXPECT_EQ(mesaTeste_Valor(
@@ -579,6 +585,117 @@ TEST_P(MesaIntimacoes, ColunasDaLista)
     EXPECT_FALSE(perdida.VlAjuizado.has_value());
 }
 
+// The columns read from the agreement, the debts still open, the office's
+// keywords, the archive reason and the answer: the dates of the latest
+// instalment paid only for a process in agreement; keywords found whatever
+// their letter case, a "_" in a keyword no wildcard, a blank one never.
+TEST_P(MesaIntimacoes, ColunasDoAcordoPalavrasEResposta)
+{
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    Listar({1, 2, 3});
+    TMesaIntimacoes(QString()).Sincronizar(*FCliente, nullptr, nullptr);
+    TDadosTeste dados(AliasPadrao);
+    const int emAcordo = dados.Execucao(1, QStringLiteral("1"), 2024);
+    const int semAcordo = dados.Execucao(2, QStringLiteral("2"), 2024);
+    TDividaTeste divida;
+    divida.Ano = QStringLiteral("2020");
+    divida.Execucao = emAcordo;
+    divida.Devedor = dados.Pessoa(QStringLiteral("Maria Souza"));
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into ROJ_PESSOA_FISICA (ID_PESSOA_FISICA, CPF) values (9001, '12345678901')"),
+                {});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update ROJ_PESSOA set ID_TP_ENTIDADE = 2, ID_PESSOA_FISICA = 9001 "
+                               "where ID_PESSOA = :ID"),
+                {{QStringLiteral("ID"), divida.Devedor}});
+    divida.Inscricao = QStringLiteral("0101");
+    divida.Status = 1;
+    const int aberta = dados.Divida(divida, 100);
+    dados.AlterarDivida(aberta, QStringLiteral("D010"), 100.004);
+    divida.Inscricao = QStringLiteral("0202");
+    divida.Modulo = QStringLiteral("ISS");
+    divida.Status = 3;
+    dados.AlterarDivida(dados.Divida(divida, 70), QStringLiteral("D010"), 70.0);
+    const TAcordoTeste acordo =
+        dados.Acordo({aberta}, {10, 10, 10}, 0, 1, QDate(2024, 1, 1));
+    dados.AlterarExecucao(emAcordo, QStringLiteral("ID_CARNE"), acordo.Carne);
+    dados.AlterarExecucao(semAcordo, QStringLiteral("ID_CARNE"), acordo.Carne);
+    const QList<QList<QVariant>> parcelas = {{QDate(2024, 1, 5), QDate(2024, 1, 10)},
+                                             {QDate(2024, 2, 5), QDate(2024, 2, 12)},
+                                             {QDate(2024, 3, 5), QVariant(QMetaType::fromType<QDateTime>())}};
+    for (int k = 0; k < 3; ++k)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_PARCELAS set VENCIMENTO = :V, DATA_PAGTO = :P where REFERENCIAL = :R"),
+                    {{QStringLiteral("V"), QDateTime(parcelas.at(k).at(0).toDate(), QTime(0, 0))},
+                     {QStringLiteral("P"), parcelas.at(k).at(1).isNull()
+                                               ? parcelas.at(k).at(1)
+                                               : QVariant(QDateTime(parcelas.at(k).at(1).toDate(), QTime(0, 0)))},
+                     {QStringLiteral("R"), acordo.Parcelas.at(k)}});
+    for (const QString &palavra : {QStringLiteral("Penhora"), QStringLiteral("ARRESTO"), QStringLiteral("p_nhora"),
+                                   QStringLiteral("bloqueio"), QStringLiteral("  ")})
+        ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_INTIMACAO_PAL_CHAVE (DS_PALAVRA_CHAVE) values (:P)"),
+                    {{QStringLiteral("P"), palavra}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) "
+                               "values (977, '2', 'Prescrição', 'S')"),
+                {});
+    GravarConfiguracao(24, QStringLiteral("977"));
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_TJSP_TIPOSDIVERSAS (ID_TIPO, DS_TIPO) "
+                                            "values (9, 'Manifestação')"),
+                {});
+    mesaTeste_Resposta(1, emAcordo, 0, 3);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PETICIONAMENTO set TP_PETICAO_DIVERSA = 9"), {});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, ST_INTIMACAO = 1, "
+                               "DS_COMPLEMENTO = 'Defiro a penhora on-line e o arresto, Penhora.' "
+                               "where ID_INTIMACAO = 1"),
+                {});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, ST_INTIMACAO = 1, ID_EXECUCAO = :EX, "
+                               "DS_COMPLEMENTO = 'Vista ao exequente.' where ID_INTIMACAO = 2"),
+                {{QStringLiteral("EX"), semAcordo}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2, ST_INTIMACAO = 2, "
+                               "ID_MOTIVO_ARQUIVAMENTO = '2' where ID_INTIMACAO = 3"),
+                {});
+
+    const QList<TLinhaIntimacao> linhas = LerIntimacoes(2, {1, 2}, QDate::currentDate());
+    ASSERT_EQ(linhas.size(), 3);
+    const TLinhaIntimacao &acordada = linhas.at(0);
+    ASSERT_EQ(acordada.Id, 1);
+    EXPECT_EQ(acordada.IdCarne, acordo.Carne);
+    EXPECT_EQ(acordada.UltimoPagamento, QDate(2024, 2, 12));
+    EXPECT_EQ(acordada.VencimentoUltimoPagamento, QDate(2024, 2, 5));
+    ASSERT_TRUE(acordada.VlAtualizado.has_value());
+    EXPECT_DOUBLE_EQ(*acordada.VlAtualizado, 100.0);
+    QStringList lista = acordada.Inscricoes.split(QStringLiteral(", "));
+    lista.sort();
+    EXPECT_EQ(lista, QStringList({QStringLiteral("0101"), QStringLiteral("0202")}));
+    lista = acordada.Modulos.split(QStringLiteral(", "));
+    lista.sort();
+    EXPECT_EQ(lista, QStringList({QStringLiteral("IPTU"), QStringLiteral("ISS")}));
+    EXPECT_EQ(acordada.DocumentoContribuinte, QStringLiteral("123.456.789-01"));
+    lista = acordada.PalavrasChave.split(QStringLiteral(", "));
+    lista.sort();
+    EXPECT_EQ(lista, QStringList({QStringLiteral("ARRESTO"), QStringLiteral("Penhora")}));
+    EXPECT_EQ(acordada.DsProcuradorAtribuido, QStringLiteral("Dra. Carla"));
+    EXPECT_EQ(acordada.DsTipoDiversa, QStringLiteral("Manifestação"));
+    EXPECT_EQ(acordada.FaixaProcesso, acordada.Processo.at(6).digitValue());
+
+    const TLinhaIntimacao &foraDoAcordo = linhas.at(1);
+    EXPECT_EQ(foraDoAcordo.IdCarne, acordo.Carne);
+    EXPECT_FALSE(foraDoAcordo.UltimoPagamento.isValid());
+    EXPECT_FALSE(foraDoAcordo.VencimentoUltimoPagamento.isValid());
+    EXPECT_FALSE(foraDoAcordo.VlAtualizado.has_value());
+    EXPECT_TRUE(foraDoAcordo.PalavrasChave.isEmpty());
+    EXPECT_TRUE(foraDoAcordo.DsProcuradorAtribuido.isEmpty());
+
+    const TLinhaIntimacao &arquivada = linhas.at(2);
+    EXPECT_EQ(arquivada.DsMotivoArquivamento, QStringLiteral("Prescrição"));
+    EXPECT_EQ(arquivada.IdCarne, 0);
+    EXPECT_TRUE(arquivada.Inscricoes.isEmpty());
+}
+
 // Sending the finalised answers: only those go; a refusal is listed and
 // the next row still goes; with id 25 "S" a sent answer archives its
 // subpoena with the reason of id 26.
@@ -662,10 +779,30 @@ TEST_P(MesaIntimacoes, JanelaAgrupada)
                 QStringLiteral("update KOLT_INTIMACAO set ID_EXECUCAO = :EX, DS_CLASSE = 'Embargos' "
                                "where ID_INTIMACAO = 2"),
                 {{QStringLiteral("EX"), outra}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set CNJ_ORIGINAL = '00000011220248260001' "
+                               "where ID_INTIMACAO = 3"),
+                {});
     {
         TfrmIntimacoes janela;
         janela.AbrirProcurador(2);
         ASSERT_EQ(janela.Linhas().size(), 3);
+        // The type and process cells of a subpoena found through its
+        // process of origin tell that number; a double click copies it.
+        int dependente = 0;
+        while (dependente < 3 && janela.Linhas().at(dependente).Id != 3)
+            ++dependente;
+        ASSERT_LT(dependente, 3);
+        const QAbstractItemModel *grade = janela.grdIntimacoes->model();
+        const auto celula = [&](int linha, const char *campo) {
+            return grade->index(linha, janela.Intimacoes()->IndiceCampo(QString::fromLatin1(campo)));
+        };
+        EXPECT_EQ(janela.CNJOriginalDaCelula(celula(dependente, "TP_INTIMACAO")),
+                  QStringLiteral("00000011220248260001"));
+        EXPECT_TRUE(janela.CNJOriginalDaCelula(celula(dependente, "CONTRIBUINTE")).isEmpty());
+        EXPECT_TRUE(janela.CNJOriginalDaCelula(celula((dependente + 1) % 3, "NR_PROCESSO")).isEmpty());
+        emit janela.grdIntimacoes->doubleClicked(celula(dependente, "NR_PROCESSO"));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("00000011220248260001"));
         EXPECT_FALSE(janela.grdIntimacoes->Agrupada());
         EXPECT_TRUE(janela.btnExpandir->isHidden());
         janela.ConfiguracaoOriginal();

@@ -31,7 +31,11 @@
 #include "frmNovoPeticionamentoIntermediario.h"
 #include "PeticionamentoIntermediario.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QDir>
 #include <QFrame>
 #include <QFile>
@@ -268,6 +272,12 @@ void TfrmIntimacoes::MontarTela()
          {QStringLiteral("VL_AJUIZADO"), TTipoResumo::Soma, QStringLiteral("Ajuizado: R$ ,0.00"), false, true},
          {QStringLiteral("VL_AJUIZADO"), TTipoResumo::Soma, QStringLiteral("R$ ,0.00"), true, false}});
     DefinirCores();
+    grdIntimacoes->viewport()->installEventFilter(this);
+    connect(grdIntimacoes, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &indice) {
+        const QString cnj = CNJOriginalDaCelula(indice);
+        if (!cnj.isEmpty())
+            QGuiApplication::clipboard()->setText(cnj);
+    });
     connect(FIntimacoes, &QAbstractItemModel::dataChanged, this, [this] { AtualizarSelecao(); });
     connect(grdIntimacoes, &TGradeKolt::AgrupamentoMudou, this, [this] { MostrarExpansao(); });
     connect(btnExpandir, &QPushButton::clicked, grdIntimacoes, &TGradeKolt::ExpandirTudo);
@@ -466,6 +476,24 @@ void TfrmIntimacoes::MontarCampos()
         Campo(QStringLiteral("DS_PROCURADOR_ANTERIOR"), QMetaType::QString, QStringLiteral("Procurador Anterior"),
               false),
         Campo(QStringLiteral("OBS_ATRIBUICAO"), QMetaType::QString, QStringLiteral("Observação da Atribuição"), false),
+        Campo(QStringLiteral("DS_PALAVRAS_CHAVE"), QMetaType::QString, QStringLiteral("Palavras-Chave"), false),
+        Campo(QStringLiteral("ID_CARNE"), QMetaType::Int, QStringLiteral("Carnê do Acordo"), false),
+        Campo(QStringLiteral("DT_ULT_PAGTO"), QMetaType::QDate, QStringLiteral("Último Pagamento"), false),
+        Campo(QStringLiteral("DT_ULT_VENC"), QMetaType::QDate, QStringLiteral("Vencimento do Último Pagamento"),
+              false),
+        Campo(QStringLiteral("VL_ATUALIZADO"), QMetaType::Double, QStringLiteral("Valor Atualizado"), false,
+              QStringLiteral("R$ ,0.00")),
+        Campo(QStringLiteral("INSCRICOES"), QMetaType::QString, QStringLiteral("Inscrições"), false),
+        Campo(QStringLiteral("MODULOS"), QMetaType::QString, QStringLiteral("Módulos"), false),
+        Campo(QStringLiteral("TRIBUTOS"), QMetaType::QString, QStringLiteral("Tributos"), false),
+        Campo(QStringLiteral("DOCUMENTO_CONTRIBUINTE"), QMetaType::QString, QStringLiteral("CPF/CNPJ do Contribuinte"),
+              false),
+        Campo(QStringLiteral("DS_MOTIVO_ARQUIVAMENTO"), QMetaType::QString, QStringLiteral("Motivo do Arquivamento"),
+              false),
+        Campo(QStringLiteral("DS_PROCURADOR_ATRIBUIDO"), QMetaType::QString, QStringLiteral("Intimação Atribuída à"),
+              false),
+        Campo(QStringLiteral("DS_TIPO_DIVERSA"), QMetaType::QString, QStringLiteral("Tipo de Petição"), false),
+        Campo(QStringLiteral("FAIXA_PROCESSO"), QMetaType::Int, QStringLiteral("Faixa do Processo"), false),
         Campo(QStringLiteral("OBS_EXTRA"), QMetaType::QString, LerConfiguracao(31, QString()),
               !LerConfiguracao(31, QString()).isEmpty())};
     for (const TCampo &campo : campos)
@@ -534,6 +562,21 @@ void TfrmIntimacoes::PreencherGrade()
         FIntimacoes->DefinirValor(QStringLiteral("CNJ_ORIGINAL"), linha.CnjOriginal);
         FIntimacoes->DefinirValor(QStringLiteral("DT_VENCIMENTO"), linha.Prazo.Vencimento);
         FIntimacoes->DefinirValor(QStringLiteral("OBS_EXTRA"), linha.ObsExtra);
+        FIntimacoes->DefinirValor(QStringLiteral("DS_PALAVRAS_CHAVE"), linha.PalavrasChave);
+        if (linha.IdCarne > 0)
+            FIntimacoes->DefinirValor(QStringLiteral("ID_CARNE"), linha.IdCarne);
+        FIntimacoes->DefinirValor(QStringLiteral("DT_ULT_PAGTO"), linha.UltimoPagamento);
+        FIntimacoes->DefinirValor(QStringLiteral("DT_ULT_VENC"), linha.VencimentoUltimoPagamento);
+        if (linha.VlAtualizado)
+            FIntimacoes->DefinirValor(QStringLiteral("VL_ATUALIZADO"), *linha.VlAtualizado);
+        FIntimacoes->DefinirValor(QStringLiteral("INSCRICOES"), linha.Inscricoes);
+        FIntimacoes->DefinirValor(QStringLiteral("MODULOS"), linha.Modulos);
+        FIntimacoes->DefinirValor(QStringLiteral("TRIBUTOS"), linha.Tributos);
+        FIntimacoes->DefinirValor(QStringLiteral("DOCUMENTO_CONTRIBUINTE"), linha.DocumentoContribuinte);
+        FIntimacoes->DefinirValor(QStringLiteral("DS_MOTIVO_ARQUIVAMENTO"), linha.DsMotivoArquivamento);
+        FIntimacoes->DefinirValor(QStringLiteral("DS_PROCURADOR_ATRIBUIDO"), linha.DsProcuradorAtribuido);
+        FIntimacoes->DefinirValor(QStringLiteral("DS_TIPO_DIVERSA"), linha.DsTipoDiversa);
+        FIntimacoes->DefinirValor(QStringLiteral("FAIXA_PROCESSO"), linha.FaixaProcesso);
         if (linha.Atribuicao.isValid()) {
             FIntimacoes->DefinirValor(QStringLiteral("DT_ATRIBUICAO"), linha.Atribuicao);
             FIntimacoes->DefinirValor(QStringLiteral("DS_PROCURADOR_ANTERIOR"), linha.DsProcuradorAnterior);
@@ -552,6 +595,36 @@ void TfrmIntimacoes::PreencherGrade()
     btnResposta->setEnabled(FProcuradorFiltro > 0);
     MostrarExpansao();
     AtualizarSelecao();
+}
+
+QString TfrmIntimacoes::CNJOriginalDaCelula(const QModelIndex &indice) const
+{
+    const QModelIndex origem = grdIntimacoes->IndiceOrigem(indice);
+    if (!origem.isValid() || origem.row() >= FLinhas.size())
+        return QString();
+    const int coluna = origem.column();
+    if (coluna != FIntimacoes->IndiceCampo(QStringLiteral("TP_INTIMACAO"))
+        && coluna != FIntimacoes->IndiceCampo(QStringLiteral("NR_PROCESSO")))
+        return QString();
+    if (!grdIntimacoes->isColumnHidden(FIntimacoes->IndiceCampo(QStringLiteral("CNJ_ORIGINAL"))))
+        return QString();
+    const TLinhaIntimacao &linha = FLinhas.at(origem.row());
+    return linha.Tipo == 1 ? linha.CnjOriginal : QString();
+}
+
+bool TfrmIntimacoes::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (grdIntimacoes && objeto == grdIntimacoes->viewport() && evento->type() == QEvent::ToolTip) {
+        const auto *ajuda = static_cast<QHelpEvent *>(evento);
+        const QString cnj = CNJOriginalDaCelula(grdIntimacoes->indexAt(ajuda->pos()));
+        if (!cnj.isEmpty()) {
+            QToolTip::showText(ajuda->globalPos(),
+                               QStringLiteral("CNJ Original: %1\r\nDuplo-clique para copiar.").arg(cnj),
+                               grdIntimacoes->viewport());
+            return true;
+        }
+    }
+    return TF_Padrao::eventFilter(objeto, evento);
 }
 
 QWidget *TfrmIntimacoes::MontarHistorico()

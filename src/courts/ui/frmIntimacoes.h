@@ -15,6 +15,7 @@
 #include <memory>
 
 class QFrame;
+class QModelIndex;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -76,6 +77,11 @@ public:
     void ConfiguracaoOriginal();
     // The documents of the ticked subpoenas into the folder chosen.
     void ExportarPDFs(const QString &pasta);
+    // The process of origin that a cell of the grid (the type or the
+    // process number of a subpoena found through it) tells in its hint and
+    // copies on a double click, while the column of that number is hidden;
+    // empty for other cells.
+    QString CNJOriginalDaCelula(const QModelIndex &indice) const;
     // The row the pages show: the grid's current one, else the first.
     const TLinhaIntimacao *LinhaAtual() const;
 
@@ -121,6 +127,7 @@ public:
 
 protected:
     void FormClose(TCloseAction &acao) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
 
 private:
