@@ -54,7 +54,8 @@ void bprz_PrepararCopia()
     if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_EXECUCAO_STATUS"))) {
         ExecutarTexto(db, QStringLiteral("create table KOLT_EXECUCAO_STATUS (ID_STATUS integer not null primary key, "
                                          "DS_STATUS varchar(50) not null)"));
-        ExecutarTexto(db, QStringLiteral("insert into KOLT_EXECUCAO_STATUS (ID_STATUS, DS_STATUS) values (1, 'Ativo')"));
+        ExecutarTexto(db,
+                      QStringLiteral("insert into KOLT_EXECUCAO_STATUS (ID_STATUS, DS_STATUS) values (1, 'Ativo')"));
     }
 }
 

@@ -200,8 +200,10 @@ TEST_P(LembretesExecucao, GeradorDeLembretes)
                                                            "D.ID_INTIMACAO_PRAZO where P.ST_ALARME = 1")).toInt());
     EXPECT_LT(classes.size(), resumo.Processos);
 
-    const int maiorLembrete = Banco().Valor(QStringLiteral("select max(ID_INTIMACAO_PRAZO) from KOLT_INTIMACAO_PRAZO")).toInt();
-    const int maiorDetalhe = Banco().Valor(QStringLiteral("select max(ID_DETALHE) from KOLT_INTIMACAO_PRAZO_DETALHE")).toInt();
+    const int maiorLembrete =
+        Banco().Valor(QStringLiteral("select max(ID_INTIMACAO_PRAZO) from KOLT_INTIMACAO_PRAZO")).toInt();
+    const int maiorDetalhe =
+        Banco().Valor(QStringLiteral("select max(ID_DETALHE) from KOLT_INTIMACAO_PRAZO_DETALHE")).toInt();
     TdmExecucaoPrazo dm;
     ASSERT_TRUE(dm.CadastrarPrazo(0, 10, 3, QStringLiteral("Novo"), QString()));
     EXPECT_GT(dm.IDCadastrado(), maiorLembrete);
@@ -260,8 +262,10 @@ TEST_P(LembretesGeradosNaBase, TabelaComoAAtualizacaoDeixa)
     TBancoTeste programa(GetParam(), QStringLiteral("kolt_lembretes_programa"));
     EXPECT_EQ(lembretes_Forma(AliasPadrao), lembretes_Forma(QStringLiteral("kolt_lembretes_programa")));
 
-    const int execucao = Banco().Valor(QStringLiteral("select min(ID_EXECUCAO) from KOLT_INTIMACAO_PRAZO_DETALHE")).toInt();
-    const int lembrete = Banco().Valor(QStringLiteral("select min(ID_INTIMACAO_PRAZO) from KOLT_INTIMACAO_PRAZO")).toInt();
+    const int execucao =
+        Banco().Valor(QStringLiteral("select min(ID_EXECUCAO) from KOLT_INTIMACAO_PRAZO_DETALHE")).toInt();
+    const int lembrete =
+        Banco().Valor(QStringLiteral("select min(ID_INTIMACAO_PRAZO) from KOLT_INTIMACAO_PRAZO")).toInt();
     TdmExecucaoPrazo dm;
     ASSERT_TRUE(dm.AdicionarExecucaoPrazo(lembrete, execucao, 0));
     EXPECT_EQ(Banco().Valor(QStringLiteral("select max(ID_DETALHE) from KOLT_INTIMACAO_PRAZO_DETALHE")).toLongLong(),

@@ -2,7 +2,6 @@
 
 #include "Banco.h"
 #include "CatalogoBanco.h"
-#include "Dialeto.h"
 #include "GeradorDividas.h"
 #include "LoteInsercao.h"
 
@@ -128,8 +127,8 @@ TResumoLembretes GerarLembretes(const QString &conexao, quint32 semente, qint64 
         Maximo(conexao, QStringLiteral("KOLT_INTIMACAO_PRAZO"), QStringLiteral("ID_INTIMACAO_PRAZO")) + 1;
     TLoteInsercao linhasLembretes(db, QStringLiteral("KOLT_INTIMACAO_PRAZO"),
                                   {QStringLiteral("ID_INTIMACAO_PRAZO"), QStringLiteral("ID_USUARIO"),
-                                   QStringLiteral("DS_PRAZO"), QStringLiteral("DT_CADASTRO"), QStringLiteral("QT_PRAZO"),
-                                   QStringLiteral("TP_DATA"), QStringLiteral("ST_ALARME"),
+                                   QStringLiteral("DS_PRAZO"), QStringLiteral("DT_CADASTRO"),
+                                   QStringLiteral("QT_PRAZO"), QStringLiteral("TP_DATA"), QStringLiteral("ST_ALARME"),
                                    QStringLiteral("INTERVALO_ALARME"), QStringLiteral("OBS_PRAZO")});
     const int quantos = int(std::size(lembretes));
     for (int i = 0; i < quantos; ++i) {
