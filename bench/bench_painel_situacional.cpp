@@ -1,8 +1,8 @@
 // The situational panel's statements against the engine's own speed, on an
 // embedded Firebird file, and on PostgreSQL too when KOLT_TEST_PG names a
 // server, over the debt generator's set with its execution data and its
-// court data (filings, intermediate petitions, subpoenas), events generated
-// and reminders attached before the runs:
+// court data (filings, intermediate petitions, subpoenas, reminders with
+// their attached processes), events generated before the runs:
 //   - painel_contadores: the counters (C1 to C38), one row;
 //   - painel_graficos: the four charts;
 //   - painel_pendencias_aberto: the open processes waiting for an answer
@@ -48,8 +48,8 @@ constexpr quint32 bps_Semente = 1;
 const QDate bps_Hoje(2025, 6, 10);
 
 // What the upgrade gives the tables the statements read (the generated set
-// is the base schema), the events generated as the panel's first load
-// starts them, and one reminder attached to one process in ten.
+// is the base schema, its reminders' table shaped as the upgrade leaves it)
+// and the events generated as the panel's first load starts them.
 void bps_Preparar()
 {
     CriarTravasBench();
@@ -58,29 +58,9 @@ void bps_Preparar()
                 {{QStringLiteral("NOME"), TGeracaoEventos::Trava}});
     CriarCampoKOLT(QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("DT_DESPACHO"), QStringLiteral("TIMESTAMP"));
     CriarCampoKOLT(QStringLiteral("KOLT_EXECUCAO"), QStringLiteral("ST_EMBARGOS"), QStringLiteral("SMALLINT"));
-    const QString detalhe = QStringLiteral("KOLT_INTIMACAO_PRAZO_DETALHE");
-    CriarCampoKOLT(detalhe, QStringLiteral("ID_DETALHE"), QStringLiteral("INTEGER"));
-    CriarCampoKOLT(detalhe, QStringLiteral("ID_EXECUCAO"), QStringLiteral("INTEGER"));
-    CriarCampoKOLT(detalhe, QStringLiteral("ID_PROCURADOR"), QStringLiteral("INTEGER"));
-    CriarCampoKOLT(detalhe, QStringLiteral("DT_PRAZO"), QStringLiteral("TIMESTAMP"));
     CriarIndicesDesempenho(AliasPadrao);
     TdmEventosPeticionamento::GerarEventos();
     TThreadQuery::Aguardar();
-    {
-        TTransacao unidade(AliasPadrao);
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("insert into KOLT_INTIMACAO_PRAZO (ID_INTIMACAO_PRAZO, DS_PRAZO, QT_PRAZO, "
-                                   "INTERVALO_ALARME, ST_ALARME) values (1, 'Prazo', 30, 5, 1)"),
-                    {});
-        // The detail rows name the subpoenas of the old shape; any will do.
-        ExecutarSQL(AliasPadrao,
-                    QStringLiteral("insert into KOLT_INTIMACAO_PRAZO_DETALHE (ID_INTIMACAO, ID_INTIMACAO_PRAZO, "
-                                   "ID_DETALHE, ID_EXECUCAO, DT_PRAZO) "
-                                   "select I.ID_INTIMACAO, 1, I.ID_INTIMACAO, I.ID_EXECUCAO, I.DT_DISPONIBILIZACAO "
-                                   "from KOLT_INTIMACAO I where I.ID_EXECUCAO is not null and mod(I.ID_INTIMACAO, 3) = 0"),
-                    {});
-        unidade.Confirmar();
-    }
     RecalcularEstatisticas(AliasPadrao);
 }
 

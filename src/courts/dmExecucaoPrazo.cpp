@@ -3,13 +3,16 @@
 #include "Auditoria.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "ConjuntoDados.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "FuncoesDB.h"
 #include "FuncoesDatas.h"
 #include "Info.h"
 
+#include <QDateTime>
 #include <QDebug>
+#include <QTime>
 #include <QVariant>
 
 namespace {
@@ -151,6 +154,15 @@ bool TdmExecucaoPrazo::RemoverExecucaoPrazo(int detalhe)
 {
     Definir(QStringLiteral("ID_DETALHE"), detalhe);
     return Tentar(cmdRemoverExecucao);
+}
+
+void TdmExecucaoPrazo::LerProcessos(TConjuntoDados &dados, const QList<int> &classes, const QDate &hoje)
+{
+    dados.Fechar();
+    dados.DefinirSQL(SQLProcessos(classes));
+    dados.DefinirParametro(QStringLiteral("HOJE"), QDateTime(hoje, QTime(0, 0)));
+    dados.Abrir();
+    dados.LerTodas();
 }
 
 QDate TdmExecucaoPrazo::Hoje() const

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class TConjuntoDados;
+
 // The deadline reminders of execution processes ("lembretes"): a named
 // deadline of a number of days (KOLT_INTIMACAO_PRAZO) attached to processes
 // (KOLT_INTIMACAO_PRAZO_DETALHE). An attached process is due QT_PRAZO days
@@ -54,6 +56,9 @@ public:
     // The processes of active reminders whose class is among classes
     // (tpNoPrazo..tpVencido), each with its class on :HOJE.
     static QString SQLProcessos(const QList<int> &classes);
+    // Reads into the data set every process of the classes on hoje
+    // (SQLProcessos), as the processes view lists them.
+    static void LerProcessos(TConjuntoDados &dados, const QList<int> &classes, const QDate &hoje);
     // The server's date: the day the classes are reckoned on.
     QDate Hoje() const;
 

@@ -1,14 +1,21 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "CatalogoBanco.h"
 #include "DadosTeste.h"
+#include "GeradorDividas.h"
 #include "Info.h"
 #include "dmExecucaoPrazo.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 // The deadline reminders: their classes day by day, inactivation, the audit
 // of a new reminder and the deletion of one with its processes, on each
@@ -165,4 +172,105 @@ TEST_P(LembretesExecucao, ExcluirLevaOsProcessos)
     EXPECT_FALSE(dm.AdicionarExecucaoPrazo(outro, 999999, 7));
 }
 
+
+// The debt generator's reminders over its court data, on a database the
+// program built: each process meets a reminder once, the classes on the
+// generated day span all three, the inactive reminder's processes stay out
+// of the view, and the program's next reminder and attachment take free
+// keys.
+TEST_P(LembretesExecucao, GeradorDeLembretes)
+{
+    TOpcoesGerador opcoes{1500, 5, false, true};
+    opcoes.DadosTribunal = true;
+    const TResumoLembretes resumo = GerarDividas(AliasPadrao, opcoes).DadosTribunal.Lembretes;
+    ASSERT_EQ(resumo.Lembretes, 10);
+    EXPECT_GT(resumo.Processos, 100);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_INTIMACAO_PRAZO_DETALHE")).toLongLong(),
+              resumo.Processos);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from (select ID_INTIMACAO_PRAZO, ID_EXECUCAO "
+                                           "from KOLT_INTIMACAO_PRAZO_DETALHE group by ID_INTIMACAO_PRAZO, ID_EXECUCAO "
+                                           "having count(*) > 1) X")).toInt(),
+              0);
+
+    const QList<int> classes = Classes(DiaLembretes());
+    for (int classe : {TdmExecucaoPrazo::tpNoPrazo, TdmExecucaoPrazo::tpVencendo, TdmExecucaoPrazo::tpVencido})
+        EXPECT_TRUE(classes.contains(classe)) << "classe " << classe;
+    EXPECT_EQ(classes.size(), Banco().Valor(QStringLiteral("select count(*) from KOLT_INTIMACAO_PRAZO_DETALHE D "
+                                                           "join KOLT_INTIMACAO_PRAZO P on P.ID_INTIMACAO_PRAZO = "
+                                                           "D.ID_INTIMACAO_PRAZO where P.ST_ALARME = 1")).toInt());
+    EXPECT_LT(classes.size(), resumo.Processos);
+
+    const int maiorLembrete =
+        Banco().Valor(QStringLiteral("select max(ID_INTIMACAO_PRAZO) from KOLT_INTIMACAO_PRAZO")).toInt();
+    const int maiorDetalhe =
+        Banco().Valor(QStringLiteral("select max(ID_DETALHE) from KOLT_INTIMACAO_PRAZO_DETALHE")).toInt();
+    TdmExecucaoPrazo dm;
+    ASSERT_TRUE(dm.CadastrarPrazo(0, 10, 3, QStringLiteral("Novo"), QString()));
+    EXPECT_GT(dm.IDCadastrado(), maiorLembrete);
+    ASSERT_TRUE(dm.AdicionarExecucaoPrazo(dm.IDCadastrado(), FExecucao, 7));
+    EXPECT_GT(Banco().Valor(QStringLiteral("select max(ID_DETALHE) from KOLT_INTIMACAO_PRAZO_DETALHE")).toInt(),
+              maiorDetalhe);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, LembretesExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
+
+namespace {
+
+// A column of the attachments' table as the catalogue describes it.
+QString lembretes_Coluna(const QString &conexao, const QString &coluna)
+{
+    QString tipoBase;
+    const QString tipo = getFieldType(conexao, QStringLiteral("KOLT_INTIMACAO_PRAZO_DETALHE"), coluna, tipoBase);
+    const bool obrigatoria = VerificaCampoNotNull(conexao, QStringLiteral("KOLT_INTIMACAO_PRAZO_DETALHE"), coluna);
+    return coluna + QLatin1Char(' ') + tipo + (obrigatoria ? QStringLiteral(" not null") : QString());
+}
+
+QStringList lembretes_Forma(const QString &conexao)
+{
+    QStringList forma;
+    QSqlQuery consulta(QSqlDatabase::database(conexao, false));
+    EXPECT_TRUE(consulta.exec(QStringLiteral("select * from KOLT_INTIMACAO_PRAZO_DETALHE where 1 = 0")));
+    const QSqlRecord registro = consulta.record();
+    for (int i = 0; i < registro.count(); ++i)
+        forma << lembretes_Coluna(conexao, registro.fieldName(i).toUpper());
+    forma.sort();
+    const auto sim = [](bool existe) { return existe ? QStringLiteral(" existe") : QStringLiteral(" falta"); };
+    for (const auto &[nome, tipo] : {std::pair{"KOLT_INTIMACAO_PRAZO_DET_PK", "PRIMARY KEY"},
+                                     std::pair{"KOLT_INTIMACAO_PRAZO_DET_FK02", "FOREIGN KEY"},
+                                     std::pair{"KOLT_INTIMACAO_PRAZO_DET_FK03", "FOREIGN KEY"}})
+        forma << QLatin1String(nome) + sim(ExisteConstraints(conexao, QLatin1String(nome), QLatin1String(tipo)));
+    forma << QStringLiteral("gatilho") + sim(ExisteTrigger(conexao, QStringLiteral("KOLT_INTIMACAO_PRAZO_DET_TG01")));
+    forma << QStringLiteral("gerador") + sim(ExisteGenerator(conexao, QStringLiteral("KOLT_INTIMACAO_PRAZO_DET_G01")));
+    return forma;
+}
+
+} // namespace
+
+// The generator over the bare base schema (as the benchmarks' sets are made)
+// leaves the attachments' table as the upgrade leaves it, and the program
+// attaches a process there with a free key from the table's trigger.
+class LembretesGeradosNaBase : public TesteBancoBase
+{
+};
+
+TEST_P(LembretesGeradosNaBase, TabelaComoAAtualizacaoDeixa)
+{
+    TOpcoesGerador opcoes{300, 2, false, true};
+    opcoes.DadosTribunal = true;
+    const TResumoLembretes resumo = GerarDividas(AliasPadrao, opcoes).DadosTribunal.Lembretes;
+    ASSERT_GT(resumo.Processos, 0);
+    TBancoTeste programa(GetParam(), QStringLiteral("kolt_lembretes_programa"));
+    EXPECT_EQ(lembretes_Forma(AliasPadrao), lembretes_Forma(QStringLiteral("kolt_lembretes_programa")));
+
+    const int execucao =
+        Banco().Valor(QStringLiteral("select min(ID_EXECUCAO) from KOLT_INTIMACAO_PRAZO_DETALHE")).toInt();
+    const int lembrete =
+        Banco().Valor(QStringLiteral("select min(ID_INTIMACAO_PRAZO) from KOLT_INTIMACAO_PRAZO")).toInt();
+    TdmExecucaoPrazo dm;
+    ASSERT_TRUE(dm.AdicionarExecucaoPrazo(lembrete, execucao, 0));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select max(ID_DETALHE) from KOLT_INTIMACAO_PRAZO_DETALHE")).toLongLong(),
+              resumo.Processos + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, LembretesGeradosNaBase, testing::ValuesIn(ServidoresDeTeste()),
+                         NomeServidorTeste);

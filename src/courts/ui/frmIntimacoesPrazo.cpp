@@ -562,11 +562,7 @@ void TfrmIntimacoesPrazo::LerProcessos()
         classes << TdmExecucaoPrazo::tpVencendo;
     if (chkVencido->isChecked())
         classes << TdmExecucaoPrazo::tpVencido;
-    FProcessos->Fechar();
-    FProcessos->DefinirSQL(TdmExecucaoPrazo::SQLProcessos(classes));
-    FProcessos->DefinirParametro(QStringLiteral("HOJE"), QDateTime(Hoje(), QTime(0, 0)));
-    FProcessos->Abrir();
-    FProcessos->LerTodas();
+    TdmExecucaoPrazo::LerProcessos(*FProcessos, classes, Hoje());
     if (!grdProcessos->Agrupada())
         grdProcessos->AgruparPorColuna(QStringLiteral("DS_PRAZO"));
     grdProcessos->ExpandirTudo();

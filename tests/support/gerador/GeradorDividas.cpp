@@ -356,6 +356,11 @@ void AcertarSequencia(const QString &conexao, const QString &sequencia, const QS
 TResumoGerador GerarDividas(const QString &conexao, const TOpcoesGerador &opcoes)
 {
     TResumoGerador resumo;
+    const bool tribunal = opcoes.Execucoes && opcoes.DadosTribunal;
+    // The reminders' table as the upgrade shapes it, before the unit of
+    // work: Firebird wants its DDL committed on its own.
+    if (tribunal)
+        FormarTabelaLembretes(conexao);
     {
         TTransacao transacao(conexao);
         std::unique_ptr<TGerador> gerador;
@@ -382,6 +387,8 @@ TResumoGerador GerarDividas(const QString &conexao, const TOpcoesGerador &opcoes
     ger_AcertarContadores(conexao);
     if (opcoes.Execucoes)
         AcertarContadoresExecucao(conexao);
+    if (tribunal)
+        AcertarContadoresLembretes(conexao);
     GerarMultasAbertas(conexao, opcoes);
     return resumo;
 }

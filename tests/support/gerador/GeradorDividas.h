@@ -33,7 +33,7 @@ struct TOpcoesGerador
     bool Execucoes = false;
     int Multas = 0;                   // open traffic fines with owners (GeradorMultas.h)
     bool Certidao = false;            // one person's debts for the certificate search (GeradorCertidao.h)
-    bool DadosTribunal = false;       // with Execucoes: filings and petitions (GeradorTribunal.h)
+    bool DadosTribunal = false;       // with Execucoes: filings, petitions, subpoenas, reminders (GeradorTribunal.h)
     bool Relatorios = false;          // one inscription per origin module for the debt surveys (GeradorRelatorios.h)
     int ProcessosLoteKits = 0;        // with DadosTribunal: a lot of that many processes waiting for kits (GeradorTribunal.h)
 };

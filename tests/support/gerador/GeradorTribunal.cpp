@@ -125,8 +125,10 @@ TResumoTribunal GerarDadosTribunal(const QString &conexao, quint32 semente, qint
     primeira.Vincular(QStringLiteral("PRIMEIRA"),
                       gerador_tribunal::Maximo(conexao, QStringLiteral("KOLT_LDIVIDA"), QStringLiteral("D000")) - dividas);
     const qint64 primeiraExecucao = primeira.ValorUnico().toLongLong();
-    if (primeiraExecucao > 0)
+    if (primeiraExecucao > 0) {
         resumo.Intimacoes = GerarIntimacoes(conexao, semente, primeiraExecucao - 1).Linhas();
+        resumo.Lembretes = GerarLembretes(conexao, semente, primeiraExecucao);
+    }
     return resumo;
 }
 

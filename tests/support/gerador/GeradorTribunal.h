@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GeradorLembretes.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -9,7 +11,9 @@
 // (KOLT_PETICIONAMENTO, ST_PETICIONAMENTO 0, ST_ENVIO 1, dated by the
 // process's return from the court), some a filing not sent (open, refused
 // or started), a few none; about one sent process in five gets one or two
-// intermediate petitions (class or miscellaneous), sent or not.
+// intermediate petitions (class or miscellaneous), sent or not. The
+// processes get subpoenas (GeradorIntimacoes.h) and deadline reminders
+// (GeradorLembretes.h) besides.
 //
 // The same seed gives the same rows. Keys follow the highest key each
 // table already holds.
@@ -21,8 +25,13 @@ struct TResumoTribunal
     qint64 AjuizamentosNaoEnviados = 0;
     qint64 PeticoesIntermediarias = 0;
     qint64 Intimacoes = 0;   // the subpoenas and their history
+    TResumoLembretes Lembretes;
 
-    qint64 Linhas() const { return AjuizamentosEnviados + AjuizamentosNaoEnviados + PeticoesIntermediarias + Intimacoes; }
+    qint64 Linhas() const
+    {
+        return AjuizamentosEnviados + AjuizamentosNaoEnviados + PeticoesIntermediarias + Intimacoes
+               + Lembretes.Linhas();
+    }
 };
 
 // Writes the court data of the processes holding the last dividas debts of
