@@ -1,8 +1,9 @@
 // Filing kits against the engine's own speed, on an embedded Firebird file,
 // and on PostgreSQL too when KOLT_TEST_PG names a server, over the debt
 // generator's set with its execution and court data and its electronic lot
-// of up to 2,000 processes (KOLT_BENCH_PROCESSOS) waiting for kits, in status 2 with their parties
-// and open debts (as the pre-filing leaves them):
+// of up to 2,000 processes (KOLT_BENCH_PROCESSOS) waiting for kits, in
+// status 2 with their parties and open debts (as the pre-filing leaves
+// them):
 //   - gerar_kits: the lot's kits generated, committed in chunks of
 //     executions, the
 //     documents handed back by a renderer that gives one small PDF made
