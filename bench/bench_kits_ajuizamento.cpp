@@ -1,8 +1,9 @@
 // Filing kits against the engine's own speed, on an embedded Firebird file,
 // and on PostgreSQL too when KOLT_TEST_PG names a server, over the debt
 // generator's set with its execution and court data and its electronic lot
-// of up to 2,000 processes waiting for kits, in status 2 with their parties
-// and open debts (as the pre-filing leaves them):
+// of up to 2,000 processes (KOLT_BENCH_PROCESSOS) waiting for kits, in
+// status 2 with their parties and open debts (as the pre-filing leaves
+// them):
 //   - gerar_kits: the lot's kits generated, committed in chunks of
 //     executions, the
 //     documents handed back by a renderer that gives one small PDF made
@@ -24,7 +25,9 @@
 //   - pdfs_kit_200: 200 petitions rendered from a small stored layout by
 //     the program's kit renderer (PDFs per second), timed alone.
 //   build/bench/bench/kolt_bench_kits_ajuizamento [--verbose] [--filtro=TEXTO]
-// KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset).
+// KOLT_BENCH_DIVIDAS sets how many debts are generated (100,000 when unset;
+// about one execution per ten debts), KOLT_BENCH_PROCESSOS how many
+// processes the lot holds (2,000 when unset).
 
 #include "Banco.h"
 #include "BancoGeradoBench.h"
@@ -61,7 +64,12 @@
 namespace {
 
 constexpr quint32 bkit_Semente = 1;
-constexpr int bkit_Processos = 2000;
+// The processes of the lot waiting for kits: KOLT_BENCH_PROCESSOS, else 2,000.
+int bkit_Processos()
+{
+    const int pedidos = qEnvironmentVariableIntValue("KOLT_BENCH_PROCESSOS");
+    return pedidos > 0 ? pedidos : 2000;
+}
 constexpr int bkit_LayoutPeticao = 990101;
 constexpr int bkit_LayoutCDA = 990102;
 constexpr int bkit_Renderizadas = 200;
@@ -380,7 +388,7 @@ std::function<void()> bkit_EnviarNu()
         PrepararNua(reivindicar, QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 4, LOG_RETORNO = 'Processando' "
                                                   "where ID_PETICIONAMENTO = ? and ST_ENVIO = 0"));
         PrepararNua(status, QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = ?"));
-        PrepararNua(impedidas, QStringLiteral("select count(1) from KOLT_LDIVIDA GL where GL.D000 > 0 "
+        PrepararNua(impedidas, QStringLiteral("select count(1) from KOLT_LDIVIDA GL where GL.D000 + 0 > 0 "
                                                 "and GL.ID_EXECUCAO = ? and GL.D029 not in (0, ?)"));
         PrepararNua(fechar, QStringLiteral(
             "select count(1), sum(case when coalesce(p.ST_ENVIO, 0) = 1 then 0 else 1 end) "
@@ -472,7 +480,7 @@ int main(int argc, char **argv)
     TOpcoesGerador opcoes{0, bkit_Semente, false};
     opcoes.Execucoes = true;
     opcoes.DadosTribunal = true;
-    opcoes.ProcessosLoteKits = bkit_Processos;
+    opcoes.ProcessosLoteKits = bkit_Processos();
     return ExecutarComparacaoBench(argc, argv, opcoes, QStringLiteral("kolt_bench_kits"),
                                    {{"gerar_kits", bkit_Gerar, bkit_GerarNu},
                                     {"enviar_kits", bkit_Enviar, bkit_EnviarNu},

@@ -283,7 +283,7 @@ std::function<void()> bpi_EnviarNu()
                      QStringLiteral("update KOLT_PETICIONAMENTO_LOG set DT_RETORNO = ? where ID_PETICIONAMENTO_LOG = ?"));
         PrepararNua(retorno, QStringLiteral(
             "update KOLT_PETICIONAMENTO set NR_PROTOCOLO = ?, DT_HR_PROTOCOLO = ?, ST_ENVIO = 1, XML_TJ = ?, "
-            "ZIP_ENVIO_DADOS = ?, ZIP_ENVIO = ? where ID_PETICIONAMENTO = ?"));
+            "ZIP_ENVIO = ? where ID_PETICIONAMENTO = ?"));
         PrepararNua(memoria, QStringLiteral(
             "insert into KOLT_EXECUCAO_M (CAMPO_CHAVE, CAMPO, DATA, USUARIO, ACAO, CONTEUDO_MODIFICADO, VALOR_ATUAL) "
             "select GE.ID_EXECUCAO, 'ST_JURIDICO', ?, ?, 'Alterado a Situação Jurídica', GE.ST_JURIDICO, '2' "
@@ -305,7 +305,7 @@ std::function<void()> bpi_EnviarNu()
                                    arquivo, bpi_Classe});
             ExecutarLeituraNua(log, {chaveLog + i + 1, id, agora});
             ExecutarLeituraNua(retornoLog, {agora, chaveLog + i + 1});
-            ExecutarLeituraNua(retorno, {QStringLiteral("WEB%1").arg(i + 1), protocolo, QByteArray("<Resposta/>"), dados, resposta, id});
+            ExecutarLeituraNua(retorno, {QStringLiteral("WEB%1").arg(i + 1), protocolo, QByteArray("<Resposta/>"), resposta, id});
             ExecutarLeituraNua(memoria, {agora, Info.Codigo_Usuario, execucao});
             ExecutarLeituraNua(situacao, {execucao});
         }

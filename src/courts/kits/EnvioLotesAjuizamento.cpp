@@ -176,9 +176,12 @@ TReivindicacaoKit TEnvioLotesAjuizamento::ReivindicarNaUnidade(int idPeticioname
     reivindicar.Executar();
     r.Enviar = reivindicar.LinhasAfetadas() == 1;
     if (r.Enviar) {
+        // The debts are found by the execution's index: "D000 + 0" keeps
+        // Firebird from also walking the whole key index for "D000 > 0".
         TConsulta execucao(conexao);
-        execucao.Preparar(QStringLiteral("select GE.STATUS, (select count(1) from KOLT_LDIVIDA GL where GL.D000 > 0 "
-                                         "and GL.ID_EXECUCAO = GE.ID_EXECUCAO and GL.D029 not in (0, :ACORDO)) "
+        execucao.Preparar(QStringLiteral("select GE.STATUS, (select count(1) from KOLT_LDIVIDA GL "
+                                         "where GL.D000 + 0 > 0 and GL.ID_EXECUCAO = GE.ID_EXECUCAO "
+                                         "and GL.D029 not in (0, :ACORDO)) "
                                          "from KOLT_EXECUCAO GE where GE.ID_EXECUCAO = :E"));
         execucao.Vincular(QStringLiteral("E"), idExecucao);
         execucao.Vincular(QStringLiteral("ACORDO"), acordo);

@@ -44,11 +44,11 @@ const QString SQLGravar = QStringLiteral(
 const QString SQLReivindicar = QStringLiteral(
     "UPDATE KOLT_PETICIONAMENTO SET ST_ENVIO = 4 WHERE ID_PETICIONAMENTO = :ID_PETICIONAMENTO AND ST_ENVIO = 3");
 
+// What the court's answer changes: the claim already wrote the rest of the
+// row, the request, the file list and the layout parameters.
 const QString SQLRetorno = QStringLiteral(
     "UPDATE KOLT_PETICIONAMENTO SET NR_PROTOCOLO = :NR_PROTOCOLO, DT_HR_PROTOCOLO = :DT_HR_PROTOCOLO, ST_ENVIO = 1, "
-    "XML_TJ = :XML_TJ, TP_PETICIONAMENTO = :TP_PETICIONAMENTO, TP_PETICAO_DIVERSA = :TP_PETICAO_DIVERSA, "
-    "ZIP_ENVIO_DADOS = :ZIP_ENVIO_DADOS, ZIP_ENVIO = :ZIP_ENVIO, XML_PARAMS_LAYOUT = :XML_PARAMS_LAYOUT "
-    "WHERE ID_PETICIONAMENTO = :ID_PETICIONAMENTO");
+    "XML_TJ = :XML_TJ, ZIP_ENVIO = :ZIP_ENVIO WHERE ID_PETICIONAMENTO = :ID_PETICIONAMENTO");
 
 const QString SQLRecusa =
     QStringLiteral("UPDATE KOLT_PETICIONAMENTO SET ST_ENVIO = 0, LOG_RETORNO = :LOG WHERE ID_PETICIONAMENTO = :ID");
@@ -1173,11 +1173,7 @@ void TPeticionamentoIntermediario::GravarRespostaEnvio(TTJWebService &cliente, i
                 {{QStringLiteral("NR_PROTOCOLO"), cliente.GetResposta(QStringLiteral("Protocolo")).left(50)},
                  {QStringLiteral("DT_HR_PROTOCOLO"), data},
                  {QStringLiteral("XML_TJ"), cliente.GetLastXML().toUtf8()},
-                 {QStringLiteral("TP_PETICIONAMENTO"), NuloSeZero(FPedidoPeticionamento)},
-                 {QStringLiteral("TP_PETICAO_DIVERSA"), FTipoClassePeticao},
-                 {QStringLiteral("ZIP_ENVIO_DADOS"), PacoteDados()},
                  {QStringLiteral("ZIP_ENVIO"), cliente.getLastZip().Salvar()},
-                 {QStringLiteral("XML_PARAMS_LAYOUT"), BytesOuNulo(PacoteParams())},
                  {QStringLiteral("ID_PETICIONAMENTO"), id}});
     if (FPedidoPeticionamento == 1)
         StatusJuridicioExecucao(2);
