@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "Constantes.h"
 #include "ConjuntoDados.h"
 #include "EventosPeticionamento.h"
 #include "Excecoes.h"
@@ -546,6 +547,16 @@ QString SQLDividas(bool umProcesso)
              umProcesso ? QStringLiteral("V.ID_EXECUCAO = :ID_EXECUCAO and ") : QString());
 }
 
+// The debt's status as the register names it.
+QString TextoSituacaoDivida(const QVariant &status)
+{
+    bool numero = false;
+    const int codigo = status.toInt(&numero);
+    if (ValorNulo(status) || !numero || codigo < 0 || codigo >= vt_Status_DividaAtiva.Count())
+        return ValorNulo(status) ? QString() : status.toString();
+    return vt_Status_DividaAtiva.Texto(codigo);
+}
+
 } // namespace pendenciasdividas
 } // namespace
 
@@ -564,6 +575,8 @@ void TPendenciasPainel::FiltrarDividas(TConjuntoDados &detalhe, int linha)
         TCampo campo = NovoCampo(QLatin1String(campos.at(i).first), campos.at(i).second, rotulos.at(i), i > 0);
         if (campo.Nome == QLatin1String("ST_EVENTO"))
             campo.TextoExibicao = [](const QVariant &v) { return TextoSituacaoGeradora(v.toInt()); };
+        if (campo.Nome == QLatin1String("ST_DIVIDA"))
+            campo.TextoExibicao = &pendenciasdividas::TextoSituacaoDivida;
         detalhe.AdicionarCampo(campo);
     }
     detalhe.CriarDados();

@@ -3,6 +3,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "ConjuntoDados.h"
+#include "Constantes.h"
 #include "CoresLegenda.h"
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
@@ -403,6 +404,11 @@ TEST_P(JanelasPainel, DividasGeradorasEmAzulClaro)
     ASSERT_EQ(linhas.size(), 2);
     for (const auto &[id, pintada] : linhas)
         EXPECT_EQ(pintada, id == cancelada) << id;
+    // The debt's status reads as the register names it, not as its code.
+    const TCampo &situacao = pendencias->Dividas().Campo(QStringLiteral("ST_DIVIDA"));
+    ASSERT_TRUE(situacao.TextoExibicao);
+    EXPECT_EQ(situacao.TextoExibicao(4), vt_Status_DividaAtiva.Texto(4));
+    EXPECT_NE(situacao.TextoExibicao(4), QStringLiteral("4"));
     QApplication::processEvents();
     Capturar(*painel, QStringLiteral("painel_dividas_geradoras"));
 }
