@@ -1323,7 +1323,8 @@ TEST_P(MesaIntimacoes, DescricaoExtraDaLista)
 
         const int primeira = janela.Linhas().at(0).Id;
         const int segunda = janela.Linhas().at(1).Id;
-        const QString sqlChave = QStringLiteral("select ID_DESCRICAO_EXTRA from KOLT_INTIMACAO where ID_INTIMACAO = :ID");
+        const QString sqlChave =
+            QStringLiteral("select ID_DESCRICAO_EXTRA from KOLT_INTIMACAO where ID_INTIMACAO = :ID");
         const QString sqlHistorico = QStringLiteral("select count(*) from KOLT_INTIMACAO_HISTORICO "
                                                     "where ID_INTIMACAO = :ID and ST_HISTORICO = 8");
         ASSERT_TRUE(dados->setData(dados->index(0, coluna), QStringLiteral("01"), Qt::EditRole));
@@ -1369,7 +1370,8 @@ TEST_P(MesaIntimacoes, FiltroEFigurasDaLista)
     ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_EXECUCAO = :EX where ID_INTIMACAO = 1"),
                 {{QStringLiteral("EX"), execucao}});
     ExecutarSQL(AliasPadrao,
-                QStringLiteral("update KOLT_INTIMACAO set CNJ_ORIGINAL = '00000011220248260001' where ID_INTIMACAO = 2"),
+                QStringLiteral("update KOLT_INTIMACAO set CNJ_ORIGINAL = '00000011220248260001' "
+                               "where ID_INTIMACAO = 2"),
                 {});
     TfrmIntimacoes janela;
     janela.AbrirProcurador(2);

@@ -162,11 +162,12 @@ QWidget *LegendaResposta(QWidget *pai)
     auto *layout = new QHBoxLayout(legenda);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("Legenda - Resposta:"), legenda));
-    const QList<QPair<int, QString>> itens = {{-1, QStringLiteral("Sem Resposta")},
-                                              {StatusPeticao::Aberto, QStringLiteral("Em Aberto")},
-                                              {StatusPeticao::Finalizado, QStringLiteral("Finalizada")},
-                                              {StatusPeticao::Enviado, QStringLiteral("Respondida")},
-                                              {StatusPeticao::EmEnvio, QStringLiteral("Inválida - Verificar situação no TJ")}};
+    const QList<QPair<int, QString>> itens = {
+        {-1, QStringLiteral("Sem Resposta")},
+        {StatusPeticao::Aberto, QStringLiteral("Em Aberto")},
+        {StatusPeticao::Finalizado, QStringLiteral("Finalizada")},
+        {StatusPeticao::Enviado, QStringLiteral("Respondida")},
+        {StatusPeticao::EmEnvio, QStringLiteral("Inválida - Verificar situação no TJ")}};
     for (const auto &item : itens) {
         auto *figura = new QLabel(legenda);
         figura->setPixmap(IconeRespostaIntimacao(item.first).pixmap(16, 16));
