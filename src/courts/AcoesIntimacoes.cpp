@@ -125,6 +125,15 @@ int TAcoesIntimacoes::Arquivar(const QList<TLinhaIntimacao> &linhas, const QStri
         progresso);
 }
 
+bool TAcoesIntimacoes::SalvarDescricaoExtra(const TLinhaIntimacao &linha, const QString &chave,
+                                            const TDescricaoExtra &descricao)
+{
+    if (linha.Id <= 0 || !TParametrosPeticionamento::Ler().GravarDescricaoExtra)
+        return false;
+    TdmIntimacao(FConexao).SalvarDescricaoExtra(linha.Id, chave, descricao.Titulo, descricao.Descricao(chave));
+    return true;
+}
+
 int TAcoesIntimacoes::EditarPrazo(const QList<TLinhaIntimacao> &linhas, int novo, IControleProgresso *progresso)
 {
     return PorLinha(

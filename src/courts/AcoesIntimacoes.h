@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -44,6 +45,7 @@ struct TLinhaIntimacao
     QString DsProcuradorAnterior;
     QString ObsAtribuicao;
     QString ObsExtra;              // the office's free note
+    QString DescricaoExtra;        // the key of the extra description chosen, empty none
     QString PalavrasChave;         // the office's keywords found in the complement, ", "
     int IdCarne = 0;               // the execution's agreement carnê
     QDate UltimoPagamento;         // in agreement: the latest instalment paid, and its due date
@@ -71,6 +73,26 @@ QList<TLinhaIntimacao> LerIntimacoes(int procurador, const QList<int> &status, c
 // The list's statement in both server forms; it takes :PROCURADOR (0: none)
 // and :ST1 to :ST4 (-1: unused).
 TProcedimentoLinhas ProcedimentoListaIntimacoes();
+
+// The list's extra description: its caption (filing configuration id 27)
+// and the entries the clerk picks from, the active ones of the descriptive
+// table of configuration id 28, after an empty entry that clears it.
+struct TDescricaoExtra
+{
+    QString Titulo;
+    QList<QPair<QString, QString>> Itens;   // key and description, in the table's order
+
+    // The column is offered only with a caption and a table that has entries.
+    bool Visivel() const { return !Titulo.isEmpty() && Itens.size() > 1; }
+    // The description of a key; empty for an unknown key.
+    QString Descricao(const QString &chave) const;
+};
+TDescricaoExtra LerDescricaoExtra(const QString &conexao = QString());
+
+// A value of a fractional column as the list's filter shows it: without the
+// thousands points and with the decimal comma turned into a point
+// ("1.234,56" reads "1234.56").
+QString ValorFiltroDecimal(const QString &texto);
 
 // The actions of the desk on the subpoenas a clerk chose. Each walks the
 // rows on TExecucaoLote: those that wait on the court one row at a time
@@ -101,6 +123,11 @@ public:
     // The office's free note of the rows: the first 50 characters of a text
     // that is not blank. Answers how many.
     int EditarObsExtra(const QList<TLinhaIntimacao> &linhas, const QString &texto, IControleProgresso *progresso);
+    // The extra description chosen in the list for one row (an empty key
+    // clears it): stored with its history row, in a unit of its own, only
+    // when the parameter INTDESEX is "S" and the row is a stored subpoena
+    // (id above 0). Answers whether it was stored.
+    bool SalvarDescricaoExtra(const TLinhaIntimacao &linha, const QString &chave, const TDescricaoExtra &descricao);
     // The new deadline of the acknowledged rows; answers how many.
     int EditarPrazo(const QList<TLinhaIntimacao> &linhas, int novo, IControleProgresso *progresso);
 

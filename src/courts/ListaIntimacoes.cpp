@@ -29,7 +29,8 @@ returns (ID_INTIMACAO integer, NR_PROCESSO varchar(25), ST_INTIMACAO smallint, I
          DS_PALAVRAS_CHAVE varchar(2000), ID_CARNE integer, DT_ULT_PAGTO timestamp, DT_ULT_VENC timestamp,
          VL_ATUALIZADO double precision, INSCRICOES varchar(1000), MODULOS varchar(1000),
          DS_MOTIVO_ARQUIVAMENTO varchar(60), DS_PROCURADOR_ATRIBUIDO varchar(60), DS_TIPO_DIVERSA varchar(200),
-         TRIBUTOS varchar(1000), TP_ENTIDADE integer, CPF varchar(11), CNPJ varchar(14), CD_ESPECIAL varchar(20))
+         TRIBUTOS varchar(1000), TP_ENTIDADE integer, CPF varchar(11), CNPJ varchar(14), CD_ESPECIAL varchar(20),
+         ID_DESCRICAO_EXTRA varchar(8))
 as
 declare variable COMPLEMENTO varchar(1000);
 declare variable ST_EXECUCAO_PROCESSO integer;
@@ -37,7 +38,8 @@ begin
   for select I.ID_INTIMACAO, I.NR_PROCESSO, I.ST_INTIMACAO, I.ID_EXECUCAO, I.ID_PETICIONAMENTO, P.ST_ENVIO,
              I.ID_PROCURADOR, P.ID_PROCURADOR, I.DIAS_PRAZO, I.DT_DISPONIBILIZACAO, I.DT_INTIMACAO,
              I.DT_MOVIMENTACAO, I.DS_CLASSE, I.DS_MOVIMENTACAO, I.DS_COMPLEMENTO, I.CNJ_ORIGINAL,
-             round(E.VL_AJUIZADO, 2), I.OBS_EXTRA, E.STATUS, E.ID_CARNE, MA.DESCRICAO, PP.NOME, TD.DS_TIPO
+             round(E.VL_AJUIZADO, 2), I.OBS_EXTRA, E.STATUS, E.ID_CARNE, MA.DESCRICAO, PP.NOME, TD.DS_TIPO,
+             I.ID_DESCRICAO_EXTRA
         from KOLT_INTIMACAO I
         left join KOLT_PETICIONAMENTO P on P.ID_PETICIONAMENTO = I.ID_PETICIONAMENTO
         left join KOLT_PROCURADORES PP on PP.ID_PROCURADOR = P.ID_PROCURADOR
@@ -52,7 +54,7 @@ begin
              : ID_PROCURADOR, : ID_PROCURADOR_RESPOSTA, : DIAS_PRAZO, : DT_DISPONIBILIZACAO, : DT_INTIMACAO,
              : DT_MOVIMENTACAO, : DS_CLASSE, : DS_MOVIMENTACAO, : COMPLEMENTO, : CNJ_ORIGINAL, : VL_AJUIZADO,
              : OBS_EXTRA, : ST_EXECUCAO_PROCESSO, : ID_CARNE, : DS_MOTIVO_ARQUIVAMENTO, : DS_PROCURADOR_ATRIBUIDO,
-             : DS_TIPO_DIVERSA do
+             : DS_TIPO_DIVERSA, : ID_DESCRICAO_EXTRA do
   begin
     DS_COMPLEMENTO_RESUMO = iif(char_length(COMPLEMENTO) > 100, substring(COMPLEMENTO from 1 for 100) || '...',
                                 COMPLEMENTO);
@@ -130,7 +132,7 @@ returns table (ID_INTIMACAO integer, NR_PROCESSO varchar, ST_INTIMACAO smallint,
                DS_PALAVRAS_CHAVE text, ID_CARNE integer, DT_ULT_PAGTO timestamp, DT_ULT_VENC timestamp,
                VL_ATUALIZADO double precision, INSCRICOES text, MODULOS text, DS_MOTIVO_ARQUIVAMENTO varchar,
                DS_PROCURADOR_ATRIBUIDO varchar, DS_TIPO_DIVERSA varchar, TRIBUTOS text, TP_ENTIDADE integer,
-               CPF varchar, CNPJ varchar, CD_ESPECIAL varchar)
+               CPF varchar, CNPJ varchar, CD_ESPECIAL varchar, ID_DESCRICAO_EXTRA varchar)
 language plpgsql stable as $fn$
 #variable_conflict use_column
 begin
@@ -156,7 +158,8 @@ begin
          (select left(string_agg(distinct btrim(t.DESCRICAO), ', '), 1000)
             from KOLT_LDIVIDA l join ZEQ_TRIBUTOS t on t.TRIBUTO = l.D020
            where l.ID_EXECUCAO = i.ID_EXECUCAO),
-         dv.ID_TP_ENTIDADE, dv.CPF::varchar, dv.CNPJ::varchar, dv.CD_ESPECIAL::varchar
+         dv.ID_TP_ENTIDADE, dv.CPF::varchar, dv.CNPJ::varchar, dv.CD_ESPECIAL::varchar,
+         i.ID_DESCRICAO_EXTRA::varchar
     from KOLT_INTIMACAO i
     left join KOLT_PETICIONAMENTO p on p.ID_PETICIONAMENTO = i.ID_PETICIONAMENTO
     left join KOLT_PROCURADORES pp on pp.ID_PROCURADOR = p.ID_PROCURADOR
@@ -258,7 +261,46 @@ QHash<QString, int> ProcuradoresPorNome(const QString &conexao)
     return ids;
 }
 
+// The entries of the extra description: the active rows of its table.
+const QString sqlDescricoesExtras =
+    QStringLiteral("select CHAVE, DESCRICAO from UVE_TABELAS_DESCRITIVAS where ID = :ID and ATIVA = 'S' "
+                   "order by CHAVE");
+
+// The extra description's caption and table.
+inline constexpr TConfigAjuizamento TituloDescricaoExtra{27, ""};
+inline constexpr TConfigAjuizamento TabelaDescricaoExtra{28, "0"};
+
 } // namespace listaIntimacoes
+
+QString TDescricaoExtra::Descricao(const QString &chave) const
+{
+    for (const auto &item : Itens)
+        if (item.first == chave)
+            return item.second;
+    return QString();
+}
+
+QString ValorFiltroDecimal(const QString &texto)
+{
+    QString valor = texto;
+    valor.remove(QLatin1Char('.'));
+    return valor.replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+TDescricaoExtra LerDescricaoExtra(const QString &conexao)
+{
+    using namespace listaIntimacoes;
+    TDescricaoExtra descricao;
+    descricao.Titulo = LerConfiguracao(TituloDescricaoExtra).trimmed();
+    descricao.Itens.append({QString(), QString()});
+    TConsulta consulta(conexao.isEmpty() ? AliasPadrao : conexao);
+    consulta.Preparar(sqlDescricoesExtras);
+    consulta.Vincular(QStringLiteral("ID"), LerConfiguracao(TabelaDescricaoExtra).toInt());
+    consulta.Executar();
+    while (consulta.Proximo())
+        descricao.Itens.append({consulta.Valor(0).toString().trimmed(), consulta.Valor(1).toString().trimmed()});
+    return descricao;
+}
 
 TProcedimentoLinhas ProcedimentoListaIntimacoes()
 {
@@ -327,6 +369,7 @@ QList<TLinhaIntimacao> LerIntimacoes(int procurador, const QList<int> &status, c
         linha.DocumentoContribuinte = DocumentoContribuinte(consulta.Valor(35), consulta.Valor(36).toString(),
                                                             consulta.Valor(37).toString(),
                                                             consulta.Valor(38).toString());
+        linha.DescricaoExtra = consulta.Valor(39).toString().trimmed();
         linha.Prazo = CalcularPrazo(linha.Status, linha.Disponibilizacao, linha.Intimacao, linha.DiasPrazo,
                                     linha.StResposta, hoje);
         linhas.append(linha);

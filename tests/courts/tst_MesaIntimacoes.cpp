@@ -13,7 +13,10 @@
 #include "DialogosTeste.h"
 #include "Fabricas.h"
 #include "AgrupamentoGrade.h"
+#include "EditoresGrade.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
+#include "LinhaFiltroGrade.h"
 #include "Info.h"
 #include "ListaPeticoes.h"
 #include "MesaIntimacoes.h"
@@ -1285,6 +1288,133 @@ TEST_P(MesaIntimacoes, JanelaRespostas)
                   QStringLiteral("select ID_PETICIONAMENTO from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = :ID"), 401)
                   .toInt(),
               401);
+}
+
+// The extra description is picked from the active entries of its table; the
+// desk stores it, with its history row, only with INTDESEX "S", and reads it
+// back with the list. Without a caption the column is neither shown nor
+// offered.
+TEST_P(MesaIntimacoes, DescricaoExtraDaLista)
+{
+    SincronizarSemAtribuicao({1, 2});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2"), {});
+    for (const char *linha : {"'01', 'Urgente', 'S'", "'02', 'Rotina', 'S'", "'03', 'Antiga', 'N'"})
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into UVE_TABELAS_DESCRITIVAS (ID, CHAVE, DESCRICAO, ATIVA) values (978, %1)")
+                        .arg(QString::fromLatin1(linha)),
+                    {});
+    GravarConfiguracao(27, QStringLiteral("Classificação"));
+    GravarConfiguracao(28, QStringLiteral("978"));
+    mesaTeste_Parametro(QStringLiteral("INTDESEX"), QStringLiteral("N"));
+    TDialogosTeste dialogos;
+    {
+        TfrmIntimacoes janela;
+        janela.AbrirProcurador(2);
+        ASSERT_EQ(janela.Linhas().size(), 2);
+        TConjuntoDados *dados = janela.Intimacoes();
+        const int coluna = dados->IndiceCampo(QStringLiteral("ID_DESCRICAO_EXTRA"));
+        EXPECT_FALSE(janela.grdIntimacoes->isColumnHidden(coluna));
+        EXPECT_TRUE(janela.grdIntimacoes->Personalizavel(coluna));
+        EXPECT_EQ(dados->headerData(coluna, Qt::Horizontal).toString(), QStringLiteral("Classificação"));
+        QStringList descricoes;
+        for (const TItemLista &item : EditoresDaGrade(*janela.grdIntimacoes)->ItensLista(coluna))
+            descricoes.append(item.Descricao);
+        EXPECT_EQ(descricoes, QStringList({QString(), QStringLiteral("Urgente"), QStringLiteral("Rotina")}));
+
+        const int primeira = janela.Linhas().at(0).Id;
+        const int segunda = janela.Linhas().at(1).Id;
+        const QString sqlChave =
+            QStringLiteral("select ID_DESCRICAO_EXTRA from KOLT_INTIMACAO where ID_INTIMACAO = :ID");
+        const QString sqlHistorico = QStringLiteral("select count(*) from KOLT_INTIMACAO_HISTORICO "
+                                                    "where ID_INTIMACAO = :ID and ST_HISTORICO = 8");
+        ASSERT_TRUE(dados->setData(dados->index(0, coluna), QStringLiteral("01"), Qt::EditRole));
+        EXPECT_TRUE(ValorNulo(mesaTeste_Valor(sqlChave, primeira)));
+        EXPECT_EQ(mesaTeste_Valor(sqlHistorico, primeira).toInt(), 0);
+
+        mesaTeste_Parametro(QStringLiteral("INTDESEX"), QStringLiteral("S"));
+        ASSERT_TRUE(dados->setData(dados->index(1, coluna), QStringLiteral("02"), Qt::EditRole));
+        EXPECT_EQ(mesaTeste_Valor(sqlChave, segunda).toString().trimmed(), QStringLiteral("02"));
+        EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select DS_HISTORICO from KOLT_INTIMACAO_HISTORICO "
+                                                 "where ID_INTIMACAO = :ID and ST_HISTORICO = 8"),
+                                  segunda)
+                      .toString(),
+                  QStringLiteral("Classificação: Rotina"));
+        EXPECT_TRUE(dialogos.mensagens.isEmpty());
+
+        janela.AtualizarIntimacao();
+        int linha = 0;
+        while (linha < 2 && janela.Linhas().at(linha).Id != segunda)
+            ++linha;
+        ASSERT_LT(linha, 2);
+        EXPECT_EQ(janela.Linhas().at(linha).DescricaoExtra, QStringLiteral("02"));
+        EXPECT_EQ(janela.grdIntimacoes->TextoExibidoOrigem(linha, coluna), QStringLiteral("Rotina"));
+    }
+    GravarConfiguracao(27, QString());
+    TfrmIntimacoes semTitulo;
+    const int coluna = semTitulo.Intimacoes()->IndiceCampo(QStringLiteral("ID_DESCRICAO_EXTRA"));
+    EXPECT_TRUE(semTitulo.grdIntimacoes->isColumnHidden(coluna));
+    EXPECT_FALSE(semTitulo.grdIntimacoes->Personalizavel(coluna));
+}
+
+// The filter of the list writes an amount typed in its box as a plain
+// number, a text column keeps what was typed; the kind and the answer
+// columns show their pictures, the answer's legend only beside answers.
+TEST_P(MesaIntimacoes, FiltroEFigurasDaLista)
+{
+    CarregarImagens();
+    SincronizarSemAtribuicao({1, 2, 3});
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    dados.AlterarExecucao(execucao, QStringLiteral("VL_AJUIZADO"), 1500.25);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = 2"), {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_EXECUCAO = :EX where ID_INTIMACAO = 1"),
+                {{QStringLiteral("EX"), execucao}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set CNJ_ORIGINAL = '00000011220248260001' "
+                               "where ID_INTIMACAO = 2"),
+                {});
+    TfrmIntimacoes janela;
+    janela.AbrirProcurador(2);
+    ASSERT_EQ(janela.Linhas().size(), 3);
+    TGradeKolt *grade = janela.grdIntimacoes;
+    const QAbstractItemModel *modelo = grade->model();
+    const int tipo = janela.Intimacoes()->IndiceCampo(QStringLiteral("TP_INTIMACAO"));
+    for (int linha = 0; linha < 3; ++linha) {
+        const char *esperada[] = {"emblem-checked", "emblem-symbolic-link", "emblem-question"};
+        EXPECT_EQ(grade->ImagemCelula(modelo->index(linha, tipo)).name(),
+                  QString::fromLatin1(esperada[janela.Linhas().at(linha).Id - 1]));
+    }
+    EXPECT_TRUE(janela.wgtLegendaResposta->isHidden());
+
+    grade->DefinirLinhaFiltro(true);
+    grade->LinhaFiltro()->DefinirTexto(QStringLiteral("VL_AJUIZADO"), QStringLiteral("1.500,25"));
+    EXPECT_EQ(grade->TextoFiltro(), QStringLiteral("[Valor Ajuizado] contém '1500.25'"));
+    EXPECT_EQ(grade->ModeloAgrupado()->rowCount(), 1);
+    grade->LinhaFiltro()->DefinirTexto(QStringLiteral("VL_AJUIZADO"), QString());
+    grade->LinhaFiltro()->DefinirTexto(QStringLiteral("NR_PROCESSO"), QStringLiteral("0.0"));
+    EXPECT_EQ(grade->TextoFiltro(), QStringLiteral("[Processo CNJ] contém '0.0'"));
+    grade->LinhaFiltro()->DefinirTexto(QStringLiteral("NR_PROCESSO"), QString());
+    grade->DefinirLinhaFiltro(false);
+
+    mesaTeste_Resposta(1, execucao, 3, 2);
+    mesaTeste_Resposta(3, execucao, 1, 2);
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ST_INTIMACAO = 1, DIAS_PRAZO = 15, "
+                                            "DT_INTIMACAO = CURRENT_TIMESTAMP"), {});
+    janela.rbCiente->click();
+    ASSERT_EQ(janela.Linhas().size(), 3);
+    EXPECT_FALSE(janela.wgtLegendaResposta->isHidden());
+    const int resposta = janela.Intimacoes()->IndiceCampo(QStringLiteral("ST_RESPOSTA"));
+    for (int linha = 0; linha < 3; ++linha) {
+        const char *esperada[] = {"task-complete", "mail-mark-unread", "mail-replied"};
+        EXPECT_EQ(grade->ImagemCelula(modelo->index(linha, resposta)).name(),
+                  QString::fromLatin1(esperada[janela.Linhas().at(linha).Id - 1]));
+    }
+    janela.resize(1300, 420);
+    janela.show();
+    QCoreApplication::processEvents();
+    const QString imagens = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("imagens"));
+    QDir().mkpath(imagens);
+    EXPECT_TRUE(janela.grab().save(QDir(imagens).filePath(QStringLiteral("frmIntimacoesFiguras.png"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, MesaIntimacoes, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

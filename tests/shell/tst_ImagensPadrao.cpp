@@ -29,7 +29,9 @@ TEST(ImagensPadrao, TodaImagemExisteNoTemaInstalado)
 {
     ASSERT_TRUE(CarregarImagens()) << "the icon theme is not installed (scripts/install-deps)";
     EXPECT_EQ(QIcon::themeName(), NomeTemaImagens());
-    for (const QList<TImagemTema> *lista : {&ImagePadrao(), &ImageFiltro(), &imgDeskTop(), &imglstFormBarra(), &ImagensArvoreAcessos()}) {
+    for (const QList<TImagemTema> *lista : {&ImagePadrao(), &ImageFiltro(), &imgDeskTop(), &imglstFormBarra(),
+                                            &ImagensArvoreAcessos(), &ImagensTipoIntimacao(),
+                                            &ImagensRespostaIntimacao()}) {
         for (const TImagemTema &imagem : *lista)
             imgt_EsperarNoTema(QString::fromLatin1(imagem.Icone));
     }

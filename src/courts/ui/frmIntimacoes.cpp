@@ -13,7 +13,9 @@
 #include "Dialogos.h"
 #include "DocumentosIntimacao.h"
 #include "Excecoes.h"
+#include "EditoresGrade.h"
 #include "GradeKolt.h"
+#include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
 #include "LayoutGrade.h"
 #include "MenuGrade.h"
@@ -48,6 +50,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPair>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -151,6 +154,29 @@ QString TextoStatusDividas(const QString &lista)
     return linhas.join(QLatin1Char('\n'));
 }
 
+// "Legenda - Resposta": the answer column's pictures and what they mean.
+QWidget *LegendaResposta(QWidget *pai)
+{
+    auto *legenda = new QWidget(pai);
+    legenda->setObjectName(QStringLiteral("wgtLegendaResposta"));
+    auto *layout = new QHBoxLayout(legenda);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Legenda - Resposta:"), legenda));
+    const QList<QPair<int, QString>> itens = {
+        {-1, QStringLiteral("Sem Resposta")},
+        {StatusPeticao::Aberto, QStringLiteral("Em Aberto")},
+        {StatusPeticao::Finalizado, QStringLiteral("Finalizada")},
+        {StatusPeticao::Enviado, QStringLiteral("Respondida")},
+        {StatusPeticao::EmEnvio, QStringLiteral("Inválida - Verificar situação no TJ")}};
+    for (const auto &item : itens) {
+        auto *figura = new QLabel(legenda);
+        figura->setPixmap(IconeRespostaIntimacao(item.first).pixmap(16, 16));
+        layout->addWidget(figura);
+        layout->addWidget(new QLabel(item.second, legenda));
+    }
+    return legenda;
+}
+
 TCampo Campo(const QString &nome, QMetaType::Type tipo, const QString &rotulo, bool visivel = true,
              const QString &formato = QString())
 {
@@ -166,6 +192,7 @@ TfrmIntimacoes::TfrmIntimacoes(QWidget *pai)
     , FMesa(std::make_unique<TMesaIntimacoes>())
     , FHoje(QDate::currentDate())
     , FCores(QStringLiteral("CORESINTIMACAO"))
+    , FDescricaoExtra(LerDescricaoExtra())
 {
     MontarTela();
     grdIntimacoes->CarregarLayout(frmintimacoes::ArquivoLayout(QStringLiteral("intimacoes.ini")),
@@ -272,6 +299,13 @@ void TfrmIntimacoes::MontarTela()
          {QStringLiteral("VL_AJUIZADO"), TTipoResumo::Soma, QStringLiteral("Ajuizado: R$ ,0.00"), false, true},
          {QStringLiteral("VL_AJUIZADO"), TTipoResumo::Soma, QStringLiteral("R$ ,0.00"), true, false}});
     DefinirCores();
+    grdIntimacoes->DefinirImagemCelula(QStringLiteral("TP_INTIMACAO"), [this](int linha) {
+        return linha >= 0 && linha < FLinhas.size() ? IconeTipoIntimacao(FLinhas.at(linha).Tipo) : QIcon();
+    });
+    grdIntimacoes->DefinirImagemCelula(QStringLiteral("ST_RESPOSTA"), [this](int linha) {
+        return linha >= 0 && linha < FLinhas.size() ? IconeRespostaIntimacao(FLinhas.at(linha).EstadoResposta())
+                                                    : QIcon();
+    });
     grdIntimacoes->viewport()->installEventFilter(this);
     connect(grdIntimacoes, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &indice) {
         const QString cnj = CNJOriginalDaCelula(indice);
@@ -279,6 +313,12 @@ void TfrmIntimacoes::MontarTela()
             QGuiApplication::clipboard()->setText(cnj);
     });
     connect(FIntimacoes, &QAbstractItemModel::dataChanged, this, [this] { AtualizarSelecao(); });
+    MontarDescricaoExtra();
+    grdIntimacoes->DefinirValorFiltro([this](int coluna, const QString &texto) {
+        const int campo = FIntimacoes->IndiceCampo(grdIntimacoes->NomeColuna(coluna));
+        const bool fracao = campo >= 0 && FIntimacoes->Campos().at(campo).Tipo == QMetaType::Double;
+        return fracao ? ValorFiltroDecimal(texto) : texto;
+    });
     connect(grdIntimacoes, &TGradeKolt::AgrupamentoMudou, this, [this] { MostrarExpansao(); });
     connect(btnExpandir, &QPushButton::clicked, grdIntimacoes, &TGradeKolt::ExpandirTudo);
     connect(btnRecolher, &QPushButton::clicked, grdIntimacoes, &TGradeKolt::RetrairTudo);
@@ -305,6 +345,8 @@ void TfrmIntimacoes::MontarTela()
     auto *rodape = new QHBoxLayout;
     rodape->addWidget(lblSelecionadas);
     rodape->addStretch();
+    wgtLegendaResposta = frmintimacoes::LegendaResposta(intimacoes);
+    rodape->addWidget(wgtLegendaResposta);
     rodape->addWidget(new QLabel(QStringLiteral("Legenda - Prazo:"), intimacoes));
     rodape->addWidget(LegendaCores(intimacoes, QStringLiteral("CORESINTIMACAO"),
                                    {{QStringLiteral("shpNoPrazo"), QStringLiteral("No Prazo")},
@@ -495,7 +537,9 @@ void TfrmIntimacoes::MontarCampos()
         Campo(QStringLiteral("DS_TIPO_DIVERSA"), QMetaType::QString, QStringLiteral("Tipo de Petição"), false),
         Campo(QStringLiteral("FAIXA_PROCESSO"), QMetaType::Int, QStringLiteral("Faixa do Processo"), false),
         Campo(QStringLiteral("OBS_EXTRA"), QMetaType::QString, LerConfiguracao(31, QString()),
-              !LerConfiguracao(31, QString()).isEmpty())};
+              !LerConfiguracao(31, QString()).isEmpty()),
+        Campo(QStringLiteral("ID_DESCRICAO_EXTRA"), QMetaType::QString, FDescricaoExtra.Titulo,
+              FDescricaoExtra.Visivel())};
     for (const TCampo &campo : campos)
         FIntimacoes->AdicionarCampo(campo);
     FIntimacoes->CriarDados();
@@ -562,6 +606,8 @@ void TfrmIntimacoes::PreencherGrade()
         FIntimacoes->DefinirValor(QStringLiteral("CNJ_ORIGINAL"), linha.CnjOriginal);
         FIntimacoes->DefinirValor(QStringLiteral("DT_VENCIMENTO"), linha.Prazo.Vencimento);
         FIntimacoes->DefinirValor(QStringLiteral("OBS_EXTRA"), linha.ObsExtra);
+        if (!linha.DescricaoExtra.isEmpty())
+            FIntimacoes->DefinirValor(QStringLiteral("ID_DESCRICAO_EXTRA"), linha.DescricaoExtra);
         FIntimacoes->DefinirValor(QStringLiteral("DS_PALAVRAS_CHAVE"), linha.PalavrasChave);
         if (linha.IdCarne > 0)
             FIntimacoes->DefinirValor(QStringLiteral("ID_CARNE"), linha.IdCarne);
@@ -585,12 +631,14 @@ void TfrmIntimacoes::PreencherGrade()
         FIntimacoes->Gravar();
     }
     FIntimacoes->HabilitarControles();
+    // The answer column first, so that a hidden one is sized when it shows.
+    grdIntimacoes->setColumnHidden(FIntimacoes->IndiceCampo(QStringLiteral("ST_RESPOSTA")), rbAguardando->isChecked());
     grdIntimacoes->resizeColumnsToContents();
     // Room for the groups' sums.
     const int valor = FIntimacoes->IndiceCampo(QStringLiteral("VL_AJUIZADO"));
     grdIntimacoes->setColumnWidth(valor, qMax(grdIntimacoes->columnWidth(valor), 170));
-    grdIntimacoes->setColumnHidden(FIntimacoes->IndiceCampo(QStringLiteral("ST_RESPOSTA")), rbAguardando->isChecked());
     btnTomarCiencia->setVisible(rbAguardando->isChecked());
+    wgtLegendaResposta->setVisible(!rbAguardando->isChecked());
     btnResposta->setVisible(!rbAguardando->isChecked());
     btnResposta->setEnabled(FProcuradorFiltro > 0);
     MostrarExpansao();
@@ -993,6 +1041,42 @@ void TfrmIntimacoes::EditarPrazo()
         return;
     TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao()).EditarPrazo(Selecionadas(), int(prazo), nullptr);
     AtualizarIntimacao();
+}
+
+// The extra description is picked from its list in the cell (a click opens
+// it); the column and its place in the column chooser exist only when the
+// office named it and its table has entries.
+void TfrmIntimacoes::MontarDescricaoExtra()
+{
+    const QString nome = QStringLiteral("ID_DESCRICAO_EXTRA");
+    const int coluna = FIntimacoes->IndiceCampo(nome);
+    grdIntimacoes->DefinirPersonalizavel(coluna, FDescricaoExtra.Visivel());
+    if (!FDescricaoExtra.Visivel())
+        return;
+    QList<TItemLista> itens;
+    for (const auto &item : FDescricaoExtra.Itens)
+        itens.append({item.first.isEmpty() ? QVariant() : QVariant(item.first), item.second});
+    EditoresDaGrade(*grdIntimacoes)->DefinirListaFixa(nome, itens);
+    connect(grdIntimacoes, &QAbstractItemView::clicked, this, [this, coluna](const QModelIndex &indice) {
+        if (grdIntimacoes->IndiceOrigem(indice).column() == coluna)
+            grdIntimacoes->edit(indice);
+    });
+    connect(FIntimacoes, &QAbstractItemModel::dataChanged, this,
+            [this, coluna](const QModelIndex &de, const QModelIndex &ate) {
+                if (de.row() != ate.row() || coluna < de.column() || coluna > ate.column())
+                    return;
+                const QString chave = de.siblingAtColumn(coluna).data(Qt::EditRole).toString();
+                ExecutarAcao(this, [this, linha = de.row(), chave] { EscolherDescricaoExtra(linha, chave); });
+            });
+}
+
+void TfrmIntimacoes::EscolherDescricaoExtra(int linha, const QString &chave)
+{
+    if (linha < 0 || linha >= FLinhas.size() || FLinhas.at(linha).DescricaoExtra == chave)
+        return;
+    TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao())
+        .SalvarDescricaoExtra(FLinhas.at(linha), chave, FDescricaoExtra);
+    FLinhas[linha].DescricaoExtra = chave;
 }
 
 void TfrmIntimacoes::EditarObsExtra()

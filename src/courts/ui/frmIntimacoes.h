@@ -63,6 +63,8 @@ public:
     void AdicionarPenhora();
     void EncontrarCNJOriginal();
     void EditarObsExtra();
+    // The extra description the clerk picked in a row of the list.
+    void EscolherDescricaoExtra(int linha, const QString &chave);
     void AdicionarLembrete();
     void ConsultarExecucao();
     void ConsultarESAJ();
@@ -122,6 +124,7 @@ public:
     TGradeKolt *grdHistorico = nullptr;
     QLabel *lblDocumentos = nullptr;
     QTabWidget *pcDocumentos = nullptr;   // the subpoena's, the answer's
+    QWidget *wgtLegendaResposta = nullptr;   // shown only when not awaiting
     QPushButton *btnExpandir = nullptr;   // shown only while grouped
     QPushButton *btnRecolher = nullptr;
 
@@ -134,6 +137,7 @@ private:
     void MontarTela();
     void PreencherProcuradores();
     void MontarCampos();
+    void MontarDescricaoExtra();
     QWidget *MontarHistorico();
     QWidget *MontarDocumentos();
     void MudarPagina(int pagina);
@@ -155,6 +159,7 @@ private:
     QTimer *FRelogio = nullptr;
     QTimer *FAnimacao = nullptr;
     TCoresLegenda FCores;   // the clerk's legend colours
+    TDescricaoExtra FDescricaoExtra;
     int FQuadroAtivo = 0;
     int FSegundos = 300;
     int FProcuradorFiltro = -1;

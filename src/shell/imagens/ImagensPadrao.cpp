@@ -296,6 +296,40 @@ QIcon IconeDesigner(const QString &nome)
     return QIcon();
 }
 
+// ---- The subpoena list
+
+const QList<TImagemTema> &ImagensTipoIntimacao()
+{
+    static const QList<TImagemTema> lista = {
+        {0, "emblem-checked"},         // "Original"
+        {1, "emblem-symbolic-link"},   // "Dependente de outro processo"
+        {2, "emblem-question"},        // "Não encontrado"
+    };
+    return lista;
+}
+
+QIcon IconeTipoIntimacao(int tipo)
+{
+    return imgp_IconeDaLista(ImagensTipoIntimacao(), tipo);
+}
+
+const QList<TImagemTema> &ImagensRespostaIntimacao()
+{
+    static const QList<TImagemTema> lista = {
+        {-1, "mail-mark-unread"},   // "Sem Resposta"
+        {0, "document-edit"},       // "Resposta em Aberto"
+        {1, "mail-replied"},        // "Resposta Enviada"
+        {3, "task-complete"},       // "Resposta Pronta para Envio (Finalizada)"
+        {4, "emblem-warning"},      // "Resposta inválida (Verificar TJ)"
+    };
+    return lista;
+}
+
+QIcon IconeRespostaIntimacao(int estado)
+{
+    return imgp_IconeDaLista(ImagensRespostaIntimacao(), estado);
+}
+
 // ---- The program's icon: a tax office's.
 
 QString NomeIconePrograma()

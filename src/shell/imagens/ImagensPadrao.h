@@ -82,6 +82,14 @@ const QList<TImagemItemBarra> &ImagensDesigner();
 // The picture of a command or component by that name; null when none.
 QIcon IconeDesigner(const QString &nome);
 
+// ---- The subpoena list: the picture of a subpoena's kind (0 its process
+// found, 1 found through its process of origin, 2 not found) and of the
+// state of its answer (-1 none, 0 open, 1 sent, 3 finalised, 4 invalid).
+const QList<TImagemTema> &ImagensTipoIntimacao();
+QIcon IconeTipoIntimacao(int tipo);
+const QList<TImagemTema> &ImagensRespostaIntimacao();
+QIcon IconeRespostaIntimacao(int estado);
+
 // ---- The program's own icon, on the main window and the module windows.
 QString NomeIconePrograma();
 QIcon IconePrograma();

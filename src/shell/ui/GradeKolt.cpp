@@ -134,6 +134,12 @@ protected:
         }
         if (opcao->features.testFlag(QStyleOptionViewItem::HasDisplay))
             opcao->text = FGrade->TextoExibido(indice);
+        const QIcon imagem = FGrade->ImagemCelula(indice);
+        if (!imagem.isNull()) {
+            opcao->icon = imagem;
+            opcao->features.setFlag(QStyleOptionViewItem::HasDecoration, true);
+            opcao->decorationSize = QSize(16, 16);
+        }
         // An amount of a model that names no alignment is right-aligned.
         if (!indice.data(Qt::TextAlignmentRole).isValid()) {
             const int tipoValor = indice.data(Qt::DisplayRole).typeId();
@@ -222,6 +228,26 @@ TEstiloCelula TGradeKolt::EstiloCelula(const QModelIndex &indice) const
     if (!origem.isValid())
         return TEstiloCelula();
     return EstiloCelulaOrigem(origem.row(), origem.column());
+}
+
+void TGradeKolt::DefinirImagemCelula(const QString &coluna, TImagemCelula regra)
+{
+    if (regra)
+        FImagens.insert(coluna.toUpper(), std::move(regra));
+    else
+        FImagens.remove(coluna.toUpper());
+    viewport()->update();
+}
+
+QIcon TGradeKolt::ImagemCelula(const QModelIndex &indice) const
+{
+    if (FImagens.isEmpty() || !indice.isValid())
+        return QIcon();
+    const QModelIndex origem = IndiceOrigem(indice);
+    if (!origem.isValid())
+        return QIcon();
+    const auto regra = FImagens.constFind(NomeColuna(origem.column()).toUpper());
+    return regra == FImagens.constEnd() ? QIcon() : regra.value()(origem.row());
 }
 
 // ---- Preview lines

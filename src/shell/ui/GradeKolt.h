@@ -7,6 +7,7 @@
 #include "ResumoGrade.h"
 
 #include <QColor>
+#include <QIcon>
 #include <QHash>
 #include <QList>
 #include <QPoint>
@@ -126,6 +127,15 @@ public:
     using TTextoCelula = std::function<QString(int linhaOrigem, const QString &texto)>;
     // TextoExibido gives it, so the grid and its printout agree.
     void DefinirTextoCelula(const QString &coluna, TTextoCelula regra);
+
+    // ---- Cell pictures: a rule of one column giving the picture its cells
+    // show before their text, from the cell's row in ModeloOrigem (a
+    // state's picture). Kept by the column's name like the cell rules; an
+    // empty rule removes it. Group and detail rows show none.
+    using TImagemCelula = std::function<QIcon(int linhaOrigem)>;
+    void DefinirImagemCelula(const QString &coluna, TImagemCelula regra);
+    // The picture of a cell of the grid (an index of model()); null without.
+    QIcon ImagemCelula(const QModelIndex &indice) const;
 
     // ---- Preview lines: a line of text under each data row, across the
     // columns, from a field or a rule of the model's row. Shown only after
@@ -252,6 +262,14 @@ public:
     QString TextoFiltro() const;
     // Filters the rows by the filter row again.
     void AplicarLinhaFiltro();
+    // How the condition shows the text of a column's box (a list that writes
+    // its numbers its own way); the text as typed without a rule.
+    using TValorFiltro = std::function<QString(int coluna, const QString &texto)>;
+    void DefinirValorFiltro(TValorFiltro regra) { FValorFiltro = std::move(regra); }
+    QString ValorFiltro(int coluna, const QString &texto) const
+    {
+        return FValorFiltro ? FValorFiltro(coluna, texto) : texto;
+    }
 
     // ---- Column chooser (SeletorColunas.h): the columns the clerk may
     // show or hide (the customisable ones, less those hidden by the
@@ -326,6 +344,7 @@ private:
     TRodapeGrade *FRodape = nullptr;
     TCabecalhoBandas *FCabecalhoBandas = nullptr;
     TLinhaFiltroGrade *FLinhaFiltro = nullptr;
+    TValorFiltro FValorFiltro;
     QList<TBandaGrade> FBandas;
     bool FPainelPermitido = true;
     bool FAjustandoGeometria = false;
@@ -350,6 +369,7 @@ private:
     QHash<int, TEstiloColuna> FEstilosPorColuna;     // the same, by column of the model
     TCorLinha FCorLinha;
     QHash<QString, TRegraCelula> FRegras;           // by upper-case column name
+    QHash<QString, TImagemCelula> FImagens;         // by upper-case column name
     QHash<QString, TTextoCelula> FTextos;           // by upper-case column name
     TTextoPrevia FPrevia;
     bool FMostrarPrevia = false;

@@ -100,8 +100,8 @@ QString TLinhaFiltroGrade::Legenda() const
     for (int c = 0; modelo && c < modelo->columnCount(); ++c) {
         const QString texto = FTextos.value(FGrade->NomeColuna(c));
         if (!texto.isEmpty())
-            partes.append(u'[' + modelo->headerData(c, Qt::Horizontal).toString() + QStringLiteral("] contém '") + texto +
-                          u'\'');
+            partes.append(u'[' + modelo->headerData(c, Qt::Horizontal).toString() + QStringLiteral("] contém '") +
+                          FGrade->ValorFiltro(c, texto) + u'\'');
     }
     return partes.join(QStringLiteral(" e "));
 }
