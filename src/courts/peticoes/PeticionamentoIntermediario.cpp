@@ -302,7 +302,11 @@ TServicosPeticionamento TServicosPeticionamento::Padrao()
     s.ValidarProcurador = [](int procurador) {
         return ::ValidarProcurador(TAcaoTJ::taPetIntermediario, procurador).IDProcurador;
     };
-    s.ProcuradorLogado = [] { return IDProcuradorLogado(); };
+    s.ProcuradorLogado = [] {
+        return LidoNoLote(QStringLiteral("procurador-logado:%1").arg(Info.Codigo_Usuario),
+                          [] { return QVariant(IDProcuradorLogado()); })
+            .toInt();
+    };
     s.CertificadoInstituicao = [] {
         return LidoNoLote(QStringLiteral("certificado-instituicao"),
                           [] { return QVariant(::CertificadoInstituicao()); })
