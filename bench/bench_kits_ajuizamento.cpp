@@ -17,8 +17,8 @@
 //     court client that answers at once in this process: each kit's answer
 //     written with its call log's return in the unit that then claims the
 //     next kit and opens its call log, committed before the next call;
-//     beside it the bare side: the same claims, status and debt
-//     reads by prepared statements, the call log, the executions, their
+//     beside it the bare side: the same claims, each kit's files read by
+//     its key, the status and debt reads by prepared statements, the call log, the executions, their
 //     debts and the kits written by batched statements, in one
 //     transaction. The round trip to the São Paulo court's double is
 //     kolt_bench_tribunal's;
@@ -376,15 +376,18 @@ std::function<void()> bkit_EnviarNu()
         QSqlDatabase db = bkit_Db();
         db.transaction();
         QSqlQuery kits(db);
+        QSqlQuery arquivos(db);
         QSqlQuery reivindicar(db);
         QSqlQuery status(db);
         QSqlQuery impedidas(db);
         QSqlQuery fechar(db);
         PrepararNua(kits, QStringLiteral(
-            "select GP.ID_PETICIONAMENTO, GP.ID_EXECUCAO, GP.ID_LAYOUT_PETICAO, GP.XML_ENVIO, GP.ZIP_ENVIO "
+            "select GP.ID_PETICIONAMENTO, GP.ID_EXECUCAO, GP.ID_LAYOUT_PETICAO "
             "from KOLT_PETICIONAMENTO GP join KOLT_EXECUCAO GE on (GE.ID_EXECUCAO = GP.ID_EXECUCAO "
             "and GE.ID_PROCURADOR = ?) where GP.ST_ENVIO = 0 and GP.ID_LOTE = ? and GP.ST_PETICIONAMENTO = 0 "
             "order by GP.ID_EXECUCAO"));
+        PrepararNua(arquivos, QStringLiteral("select XML_ENVIO, ZIP_ENVIO from KOLT_PETICIONAMENTO "
+                                               "where ID_PETICIONAMENTO = ?"));
         PrepararNua(reivindicar, QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 4, LOG_RETORNO = 'Processando' "
                                                   "where ID_PETICIONAMENTO = ? and ST_ENVIO = 0"));
         PrepararNua(status, QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = ?"));
@@ -412,6 +415,7 @@ std::function<void()> bkit_EnviarNu()
                 ExecutarLeituraNua(reivindicar, {peticionamentos.at(i)});
                 if (reivindicar.numRowsAffected() != 1)
                     throw EKoltErro(QStringLiteral("um kit não foi reivindicado"));
+                LerLinhasNuas(arquivos, {peticionamentos.at(i)});
                 LerLinhasNuas(status, {execucoes.at(i)});
                 LerLinhasNuas(impedidas, {execucoes.at(i), 0});
                 chaves.append(chaveLog + enviados + 1);

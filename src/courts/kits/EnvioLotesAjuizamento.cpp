@@ -197,7 +197,7 @@ TReivindicacaoKit TEnvioLotesAjuizamento::ReivindicarNaUnidade(int idPeticioname
 QList<TEnvioLotesAjuizamento::TKit> TEnvioLotesAjuizamento::LerKits(const TLoteEnvioKit &lote) const
 {
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select GP.ID_PETICIONAMENTO, GP.ID_EXECUCAO, GP.ID_LAYOUT_PETICAO, GP.XML_ENVIO, GP.ZIP_ENVIO "
+    consulta.Preparar(QStringLiteral("select GP.ID_PETICIONAMENTO, GP.ID_EXECUCAO, GP.ID_LAYOUT_PETICAO "
                                      "from KOLT_PETICIONAMENTO GP join KOLT_EXECUCAO GE on (GE.ID_EXECUCAO = GP.ID_EXECUCAO "
                                      "and GE.ID_PROCURADOR = :ID_PROCURADOR_LOTE) "
                                      "where GP.ST_ENVIO = 0 and GP.ID_LOTE = :ID_LOTE and GP.ST_PETICIONAMENTO = 0 "
@@ -207,9 +207,23 @@ QList<TEnvioLotesAjuizamento::TKit> TEnvioLotesAjuizamento::LerKits(const TLoteE
     consulta.Executar();
     QList<TKit> kits;
     while (consulta.Proximo())
-        kits.append({consulta.Valor(0).toInt(), consulta.Valor(1).toInt(), consulta.Valor(2).toInt(),
-                     consulta.Valor(3).toByteArray(), consulta.Valor(4).toByteArray()});
+        kits.append({consulta.Valor(0).toInt(), consulta.Valor(1).toInt(), consulta.Valor(2).toInt()});
     return kits;
+}
+
+TEnvioLotesAjuizamento::TArquivosKit TEnvioLotesAjuizamento::LerArquivosKit(int idPeticionamento)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select XML_ENVIO, ZIP_ENVIO from KOLT_PETICIONAMENTO "
+                                     "where ID_PETICIONAMENTO = :ID_PETICIONAMENTO"));
+    consulta.Vincular(QStringLiteral("ID_PETICIONAMENTO"), idPeticionamento);
+    consulta.Executar();
+    TArquivosKit arquivos;
+    if (consulta.Proximo()) {
+        arquivos.XML = consulta.Valor(0).toByteArray();
+        arquivos.Zip = consulta.Valor(1).toByteArray();
+    }
+    return arquivos;
 }
 
 void TEnvioLotesAjuizamento::Enviar(const QList<TLoteEnvioKit> &lotes, int idProcuradorLogado)
@@ -284,12 +298,15 @@ bool TEnvioLotesAjuizamento::EnviarKit(const TLoteEnvioKit &lote, const TKit &ki
     if (!unidade)
         unidade.emplace(AliasPadrao);
     TReivindicacaoKit r;
+    TArquivosKit arquivos;
     int idLog = 0;
     QString motivo;
     {
         TTransacao reivindicacao(AliasPadrao);
         r = ReivindicarNaUnidade(kit.IdPeticionamento, kit.IdExecucao, FParametros.Acordo, AliasPadrao);
         if (r.Liberado()) {
+            // Read once the kit is ours: only one kit's files are held at a time.
+            arquivos = LerArquivosKit(kit.IdPeticionamento);
             idLog = GravarInicioLog(kit.IdPeticionamento, 0, QStringLiteral("Ajuizamento"));
         } else if (r.Enviar) {
             motivo = r.StatusExecucao == 2 ? TextoDividasImpedidas
@@ -320,7 +337,7 @@ bool TEnvioLotesAjuizamento::EnviarKit(const TLoteEnvioKit &lote, const TKit &ki
     try {
         TTJSPProcesso processo;
         processo.TJ = Info.Cliente.Estado == QStringLiteral("SP") ? tjSP : tjRJ;
-        processo.Load(kit.XML, kit.Zip);
+        processo.Load(arquivos.XML, arquivos.Zip);
         if (processo.TJ == tjSP && FParametros.RegerarPeticao && FRenderizador) {
             const QString nome = QStringLiteral("Peticao%1.pdf").arg(kit.IdExecucao);
             const TDocumentoKit peticao = FRenderizador->Peticao(kit.Layout, kit.IdExecucao);

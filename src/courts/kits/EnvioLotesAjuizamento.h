@@ -105,10 +105,16 @@ private:
         int IdPeticionamento = 0;
         int IdExecucao = 0;
         int Layout = 0;
+    };
+    // The lot's kits to send, in order, without their files.
+    QList<TKit> LerKits(const TLoteEnvioKit &lote) const;
+    // A kit's XML and archive, read when that kit is sent.
+    struct TArquivosKit
+    {
         QByteArray XML;
         QByteArray Zip;
     };
-    QList<TKit> LerKits(const TLoteEnvioKit &lote) const;
+    static TArquivosKit LerArquivosKit(int idPeticionamento);
     // True when sent; a kit refused tells the batch through
     // RecusarAntesDeEscrever once its row is written. unidade holds the
     // answer before it, if any, and is left holding this kit's answer or

@@ -142,6 +142,15 @@ const TConfigAjuizamento ConfigForo{1, ""};
 const TConfigAjuizamento ConfigAssunto{5, ""};
 const TConfigAjuizamento ConfigInstituicao{6, ""};
 
+// A configuration value, read once per run of petitions (LidoNoLote); at
+// every call outside a run.
+QString ConfiguracaoDoLote(const TConfigAjuizamento &config)
+{
+    return LidoNoLote(QStringLiteral("configuracao-ajuizamento:%1").arg(config.Id),
+                      [&config] { return QVariant(LerConfiguracao(config)); })
+        .toString();
+}
+
 void CamposArquivos(TConjuntoDados &dados)
 {
     dados.AdicionarCampo(NovoCampo(QStringLiteral("ID"), QMetaType::Int, QStringLiteral("ID"), false));
@@ -293,9 +302,21 @@ TServicosPeticionamento TServicosPeticionamento::Padrao()
     s.ValidarProcurador = [](int procurador) {
         return ::ValidarProcurador(TAcaoTJ::taPetIntermediario, procurador).IDProcurador;
     };
-    s.ProcuradorLogado = [] { return IDProcuradorLogado(); };
-    s.CertificadoInstituicao = [] { return ::CertificadoInstituicao(); };
-    s.CertificadoProcurador = [] { return ::CertificadoProcuradorLogado(); };
+    s.ProcuradorLogado = [] {
+        return LidoNoLote(QStringLiteral("procurador-logado:%1").arg(Info.Codigo_Usuario),
+                          [] { return QVariant(IDProcuradorLogado()); })
+            .toInt();
+    };
+    s.CertificadoInstituicao = [] {
+        return LidoNoLote(QStringLiteral("certificado-instituicao"),
+                          [] { return QVariant(::CertificadoInstituicao()); })
+            .toString();
+    };
+    s.CertificadoProcurador = [] {
+        return LidoNoLote(QStringLiteral("certificado-procurador:%1").arg(Info.Codigo_Usuario),
+                          [] { return QVariant(::CertificadoProcuradorLogado()); })
+            .toString();
+    };
     s.Esperar = [](int ms) { QThread::msleep(ms); };
     s.Renderizar = [](int layout, TConjuntoDados &dados, QStringList &parametros, int &paginas) {
         QByteArray pdf;
@@ -380,7 +401,7 @@ void TPeticionamentoIntermediario::setTipoClassePeticao(int id)
 
 QStringList TPeticionamentoIntermediario::ListaPartes()
 {
-    QStringList lista{LerConfiguracao(ConfigInstituicao)};
+    QStringList lista{ConfiguracaoDoLote(ConfigInstituicao)};
     if (FPerfil || FIDExecucao <= 0) {
         lista << MarcaDevedor;
         return lista;
@@ -879,12 +900,12 @@ std::unique_ptr<TTJSPPetInter> TPeticionamentoIntermediario::MontarMensagem(bool
     processo->setDiversa(diversa);
     processo->setProcesso(FNumeroProcesso);
     bool numero = false;
-    const int foro = LerConfiguracao(ConfigForo).toInt(&numero);
+    const int foro = ConfiguracaoDoLote(ConfigForo).toInt(&numero);
     if (!numero)
         throw EErroConversao(QStringLiteral("O foro da configuração do peticionamento não é um número inteiro."));
     processo->SetForo(foro);
     if (!diversa)
-        processo->SetAssuntoPrincipal(LerConfiguracao(ConfigAssunto));
+        processo->SetAssuntoPrincipal(ConfiguracaoDoLote(ConfigAssunto));
 
     TConjuntoDados &dados = *FDadosArquivo;
     dados.Esvaziar();
@@ -911,7 +932,7 @@ std::unique_ptr<TTJSPPetInter> TPeticionamentoIntermediario::MontarMensagem(bool
     }
 
     if (diversa) {
-        processo->SetSolicitante(LerConfiguracao(ConfigInstituicao));
+        processo->SetSolicitante(ConfiguracaoDoLote(ConfigInstituicao));
     } else {
         TConjuntoDados &partes = *FTiposParte;
         for (partes.Primeiro(); !partes.Fim(); partes.Proximo()) {
@@ -1218,7 +1239,9 @@ bool TPeticionamentoIntermediario::ExcluirPeticionamento(int AIDPeticionamento, 
 
 void TPeticionamentoIntermediario::StatusJuridicioExecucao(int AStatus)
 {
-    TTransacao transacao(AliasPadrao);
+    // Inside the answer's unit, which is undone whole on an error, a
+    // savepoint of its own would undo nothing more.
+    TTransacao transacao(AliasPadrao, TTransacao::TAninhamento::SemPontoSalvamento);
     const TValoresSQL valores{{QStringLiteral("ST_JURIDICO"), AStatus},
                               {QStringLiteral("ID_EXECUCAO"), FIDExecucao},
                               {QStringLiteral("ID_USUARIO"), Info.Codigo_Usuario}};
