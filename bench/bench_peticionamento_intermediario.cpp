@@ -305,7 +305,8 @@ std::function<void()> bpi_EnviarNu()
                                    arquivo, bpi_Classe});
             ExecutarLeituraNua(log, {chaveLog + i + 1, id, agora});
             ExecutarLeituraNua(retornoLog, {agora, chaveLog + i + 1});
-            ExecutarLeituraNua(retorno, {QStringLiteral("WEB%1").arg(i + 1), protocolo, QByteArray("<Resposta/>"), resposta, id});
+            ExecutarLeituraNua(retorno,
+                               {QStringLiteral("WEB%1").arg(i + 1), protocolo, QByteArray("<Resposta/>"), resposta, id});
             ExecutarLeituraNua(memoria, {agora, Info.Codigo_Usuario, execucao});
             ExecutarLeituraNua(situacao, {execucao});
         }
