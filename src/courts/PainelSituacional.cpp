@@ -566,13 +566,7 @@ constexpr double AlturaGrafico = 100;
 TComponenteLayout Texto(const QString &texto, const QRectF &caixa, double pontos, bool negrito,
                         Qt::Alignment alinhamento)
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Rotulo;
-    c.Texto = texto;
-    c.Caixa = caixa;
-    c.Tamanho = pontos;
-    c.Negrito = negrito;
-    c.Alinhamento = alinhamento;
+    TComponenteLayout c = TComponenteLayout::Rotulo(texto, caixa, pontos, negrito, alinhamento);
     c.QuebrarLinhas = texto.contains(u'\n');
     return c;
 }

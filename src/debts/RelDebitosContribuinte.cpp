@@ -116,13 +116,8 @@ void reldeb_Linha_(TConjuntoDados &dados, const QString &inscricao, const QVaria
 
 TComponenteLayout reldeb_Texto(const QString &texto, const QRectF &caixa, bool negrito = true)
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Rotulo;
+    TComponenteLayout c = TComponenteLayout::Rotulo(texto, caixa, reldeb_Pontos, negrito);
     c.Nome = texto;
-    c.Texto = texto;
-    c.Caixa = caixa;
-    c.Negrito = negrito;
-    c.Tamanho = reldeb_Pontos;
     return c;
 }
 

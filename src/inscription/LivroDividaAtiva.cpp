@@ -75,14 +75,8 @@ constexpr double livrodiv_Pena = 0.3;
 TComponenteLayout livrodiv_Texto(const QString &texto, const QRectF &caixa, double pontos, bool negrito = false,
                                  Qt::Alignment alinhamento = livrodiv_Esquerda)
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Rotulo;
+    TComponenteLayout c = TComponenteLayout::Rotulo(texto, caixa, pontos, negrito, alinhamento);
     c.Nome = texto;
-    c.Texto = texto;
-    c.Caixa = caixa;
-    c.Tamanho = pontos;
-    c.Negrito = negrito;
-    c.Alinhamento = alinhamento;
     return c;
 }
 

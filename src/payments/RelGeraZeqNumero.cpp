@@ -43,13 +43,8 @@ constexpr double relzeq_Recuo = 12;   // the instalments under their carnê
 
 TComponenteLayout relzeq_Texto(const QString &texto, const QRectF &caixa, bool negrito = true)
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Rotulo;
+    TComponenteLayout c = TComponenteLayout::Rotulo(texto, caixa, relzeq_Pontos, negrito);
     c.Nome = texto;
-    c.Texto = texto;
-    c.Caixa = caixa;
-    c.Negrito = negrito;
-    c.Tamanho = relzeq_Pontos;
     return c;
 }
 

@@ -10,14 +10,8 @@ namespace BandasLayout {
 
 TComponenteLayout Texto(const QString &texto, const QRectF &caixa, bool negrito, Qt::Alignment alinhamento)
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Rotulo;
+    TComponenteLayout c = TComponenteLayout::Rotulo(texto, caixa, Pontos, negrito, alinhamento);
     c.Nome = texto;
-    c.Texto = texto;
-    c.Caixa = caixa;
-    c.Negrito = negrito;
-    c.Tamanho = Pontos;
-    c.Alinhamento = alinhamento;
     return c;
 }
 

@@ -9,6 +9,19 @@
 #include <cmath>
 #include <utility>
 
+TComponenteLayout TComponenteLayout::Rotulo(const QString &texto, const QRectF &caixa, double pontos, bool negrito,
+                                             Qt::Alignment alinhamento)
+{
+    TComponenteLayout c;
+    c.Tipo = TTipoComponente::Rotulo;
+    c.Texto = texto;
+    c.Caixa = caixa;
+    c.Tamanho = pontos;
+    c.Negrito = negrito;
+    c.Alinhamento = alinhamento;
+    return c;
+}
+
 namespace {
 
 const QString layout_Formato = QStringLiteral("KOLT-LAYOUT");

@@ -26,6 +26,11 @@ enum class TTipoComponente {
 // band's top-left corner. Which members matter depends on the kind.
 struct TComponenteLayout
 {
+    // A fixed text in its box at a size in points; everything else keeps
+    // its default (no name, Arial, not italic, on one line).
+    static TComponenteLayout Rotulo(const QString &texto, const QRectF &caixa, double pontos, bool negrito = false,
+                                    Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter);
+
     TTipoComponente Tipo = TTipoComponente::Rotulo;
     QString Nome;
     QRectF Caixa;
