@@ -573,11 +573,7 @@ TComponenteLayout Texto(const QString &texto, const QRectF &caixa, double pontos
 
 TComponenteLayout Regua(double y)
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Forma;
-    c.Forma = TPaginaRelatorio::TForma::Linha;
-    c.Caixa = QRectF(0, y, LarguraUtil, 0);
-    return c;
+    return TComponenteLayout::Linha(QPointF(0, y), QPointF(LarguraUtil, y));
 }
 
 TComponenteLayout Pagina(const QString &tipo, const QString &mascara, const QRectF &caixa, Qt::Alignment alinhamento)

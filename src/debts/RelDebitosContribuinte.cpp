@@ -124,16 +124,7 @@ TComponenteLayout reldeb_Texto(const QString &texto, const QRectF &caixa, bool n
 TComponenteLayout reldeb_Campo(const QString &dados, const QString &campo, const QRectF &caixa,
                                Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter, const QString &mascara = QString())
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Campo;
-    c.Nome = dados + u'.' + campo;
-    c.Dados = dados;
-    c.Campo = campo;
-    c.Caixa = caixa;
-    c.Tamanho = reldeb_Pontos;
-    c.Alinhamento = alinhamento;
-    c.Mascara = mascara;
-    return c;
+    return TComponenteLayout::CampoDe(dados, campo, caixa, reldeb_Pontos, alinhamento, mascara);
 }
 
 // A column of a block: its caption, its field, where it starts and how

@@ -52,16 +52,7 @@ TComponenteLayout relzeq_Campo(const QString &dados, const QString &campo, const
                                Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter,
                                const QString &mascara = QString())
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Campo;
-    c.Nome = dados + u'.' + campo;
-    c.Dados = dados;
-    c.Campo = campo;
-    c.Caixa = caixa;
-    c.Tamanho = relzeq_Pontos;
-    c.Alinhamento = alinhamento;
-    c.Mascara = mascara;
-    return c;
+    return TComponenteLayout::CampoDe(dados, campo, caixa, relzeq_Pontos, alinhamento, mascara);
 }
 
 // The inscription and the joins that reach it: the module's data table by

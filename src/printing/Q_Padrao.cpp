@@ -368,10 +368,7 @@ QByteArray padrao_Png(const QImage &imagem)
 
 TComponenteLayout padrao_Regua(double y, double largura, double espessura)
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Forma;
-    c.Forma = TPaginaRelatorio::TForma::Linha;
-    c.Caixa = QRectF(0, y, largura, 0);
+    TComponenteLayout c = TComponenteLayout::Linha(QPointF(0, y), QPointF(largura, y));
     c.Espessura = espessura;
     return c;
 }
