@@ -566,24 +566,14 @@ constexpr double AlturaGrafico = 100;
 TComponenteLayout Texto(const QString &texto, const QRectF &caixa, double pontos, bool negrito,
                         Qt::Alignment alinhamento)
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Rotulo;
-    c.Texto = texto;
-    c.Caixa = caixa;
-    c.Tamanho = pontos;
-    c.Negrito = negrito;
-    c.Alinhamento = alinhamento;
+    TComponenteLayout c = TComponenteLayout::Rotulo(texto, caixa, pontos, negrito, alinhamento);
     c.QuebrarLinhas = texto.contains(u'\n');
     return c;
 }
 
 TComponenteLayout Regua(double y)
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Forma;
-    c.Forma = TPaginaRelatorio::TForma::Linha;
-    c.Caixa = QRectF(0, y, LarguraUtil, 0);
-    return c;
+    return TComponenteLayout::Linha(QPointF(0, y), QPointF(LarguraUtil, y));
 }
 
 TComponenteLayout Pagina(const QString &tipo, const QString &mascara, const QRectF &caixa, Qt::Alignment alinhamento)

@@ -116,29 +116,15 @@ void reldeb_Linha_(TConjuntoDados &dados, const QString &inscricao, const QVaria
 
 TComponenteLayout reldeb_Texto(const QString &texto, const QRectF &caixa, bool negrito = true)
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Rotulo;
+    TComponenteLayout c = TComponenteLayout::Rotulo(texto, caixa, reldeb_Pontos, negrito);
     c.Nome = texto;
-    c.Texto = texto;
-    c.Caixa = caixa;
-    c.Negrito = negrito;
-    c.Tamanho = reldeb_Pontos;
     return c;
 }
 
 TComponenteLayout reldeb_Campo(const QString &dados, const QString &campo, const QRectF &caixa,
                                Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter, const QString &mascara = QString())
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Campo;
-    c.Nome = dados + u'.' + campo;
-    c.Dados = dados;
-    c.Campo = campo;
-    c.Caixa = caixa;
-    c.Tamanho = reldeb_Pontos;
-    c.Alinhamento = alinhamento;
-    c.Mascara = mascara;
-    return c;
+    return TComponenteLayout::CampoDe(dados, campo, caixa, reldeb_Pontos, alinhamento, mascara);
 }
 
 // A column of a block: its caption, its field, where it starts and how

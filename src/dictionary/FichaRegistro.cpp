@@ -75,15 +75,9 @@ QString ficha_TextoRico(const QVariant &valor)
 TComponenteLayout ficha_Texto(const QString &texto, const QRectF &caixa, bool negrito = false,
                               double pontos = ficha_PontosTexto)
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Rotulo;
+    TComponenteLayout c = TComponenteLayout::Rotulo(texto, caixa, pontos, negrito, Qt::AlignLeft | Qt::AlignTop);
     c.Nome = texto;
-    c.Texto = texto;
-    c.Caixa = caixa;
     c.Fonte = ficha_Fonte;
-    c.Tamanho = pontos;
-    c.Negrito = negrito;
-    c.Alinhamento = Qt::AlignLeft | Qt::AlignTop;
     return c;
 }
 

@@ -75,14 +75,8 @@ constexpr double livrodiv_Pena = 0.3;
 TComponenteLayout livrodiv_Texto(const QString &texto, const QRectF &caixa, double pontos, bool negrito = false,
                                  Qt::Alignment alinhamento = livrodiv_Esquerda)
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Rotulo;
+    TComponenteLayout c = TComponenteLayout::Rotulo(texto, caixa, pontos, negrito, alinhamento);
     c.Nome = texto;
-    c.Texto = texto;
-    c.Caixa = caixa;
-    c.Tamanho = pontos;
-    c.Negrito = negrito;
-    c.Alinhamento = alinhamento;
     return c;
 }
 
@@ -90,12 +84,8 @@ TComponenteLayout livrodiv_Campo(const QString &dados, const QString &campo, con
                                  const QString &mascara = QString(), Qt::Alignment alinhamento = livrodiv_Esquerda,
                                  bool negrito = false)
 {
-    TComponenteLayout c = livrodiv_Texto(QString(), caixa, pontos, negrito, alinhamento);
-    c.Tipo = TTipoComponente::Campo;
-    c.Nome = dados + u'.' + campo;
-    c.Dados = dados;
-    c.Campo = campo;
-    c.Mascara = mascara;
+    TComponenteLayout c = TComponenteLayout::CampoDe(dados, campo, caixa, pontos, alinhamento, mascara);
+    c.Negrito = negrito;
     return c;
 }
 
@@ -103,11 +93,8 @@ TComponenteLayout livrodiv_Campo(const QString &dados, const QString &campo, con
 // boxes without width vertical ones.
 TComponenteLayout livrodiv_Regua(double x1, double y1, double x2, double y2)
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Forma;
+    TComponenteLayout c = TComponenteLayout::Linha(QPointF(x1, y1), QPointF(x2, y2));
     c.Nome = QStringLiteral("Regua");
-    c.Forma = TPaginaRelatorio::TForma::Linha;
-    c.Caixa = QRectF(QPointF(x1, y1), QPointF(x2, y2));
     c.Espessura = livrodiv_Pena;
     return c;
 }

@@ -43,13 +43,8 @@ constexpr double relzeq_Recuo = 12;   // the instalments under their carnê
 
 TComponenteLayout relzeq_Texto(const QString &texto, const QRectF &caixa, bool negrito = true)
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Rotulo;
+    TComponenteLayout c = TComponenteLayout::Rotulo(texto, caixa, relzeq_Pontos, negrito);
     c.Nome = texto;
-    c.Texto = texto;
-    c.Caixa = caixa;
-    c.Negrito = negrito;
-    c.Tamanho = relzeq_Pontos;
     return c;
 }
 
@@ -57,16 +52,7 @@ TComponenteLayout relzeq_Campo(const QString &dados, const QString &campo, const
                                Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter,
                                const QString &mascara = QString())
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Campo;
-    c.Nome = dados + u'.' + campo;
-    c.Dados = dados;
-    c.Campo = campo;
-    c.Caixa = caixa;
-    c.Tamanho = relzeq_Pontos;
-    c.Alinhamento = alinhamento;
-    c.Mascara = mascara;
-    return c;
+    return TComponenteLayout::CampoDe(dados, campo, caixa, relzeq_Pontos, alinhamento, mascara);
 }
 
 // The inscription and the joins that reach it: the module's data table by

@@ -2,7 +2,6 @@
 
 #include "ExportaGrade.h"
 #include "FuncoesMatematicas.h"
-#include "PaginaRelatorio.h"
 
 #include <QVariant>
 
@@ -10,30 +9,15 @@ namespace BandasLayout {
 
 TComponenteLayout Texto(const QString &texto, const QRectF &caixa, bool negrito, Qt::Alignment alinhamento)
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Rotulo;
+    TComponenteLayout c = TComponenteLayout::Rotulo(texto, caixa, Pontos, negrito, alinhamento);
     c.Nome = texto;
-    c.Texto = texto;
-    c.Caixa = caixa;
-    c.Negrito = negrito;
-    c.Tamanho = Pontos;
-    c.Alinhamento = alinhamento;
     return c;
 }
 
 TComponenteLayout Campo(const QString &dados, const QString &campo, const QRectF &caixa, Qt::Alignment alinhamento,
                         const QString &mascara)
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Campo;
-    c.Nome = dados + u'.' + campo;
-    c.Dados = dados;
-    c.Campo = campo;
-    c.Caixa = caixa;
-    c.Tamanho = Pontos;
-    c.Alinhamento = alinhamento;
-    c.Mascara = mascara;
-    return c;
+    return TComponenteLayout::CampoDe(dados, campo, caixa, Pontos, alinhamento, mascara);
 }
 
 TComponenteLayout Moeda(const QString &dados, const QString &campo, const QRectF &caixa)
@@ -52,11 +36,8 @@ TBandaLayout NovaBanda(TTipoBanda tipo, const QString &nome, double altura)
 
 TComponenteLayout Regua(double y, double largura)
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Forma;
+    TComponenteLayout c = TComponenteLayout::Linha(QPointF(0, y), QPointF(largura, y));
     c.Nome = QStringLiteral("Regua");
-    c.Forma = TPaginaRelatorio::TForma::Linha;
-    c.Caixa = QRectF(QPointF(0, y), QPointF(largura, y));
     return c;
 }
 

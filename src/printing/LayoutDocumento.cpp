@@ -9,6 +9,43 @@
 #include <cmath>
 #include <utility>
 
+TComponenteLayout TComponenteLayout::Rotulo(const QString &texto, const QRectF &caixa, double pontos, bool negrito,
+                                             Qt::Alignment alinhamento)
+{
+    TComponenteLayout c;
+    c.Tipo = TTipoComponente::Rotulo;
+    c.Texto = texto;
+    c.Caixa = caixa;
+    c.Tamanho = pontos;
+    c.Negrito = negrito;
+    c.Alinhamento = alinhamento;
+    return c;
+}
+
+TComponenteLayout TComponenteLayout::CampoDe(const QString &dados, const QString &campo, const QRectF &caixa,
+                                              double pontos, Qt::Alignment alinhamento, const QString &mascara)
+{
+    TComponenteLayout c;
+    c.Tipo = TTipoComponente::Campo;
+    c.Nome = dados + u'.' + campo;
+    c.Dados = dados;
+    c.Campo = campo;
+    c.Caixa = caixa;
+    c.Tamanho = pontos;
+    c.Alinhamento = alinhamento;
+    c.Mascara = mascara;
+    return c;
+}
+
+TComponenteLayout TComponenteLayout::Linha(const QPointF &de, const QPointF &ate)
+{
+    TComponenteLayout c;
+    c.Tipo = TTipoComponente::Forma;
+    c.Forma = TPaginaRelatorio::TForma::Linha;
+    c.Caixa = QRectF(de, ate);
+    return c;
+}
+
 namespace {
 
 const QString layout_Formato = QStringLiteral("KOLT-LAYOUT");

@@ -26,6 +26,17 @@ enum class TTipoComponente {
 // band's top-left corner. Which members matter depends on the kind.
 struct TComponenteLayout
 {
+    // A fixed text in its box at a size in points; everything else keeps
+    // its default (no name, Arial, not italic, on one line).
+    static TComponenteLayout Rotulo(const QString &texto, const QRectF &caixa, double pontos, bool negrito = false,
+                                    Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter);
+    // A field of a data set ("" names the master), named "dados.campo".
+    static TComponenteLayout CampoDe(const QString &dados, const QString &campo, const QRectF &caixa, double pontos,
+                                     Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter,
+                                     const QString &mascara = QString());
+    // A straight line from one point to the other, in the default pen.
+    static TComponenteLayout Linha(const QPointF &de, const QPointF &ate);
+
     TTipoComponente Tipo = TTipoComponente::Rotulo;
     QString Nome;
     QRectF Caixa;

@@ -366,26 +366,9 @@ QByteArray padrao_Png(const QImage &imagem)
     return bytes;
 }
 
-TComponenteLayout padrao_Texto(const QString &texto, const QRectF &caixa, double pontos, bool negrito,
-                               Qt::Alignment alinhamento, bool italico = false)
-{
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Rotulo;
-    c.Texto = texto;
-    c.Caixa = caixa;
-    c.Tamanho = pontos;
-    c.Negrito = negrito;
-    c.Italico = italico;
-    c.Alinhamento = alinhamento;
-    return c;
-}
-
 TComponenteLayout padrao_Regua(double y, double largura, double espessura)
 {
-    TComponenteLayout c;
-    c.Tipo = TTipoComponente::Forma;
-    c.Forma = TPaginaRelatorio::TForma::Linha;
-    c.Caixa = QRectF(0, y, largura, 0);
+    TComponenteLayout c = TComponenteLayout::Linha(QPointF(0, y), QPointF(largura, y));
     c.Espessura = espessura;
     return c;
 }
@@ -410,22 +393,27 @@ void padrao_Cabecalho(TBandaLayout &banda, const TRelatorioPadrao &base, double 
     const double larguraTitulos = largura - 2 * padrao_MargemTitulos;
     const auto titulo = [&](const TElementoRelatorio &elemento, double y, double altura, double pontos, bool negrito,
                             bool italico = false) {
-        if (elemento.Enabled)
-            c.append(padrao_Texto(elemento.Caption, QRectF(padrao_MargemTitulos, y, larguraTitulos, altura), pontos,
-                                  negrito, centro, italico));
+        if (!elemento.Enabled)
+            return;
+        const QRectF caixa(padrao_MargemTitulos, y, larguraTitulos, altura);
+        TComponenteLayout texto = TComponenteLayout::Rotulo(elemento.Caption, caixa, pontos, negrito, centro);
+        texto.Italico = italico;
+        c.append(texto);
     };
     titulo(base.lbltitulo1, 0, 5.5, 12, true);
     titulo(base.lblSlogan, 5.5, 4, 8, false, true);
     titulo(base.lblTitulo2, 9.5, 4, 9, false);
     titulo(base.lblTitulo3, 13.5, 4, 9, false);
     titulo(base.lblNome, 17.5, 4.5, 10, false);
-    TComponenteLayout tituloRelatorio = padrao_Texto(QString(), QRectF(0, 22.5, largura, 5.5), 11, true, centro);
+    TComponenteLayout tituloRelatorio =
+        TComponenteLayout::Rotulo(QString(), QRectF(0, 22.5, largura, 5.5), 11, true, centro);
     tituloRelatorio.Tipo = TTipoComponente::Sistema;
     tituloRelatorio.Texto = QStringLiteral("titulo");
     c.append(tituloRelatorio);
     if (base.lblDATA.Enabled)
-        c.append(padrao_Texto(base.lblDATA.Caption, QRectF(largura - padrao_MargemTitulos, 0, padrao_MargemTitulos, 4),
-                              8, false, Qt::AlignRight | Qt::AlignVCenter));
+        c.append(TComponenteLayout::Rotulo(base.lblDATA.Caption,
+                                           QRectF(largura - padrao_MargemTitulos, 0, padrao_MargemTitulos, 4), 8, false,
+                                           Qt::AlignRight | Qt::AlignVCenter));
     if (base.QRShape1.Enabled)
         c.append(padrao_Regua(padrao_PosicaoRegua, largura, padrao_Pena3));
 }
@@ -443,26 +431,28 @@ void padrao_Rodape(TBandaLayout &banda, const TRelatorioPadrao &base, double lar
     if (base.QRShape2.Enabled)
         c.append(padrao_Regua(padrao_Pena2 / 2, largura, padrao_Pena2));
     if (base.NomeImpresso())
-        c.append(padrao_Texto(base.NomeRelatorio.Caption, linha1, 8, false, esquerda));
+        c.append(TComponenteLayout::Rotulo(base.NomeRelatorio.Caption, linha1, 8, false, esquerda));
     if (base.QRLabelUsuarioFixo.Enabled)
-        c.append(padrao_Texto(base.QRLabelUsuarioFixo.Caption, duasLinhas ? linha2 : linha1, 8, false, esquerda));
+        c.append(TComponenteLayout::Rotulo(base.QRLabelUsuarioFixo.Caption, duasLinhas ? linha2 : linha1, 8, false,
+                                           esquerda));
     if (base.QRSysData_Pagina.Enabled) {
         const bool deN = retrato && retrato->QRLabel_Pagina.Enabled;
-        TComponenteLayout pagina = padrao_Texto(QString(), linha1, 8, false, Qt::AlignCenter);
+        TComponenteLayout pagina = TComponenteLayout::Rotulo(QString(), linha1, 8, false, Qt::AlignCenter);
         pagina.Tipo = TTipoComponente::Sistema;
         pagina.Texto = base.ExibirTotalPaginas && !deN ? QStringLiteral("pagina/paginas") : QStringLiteral("pagina");
         if (!base.QRSysData_Pagina.Caption.isEmpty())
             pagina.Mascara = base.QRSysData_Pagina.Caption + QStringLiteral(" %1");
         c.append(pagina);
         if (deN)
-            c.append(padrao_Texto(retrato->QRLabel_Pagina.Caption,
-                                  QRectF(largura / 2 + 8, linha1.top(), largura / 4, padrao_AlturaLinhaRodape), 8,
-                                  false, esquerda));
+            c.append(TComponenteLayout::Rotulo(retrato->QRLabel_Pagina.Caption,
+                                               QRectF(largura / 2 + 8, linha1.top(), largura / 4,
+                                                      padrao_AlturaLinhaRodape),
+                                               8, false, esquerda));
     }
     if (retrato && retrato->qlblBdTeste.Enabled)
-        c.append(padrao_Texto(retrato->qlblBdTeste.Caption, linha1, 8, true, direita));
+        c.append(TComponenteLayout::Rotulo(retrato->qlblBdTeste.Caption, linha1, 8, true, direita));
     if (base.QRExpr5.Enabled && !base.QRExpr5.Caption.isEmpty())
-        c.append(padrao_Texto(base.QRExpr5.Caption, linha2, 8, false, direita));
+        c.append(TComponenteLayout::Rotulo(base.QRExpr5.Caption, linha2, 8, false, direita));
     if (base.QRShape4.Enabled)
         c.append(padrao_Regua(banda.Banda.Altura - padrao_Pena1 / 2, largura, padrao_Pena1));
 }
@@ -472,16 +462,15 @@ void padrao_Sumario(TBandaLayout &banda, TRelatorioPadrao &base, double largura)
     QList<TComponenteLayout> &c = banda.Componentes;
     double x = 0;
     if (base.ContagemRegistros().Enabled) {
-        TComponenteLayout contagem = padrao_Texto(QString(), QRectF(0, 0, 20, padrao_AlturaSumario), 9, true,
-                                                  Qt::AlignLeft | Qt::AlignVCenter);
+        TComponenteLayout contagem =
+            TComponenteLayout::Rotulo(QString(), QRectF(0, 0, 20, padrao_AlturaSumario), 9, true);
         contagem.Tipo = TTipoComponente::Sistema;
         contagem.Texto = QStringLiteral("registros");
         c.append(contagem);
         x = 20;
     }
     if (base.lblqreg.Enabled)
-        c.append(padrao_Texto(base.lblqreg.Caption, QRectF(x, 0, largura - x, padrao_AlturaSumario), 9, false,
-                              Qt::AlignLeft | Qt::AlignVCenter));
+        c.append(TComponenteLayout::Rotulo(base.lblqreg.Caption, QRectF(x, 0, largura - x, padrao_AlturaSumario), 9));
 }
 
 } // namespace
