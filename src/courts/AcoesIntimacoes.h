@@ -54,7 +54,7 @@ struct TLinhaIntimacao
     QString Inscricoes;            // the debts' inscriptions, ", "
     QString Modulos;               // the debts' modules, ", "
     QString Tributos;              // the debts' tributes, ", "
-    QString DocumentoContribuinte; // a debtor's CNPJ or CPF, formatted, or special code
+    QString DocumentoContribuinte; // a debtor's CNPJ or CPF, formatted, or the register's other code
     QString DsMotivoArquivamento;
     QString DsProcuradorAtribuido; // the answer's attorney
     QString DsTipoDiversa;         // the answer's kind of petition

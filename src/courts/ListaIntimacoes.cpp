@@ -229,15 +229,15 @@ QString Mascarar(const QString &digitos, const QString &mascara)
 }
 
 // The tax number of the debtor: a legal person's CNPJ, a natural person's
-// CPF, the special code otherwise.
+// CPF, the code the register gives any other person otherwise.
 QString DocumentoContribuinte(const QVariant &entidade, const QString &cpf, const QString &cnpj,
-                              const QString &especial)
+                              const QString &outroCodigo)
 {
     if (!ValorNulo(entidade) && entidade.toInt() == 1)
         return Mascarar(cnpj.trimmed(), QStringLiteral("00.000.000/0000-00"));
     if (!ValorNulo(entidade) && entidade.toInt() == 2)
         return Mascarar(cpf.trimmed(), QStringLiteral("000.000.000-00"));
-    return especial.trimmed();
+    return outroCodigo.trimmed();
 }
 
 // The descriptive table of the archive reasons.
