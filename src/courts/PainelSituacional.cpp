@@ -7,7 +7,6 @@
 #include "FuncoesMatematicas.h"
 #include "Info.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
@@ -585,15 +584,6 @@ TComponenteLayout Pagina(const QString &tipo, const QString &mascara, const QRec
     return c;
 }
 
-QByteArray Png(const QImage &imagem)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "PNG");
-    return bytes;
-}
-
 } // namespace impressaograficospainel
 } // namespace
 
@@ -636,7 +626,7 @@ TLayoutDocumento TPainelSituacional::LayoutGraficos(const QList<QImage> &grafico
         figura.Tipo = TTipoComponente::Imagem;
         figura.Nome = QStringLiteral("Grafico%1").arg(i + 1);
         figura.Caixa = QRectF(0, AlturaTituloParte, LarguraUtil, AlturaGrafico);
-        figura.Png = Png(graficos.value(i));
+        figura.Png = TComponenteLayout::PngDe(graficos.value(i));
         parte.Componentes << figura;
     }
 

@@ -3,6 +3,7 @@
 #include "Excecoes.h"
 #include "ExecutorSQL.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -44,6 +45,15 @@ TComponenteLayout TComponenteLayout::Linha(const QPointF &de, const QPointF &ate
     c.Forma = TPaginaRelatorio::TForma::Linha;
     c.Caixa = QRectF(de, ate);
     return c;
+}
+
+QByteArray TComponenteLayout::PngDe(const QImage &imagem)
+{
+    QByteArray bytes;
+    QBuffer saida(&bytes);
+    saida.open(QIODevice::WriteOnly);
+    imagem.save(&saida, "PNG");
+    return bytes;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPageLayout>
 #include <QRectF>
@@ -36,6 +37,8 @@ struct TComponenteLayout
                                      const QString &mascara = QString());
     // A straight line from one point to the other, in the default pen.
     static TComponenteLayout Linha(const QPointF &de, const QPointF &ate);
+    // An image in the form the layout stores it (Png).
+    static QByteArray PngDe(const QImage &imagem);
 
     TTipoComponente Tipo = TTipoComponente::Rotulo;
     QString Nome;

@@ -11,7 +11,6 @@
 #include "Parametros.h"
 #include "ParametrosRelatorio.h"
 
-#include <QBuffer>
 #include <QDir>
 
 namespace {
@@ -357,15 +356,6 @@ void AplicarOpcoesImpressao(TRelatorioPadrao &relatorio, const TArquivoIni &conf
 
 namespace {
 
-QByteArray padrao_Png(const QImage &imagem)
-{
-    QByteArray bytes;
-    QBuffer saida(&bytes);
-    saida.open(QIODevice::WriteOnly);
-    imagem.save(&saida, "PNG");
-    return bytes;
-}
-
 TComponenteLayout padrao_Regua(double y, double largura, double espessura)
 {
     TComponenteLayout c = TComponenteLayout::Linha(QPointF(0, y), QPointF(largura, y));
@@ -377,7 +367,7 @@ TComponenteLayout padrao_Figura(const QImage &imagem, const QRectF &caixa)
 {
     TComponenteLayout c;
     c.Tipo = TTipoComponente::Imagem;
-    c.Png = padrao_Png(imagem);
+    c.Png = TComponenteLayout::PngDe(imagem);
     c.Caixa = caixa;
     return c;
 }
