@@ -40,6 +40,7 @@
 #include "CatalogoBanco.h"
 #include "Excecoes.h"
 #include "GeradorDividas.h"
+#include "GeradorExecucoes.h"
 #include "Info.h"
 #include "ProcedimentosZEQ.h"
 #include "RetornoForum.h"
@@ -227,11 +228,14 @@ QString baf_Retorno(const QString &pasta)
     consulta.Executar();
     while (consulta.Proximo()) {
         const int id = consulta.Valor(0).toInt();
-        const QString linha = QStringLiteral("[%1][%2][%3][%4-56.%5.8.26.0100][01.%6.%5.%7][%8][10/04/2026][14:30][%9]")
+        const QString cnj = NumeroCNJGerado(id, baf_Ano, 100);
+        const QString linha = QStringLiteral("[%1][%2][%3][%4][01.%6.%5.%7][%8][10/04/2026][14:30][%9]")
                                   .arg(QString(20, QLatin1Char('0')))
                                   .arg(consulta.Valor(1).toInt(), 6, 10, QLatin1Char('0'))
                                   .arg(consulta.Valor(2).toInt(), 4, 10, QLatin1Char('0'))
-                                  .arg(id % 10000000, 7, 10, QLatin1Char('0'))
+                                  .arg(QStringLiteral("%1-%2.%3.%4.%5.%6")
+                                           .arg(cnj.mid(0, 7), cnj.mid(7, 2), cnj.mid(9, 4), cnj.mid(13, 1),
+                                                cnj.mid(14, 2), cnj.mid(16, 4)))
                                   .arg(baf_Ano)
                                   .arg(id % 9 + 1, 2, 10, QLatin1Char('0'))
                                   .arg(id % 1000000, 6, 10, QLatin1Char('0'))
@@ -501,13 +505,11 @@ QString baf_RetornoRJ(const QString &pasta)
     consulta.Executar();
     while (consulta.Proximo()) {
         const int id = consulta.Valor(0).toInt();
-        const QString linha = QStringLiteral("2\t%1%2\t\t%3\t\t\t\t\t%4%5%6\t%7\t")
+        const QString linha = QStringLiteral("2\t%1%2\t\t%3\t\t\t\t\t%4\t%5\t")
                                   .arg(consulta.Valor(1).toInt())
                                   .arg(consulta.Valor(2).toInt(), 4, 10, QLatin1Char('0'))
                                   .arg(id % 9 + 1)
-                                  .arg(id % 10000000, 9, 10, QLatin1Char('0'))
-                                  .arg(baf_Ano)
-                                  .arg(QStringLiteral("8190001"))
+                                  .arg(NumeroCNJGerado(id, baf_Ano, 1, 19))
                                   .arg(id % 5 + 1);
         arquivo.write(ParaWin1252(linha) + QByteArrayLiteral("\r\n"));
     }

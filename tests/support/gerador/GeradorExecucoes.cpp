@@ -66,22 +66,6 @@ qint64 Maximo(const QString &conexao, const QString &tabela, const QString &colu
     return consulta.Proximo() ? consulta.Valor(0).toLongLong() : 0;
 }
 
-// The unified national number, digits only: NNNNNNN DD AAAA J TR OOOO, its
-// check digits DD by ISO 7064 mod 97-10 over the other eighteen.
-QString NumeroCNJ(qint64 sequencial, int ano, int origem)
-{
-    const quint64 corpo = static_cast<quint64>(sequencial % 10000000) * 100000000000ULL
-                          + static_cast<quint64>(ano) * 10000000ULL + 8ULL * 1000000ULL + 26ULL * 10000ULL
-                          + static_cast<quint64>(origem % 10000);
-    const int digitos = 98 - static_cast<int>((corpo % 97) * 100 % 97);
-    return QStringLiteral("%1%2%3%4%5")
-        .arg(sequencial % 10000000, 7, 10, QLatin1Char('0'))
-        .arg(digitos, 2, 10, QLatin1Char('0'))
-        .arg(ano, 4, 10, QLatin1Char('0'))
-        .arg(QStringLiteral("826"))
-        .arg(origem % 10000, 4, 10, QLatin1Char('0'));
-}
-
 // A debt of the run as the walk needs it.
 struct TDivida
 {
@@ -365,7 +349,7 @@ private:
         const QVariant fracaoHono = Sorteio(10) == 0 ? QVariant(0.25) : QVariant(0.0);
         lotes.Processos.Adicionar(
             {QStringLiteral("%1").arg(p.Id, 7, 10, QLatin1Char('0')), ano, mestre,
-             NumeroCNJ(p.Id, ano, 100 + vara), 1000 + Sorteio(9000), ano, 1 + Sorteio(5000), ano,
+             NumeroCNJGerado(p.Id, ano, 100 + vara), 1000 + Sorteio(9000), ano, 1 + Sorteio(5000), ano,
              FPrimeiraVara + vara, FPrimeiroProcurador + Sorteio(procuradores), Data(ano, 6, 1 + Sorteio(28)),
              Data(ano, 1, 2), ajuizado, honorarioPago ? QStringLiteral("S") : QStringLiteral("N"), fracaoHono,
              gare && Sorteio(4) == 0 ? QVariant(0.5) : QVariant(0.0), 0.0, Sorteio(3) == 0 ? 1 : 0, p.Id});
@@ -561,6 +545,21 @@ private:
 
 } // namespace gerador_execucoes
 } // namespace
+
+QString NumeroCNJGerado(qint64 sequencial, int ano, int origem, int tribunal)
+{
+    const quint64 corpo = static_cast<quint64>(sequencial % 10000000) * 100000000000ULL
+                          + static_cast<quint64>(ano % 10000) * 10000000ULL + 8ULL * 1000000ULL
+                          + static_cast<quint64>(tribunal % 100) * 10000ULL + static_cast<quint64>(origem % 10000);
+    const int digitos = 98 - static_cast<int>((corpo % 97) * 100 % 97);
+    return QStringLiteral("%1%2%3%4%5%6")
+        .arg(sequencial % 10000000, 7, 10, QLatin1Char('0'))
+        .arg(digitos, 2, 10, QLatin1Char('0'))
+        .arg(ano % 10000, 4, 10, QLatin1Char('0'))
+        .arg(QLatin1Char('8'))
+        .arg(tribunal % 100, 2, 10, QLatin1Char('0'))
+        .arg(origem % 10000, 4, 10, QLatin1Char('0'));
+}
 
 TResumoExecucoes GerarDadosExecucao(const QString &conexao, quint32 semente, qint64 dividas)
 {

@@ -58,6 +58,11 @@ struct TResumoExecucoes
 // Throws EBancoDados when the server refuses a batch.
 TResumoExecucoes GerarDadosExecucao(const QString &conexao, quint32 semente, qint64 dividas);
 
+// A unified national process number of a state court, digits only:
+// NNNNNNN DD AAAA 8 TR OOOO, its check digits DD by ISO 7064 mod 97-10 over
+// the other eighteen; São Paulo's court (26) unless another is given.
+QString NumeroCNJGerado(qint64 sequencial, int ano, int origem, int tribunal = 26);
+
 // Moves the sequences that hand out deposit, seizure-lot and court keys
 // past the generated keys. Outside the unit of work (Firebird DDL).
 void AcertarContadoresExecucao(const QString &conexao);
