@@ -403,7 +403,8 @@ int main(int argc, char **argv)
     std::printf("%d dívidas, mediana de %d vezes\n", opcoes.Dividas, bcg_Vezes);
     try {
         const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_reg"));
-        bcg_Servidor("Firebird", [&] { banco.AbrirCopiaFirebird(); });
+        if (banco.Firebird())
+            bcg_Servidor("Firebird", [&] { banco.AbrirCopiaFirebird(); });
         if (banco.Postgres())
             bcg_Servidor("PostgreSQL", [&] { banco.AbrirCopiaPostgres(); });
     } catch (const EKoltErro &erro) {
