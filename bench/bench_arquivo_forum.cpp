@@ -758,7 +758,8 @@ int main(int argc, char **argv)
                         {"ajuizamento_subexecucao", baf_Ajuizamento(true), baf_NuaAjuizamento(true)}});
     if (qEnvironmentVariableIsSet("KOLT_BENCH_SO_PARES"))
         return 0;
-    baf_Registrar("Firebird", baf_Firebird);
+    if (banco.Firebird())
+        baf_Registrar("Firebird", baf_Firebird);
     if (banco.Postgres())
         baf_Registrar("Postgres", baf_Postgres);
 

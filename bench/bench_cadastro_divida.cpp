@@ -325,7 +325,8 @@ int main(int argc, char **argv)
     const TOpcoesGerador opcoes{bcd_Dividas, bcd_Semente, false};
     const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_cadastro_divida"));
     bcd_Banco = &banco;
-    bcd_Registrar("Firebird", bcd_Firebird);
+    if (banco.Firebird())
+        bcd_Registrar("Firebird", bcd_Firebird);
     if (banco.Postgres())
         bcd_Registrar("Postgres", bcd_Postgres);
 

@@ -191,7 +191,8 @@ int main(int argc, char **argv)
     const TOpcoesGerador opcoes{blimp_Dividas, blimp_Semente, false};
     const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_livro_impressao"));
     blimp_Banco = &banco;
-    blimp_Registrar("Firebird", blimp_Firebird);
+    if (banco.Firebird())
+        blimp_Registrar("Firebird", blimp_Firebird);
     if (banco.Postgres())
         blimp_Registrar("Postgres", blimp_Postgres);
 

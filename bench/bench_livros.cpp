@@ -184,7 +184,8 @@ int main(int argc, char **argv)
     const TOpcoesGerador opcoes{bliv_Dividas, bliv_Semente, false};
     const TBancoGeradoBench banco(opcoes, QStringLiteral("kolt_bench_livros"));
     bliv_Banco = &banco;
-    bliv_Registrar("Firebird", bliv_Firebird);
+    if (banco.Firebird())
+        bliv_Registrar("Firebird", bliv_Firebird);
     if (banco.Postgres())
         bliv_Registrar("Postgres", bliv_Postgres);
 
