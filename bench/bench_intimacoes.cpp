@@ -7,7 +7,8 @@
 //     the active attorneys (one unit per act), the court's round trips
 //     apart (the acts come from a saved list, as the desk's test mode
 //     reads them); beside it the bare side: the same rows written by
-//     prepared batches in one transaction;
+//     prepared batches in one transaction, with the lock's row of each
+//     commit the program makes;
 //   - lista_intimacoes: the acknowledged subpoenas of the attorney holding
 //     most, read whole with their deadline and attribution columns (the
 //     list is grouped, so every row is read; a Firebird block cannot be
@@ -48,6 +49,8 @@ namespace {
 
 constexpr quint32 bint_Semente = 1;
 constexpr int bint_Atos = 1000;
+// The acts the desk stores per commit, each commit under the subpoenas' lock.
+constexpr int bint_AtosPorConfirmacao = 250;
 
 QSqlDatabase bint_Db()
 {
@@ -62,7 +65,7 @@ void bint_Parametro(const QString &codigo, const QString &valor)
 }
 
 // Each copy: the named locks, the program's indexes, the attorneys', the
-// subpoenas' and the petitions' columns, the ranges and the keywords
+// subpoenas' (the note and the extra description) and the petitions' columns, the ranges and the keywords
 // (five of them) that upgrade steps add (the generated set has the base schema),
 // new subpoenas attributed by rotation.
 void bint_PrepararCopia()
@@ -73,6 +76,8 @@ void bint_PrepararCopia()
         ExecutarTexto(db, QStringLiteral("alter table KOLT_PROCURADORES add ADM_PET_EXCLUSAO smallint"));
     if (!ExisteCampo(AliasPadrao, QStringLiteral("KOLT_INTIMACAO"), QStringLiteral("OBS_EXTRA")))
         ExecutarTexto(db, QStringLiteral("alter table KOLT_INTIMACAO add OBS_EXTRA varchar(50)"));
+    if (!ExisteCampo(AliasPadrao, QStringLiteral("KOLT_INTIMACAO"), QStringLiteral("ID_DESCRICAO_EXTRA")))
+        ExecutarTexto(db, QStringLiteral("alter table KOLT_INTIMACAO add ID_DESCRICAO_EXTRA varchar(8)"));
     if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROCURADORES_FAIXA")))
         ExecutarTexto(db, QStringLiteral("create table KOLT_PROCURADORES_FAIXA (FAIXA integer not null, "
                                          "ID_PROCURADOR integer not null, primary key (FAIXA))"));
@@ -169,6 +174,8 @@ std::function<void()> bint_SincronizarNua()
         }
         db.transaction();
         TEscritaNua escrita(db);
+        const int confirmacoes = (bint_Atos + bint_AtosPorConfirmacao - 1) / bint_AtosPorConfirmacao;
+        escrita.Trava(QStringLiteral("KOLT_INTIMACAO"), confirmacoes);
         escrita.Lote(QStringLiteral("insert into KOLT_INTIMACAO (ID_INTIMACAO, ID_ATO, NR_PROCESSO, ST_INTIMACAO, "
                                     "DS_CLASSE, DT_DISPONIBILIZACAO, ID_FORO, ID_VARA) values (?, ?, ?, ?, ?, ?, ?, ?)"),
                      intimacao);
