@@ -99,7 +99,7 @@ public:
     std::optional<TEventoGerado> CarneQuitado(int processo) override
     {
         return Um(QStringLiteral("select C.REFERENCIAL, max(P.DATA_PAGTO) from KOLT_LDIVIDA D "
-                                 "join KOLT_CARNES C on C.REFERENCIAL = D.D012 "
+                                 "join KOLT_CARNES C on C.REFERENCIAL = D.D012 + 0 "
                                  "join KOLT_PARCELAS P on P.REFERENCIAL_CARNE = C.REFERENCIAL "
                                  "where D.ID_EXECUCAO = ? and C.STATUS = 10 and (C.TIPO_CARNE <= 5 or C.TIPO_CARNE > 20) "
                                  "and P.STATUS in (0, 1, 3, 7) group by C.REFERENCIAL order by C.REFERENCIAL $$rows(1)$$"),
@@ -108,10 +108,10 @@ public:
     std::optional<TEventoGerado> Guia(int processo, bool somentePagas) override
     {
         return Um(QStringLiteral("select L.REFERENCIAL, L.DTPAGTO from KOLT_LDIVIDA D "
-                                 "join ZEQ_LOTE_PARCELAS_DET T on T.REF_ORIGEM = D.D000 "
+                                 "join ZEQ_LOTE_PARCELAS_DET T on T.REF_ORIGEM = D.D000 + 0 "
                                  "join ZEQ_LOTE_PARCELAS L on L.REFERENCIAL = T.REF_LOTE "
                                  "where D.ID_EXECUCAO = ?%1 and T.TIPO = 1 and L.MODULO = 'KOLT' and L.STATUS = 10 "
-                                 "order by L.REFERENCIAL $$rows(1)$$")
+                                 "order by L.REFERENCIAL + 0 $$rows(1)$$")
                       .arg(somentePagas ? QStringLiteral(" and D.D029 = 3") : QString()),
                   {processo});
     }
@@ -121,7 +121,7 @@ public:
                                                "(select sum(F.FRACAO_PAGA) from KOLT_DEPOSITOS_JUDICIAIS_FRACAO F "
                                                "where F.ID_DEPOSITO_JUDICIAL = J.ID_DEPOSITO_JUDICIAL) "
                                                "from KOLT_DEPOSITOS_JUDICIAIS J where J.ID_EXECUCAO = ? "
-                                               "and J.ST_DEPOSITO_JUDICIAL = 1 order by J.ID_DEPOSITO_JUDICIAL"),
+                                               "and J.ST_DEPOSITO_JUDICIAL = 1 order by J.ID_DEPOSITO_JUDICIAL + 0"),
                                 {processo});
         QList<TDepositoEventos> depositos;
         while (q.next())
@@ -149,7 +149,7 @@ public:
     QList<TEventoGerado> DepositosDividasPagas(int processo) override
     {
         return Varios(QStringLiteral("select J.ID_DEPOSITO_JUDICIAL, max(J.DT_DEPOSITO_JUDICIAL) from KOLT_LDIVIDA D "
-                                     "join KOLT_DEPOSITOS_JUDICIAIS_FRACAO F on F.ID_DIVIDA = D.D000 "
+                                     "join KOLT_DEPOSITOS_JUDICIAIS_FRACAO F on F.ID_DIVIDA = D.D000 + 0 "
                                      "join KOLT_DEPOSITOS_JUDICIAIS J on J.ID_DEPOSITO_JUDICIAL = F.ID_DEPOSITO_JUDICIAL "
                                      "where D.ID_EXECUCAO = ? and D.D029 = 3 and J.ST_DEPOSITO_JUDICIAL = 1 "
                                      "group by J.ID_DEPOSITO_JUDICIAL order by J.ID_DEPOSITO_JUDICIAL"),
@@ -158,7 +158,7 @@ public:
     QList<TEventoGerado> Aditamentos(int processo, const QDateTime &ajuizamento) override
     {
         return Varios(QStringLiteral("select A.REF_LDIVIDA, min(A.DT_LANCAMENTO) from KOLT_LDIVIDA D "
-                                     "join KOLT_DETALHE_ADITAMENTOS A on A.REF_LDIVIDA = D.D000 "
+                                     "join KOLT_DETALHE_ADITAMENTOS A on A.REF_LDIVIDA = D.D000 + 0 "
                                      "where D.ID_EXECUCAO = ? and A.DT_LANCAMENTO > ? "
                                      "group by A.REF_LDIVIDA order by A.REF_LDIVIDA"),
                       {processo, ajuizamento});

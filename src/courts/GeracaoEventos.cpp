@@ -161,9 +161,10 @@ const QString SQLPenhora = QStringLiteral(
 const QString SQLOcorrencias = QStringLiteral(
     "select REFERENCIAL, MOTIVO, DATA, ULT_ALTERACAO from UVE_OCORRENCIAS "
     "where REF_ORIGEM = :ORIGEM and TIPO = :TIPO and MOTIVO in (:QUITACAO, :REVERSAO)");
+// "+ 0" on the debt's column in the joins below: see SQLAditamentos.
 const QString SQLCarneQuitado = QStringLiteral(
     "select C.REFERENCIAL, max(P.DATA_PAGTO) from KOLT_LDIVIDA D "
-    "join KOLT_CARNES C on C.REFERENCIAL = D.D012 join KOLT_PARCELAS P on P.REFERENCIAL_CARNE = C.REFERENCIAL "
+    "join KOLT_CARNES C on C.REFERENCIAL = D.D012 + 0 join KOLT_PARCELAS P on P.REFERENCIAL_CARNE = C.REFERENCIAL "
     "where D.ID_EXECUCAO = :PROCESSO and C.STATUS = 10 and (C.TIPO_CARNE <= 5 or C.TIPO_CARNE > 20) "
     "and P.STATUS in (0, 1, 3, 7) group by C.REFERENCIAL order by C.REFERENCIAL $$rows(1)$$");
 // The paid guides of the module holding the process's debts (%1: a
@@ -172,7 +173,7 @@ QString SQLGuia(const QString &condicaoDivida)
 {
     return QStringLiteral(
                "select L.REFERENCIAL, L.DTPAGTO from KOLT_LDIVIDA D "
-               "join ZEQ_LOTE_PARCELAS_DET T on T.REF_ORIGEM = D.D000 "
+               "join ZEQ_LOTE_PARCELAS_DET T on T.REF_ORIGEM = D.D000 + 0 "
                "join ZEQ_LOTE_PARCELAS L on L.REFERENCIAL = T.REF_LOTE "
                "where D.ID_EXECUCAO = :PROCESSO%1 and T.TIPO = 1 and L.MODULO = 'KOLT' and L.STATUS = 10 "
                // "+ 0": the first row is found by the filter's index, not by a walk of the primary key.
@@ -181,11 +182,13 @@ QString SQLGuia(const QString &condicaoDivida)
 }
 const QString SQLGuiaProcesso = SQLGuia(QString());
 const QString SQLGuiaDividasPagas = SQLGuia(QStringLiteral(" and D.D029 = 3"));
+// "+ 0": the process's deposits are found by its index and then sorted, not
+// by a walk of the primary key.
 const QString SQLDepositos = QStringLiteral(
     "select J.ID_DEPOSITO_JUDICIAL, J.DT_DEPOSITO_JUDICIAL, (select sum(F.FRACAO_PAGA) "
     "from KOLT_DEPOSITOS_JUDICIAIS_FRACAO F where F.ID_DEPOSITO_JUDICIAL = J.ID_DEPOSITO_JUDICIAL) "
     "from KOLT_DEPOSITOS_JUDICIAIS J where J.ID_EXECUCAO = :PROCESSO and J.ST_DEPOSITO_JUDICIAL = 1 "
-    "order by J.ID_DEPOSITO_JUDICIAL");
+    "order by J.ID_DEPOSITO_JUDICIAL + 0");
 const QString SQLAcordo = QStringLiteral(
     "select C.REFERENCIAL, C.DATA_CRIACAO from KOLT_CARNES C where C.REFERENCIAL = :CARNE "
     "and exists (select 1 from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = C.REFERENCIAL "
@@ -193,15 +196,21 @@ const QString SQLAcordo = QStringLiteral(
 const QString SQLCarneDivida = QStringLiteral(
     "select C.REFERENCIAL, (select max(P.DATA_PAGTO) from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = C.REFERENCIAL "
     "and P.STATUS in (4, 5, 6, 12)) from KOLT_CARNES C where C.REFERENCIAL = :CARNE and C.STATUS = 10");
+// A process's carnês, guides, deposits and amendments are read from its
+// debts: "+ 0" on the debt's column keeps Firebird on the process's index
+// and the few debts it names. With the bare column, it walks a whole table
+// for every process (the guides' lots, or the carnês, deposits or
+// amendments in the order of the grouping), a cost that grows with the
+// square of the register.
 const QString SQLDepositosDividasPagas = QStringLiteral(
     "select J.ID_DEPOSITO_JUDICIAL, max(J.DT_DEPOSITO_JUDICIAL) from KOLT_LDIVIDA D "
-    "join KOLT_DEPOSITOS_JUDICIAIS_FRACAO F on F.ID_DIVIDA = D.D000 "
+    "join KOLT_DEPOSITOS_JUDICIAIS_FRACAO F on F.ID_DIVIDA = D.D000 + 0 "
     "join KOLT_DEPOSITOS_JUDICIAIS J on J.ID_DEPOSITO_JUDICIAL = F.ID_DEPOSITO_JUDICIAL "
     "where D.ID_EXECUCAO = :PROCESSO and D.D029 = 3 and J.ST_DEPOSITO_JUDICIAL = 1 "
     "group by J.ID_DEPOSITO_JUDICIAL order by J.ID_DEPOSITO_JUDICIAL");
 const QString SQLAditamentos = QStringLiteral(
     "select A.REF_LDIVIDA, min(A.DT_LANCAMENTO) from KOLT_LDIVIDA D "
-    "join KOLT_DETALHE_ADITAMENTOS A on A.REF_LDIVIDA = D.D000 "
+    "join KOLT_DETALHE_ADITAMENTOS A on A.REF_LDIVIDA = D.D000 + 0 "
     "where D.ID_EXECUCAO = :PROCESSO and A.DT_LANCAMENTO > :AJUIZAMENTO "
     "group by A.REF_LDIVIDA order by A.REF_LDIVIDA");
 const QString SQLExistentes =
