@@ -77,7 +77,7 @@ public:
     QList<TDividaEventos> Dividas(int processo) override
     {
         QSqlQuery &q = Executar(QStringLiteral("select D000, D029, D012, D039 from KOLT_LDIVIDA where ID_EXECUCAO = ? "
-                                               "order by D000"),
+                                               "order by D000 + 0"),
                                 {processo});
         QList<TDividaEventos> dividas;
         while (q.next())

@@ -152,8 +152,10 @@ const QString SQLProcessos = QStringLiteral(
     "join KOLT_EXECUCAO E on E.ID_EXECUCAO = P.ID_EXECUCAO "
     "where P.ID_PETICIONAMENTO > 0 and P.ST_PETICIONAMENTO = 0 and P.ST_ENVIO = 1 "
     "group by E.ID_EXECUCAO, E.STATUS, E.ID_CARNE order by E.ID_EXECUCAO");
+// "+ 0": the process's debts are found by its index and then sorted, not by
+// a walk of the whole primary key for every process.
 const QString SQLDividas =
-    QStringLiteral("select D000, D029, D012, D039 from KOLT_LDIVIDA where ID_EXECUCAO = :PROCESSO order by D000");
+    QStringLiteral("select D000, D029, D012, D039 from KOLT_LDIVIDA where ID_EXECUCAO = :PROCESSO order by D000 + 0");
 const QString SQLPenhora = QStringLiteral(
     "select PD.ID_PENHORA, P.DT_PENHORA from KOLT_LDIVIDA D "
     "join KOLT_PENHORA_DETALHE PD on PD.ID_DIVIDA = D.D000 join KOLT_PENHORA P on P.ID_PENHORA = PD.ID_PENHORA "
