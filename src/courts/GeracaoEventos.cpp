@@ -152,8 +152,12 @@ const QString SQLProcessos = QStringLiteral(
     "join KOLT_EXECUCAO E on E.ID_EXECUCAO = P.ID_EXECUCAO "
     "where P.ID_PETICIONAMENTO > 0 and P.ST_PETICIONAMENTO = 0 and P.ST_ENVIO = 1 "
     "group by E.ID_EXECUCAO, E.STATUS, E.ID_CARNE order by E.ID_EXECUCAO");
-// "+ 0": the process's debts are found by its index and then sorted, not by
-// a walk of the whole primary key for every process.
+// The questions below are asked once per process. "+ 0" on a debt's column
+// in a join, and on a sort key, keeps Firebird on the process's index and
+// the few rows it names, sorted afterwards. With the bare column, Firebird
+// walks a whole table or primary key for every process (the debts, the
+// guides' lots, or the carnês, deposits and amendments in the order of
+// their grouping), a cost that grows with the square of the register.
 const QString SQLDividas =
     QStringLiteral("select D000, D029, D012, D039 from KOLT_LDIVIDA where ID_EXECUCAO = :PROCESSO order by D000 + 0");
 const QString SQLPenhora = QStringLiteral(
@@ -163,7 +167,6 @@ const QString SQLPenhora = QStringLiteral(
 const QString SQLOcorrencias = QStringLiteral(
     "select REFERENCIAL, MOTIVO, DATA, ULT_ALTERACAO from UVE_OCORRENCIAS "
     "where REF_ORIGEM = :ORIGEM and TIPO = :TIPO and MOTIVO in (:QUITACAO, :REVERSAO)");
-// "+ 0" on the debt's column in the joins below: see SQLAditamentos.
 const QString SQLCarneQuitado = QStringLiteral(
     "select C.REFERENCIAL, max(P.DATA_PAGTO) from KOLT_LDIVIDA D "
     "join KOLT_CARNES C on C.REFERENCIAL = D.D012 + 0 join KOLT_PARCELAS P on P.REFERENCIAL_CARNE = C.REFERENCIAL "
@@ -184,8 +187,6 @@ QString SQLGuia(const QString &condicaoDivida)
 }
 const QString SQLGuiaProcesso = SQLGuia(QString());
 const QString SQLGuiaDividasPagas = SQLGuia(QStringLiteral(" and D.D029 = 3"));
-// "+ 0": the process's deposits are found by its index and then sorted, not
-// by a walk of the primary key.
 const QString SQLDepositos = QStringLiteral(
     "select J.ID_DEPOSITO_JUDICIAL, J.DT_DEPOSITO_JUDICIAL, (select sum(F.FRACAO_PAGA) "
     "from KOLT_DEPOSITOS_JUDICIAIS_FRACAO F where F.ID_DEPOSITO_JUDICIAL = J.ID_DEPOSITO_JUDICIAL) "
@@ -198,12 +199,6 @@ const QString SQLAcordo = QStringLiteral(
 const QString SQLCarneDivida = QStringLiteral(
     "select C.REFERENCIAL, (select max(P.DATA_PAGTO) from KOLT_PARCELAS P where P.REFERENCIAL_CARNE = C.REFERENCIAL "
     "and P.STATUS in (4, 5, 6, 12)) from KOLT_CARNES C where C.REFERENCIAL = :CARNE and C.STATUS = 10");
-// A process's carnês, guides, deposits and amendments are read from its
-// debts: "+ 0" on the debt's column keeps Firebird on the process's index
-// and the few debts it names. With the bare column, it walks a whole table
-// for every process (the guides' lots, or the carnês, deposits or
-// amendments in the order of the grouping), a cost that grows with the
-// square of the register.
 const QString SQLDepositosDividasPagas = QStringLiteral(
     "select J.ID_DEPOSITO_JUDICIAL, max(J.DT_DEPOSITO_JUDICIAL) from KOLT_LDIVIDA D "
     "join KOLT_DEPOSITOS_JUDICIAIS_FRACAO F on F.ID_DIVIDA = D.D000 + 0 "
