@@ -1,5 +1,6 @@
 #include "FuncoesArquivos.h"
 
+#include "Banco.h"
 #include "FuncoesMatematicas.h"
 
 #include <QDir>
@@ -10,10 +11,13 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <algorithm>
 
 #include <cerrno>
+#include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -340,6 +344,27 @@ QByteArray LerArquivoExterno(const QString &caminho, qint64 limite, const QStrin
     return bytes;
 }
 
+QStringList LinhasTexto(const QString &texto)
+{
+    QStringList linhas;
+    qsizetype inicio = 0;
+    const qsizetype tamanho = texto.size();
+    for (qsizetype i = 0; i < tamanho; ++i) {
+        const QChar c = texto.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        linhas.append(texto.mid(inicio, i - inicio));
+        if (c == QLatin1Char('\r') && i + 1 < tamanho && texto.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        inicio = i + 1;
+    }
+    if (inicio < tamanho)
+        linhas.append(texto.mid(inicio));
+    while (!linhas.isEmpty() && linhas.constLast().isEmpty())
+        linhas.removeLast();
+    return linhas;
+}
+
 // ---- File types of the desktop
 
 QString getFileDescription(const QString &AExtension)
@@ -435,8 +460,76 @@ QString ProblemaArquivoChave(const QString &caminho)
 
 // ---- Files written whole
 
+namespace {
+
+// Throws when caminho exists and is not a plain file (a link is judged by
+// what it leads to): writing there would replace a device, a pipe or a
+// folder by a file.
+void arq_SoArquivoComum(const QString &caminho)
+{
+    struct stat dados{};
+    if (::stat(QFile::encodeName(caminho).constData(), &dados) == 0 && !S_ISREG(dados.st_mode))
+        throw EArquivoNaoGravado(QStringLiteral("Não foi possível gravar o arquivo \"%1\": não é um arquivo comum.")
+                                     .arg(QDir::toNativeSeparators(caminho)));
+}
+
+[[noreturn]] void arq_NaoGravado(const QString &caminho, const QString &motivo)
+{
+    throw EArquivoNaoGravado(
+        QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(QDir::toNativeSeparators(caminho), motivo));
+}
+
+// The temporary file of GravarArquivoComUnidade: removed when it did not
+// take its place by the time the last holder lets it go (the unit undone,
+// its effects dropped).
+struct arq_Temporario
+{
+    QString Caminho;     // the temporary file
+    QString Destino;     // the file it becomes
+    bool Colocado = false;
+    ~arq_Temporario()
+    {
+        if (!Colocado)
+            QFile::remove(Caminho);
+    }
+};
+
+} // namespace
+
+void GravarArquivoComUnidade(TTransacao &unidade, const QString &caminho, const QByteArray &conteudo)
+{
+    arq_SoArquivoComum(caminho);
+    // A link keeps leading to the file: the file it leads to is replaced.
+    const QFileInfo info(caminho);
+    const QString destino = info.isSymLink() && info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    QTemporaryFile arquivo(destino + QStringLiteral(".XXXXXX"));
+    arquivo.setAutoRemove(false);
+    if (!arquivo.open())
+        arq_NaoGravado(caminho, arquivo.errorString());
+    auto temporario = std::make_shared<arq_Temporario>();
+    temporario->Caminho = arquivo.fileName();
+    temporario->Destino = destino;
+    // The rights a file of the program gets, or those the file had.
+    const QFileDevice::Permissions direitos = QFile::exists(destino)
+        ? QFile::permissions(destino)
+        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (arquivo.write(conteudo) != conteudo.size() || !arquivo.flush() || ::fsync(arquivo.handle()) != 0
+        || !arquivo.setPermissions(direitos))
+        arq_NaoGravado(caminho, arquivo.errorString());
+    arquivo.close();
+    unidade.AposConfirmar([temporario, caminho] {
+        arq_SoArquivoComum(temporario->Destino);
+        if (::rename(QFile::encodeName(temporario->Caminho).constData(),
+                     QFile::encodeName(temporario->Destino).constData())
+            != 0)
+            arq_NaoGravado(caminho, QString::fromLocal8Bit(std::strerror(errno)));
+        temporario->Colocado = true;
+    });
+}
+
 void GravarArquivoInteiro(const QString &caminho, const QByteArray &conteudo)
 {
+    arq_SoArquivoComum(caminho);
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size() || !arquivo.commit())
         throw EArquivoNaoGravado(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")

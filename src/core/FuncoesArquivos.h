@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class TTransacao;
+
 // Small file-system helpers: folders, file lists, temporary names, sizes for
 // display, the desktop's file types, and Base64. Folder arguments may end
 // with "/" or "\" (the form the stored settings use); folders handed back end
@@ -97,7 +99,21 @@ QString NomeArquivoSeguro(const QString &nome);
 // leaves the file as it was, or absent, never cut short, and throws
 // EArquivoNaoGravado: "Não foi possível gravar o arquivo "caminho": the
 // system's reason."
+// Only a plain file is replaced: a path that exists and is anything else
+// (a device, a pipe, a folder; a link is judged by what it leads to) is
+// refused with "... não é um arquivo comum.", and left as it was.
 void GravarArquivoInteiro(const QString &caminho, const QByteArray &conteudo);
+
+// A file written whole that belongs to a unit of work, for a file the unit
+// spends a number on (a remittance and its sequence). The content is
+// written now, whole, to a temporary file beside caminho, so a path that
+// cannot be written throws EArquivoNaoGravado while the unit can still be
+// undone; the temporary file takes caminho's place only once the outermost
+// unit commits, and is removed when the unit is undone or its commit
+// fails. caminho is refused as GravarArquivoInteiro refuses it, when
+// written and again when it takes its place; a link keeps leading to the
+// file.
+void GravarArquivoComUnidade(TTransacao &unidade, const QString &caminho, const QByteArray &conteudo);
 
 // ---- Files from outside read whole
 
@@ -110,6 +126,11 @@ void GravarArquivoInteiro(const QString &caminho, const QByteArray &conteudo);
 // digitalizados"). Throws EArquivoRecusado, naming the file, when the file
 // cannot be opened, is not a plain file, is too large, or grows while read.
 QByteArray LerArquivoExterno(const QString &caminho, qint64 limite, const QString &tipo);
+
+// The lines of a text read from a file, cut at CR LF, LF or CR; empty
+// lines at the end (line breaks after the last line) are no lines, so a
+// text of line breaks alone has none.
+QStringList LinhasTexto(const QString &texto);
 
 // ---- Key files
 

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -750,6 +751,24 @@ TEST(FuncoesArquivosGravacao, GravarArquivoInteiroOuNada)
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("remessa.txt")});
 
     EXPECT_THROW(GravarArquivoInteiro(pasta.filePath(QStringLiteral("nao/existe.txt")), "x"), EArquivoNaoGravado);
+    // What is there and is not a plain file (a pipe, a folder, a link to a
+    // device) stays what it is.
+    const QString fifo = pasta.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("pasta")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), pasta.filePath(QStringLiteral("nulo"))));
+    for (const char *nome : {"fifo", "pasta", "nulo"}) {
+        SCOPED_TRACE(nome);
+        const QString alvo = pasta.filePath(QLatin1String(nome));
+        try {
+            GravarArquivoInteiro(alvo, "x");
+            ADD_FAILURE() << "accepted";
+        } catch (const EArquivoNaoGravado &e) {
+            EXPECT_EQ(e.Mensagem(), QStringLiteral("Não foi possível gravar o arquivo \"%1\": não é um arquivo comum.")
+                                        .arg(alvo));
+        }
+        EXPECT_FALSE(QFileInfo(alvo).isFile());
+    }
     GravarArquivoInteiro(caminho, QByteArrayLiteral("nova"));
     QFile novo(caminho);
     ASSERT_TRUE(novo.open(QIODevice::ReadOnly));

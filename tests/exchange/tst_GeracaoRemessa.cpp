@@ -6,8 +6,14 @@
 #include "ParadaComPergunta.h"
 #include "TravaNomeada.h"
 
+#include "FuncoesArquivos.h"
+
+#include <QFileInfo>
+
 #include <future>
 #include <thread>
+
+#include <sys/stat.h>
 
 // Runs of a layout over a small register, byte for byte: the lines of each
 // section, the jumps, the log, the sequence, a stop and a failure.
@@ -160,7 +166,8 @@ TEST_P(GeracaoRemessa, LinhaComErro)
 }
 
 // The clerk stops the run and confirms: no file, NSA as it was; a database
-// error on the third row ends the run the same way, with its message.
+// error on the third row, or a file that cannot be written, ends the run
+// the same way.
 TEST_P(GeracaoRemessa, ParadaEFalhaNaoDeixamArquivo)
 {
     CadastroDividas();
@@ -186,9 +193,26 @@ TEST_P(GeracaoRemessa, ParadaEFalhaNaoDeixamArquivo)
     EXPECT_FALSE(QFile::exists(opcoes.Arquivo));
     EXPECT_TRUE(NSA(layout).isNull() || NSA(layout).toString().isEmpty());
 
-    // The same run without the failing filter is whole.
+    // A file that cannot be written (a missing folder, a folder, a pipe)
+    // undoes the run: NSA keeps its value, the bank sees no gap.
+    const QDir pasta(QFileInfo(opcoes.Arquivo).absolutePath());
+    ASSERT_TRUE(pasta.mkdir(QStringLiteral("pasta.rem")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pasta.filePath(QStringLiteral("fifo.rem"))).constData(), 0600), 0);
+    for (const char *destino : {"nao/existe.rem", "pasta.rem", "fifo.rem"}) {
+        SCOPED_TRACE(destino);
+        TOpcoesGeracaoRemessa invalido = opcoes;
+        invalido.Arquivo = pasta.filePath(QLatin1String(destino));
+        EXPECT_THROW(Gerar(layout, invalido), EArquivoNaoGravado);
+        EXPECT_TRUE(NSA(layout).isNull() || NSA(layout).toString().isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo(pasta.filePath(QStringLiteral("fifo.rem"))).isFile());
+
+    // The same run without the failing filter is whole, and leaves no
+    // temporary file beside it.
     EXPECT_TRUE(Gerar(layout, opcoes).Concluida());
     EXPECT_EQ(NSA(layout).toInt(), 1);
+    EXPECT_EQ(pasta.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase),
+              (QStringList{QStringLiteral("fifo.rem"), QStringLiteral("REM.rem")}));
 }
 
 // While another station runs a layout, a run of it is refused at once.

@@ -1,3 +1,4 @@
+#include "ArquivosHostis.h"
 #include "CenarioDJO.h"
 #include "ImportacaoDJO.h"
 #include "LeituraDJO.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -53,9 +55,11 @@ protected:
     QString FAtual = FPasta.path();
 };
 
-// The same 191 file twice under two names is stored once; a second run
-// finds nothing; three new files are three. Only RET files of the folder
-// itself count, and a run that stored files audits how many.
+// The same 191 file twice under two names is stored once, the second
+// reported by name as already imported; a corrected file of that day goes
+// in after the first is removed; three new files are three. Only RET
+// files of the folder itself count, and a run that stored files audits how
+// many.
 TEST_P(ImportacaoDJO, UmaVezPorLayoutEData)
 {
     Copiar(QStringLiteral("DJO191_A.RET"), QStringLiteral("banco.RET"));
@@ -66,7 +70,11 @@ TEST_P(ImportacaoDJO, UmaVezPorLayoutEData)
 
     TResultadoImportacaoDJO r = Pasta();
     EXPECT_EQ(r.Importados, 1);
-    EXPECT_TRUE(r.Recusas.isEmpty());
+    ASSERT_EQ(r.Recusas.size(), 1);
+    EXPECT_EQ(r.Recusas[0].Item, QStringLiteral("copia.ret"));
+    EXPECT_TRUE(r.Recusas[0].Motivo.startsWith(QStringLiteral("Arquivo copia.ret já importado: o layout 191 de "
+                                                              "15.03.2024 já está gravado pelo arquivo banco.RET.")))
+        << r.Recusas[0].Motivo.toStdString();
     EXPECT_EQ(TImportacaoDJO::Mensagem(r.Importados), QStringLiteral("1 arquivo importado com sucesso!"));
     EXPECT_EQ(Contar(QStringLiteral("KOLT_DJO_ARQUIVOS")), 1);
     EXPECT_EQ(Contar(QStringLiteral("KOLT_DJO191_LANCAMENTOS")), 2);
@@ -84,10 +92,28 @@ TEST_P(ImportacaoDJO, UmaVezPorLayoutEData)
 
     r = Pasta();
     EXPECT_EQ(r.Importados, 0);
+    EXPECT_EQ(r.Recusas.size(), 2);
     EXPECT_EQ(TImportacaoDJO::Mensagem(r.Importados), QStringLiteral("Arquivos não localizados ou já importados!"));
     EXPECT_EQ(Contar(QStringLiteral("KOLT_DJO191_LANCAMENTOS")), 2);
 
-    Copiar(QStringLiteral("DJO191_CURTO.RET"));
+    // A corrected file of that day goes in once the clerk removed the
+    // first: its deposits in place of the first one's, never beside them.
+    TImportacaoDJO importacao(AliasPadrao);
+    const QList<TArquivoDJO> gravados = importacao.ArquivosGravados();
+    ASSERT_EQ(gravados.size(), 1);
+    EXPECT_EQ(gravados[0].Nome, QStringLiteral("banco.RET"));
+    importacao.ExcluirArquivo(gravados[0].Id);
+    EXPECT_EQ(Contar(QStringLiteral("KOLT_DJO_ARQUIVOS")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("KOLT_DJO191_LANCAMENTOS")), 0);
+    Escrever(QStringLiteral("corrigido.RET"), djo_Alterado(QStringLiteral("DJO191_A.RET"), 2, 29, "00000000000000500"));
+    EXPECT_TRUE(importacao.ImportarArquivo(Caminho(QStringLiteral("corrigido.RET"))));
+    EXPECT_EQ(Contar(QStringLiteral("KOLT_DJO191_LANCAMENTOS")), 2);
+    EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select VLRDEPOSITO from KOLT_DJO191_LANCAMENTOS where NRPARCELA = 1")).toDouble(),
+                     5.00);
+    for (const char *nome : {"banco.RET", "copia.ret", "corrigido.RET"})
+        ASSERT_TRUE(QFile::remove(Caminho(QLatin1String(nome))));
+
+    Escrever(QStringLiteral("outro_dia.RET"), djo_Alterado(QStringLiteral("DJO191_A.RET"), 1, 38, "16.03.2024"));
     Copiar(QStringLiteral("DJO192.ret"));
     Copiar(QStringLiteral("DJO190.RET"));
     r = Pasta();
@@ -100,9 +126,7 @@ TEST_P(ImportacaoDJO, UmaVezPorLayoutEData)
 }
 
 // 191: every field where the layout puts it, an amount above 2^31 cents
-// and the file's accented names; a second line not longer than 340
-// characters stores the file row and no deposit. 192: the redemptions with
-// their kind. 190 of sub-code 11: neither stored nor counted.
+// and the file's accented names. 192: the redemptions with their kind. 190 of sub-code 11: neither stored nor counted.
 TEST_P(ImportacaoDJO, Layouts191E192)
 {
     TImportacaoDJO importacao(AliasPadrao);
@@ -126,10 +150,6 @@ TEST_P(ImportacaoDJO, Layouts191E192)
                   .toInt(),
               2);
 
-    Copiar(QStringLiteral("DJO191_CURTO.RET"));
-    EXPECT_TRUE(importacao.ImportarArquivo(Caminho(QStringLiteral("DJO191_CURTO.RET"))));
-    EXPECT_EQ(Contar(QStringLiteral("KOLT_DJO_ARQUIVOS")), 2);
-    EXPECT_EQ(Contar(QStringLiteral("KOLT_DJO191_LANCAMENTOS")), 2);
 
     Copiar(QStringLiteral("DJO192.ret"));
     EXPECT_TRUE(importacao.ImportarArquivo(Caminho(QStringLiteral("DJO192.ret"))));
@@ -148,12 +168,12 @@ TEST_P(ImportacaoDJO, Layouts191E192)
 
     Copiar(QStringLiteral("DJO190_11.RET"));
     EXPECT_FALSE(importacao.ImportarArquivo(Caminho(QStringLiteral("DJO190_11.RET"))));
-    EXPECT_EQ(Contar(QStringLiteral("KOLT_DJO_ARQUIVOS")), 3);
+    EXPECT_EQ(Contar(QStringLiteral("KOLT_DJO_ARQUIVOS")), 2);
 }
 
 // 190: the "A" rows and their "B" rows linked; an "A" right after the "B"
-// lines of the previous process opens its own; a blank income tax is 0 and
-// a blank processing date the zero date.
+// lines of the previous process opens its own; a blank income tax is 0, a
+// blank processing date the zero date, blank labour-law fields 0.
 TEST_P(ImportacaoDJO, Layout190)
 {
     Copiar(QStringLiteral("DJO190.RET"));
@@ -186,6 +206,17 @@ TEST_P(ImportacaoDJO, Layout190)
     EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select VLRIR") + branca).toDouble(), 0.0);
     EXPECT_EQ(Valor(QStringLiteral("select DTPROCESSAMENTO") + branca).toDateTime().date(), QDate(1899, 12, 30));
     EXPECT_EQ(Valor(QStringLiteral("select NRLEITRAB") + branca).toInt(), 123456);
+
+    // Labour-law fields left blank by the bank are no value: 0.
+    Banco().Executar(QStringLiteral("delete from KOLT_DJO190B"));
+    Banco().Executar(QStringLiteral("delete from KOLT_DJO190A"));
+    Banco().Executar(QStringLiteral("delete from KOLT_DJO_ARQUIVOS"));
+    Escrever(QStringLiteral("DJO190.RET"), djo_Alterado(QStringLiteral("DJO190.RET"), 11, 143, QByteArray(10, ' ')));
+    ASSERT_TRUE(TImportacaoDJO(AliasPadrao).ImportarArquivo(Caminho(QStringLiteral("DJO190.RET"))));
+    EXPECT_EQ(Contar(QStringLiteral("KOLT_DJO190B")), 3);
+    EXPECT_EQ(Valor(QStringLiteral("select NRSEQLEGTRAB") + branca).toInt(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("select NRLEITRAB") + branca).toInt(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("select CDPRDBNC") + branca).toInt(), 12);
 }
 
 // A malformed date, number or amount, an unreadable layout or a name too
@@ -238,8 +269,79 @@ TEST_P(ImportacaoDJO, ArquivoRuimDesfeitoSozinho)
     EXPECT_EQ(Contar(QStringLiteral("KOLT_DJO_ARQUIVOS")), 0);
 }
 
+// A file is taken only whole, and only a plain file within the limit is
+// read: each of these is refused with its line, alone in its folder, and
+// nothing of it is stored. A pipe nobody writes or an endless device ends
+// the run at once instead of holding it.
+TEST_P(ImportacaoDJO, ArquivoIncompletoOuHostilRecusado)
+{
+    const TVigia vigia(QStringLiteral("a importação de arquivos hostis"));
+    const auto linhas = [](const char *fixture) { return djo_Fixture(QString::fromLatin1(fixture)).split('\n'); };
+    const auto juntar = [](QList<QByteArray> l) { return l.join('\n'); };
+    const QList<QByteArray> l191 = linhas("DJO191_A.RET");
+    const QList<QByteArray> l190 = linhas("DJO190.RET");
+    const QList<QByteArray> l184 = linhas("DJO184.RET");
+    struct Caso
+    {
+        const char *nome;
+        QByteArray bytes;
+        QString motivo;
+        bool de184 = false;
+        QString hostil;   // what the file is a link to
+    };
+    QList<Caso> casos = {
+        {"cortado numa linha", djo_Fixture(QStringLiteral("DJO191_A.RET")).left(l191[0].size() + l191[1].size() + 102),
+         QStringLiteral("Linha 3: o arquivo não termina pelo registro de trailer (tipo \"9\"); o arquivo está incompleto.")},
+        {"cortado no fim de uma linha", juntar(l191.mid(0, 3)), QStringLiteral("Linha 3: o arquivo não termina")},
+        {"linha curta", djo_Fixture(QStringLiteral("DJO191_CURTO.RET")),
+         QStringLiteral("Linha 2: a linha tem 340 caracteres, menos que os 354 do seu registro; o arquivo está incompleto.")},
+        {"vazio", QByteArray(), QStringLiteral("O arquivo está vazio.")},
+        {"so CR", QByteArray("\r\r\n"), QStringLiteral("O arquivo está vazio.")},
+        {"deposito repetido", juntar({l191[0], l191[1], l191[1], l191[2], l191[3]}),
+         QStringLiteral("Linha 3: o depósito 1234567890123, parcela 1, repete o da linha 2.")},
+        {"valor com sinal", djo_Alterado(QStringLiteral("DJO191_A.RET"), 3, 29, "-0000000000000001"),
+         QStringLiteral("Linha 3, posições 29 a 45 (VLRDEPOSITO): valor com sinal")},
+        {"numero com sinal", djo_Alterado(QStringLiteral("DJO192.ret"), 2, 25, "+001"),
+         QStringLiteral("(NRPARCELA): número inválido \"+001\"")},
+        {"sem cabecalho", djo_Alterado(QStringLiteral("DJO192.ret"), 1, 1, "1"),
+         QStringLiteral("Linha 1: o arquivo não começa pelo registro de cabeçalho (tipo \"0\").")},
+        {"190 parcela curta", juntar(l190.mid(0, 7) + QList<QByteArray>{l190[7].left(140) + '\r'} + l190.mid(8)),
+         QStringLiteral("Linha 8: a linha tem 140 caracteres")},
+        {"190 sem trailer", juntar(l190.mid(0, 11)), QStringLiteral("Linha 11: o arquivo não termina")},
+        {"190 parcela repetida", juntar(l190.mid(0, 8) + l190.mid(7)),
+         QStringLiteral("Linha 9: o depósito 1234567890123, parcela 1, repete o da linha 8.")},
+        {"184 saldo repetido", juntar(l184.mid(0, 2) + l184.mid(1)),
+         QStringLiteral("Linha 3: o depósito 2600112345678, parcela 3, repete o da linha 2."), true},
+        {"184 sem trailer", juntar(l184.mid(0, l184.size() - 2)), QStringLiteral("o arquivo está incompleto."), true},
+    };
+    const QString hostis = QDir(FPasta.path()).filePath(QStringLiteral("hostis"));
+    ASSERT_TRUE(QDir().mkpath(hostis));
+    for (const TArquivoHostil &hostil : ArquivosHostis(hostis, TImportacaoDJO::TamanhoMaximoArquivo))
+        if (!QFileInfo(hostil.Caminho).isDir())
+            casos.append({hostil.Nome, QByteArray(), hostil.Mensagem, false, hostil.Caminho});
+
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        NovaPasta(QString::fromUtf8(c.nome));
+        const QString nome = QStringLiteral("ARQUIVO.RET");
+        if (!c.hostil.isEmpty())
+            ASSERT_TRUE(QFile::link(c.hostil, Caminho(nome)));
+        else
+            Escrever(nome, c.bytes);
+        const TResultadoImportacaoDJO r =
+            c.de184 ? TImportacaoDJO184(AliasPadrao).ImportarPasta(FAtual, nullptr) : Pasta();
+        EXPECT_EQ(r.Importados, 0);
+        ASSERT_EQ(r.Recusas.size(), 1);
+        EXPECT_EQ(r.Recusas[0].Item, nome);
+        EXPECT_TRUE(r.Recusas[0].Motivo.contains(c.motivo)) << r.Recusas[0].Motivo.toStdString();
+        for (const char *tabela : {"KOLT_DJO_ARQUIVOS", "KOLT_DJO191_LANCAMENTOS", "KOLT_DJO192_LANCAMENTOS",
+                                   "KOLT_DJO190A", "KOLT_DJO190B", "KOLT_DJO18401"})
+            EXPECT_EQ(Contar(QLatin1String(tabela)), 0) << tabela;
+    }
+}
+
 // Two stations importing the same file at once store it once: the second
-// waits for the first one's unit, then finds the file stored.
+// waits for the first one's unit, then finds the file stored and says so.
 TEST_P(ImportacaoDJO, DuasEstacoes)
 {
     Copiar(QStringLiteral("DJO192.ret"));
@@ -255,7 +357,10 @@ TEST_P(ImportacaoDJO, DuasEstacoes)
                 AbrirConexao(nome, parametros);
                 outra = TImportacaoDJO(nome).ImportarArquivo(caminho) ? 1 : 0;
             } catch (const EKoltErro &erro) {
-                ADD_FAILURE() << erro.Mensagem().toStdString();
+                if (erro.Mensagem().contains(QStringLiteral("já importado")))
+                    outra = 0;
+                else
+                    ADD_FAILURE() << erro.Mensagem().toStdString();
             }
             RemoverConexao(nome);
         });

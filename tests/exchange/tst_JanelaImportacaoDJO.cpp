@@ -131,6 +131,18 @@ TEST_P(JanelaImportacaoDJO, ImportaENavega)
     EXPECT_EQ(janela.Cabecalhos().Valor(QStringLiteral("NRPROCESSO")).toString(),
               QStringLiteral("0009999-00.2022.8.26.0100"));
     EXPECT_EQ(janela.Parcelas().Quantidade(), 1);
+
+    // "Excluir Arquivo": the stored file the clerk picks goes with its
+    // deposits, once confirmed, and the list shows what is left.
+    janela.pgcPaginas->setCurrentWidget(janela.tsDepositos);
+    dialogos.escolhas.enqueue(1);   // newest first: 192, then 191
+    dialogos.respostas.enqueue(true);
+    janela.btnExcluir->click();
+    ASSERT_EQ(dialogos.perguntasPadraoNao.size(), 1);
+    EXPECT_EQ(dialogos.perguntasPadraoNao[0],
+              QStringLiteral("Excluir o arquivo DJO191_A.RET e todos os registros que ele trouxe?"));
+    EXPECT_TRUE(janela.Entradas().Vazio());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_DJO_ARQUIVOS")).toInt(), 3);
     janela.close();
 }
 

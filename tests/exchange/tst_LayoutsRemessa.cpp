@@ -97,8 +97,9 @@ TEST_P(LayoutsRemessa, DuasEstacoesTiramDoisNumeros)
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_ARQUIVO_REMESSA")), 3);
 }
 
-// Lowering "Detalhe" from 3 to 1 asks once; yes deletes DT0002 and DT0003,
-// no refuses on the count and changes nothing.
+// Lowering "Detalhe" from 3 to 1 asks once, before the saving unit opens;
+// yes deletes DT0002 and DT0003, no refuses on the count and changes
+// nothing.
 TEST_P(LayoutsRemessa, ReduzirSecaoPerguntaEExclui)
 {
     const int layout = Layout(1, 1, 3, 0);
@@ -115,11 +116,21 @@ TEST_P(LayoutsRemessa, ReduzirSecaoPerguntaEExclui)
     EXPECT_EQ(TCadastroRemessa::Layout(layout).Detalhes, 3);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_ARQUIVO_REMESSA_ITENS")), 5);
 
-    FDialogos.perguntas.clear();
-    FDialogos.respostas.enqueue(true);
+    // The clerk answers while no transaction waits on the answer.
+    struct TDialogosSemTransacao : TDialogosTeste
+    {
+        QList<bool> abertas;
+        bool Pergunta(const QString &titulo, const QString &texto) override
+        {
+            abertas.append(TransacaoAberta(AliasPadrao));
+            return TDialogosTeste::Pergunta(titulo, texto);
+        }
+    } dialogos;
+    dialogos.respostas.enqueue(true);
     Cadastro().SalvarLayout(l, false);
-    EXPECT_EQ(FDialogos.perguntas,
+    EXPECT_EQ(dialogos.perguntas,
               QStringList{QStringLiteral("Existem linhas cadastradas para seção Detalhe. Deseja excluí-los ?")});
+    EXPECT_EQ(dialogos.abertas, QList<bool>{false});
     EXPECT_EQ(TCadastroRemessa::Layout(layout).Detalhes, 1);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_ARQUIVO_REMESSA_ITENS where CODIGO_ITEM like 'DT%'")), 1);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_ARQUIVO_REMESSA_ITENS where CODIGO_ITEM = 'AC0001'")), 1);

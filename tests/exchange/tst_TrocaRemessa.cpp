@@ -1,6 +1,8 @@
+#include "ArquivosHostis.h"
 #include "CenarioRemessa.h"
 
 #include "TrocaRemessa.h"
+#include "FuncoesArquivos.h"
 #include "Win1252.h"
 
 // The layout exchange file, its import checks and log, and the copies of
@@ -143,6 +145,18 @@ TEST_P(TrocaRemessa, ErrosDaImportacao)
              return r;
          },
          {QStringLiteral("0000000004  O arquivo está desordenado.")}},
+        {"sem o registro do layout",
+         [](QStringList r) {
+             r.removeFirst();
+             return r;
+         },
+         {QStringLiteral("            O arquivo não tem o registro do layout (tipo 1).")}},
+        {"sem trailer",
+         [](QStringList r) {
+             r.removeLast();
+             return r;
+         },
+         {QStringLiteral("            O arquivo não tem o trailer (tipo 9); o arquivo está incompleto.")}},
         {"passo que não compila",
          [](QStringList r) {
              r[3].replace(37, 200, QStringLiteral("NAO_EXISTE + 1").leftJustified(200, u' '));
@@ -166,6 +180,45 @@ TEST_P(TrocaRemessa, ErrosDaImportacao)
         EXPECT_EQ(log.at(0), QStringLiteral("Arquivo de Ocorrências - Importação do LayOut do Arquivo Remessa"));
         EXPECT_EQ(log.at(3), QStringLiteral("Seq.        Descrição do Erro") + QString(85, u' '));
         EXPECT_EQ(log.at(4), QString(10, u'-') + QStringLiteral("  ") + QString(102, u'-'));
+    }
+}
+
+// The lines end in CR LF, LF or CR alike; an empty file, one of line
+// breaks alone, and what is not a plain file within the limit are refused
+// at once, and nothing is stored.
+TEST_P(TrocaRemessa, FinsDeLinhaEArquivosHostis)
+{
+    const TVigia vigia(QStringLiteral("a importação de layouts hostis"));
+    const int layout = LayoutComParametro();
+    const QStringList registros = RegistrosTrocaRemessa(layout);
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_ARQUIVO_REMESSA_ITENS"), {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_ARQUIVO_REMESSA"), {});
+    for (const char *fim : {"\n", "\r"}) {
+        SCOPED_TRACE(fim[0] == '\n' ? "LF" : "CR");
+        const QString arquivo = Caminho(QStringLiteral("fins.lar"));
+        GravarArquivoInteiro(arquivo, ParaWin1252(registros.join(QLatin1String(fim))));
+        const TResultadoImportacaoRemessa r = Troca().Importar(arquivo);
+        EXPECT_TRUE(r.Importado()) << r.Erros.join(u'\n').toStdString();
+        EXPECT_EQ(Linhas(r.Layout).size(), 5);
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_ARQUIVO_REMESSA_ITENS"), {});
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_ARQUIVO_REMESSA"), {});
+    }
+
+    QList<TArquivoHostil> hostis = ArquivosHostis(FPasta.path(), TTrocaRemessa::TamanhoMaximoArquivo);
+    for (const auto &[nome, bytes] : {std::pair("vazio", QByteArray()), std::pair("só CR", QByteArray("\r\r\n"))}) {
+        const QString caminho = Caminho(QString::fromUtf8(nome) + QStringLiteral(".lar"));
+        GravarArquivoInteiro(caminho, bytes);
+        hostis.append({nome, caminho, QStringLiteral("está vazio.")});
+    }
+    for (const TArquivoHostil &hostil : hostis) {
+        SCOPED_TRACE(hostil.Nome);
+        try {
+            Troca().Importar(hostil.Caminho);
+            ADD_FAILURE() << "accepted";
+        } catch (const EKoltErro &erro) {
+            EXPECT_TRUE(erro.Mensagem().contains(hostil.Mensagem)) << erro.Mensagem().toStdString();
+        }
+        EXPECT_EQ(Layouts(), 0);
     }
 }
 

@@ -37,14 +37,17 @@ QDateTime djo_Meianoite(const QDate &data)
     return QDateTime(data, QTime(0, 0));
 }
 
-bool djo_Armazenado(const QString &conexao, const QString &layout, const QDate &movimento)
+// The name of the file stored for that layout and movement date; empty
+// when there is none.
+QString djo_Armazenado(const QString &conexao, const QString &layout, const QDate &movimento)
 {
-    return ValorUnicoSQL(conexao,
-                         QStringLiteral("select count(*) from KOLT_DJO_ARQUIVOS "
-                                        "where NMFORMATO = :NMFORMATO and DTMOVIMENTO = :DTMOVIMENTO"),
-                         {{QStringLiteral("NMFORMATO"), layout}, {QStringLiteral("DTMOVIMENTO"), djo_Meianoite(movimento)}})
-               .toInt()
-           > 0;
+    TConsulta consulta(conexao);
+    consulta.Preparar(QStringLiteral("select NOMEARQUIVO from KOLT_DJO_ARQUIVOS "
+                                     "where NMFORMATO = :NMFORMATO and DTMOVIMENTO = :DTMOVIMENTO"));
+    consulta.Vincular(QStringLiteral("NMFORMATO"), layout);
+    consulta.Vincular(QStringLiteral("DTMOVIMENTO"), djo_Meianoite(movimento));
+    consulta.Executar();
+    return consulta.Proximo() ? consulta.Valor(0).toString().trimmed() : QString();
 }
 
 // The first of quantidade keys drawn at once from the generator.
@@ -124,10 +127,8 @@ void djo_GravarRegistros(const QString &conexao, const QList<TLinhasDJO> &tabela
 
 QString djo_LerTexto(const QString &caminho)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw EKoltErro(QStringLiteral("Não foi possível ler o arquivo: %1").arg(arquivo.errorString()));
-    return DeWin1252(arquivo.readAll());
+    return DeWin1252(LerArquivoExterno(caminho, TImportacaoDJO::TamanhoMaximoArquivo,
+                                       QStringLiteral("arquivos de depósitos judiciais")));
 }
 
 } // namespace
@@ -158,16 +159,68 @@ bool TImportacaoDJO::ImportarArquivo(const QString &caminho)
     if (!Aceita(layout))
         return false;
     const QDate movimento = MovimentoDJO(linhas, layout);
+    const QList<TLinhasDJO> registros = LerRegistrosDJO(layout, linhas);
 
     TTransacao transacao(FConexao);
     TravarNome(FConexao, djo_Trava(layout, movimento));
-    if (djo_Armazenado(FConexao, layout, movimento))
-        return false;
-    const QList<TLinhasDJO> registros = LerRegistrosDJO(layout, linhas);
+    const QString anterior = djo_Armazenado(FConexao, layout, movimento);
+    if (!anterior.isEmpty())
+        throw ERecusa(TituloImportar,
+                      QStringLiteral("Arquivo %1 já importado: o layout %2 de %3 já está gravado pelo arquivo %4. "
+                                     "Para importar um arquivo corrigido do mesmo dia, exclua antes o arquivo "
+                                     "gravado com o botão \"Excluir Arquivo\" e importe de novo.")
+                          .arg(nome, layout, movimento.toString(QStringLiteral("dd.MM.yyyy")), anterior));
     const int arquivo = djo_GravarArquivo(FConexao, layout, nome, movimento, texto);
     djo_GravarRegistros(FConexao, registros, arquivo, movimento);
     transacao.Confirmar();
     return true;
+}
+
+QList<TArquivoDJO> TImportacaoDJO::ArquivosGravados() const
+{
+    TConsulta consulta(FConexao);
+    consulta.Preparar(QStringLiteral("select ID, NOMEARQUIVO, NMFORMATO, DTMOVIMENTO from KOLT_DJO_ARQUIVOS "
+                                     "order by DTMOVIMENTO desc, ID desc"));
+    consulta.Executar();
+    QList<TArquivoDJO> arquivos;
+    while (consulta.Proximo()) {
+        TArquivoDJO arquivo{consulta.Valor(0).toInt(), consulta.Valor(1).toString().trimmed(),
+                            consulta.Valor(2).toString().trimmed(), consulta.Valor(3).toDateTime().date()};
+        if (Aceita(arquivo.Layout))
+            arquivos.append(arquivo);
+    }
+    return arquivos;
+}
+
+void TImportacaoDJO::ExcluirArquivo(int id)
+{
+    TTransacao transacao(FConexao);
+    const TArquivoDJO arquivo = [&] {
+        TConsulta consulta(FConexao);
+        consulta.Preparar(QStringLiteral("select NOMEARQUIVO, NMFORMATO, DTMOVIMENTO from KOLT_DJO_ARQUIVOS "
+                                         "where ID = :ID"));
+        consulta.Vincular(QStringLiteral("ID"), id);
+        consulta.Executar();
+        if (!consulta.Proximo())
+            throw ERecusa(TituloImportar, QStringLiteral("O arquivo importado não existe mais."));
+        return TArquivoDJO{id, consulta.Valor(0).toString().trimmed(), consulta.Valor(1).toString().trimmed(),
+                           consulta.Valor(2).toDateTime().date()};
+    }();
+    // The same lock as an import of that layout and date.
+    TravarNome(FConexao, djo_Trava(arquivo.Layout, arquivo.Movimento));
+    const QList<const TRegistroDJO *> registros{&RegistroDJO191(),  &RegistroDJO192(),  &RegistroDJO190B(),
+                                                &RegistroDJO190A(), &RegistroDJO184(1), &RegistroDJO184(2),
+                                                &RegistroDJO184(3), &RegistroDJO184(4), &RegistroDJO184(5),
+                                                &RegistroDJO184(6), &RegistroDJO184(7)};
+    for (const TRegistroDJO *registro : registros)
+        ExecutarSQL(FConexao,
+                    QStringLiteral("delete from %1 where %2 = :ID")
+                        .arg(QString::fromLatin1(registro->Tabela), QString::fromLatin1(registro->ColunaArquivo)),
+                    {{QStringLiteral("ID"), id}});
+    ExecutarSQL(FConexao, QStringLiteral("delete from KOLT_DJO_ARQUIVOS where ID = :ID"), {{QStringLiteral("ID"), id}});
+    AuditarNoPrograma(QStringLiteral("Excluiu o arquivo de depósitos judiciais %1 (layout %2 de %3)")
+                          .arg(arquivo.Nome, arquivo.Layout, arquivo.Movimento.toString(QStringLiteral("dd.MM.yyyy"))));
+    transacao.Confirmar();
 }
 
 QStringList TImportacaoDJO::ArquivosDaPasta(const QString &pasta)

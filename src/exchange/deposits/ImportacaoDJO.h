@@ -9,6 +9,15 @@
 
 class IControleProgresso;
 
+// A file stored by an import.
+struct TArquivoDJO
+{
+    int Id = 0;
+    QString Nome;
+    QString Layout;
+    QDate Movimento;
+};
+
 // How a folder's import ended.
 struct TResultadoImportacaoDJO
 {
@@ -34,16 +43,28 @@ public:
     static inline const QString TituloImportar = QStringLiteral("Importar Arquivos");
     static inline const QString TextoProgresso = QStringLiteral("Processando arquivos");
 
+    // The largest file read (LerArquivoExterno).
+    static constexpr qint64 TamanhoMaximoArquivo = qint64(64) * 1024 * 1024;
+
     explicit TImportacaoDJO(const QString &conexao);
     virtual ~TImportacaoDJO() = default;
 
     // Imports one file in a unit of its own (nested in the caller's, when
     // one is open). True when it was stored; false when its layout is not
-    // one of this importer's or a file of that layout and movement date is
-    // already stored. A file that cannot be read, a name longer than 80
-    // characters, a bad date, number or amount throw one of the program's
-    // errors, and nothing of the file stays.
+    // one of this importer's. A file that is not a plain file or is above
+    // the limit, that is not whole (LerRegistrosDJO), a name longer than 80
+    // characters, a bad date, number or amount, or a file of a layout and
+    // movement date already stored ("já importado", naming the stored file)
+    // throw one of the program's errors, and nothing of the file stays.
     bool ImportarArquivo(const QString &caminho);
+
+    // The files of this importer's layouts that are stored, newest
+    // movement first.
+    QList<TArquivoDJO> ArquivosGravados() const;
+    // Removes a stored file with every record it brought, in one unit of
+    // work, so that a corrected file of the same layout and movement date
+    // can be imported in its place; audited.
+    void ExcluirArquivo(int id);
 
     // The files of the folder (not of its subfolders) with the extension
     // "RET" in any case, by name.

@@ -1,9 +1,14 @@
 #include "LeituraDJO.h"
 
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 
 #include <QDateTime>
 #include <QTime>
+
+#include <algorithm>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -46,8 +51,8 @@ const TCampoDJO djo_Campos190B[] = {
     {"VLRSALDOCAPITAL", 44, 17, T::Valor},     {"VLRCORRECAO", 61, 17, T::Valor},
     {"VLRJUROS", 78, 17, T::Valor},            {"VLRSALDOCORRIGIDO", 95, 17, T::Valor},
     {"VLRIR", 112, 17, T::ValorOuZero},        {"DTPROCESSAMENTO", 129, 10, T::DataOuZero},
-    {"CDPRDBNC", 139, 4, T::Numero},           {"NRSEQLEGTRAB", 143, 4, T::Numero},
-    {"NRLEITRAB", 147, 6, T::Numero},
+    {"CDPRDBNC", 139, 4, T::Numero},           {"NRSEQLEGTRAB", 143, 4, T::NumeroOuZero},
+    {"NRLEITRAB", 147, 6, T::NumeroOuZero},
 };
 
 // Layout 184, record 1: balances of the deposits.
@@ -203,9 +208,25 @@ bool djo_SoDigitos(const QString &texto)
     return true;
 }
 
+// The last position a record's fields reach: a shorter line was cut.
+int djo_Largura(const TRegistroDJO &registro)
+{
+    int largura = 0;
+    for (const TCampoDJO &campo : registro.Campos)
+        largura = std::max(largura, campo.Inicio + campo.Largura - 1);
+    return largura;
+}
+
 // A line's fields as the values of its record.
 QVariantList djo_Valores(const QString &linha, const TRegistroDJO &registro, int numeroLinha)
 {
+    const int largura = djo_Largura(registro);
+    if (linha.size() < largura)
+        throw EErroConversao(QStringLiteral("Linha %1: a linha tem %2 caracteres, menos que os %3 do seu registro; "
+                                            "o arquivo está incompleto.")
+                                 .arg(numeroLinha)
+                                 .arg(linha.size())
+                                 .arg(largura));
     QVariantList valores;
     valores.reserve(qsizetype(registro.Campos.size()));
     for (const TCampoDJO &campo : registro.Campos)
@@ -213,13 +234,48 @@ QVariantList djo_Valores(const QString &linha, const TRegistroDJO &registro, int
     return valores;
 }
 
+// The deposits (account or number, and instalment) met so far in one
+// scope of a file: a deposit listed twice refuses the file.
+class djo_Repetidos
+{
+public:
+    // chave and parcela are the positions of the two fields among the
+    // record's values.
+    djo_Repetidos(int chave, int parcela)
+        : FChave(chave)
+        , FParcela(parcela)
+    {
+    }
+    void Verificar(const QVariantList &valores, int numeroLinha)
+    {
+        const QString deposito = valores.at(FChave).toString().trimmed();
+        const int parcela = valores.at(FParcela).toInt();
+        const auto [onde, nova] = FLinhas.try_emplace(std::pair(deposito, parcela), numeroLinha);
+        if (!nova)
+            throw EErroConversao(QStringLiteral("Linha %1: o depósito %2, parcela %3, repete o da linha %4.")
+                                     .arg(numeroLinha)
+                                     .arg(deposito)
+                                     .arg(parcela)
+                                     .arg(onde->second));
+    }
+    void Limpar() { FLinhas.clear(); }
+
+private:
+    int FChave;
+    int FParcela;
+    std::map<std::pair<QString, int>, int> FLinhas;
+};
+
 // Every line but the first and the last, each a row of the record.
-TLinhasDJO djo_Detalhes(const TRegistroDJO &registro, const QStringList &linhas)
+TLinhasDJO djo_Detalhes(const TRegistroDJO &registro, const QStringList &linhas, djo_Repetidos *repetidos)
 {
     TLinhasDJO lidas;
     lidas.Registro = &registro;
-    for (qsizetype i = 1; i + 1 < linhas.size(); ++i)
+    for (qsizetype i = 1; i + 1 < linhas.size(); ++i) {
         lidas.Valores.append(djo_Valores(linhas[i], registro, int(i) + 1));
+        if (repetidos)
+            repetidos->Verificar(lidas.Valores.constLast(), int(i) + 1);
+    }
     return lidas;
 }
 
@@ -227,17 +283,22 @@ QList<TLinhasDJO> djo_190(const QStringList &linhas)
 {
     TLinhasDJO a{&djo_190A, {}, {}};
     TLinhasDJO b{&djo_190B, {}, {}};
+    // An account's instalment once per process.
+    djo_Repetidos repetidos(0, 1);
     qsizetype i = 6;
-    while (i < linhas.size()) {
+    const qsizetype fim = linhas.size() - 1;   // the trailer
+    while (i < fim) {
         if (!linhas[i].startsWith(QLatin1Char('A'))) {
             ++i;
             continue;
         }
         a.Valores.append(djo_Valores(linhas[i], djo_190A, int(i) + 1));
         const int cabecalho = int(a.Valores.size()) - 1;
-        for (++i; i < linhas.size() && linhas[i].startsWith(QLatin1Char('B')); ++i) {
+        repetidos.Limpar();
+        for (++i; i < fim && linhas[i].startsWith(QLatin1Char('B')); ++i) {
             b.Valores.append(djo_Valores(linhas[i], djo_190B, int(i) + 1));
             b.Cabecalhos.append(cabecalho);
+            repetidos.Verificar(b.Valores.constLast(), int(i) + 1);
         }
     }
     return {a, b};
@@ -248,6 +309,8 @@ QList<TLinhasDJO> djo_184Lidos(const QStringList &linhas)
     QList<TLinhasDJO> tabelas;
     for (const TRegistroDJO &registro : djo_184)
         tabelas.append(TLinhasDJO{&registro, {}, {}});
+    // A balance once per account and instalment.
+    djo_Repetidos saldos(2, 3);
     for (qsizetype i = 1; i + 1 < linhas.size(); ++i) {
         const QString tipo = linhas[i].left(1);
         if (!djo_SoDigitos(tipo))
@@ -257,29 +320,30 @@ QList<TLinhasDJO> djo_184Lidos(const QStringList &linhas)
         if (n < 1 || n > 7)
             continue;
         tabelas[n - 1].Valores.append(djo_Valores(linhas[i], djo_184[n - 1], int(i) + 1));
+        if (n == 1)
+            saldos.Verificar(tabelas[0].Valores.constLast(), int(i) + 1);
     }
     return tabelas;
+}
+
+// A file is taken only whole: its first line is the header (record "0")
+// and its last the trailer (record "9"); a file cut anywhere lacks one of
+// them or has a detail line shorter than its record.
+void djo_Inteiro(const QStringList &linhas)
+{
+    if (!linhas.constFirst().startsWith(QLatin1Char('0')))
+        throw EErroConversao(QStringLiteral("Linha 1: o arquivo não começa pelo registro de cabeçalho (tipo \"0\")."));
+    if (linhas.size() < 2 || !linhas.constLast().startsWith(QLatin1Char('9')))
+        throw EErroConversao(QStringLiteral("Linha %1: o arquivo não termina pelo registro de trailer (tipo \"9\"); "
+                                            "o arquivo está incompleto.")
+                                 .arg(linhas.size()));
 }
 
 } // namespace
 
 QStringList LinhasDJO(const QString &texto)
 {
-    QStringList linhas;
-    qsizetype inicio = 0;
-    const qsizetype tamanho = texto.size();
-    for (qsizetype i = 0; i < tamanho; ++i) {
-        const QChar c = texto.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        linhas.append(texto.mid(inicio, i - inicio));
-        if (c == QLatin1Char('\r') && i + 1 < tamanho && texto.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        inicio = i + 1;
-    }
-    if (inicio < tamanho)
-        linhas.append(texto.mid(inicio));
-    return linhas;
+    return LinhasTexto(texto);
 }
 
 QString TrechoDJO(const QString &linha, int inicio, int largura)
@@ -294,18 +358,24 @@ QVariant LerCampoDJO(const QString &linha, const TCampoDJO &campo, int numeroLin
         return trecho;
     const QString limpo = trecho.trimmed();
     switch (campo.Tipo) {
-    case T::Numero: {
+    case T::Numero:
+    case T::NumeroOuZero: {
+        if (limpo.isEmpty() && campo.Tipo == T::NumeroOuZero)
+            return 0;
         bool ok = false;
         const int numero = limpo.toInt(&ok);
-        if (!ok || limpo.isEmpty())
+        if (!ok || !djo_SoDigitos(limpo))
             djo_Invalido("número inválido", trecho, campo, numeroLinha);
         return numero;
     }
     case T::Valor:
     case T::ValorOuZero: {
+        // Digits only: a sign, even "+", is no amount of these files.
+        if (limpo.startsWith(QLatin1Char('-')) || limpo.startsWith(QLatin1Char('+')))
+            djo_Invalido("valor com sinal", trecho, campo, numeroLinha);
         bool ok = false;
         const qlonglong centavos = limpo.toLongLong(&ok);
-        if (!ok || limpo.isEmpty()) {
+        if (!ok || !djo_SoDigitos(limpo)) {
             if (campo.Tipo == T::ValorOuZero)
                 return 0.0;
             djo_Invalido("valor inválido", trecho, campo, numeroLinha);
@@ -388,13 +458,19 @@ const TRegistroDJO &RegistroDJO184(int tipo)
 
 QList<TLinhasDJO> LerRegistrosDJO(const QString &layout, const QStringList &linhas)
 {
+    const bool conhecido = layout == QLatin1String("191") || layout == QLatin1String("192")
+                           || layout == QLatin1String("19010") || layout == QLatin1String("184");
+    if (!conhecido)
+        return {};
+    if (linhas.isEmpty())
+        throw EErroConversao(QStringLiteral("O arquivo está vazio."));
+    djo_Inteiro(linhas);
     if (layout == QLatin1String("191")) {
-        if (linhas.size() < 2 || linhas[1].trimmed().size() <= 340)
-            return {};
-        return {djo_Detalhes(djo_191, linhas)};
+        djo_Repetidos repetidos(1, 2);
+        return {djo_Detalhes(djo_191, linhas, &repetidos)};
     }
     if (layout == QLatin1String("192"))
-        return {djo_Detalhes(djo_192, linhas)};
+        return {djo_Detalhes(djo_192, linhas, nullptr)};
     if (layout == QLatin1String("19010"))
         return djo_190(linhas);
     if (layout == QLatin1String("184"))

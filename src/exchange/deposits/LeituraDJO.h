@@ -16,8 +16,9 @@
 //  - date: "dd.mm.yyyy", read as written, whatever the program's date
 //    settings;
 //  - amount: a whole number of cents (17 digits), as a value in currency
-//    units; read as a 64-bit number, so no deposit is too large;
-//  - number: digits, a whole number;
+//    units; read as a 64-bit number, so no deposit is too large; a sign
+//    ("-" or "+") is refused;
+//  - number: digits, a whole number (no sign);
 //  - text: the characters as they stand, blanks included.
 // A field that does not convert throws EErroConversao naming the line, the
 // positions and the column.
@@ -27,8 +28,9 @@ enum class TTipoCampoDJO {
     Numero,
     Valor,
     Data,
-    ValorOuZero,   // an amount, 0 when it is not a number
+    ValorOuZero,   // an amount, 0 when blank or not a number (a sign is refused)
     DataOuZero,    // a date, the zero date (30 December 1899) when blank
+    NumeroOuZero,  // a number the bank may leave blank: 0 when blank
 };
 
 struct TCampoDJO
@@ -39,8 +41,8 @@ struct TCampoDJO
     TTipoCampoDJO Tipo;
 };
 
-// The lines of a file's text, cut at CR LF, LF or CR; a line break at the
-// end opens no empty line.
+// The lines of a file's text, cut at CR LF, LF or CR; empty lines at the
+// end (line breaks after the last line) are no lines.
 QStringList LinhasDJO(const QString &texto);
 
 // The characters at those positions of the line (fewer, or none, past its
@@ -95,11 +97,16 @@ struct TLinhasDJO
 };
 
 // The records of a file of that layout, one entry per table that has rows.
-// 191: every line but the first and the last, only when the second line,
-// trimmed, is longer than 340 characters. 192: every line but the first and
-// the last. 19010: from the seventh line on, an "A" line and the "B" lines
-// right after it; the line that ends them is examined in its turn, so an
-// "A" there opens the next process; other lines are passed over. 184: every
+// A file of these layouts is taken only whole, or EErroConversao names the
+// line: its first line is the header (record "0"), its last the trailer
+// (record "9"), every line read is at least as long as its record, and a
+// deposit is listed once (191: number and instalment; 190: an account's
+// instalment within its process; 184: a balance of record 1 per account
+// and instalment).
+// 191 and 192: every line but the first and the last. 19010: from the
+// seventh line to the last but one, an "A" line and the "B" lines right
+// after it; the line that ends them is examined in its turn, so an "A"
+// there opens the next process; other lines are passed over. 184: every
 // line but the first and the last, by its record type (its first
 // character): 1 to 7 go to their tables, another digit is passed over,
 // anything else fails the file. Another layout gives nothing.

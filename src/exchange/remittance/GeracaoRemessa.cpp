@@ -237,10 +237,11 @@ TResultadoGeracaoRemessa TGeracaoRemessa::Gerar(int numero, const QList<TItemRem
             NomeArquivoSeguro(QStringLiteral("Log do aqruivo remessa ") + layout.Nome + QStringLiteral(".txt")));
     }
 
-    const QByteArray conteudo = interpretador.Conteudo();
+    // The file is written now and takes its place with the commit: a path
+    // that cannot be written undoes the run, and NSA keeps its value.
+    GravarArquivoComUnidade(transacao, opcoes.Arquivo, interpretador.Conteudo());
     const QByteArray log = geracao_Texto(resultado.Log);
-    transacao.AposConfirmar([arquivo = opcoes.Arquivo, conteudo, arquivoLog = resultado.ArquivoLog, log] {
-        GravarArquivoInteiro(arquivo, conteudo);
+    transacao.AposConfirmar([arquivoLog = resultado.ArquivoLog, log] {
         if (!arquivoLog.isEmpty()) {
             QDir().mkpath(QFileInfo(arquivoLog).absolutePath());
             GravarArquivoInteiro(arquivoLog, log);

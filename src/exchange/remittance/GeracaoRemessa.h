@@ -47,8 +47,10 @@ struct TResultadoGeracaoRemessa
 // same layout meanwhile, from any station, is refused at once. Each
 // register row runs as an item of a TExecucaoLote: a step's error is
 // logged by the row and the run goes on; a database error ends the run.
-// The file is written whole once the unit is committed; a run stopped by
-// the clerk or ended by a failure leaves no file and keeps NSA.
+// The file is written whole inside the unit and takes its place when the
+// unit commits (GravarArquivoComUnidade); a run stopped by the clerk or
+// ended by a failure, a file that cannot be written included, leaves no
+// file and keeps NSA.
 class TGeracaoRemessa
 {
 public:
@@ -57,8 +59,9 @@ public:
     TGeracaoRemessa(TMotorRemessa &motor, IControleProgresso *progresso);
 
     // parametros: the layout's parameter rows with the values typed. Throws
-    // ERecusa when another station runs the layout, and the engine's error
-    // for a step that does not compile (nothing written either way).
+    // ERecusa when another station runs the layout, the engine's error for
+    // a step that does not compile, and EArquivoNaoGravado when the file
+    // cannot be written (nothing written or stored in every case).
     TResultadoGeracaoRemessa Gerar(int layout, const QList<TItemRemessa> &parametros,
                                    const TOpcoesGeracaoRemessa &opcoes);
 

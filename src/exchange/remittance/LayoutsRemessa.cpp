@@ -191,27 +191,51 @@ TLayoutRemessa TCadastroRemessa::Layout(int numero)
     return layouts_Ler(c);
 }
 
-void TCadastroRemessa::VerificarSecoes(const TLayoutRemessa &layout) const
+namespace {
+
+const layouts_Secao layouts_Secoes[] = {
+    {"AC", "Cabeçalho do Arquivo", "CABECALHOS", &TLayoutRemessa::Cabecalhos},
+    {"DT", "Detalhe", "DETALHES", &TLayoutRemessa::Detalhes},
+    {"AR", "Rodapé do Arquivo", "RODAPES", &TLayoutRemessa::Rodapes},
+};
+
+// The distinct lines the layout has in the section.
+int layouts_LinhasDaSecao(int arquivo, const QString &letras)
 {
-    static const layouts_Secao secoes[] = {
-        {"AC", "Cabeçalho do Arquivo", "CABECALHOS", &TLayoutRemessa::Cabecalhos},
-        {"DT", "Detalhe", "DETALHES", &TLayoutRemessa::Detalhes},
-        {"AR", "Rodapé do Arquivo", "RODAPES", &TLayoutRemessa::Rodapes},
-    };
-    for (const layouts_Secao &s : secoes) {
+    return ValorUnicoSQL(AliasPadrao,
+                         QStringLiteral("select count(distinct CODIGO_ITEM) from UVE_ARQUIVO_REMESSA_ITENS "
+                                        "where (CODIGO_ARQUIVO = :ARQUIVO) and (CODIGO_ITEM like :LETRAS)"),
+                         {{QStringLiteral("ARQUIVO"), arquivo}, {QStringLiteral("LETRAS"), letras + u'%'}})
+        .toInt();
+}
+
+} // namespace
+
+QStringList TCadastroRemessa::VerificarSecoes(const TLayoutRemessa &layout) const
+{
+    QStringList excluir;
+    for (const layouts_Secao &s : layouts_Secoes) {
         const QString letras = QLatin1String(s.Letras);
-        const int existentes =
-            ValorUnicoSQL(AliasPadrao,
-                          QStringLiteral("select count(distinct CODIGO_ITEM) from UVE_ARQUIVO_REMESSA_ITENS "
-                                         "where (CODIGO_ARQUIVO = :ARQUIVO) and (CODIGO_ITEM like :LETRAS)"),
-                          {{QStringLiteral("ARQUIVO"), layout.Numero}, {QStringLiteral("LETRAS"), letras + u'%'}})
-                .toInt();
-        const int declarados = layout.*(s.Quantidade);
-        if (declarados >= existentes)
+        if (layout.*(s.Quantidade) >= layouts_LinhasDaSecao(layout.Numero, letras))
             continue;
         if (!Dialogos().Pergunta(layouts_Atencao, QStringLiteral("Existem linhas cadastradas para seção %1. Deseja excluí-los ?")
                                                       .arg(QString::fromUtf8(s.Nome))))
             throw ERecusaRemessa(QLatin1String(s.Campo), QString());
+        excluir.append(letras);
+    }
+    return excluir;
+}
+
+void TCadastroRemessa::ExcluirLinhasDasSecoes(const TLayoutRemessa &layout, const QStringList &secoes)
+{
+    for (const layouts_Secao &s : layouts_Secoes) {
+        const QString letras = QLatin1String(s.Letras);
+        if (!secoes.contains(letras))
+            continue;
+        const int declarados = layout.*(s.Quantidade);
+        const int existentes = layouts_LinhasDaSecao(layout.Numero, letras);
+        if (declarados >= existentes)
+            continue;
         ExecutarSQL(AliasPadrao,
                     QStringLiteral("delete from UVE_ARQUIVO_REMESSA_ITENS where (CODIGO_ARQUIVO = :ARQUIVO) "
                                    "and (CODIGO_ITEM > :ITEM1) and (CODIGO_ITEM <= :ITEM2)"),
@@ -250,9 +274,11 @@ void TCadastroRemessa::GravarLayout(TLayoutRemessa &layout, bool novo)
 
 int TCadastroRemessa::SalvarLayout(TLayoutRemessa &layout, bool novo) const
 {
+    // The clerk answers before the unit opens: no transaction waits on the
+    // question.
+    const QStringList excluir = novo ? QStringList() : VerificarSecoes(layout);
     TTransacao transacao(AliasPadrao);
-    if (!novo)
-        VerificarSecoes(layout);
+    ExcluirLinhasDasSecoes(layout, excluir);
     try {
         TLayoutRemessa gravado = layout;
         if (novo)

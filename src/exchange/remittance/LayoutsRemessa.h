@@ -153,7 +153,14 @@ public:
     static void VerificarVersao();
 
 private:
-    void VerificarSecoes(const TLayoutRemessa &layout) const;
+    // The sections (their two letters) that have more lines than the
+    // layout now declares, each confirmed by the clerk; a section the clerk
+    // keeps refuses the save (ERecusaRemessa naming its count). Asked
+    // before the saving unit opens.
+    QStringList VerificarSecoes(const TLayoutRemessa &layout) const;
+    // Inside the saving unit: the lines of those sections beyond the
+    // declared count, counted again, deleted.
+    static void ExcluirLinhasDasSecoes(const TLayoutRemessa &layout, const QStringList &secoes);
     void Auditar(const QString &acao) const;
 
     QString FLegenda;

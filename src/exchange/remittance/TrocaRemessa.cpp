@@ -10,7 +10,6 @@
 #include "MotorRemessa.h"
 #include "Win1252.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -203,21 +202,18 @@ TResultadoImportacaoRemessa TTrocaRemessa::Importar(const QString &arquivo) cons
 {
     TResultadoImportacaoRemessa resultado;
     resultado.ArquivoLog = ArquivoLogTrocaRemessa(arquivo);
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ERecusa(troca_Atencao, QStringLiteral("Não foi possível abrir o arquivo %1.").arg(arquivo));
-    QStringList linhas = DeWin1252(f.readAll()).split(u'\n');
-    for (QString &linha : linhas)
-        if (linha.endsWith(u'\r'))
-            linha.chop(1);
-    while (!linhas.isEmpty() && linhas.last().isEmpty())
-        linhas.removeLast();
+    const QStringList linhas = LinhasTexto(DeWin1252(
+        LerArquivoExterno(arquivo, TamanhoMaximoArquivo, QStringLiteral("arquivos de layout de remessa"))));
+    if (linhas.isEmpty())
+        throw ERecusa(troca_Atencao, QStringLiteral("O arquivo %1 está vazio.").arg(arquivo));
 
     troca_Erros erros;
     TLayoutRemessa layout;
     layout.Modulo = Info.Modulo;
     QList<troca_Item> itens;
     QHash<QString, int> lidos;   // code, step (and a parameter's name) of the step records
+    bool temLayout = false;
+    bool temTrailer = false;
     int anterior = linhas.isEmpty() ? 0 : troca_Inteiro(linhas.first(), 331, 340) - 1;
     for (const QString &linha : linhas) {
         const QChar tipo = linha.isEmpty() ? QChar() : linha.at(0);
@@ -239,6 +235,7 @@ TResultadoImportacaoRemessa TTrocaRemessa::Importar(const QString &arquivo) cons
         anterior = numero;
         switch (tipo.unicode()) {
         case u'1': {
+            temLayout = true;
             layout.Nome = troca_Campo(linha, 2, 51).trimmed();
             const int existentes =
                 ValorUnicoSQL(AliasPadrao,
@@ -288,6 +285,7 @@ TResultadoImportacaoRemessa TTrocaRemessa::Importar(const QString &arquivo) cons
             erros.Digitos(linha, sequencia, {{34, 49}, {58, 65}, {74, 81}, {90, 97}, {106, 113}});
             break;
         case u'9':
+            temTrailer = true;
             if (troca_Inteiro(linha, 2, 11) != itens.size())
                 erros.Erro(sequencia, QStringLiteral("O nº de itens cadastrados não confere com o nº relacionado."));
             break;
@@ -296,6 +294,12 @@ TResultadoImportacaoRemessa TTrocaRemessa::Importar(const QString &arquivo) cons
         }
     }
 
+    // A file without its layout record or its trailer is not a whole
+    // exchange file, whatever else it holds.
+    if (!temLayout)
+        erros.Erro(QString(), QStringLiteral("O arquivo não tem o registro do layout (tipo 1)."));
+    if (!temTrailer)
+        erros.Erro(QString(), QStringLiteral("O arquivo não tem o trailer (tipo 9); o arquivo está incompleto."));
     resultado.Erros = erros.Linhas();
     if (resultado.Erros.isEmpty())
         resultado.Erros = troca_VerificarItens(layout, itens);

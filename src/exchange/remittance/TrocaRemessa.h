@@ -39,16 +39,22 @@ bool DigitosTrocaRemessa(const QString &texto);
 class TTrocaRemessa
 {
 public:
+    // The largest exchange file read (LerArquivoExterno).
+    static constexpr qint64 TamanhoMaximoArquivo = qint64(4) * 1024 * 1024;
+
     TTrocaRemessa(QString legenda, QString chaveGerencia);
 
     // Writes the layout's exchange file; audits.
     void Exportar(int layout, const QString &arquivo) const;
-    // Checks every record of the file, then the layout and each step as
-    // the editor checks them (each step compiled), and only with no error
-    // stores the layout under a new number with its items under new
-    // REFERENCIAL, in one unit of work. The log is written in every case.
-    // A record type that is not a digit is refused (ERecusa); a database
-    // failure undoes the whole import and goes on.
+    // Reads the file through LerArquivoExterno (a plain file within
+    // TamanhoMaximoArquivo; lines cut at CR LF, LF or CR), checks every
+    // record (the layout record and the trailer must be there), then the
+    // layout and each step as the editor checks them (each step compiled),
+    // and only with no error stores the layout under a new number with its
+    // items under new REFERENCIAL, in one unit of work. The log is written
+    // whenever the records were checked. A file that cannot be read, an
+    // empty file and a record type that is not a digit are refused
+    // (EKoltErro); a database failure undoes the whole import and goes on.
     TResultadoImportacaoRemessa Importar(const QString &arquivo) const;
 
     // A copy of the layout named "<name> (Cópia)", every item under a new

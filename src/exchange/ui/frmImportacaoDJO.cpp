@@ -51,6 +51,8 @@ TfrmImportacaoDJOBase::TfrmImportacaoDJOBase(const QString &titulo, QWidget *pai
     btnImportar = new QPushButton(QStringLiteral("&Importar"), this);
     btnImportar->setObjectName(QStringLiteral("btnImportar"));
     ImgBotao(btnImportar, 1);
+    btnExcluir = new QPushButton(QStringLiteral("E&xcluir Arquivo"), this);
+    btnExcluir->setObjectName(QStringLiteral("btnExcluir"));
     btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
     ImgBotao(btnFechar, 24);
@@ -58,6 +60,7 @@ TfrmImportacaoDJOBase::TfrmImportacaoDJOBase(const QString &titulo, QWidget *pai
     pbProgresso->setObjectName(QStringLiteral("pbProgresso"));
     pbProgresso->setVisible(false);
     connect(btnImportar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Importar(); }); });
+    connect(btnExcluir, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { ExcluirArquivo(); }); });
     connect(btnFechar, &QPushButton::clicked, this, &TF_Padrao::FecharJanela);
 }
 
@@ -69,6 +72,7 @@ void TfrmImportacaoDJOBase::MontarJanela()
     pgcPaginas->addTab(tsSaldoDiario, QStringLiteral("Saldo Diário"));
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(btnImportar);
+    botoes->addWidget(btnExcluir);
     botoes->addWidget(pbProgresso, 1);
     botoes->addStretch();
     botoes->addWidget(btnFechar);
@@ -129,6 +133,31 @@ void TfrmImportacaoDJOBase::Importar(const QString &pasta)
             AtualizarDepositos();
         Dialogos().MostrarRecusas(resultado.Recusas, TImportacaoDJO::TituloImportar);
     });
+}
+
+void TfrmImportacaoDJOBase::ExcluirArquivo()
+{
+    const QString titulo = QStringLiteral("Excluir Arquivo");
+    const std::unique_ptr<TImportacaoDJO> importacao = NovaImportacao();
+    const QList<TArquivoDJO> arquivos = importacao->ArquivosGravados();
+    if (arquivos.isEmpty()) {
+        Dialogos().Mensagem(titulo, QStringLiteral("Nenhum arquivo importado."), IDialogos::TIcone::Informacao);
+        return;
+    }
+    QStringList itens;
+    for (const TArquivoDJO &arquivo : arquivos)
+        itens.append(QStringLiteral("%1  (layout %2 de %3)")
+                         .arg(arquivo.Nome, arquivo.Layout, arquivo.Movimento.toString(QStringLiteral("dd.MM.yyyy"))));
+    const int escolhido = Dialogos().Escolher(titulo, QStringLiteral("Arquivo importado:"), itens);
+    if (escolhido < 0)
+        return;
+    const TArquivoDJO &arquivo = arquivos.at(escolhido);
+    if (!Dialogos().PerguntaPadraoNao(titulo, QStringLiteral("Excluir o arquivo %1 e todos os registros que ele "
+                                                              "trouxe?")
+                                                  .arg(arquivo.Nome)))
+        return;
+    importacao->ExcluirArquivo(arquivo.Id);
+    AtualizarDepositos();
 }
 
 // ---- Layouts 190, 191 and 192

@@ -14,7 +14,7 @@ class TImportacaoDJO;
 
 // What the two judicial-deposit windows share: the pages "Depósitos
 // Judiciais" and "Saldo Diário", "&Importar" over the RET files of a chosen
-// folder with its progress bar, and "&Fechar". The import itself lives in
+// folder with its progress bar, "E&xcluir Arquivo" and "&Fechar". The import itself lives in
 // ImportacaoDJO.h.
 class TfrmImportacaoDJOBase : public TF_Padrao
 {
@@ -27,11 +27,16 @@ public:
     // and does nothing when none is chosen. Says how many files were
     // stored and lists those that failed.
     void Importar(const QString &pasta = QString());
+    // "E&xcluir Arquivo": the clerk picks a stored file of this window's
+    // layouts and, once confirmed, it is removed with its records, so that
+    // a corrected file of that day can be imported.
+    void ExcluirArquivo();
 
     QTabWidget *pgcPaginas = nullptr;
     QWidget *tsDepositos = nullptr;
     QWidget *tsSaldoDiario = nullptr;
     QPushButton *btnImportar = nullptr;
+    QPushButton *btnExcluir = nullptr;
     QPushButton *btnFechar = nullptr;
     QProgressBar *pbProgresso = nullptr;
     TGradeKolt *grdEntradas = nullptr;
