@@ -112,7 +112,8 @@ QString brp_Arquivo(const QList<int> &dividas)
         brp_Campo(linha, 568, QStringLiteral("0000000150"));
         texto += linha + QStringLiteral("\r\n");
     }
-    return texto + QString(600, u'9') + QStringLiteral("\r\n");
+    return texto + QString(596, u'9') + QStringLiteral("%1").arg(dividas.size() + 2, 4, 10, QChar(u'0'))
+        + QStringLiteral("\r\n");
 }
 
 std::function<void()> brp_Ler()
@@ -123,8 +124,8 @@ std::function<void()> brp_Ler()
     return [=] {
         const TLeituraRetornoProtesto leitura =
             LerRetornoProtesto(TTipoRetornoProtesto::Retorno, arquivo, brp_NomeRetorno, dados, nullptr);
-        if (leitura.Linhas.size() != lote.Dividas.size() || !leitura.Parada.isEmpty())
-            throw EKoltErro(QStringLiteral("o arquivo não foi lido inteiro: %1").arg(leitura.Parada));
+        if (leitura.Linhas.size() != lote.Dividas.size())
+            throw EKoltErro(QStringLiteral("o arquivo não foi lido inteiro"));
     };
 }
 

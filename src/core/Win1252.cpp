@@ -74,3 +74,21 @@ bool CabeEmWin1252(const QString &texto)
     QByteArray saida;
     return ConverterIconv("UTF-32LE", "WINDOWS-1252", utf32, saida, false, 4);
 }
+
+QByteArray XmlEmLatin1(const QString &texto)
+{
+    QByteArray bytes;
+    bytes.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char32_t codigo = texto.at(i).isHighSurrogate() && i + 1 < texto.size()
+            ? QChar::surrogateToUcs4(texto.at(i), texto.at(i + 1))
+            : texto.at(i).unicode();
+        if (codigo > 0xFFFF)
+            ++i;
+        if (codigo <= 0xFF)
+            bytes.append(static_cast<char>(codigo));
+        else
+            bytes.append("&#" + QByteArray::number(static_cast<quint32>(codigo)) + ';');
+    }
+    return bytes;
+}

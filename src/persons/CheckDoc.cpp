@@ -74,7 +74,8 @@ bool TCheckDoc::CPFValido(const QString &texto)
 
 bool TCheckDoc::CNPJValido(const QString &texto)
 {
-    const QString d = chk_Caracteres(texto, 14, {{2, u'.'}, {6, u'.'}, {10, u'/'}, {15, u'-'}});
+    // Small letters are taken as the capitals they stand for.
+    const QString d = chk_Caracteres(texto.toUpper(), 14, {{2, u'.'}, {6, u'.'}, {10, u'/'}, {15, u'-'}});
     if (d.isEmpty() || !std::all_of(d.begin(), d.begin() + 12, chk_CaractereBaseCNPJ)
         || !chk_Digito(d.at(12)) || !chk_Digito(d.at(13)) || chk_TodosIguais(d))
         return false;

@@ -11,7 +11,8 @@ inline const QString MascaraExibicaoCNPJ = QStringLiteral(">NN.NNN.NNN/NNNN-00")
 // Tells whether a CPF (11 digits) or a CNPJ (14 characters) has valid
 // check digits; characters all alike are never valid, whatever their check
 // digits. The first twelve characters of a CNPJ may be capital letters
-// A-Z (each counting as its code less that of '0'); its last two, like
+// A-Z (each counting as its code less that of '0'; small letters are
+// taken as their capitals); its last two, like
 // every character of a CPF, are digits. Set Mode, set Input, read Result.
 // Only two shapes are read per mode, the masked one ("999.999.999-99",
 // "99.999.999/9999-99", "12.ABC.345/01DE-35") and the bare characters;

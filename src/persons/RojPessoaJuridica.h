@@ -34,7 +34,8 @@ public:
     const QString &Fantasia() const { return FFantasia; }
     const QString &IE() const { return FIE; }
     const QString &IM() const { return FIM; }
-    void SetCNPJ(const QString &valor) { FCNPJ = valor; }
+    // Stored in capitals: a small letter of a CNPJ stands for its capital.
+    void SetCNPJ(const QString &valor) { FCNPJ = valor.toUpper(); }
     void SetFantasia(const QString &valor) { FFantasia = valor; }
     void SetIE(const QString &valor) { FIE = valor; }
     void SetIM(const QString &valor) { FIM = valor; }

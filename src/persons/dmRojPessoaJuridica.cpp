@@ -45,7 +45,8 @@ QString TdmRojPessoaJuridica::ExisteCNPJ(const QString &cnpj, int idPessoaJuridi
                                      " left join ROJ_PESSOA P on P.ID_PESSOA_JURIDICA = PJ.ID_PESSOA_JURIDICA"
                                      " where PJ.CNPJ = :CNPJ and PJ.ID_PESSOA_JURIDICA <> :ID_PESSOA_JURIDICA"
                                      " order by P.ID_PESSOA"),
-                                     QStringLiteral("CNPJ"), cnpj, QStringLiteral("ID_PESSOA_JURIDICA"), idPessoaJuridica);
+                                     QStringLiteral("CNPJ"), cnpj.toUpper(), QStringLiteral("ID_PESSOA_JURIDICA"),
+                                     idPessoaJuridica);
 }
 
 QString TdmRojPessoaJuridica::ExisteContribuinteCNPJ(const QString &cnpj, int idPessoaJuridica)
@@ -55,7 +56,8 @@ QString TdmRojPessoaJuridica::ExisteContribuinteCNPJ(const QString &cnpj, int id
                                      " inner join NAQ_CONTRIBUINTE AR on AR.ID_PESSOA = P.ID_PESSOA"
                                      " where PJ.CNPJ = :CNPJ and PJ.ID_PESSOA_JURIDICA <> :ID_PESSOA_JURIDICA"
                                      " order by P.ID_PESSOA"),
-                                     QStringLiteral("CNPJ"), cnpj, QStringLiteral("ID_PESSOA_JURIDICA"), idPessoaJuridica);
+                                     QStringLiteral("CNPJ"), cnpj.toUpper(), QStringLiteral("ID_PESSOA_JURIDICA"),
+                                     idPessoaJuridica);
 }
 
 int TdmRojPessoaJuridica::GetIdPessoa(const QString &cnpj)
@@ -64,7 +66,7 @@ int TdmRojPessoaJuridica::GetIdPessoa(const QString &cnpj)
     consulta.Preparar(QStringLiteral("select P.ID_PESSOA from ROJ_PESSOA_JURIDICA PJ"
                                      " left join ROJ_PESSOA P on P.ID_PESSOA_JURIDICA = PJ.ID_PESSOA_JURIDICA"
                                      " where PJ.CNPJ = :CNPJ order by P.ID_PESSOA"));
-    consulta.Vincular(QStringLiteral("CNPJ"), cnpj);
+    consulta.Vincular(QStringLiteral("CNPJ"), cnpj.toUpper());
     consulta.Executar();
     return consulta.Proximo() ? PessoasInteiro(consulta.Valor(0), -1) : -1;
 }
@@ -92,7 +94,7 @@ QString TdmRojPessoaJuridica::InsUpdPessoaJuridica(const TLinhaPessoaJuridica &l
                 " where ID_PESSOA_JURIDICA = :ID_PESSOA_JURIDICA"));
         }
         consulta.Vincular(QStringLiteral("ID_PESSOA_JURIDICA"), id);
-        consulta.Vincular(QStringLiteral("CNPJ"), linha.CNPJ);
+        consulta.Vincular(QStringLiteral("CNPJ"), linha.CNPJ.toUpper());
         consulta.Vincular(QStringLiteral("FANTASIA"), TextoOuNulo(linha.Fantasia));
         consulta.Vincular(QStringLiteral("IE"), TextoOuNulo(linha.IE));
         consulta.Vincular(QStringLiteral("IM"), TextoOuNulo(linha.IM));

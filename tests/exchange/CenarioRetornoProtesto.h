@@ -35,7 +35,8 @@ protected:
         QString texto = Registro({{2, QStringLiteral("999")}}, u'0') + QStringLiteral("\r\n");
         for (const auto &d : detalhes)
             texto += Registro(d) + QStringLiteral("\r\n");
-        return texto + Registro({{2, QStringLiteral("999")}}, u'9') + QStringLiteral("\r\n");
+        const QString registros = QStringLiteral("%1").arg(detalhes.size() + 2, 4, 10, QChar(u'0'));
+        return texto + Registro({{2, QStringLiteral("999")}, {597, registros}}, u'9') + QStringLiteral("\r\n");
     }
     static QString Fixture(const char *nome) { return TextoArquivoRetornoProtesto(lp_Fixture(nome)); }
 

@@ -80,6 +80,8 @@ void TCentralProtestoTeste::Atender(QSslSocket *socket, const QByteArray &linha,
     }
     QString resposta;
     if (chamada.Operacao == QStringLiteral("Remessa")) {
+        if (AoReceberRemessa)
+            AoReceberRemessa();
         resposta = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><relatorio><nome_arquivo>%1"
                                   "</nome_arquivo><codigo>%2</codigo><ocorrencia>%3</ocorrencia></relatorio>")
                        .arg(chamada.Argumentos.value(QStringLiteral("userArq")), CodigoRemessa, OcorrenciaRemessa);

@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
 // A double of the notaries' centre's protest service over TLS on
 // 127.0.0.1, with a server certificate of the test authority (or of the
 // authority nobody trusts), at "/cra" + state + "/xml/protestos.php".
@@ -41,6 +43,8 @@ public:
     QString OcorrenciaDownload = QStringLiteral("Arquivo não disponível");
     QHash<QString, QString> Arquivos;
     bool Silencio = false;
+    // Runs when a Remessa arrives, before it is answered.
+    std::function<void()> AoReceberRemessa;
 
     QList<TChamada> Chamadas;
 

@@ -7,6 +7,7 @@
 #include "DadosTeste.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
+#include "FuncoesArquivos.h"
 #include "FuncoesDB.h"
 #include "LayoutDocumento.h"
 #include "ZipArquivo.h"
@@ -169,6 +170,30 @@ TEST_P(AnexosProtesto, TextoGravaOsPdfsNaPasta)
     EXPECT_TRUE(r.FalhasGuias.first().contains(QStringLiteral("valor zerado"))) << r.FalhasGuias.first().toStdString();
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from ZEQ_LOTE_PARCELAS")), 2);
     EXPECT_EQ(TLotesProtesto::BytesArquivo(TLotesProtesto::RetornaArquivo(lote)), lp_Fixture("protesto_tres.txt"));
+    // No temporary name is left behind.
+    EXPECT_EQ(QDir(FAnexos.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), Arquivos());
+}
+
+// A folder that cannot take the PDFs undoes the generation: the lot keeps
+// its number and state, and no file is left.
+TEST_P(AnexosProtesto, PastaQueNaoRecebeDesfazAGeracao)
+{
+    const int lote = LoteCom(Dividas(1));
+    const QString arquivo = QDir(FAnexos.path()).filePath(QStringLiteral("nao_e_pasta"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    TOpcoesGeracaoProtesto opcoes;
+    opcoes.VencimentoGuia = QDate(2024, 4, 30);
+    opcoes.Pasta = arquivo;
+    EXPECT_THROW(TLotesProtesto::GerarArquivo(lote, TParametrosProtesto::Ler(), opcoes, nullptr), EArquivoNaoGravado);
+    const TLoteProtesto l = TLotesProtesto::Ler(lote);
+    EXPECT_EQ(l.Situacao, loteProtestoAberto);
+    EXPECT_EQ(l.Sequencia, 0);
+    EXPECT_EQ(QDir(FAnexos.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("nao_e_pasta")});
+    // The number was not spent: the next generation takes 1.
+    EXPECT_EQ(GerarComAnexos(lote).Sequencia, 1);
 }
 
 // A generation that fails after some debts' PDFs were made writes none of

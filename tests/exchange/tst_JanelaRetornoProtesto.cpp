@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 // The protest window and the notaries' centre offscreen: the XML lot
 // transmitted, its confirmation and return fetched from the centre's
 // double, previewed and applied; a text lot's files chosen on disk.
@@ -243,6 +245,46 @@ TEST_P(JanelaRetornoProtesto, LoteTextoImportaArquivosDoDisco)
     EXPECT_EQ(SituacaoDoLote(lote), loteProtestoProtestado);
     EXPECT_EQ(filtros, (QStringList{QStringLiteral("Arquivo de confirmação (C*.*)"), QStringLiteral("Arquivo de retorno (R*.*)")}));
     EXPECT_TRUE(FCentral.Chamadas.isEmpty());
+}
+
+// A broken file chosen on disk (cut short, a FIFO) is refused with its
+// reason: the preview stays empty, "&Confirmar" disabled, the lot
+// generated; a whole file enables it.
+TEST_P(JanelaRetornoProtesto, ArquivoRecusadoNaoAplica)
+{
+    SalvarConfiguracaoProtesto(Configuracao(QStringLiteral("TXT")));
+    const int lote = LoteGerado();
+    TDialogosTeste dialogos;
+    TfrmProtesto janela;
+    ASSERT_EQ(janela.LoteAtual(), lote);
+    const QString fifo = QDir(FPasta.path()).filePath(QStringLiteral("fifo/C9992503.241"));
+    QDir(FPasta.path()).mkpath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString escolhido;
+    janela.EscolherOrigem = [&](const QString &) { return escolhido; };
+
+    escolhido = Copia("confirmacao_tres.txt", QStringLiteral("C9992503.241"));
+    QFile cortado(escolhido);
+    ASSERT_TRUE(cortado.resize(602 * 3 + 100));
+    janela.mniArquivoConfirmacao->trigger();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Registro 4: tem 100 caracteres; cada registro do arquivo tem 600."));
+    EXPECT_TRUE(janela.LinhasLidas(TTipoRetornoProtesto::Confirmacao).isEmpty());
+    EXPECT_FALSE(janela.btnConfirmar->isEnabled());
+
+    escolhido = fifo;
+    janela.mniArquivoConfirmacao->trigger();
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_TRUE(dialogos.mensagens[1].texto.contains(QStringLiteral("não é um arquivo comum")));
+    EXPECT_FALSE(janela.btnConfirmar->isEnabled());
+    EXPECT_EQ(SituacaoDoLote(lote), loteProtestoGerado);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PROTESTO_LOG")), 0);
+
+    escolhido = Copia("confirmacao_tres.txt", QStringLiteral("C9992503.241"));
+    janela.mniArquivoConfirmacao->trigger();
+    EXPECT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(janela.LinhasLidas(TTipoRetornoProtesto::Confirmacao).size(), 3);
+    EXPECT_TRUE(janela.btnConfirmar->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaRetornoProtesto, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -25,6 +25,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -309,6 +310,26 @@ TEST_P(LotesProtesto, XmlDeTresDividas)
     const QByteArray esperado = lp_Fixture("protesto_tres.xml");
     ASSERT_FALSE(esperado.isEmpty());
     EXPECT_EQ(TLotesProtesto::BytesArquivo(TLotesProtesto::RetornaArquivo(lote)), esperado);
+
+    // A debtor "D’ÁVILA" and a masked client CNPJ with small letters: an
+    // XML reader takes the file back as written, the drawer's document as
+    // its characters in capitals.
+    Banco().Executar(QStringLiteral("update UVE_CLIENTES set CGC = '12.abc.345/01de-35'"));
+    const QString nome = QStringLiteral("D\u2019ÁVILA");
+    const int outro = LoteCom({Divida({QStringLiteral("01.005"), 6, QDate(2024, 1, 1), 1, nome, 2, QString(), QString(),
+                                       QStringLiteral("RUA X"), QString(), QString(), QStringLiteral("B"),
+                                       QStringLiteral("13100004")})});
+    Gerar(outro);
+    const QByteArray bytes = TLotesProtesto::BytesArquivo(TLotesProtesto::RetornaArquivo(outro));
+    EXPECT_FALSE(bytes.contains('\x92'));
+    QXmlStreamReader leitor(bytes);
+    QXmlStreamAttributes detalhe;
+    while (!leitor.atEnd())
+        if (leitor.readNext() == QXmlStreamReader::StartElement && leitor.name() == u"tr")
+            detalhe = leitor.attributes();
+    ASSERT_FALSE(leitor.hasError()) << leitor.errorString().toStdString();
+    EXPECT_EQ(detalhe.value(QStringLiteral("t23")).toString(), nome);
+    EXPECT_EQ(detalhe.value(QStringLiteral("t06")).toString(), QStringLiteral("12ABC34501DE35"));
 }
 
 // Debts without a full delivery address leave for a new error lot with the
@@ -321,8 +342,12 @@ TEST_P(LotesProtesto, DividasSemEnderecoVaoParaLoteDeErro)
     const int lote = LoteCom(boas + QList<int>{sem});
     const TResultadoGeracaoProtesto r = Gerar(lote);
     EXPECT_EQ(r.Titulo, QStringLiteral("Gerar Lote"));
-    EXPECT_EQ(r.Mensagem, QStringLiteral("Arquivo gerado, mas haviam dívidas que possuíam inconsistência de endereço e "
-                                         "foram movidas para um novo lote de protesto (situação Erro)."));
+    EXPECT_TRUE(r.Mensagem.startsWith(
+        QStringLiteral("Arquivo gerado, mas haviam dívidas que possuíam inconsistência de endereço e foram movidas "
+                       "para um novo lote de protesto (situação Erro).\r\n\r\nDívida %1 (SEM ENDERECO): endereço de "
+                       "entrega incompleto, falta ")
+            .arg(sem)))
+        << r.Mensagem.toStdString();
     ASSERT_NE(r.LoteErro, 0);
     const TLoteProtesto erro = TLotesProtesto::Ler(r.LoteErro);
     EXPECT_EQ(erro.Situacao, loteProtestoErro);
@@ -338,7 +363,8 @@ TEST_P(LotesProtesto, DividasSemEnderecoVaoParaLoteDeErro)
     const int lotes = Contar(QStringLiteral("select count(*) from KOLT_PROTESTO"));
     const int soSem = LoteCom({DividaSemEndereco(QStringLiteral("02.002")), DividaSemEndereco(QStringLiteral("02.003"))});
     QString titulo;
-    EXPECT_EQ(Recusa([&] { Gerar(soSem); }, &titulo), QStringLiteral("Arquivo não possui dívidas válidas para geração!"));
+    EXPECT_TRUE(Recusa([&] { Gerar(soSem); }, &titulo)
+                    .startsWith(QStringLiteral("Arquivo não possui dívidas válidas para geração!\r\n\r\nDívida ")));
     EXPECT_EQ(titulo, QStringLiteral("Gerar Arquivo"));
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PROTESTO")), lotes + 1);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PROTESTO_DIVIDA where ID_PROTESTO = %1").arg(soSem)), 2);
@@ -368,10 +394,25 @@ TEST_P(LotesProtesto, Recusas)
     TLotesProtesto::Excluir(vazio);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PROTESTO where ID_PROTESTO = %1").arg(vazio)), 0);
 
+    // The refusals say where to fill what is missing: the configuration,
+    // or the financial institutions register for a bank without agency.
     TParametrosProtesto semBanco;
     EXPECT_EQ(Recusa([&] { TLotesProtesto::NovoLote(semBanco); }, &titulo),
-              QStringLiteral("Banco / Agência não configurado.\r\nNúmero da conta não configurado."));
+              QStringLiteral("Banco / Agência não configurado.\r\nEscolha o banco e a agência do lote em "
+                             "\"Configurar\", campo \"Banco\", entre as instituições financeiras cadastradas.\r\n"
+                             "Número da conta não configurado."));
     EXPECT_EQ(titulo, QStringLiteral("Salvar Lote"));
+    Banco().Executar(QStringLiteral("insert into UVE_BANCOS (REFERENCIAL, BANCO, NOME_BANCO) "
+                                    "values (7003, '237', 'SEM AGENCIA')"));
+    TParametrosProtesto semAgencia = TParametrosProtesto::Ler();
+    semAgencia.Banco = 7003;
+    EXPECT_EQ(Recusa([&] { TLotesProtesto::NovoLote(semAgencia); }),
+              QStringLiteral("O banco 237 não tem agência no cadastro de instituições financeiras: preencha a "
+                             "agência no cadastro."));
+    semAgencia.Banco = 7999;
+    EXPECT_EQ(Recusa([&] { TLotesProtesto::NovoLote(semAgencia); }),
+              QStringLiteral("O banco 7999 da configuração do protesto não está no cadastro de instituições "
+                             "financeiras: escolha outro em \"Configurar\"."));
     EXPECT_EQ(Recusa([&] { TLotesProtesto::RemoverDividas(lote, {}); }, &titulo),
               QStringLiteral("Selecione ao menos uma dívida para remover!"));
     EXPECT_EQ(titulo, QStringLiteral("Remover Dívidas"));

@@ -7,7 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
 #include <cmath>
+#include <optional>
+
+#include <sys/stat.h>
 
 // The notaries' confirmation and return files on both servers: the fields
 // read, the log of every row, the dates kept, the debts moved and the lot
@@ -22,12 +29,16 @@ TEST(RetornoProtestoCampos, Conversoes)
     struct Caso
     {
         const char *Texto;
-        double Valor;
+        std::optional<double> Valor;
     };
     for (const Caso &c : {Caso{"12.50", 12.5}, Caso{"1250", 12.5}, Caso{"0000001250", 12.5}, Caso{" 3.5 ", 3.5},
-                          Caso{"abc", 0}, Caso{"", 0}}) {
+                          Caso{"", 0.0}, Caso{"abc", std::nullopt}, Caso{"12 50", std::nullopt},
+                          Caso{"-0000000100", std::nullopt}, Caso{"+100", std::nullopt}}) {
         SCOPED_TRACE(c.Texto);
-        EXPECT_DOUBLE_EQ(ValorRetornoProtesto(QString::fromLatin1(c.Texto)), c.Valor);
+        const std::optional<double> valor = ValorRetornoProtesto(QString::fromLatin1(c.Texto));
+        ASSERT_EQ(valor.has_value(), c.Valor.has_value());
+        if (valor)
+            EXPECT_DOUBLE_EQ(*valor, *c.Valor);
     }
     EXPECT_FALSE(DataRetornoProtesto(QStringLiteral("00042024")).isValid());
     EXPECT_FALSE(DataRetornoProtesto(QStringLiteral("31022024")).isValid());
@@ -71,7 +82,7 @@ TEST_P(RetornoProtesto, ConfirmacaoERetornoDeTexto)
         Ler(TTipoRetornoProtesto::Confirmacao, lote, Fixture("confirmacao_tres.txt"));
     ASSERT_TRUE(leitura.NomeValido);
     EXPECT_FALSE(leitura.Xml);
-    EXPECT_TRUE(leitura.Parada.isEmpty());
+    EXPECT_TRUE(leitura.Aplicavel());
     ASSERT_EQ(leitura.Linhas.size(), 3);
     const TLinhaRetornoProtesto &um = leitura.Linhas[0];
     EXPECT_EQ(um.IdProtesto, lote);
@@ -198,9 +209,10 @@ TEST_P(RetornoProtesto, XmlESegundaConfirmacao)
     EXPECT_EQ(ColunaDaDivida("DT_CONFIRMACAO", 1).toDateTime(), guardada);
 }
 
-// A wrong name reads nothing; a detail whose debt id is not a number stops
-// with a message, the rows before it kept and logged.
-TEST_P(RetornoProtesto, NomeErradoEIdInvalido)
+// A wrong name reads nothing. A hostile or broken answer is refused whole,
+// naming what is wrong: nothing is logged, nothing applied, the lot stays
+// generated.
+TEST_P(RetornoProtesto, ArquivosRecusados)
 {
     const int lote = LoteGerado();
     const QString texto = Fixture("confirmacao_tres.txt");
@@ -210,16 +222,73 @@ TEST_P(RetornoProtesto, NomeErradoEIdInvalido)
         EXPECT_FALSE(l.NomeValido);
         EXPECT_TRUE(l.Linhas.isEmpty());
     }
-    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PROTESTO_LOG")), 0);
 
-    const QString ruim = ArquivoTexto({{{199, QStringLiteral("1")}, {446, QStringLiteral("01")}},
-                                       {{199, QStringLiteral("2")}},
-                                       {{199, QStringLiteral("X3")}},
-                                       {{199, QStringLiteral("3")}}});
-    const TLeituraRetornoProtesto l = Ler(TTipoRetornoProtesto::Confirmacao, lote, ruim);
-    EXPECT_EQ(l.Linhas.size(), 2);
-    EXPECT_TRUE(l.Parada.contains(QStringLiteral("'X3'"))) << l.Parada.toStdString();
-    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PROTESTO_LOG")), 2);
+    const QStringList linhas = texto.split(QStringLiteral("\r\n"));   // five records and the empty end
+    const auto comCampo = [&](int registro, int posicao, const QString &valor) {
+        QStringList l = linhas;
+        l[registro - 1].replace(posicao - 1, valor.size(), valor);
+        return l.join(QStringLiteral("\r\n"));
+    };
+    const QString caminhoFifo = QDir(FPasta.path()).filePath(QStringLiteral("C9992503.241"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(caminhoFifo).constData(), 0600), 0);
+    const QString caminhoGrande = QDir(FPasta.path()).filePath(QStringLiteral("grande/C9992503.241"));
+    QDir(FPasta.path()).mkpath(QStringLiteral("grande"));
+    {
+        QFile grande(caminhoGrande);
+        ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(grande.resize(TamanhoMaximoArquivoRetornoProtesto + 1));   // sparse: costs no disk
+    }
+    const QString xml = Fixture("confirmacao_tres.xml");
+    QStringList repetida = linhas;
+    repetida.insert(2, linhas[1]);
+    QString retornoRuim = Fixture("retorno_um.txt");
+    retornoRuim.replace(602 + 246, 14, QStringLiteral("0000000000012X"));
+
+    struct Caso
+    {
+        const char *Nome;
+        TTipoRetornoProtesto Tipo;
+        QString Texto;
+        QString Caminho;   // read from disk when given
+        const char *Recusa;
+    };
+    const TTipoRetornoProtesto C = TTipoRetornoProtesto::Confirmacao;
+    const Caso casos[] = {
+        {"cortado no meio de uma linha", C, texto.left(602 * 2 + 300), {}, "Registro 3: tem 300 caracteres"},
+        {"cortado no fim de uma linha", C, texto.left(602 * 3), {}, "não termina pelo registro de rodapé"},
+        {"vazio", C, QString(), {}, "O arquivo está vazio."},
+        {"só CR", C, QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\r")), {}, "Registro 1: tem 3004 caracteres"},
+        {"contagem do rodapé errada", C, comCampo(5, 597, QStringLiteral("0006")), {},
+         "O rodapé do arquivo informa 6 registros, mas o arquivo tem 5"},
+        {"linha repetida", C, repetida.join(QStringLiteral("\r\n")), {}, "informa 5 registros, mas o arquivo tem 6"},
+        {"sem cabeçalho", C, comCampo(1, 1, QStringLiteral("1")), {}, "não começa pelo registro de cabeçalho"},
+        {"dívida não numérica", C, comCampo(3, 199, QStringLiteral("X2")), {}, "Registro 3: 'X2' não é um código"},
+        {"dívida repetida", C, comCampo(3, 199, QStringLiteral("1 ")), {}, "Registro 3: a dívida 1 já consta do registro 2"},
+        {"valor não numérico", C, comCampo(2, 467, QStringLiteral("00000012X0")), {},
+         "Registro 2, campo 35: o valor \"00000012X0\" não é um número."},
+        {"custa negativa", C, comCampo(3, 508, QStringLiteral("-000000500")), {},
+         "Registro 3, campo 40: o valor \"-000000500\" é negativo."},
+        {"valor do retorno não numérico", TTipoRetornoProtesto::Retorno, retornoRuim, {}, "campo 17: o valor"},
+        {"XML cortado", C, xml.left(xml.indexOf(QStringLiteral("<tl"))), {}, "O arquivo XML está incompleto"},
+        {"XML sem rodapé", C, QString(xml).remove(QRegularExpression(QStringLiteral("<tl[^>]*>"))), {},
+         "O arquivo XML não tem o registro de rodapé"},
+        {"FIFO", C, {}, caminhoFifo, "não é um arquivo comum"},
+        {"acima do limite", C, {}, caminhoGrande, "acima do limite de"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        QString mensagem;
+        try {
+            const QString conteudo = c.Caminho.isEmpty() ? c.Texto : LerArquivoRetornoProtesto(c.Caminho);
+            Ler(c.Tipo, lote, conteudo);
+        } catch (const EKoltErro &erro) {
+            mensagem = erro.Mensagem();
+        }
+        EXPECT_TRUE(mensagem.contains(QString::fromUtf8(c.Recusa))) << mensagem.toStdString();
+    }
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PROTESTO_LOG")), 0);
+    EXPECT_EQ(SituacaoDoLote(lote), loteProtestoGerado);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PROTESTO_DIVIDA where DT_CONFIRMACAO is not null")), 0);
 }
 
 // Wrong states are refused; a file of header and trailer only advances the
@@ -252,17 +321,19 @@ TEST_P(RetornoProtesto, EstadosELoteDeErroUnico)
     EXPECT_EQ(ColunaDaDivida("ID_ERRO_3", 2).toInt(), 14);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PROTESTO")), 3);
 
+    // A file of header and trailer, or one whose debts are all of other
+    // lots, applies nothing: refused, the lot stays confirmed.
     const TLeituraRetornoProtesto nada = Ler(TTipoRetornoProtesto::Retorno, lote, vazio);
     EXPECT_TRUE(nada.Linhas.isEmpty());
-    Aplicar(TTipoRetornoProtesto::Retorno, lote, nada);
-    EXPECT_EQ(SituacaoDoLote(lote), loteProtestoProtestado);
-    const int outro = LoteCom({Divida({QStringLiteral("01.009"), 9, QDate(2024, 1, 1), 1, QStringLiteral("OUTRO"), 2,
-                                       QString(), QString(), QStringLiteral("RUA X"), QString(), QString(),
-                                       QStringLiteral("B"), QStringLiteral("13100004")})});
-    Gerar(outro);
-    Aplicar(TTipoRetornoProtesto::Confirmacao, outro, Ler(TTipoRetornoProtesto::Confirmacao, outro, vazio,
-                                                          QStringLiteral("C9992503.242")));
-    EXPECT_EQ(SituacaoDoLote(outro), loteProtestoConfirmado);
+    EXPECT_FALSE(nada.Aplicavel());
+    EXPECT_TRUE(Recusa([&] { Aplicar(TTipoRetornoProtesto::Retorno, lote, nada); }).startsWith(
+        QStringLiteral("Nenhuma dívida do arquivo pertence a este lote")));
+    const TLeituraRetornoProtesto alheia =
+        Ler(TTipoRetornoProtesto::Retorno, lote, ArquivoTexto({{{199, QStringLiteral("1")}}}));
+    ASSERT_EQ(alheia.Linhas.size(), 1);
+    EXPECT_FALSE(alheia.Aplicavel());
+    EXPECT_FALSE(Recusa([&] { Aplicar(TTipoRetornoProtesto::Retorno, lote, alheia); }).isEmpty());
+    EXPECT_EQ(SituacaoDoLote(lote), loteProtestoConfirmado);
 }
 
 // A failure at the third row undoes the whole file: the rows before it,

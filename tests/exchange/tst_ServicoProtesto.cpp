@@ -7,12 +7,20 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "DialogosTeste.h"
 #include "Excecoes.h"
 
 #include <QDomDocument>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <utility>
 
 // The notaries' centre's service against its double over TLS: the
 // transmission of an XML lot, the download of its answers, the refusals
@@ -145,6 +153,59 @@ TEST_P(ServicoProtesto, Transmissao)
     // A text lot is not transmitted.
     Banco().Executar(QStringLiteral("update KOLT_PROTESTO set FORMATO = 'TXT' where ID_PROTESTO = %1").arg(outro));
     EXPECT_FALSE(Recusa([&] { TransmitirLoteProtesto(outro, servico); }).isEmpty());
+    EXPECT_EQ(FCentral.Chamadas.size(), 2);
+}
+
+// Two stations transmitting one lot: while the first sends it, the lot is
+// held (the second station's change of it waits); the second, once the
+// first stored its transmission, is asked before sending again: "Não"
+// sends nothing, "Sim" sends it again on purpose.
+TEST_P(ServicoProtesto, UmLoteTransmitidoUmaVez)
+{
+    const int lote = LoteGerado();
+    TServicoProtesto servico(Endereco(FCentral));
+    const TParametrosConexao parametros = Banco().Parametros();
+    std::atomic<bool> terminou{false};
+    bool esperou = false;
+    bool primeira = true;
+    std::thread outra;
+    FCentral.AoReceberRemessa = [&] {
+        if (!std::exchange(primeira, false))
+            return;
+        outra = std::thread([&] {
+            const QString nome = QStringLiteral("kolt_teste_outra_estacao");
+            {
+                QSqlDatabase db = AbrirConexao(nome, parametros);
+                db.transaction();
+                QSqlQuery query(db);
+                query.exec(QStringLiteral("update KOLT_PROTESTO set CONTA = CONTA where ID_PROTESTO = %1").arg(lote));
+                query.finish();
+                db.rollback();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(nome);
+            terminou = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        esperou = !terminou;
+    };
+    TDialogosTeste dialogos;
+    EXPECT_TRUE(TransmitirLoteProtesto(lote, servico).Sucesso);
+    ASSERT_TRUE(outra.joinable());
+    outra.join();
+    EXPECT_TRUE(esperou);
+    EXPECT_TRUE(dialogos.perguntas.isEmpty());
+    const QDateTime transmitido = Transmissao(lote).toDateTime();
+    ASSERT_TRUE(transmitido.isValid());
+
+    dialogos.respostas.enqueue(false);
+    EXPECT_THROW(TransmitirLoteProtesto(lote, servico), EAbortado);
+    ASSERT_EQ(dialogos.perguntas.size(), 1);
+    EXPECT_EQ(dialogos.perguntas[0], QStringLiteral("Lote já transmitido em %1. Transmitir novamente?")
+                                         .arg(transmitido.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
+    EXPECT_EQ(FCentral.Chamadas.size(), 1);
+    dialogos.respostas.enqueue(true);
+    EXPECT_TRUE(TransmitirLoteProtesto(lote, servico).Sucesso);
     EXPECT_EQ(FCentral.Chamadas.size(), 2);
 }
 

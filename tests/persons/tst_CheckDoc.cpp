@@ -29,7 +29,8 @@ TEST(CheckDoc, FormasAceitasEDigitos)
         {"12.ABC.345/01DE-35", false, true},
         {"12ABC34501DE35", false, true},
         {"12.ABC.345/01DE-36", false, false},
-        {"12.abc.345/01de-35", false, false},
+        // Small letters stand for their capitals.
+        {"12.abc.345/01de-35", false, true},
         {"12.ABC.345/01DE-3F", false, false},
         {"1A.444.777-35", false, false},
         {"", false, false},

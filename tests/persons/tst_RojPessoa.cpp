@@ -1,6 +1,7 @@
 #include "PessoasTeste.h"
 
 #include "Banco.h"
+#include "CheckDoc.h"
 #include "BancoSQL.h"
 #include "FuncoesDB.h"
 #include "PessoasComum.h"
@@ -176,6 +177,44 @@ TEST_P(TestePessoa, CnpjComLetras)
         EXPECT_TRUE(carregada.CNPJValido(QString::fromLatin1(valido))) << valido;
     for (const char *invalido : {"12ABC34501DE36", "12ABC34501DE3F", "11222333000182", "AAAAAAAAAAAAAA"})
         EXPECT_FALSE(carregada.CNPJValido(QString::fromLatin1(invalido))) << invalido;
+}
+
+// A CNPJ with letters is one number in any case: the check and the
+// database's routine take it as its capitals, and the register stores the
+// capitals and finds it by any case.
+TEST_P(TestePessoa, CnpjEmQualquerCaixa)
+{
+    struct Caso
+    {
+        const char *Texto;
+        bool Valido;
+    };
+    for (const Caso &c : {Caso{"1OB5MIVBNY3Y80", true}, Caso{"1ob5mivbny3y80", true}, Caso{"1Ob5MiVbNy3Y80", true},
+                          Caso{"1o.b5m.ivb/ny3y-80", true}, Caso{"1ob5mivbny3y81", false},
+                          Caso{"1ob5mivbny3yA0", false}}) {
+        SCOPED_TRACE(c.Texto);
+        const QString texto = QString::fromLatin1(c.Texto);
+        EXPECT_EQ(TCheckDoc::CNPJValido(texto), c.Valido);
+        EXPECT_EQ(ValorUnicoSQL(AliasPadrao, QStringLiteral("select VALIDO from ROJ_VALIDA_CNPJ(:CNPJ)"),
+                                {{QStringLiteral("CNPJ"), texto}})
+                      .toInt(),
+                  c.Valido ? 1 : 0);
+    }
+    TRojPessoaJuridica juridica(-1);
+    juridica.SetNomeRazao(QStringLiteral("EMPRESA MINUSCULA LTDA"));
+    juridica.SetCNPJ(QStringLiteral("1ob5mivbny3y80"));
+    juridica.SetEnderecoPrincipal(nullptr);
+    juridica.SetEnderecoEntrega(nullptr);
+    ASSERT_EQ(juridica.Save(), QString());
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select CNPJ from ROJ_PESSOA_JURIDICA where ID_PESSOA_JURIDICA = %1")
+                                .arg(juridica.IDPessoaJuridica()))
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("1OB5MIVBNY3Y80"));
+    EXPECT_EQ(TRojPessoaJuridica::GetIdPessoa(QStringLiteral("1Ob5mivbny3y80")), juridica.IDPessoa());
+    TRojPessoaJuridica carregada(juridica.IDPessoa());
+    EXPECT_TRUE(carregada.CNPJExiste(QStringLiteral("1ob5MIVBNY3Y80"), true)
+                    .startsWith(QStringLiteral("Código: %1").arg(juridica.IDPessoa())));
 }
 
 // One item per case, on an otherwise valid person.

@@ -51,6 +51,24 @@ bool TItemProtesto::EnderecoIncompleto() const
         || UfDevedor.trimmed().isEmpty();
 }
 
+QString TItemProtesto::MotivoEnderecoIncompleto() const
+{
+    QStringList faltas;
+    if (EnderecoDevedor.trimmed().isEmpty())
+        faltas.append(QStringLiteral("logradouro"));
+    if (CepDevedor.trimmed().isEmpty())
+        faltas.append(QStringLiteral("CEP"));
+    if (CidadeDevedor.trimmed().isEmpty())
+        faltas.append(QStringLiteral("cidade"));
+    if (UfDevedor.trimmed().isEmpty())
+        faltas.append(QStringLiteral("UF"));
+    if (faltas.isEmpty())
+        return QString();
+    return QStringLiteral("Dívida %1 (%2): endereço de entrega incompleto, falta %3")
+        .arg(IdDivida)
+        .arg(Devedor.trimmed(), faltas.join(QStringLiteral(", ")));
+}
+
 qint64 CentavosProtesto(double valor)
 {
     return std::llround(RoundDecPar(valor, 2) * 100.0);

@@ -18,7 +18,7 @@ struct TItemProtesto
     int IdDivida = 0;             // TITULO_CEDENTE
     QString AgConta;              // bank AGENCIA followed by the lot's CONTA
     QString Favorecido;           // client NOME (also SACADOR)
-    QString DocSacador;           // client CGC, trimmed
+    QString DocSacador;           // client CGC: its digits and capital letters
     QString EndSacador;
     QString CepSacador;           // digits only
     QString CidadeSacador;        // also PRACA
@@ -38,6 +38,9 @@ struct TItemProtesto
     // The debt's delivery address lacks its street, postal code, city or
     // state: no record may be written for it.
     bool EnderecoIncompleto() const;
+    // What the delivery address lacks, for the clerk: "Dívida 12 (JOSÉ):
+    // endereço de entrega incompleto, falta CEP, cidade"; empty when whole.
+    QString MotivoEnderecoIncompleto() const;
 };
 
 // The settings of one remittance that every record repeats.

@@ -19,9 +19,15 @@
 #include "ZipArquivo.h"
 #include "dmGuiaQuitacao.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QVariant>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -55,7 +61,8 @@ TSacador LerSacador()
     TSacador sacador;
     if (consulta.Proximo()) {
         sacador.Nome = consulta.Valor(0).toString();
-        sacador.Documento = Aparado(consulta.Valor(1));
+        // Its characters only: a masked CNPJ would not fit the 14 places.
+        sacador.Documento = CaracteresCNPJ(consulta.Valor(1).toString());
         sacador.Endereco = consulta.Valor(2).toString();
         sacador.Cep = Digitos(consulta.Valor(3).toString());
         sacador.Cidade = consulta.Valor(4).toString();
@@ -116,6 +123,50 @@ QString AnexosBase64(const TAnexosDivida &anexos)
         AdicionarArquivoNoZip(zip, nome, pdf);
     return zip.Count() > 0 ? ZipToBase64(zip) : QString();
 }
+
+// Files written inside a unit under temporary names beside their own, put
+// in their place once the unit commits (Efetivar); whatever was not put in
+// place is removed with the object, so an undone unit leaves nothing.
+class TArquivosPendentes
+{
+public:
+    TArquivosPendentes() = default;
+    TArquivosPendentes(const TArquivosPendentes &) = delete;
+    TArquivosPendentes &operator=(const TArquivosPendentes &) = delete;
+    ~TArquivosPendentes()
+    {
+        for (const auto &[temporario, destino] : FArquivos)
+            QFile::remove(temporario);
+    }
+
+    // Writes the content whole under a hidden name in the destination's
+    // folder; EArquivoNaoGravado when it cannot.
+    void Gravar(const QString &destino, const QByteArray &conteudo)
+    {
+        const QFileInfo info(destino);
+        const QString temporario = info.dir().filePath(QStringLiteral(".%1.%2.parcial")
+                                                           .arg(info.fileName())
+                                                           .arg(QCoreApplication::applicationPid()));
+        FArquivos.append({temporario, destino});
+        GravarArquivoInteiro(temporario, conteudo);
+    }
+
+    // Each file takes its place (a file of that name is replaced).
+    void Efetivar()
+    {
+        QStringList falhas;
+        for (const auto &[temporario, destino] : FArquivos)
+            if (::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino).constData()) != 0)
+                falhas.append(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
+                                  .arg(destino, QString::fromLocal8Bit(std::strerror(errno))));
+        FArquivos.clear();
+        if (!falhas.isEmpty())
+            throw EArquivoNaoGravado(falhas.join(QStringLiteral("\r\n")));
+    }
+
+private:
+    QList<std::pair<QString, QString>> FArquivos;   // temporary name, destination
+};
 
 // The remittance's number among the day's remittances of the presenter,
 // read under the numbering lock the generation holds.
@@ -185,6 +236,42 @@ void TravarLoteEditavel(const QString &conexao, int lote, const QString &titulo,
     dados.Situacao = linha->at(0).toInt();
     if (!dados.Editavel())
         throw ERecusa(titulo, mensagem);
+}
+
+// What the financial institutions register lacks for the configured bank:
+// the row itself, or its agency (the records' first places).
+QStringList FaltasCadastroBanco(int banco)
+{
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select BANCO, AGENCIA from UVE_BANCOS where REFERENCIAL = :BANCO"));
+    consulta.Vincular(QStringLiteral("BANCO"), banco);
+    consulta.Executar();
+    if (!consulta.Proximo())
+        return {QStringLiteral("O banco %1 da configuração do protesto não está no cadastro de instituições "
+                               "financeiras: escolha outro em \"Configurar\".")
+                    .arg(banco)};
+    const QString codigo = Aparado(consulta.Valor(0));
+    const QString agencia = Aparado(consulta.Valor(1));
+    while (consulta.Proximo()) {
+    }
+    if (agencia.isEmpty())
+        return {QStringLiteral("O banco %1 não tem agência no cadastro de instituições financeiras: preencha a "
+                               "agência no cadastro.")
+                    .arg(codigo.isEmpty() ? QString::number(banco) : codigo)};
+    return {};
+}
+
+// The debts left out and why, after the message that names them: two line
+// breaks, then one line each; past 20, how many more.
+QString ListaRecusadas(const QStringList &recusadas)
+{
+    constexpr int Mostradas = 20;
+    if (recusadas.isEmpty())
+        return QString();
+    QString texto = QStringLiteral("\r\n\r\n") + recusadas.mid(0, Mostradas).join(QStringLiteral("\r\n"));
+    if (recusadas.size() > Mostradas)
+        texto += QStringLiteral("\r\n... e mais %1 dívida(s).").arg(recusadas.size() - Mostradas);
+    return texto;
 }
 
 // The generation's refusals, listed together.
@@ -271,7 +358,12 @@ TLoteProtesto TLotesProtesto::Ler(int lote)
 
 int TLotesProtesto::NovoLote(const TParametrosProtesto &parametros)
 {
-    const QStringList faltas = TLotesExecucao::ConfiguracaoProtestoIncompleta(parametros);
+    QStringList faltas = TLotesExecucao::ConfiguracaoProtestoIncompleta(parametros);
+    if (parametros.Banco == 0)
+        faltas.insert(1, QStringLiteral("Escolha o banco e a agência do lote em \"Configurar\", campo \"Banco\", "
+                                        "entre as instituições financeiras cadastradas."));
+    else
+        faltas += lotes_protesto::FaltasCadastroBanco(parametros.Banco);
     if (!faltas.isEmpty())
         throw ERecusa(QStringLiteral("Salvar Lote"), faltas.join(QStringLiteral("\r\n")));
     int lote = 0;
@@ -441,7 +533,12 @@ QString TLotesProtesto::RetornaArquivo(int lote)
 
 QByteArray TLotesProtesto::BytesArquivo(const QString &texto)
 {
-    return texto.isEmpty() ? QByteArray() : ParaWin1252(texto + QStringLiteral("\r\n"));
+    if (texto.isEmpty())
+        return QByteArray();
+    // The XML file declares ISO-8859-1: written so, it reads back as written.
+    if (texto.startsWith(QStringLiteral("<?xml")))
+        return XmlEmLatin1(texto + QStringLiteral("\r\n"));
+    return ParaWin1252(texto + QStringLiteral("\r\n"));
 }
 
 // The generation: the configuration and the lot are checked, the guide
@@ -450,7 +547,8 @@ QByteArray TLotesProtesto::BytesArquivo(const QString &texto)
 // delivery address go to a new error lot, each valid debt gets its
 // attachments (a nested unit per debt; a refusal undoes everything), the
 // file's lines are made and stored on the lot, now generated. A text lot's
-// attachments are written to the folder once the unit is committed.
+// attachments are written to the folder inside the unit under temporary
+// names, and take their own once the unit is committed.
 TResultadoGeracaoProtesto TLotesProtesto::GerarArquivo(int lote, const TParametrosProtesto &parametros,
                                                       const TOpcoesGeracaoProtesto &opcoes,
                                                       IControleProgresso *progresso)
@@ -500,13 +598,16 @@ TResultadoGeracaoProtesto TLotesProtesto::GerarArquivo(int lote, const TParametr
         resultado.NomeArquivo = NomeArquivoProtesto(apresentante, resultado.Data, remessa);
         QList<TItemProtesto> validos;
         for (const TItemProtesto &item : itens) {
-            if (item.EnderecoIncompleto())
+            if (item.EnderecoIncompleto()) {
                 Inconsistente(lote, item.IdDivida, resultado.LoteErro);
-            else
+                resultado.Recusadas.append(item.MotivoEnderecoIncompleto());
+            } else {
                 validos.append(item);
+            }
         }
         if (validos.isEmpty())
-            throw ERecusa(TituloGerar, QStringLiteral("Arquivo não possui dívidas válidas para geração!"));
+            throw ERecusa(TituloGerar, QStringLiteral("Arquivo não possui dívidas válidas para geração!")
+                                           + ListaRecusadas(resultado.Recusadas));
 
         // Kept by position, so that an item run again replaces its own.
         std::vector<TAnexosDivida> anexos(validos.size());
@@ -561,12 +662,15 @@ TResultadoGeracaoProtesto TLotesProtesto::GerarArquivo(int lote, const TParametr
         gravar.ExecutarUmaLinha();
 
         if (!xml && guias && !opcoes.Pasta.isEmpty()) {
+            // Written inside the unit, under temporary names: a folder that
+            // cannot take them undoes the generation and the lot keeps its
+            // number. They take their names once the unit commits.
             const QDir pasta(opcoes.Pasta);
-            transacao.AposConfirmar([pasta, anexos = std::move(anexos)] {
-                for (const TAnexosDivida &divida : anexos)
-                    for (const auto &[nome, pdf] : divida.Arquivos)
-                        GravarArquivoInteiro(pasta.filePath(nome), pdf);
-            });
+            auto pendentes = std::make_shared<TArquivosPendentes>();
+            for (const TAnexosDivida &divida : anexos)
+                for (const auto &[nome, pdf] : divida.Arquivos)
+                    pendentes->Gravar(pasta.filePath(nome), pdf);
+            transacao.AposConfirmar([pendentes] { pendentes->Efetivar(); });
         }
         transacao.Confirmar();
     }
@@ -579,7 +683,8 @@ TResultadoGeracaoProtesto TLotesProtesto::GerarArquivo(int lote, const TParametr
     if (resultado.LoteErro != 0) {
         resultado.Titulo = QStringLiteral("Gerar Lote");
         resultado.Mensagem = QStringLiteral("Arquivo gerado, mas haviam dívidas que possuíam inconsistência de "
-                                            "endereço e foram movidas para um novo lote de protesto (situação Erro).");
+                                            "endereço e foram movidas para um novo lote de protesto (situação Erro).")
+            + ListaRecusadas(resultado.Recusadas);
     } else {
         resultado.Titulo = TituloGerar;
         resultado.Mensagem = QStringLiteral("Arquivo gerado com sucesso!");

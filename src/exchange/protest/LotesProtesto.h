@@ -68,6 +68,7 @@ struct TResultadoGeracaoProtesto
     QDate Data;
     QString NomeArquivo;
     int LoteErro = 0;             // the lot that took the debts without address; 0: none
+    QStringList Recusadas;        // those debts and what their address lacks
     QStringList FalhasGuias;      // what the guide calculator could not make
     QString Titulo;               // the closing message and its caption
     QString Mensagem;
@@ -100,8 +101,10 @@ public:
 
     // A new open lot with the configured bank, account and format; audits
     // it. Refuses (title "Salvar Lote") a configuration without bank or
-    // account, listing both; any other failure is undone and refused with
-    // "Falha ao cadastrar o lote de protesto".
+    // account, listing both with where to fill them, and a bank the
+    // financial institutions register lacks or keeps without agency; any
+    // other failure is undone and refused with "Falha ao cadastrar o lote
+    // de protesto".
     static int NovoLote(const TParametrosProtesto &parametros);
 
     // Puts into the lot the debts that meet the composer's condition (a
@@ -137,11 +140,14 @@ public:
     // The lot's stored file text.
     static QString RetornaArquivo(int lote);
 
-    // The file as written to disk: every line ended by CR LF, Windows-1252.
+    // The file as written to disk: every line ended by CR LF; a text file in
+    // Windows-1252, an XML file in the ISO-8859-1 it declares, with
+    // character references for what that encoding lacks.
     static QByteArray BytesArquivo(const QString &texto);
 
     // Generates the lot's remittance file in one unit (see the .cpp). The
-    // attachments of a text lot reach the folder only after the commit.
+    // attachments of a text lot are written inside the unit and take their
+    // names after the commit; a folder that cannot take them undoes it.
     static TResultadoGeracaoProtesto GerarArquivo(int lote, const TParametrosProtesto &parametros,
                                                   const TOpcoesGeracaoProtesto &opcoes,
                                                   IControleProgresso *progresso);

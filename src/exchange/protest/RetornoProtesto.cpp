@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "ExecucaoLote.h"
 #include "Excecoes.h"
+#include "FuncoesArquivos.h"
 #include "FuncoesDatas.h"
 #include "FuncoesTexto.h"
 #include "Info.h"
@@ -11,7 +12,9 @@
 #include "Win1252.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
+#include <QXmlStreamReader>
 
 namespace retorno_protesto {
 
@@ -70,6 +73,19 @@ private:
     bool FXml;
 };
 
+// The lines of a text file, without their line ends; blank lines after the
+// last record are none.
+QStringList LinhasTexto(const QString &texto)
+{
+    QStringList linhas = texto.split(u'\n');
+    for (QString &linha : linhas)
+        if (linha.endsWith(u'\r'))
+            linha.chop(1);
+    while (!linhas.isEmpty() && linhas.constLast().isEmpty())
+        linhas.removeLast();
+    return linhas;
+}
+
 // The details of a file: the "tr" elements of an XML file (blank ones
 // dropped in a confirmation), every line of a text file but the first and
 // the last.
@@ -89,15 +105,93 @@ QStringList Detalhes(const QString &texto, bool xml, TTipoRetornoProtesto tipo)
         }
         return detalhes;
     }
-    QStringList linhas = texto.split(u'\n');
-    for (QString &linha : linhas)
-        if (linha.endsWith(u'\r'))
-            linha.chop(1);
-    while (!linhas.isEmpty() && linhas.constLast().isEmpty())
-        linhas.removeLast();
+    const QStringList linhas = LinhasTexto(texto);
     for (qsizetype i = 1; i + 1 < linhas.size(); ++i)
         detalhes.append(linhas[i]);
     return detalhes;
+}
+
+const QString TituloImportar = QStringLiteral("Importar arquivos");
+
+[[noreturn]] void Recusar(const QString &mensagem)
+{
+    throw ERecusa(TituloImportar, mensagem);
+}
+
+void ConferirContagem(const QString &informado, qsizetype registros)
+{
+    bool ok = false;
+    const int contagem = informado.trimmed().toInt(&ok);
+    if (!ok || contagem != registros)
+        Recusar(QStringLiteral("O rodapé do arquivo informa %1 registros, mas o arquivo tem %2: o arquivo está "
+                               "incompleto ou alterado.")
+                    .arg(ok ? QString::number(contagem)
+                            : informado.trimmed().isEmpty() ? QStringLiteral("0") : informado.trimmed())
+                    .arg(registros));
+}
+
+// A text file's records: header first, trailer last, details between,
+// 600 characters each, and the trailer's count.
+void ConferirTexto(const QString &texto)
+{
+    const QStringList linhas = LinhasTexto(texto);
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        if (linhas[i].size() != 600)
+            Recusar(QStringLiteral("Registro %1: tem %2 caracteres; cada registro do arquivo tem 600.")
+                        .arg(i + 1)
+                        .arg(linhas[i].size()));
+    if (linhas.constFirst().at(0) != u'0')
+        Recusar(QStringLiteral("Registro 1: o arquivo não começa pelo registro de cabeçalho (tipo 0)."));
+    if (linhas.size() < 2 || linhas.constLast().at(0) != u'9')
+        Recusar(QStringLiteral("O arquivo não termina pelo registro de rodapé (tipo 9): está incompleto."));
+    for (qsizetype i = 1; i + 1 < linhas.size(); ++i)
+        if (linhas[i].at(0) != u'1')
+            Recusar(QStringLiteral("Registro %1: tipo de registro \"%2\" inválido; os registros entre o cabeçalho e "
+                                   "o rodapé são de detalhe (tipo 1).")
+                        .arg(i + 1)
+                        .arg(linhas[i].at(0)));
+    ConferirContagem(linhas.constLast().mid(596, 4), linhas.size());
+}
+
+// An XML answer read through by an XML reader: whole, of its kind, with
+// header and trailer, and the trailer's count (t08) that of the records.
+void ConferirXml(const QString &texto, const QString &raiz, qsizetype detalhesAchados)
+{
+    QXmlStreamReader leitor(texto);
+    bool cabecalho = false;
+    bool rodape = false;
+    bool primeiro = true;
+    qsizetype detalhes = 0;
+    QString contagem;
+    while (!leitor.atEnd()) {
+        if (leitor.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView nome = leitor.name();
+        if (primeiro && nome != raiz)
+            Recusar(QStringLiteral("O arquivo XML não é um arquivo de %1.").arg(raiz));
+        primeiro = false;
+        if (rodape && (nome == u"tr" || nome == u"hd"))
+            Recusar(QStringLiteral("O arquivo XML tem registros depois do rodapé (tl)."));
+        if (nome == u"hd")
+            cabecalho = true;
+        else if (nome == u"tr")
+            ++detalhes;
+        else if (nome == u"tl") {
+            rodape = true;
+            contagem = leitor.attributes().value(QStringLiteral("t08")).toString();
+        }
+    }
+    if (leitor.hasError())
+        Recusar(QStringLiteral("O arquivo XML está incompleto ou malformado (linha %1: %2).")
+                    .arg(leitor.lineNumber())
+                    .arg(leitor.errorString()));
+    if (!cabecalho)
+        Recusar(QStringLiteral("O arquivo XML não tem o registro de cabeçalho (hd)."));
+    if (!rodape)
+        Recusar(QStringLiteral("O arquivo XML não tem o registro de rodapé (tl): está incompleto."));
+    if (detalhes != detalhesAchados)
+        Recusar(QStringLiteral("O arquivo XML tem registros de detalhe (tr) que não podem ser lidos."));
+    ConferirContagem(contagem, detalhes + 2);
 }
 
 QString Data(const QDate &data)
@@ -195,7 +289,7 @@ QDate DataRetornoProtesto(const QString &texto)
     return QDate::fromString(data, QStringLiteral("ddMMyyyy"));
 }
 
-double ValorRetornoProtesto(const QString &texto)
+std::optional<double> ValorRetornoProtesto(const QString &texto)
 {
     QString valor = texto.trimmed();
     const qsizetype ponto = valor.indexOf(u'.');
@@ -204,14 +298,17 @@ double ValorRetornoProtesto(const QString &texto)
         decimais = static_cast<int>(valor.size() - ponto - 1);
         valor.remove(u'.');
     }
-    bool ok = false;
-    const qlonglong numero = valor.toLongLong(&ok);
-    if (!ok)
-        return 0;
+    if (valor.isEmpty())
+        return 0.0;
+    if (valor.size() > 18)
+        return std::nullopt;
+    for (const QChar c : valor)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
     double divisor = 1;
     for (int i = 0; i < decimais; ++i)
         divisor *= 10;
-    return static_cast<double>(numero) / divisor;
+    return static_cast<double>(valor.toLongLong()) / divisor;
 }
 
 QString NomeArquivoRespostaProtesto(const QString &nomeLote, TTipoRetornoProtesto tipo)
@@ -246,6 +343,67 @@ bool ValidarNomeArquivoProtesto(const QString &nome, const QString &nomeLote)
 QString TextoArquivoRetornoProtesto(const QByteArray &bytes)
 {
     return DeWin1252(bytes);
+}
+
+QString LerArquivoRetornoProtesto(const QString &caminho)
+{
+    return TextoArquivoRetornoProtesto(LerArquivoExterno(caminho, TamanhoMaximoArquivoRetornoProtesto,
+                                                         QStringLiteral("arquivos de resposta do protesto")));
+}
+
+bool TLeituraRetornoProtesto::Aplicavel() const
+{
+    for (const TLinhaRetornoProtesto &linha : Linhas)
+        if (linha.IdProtesto != 0 && linha.Preenchida)
+            return true;
+    return false;
+}
+
+QStringList ConferirRetornoProtesto(TTipoRetornoProtesto tipo, const QString &texto, bool xml)
+{
+    using namespace retorno_protesto;
+    if (texto.trimmed().isEmpty())
+        Recusar(QStringLiteral("O arquivo está vazio."));
+    const QStringList detalhes = Detalhes(texto, xml, tipo);
+    if (xml)
+        ConferirXml(texto, Textos(tipo).Marca.mid(1).chopped(1), detalhes.size());
+    else
+        ConferirTexto(texto);
+
+    QList<retorno_protesto::TCampo> valores{CampoCustasProtesto, CampoCustasCartorio, CampoDespesas};
+    if (tipo == TTipoRetornoProtesto::Retorno)
+        valores += {CampoTitulo, CampoSaldo, CampoDemaisDespesas};
+    QHash<int, int> dividas;   // debt id, its record
+    for (qsizetype i = 0; i < detalhes.size(); ++i) {
+        const int registro = static_cast<int>(i + 2);
+        const TDetalhe detalhe(detalhes[i], xml);
+        const QString id = detalhe.Campo(CampoDivida).trimmed();
+        bool ok = false;
+        const int divida = id.toInt(&ok);
+        if (!ok)
+            Recusar(QStringLiteral("Registro %1: '%2' não é um código de dívida válido.").arg(registro).arg(id));
+        const auto anterior = dividas.constFind(divida);
+        if (anterior != dividas.constEnd())
+            Recusar(QStringLiteral("Registro %1: a dívida %2 já consta do registro %3.")
+                        .arg(registro)
+                        .arg(divida)
+                        .arg(anterior.value()));
+        dividas.insert(divida, registro);
+        for (const retorno_protesto::TCampo &campo : valores) {
+            const QString valor = detalhe.Campo(campo).trimmed();
+            if (valor.startsWith(u'-'))
+                Recusar(QStringLiteral("Registro %1, campo %2: o valor \"%3\" é negativo.")
+                            .arg(registro)
+                            .arg(campo.Numero)
+                            .arg(valor));
+            if (!ValorRetornoProtesto(valor))
+                Recusar(QStringLiteral("Registro %1, campo %2: o valor \"%3\" não é um número.")
+                            .arg(registro)
+                            .arg(campo.Numero)
+                            .arg(valor));
+        }
+    }
+    return detalhes;
 }
 
 bool RetornoProtestoXml(const QString &texto, TTipoRetornoProtesto tipo)
@@ -299,7 +457,7 @@ TLeituraRetornoProtesto LerRetornoProtesto(TTipoRetornoProtesto tipo, const QStr
     const TTextosAcao textos = Textos(tipo);
     leitura.Xml = RetornoProtestoXml(texto, tipo);
     const QString acao = leitura.Xml ? textos.AcaoXml : textos.AcaoTxt;
-    const QStringList detalhes = Detalhes(texto, leitura.Xml, tipo);
+    const QStringList detalhes = ConferirRetornoProtesto(tipo, texto, leitura.Xml);
     const bool retorno = tipo == TTipoRetornoProtesto::Retorno;
 
     const QMap<QString, QString> ocorrencias = Descricoes(
@@ -333,12 +491,7 @@ TLeituraRetornoProtesto LerRetornoProtesto(TTipoRetornoProtesto tipo, const QStr
         [&](int i) {
             const TDetalhe detalhe(detalhes[i], leitura.Xml);
             TLinhaRetornoProtesto linha;
-            const QString id = detalhe.Campo(CampoDivida).trimmed();
-            bool ok = false;
-            linha.IdDivida = id.toInt(&ok);
-            if (!ok)
-                throw ERecusa(QStringLiteral("Importar arquivo"),
-                              QStringLiteral("Registro %1: '%2' não é um código de dívida válido.").arg(i + 2).arg(id));
+            linha.IdDivida = detalhe.Campo(CampoDivida).trimmed().toInt();
             TProtestoDivida guardado;
             buscar.Vincular(QStringLiteral("ID_DIVIDA"), linha.IdDivida);
             buscar.Vincular(QStringLiteral("ID_PROTESTO"), lote.Id);
@@ -374,14 +527,14 @@ TLeituraRetornoProtesto LerRetornoProtesto(TTipoRetornoProtesto tipo, const QStr
                 linha.Protocolo = protocolo;
                 linha.TpOcorrencia = detalhe.Campo(CampoOcorrencia).trimmed();
                 linha.DtProtocolo = DataRetornoProtesto(detalhe.Campo(CampoDataProtocolo));
-                linha.VlCustasProtesto = ValorRetornoProtesto(detalhe.Campo(CampoCustasProtesto));
+                linha.VlCustasProtesto = ValorRetornoProtesto(detalhe.Campo(CampoCustasProtesto)).value_or(0);
                 linha.DtOcorrencia = DataRetornoProtesto(detalhe.Campo(CampoDataOcorrencia));
-                linha.VlCustasCartorio = ValorRetornoProtesto(detalhe.Campo(CampoCustasCartorio));
-                linha.VlDespesas = ValorRetornoProtesto(detalhe.Campo(CampoDespesas));
+                linha.VlCustasCartorio = ValorRetornoProtesto(detalhe.Campo(CampoCustasCartorio)).value_or(0);
+                linha.VlDespesas = ValorRetornoProtesto(detalhe.Campo(CampoDespesas)).value_or(0);
                 if (retorno) {
-                    linha.VlTitulo = ValorRetornoProtesto(detalhe.Campo(CampoTitulo));
-                    linha.VlSaldo = ValorRetornoProtesto(detalhe.Campo(CampoSaldo));
-                    linha.VlDemaisDespesas = ValorRetornoProtesto(detalhe.Campo(CampoDemaisDespesas));
+                    linha.VlTitulo = ValorRetornoProtesto(detalhe.Campo(CampoTitulo)).value_or(0);
+                    linha.VlSaldo = ValorRetornoProtesto(detalhe.Campo(CampoSaldo)).value_or(0);
+                    linha.VlDemaisDespesas = ValorRetornoProtesto(detalhe.Campo(CampoDemaisDespesas)).value_or(0);
                 }
                 const QString codigos = PadR(detalhe.Campo(CampoErro1).trimmed(), QStringLiteral(" "), 2)
                     + PadR(detalhe.Campo(CampoErros).trimmed(), QStringLiteral(" "), 8);
@@ -415,7 +568,9 @@ TLeituraRetornoProtesto LerRetornoProtesto(TTipoRetornoProtesto tipo, const QStr
             item.Confirmar();
         });
     if (fim.Recusados > 0)
-        leitura.Parada = execucao.Recusas().constFirst().Motivo;
+        throw ERecusa(TituloImportar, execucao.Recusas().constFirst().Motivo);
+    if (fim.Interrompido)
+        throw EAbortado(QStringLiteral("Leitura do arquivo interrompida."));
     transacao.Confirmar();
     leitura.Linhas = lidas;
     return leitura;
@@ -500,6 +655,9 @@ TAplicacaoRetornoProtesto AplicarRetornoProtesto(TTipoRetornoProtesto tipo, int 
         throw ERecusa(resultado.Titulo, execucao.Recusas().constFirst().Motivo);
     if (fim.Interrompido)
         throw EAbortado(QStringLiteral("Aplicação do arquivo interrompida."));
+    if (resultado.Aplicadas == 0)
+        throw ERecusa(resultado.Titulo, QStringLiteral("Nenhuma dívida do arquivo pertence a este lote: nada foi "
+                                                       "aplicado e o lote continua na mesma situação."));
     ExecutarSQL(AliasPadrao, QStringLiteral("UPDATE KOLT_PROTESTO SET TP_LOTE = :TP_LOTE WHERE ID_PROTESTO = :ID_PROTESTO"),
                 {{QStringLiteral("TP_LOTE"), static_cast<int>(retorno ? loteProtestoProtestado : loteProtestoConfirmado)},
                  {QStringLiteral("ID_PROTESTO"), lote}});

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class IControleProgresso;
 struct TLoteProtesto;
 
@@ -52,9 +54,9 @@ struct TLeituraRetornoProtesto
     bool NomeValido = false;       // false: the name failed the check, nothing read
     bool Xml = false;
     QList<TLinhaRetornoProtesto> Linhas;
-    // Why the reading stopped before the end (a detail whose debt id is no
-    // whole number); the rows before it were read and logged.
-    QString Parada;
+    // Some row holds an answer for a debt of the lot: there is something
+    // to apply.
+    bool Aplicavel() const;
 };
 
 // How an application ended: the closing message and the lots it made.
@@ -73,8 +75,10 @@ QVariant InteiroRetornoProtesto(const QString &texto);
 // DDMMYYYY; invalid (empty) when it begins with "00" or is no valid date.
 QDate DataRetornoProtesto(const QString &texto);
 // Cents without a point ("1250" 12.5); with a point, the digits after the
-// first point are decimals ("12.50" 12.5); 0 when no number.
-double ValorRetornoProtesto(const QString &texto);
+// first point are decimals ("12.50" 12.5); blanks are 0. None when the text
+// is not a number of digits and points (a sign, a letter): an amount the
+// file does not give plainly is never taken for 0.
+std::optional<double> ValorRetornoProtesto(const QString &texto);
 
 // ---- Names
 // The name asked of the centre for the lot's file: its first character
@@ -87,6 +91,22 @@ bool ValidarNomeArquivoProtesto(const QString &nome, const QString &nomeLote);
 
 // The text of a file read from disk (Windows-1252).
 QString TextoArquivoRetornoProtesto(const QByteArray &bytes);
+// The largest answer file read from disk.
+inline constexpr qint64 TamanhoMaximoArquivoRetornoProtesto = qint64(64) * 1024 * 1024;
+// The text of the answer file the clerk picked, read through
+// LerArquivoExterno: a plain file within the limit (EArquivoRecusado
+// otherwise).
+QString LerArquivoRetornoProtesto(const QString &caminho);
+
+// The details of an answer, checked whole before anything is read from
+// them: a text file is a header ("0"), details ("1") and a trailer ("9")
+// whose record count (positions 597-600) is the number of lines, each
+// line of 600 characters; an XML answer is a whole document with its
+// "hd", its "tr" elements and a "tl" whose t08 counts them as the text
+// trailer does. Every detail has a whole debt id, no debt comes twice, and
+// every amount read is a number, never negative. ERecusa ("Importar
+// arquivos") naming the record otherwise; an empty file too.
+QStringList ConferirRetornoProtesto(TTipoRetornoProtesto tipo, const QString &texto, bool xml);
 // The content decides: XML when it holds "<?xml" and "<confirmacao>" (or
 // "<retorno>").
 bool RetornoProtestoXml(const QString &texto, TTipoRetornoProtesto tipo);
@@ -98,8 +118,8 @@ QString HistoricoRetornoProtesto(const QString &acao, const TLinhaRetornoProtest
 
 // Reads a file for the lot (the rows of other lots show as not found), in
 // one unit: a log row per row read. Nothing is read when the name fails the
-// check. A detail whose debt id is no whole number stops the reading, the
-// rows before it kept.
+// check; a file that fails ConferirRetornoProtesto is refused whole, and a
+// reading stopped midway (EAbortado) keeps nothing either.
 TLeituraRetornoProtesto LerRetornoProtesto(TTipoRetornoProtesto tipo, const QString &texto, const QString &nomeArquivo,
                                            const TLoteProtesto &lote, IControleProgresso *progresso);
 
@@ -110,7 +130,8 @@ void ExigirSituacaoRetornoProtesto(TTipoRetornoProtesto tipo, const TLoteProtest
 // Applies the rows read to the lot in one unit: locks the lot and checks
 // its state again, writes each found row's answer (a withdrawn debt moves
 // to a new open lot, one with errors to a new error lot), and advances the
-// lot (1 to 3, 3 to 4). Any failure undoes the whole file.
+// lot (1 to 3, 3 to 4). Any failure undoes the whole file; a file that
+// applies to no debt of the lot is refused and the lot stays as it was.
 TAplicacaoRetornoProtesto AplicarRetornoProtesto(TTipoRetornoProtesto tipo, int lote,
                                                  const QList<TLinhaRetornoProtesto> &linhas,
                                                  IControleProgresso *progresso);

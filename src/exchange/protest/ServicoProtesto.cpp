@@ -3,13 +3,17 @@
 #include "ArquivoIni.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "ConexaoThread.h"
 #include "ConfiguracaoLocalTribunal.h"
 #include "Criptografia.h"
+#include "Dialogos.h"
 #include "EnvioHttp.h"
+#include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "LoteExecucao.h"
 #include "LotesProtesto.h"
 #include "TJWebService.h"
+#include "Win1252.h"
 
 #include <QDomDocument>
 #include <QNetworkAccessManager>
@@ -53,25 +57,6 @@ bool EhArquivo(const QString &texto)
         if (linha.size() != 600)
             return false;
     return true;
-}
-
-// The XML text as ISO-8859-1, characters beyond it as references.
-QByteArray Latin1(const QString &texto)
-{
-    QByteArray bytes;
-    bytes.reserve(texto.size());
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const char32_t c = texto.at(i).isHighSurrogate() && i + 1 < texto.size()
-            ? QChar::surrogateToUcs4(texto.at(i), texto.at(i + 1))
-            : texto.at(i).unicode();
-        if (c > 0xFFFF)
-            ++i;
-        if (c <= 0xFF)
-            bytes.append(static_cast<char>(c));
-        else
-            bytes.append("&#" + QByteArray::number(static_cast<uint>(c)) + ';');
-    }
-    return bytes;
 }
 
 } // namespace servico_protesto
@@ -157,7 +142,7 @@ QByteArray TServicoProtesto::Envelope(const QString &operacao, const QList<QPair
         argumento.appendChild(documento.createTextNode(valor));
         chamada.appendChild(argumento);
     }
-    return Latin1(documento.toString(-1));
+    return XmlEmLatin1(documento.toString(-1));
 }
 
 QString TServicoProtesto::LerEnvelope(const QByteArray &corpo)
@@ -244,17 +229,35 @@ QString TServicoProtesto::Chamar(const QString &operacao, const QList<QPair<QStr
 
 TRespostaProtesto TransmitirLoteProtesto(int lote, TServicoProtesto &servico)
 {
-    const TLoteProtesto dados = TLotesProtesto::Ler(lote);
     const QString titulo = QStringLiteral("Transmitir Arquivo");
-    if (dados.Formato != QStringLiteral("XML"))
+    // The lot's row is held for the whole send on a connection of the
+    // send's own (no unit of the main connection may wait on the centre):
+    // a second station waits for it, then reads the transmission this one
+    // stored. The row is read under the lock.
+    static int envios = 0;
+    const QString conexao = QStringLiteral("KOLT_PROTESTO_ENVIO_%1").arg(++envios);
+    const TConexaoThread propria(conexao);
+    TTransacao transacao(conexao);
+    const auto linha = TravarLinha(conexao, QStringLiteral("KOLT_PROTESTO"),
+                                   {QStringLiteral("FORMATO"), QStringLiteral("NOME_ARQUIVO"), QStringLiteral("ARQUIVO"),
+                                    QStringLiteral("DT_TRANSMISSAO")},
+                                   {{QStringLiteral("ID_PROTESTO"), lote}});
+    if (!linha)
+        throw ERecusa(QStringLiteral("Lote de protesto"), QStringLiteral("Lote de protesto não encontrado."));
+    if (linha->at(0).toString().trimmed() != QStringLiteral("XML"))
         throw ERecusa(titulo, QStringLiteral("Somente lotes no formato XML podem ser transmitidos."));
-    const QString arquivo = TLotesProtesto::RetornaArquivo(lote);
-    if (dados.NomeArquivo.trimmed().isEmpty() || arquivo.isEmpty())
+    const QString nome = linha->at(1).toString().trimmed();
+    const QString arquivo = TextoDoCampo(linha->at(2));
+    if (nome.isEmpty() || arquivo.isEmpty())
         throw ERecusa(titulo, QStringLiteral("Gere o arquivo do lote antes de transmiti-lo."));
-    const TRespostaProtesto resposta = FormatarRetornoWS(servico.Remessa(dados.NomeArquivo, arquivo), true);
+    const QDateTime transmitido = linha->at(3).toDateTime();
+    if (transmitido.isValid()
+        && !Dialogos().Pergunta(titulo, QStringLiteral("Lote já transmitido em %1. Transmitir novamente?")
+                                            .arg(transmitido.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))))
+        throw EAbortado(QStringLiteral("Transmissão cancelada."));
+    const TRespostaProtesto resposta = FormatarRetornoWS(servico.Remessa(nome, arquivo), true);
     if (resposta.Sucesso) {
-        TTransacao transacao(AliasPadrao);
-        ExecutarSQL(AliasPadrao,
+        ExecutarSQL(conexao,
                     QStringLiteral("UPDATE KOLT_PROTESTO SET DT_TRANSMISSAO = :DT_TRANSMISSAO WHERE ID_PROTESTO = :ID_PROTESTO"),
                     {{QStringLiteral("DT_TRANSMISSAO"), ServerNow()}, {QStringLiteral("ID_PROTESTO"), lote}});
         transacao.Confirmar();

@@ -99,8 +99,12 @@ private:
 };
 
 // Sends the lot's stored XML file ("Remessa"); on success stores the
-// server's time as its transmission. The answer tells the window what to
-// show. ERecusa for a lot that is not XML or has no file.
+// server's time as its transmission. The lot is locked for the send (a
+// second station waits for it, up to the connection's lock wait) and read
+// again under the lock; a lot already transmitted is sent again only when
+// the clerk says so to "Lote já transmitido em …. Transmitir novamente?"
+// (EAbortado otherwise). The answer tells the window what to show.
+// ERecusa for a lot that is not XML or has no file.
 TRespostaProtesto TransmitirLoteProtesto(int lote, TServicoProtesto &servico);
 
 // A confirmation or return file fetched from the centre.

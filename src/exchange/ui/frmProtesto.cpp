@@ -30,7 +30,6 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFileDialog>
-#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -1023,11 +1022,7 @@ bool TfrmProtesto::ObterArquivo(TTipoRetornoProtesto tipo, const TLoteProtesto &
         : QFileDialog::getOpenFileName(this, QStringLiteral("Importar arquivos"), QString(), textos.Filtro);
     if (arquivo.isEmpty())
         return false;
-    QFile leitura(arquivo);
-    if (!leitura.open(QIODevice::ReadOnly))
-        throw ERecusa(QStringLiteral("Importar arquivos"),
-                      QStringLiteral("Não foi possível ler o arquivo %1.").arg(QFileInfo(arquivo).fileName()));
-    texto = TextoArquivoRetornoProtesto(leitura.readAll());
+    texto = LerArquivoRetornoProtesto(arquivo);
     nome = arquivo;
     return true;
 }
@@ -1046,6 +1041,9 @@ void TfrmProtesto::ImportarArquivo(TTipoRetornoProtesto tipo)
     const bool confirmacao = tipo == TTipoRetornoProtesto::Confirmacao;
     TGradeKolt *grade = confirmacao ? grdConfirmacao : grdRetorno;
     QProgressBar *barra = confirmacao ? pbConfirmacao : pbRetorno;
+    QPushButton *aplicar = confirmacao ? btnConfirmar : btnRetorno;
+    // Only a file read whole, with something for the lot, may be applied.
+    aplicar->setEnabled(false);
     PreencherRetorno(tipo, {});
     stkPaginas->setCurrentIndex(confirmacao ? 2 : 3);
     AtualizarTitulo();
@@ -1069,8 +1067,7 @@ void TfrmProtesto::ImportarArquivo(TTipoRetornoProtesto tipo)
         barra->setVisible(false);
     });
     PreencherRetorno(tipo, leitura.Linhas);
-    if (!leitura.Parada.isEmpty())
-        Dialogos().Mensagem(QStringLiteral("Importar arquivos"), leitura.Parada, IDialogos::TIcone::Erro);
+    aplicar->setEnabled(leitura.Aplicavel());
 }
 
 void TfrmProtesto::PreencherRetorno(TTipoRetornoProtesto tipo, const QList<TLinhaRetornoProtesto> &linhas)

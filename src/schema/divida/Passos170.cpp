@@ -4,7 +4,7 @@
 #include "CatalogoBanco.h"
 #include "Parametros.h"
 
-// Steps 9.170 to 9.182 of the module.
+// Steps 9.170 to 9.183 of the module.
 
 namespace {
 
@@ -95,6 +95,20 @@ void passos170_Passo182()
     });
 }
 
+// 9.183: the layouts a new database ships are active, so that the lists of
+// active layouts (the protest configuration's guide and CDA) offer them. A
+// layout a clerk turned off keeps its 0.
+void passos170_Passo183()
+{
+    if (!ExisteCampo(AliasPadrao, QStringLiteral("UVE_RELATORIOS_ESPECIFICOS"), QStringLiteral("ST_RELATORIO")))
+        return;
+    TransacaoPasso([] {
+        ComandoKOLT(QStringLiteral("update UVE_RELATORIOS_ESPECIFICOS set ST_RELATORIO = 1"
+                                   " where REFERENCIAL between 801 and 804 and MODULO = 'KOLT'"
+                                   " and ST_RELATORIO is null"));
+    });
+}
+
 } // namespace
 
 void PassosKOLT170(TCadeiaAlteracoes &cadeia)
@@ -112,4 +126,5 @@ void PassosKOLT170(TCadeiaAlteracoes &cadeia)
     cadeia.Passo({9, 179}, {9, 180}, &passos170_Passo180);
     cadeia.Passo({9, 180}, {9, 181}, &passos170_Passo181);
     cadeia.Passo({9, 181}, {9, 182}, &passos170_Passo182);
+    cadeia.Passo({9, 182}, {9, 183}, &passos170_Passo183);
 }
