@@ -548,7 +548,7 @@ bool TAcordoExecucao::Confirmar()
     if (FSelecionadas.isEmpty())
         Recusar(QStringLiteral("Escolha pelo menos um processo!!!"));
 
-    // Seizures and protests, told together.
+    // Seizures, protests and earlier agreements, told together.
     FImpedimentos.clear();
     if (!Simulacao()) {
         const std::unique_ptr<IProtesto> protesto = Protesto();
@@ -556,12 +556,16 @@ bool TAcordoExecucao::Confirmar()
         for (int q = 0; q < FSelecionadas.size(); ++q) {
             const int execucao = FSelecionadas.at(q);
             TConsulta processo(AliasPadrao);
-            processo.Preparar(QStringLiteral("select PR_EXECUCAO, PR_EXECUCAO_ANO from KOLT_EXECUCAO where ID_EXECUCAO = :ID"));
+            processo.Preparar(QStringLiteral(
+                "select e.PR_EXECUCAO, e.PR_EXECUCAO_ANO, case when exists (select 1 from KOLT_LDIVIDA x "
+                "where x.ID_EXECUCAO = e.ID_EXECUCAO and x.D029 = 1) then 1 else 0 end "
+                "from KOLT_EXECUCAO e where e.ID_EXECUCAO = :ID"));
             processo.Vincular(QStringLiteral("ID"), execucao);
             processo.Executar();
-            const QString numero = processo.Proximo()
-                                       ? processo.Valor(0).toString().trimmed() + QLatin1Char('/') + processo.Valor(1).toString()
-                                       : QString::number(execucao);
+            const bool achado = processo.Proximo();
+            const QString numero = achado ? processo.Valor(0).toString().trimmed() + QLatin1Char('/') + processo.Valor(1).toString()
+                                          : QString::number(execucao);
+            const bool emAcordo = achado && processo.Valor(2).toInt() == 1;
             auto registrar = [&](int divida, const QString &texto) {
                 const QString item = divida > 0 ? QStringLiteral("%1, dívida %2").arg(numero).arg(divida) : numero;
                 FImpedimentos.append({q, item, texto});
@@ -574,6 +578,10 @@ bool TAcordoExecucao::Confirmar()
                                   penhora.LotePenhora);
             if (protesto->EmProtestoExecucao(execucao))
                 registrar(0, QStringLiteral("Processo contém dívida(s) em protesto."));
+            // Part of the process is already under an agreement: the rest
+            // cannot make a second one.
+            if (emAcordo)
+                registrar(0, QStringLiteral("Processo contém dívida em acordo"));
         }
     }
     if (!FImpedimentos.isEmpty())

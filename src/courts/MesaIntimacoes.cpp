@@ -5,6 +5,7 @@
 #include "BancoSQL.h"
 #include "ConfiguracaoAjuizamento.h"
 #include "ConfiguracaoLocalTribunal.h"
+#include "ControleProgresso.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
@@ -15,6 +16,7 @@
 #include "TJSPWebService.h"
 #include "dmIntimacao.h"
 
+#include <QScopeGuard>
 #include <QHash>
 
 #include <utility>
@@ -281,8 +283,16 @@ TResultadoSincronizacao TMesaIntimacoes::Sincronizar(TTJSPWebService &webService
         resultado.Aguardando = lista.Count();
         SalvarAguardandoCiencia(webService, lista, simulacao, progresso);
     }
-    if (!simulacao)
+    if (!simulacao) {
+        // The court gives these one at a time, so their number is not known.
+        if (progresso)
+            progresso->InitProgress(0, QStringLiteral("Salvando as intimações autoconfirmadas na base de dados"), false);
+        const auto terminar = qScopeGuard([progresso] {
+            if (progresso)
+                progresso->EndProgress();
+        });
         SalvarAutoconfirmadas(webService, resultado);
+    }
     LerProcuradores();
     return resultado;
 }

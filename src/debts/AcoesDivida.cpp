@@ -937,7 +937,7 @@ bool TdmAcoesDivida::RecalcularFracaoPaga(const QList<TDividaAcao> &ADividas, bo
     TExecucaoLote execucao(AliasPadrao, FProgresso);
     const TResultadoLote resultado = execucao.Executar(
         ADividas.size(), QStringLiteral("Recálculo de fração paga em lote"),
-        [&](int i) { return QString::number(ADividas.at(i).Divida); },
+        [&](int i) { return QStringLiteral("Total de dívidas processadas: %1/%2").arg(i + 1).arg(ADividas.size()); },
         [&](int i) { recalcular(ADividas.at(i).Divida, 6); });
     for (const TRecusaLote &recusa : execucao.Recusas())
         Registrar(ADividas.at(recusa.Indice).Divida, recusa.Motivo);

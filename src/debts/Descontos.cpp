@@ -557,7 +557,7 @@ bool TDescontos::CancelarZeradas(const QList<int> &zeradas)
     const bool obrigatorio = TParametrosDividas::Ler().ProcessoCadastro == 0;
     TInfoOcorrencia processo =
         PegarProcesso(obrigatorio, descontos::MotivoCancelamento,
-QString(), nullptr);
+                      QStringLiteral("Cancelamento de Dívida ao zerar seu valor dando desconto"), nullptr);
     if (!processo.Confirmado)
         throw ERecusa(tituloCancelado, cancelado);
     processo.CodSis = descontos::MotivoCancelamento;

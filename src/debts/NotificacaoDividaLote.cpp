@@ -778,11 +778,21 @@ TResultadoGeracao TNotificacaoDividaLote::Gerar(int lote, bool reprocessar, cons
     if (contagem.Itens == 0)
         throw ERecusa(QStringLiteral("Gerar Lote"), QStringLiteral("Deve-se adicionar dívidas ao lote de notificações a gerar."));
     const QList<TGrupoNotificacao> grupos = Grupos(lote, reprocessar, filtro, limite);
-    auto nome = [&](int i) {
+    auto valor = [&](int i) {
         const TGrupoNotificacao &g = grupos.at(i);
         return dados.Grupo == 0   ? QString::number(g.Divida)
                : dados.Grupo == 1 ? QString::number(g.Devedor)
                                   : g.Inscricao;
+    };
+    // The status line names the group at hand and how far the run is.
+    const QString prefixo = dados.Grupo == 0   ? QStringLiteral("Gerando notificação para a divida: ")
+                            : dados.Grupo == 1 ? QStringLiteral("Gerando notificação para o devedor: ")
+                                               : QStringLiteral("Gerando notificação para a inscrição: ");
+    // Counted over the batch's groups: those done before this run first.
+    const int anteriores = reprocessar ? 0 : std::max(0, contagem.Total - contagem.Aguardando);
+    const int total = std::max<int>(contagem.Total, anteriores + int(grupos.size()));
+    auto nome = [&](int i) {
+        return prefixo + QStringLiteral("%1 (%2/%3)").arg(valor(i)).arg(anteriores + i + 1).arg(total);
     };
     FGeracao = std::make_unique<TGeracao>();
     FGeracao->LoteComNotificacoes =
@@ -819,6 +829,8 @@ TResultadoGeracao TNotificacaoDividaLote::Gerar(int lote, bool reprocessar, cons
     // A failed group left nothing of itself but the mark on its items, put
     // by a second run: a group whose mark fails is listed again with why.
     FFalhas = execucao.Recusas();
+    for (TRecusaLote &falha : FFalhas)
+        falha.Item = valor(falha.Indice);
     const QList<TRecusaLote> falhas = FFalhas;
     TExecucaoLote marcacao(AliasPadrao, progresso);
     marcacao.Executar(
@@ -1096,16 +1108,32 @@ QList<TLoteNotificacao> TNotificacaoDividaLote::LotesParaNotificacaoIndividual()
     return lotes;
 }
 
-QString TNotificacaoDividaLote::PerguntaRegerar(int lote, const QList<int> &dividas)
+QList<int> TNotificacaoDividaLote::DividasNotificadas(int lote, const QList<int> &dividas)
 {
     if (dividas.isEmpty())
-        return QString();
-    const QList<int> notificadas = InteirosSQL(
-        AliasPadrao,
-        QStringLiteral("select distinct ID_DIVIDA from KOLT_NOTIFICACAO_LOTE_ITEM where ID_LOTE = :LOTE and ST_LOTE_ITEM = 1 "
-                       "and (")
-            + notiflote::CondicaoDividas(dividas) + QLatin1Char(')'),
-        {{QStringLiteral("LOTE"), lote}});
+        return {};
+    return InteirosSQL(AliasPadrao,
+                       QStringLiteral("select distinct ID_DIVIDA from KOLT_NOTIFICACAO_LOTE_ITEM where ID_LOTE = :LOTE "
+                                      "and ST_LOTE_ITEM = 1 and (")
+                           + notiflote::CondicaoDividas(dividas) + QStringLiteral(") order by ID_DIVIDA"),
+                       {{QStringLiteral("LOTE"), lote}});
+}
+
+void TNotificacaoDividaLote::AbrirDividas(TConjuntoDados &dados, const QList<int> &dividas)
+{
+    QStringList ids;
+    for (const int divida : dividas)
+        ids.append(QString::number(divida));
+    dados.Fechar();
+    dados.DefinirSQL(QStringLiteral("select D.D000, D.D001, D.D019, P.NOME_RAZAO from KOLT_LDIVIDA D "
+                                    "left join ROJ_PESSOA P on (P.ID_PESSOA = D.D011) where (")
+                     + AgruparListaComOR(ids, QStringLiteral("D.D000")) + QStringLiteral(") order by D.D000"));
+    dados.Abrir();
+}
+
+QString TNotificacaoDividaLote::PerguntaRegerar(int lote, const QList<int> &dividas)
+{
+    const QList<int> notificadas = DividasNotificadas(lote, dividas);
     if (notificadas.isEmpty())
         return QString();
     return (dividas.size() == 1 ? QStringLiteral("A dívida já tem notificação gerada no lote selecionado!")

@@ -215,6 +215,11 @@ public:
     // The question asked before debts with notices in the batch already are
     // notified again; empty when none has.
     static QString PerguntaRegerar(int lote, const QList<int> &dividas);
+    // Those of the debts that have notices in the batch already.
+    static QList<int> DividasNotificadas(int lote, const QList<int> &dividas);
+    // Opens dados on the listed debts (debt, module, inscription, debtor)
+    // for the clerk to see before answering PerguntaRegerar.
+    static void AbrirDividas(TConjuntoDados &dados, const QList<int> &dividas);
     // Notifies the debts at once through the individual batch: their earlier
     // items in it go, the debts are added, their notices generated and
     // printed (mostrar). False when there is no debt or the run stopped.

@@ -534,10 +534,12 @@ void TAssistenteUnificacao::RemoverPessoa(int linha)
 void TAssistenteUnificacao::AvancarPasso3()
 {
     if (!ExistePrincipal())
-        throw EKoltErro(QStringLiteral("Selecione um Cadastro como Principal para prosseguir no processo de Unificação"));
+        throw ERecusa(QStringLiteral("Cadastro Principal"),
+                      QStringLiteral("Selecione um Cadastro como Principal para prosseguir no processo de Unificação"));
     if (FPessoasSelecionadas->Quantidade() < 2)
-        throw EKoltErro(QStringLiteral("Para Prosseguir no Processo de Unficação é necessário ao menos 2 cadastro "
-                                       "selecionados"));
+        throw ERecusa(QStringLiteral("Número de Cadastros Inválido"),
+                      QStringLiteral("Para Prosseguir no Processo de Unficação é necessário ao menos 2 cadastro "
+                                     "selecionados"));
     QList<QVariantList> absorvidas;
     for (const QVariantList &linha : unifa_Linhas(*FPessoasSelecionadas)) {
         const int valor = unifa_Valor(linha);
@@ -545,9 +547,10 @@ void TAssistenteUnificacao::AvancarPasso3()
             absorvidas.append(linha);
     }
     if (absorvidas.isEmpty())
-        throw EKoltErro(QStringLiteral("Não existem pessoas Selecionadas Compatíveis(Tipo Entidade = Migração ou Código "
-                                       "Especial) com a Unificação\r\n\r\nAdicione ao menos uma pessoa Compatível para "
-                                       "Prosseguir"));
+        throw ERecusa(QStringLiteral("Pessoas Incompatíveis"),
+                      QStringLiteral("Não existem pessoas Selecionadas Compatíveis(Tipo Entidade = Migração ou Código "
+                                     "Especial) com a Unificação\r\n\r\nAdicione ao menos uma pessoa Compatível para "
+                                     "Prosseguir"));
     unifa_Preencher(*FPasso3Unificacao, absorvidas);
     unifa_Preencher(*FPasso3Removidas, {});
     MudarPasso(TPasso::Confirmacao);

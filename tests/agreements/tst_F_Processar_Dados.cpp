@@ -313,6 +313,7 @@ TEST_P(JanelaProcessarDados, DividasQueImpedemOAcordo)
     EXPECT_FALSE(janela.PaginaParcelas());
     ASSERT_EQ(FDialogos.alertas.size(), 1);
     EXPECT_EQ(FDialogos.alertas.first().titulo, QStringLiteral("Validação do Acordo"));
+    EXPECT_EQ(FDialogos.alertas.first().aviso, QStringLiteral("As seguintes dívidas impedem a realização de acordo"));
     EXPECT_EQ(FDialogos.alertas.first().linhas,
               (QList<QVariantList>{{QString::number(FDivida), QStringLiteral("Dívida em protesto")}}));
 }

@@ -179,28 +179,68 @@ TEST_P(JanelaAcordoExecucao, NovoAcordoPelasTresPaginas)
     EXPECT_TRUE(QFileInfo::exists(QFileInfo(ArquivoLayoutGrades()).absolutePath() + QStringLiteral("/AcorExec.ini")));
 }
 
-// A process with a debt under protest keeps the agreement from going on:
-// the window lists it in the alert window and stays on the process page.
-TEST_P(JanelaAcordoExecucao, ProcessoEmProtestoListado)
+// A process with a debt under protest, or with a debt already under an
+// agreement, keeps the agreement from going on: the window lists it in the
+// alert window under the list's notice and stays on the process page.
+TEST_P(JanelaAcordoExecucao, ProcessoImpedidoListado)
 {
-    const int divida = ValorUnicoSQL(AliasPadrao, QStringLiteral("select min(D000) from KOLT_LDIVIDA where ID_EXECUCAO = :E"),
-                                     {{QStringLiteral("E"), FProcessos.first()}})
-                           .toInt();
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("insert into KOLT_PROTESTO (ID_PROTESTO, ID_BANCO, CONTA, TP_LOTE) values (902, 1, '1', 0)"), {});
-    ExecutarSQL(AliasPadrao,
-                QStringLiteral("insert into KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA, ID_PROTESTO, ID_DIVIDA, ID_PESSOA) "
-                               "values (902, 902, :D, :P)"),
-                {{QStringLiteral("D"), divida}, {QStringLiteral("P"), FDevedor}});
-    auto janela = Janela(TModoAcordoExecucao::Novo);
-    janela->grdExecucao->selectionModel()->select(janela->grdExecucao->model()->index(0, 0),
-                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    janela->Ok();
-    EXPECT_EQ(janela->Pagina(), 0);
-    ASSERT_EQ(FDialogos.alertas.size(), 1);
-    EXPECT_EQ(FDialogos.alertas.first().titulo, QStringLiteral("Validação do Acordo"));
-    EXPECT_EQ(FDialogos.alertas.first().linhas,
-              (QList<QVariantList>{{QStringLiteral("300/2024"), QStringLiteral("Processo contém dívida(s) em protesto.")}}));
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(int divida)> preparar;
+        QString motivo;
+    };
+    TDadosTeste dados(AliasPadrao);
+    const Caso casos[] = {
+        {"protesto",
+         [&](int divida) {
+             ExecutarSQL(AliasPadrao,
+                         QStringLiteral("insert into KOLT_PROTESTO (ID_PROTESTO, ID_BANCO, CONTA, TP_LOTE) "
+                                        "values (902, 1, '1', 0)"),
+                         {});
+             ExecutarSQL(AliasPadrao,
+                         QStringLiteral("insert into KOLT_PROTESTO_DIVIDA (ID_PROTESTO_DIVIDA, ID_PROTESTO, ID_DIVIDA, "
+                                        "ID_PESSOA) values (902, 902, :D, :P)"),
+                         {{QStringLiteral("D"), divida}, {QStringLiteral("P"), FDevedor}});
+         },
+         QStringLiteral("Processo contém dívida(s) em protesto.")},
+        {"acordo anterior",
+         [&](int) {
+             TDividaTeste outra;
+             outra.Ano = QStringLiteral("2022");
+             outra.Inscricao = Inscricao;
+             outra.Devedor = FDevedor;
+             outra.Ajuizamento = QStringLiteral("S");
+             outra.Execucao = FProcessos.first();
+             const int emAcordo = dados.Inscrever(outra, {{100.0, 0, QDate(2022, 3, 10)}}).Divida;
+             ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D029 = 1 where D000 = :D"),
+                         {{QStringLiteral("D"), emAcordo}});
+         },
+         QStringLiteral("Processo contém dívida em acordo")},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_PROTESTO_DIVIDA"), {});
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_PROTESTO"), {});
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D029 = 0 where D029 = 1 and ID_EXECUCAO = :E"),
+                    {{QStringLiteral("E"), FProcessos.first()}});
+        FDialogos.alertas.clear();
+        const int divida =
+            ValorUnicoSQL(AliasPadrao, QStringLiteral("select min(D000) from KOLT_LDIVIDA where ID_EXECUCAO = :E"),
+                          {{QStringLiteral("E"), FProcessos.first()}})
+                .toInt();
+        caso.preparar(divida);
+        auto janela = Janela(TModoAcordoExecucao::Novo);
+        janela->grdExecucao->selectionModel()->select(janela->grdExecucao->model()->index(0, 0),
+                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        janela->Ok();
+        EXPECT_EQ(janela->Pagina(), 0);
+        ASSERT_EQ(FDialogos.alertas.size(), 1);
+        EXPECT_EQ(FDialogos.alertas.first().titulo, QStringLiteral("Validação do Acordo"));
+        EXPECT_EQ(FDialogos.alertas.first().aviso,
+                  QStringLiteral("Os seguintes processos de execução impedem a realização de acordo"));
+        EXPECT_EQ(FDialogos.alertas.first().linhas, (QList<QVariantList>{{QStringLiteral("300/2024"), caso.motivo}}));
+    }
 }
 
 // Spread mode: the first of three instalments typed as 300,00 in its cell

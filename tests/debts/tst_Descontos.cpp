@@ -249,6 +249,8 @@ TEST_P(Descontos, DividasZeradas)
 
     Processo().Aceitar();
     EXPECT_TRUE(TDescontos::CancelarZeradas(zeradas));
+    ASSERT_FALSE(Processo().pedidos.isEmpty());
+    EXPECT_EQ(Processo().pedidos.last().Historico, QStringLiteral("Cancelamento de Dívida ao zerar seu valor dando desconto"));
     EXPECT_EQ(Inteiro(QStringLiteral("select D029 from KOLT_LDIVIDA where D000 = %1").arg(aberta.Divida)), 4);
     EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from UVE_OCORRENCIAS where REF_ORIGEM = %1 and MOTIVO = 120")
                           .arg(aberta.Divida)),

@@ -30,6 +30,7 @@
 #include "ServicosDicionario.h"
 #include "frmCancelaDividaLote.h"
 #include "frmCancelaProcExecLote.h"
+#include "NotificacaoDividaLote.h"
 #include "frmNotificacaoDividaLote.h"
 #include "frmNotificacaoDividaLoteAddItem.h"
 #include "LayoutDocumento.h"
@@ -238,6 +239,57 @@ TEST_P(JanelasLoteDividas, CancelamentoDeProcessosPelaJanela)
     janela.btnProcessar->click();
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Cancelamento Abortado pelo Usuário!"));
     EXPECT_EQ(Banco().Valor(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = %1").arg(execucao)).toInt(), 0);
+}
+
+// A debt notified before in the individual batch: the question offers to
+// see the debts first, lists them under their title and asks again; "Não"
+// leaves the notice as it was.
+TEST_P(JanelasLoteDividas, RegerarNotificacaoIndividualMostraAsDividas)
+{
+    TDialogosTeste dialogos;
+    TLayoutDocumento layout;
+    TBandaLayout &detalhe = layout.AdicionarBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 10);
+    TComponenteLayout campo;
+    campo.Tipo = TTipoComponente::Campo;
+    campo.Caixa = QRectF(0, 0, 90, 6);
+    campo.Campo = QStringLiteral("D000");
+    detalhe.Componentes.append(campo);
+    TConsulta c(AliasPadrao);
+    c.Preparar(QStringLiteral("insert into UVE_RELATORIOS_ESPECIFICOS (REFERENCIAL, MODULO, TIPO, DESCRICAO, RELATORIO, "
+                              "ST_RELATORIO) values (9202, 'KOLT', 11, 'Notificação individual', :RELATORIO, 1)"));
+    c.Vincular(QStringLiteral("RELATORIO"), layout.Gravar());
+    c.Executar();
+    TDividaTeste d;
+    d.Ano = QStringLiteral("2023");
+    d.Devedor = TDadosTeste(AliasPadrao).Pessoa(QStringLiteral("RUI NOTIFICADO"));
+    d.Inscricao = QStringLiteral("NI-1");
+    const int divida = TDadosTeste(AliasPadrao).Divida(d, 50.0);
+    TLoteNotificacao lote = TNotificacaoDividaLote::NovoLote();
+    lote.Descricao = QStringLiteral("Individual");
+    lote.Grupo = 0;
+    lote.Modelo = 9202;
+    lote.Individual = true;
+    TNotificacaoDividaLote::SalvarLote(lote);
+    TNotificacaoDividaLote notificacao;
+    ASSERT_TRUE(notificacao.NotificarDividas({divida}, lote, [](const QByteArray &) {}, nullptr));
+    const auto geradas = [&] {
+        return Banco()
+            .Valor(QStringLiteral("select count(*) from KOLT_NOTIFICACOES_GERADAS where LOTE = %1").arg(lote.Id))
+            .toInt();
+    };
+    const int antes = geradas();
+
+    dialogos.botoes.enqueue(IDialogos::mrTodos);
+    dialogos.botoes.enqueue(IDialogos::mrNao);
+    EXPECT_FALSE(TfrmNotificacaoDividaLote::NotificarDividas({divida}));
+    ASSERT_EQ(dialogos.mensagensBotoes.size(), 2);
+    EXPECT_EQ(dialogos.mensagensBotoes.at(0).titulo, QStringLiteral("Regerar Notificação"));
+    EXPECT_EQ(dialogos.mensagensBotoes.at(0).legendas.value(2), QStringLiteral("&Visualizar Dívidas"));
+    ASSERT_EQ(dialogos.alertas.size(), 1);
+    EXPECT_EQ(dialogos.alertas.at(0).titulo, QStringLiteral("Dívidas do filtro com notificação gerada"));
+    ASSERT_EQ(dialogos.alertas.at(0).linhas.size(), 1);
+    EXPECT_EQ(dialogos.alertas.at(0).linhas.at(0).value(0).toInt(), divida);
+    EXPECT_EQ(geradas(), antes);
 }
 
 // A notice batch of the canonical set's open debts of one debtor goes

@@ -26,6 +26,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "DocumentoRico.h"
+#include "LeitorRTF.h"
+
 #include <functional>
 
 using namespace Dicionario;
@@ -410,10 +413,10 @@ TEST_P(PaginasDicionario, GravacaoComMemoria)
     }
 }
 
-// A rich-text field shows its RTF formatted, read-only, and a save of the
-// record keeps the stored RTF byte for byte (the page never writes back the
-// words it shows).
-TEST_P(PaginasDicionario, TextoRicoMostradoEGuardadoComoEsta)
+// A rich-text field shows its RTF formatted; a save that left it alone
+// keeps the stored RTF byte for byte, and a text typed in edit goes back as
+// RTF with its formatting.
+TEST_P(PaginasDicionario, TextoRicoEditadoEGuardadoComoRTF)
 {
     const QString tipo = Postgres() ? QStringLiteral("text") : QStringLiteral("blob sub_type text");
     Banco().Executar(QStringLiteral("alter table TST_CADASTRO add RICO %1").arg(tipo));
@@ -427,7 +430,7 @@ TEST_P(PaginasDicionario, TextoRicoMostradoEGuardadoComoEsta)
 
     auto *rico = qobject_cast<QTextEdit *>(Controle(QStringLiteral("RICO")));
     ASSERT_NE(rico, nullptr);
-    EXPECT_TRUE(rico->isReadOnly());
+    EXPECT_FALSE(rico->isReadOnly());
     EXPECT_EQ(rico->toPlainText().trimmed(), QStringLiteral("Negrito e nação"));
     QTextCursor cursor(rico->document());
     cursor.setPosition(1);
@@ -439,6 +442,21 @@ TEST_P(PaginasDicionario, TextoRicoMostradoEGuardadoComoEsta)
     EXPECT_EQ(Dic.DataSet()->Valor(QStringLiteral("RICO")).toString(), rtf);
     Dic.Post();
     EXPECT_EQ(Banco().Valor(QStringLiteral("select RICO from TST_CADASTRO where ID = 1")).toString(), rtf);
+
+    // The clerk types at the end of the text; the bold word stays bold.
+    Dic.Edit();
+    QTextCursor fim(rico->document());
+    fim.movePosition(QTextCursor::End);
+    rico->setTextCursor(fim);
+    rico->insertPlainText(QStringLiteral(" revisto €"));
+    Dic.Post();
+    const QString gravado = Banco().Valor(QStringLiteral("select RICO from TST_CADASTRO where ID = 1")).toString();
+    ASSERT_TRUE(gravado.startsWith(QStringLiteral("{\\rtf1"))) << gravado.toStdString();
+    const TDocumentoRico lido = TLeitorRTF::Ler(gravado.toLatin1());
+    EXPECT_EQ(lido.Texto().trimmed(), QStringLiteral("Negrito e nação revisto €"));
+    QTextCursor negrito(&lido.Corpo());
+    negrito.setPosition(1);
+    EXPECT_GE(negrito.charFormat().fontWeight(), QFont::Bold);
 }
 
 // The server refuses the row (its check): the clerk reads why, and the

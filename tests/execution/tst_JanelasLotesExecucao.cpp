@@ -3,6 +3,7 @@
 // opener and for someone else, the chosen debts sent to a new batch, and
 // the signers. Pictures go to the test pictures folder.
 
+#include "AberturaArquivo.h"
 #include "AmbienteTeste.h"
 #include "Acessos.h"
 #include "Banco.h"
@@ -17,6 +18,7 @@
 #include "JanelaModalTeste.h"
 #include "JanelaTeste.h"
 #include "GradeKolt.h"
+#include "ImprimirGrade.h"
 #include "JanelasExecucaoLotes.h"
 #include "LoteExecucao.h"
 #include "ServicosDicionario.h"
@@ -39,11 +41,13 @@
 #include <QStackedWidget>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -142,6 +146,20 @@ TEST_P(JanelasLotesExecucao, LotesEItens)
     janela->btRemover->click();
     EXPECT_EQ(dialogos.perguntas.value(0), QStringLiteral("Deseja remover as inscrições selecionadas?"));
     EXPECT_EQ(janela->Itens().Quantidade(), 2);
+
+    // The items exported to a spreadsheet, the file named in the audit.
+    QTemporaryDir pasta;
+    const QString planilha = pasta.filePath(QStringLiteral("Lote.xls"));
+    TFabrica<IEscolhaArquivoExportacao>::RegistrarChamada([&](QWidget *, TTipoGrade, const QString &) { return planilha; });
+    TFabrica<IAberturaArquivo>::RegistrarChamada([](const QString &) { return true; });
+    janela->btExportar->click();
+    TFabrica<IEscolhaArquivoExportacao>::Remover();
+    TFabrica<IAberturaArquivo>::Remover();
+    EXPECT_GT(QFileInfo(planilha).size(), 0);
+    EXPECT_EQ(ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA = :O"),
+                            {{QStringLiteral("O"), QStringLiteral("Exportação do Lote nº %1; Criou arquivo %2").arg(lote).arg(planilha)}})
+                  .toInt(),
+              1);
 
     // Another clerk sees the items but cannot change them.
     EntrarComo(82, QStringLiteral("PEDRO"), {QStringLiteral("KOLT_GERE_EXCAO"), QStringLiteral("KOLT_GERE_ADLOT")});

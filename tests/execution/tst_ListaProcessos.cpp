@@ -16,7 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QHash>
 #include <QSet>
+
+#include <tuple>
 
 namespace {
 
@@ -223,6 +227,83 @@ TEST_P(ListaProcessos, ListaMostraNumeroDoRemovidoEDevedor)
     EXPECT_EQ(processos.value(removido), QStringLiteral("777/2014(EXCLUÍDO)"));
     EXPECT_EQ(processos.value(separado), QStringLiteral("00.12-34/2015"));
     EXPECT_EQ(inscricoes.value(outroAno), QStringLiteral("O'BRIEN;--"));
+}
+
+// The columns read with the list: a process under an approved agreement
+// (an instalment paid) counts its agreements, the last of its two sent
+// petitions and the attorney of its latest subpoena; a process without
+// any of them shows none.
+TEST_P(ListaProcessos, AcordosPeticoesEIntimacoes)
+{
+    Definir(outroAno, QStringLiteral("STATUS"), 1);
+    const int divida = ValorUnicoSQL(AliasPadrao, QStringLiteral("select min(D000) from KOLT_LDIVIDA where ID_EXECUCAO = :E"),
+                                     {{QStringLiteral("E"), outroAno}})
+                           .toInt();
+    const TAcordoTeste acordo = dados->Acordo({divida}, {50, 50}, 0, 1, QDate(2024, 2, 1));
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PARCELAS set STATUS = 4 where REFERENCIAL = :P"),
+                {{QStringLiteral("P"), acordo.Parcelas.first()}});
+    // Two petitions sent and one waiting, which is not counted.
+    const QDateTime primeira(QDate(2024, 3, 5), QTime(10, 0));
+    const QDateTime segunda(QDate(2024, 6, 20), QTime(15, 30));
+    int peticao = 9100;
+    for (const auto &[situacao, envio, protocolo] :
+         {std::tuple{1, 1, primeira}, std::tuple{2, 1, segunda}, std::tuple{1, 0, QDateTime(QDate(2024, 9, 1), QTime())}})
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
+                                   "ST_ENVIO, DT_HR_PROTOCOLO) values (:ID, :E, :S, :ENVIO, :P)"),
+                    {{QStringLiteral("ID"), ++peticao}, {QStringLiteral("E"), outroAno}, {QStringLiteral("S"), situacao},
+                     {QStringLiteral("ENVIO"), envio}, {QStringLiteral("P"), protocolo}});
+    // The later subpoena has no attorney; the earlier one had.
+    const int procurador = dados->Procurador(QStringLiteral("Dra. Antiga"), 0, true);
+    for (const auto &[id, dono, liberada] : {std::tuple{9201, procurador, QDateTime(QDate(2024, 4, 1), QTime())},
+                                             std::tuple{9202, 0, QDateTime(QDate(2024, 7, 1), QTime())}})
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_INTIMACAO (ID_INTIMACAO, ID_EXECUCAO, ID_PROCURADOR, "
+                                   "DT_DISPONIBILIZACAO) values (:ID, :E, :PROC, :D)"),
+                    {{QStringLiteral("ID"), id}, {QStringLiteral("E"), outroAno},
+                     {QStringLiteral("PROC"), dono > 0 ? QVariant(dono) : QVariant()}, {QStringLiteral("D"), liberada}});
+
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(SqlListaProcessos(SubSelecaoTotal(), false, 0, TDialeto::DaConexao(AliasPadrao)));
+    consulta.Executar();
+    struct Esperado
+    {
+        int acordos;
+        int homologado;
+        QDateTime peticao;
+        QVariant procurador;
+    };
+    const QHash<int, Esperado> esperados{
+        {outroAno, {1, 1, segunda, QStringLiteral("<Sem procurador atribuído>")}},
+        {separado, {0, 0, QDateTime(), QVariant()}},
+    };
+    int vistos = 0;
+    while (consulta.Proximo()) {
+        const int id = consulta.Valor(QStringLiteral("ID_EXECUCAO")).toInt();
+        if (!esperados.contains(id))
+            continue;
+        SCOPED_TRACE(id);
+        ++vistos;
+        const Esperado &e = esperados.value(id);
+        EXPECT_EQ(consulta.Valor(QStringLiteral("QTD_ACORDOS")).toInt(), e.acordos);
+        EXPECT_EQ(consulta.Valor(QStringLiteral("AC_HOMOLOGADO")).toInt(), e.homologado);
+        EXPECT_EQ(consulta.Valor(QStringLiteral("DATA_ULTIMA_PETICAO")).toDateTime(), e.peticao);
+        EXPECT_EQ(consulta.Valor(QStringLiteral("PROCURADOR_INTIMACAO")).toString().trimmed(), e.procurador.toString());
+    }
+    EXPECT_EQ(vistos, 2);
+
+    // Without an instalment paid the agreement is not approved.
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PARCELAS set STATUS = 0 where REFERENCIAL = :P"),
+                {{QStringLiteral("P"), acordo.Parcelas.first()}});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_INTIMACAO set ID_PROCURADOR = :P where ID_INTIMACAO = 9202"),
+                {{QStringLiteral("P"), procurador}});
+    consulta.Executar();
+    while (consulta.Proximo())
+        if (consulta.Valor(QStringLiteral("ID_EXECUCAO")).toInt() == outroAno) {
+            EXPECT_EQ(consulta.Valor(QStringLiteral("AC_HOMOLOGADO")).toInt(), 0);
+            EXPECT_EQ(consulta.Valor(QStringLiteral("PROCURADOR_INTIMACAO")).toString().trimmed(),
+                      QStringLiteral("Dra. Antiga"));
+        }
 }
 
 // The composer: a condition over processes joined to every process, the

@@ -20,7 +20,6 @@
 #include "JanelaModalTeste.h"
 #include "JanelaTeste.h"
 #include "JanelasInscricao.h"
-#include "JanelaProvisoria.h"
 #include "frmLivros.h"
 #include "frmLivrosModelo.h"
 
@@ -125,9 +124,7 @@ TEST_P(JanelasLivros, LivrosPeloMenu)
     EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Só é possível imprimir o livro que estiver finalizado!"));
     Banco().Executar(QStringLiteral("update KOLT_MODELO_LIVROS set LAYOUT_FIXO = 1 where REFERENCIAL = %1").arg(Modelo));
     ASSERT_TRUE(janela->quPadrao->Localizar(QStringLiteral("REFERENCIAL"), 2));
-    janela->mnLivro->trigger();
-    EXPECT_EQ(dialogos.mensagens.last().texto, TJanelaProvisoria::TextoIndisponivel());
-    // Once the printouts are registered, the book goes to them.
+    // The printouts registered, the book goes to them.
     TImpressaoLivro impresso;
     TFabrica<IImprimirLivroDivida>::RegistrarChamada([&impresso](const TImpressaoLivro &livro) { impresso = livro; });
     janela->mnLivro->trigger();

@@ -344,10 +344,20 @@ TEST_P(AssistenteUnificacao, PassosERecusas)
     assistente.AvancarPasso2();
     EXPECT_EQ(assistente.Passo(), P::Principal);
 
-    QStringList recusas;
-    recusas << Recusa([&] { assistente.AvancarPasso3(); });
+    // Each refusal under its own title.
+    QStringList recusas, titulos;
+    const auto RecusaTitulada = [&titulos](const std::function<void()> &acao) {
+        try {
+            acao();
+        } catch (const ERecusa &recusa) {
+            titulos << recusa.Titulo();
+            return recusa.Mensagem();
+        }
+        return QString();
+    };
+    recusas << RecusaTitulada([&] { assistente.AvancarPasso3(); });
     assistente.MarcarPrincipal(0);
-    recusas << Recusa([&] { assistente.AvancarPasso3(); });
+    recusas << RecusaTitulada([&] { assistente.AvancarPasso3(); });
     // A natural principal and a legal person: nobody compatible.
     TDadosPessoa juridica;
     juridica.IDPessoa = 3;
@@ -355,8 +365,10 @@ TEST_P(AssistenteUnificacao, PassosERecusas)
     juridica.TipoPessoa = 1;
     juridica.CNPJ = CnpjA;
     ASSERT_TRUE(assistente.AdicionarPessoa(juridica));
-    recusas << Recusa([&] { assistente.AvancarPasso3(); });
+    recusas << RecusaTitulada([&] { assistente.AvancarPasso3(); });
     ASSERT_EQ(recusas.size(), 3);
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Cadastro Principal"), QStringLiteral("Número de Cadastros Inválido"),
+                                    QStringLiteral("Pessoas Incompatíveis")}));
     EXPECT_EQ(recusas[0], QStringLiteral("Selecione um Cadastro como Principal para prosseguir no processo de Unificação"));
     EXPECT_EQ(recusas[1],
               QStringLiteral("Para Prosseguir no Processo de Unficação é necessário ao menos 2 cadastro selecionados"));

@@ -15,10 +15,19 @@
 #include "frmPesqInscricao.h"
 #include "frmRelLevantamentoDebitos.h"
 #include "GradeKolt.h"
+#include "Acessos.h"
+#include "F_CadastroDA.h"
+#include "JanelasAcoesDivida.h"
+#include "JanelasRelatorios.h"
+#include "ServicosDicionario.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -160,6 +169,75 @@ TEST_P(JanelaLevantamento, PesquisaDaInscricao)
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_TRUE(dialogos.mensagens[0].texto.contains(QStringLiteral("WEXL"))) << dialogos.mensagens[0].texto.toStdString();
     EXPECT_EQ(janela.edtProcuraInscricao->text(), QStringLiteral("10"));
+}
+
+// The debt register's print menu opens the debt survey and the posting
+// history as their menu rows do (one window each, the row's audit line),
+// preset with the current debt's inscription and origin module.
+TEST_P(JanelaLevantamento, AbertosPeloCadastroDeDividas)
+{
+    InstalarAcessos(&ConfAcessos1());
+    EntrarComo(61, QStringLiteral("LUCAS"), {QStringLiteral("KOLT_GERE_LEVDEB"), QStringLiteral("KOLT_GERE_CADIV")});
+    TDividaTeste d;
+    d.Modulo = QStringLiteral("PONF");
+    d.Ano = QStringLiteral("2024");
+    d.Inscricao = QStringLiteral("7.31");
+    d.Devedor = TDadosTeste(AliasPadrao).Pessoa(QStringLiteral("LIGIA"));
+    TDadosTeste(AliasPadrao).Divida(d, 10.0);
+    TPrincipalTeste principal(RegistrarJanelasRelatorios, QSize(1200, 800));
+    TDialogosTeste dialogos;
+    dialogos.Estrito = false;
+
+    auto *cadastro = new TF_CadastroDA_full(&principal.Principal);
+    principal.Area->addSubWindow(cadastro)->show();
+    cadastro->cbFiltro->setCurrentIndex(int(TItemFiltroRapido::InscricaoOrigem));
+    cadastro->edtFiltro->setText(QStringLiteral("7.31"));
+    cadastro->Btn_ConfFiltro->click();
+    ASSERT_EQ(cadastro->Cadastro().Dic().GridDataSet()->Quantidade(), 1);
+    ASSERT_TRUE(cadastro->mniLevantamento->isEnabled());
+    ASSERT_TRUE(cadastro->mniHistoricoLancamentos->isEnabled());
+
+    struct Caso
+    {
+        const char *nome;
+        QAction *acao;
+        const char *classe;
+        const char *auditoria;
+    };
+    const Caso casos[] = {
+        {"levantamento", cadastro->mniLevantamento, "TfrmRelLevantamentoDebitos", "Relatório de Levantamento de Débitos"},
+        {"histórico", cadastro->mniHistoricoLancamentos, "TfrmRelExtratoPagamento",
+         "Relatório de Histórico de Lançamentos"},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        for (int vez = 0; vez < 2; ++vez)
+            caso.acao->trigger();
+        QList<QWidget *> abertas;
+        for (QMdiSubWindow *sub : principal.Area->subWindowList())
+            if (sub->widget()->property("NomeClass").toString() == QLatin1String(caso.classe))
+                abertas.append(sub->widget());
+        ASSERT_EQ(abertas.size(), 1);
+        const auto *inscricao = abertas.first()->findChild<QLineEdit *>(QStringLiteral("edtProcuraInscricao"));
+        ASSERT_NE(inscricao, nullptr);
+        EXPECT_EQ(inscricao->text(), QStringLiteral("7.31"));
+        QString modulo;
+        for (const QRadioButton *botao : abertas.first()->findChildren<QRadioButton *>())
+            if (botao->isChecked() && botao->parentWidget()->property("title").toString() == QStringLiteral("Módulo"))
+                modulo = botao->text();
+        EXPECT_EQ(modulo, QStringLiteral("PONF"));
+        EXPECT_GE(ValorUnicoSQL(AliasPadrao, QStringLiteral("select count(*) from UVE_AUDITORIA where OCORRENCIA like :O"),
+                                {{QStringLiteral("O"), QStringLiteral("%") + QString::fromUtf8(caso.auditoria) + u'%'}})
+                      .toInt(),
+                  1);
+    }
+    Capturar(principal.Principal, QStringLiteral("cadastro_divida_levantamento"));
+    for (QMdiSubWindow *sub : principal.Area->subWindowList())
+        sub->widget()->close();
+    QApplication::processEvents();
+    TFabrica<IRelatorioInscricao>::Remover();
+    LimparRegistroJanelas();
+    InstalarAcessos(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaLevantamento, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

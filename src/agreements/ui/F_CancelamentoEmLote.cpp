@@ -13,7 +13,6 @@
 #include "GradeDicionario.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
-#include "JanelaProvisoria.h"
 #include "NovoLoteExecucao.h"
 #include "ServicosDicionario.h"
 #include "cxProgressControl.h"
@@ -181,14 +180,9 @@ void TF_CancelamentoEmLote::BT_AcordoClick()
         TCancelamentoEmLote::Titulo, QStringLiteral("É necessário definir um processo para cancelar acordos!"));
     QString loteExecucao;
     if (ckAdicionaExecucao->isVisible() && ckAdicionaExecucao->isChecked()) {
-        if (TFabrica<INovoLoteExecucao>::Registrada()) {
-            const int lote = TFabrica<INovoLoteExecucao>::Criar()->Executar(this);
-            if (lote > 0)
-                loteExecucao = QString::number(lote);
-        } else {
-            Dialogos().Mensagem(QStringLiteral("Novo Lote"), TJanelaProvisoria::TextoIndisponivel(),
-                                IDialogos::TIcone::Informacao);
-        }
+        const int lote = TFabrica<INovoLoteExecucao>::Criar()->Executar(this);
+        if (lote > 0)
+            loteExecucao = QString::number(lote);
     }
     FLoteUnico.Executar([&] {
         const QList<QWidget *> opcoes{ComboBox1, ckComPagamento, ckAdicionaExecucao, BT_Filtrar, BT_Fechar};

@@ -300,7 +300,8 @@ void TF_Processar_Dados::ProximoPasso()
             if (FAssistente->ProximoPasso())
                 MostrarParcelas();
             else
-                MostrarImpedimentos(FAssistente->Impedimentos());
+                MostrarImpedimentos(FAssistente->Impedimentos(),
+                                    QStringLiteral("As seguintes dívidas impedem a realização de acordo"));
         },
         QString(), IDialogos::TIcone::Aviso);
 }

@@ -1,5 +1,7 @@
 #include "PerguntasAcordo.h"
 
+#include "RecusasLote.h"
+
 #include "Dialogos.h"
 #include "ExecucaoLote.h"
 #include "ProcessarDadosVencimentos.h"
@@ -30,7 +32,7 @@ bool ConfirmarGravacao(const TConferenciaAcordo &conferencia)
     return conferencia.Pronta && Dialogos().Pergunta(QStringLiteral("Confirmação"), conferencia.Pergunta);
 }
 
-void MostrarImpedimentos(const QList<TRecusaLote> &impedimentos)
+void MostrarImpedimentos(const QList<TRecusaLote> &impedimentos, const QString &aviso)
 {
-    Dialogos().MostrarRecusas(impedimentos, QStringLiteral("Validação do Acordo"));
+    MostrarRecusasComAviso(impedimentos, QStringLiteral("Validação do Acordo"), aviso);
 }

@@ -21,5 +21,6 @@ bool AlterarValorAvisando(TVencimentosAcordo &vencimentos, int parcela, double v
 // confirmed; true on Yes.
 bool ConfirmarGravacao(const TConferenciaAcordo &conferencia);
 // What keeps the chosen items out of an agreement, in the alert window
-// under "Validação do Acordo"; nothing when the list is empty.
-void MostrarImpedimentos(const QList<TRecusaLote> &impedimentos);
+// under "Validação do Acordo" and the list's notice; nothing when the list
+// is empty.
+void MostrarImpedimentos(const QList<TRecusaLote> &impedimentos, const QString &aviso);

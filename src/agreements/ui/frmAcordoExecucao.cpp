@@ -478,7 +478,8 @@ void TfrmAcordoExecucao::Ok()
             throw;
         }
         MostrarFormula();
-        MostrarImpedimentos(FAcordo->Impedimentos());
+        MostrarImpedimentos(FAcordo->Impedimentos(),
+                            QStringLiteral("Os seguintes processos de execução impedem a realização de acordo"));
         if (!seguir)
             return;
         if (FAcordo->Abertura().Acordo == TAcordo::acExecucao) {

@@ -22,7 +22,7 @@
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
 #include "Info.h"
-#include "JanelaProvisoria.h"
+#include "JanelasAcoesDivida.h"
 #include "MenuAcoesDivida.h"
 #include "PaginasDicionario.h"
 #include "PegarLivro.h"
@@ -87,11 +87,6 @@ bool fcda_LogradouroPadrao(QWidget *pai, TFiltroLogra &logra)
 {
     logra = TF_PegarLograPorNome::SelecionaLogradouro(QStringLiteral("CAMPO"), pai);
     return !logra.LograFiltro.isEmpty();
-}
-
-void fcda_Indisponivel(const QString &titulo)
-{
-    Dialogos().Mensagem(titulo, TJanelaProvisoria::TextoIndisponivel(), IDialogos::TIcone::Informacao);
 }
 
 } // namespace
@@ -361,9 +356,9 @@ void TF_CadastroDA::CriarMenus()
     connect(mniEspelhoIndividual, &QAction::triggered, this, [this] { mniEspelhoClick(true); });
     connect(mniRelatorios, &QAction::triggered, this, &TF_CadastroDA::mniRelatoriosClick);
     connect(mniLevantamento, &QAction::triggered, this,
-            [] { fcda_Indisponivel(QStringLiteral("Levantamento de Débitos")); });
+            [this] { AbrirRelatorioInscricao(TRelatorioInscricao::LevantamentoDebitos); });
     connect(mniHistoricoLancamentos, &QAction::triggered, this,
-            [] { fcda_Indisponivel(QStringLiteral("Histórico de Lançamentos")); });
+            [this] { AbrirRelatorioInscricao(TRelatorioInscricao::HistoricoLancamentos); });
     btnImprimir->setMenu(imprimir);
 }
 
@@ -477,6 +472,7 @@ void TF_CadastroDA::Abrir()
         mniLevantamento->setVisible(false);
     }
     mniLevantamento->setEnabled(Acessos().Conferir(QStringLiteral("KOLT_GERE_LEVDEB")));
+    mniHistoricoLancamentos->setEnabled(mniLevantamento->isEnabled());
     mniRelatorios->setEnabled(Acessos().Conferir(QStringLiteral("KOLT_GERE_RELESP")));
     connect(FCad.Dic().DataSet(), &TConjuntoDados::RegistroMudou, this, &TF_CadastroDA::AfterScroll_DIV);
     cbFiltroChange();
@@ -989,6 +985,16 @@ void TF_CadastroDA::mniEspelhoClick(bool individual)
                                                   filtro, QStringLiteral("KOCD"));
         if (ficha && ficha->exec() == QDialog::Accepted)
             FCad.AuditarFicha(individual);
+    });
+}
+
+// The report's window, preset with the current debt's inscription and
+// origin module.
+void TF_CadastroDA::AbrirRelatorioInscricao(TRelatorioInscricao relatorio)
+{
+    ExecutarAcao(this, [this, relatorio] {
+        TFabrica<IRelatorioInscricao>::Criar()->Executar(relatorio, FCad.Valor(QStringLiteral("D019")).toString().trimmed(),
+                                                         FCad.Valor(QStringLiteral("D001")).toString().trimmed());
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CadastroDividas.h"
+#include "JanelasAcoesDivida.h"
 #include "frmCicloCadastro.h"
 
 #include <QPointer>
@@ -128,6 +129,7 @@ public:
     void mniConsultaClick();
     void mniEspelhoClick(bool individual);
     void mniRelatoriosClick();
+    void AbrirRelatorioInscricao(TRelatorioInscricao relatorio);
     void PegarLivroExecucao();
     void PegarDevedor();
     // "Desconto %": the percentage discount over every debt listed, then the

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
@@ -423,8 +424,13 @@ void TF_CancelaDivida::btnAdicionarClick()
     if (selecionadas.isEmpty())
         throw ERecusa(QStringLiteral("Adicionar"),
                       QStringLiteral("Selecione ao menos um Débito para Adicionar a Lista de Dívidas à Cancelar"));
-    const int adicionadas = FCancela.Adicionar(TCancelaDivida::LerDividas(selecionadas));
-    MostrarLista();
+    int adicionadas = 0;
+    {
+        FProgresso->InitProgress(1, QStringLiteral("Adicionando dívidas selecionadas para cancelamento"), false);
+        const auto fim = qScopeGuard([this] { FProgresso->EndProgress(); });
+        adicionadas = FCancela.Adicionar(TCancelaDivida::LerDividas(selecionadas));
+        MostrarLista();
+    }
     Dialogos().Mensagem(QStringLiteral("Adicionar"),
                         adicionadas == 0
                             ? QStringLiteral("Todas os débitos selecionados já foram adicionados a lista de cancelamento")
@@ -438,6 +444,8 @@ void TF_CancelaDivida::btnRetirarClick()
     if (selecionadas.isEmpty())
         throw ERecusa(QStringLiteral("Retirar"),
                       QStringLiteral("Selecione ao menos um Débito para Remover da Lista de Dívidas à Cancelar"));
+    FProgresso->InitProgress(1, QStringLiteral("Removendo dividas da lista"), false);
+    const auto fim = qScopeGuard([this] { FProgresso->EndProgress(); });
     FCancela.Retirar(selecionadas);
     MostrarLista();
 }

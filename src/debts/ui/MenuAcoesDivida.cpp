@@ -13,7 +13,6 @@
 #include "FuncoesDatas.h"
 #include "ImagensPadrao.h"
 #include "InicioAcordoDivida.h"
-#include "JanelaProvisoria.h"
 #include "JanelasAcoesDivida.h"
 #include "PrescricaoDivida.h"
 #include "Progresso.h"
@@ -45,17 +44,6 @@
 #include "Despachante.h"
 
 namespace menu_acoes {
-
-QString SemAtalho(const QString &texto)
-{
-    return QString(texto).remove(u'&');
-}
-
-void Indisponivel(TAcaoDivida acao)
-{
-    Dialogos().Mensagem(SemAtalho(TextoAcaoDivida(acao)), TJanelaProvisoria::TextoIndisponivel(),
-                        IDialogos::TIcone::Informacao);
-}
 
 // A Yes/No/Cancel question; the answer as IDialogos::TResultado.
 int SimNaoCancelar(const QString &titulo, const QString &texto)
@@ -468,8 +456,6 @@ void TMenuAcoesDivida::PrepararLote()
         grade->IrPara(linha);
     }
     const QList<int> ajuizar = DividasParaAjuizar(dividas);
-    if (!TFabrica<IAjuizarDividas>::Registrada())
-        return Indisponivel(TAcaoDivida::PrepararLote);
     TFabrica<IAjuizarDividas>::Criar()->Executar(&FJanela, ajuizar);
 }
 

@@ -406,8 +406,21 @@ bool TfrmNotificacaoDividaLote::NotificarDividas(const QList<int> &dividas, QWid
     }
     const TLoteNotificacao &lote = lotes.at(escolhido);
     const QString pergunta = TNotificacaoDividaLote::PerguntaRegerar(lote.Id, dividas);
-    if (!pergunta.isEmpty() && !Dialogos().Pergunta(QStringLiteral("Regerar Notificação"), pergunta))
-        return false;
+    // "&Visualizar Dívidas" lists the debts notified before and asks again.
+    while (!pergunta.isEmpty()) {
+        const int resposta = Dialogos().CustomMessage(
+            pergunta, QStringLiteral("Regerar Notificação"), IDialogos::TTipoMensagem::Confirmacao,
+            IDialogos::btnSim | IDialogos::btnNao | IDialogos::btnTodos,
+            {QStringLiteral("&Sim"), QStringLiteral("Não"), QStringLiteral("&Visualizar Dívidas")});
+        if (resposta == IDialogos::mrSim)
+            break;
+        if (resposta != IDialogos::mrTodos)
+            return false;
+        TConjuntoDados notificadas(QStringLiteral("DividasNotificadas"));
+        TNotificacaoDividaLote::AbrirDividas(notificadas, TNotificacaoDividaLote::DividasNotificadas(lote.Id, dividas));
+        Dialogos().FormAlertaGrid(notificadas, QStringLiteral("Dívidas do filtro com notificação gerada"), QString(),
+                                  QStringLiteral("D000"), {}, QString(), 50);
+    }
     TNotificacaoDividaLote notificacao;
     return notificacao.NotificarDividas(
         dividas, lote, [](const QByteArray &pdf) { TfrmVisualizarPDF::Visualizar(pdf); }, nullptr);

@@ -66,10 +66,12 @@ int pag_Inteiro(const TConsulta &c, const char *coluna)
 
 // A rich-text memo: read-only, both scroll bars, an RTF value shown
 // formatted by the binder.
-QTextEdit *pag_MemoRico(QWidget *caixa)
+// A rich-text memo: read-only for a detail's column, edited as rich text
+// (and saved as RTF) for the record's own field.
+QTextEdit *pag_MemoRico(QWidget *caixa, bool somenteLeitura)
 {
     auto *rico = new QTextEdit(caixa);
-    rico->setReadOnly(true);
+    rico->setReadOnly(somenteLeitura);
     rico->setProperty("TextoRico", true);
     rico->setLineWrapMode(QTextEdit::NoWrap);
     rico->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -438,7 +440,7 @@ QWidget *TPaginasDicionario::CriarDetalhe(const TConsulta &linha, QWidget *caixa
         memo->setGeometry(esquerda, topo, largura, pag_Inteiro(linha, "ALTURA"));
         controle = memo;
     } else if (tipoValor == QStringLiteral("T")) {
-        QTextEdit *memo = pag_MemoRico(caixa);
+        QTextEdit *memo = pag_MemoRico(caixa, true);
         memo->setGeometry(esquerda, topo, largura, pag_Inteiro(linha, "ALTURA"));
         controle = memo;
     } else {
@@ -564,15 +566,14 @@ QWidget *TPaginasDicionario::CriarPorTipo(const TConsulta &linha, QWidget *caixa
         pag_AplicarPropriedades(marca, pag_Texto(linha, "TE_PARAMETROS"));
         controle = marca;
     } else if (letra == u'M' || letra == u'T') {
-        // Rich text is shown formatted and read-only: the pages do not
-        // edit it.
+        // Rich text is shown formatted and edited as such.
         QWidget *memo = nullptr;
         if (letra == u'M') {
             auto *texto = new QPlainTextEdit(caixa);
             texto->setLineWrapMode(QPlainTextEdit::NoWrap);
             memo = texto;
         } else {
-            memo = pag_MemoRico(caixa);
+            memo = pag_MemoRico(caixa, false);
         }
         memo->setObjectName(campo);
         memo->setGeometry(esquerda, topo, largura, alturaCampo);

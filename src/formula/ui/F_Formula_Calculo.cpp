@@ -409,6 +409,13 @@ void TF_Formula_Calculo::FormShow()
         FecharJanela();
         return;
     }
+    // A query-only right reaches the menu entry, not the editor.
+    if (!Acessos().Conferir(ChaveDeAcesso)) {
+        Dialogos().Mensagem(formcalc_Titulo, QStringLiteral("Usuário atual não tem acesso ao Construtor de Fórmulas!"),
+                            IDialogos::TIcone::Aviso);
+        FecharJanela();
+        return;
+    }
     if (DM_Geral != nullptr) {
         if (!DM_Geral->FuncDLL_Abrir()) {
             Dialogos().Mensagem(QStringLiteral("Atenção!!!"), TDM_Geral::MensagemFuncDLLAusente, IDialogos::TIcone::Aviso);

@@ -10,7 +10,6 @@
 #include "Fabricas.h"
 #include "GradeKolt.h"
 #include "ImprimirGrade.h"
-#include "JanelaProvisoria.h"
 #include "ListaLivros.h"
 
 #include <QAction>
@@ -401,10 +400,6 @@ void TfrmLivros::mnRelatorioClick()
 void TfrmLivros::mnLivroClick()
 {
     const TImpressaoLivro impressao = PrepararImpressaoLivro(LivroAtual());
-    if (!TFabrica<IImprimirLivroDivida>::Registrada()) {
-        Dialogos().Mensagem(windowTitle(), TJanelaProvisoria::TextoIndisponivel(), IDialogos::TIcone::Informacao);
-        return;
-    }
     TFabrica<IImprimirLivroDivida>::Criar()->Executar(impressao);
 }
 

@@ -1,5 +1,7 @@
 #include "frmGeraGuiaQuitacaoDiv.h"
 
+#include "RecusasLote.h"
+
 #include "AcaoJanela.h"
 #include "CampoData.h"
 #include "ConjuntoDados.h"
@@ -151,7 +153,8 @@ void TfrmGeraGuiaQuitacaoDiv::btnGerarClick()
             return;
         const int guia = FGeracao.Gerar(Selecionadas(), DataDoCampo(dtVencimento), pnlResponsavel->Pessoa());
         if (guia <= 0) {
-            Dialogos().MostrarRecusas(RecusasDosBloqueios(FGeracao.Bloqueios()), QStringLiteral("Validação do Acordo"));
+            MostrarRecusasComAviso(RecusasDosBloqueios(FGeracao.Bloqueios()), QStringLiteral("Validação do Acordo"),
+                                      QStringLiteral("As seguintes dívidas impedem a geração de guia"));
             return;
         }
         FGuia = guia;

@@ -1,5 +1,7 @@
 #include "frmGuiaQuitacaoLote.h"
 
+#include "RecusasLote.h"
+
 #include "AcaoJanela.h"
 #include "ConjuntoDados.h"
 #include "Dialogos.h"
@@ -242,12 +244,14 @@ void TfrmGuiaQuitacaoLote::btnProcessarClick()
     if (gerado) {
         Dialogos().MostrarRecusas(FLote->RecusasAtualizacao(), QStringLiteral("Falha na Atualização de Dívidas"));
         if (!FLote->Erros().isEmpty())
-            Dialogos().MostrarRecusas(RecusasDasOcorrencias(FLote->Erros()), QStringLiteral("Falha na Geração de Guia"));
+            MostrarRecusasComAviso(RecusasDasOcorrencias(FLote->Erros()), QStringLiteral("Falha na Geração de Guia"),
+                                      QStringLiteral("Não foi gerada guia para as seguintes dívidas"));
         if (FLote->Bloqueios().isEmpty())
             Dialogos().Mensagem(QStringLiteral("Guias de Quitação em Lote"), QStringLiteral("Guias geradas com sucesso."),
                                 IDialogos::TIcone::Informacao);
         else
-            Dialogos().MostrarRecusas(RecusasDasOcorrencias(FLote->Bloqueios()), QStringLiteral("Validação de Penhora"));
+            MostrarRecusasComAviso(RecusasDasOcorrencias(FLote->Bloqueios()), QStringLiteral("Validação de Penhora"),
+                                      QStringLiteral("Não foi gerada guia para as seguintes dívidas"));
         if (Dialogos().Pergunta(QStringLiteral("Imprimir Guias de Quitação"),
                                 QStringLiteral("Deseja imprimir as Guias de Quitação geradas?\rA Impressão será "
                                                "enviada diretamente para a impressora!")))

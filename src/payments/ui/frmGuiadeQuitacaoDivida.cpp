@@ -1,5 +1,7 @@
 #include "frmGuiadeQuitacaoDivida.h"
 
+#include "RecusasLote.h"
+
 #include "AcaoJanela.h"
 #include "Auditoria.h"
 #include "CampoData.h"
@@ -372,7 +374,8 @@ void TfrmGuiadeQuitacaoDivida::btnGerarClick()
         const QList<TItemGuiaDivida> itens = FGuia.Escolhidos(linhas, todos);
         const QList<TBloqueioGuia> bloqueios = FGuia.Bloqueios(itens, todos);
         if (!bloqueios.isEmpty()) {
-            Dialogos().MostrarRecusas(RecusasDosBloqueios(bloqueios), QStringLiteral("Validação de Guia"));
+            MostrarRecusasComAviso(RecusasDosBloqueios(bloqueios), QStringLiteral("Validação de Guia"),
+                                      QStringLiteral("As seguintes dívidas impedem a geração de guia"));
             return;
         }
         const QString modulo = cbOrigem->currentIndex() == 0 ? QStringLiteral("IPTU") : cbOrigem->currentText();

@@ -24,12 +24,65 @@
 #include "frmRelExecucoesPeriodo.h"
 #include "frmRelNotificacaoDivida.h"
 
+#include "Excecoes.h"
+#include "JanelasAcoesDivida.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace janelasRelatorios {
+
+// The open window of the given class in the dispatcher's area.
+template <class TJanela>
+TJanela *Aberta(TDespachante &despachante)
+{
+    for (QMdiSubWindow *sub : despachante.Area()->subWindowList())
+        if (auto *janela = qobject_cast<TJanela *>(sub->widget()))
+            return janela;
+    return nullptr;
+}
+
+// The inscription typed and the module's item ticked, as the clerk would.
+void Preencher(QLineEdit *inscricao, QButtonGroup *modulos, const QString &textoInscricao, const QString &modulo)
+{
+    inscricao->setText(textoInscricao);
+    for (QAbstractButton *botao : modulos->buttons())
+        if (botao->text() == modulo && !botao->isChecked())
+            botao->click();
+}
+
+template <class TJanela>
+void AbrirPreenchida(int tag, const QString &inscricao, const QString &modulo)
+{
+    TDespachante *despachante = Despachante();
+    if (despachante == nullptr)
+        throw EAbortado(QStringLiteral("Sem janela principal."));
+    despachante->AbreModulo(tag);
+    if (TJanela *janela = Aberta<TJanela>(*despachante))
+        Preencher(janela->edtProcuraInscricao, janela->rgpModulo, inscricao, modulo);
+}
+
+void AbrirRelatorioInscricao(TRelatorioInscricao relatorio, const QString &inscricao, const QString &modulo)
+{
+    if (relatorio == TRelatorioInscricao::LevantamentoDebitos)
+        AbrirPreenchida<TfrmRelLevantamentoDebitos>(67, inscricao, modulo);
+    else
+        AbrirPreenchida<TfrmRelExtratoPagamento>(88, inscricao, modulo);
+}
+
+} // namespace janelasRelatorios
+
 void RegistrarJanelasRelatorios()
 {
     RegistrarJanela(QStringLiteral("TfrmRelLevantamentoDebitos"),
                     [](QWidget *dono) { return new TfrmRelLevantamentoDebitos(dono); });
     RegistrarJanela(QStringLiteral("TfrmRelExtratoPagamento"),
                     [](QWidget *dono) { return new TfrmRelExtratoPagamento(dono); });
+    // Opened preset from the debt register's print menu.
+    TFabrica<IRelatorioInscricao>::RegistrarChamada(&janelasRelatorios::AbrirRelatorioInscricao);
     RegistrarJanela(QStringLiteral("TF_RelDevedores"), [](QWidget *dono) { return new TF_RelDevedores(dono); });
     RegistrarJanela(QStringLiteral("TF_MaiorDevedor"), [](QWidget *dono) { return new TF_MaiorDevedor(dono); });
     // the quick reports and the inscription summary

@@ -1,5 +1,7 @@
 #include "DialogosQt.h"
 
+#include "RecusasLote.h"
+
 #include "ConjuntoDados.h"
 #include "DialogosEntrada.h"
 #include "ExecucaoLote.h"
@@ -169,21 +171,7 @@ int TDialogosQt::CustomMessage(const QString &AText, const QString &ACaption, TT
 
 void TDialogosQt::MostrarRecusas(const QList<TRecusaLote> &recusas, const QString &titulo)
 {
-    if (recusas.isEmpty())
-        return;
-    TConjuntoDados dados(QStringLiteral("Recusas"));
-    dados.AdicionarCampo(NovoCampo(QStringLiteral("ITEM"), QMetaType::QString, QStringLiteral("Item"), true, 0, 30));
-    dados.AdicionarCampo(
-        NovoCampo(QStringLiteral("MOTIVO"), QMetaType::QString, QStringLiteral("Motivo"), true, 0, 60));
-    dados.CriarDados();
-    for (const TRecusaLote &recusa : recusas) {
-        dados.Adicionar();
-        dados.DefinirValor(QStringLiteral("ITEM"), recusa.Item);
-        dados.DefinirValor(QStringLiteral("MOTIVO"), recusa.Motivo);
-        dados.Gravar();
-    }
-    dados.Primeiro();
-    FormAlertaGrid(dados, titulo, AvisoRecusas(recusas.size()), QStringLiteral("ITEM"), {}, QString(), 50);
+    MostrarRecusasComAviso(recusas, titulo, QString());
 }
 
 bool TDialogosQt::FormAlertaGrid(TConjuntoDados &ADataSet, const QString &ATitulo, const QString &AAviso,

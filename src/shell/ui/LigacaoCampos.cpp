@@ -5,6 +5,8 @@
 #include "CampoData.h"
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
+#include "DocumentoRico.h"
+#include "EscritorRTF.h"
 #include "LeitorRTF.h"
 #include "Win1252.h"
 
@@ -15,6 +17,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 namespace {
@@ -35,14 +40,24 @@ bool lig_MarcaDeTexto(const QCheckBox *marca)
     return marca->property("ValorMarcado").isValid();
 }
 
-// A read-only rich-text box marked with the property "TextoRico" shows an
-// RTF value as formatted text; it keeps the value itself, so that what goes
-// back to the row is the stored text, not its flattened words.
+// A rich-text box marked with the property "TextoRico" shows an RTF value
+// as formatted text; it keeps the value itself, so that what goes back to
+// the row is the stored text, not its flattened words, until the clerk
+// changes the text: then the box's text goes back written as RTF.
 const char *const lig_ValorRico = "ValorTextoRico";
 
 bool lig_TextoRico(const QTextEdit *rico)
 {
-    return rico->isReadOnly() && rico->property("TextoRico").toBool();
+    return rico->property("TextoRico").toBool();
+}
+
+QVariant lig_ValorDoTextoRico(const QTextEdit *rico)
+{
+    if (rico->isReadOnly() || !rico->document()->isModified())
+        return rico->property(lig_ValorRico);
+    TDocumentoRico documento;
+    QTextCursor(&documento.Corpo()).insertFragment(QTextDocumentFragment(rico->document()));
+    return QString::fromLatin1(TEscritorRTF::Gravar(documento));
 }
 
 void lig_MostrarTextoRico(QTextEdit *rico, const QVariant &valor)
@@ -51,6 +66,7 @@ void lig_MostrarTextoRico(QTextEdit *rico, const QVariant &valor)
     rico->setProperty(lig_ValorRico, valor);
     if (!TLeitorRTF::EhRTF(texto)) {
         rico->setPlainText(texto);
+        rico->document()->setModified(false);
         return;
     }
     try {
@@ -59,6 +75,7 @@ void lig_MostrarTextoRico(QTextEdit *rico, const QVariant &valor)
         // a text that does not read is shown as it stands
         rico->setPlainText(texto);
     }
+    rico->document()->setModified(false);
 }
 
 } // namespace
@@ -150,7 +167,7 @@ QVariant TLigacaoCampos::ValorDoEditor(QWidget *editor)
         // A stored rich text is shown, never rewritten from what the box
         // shows: its own bytes go back.
         if (lig_TextoRico(rico))
-            return rico->property(lig_ValorRico);
+            return lig_ValorDoTextoRico(rico);
         return rico->toPlainText();
     }
     if (auto *inteiro = qobject_cast<QSpinBox *>(editor))

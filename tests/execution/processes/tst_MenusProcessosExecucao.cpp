@@ -18,7 +18,6 @@
 #include "Info.h"
 #include "JanelaModalTeste.h"
 #include "JanelaProcessoTeste.h"
-#include "JanelaProvisoria.h"
 #include "JanelaTeste.h"
 #include "JanelasProcessosExecucao.h"
 #include "MenusProcessosExecucao.h"
@@ -506,11 +505,13 @@ TEST_P(MenusProcessosExecucao, ElectronicFilingItemsAskAndHandOverTheProcesses)
               QStringLiteral("Usuário atual não tem vínculo com um funcionário da procuradoria ativo!"));
     EXPECT_TRUE(dialogos.perguntas.isEmpty());
     TDadosTeste(AliasPadrao).Procurador(QStringLiteral("Ativo"), 82, true);
-    // Nothing registered yet: the question, then the window is not in this version.
+    // A lost registration: the question, then the missing part is named.
+    TFabrica<IPeticionamentoIntermediario>::Remover();
     dialogos.respostas.enqueue(true);
     Item(lote, "Peticionar Processos do Filtro")->trigger();
     EXPECT_EQ(dialogos.perguntas.size(), 1);
-    EXPECT_EQ(dialogos.mensagens.last().texto, TJanelaProvisoria::TextoIndisponivel());
+    EXPECT_TRUE(dialogos.mensagens.last().texto.contains(QStringLiteral("IPeticionamentoIntermediario")))
+        << dialogos.mensagens.last().texto.toStdString();
 
     QList<int> peticionados, eventos, lembretes, documentos;
     TFabrica<IPeticionamentoIntermediario>::RegistrarChamada(

@@ -409,6 +409,22 @@ TEST_P(JanelaFormulas, FontePorUsuario)
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
 }
 
+// A user who may only query formulas reaches the menu entry; the editor
+// warns him and closes.
+TEST_P(JanelaFormulas, SemChaveDeGerenciaFecha)
+{
+    TAcessosTeste acessos({QStringLiteral("KOLT_PESQ_FORMU")});
+    TDialogosTeste dialogos;
+    TF_Formula_Calculo janela;
+    janela.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(janela.isVisible());
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.first().titulo, QStringLiteral("Construtor de Fórmulas"));
+    EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("Usuário atual não tem acesso ao Construtor de Fórmulas!"));
+    EXPECT_EQ(dialogos.mensagens.first().icone, IDialogos::TIcone::Aviso);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelaFormulas, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace

@@ -27,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -251,6 +254,69 @@ TEST_P(JanelasGuiaDivida, QuitacaoDeAcordo)
                           .arg(janela.GuiaGerada())),
               5);
     EXPECT_EQ(janela.Geracao().RefCarneGuia, -1);
+}
+
+// Each guide window shows the debts it refuses under its own notice.
+TEST_P(JanelasGuiaDivida, RecusasSobOAvisoDaJanela)
+{
+    FormulasPadrao();
+    struct Caso
+    {
+        const char *nome;
+        std::function<void()> executar;
+        QString titulo;
+        QString aviso;
+    };
+    const Caso casos[] = {
+        {"lote",
+         [&] {
+             Protestar(DividaMarcada(QStringLiteral("IPTU"), QStringLiteral("94.1"), 30));
+             TfrmGuiaQuitacaoLote janela(QStringLiteral("a.D045 = :MARCA"),
+                                         {{QStringLiteral("MARCA"), QStringLiteral("J90")}});
+             janela.Lote().Ler();
+             FDialogos.respostas.enqueue(false);   // do not print
+             janela.btnProcessar->click();
+         },
+         QStringLiteral("Validação de Penhora"), QStringLiteral("Não foi gerada guia para as seguintes dívidas")},
+        {"guia do menu",
+         [&] {
+             const int atualizacao = FDados->Formula(QStringLiteral("KOLT"), QStringLiteral("Atualização"), 2,
+                                                     QStringLiteral("P_NADA"), QStringLiteral("0"));
+             Parametro(QStringLiteral("KOLT"), QStringLiteral("FORMGUIE"), QString::number(atualizacao));
+             Parametro(QStringLiteral("KOLT"), QStringLiteral("FORMDIVA"), QString::number(FormulaContas(1, 100)));
+             Parametro(QStringLiteral("KOLT"), QStringLiteral("LYPDGQDV"), QString::number(GravarLayout()));
+             Penhorar(Divida(QStringLiteral("95.1"), {{30, 0}}), 4, 2025);
+             TfrmGuiadeQuitacaoDivida janela;
+             janela.ValidarAtribuicaoConfigs();
+             janela.edPesquisa->setText(QStringLiteral("95.1"));
+             janela.btnPesquisarClick();
+             janela.chkTodos->setChecked(true);
+             janela.btnGerarClick();
+             EXPECT_EQ(janela.GuiaGerada(), 0);
+         },
+         QStringLiteral("Validação de Guia"), QStringLiteral("As seguintes dívidas impedem a geração de guia")},
+        {"quitação das dívidas",
+         [&] {
+             const int a = Divida(QStringLiteral("96.1"), {{30, 0}});
+             Penhorar(Divida(QStringLiteral("96.1"), {{5, 0}}), 5, 2025);
+             TfrmGeraGuiaQuitacaoDiv janela;
+             janela.Abrir(a, false);
+             janela.grdDividas->selectAll();
+             janela.btnGerarClick();
+             EXPECT_EQ(janela.GuiaGerada(), 0);
+         },
+         QStringLiteral("Validação do Acordo"), QStringLiteral("As seguintes dívidas impedem a geração de guia")},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        FDialogos.alertas.clear();
+        caso.executar();
+        const auto alerta = std::find_if(FDialogos.alertas.cbegin(), FDialogos.alertas.cend(),
+                                         [&](const auto &a) { return a.titulo == caso.titulo; });
+        ASSERT_NE(alerta, FDialogos.alertas.cend());
+        EXPECT_EQ(alerta->aviso, caso.aviso);
+        EXPECT_EQ(alerta->linhas.size(), 1);
+    }
 }
 
 // Menu 70: the defaults come from the parameters; "Todos" makes one guide

@@ -8,8 +8,9 @@
 #include "Excecoes.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
+#include "Auditoria.h"
 #include "Info.h"
-#include "JanelaProvisoria.h"
+#include "ImprimirGrade.h"
 #include "NumeracaoCDA.h"
 #include "ResumoGrade.h"
 #include "SincronizaGrade.h"
@@ -572,6 +573,9 @@ void TfrmExecucao::NumerarCDA()
 
 void TfrmExecucao::Exportar()
 {
-    Dialogos().Mensagem(QStringLiteral("Exporta o Lote"), TJanelaProvisoria::TextoIndisponivel(),
-                        IDialogos::TIcone::Informacao);
+    const QString arquivo = ExportaCxGrid(*grdItens, true, QStringLiteral("XLS"));
+    if (arquivo.isEmpty())
+        return;
+    AuditarAcessoNoPrograma(QStringLiteral("KOLT_GERE_EXCAO"),
+                            QStringLiteral("Exportação do Lote nº %1; Criou arquivo %2").arg(LoteAtual()).arg(arquivo).left(255));
 }

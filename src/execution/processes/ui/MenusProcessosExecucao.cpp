@@ -22,7 +22,6 @@
 #include "ImprimirGrade.h"
 #include "JanelasImpressao.h"
 #include "Info.h"
-#include "JanelaProvisoria.h"
 #include "LimitesLeilao.h"
 #include "OcorrenciasProcesso.h"
 #include "PaginasPreparadas.h"
@@ -82,24 +81,11 @@ QToolButton *menus_Botao(const QString &texto, const char *nome, int imagem, QMe
     return botao;
 }
 
-// Whether the window of an electronic filing service is registered; says
-// it is not in this version when it is not.
-template <class TServico>
-bool menus_Registrado(const QString &titulo)
-{
-    if (TFabrica<TServico>::Registrada())
-        return true;
-    Dialogos().Mensagem(titulo, TJanelaProvisoria::TextoIndisponivel(), IDialogos::TIcone::Informacao);
-    return false;
-}
-
-// Opens the window of an electronic filing service, or says it is not in
-// this version.
+// Opens the window of an electronic filing service.
 template <class TServico, class... TArgs>
-void menus_Servico(const QString &titulo, TArgs &&...argumentos)
+void menus_Servico(const QString &, TArgs &&...argumentos)
 {
-    if (menus_Registrado<TServico>(titulo))
-        TFabrica<TServico>::Criar()->Executar(std::forward<TArgs>(argumentos)...);
+    TFabrica<TServico>::Criar()->Executar(std::forward<TArgs>(argumentos)...);
 }
 
 // Attaching and detaching start from an open process that is not attached
@@ -716,7 +702,7 @@ void TMenusProcessosExecucao::PeticionarFiltro()
     for (const TProcessoAcao &p : ProcessosDoConjunto(FJanela.Processos()))
         if (p.Eletronico && p.Status != 2)
             processos.append(p.IdExecucao);
-    if (processos.isEmpty() || !menus_Registrado<IPeticionamentoIntermediario>(titulo))
+    if (processos.isEmpty())
         return;
     TFabrica<IPeticionamentoIntermediario>::Criar()->Executar(&FJanela, processos);
     Dialogos().Mensagem(titulo, QStringLiteral("Criação de peticionamento intermediário concluída!"),
@@ -730,8 +716,6 @@ void TMenusProcessosExecucao::EventoFiltro()
         return menus_Aviso(titulo, QStringLiteral("Não há processo de execução selecionado para adicionar!"));
     if (!Dialogos().Pergunta(titulo, QStringLiteral("Somente processos de execução eletrônicos e enviados terão evento "
                                                     "gerado. Deseja realmente continuar?")))
-        return;
-    if (!menus_Registrado<IEventoProcessos>(titulo))
         return;
     if (TFabrica<IEventoProcessos>::Criar()->Executar(&FJanela, menus_Ids(FJanela.Processos())))
         Dialogos().Mensagem(QStringLiteral("Peticionamento Intermediário"), QStringLiteral("Criação de eventos concluída!"),

@@ -547,8 +547,8 @@ bool TPaginaDividasProcesso::PodeSair()
     }
     if (FCicloDetalhe.EmEdicao()) {
         Dialogos().Mensagem(QStringLiteral("Atenção"),
-                            QStringLiteral("Você está alterando o Vencimento de um Detalhe da Dívida!\rGrave ou Cancele "
-                                           "a alteração antes de prosseguir!"),
+                            QStringLiteral("Você esta alterando o detalhe de uma dívida!\rGrave ou Cancele a alteração "
+                                           "antes de prosseguir!"),
                             IDialogos::TIcone::Aviso);
         return false;
     }

@@ -311,6 +311,7 @@ void TfrmProcessosExecucao::DefinirCampos()
         {"PROCESSO_MESTRE", QMetaType::QString, "Processo Mestre", true, 16},
         {"REFDIVIDA", QMetaType::Int, "Ref. Divida", true, 8},
         {"TIPO_CARNE", QMetaType::QString, "Tipo Carnê", true, 8},
+        {"QTD_ACORDOS", QMetaType::Int, "Qtd. de Acordos", true, 6},
         {"DT_LEILAO", QMetaType::QDateTime, "Dt. Leilão", true, 10},
         {"DT_QUITACAO", QMetaType::QDateTime, "Dt. de Quitação", true, 10},
         {"PROCESSO_CNJ", QMetaType::QString, "Processo C.N.J.", true, 22},
@@ -340,6 +341,10 @@ void TfrmProcessosExecucao::DefinirCampos()
         {"ARREMATADO", QMetaType::Int, "Arrematado", false, 2},
         {"ID_VARA", QMetaType::Int, "ID Vara", false, 4},
         {"ID_PROCURADOR", QMetaType::Int, "ID Procurador", false, 4},
+        {"VL_CUSTAS_JUDICIAIS", QMetaType::Double, "Valor das Despesas Judiciais", false, 12},
+        {"AC_HOMOLOGADO", QMetaType::Int, "Acordo Homologado", false, 4},
+        {"PROCURADOR_INTIMACAO", QMetaType::QString, "Procurador da Última Intimação", false, 20},
+        {"DATA_ULTIMA_PETICAO", QMetaType::QDateTime, "Data da Última Petição", false, 12},
     };
     for (const auto &[nome, tipo, rotulo, visivel, largura] : colunas) {
         TCampo campo = NovoCampo(QString::fromLatin1(nome), tipo, QString::fromUtf8(rotulo), visivel, 0, largura);
@@ -347,7 +352,8 @@ void TfrmProcessosExecucao::DefinirCampos()
             campo.FormatoExibicao = QStringLiteral(",0.00");
         if (campo.Nome == QStringLiteral("TIPOAPENSAMENTO"))
             campo.TextoExibicao = [](const QVariant &v) { return v.isNull() ? QString() : TextoApensamento(v.toInt()); };
-        if (campo.Nome == QStringLiteral("ISELETRONICA") || campo.Nome == QStringLiteral("ST_EMBARGOS"))
+        if (campo.Nome == QStringLiteral("ISELETRONICA") || campo.Nome == QStringLiteral("ST_EMBARGOS")
+            || campo.Nome == QStringLiteral("AC_HOMOLOGADO"))
             campo.TextoExibicao = [](const QVariant &v) { return v.toInt() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não"); };
         FProcessos.AdicionarCampo(campo);
     }
