@@ -21,6 +21,7 @@
 #include "Parametros.h"
 #include "StatusDivida.h"
 #include "ParametrosKolt.h"
+#include "SentencasPreparadas.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,10 @@
 #include <QList>
 #include <QString>
 #include <QTime>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -319,6 +324,72 @@ TEST_P(DepositosJudiciais, DepositoTravaOProcesso)
                                    QStringLiteral("update KOLT_EXECUCAO set PR_EXECUCAO = 'x' where ID_EXECUCAO = %1").arg(processo),
                                    [&] { unidade.Confirmar(); }));
     EXPECT_DOUBLE_EQ(D038(divida), 0.5);
+}
+
+// A debt cancelled by another station after the process's debts were
+// listed, before they are locked, takes nothing of the deposit and is never
+// marked paid: the deposit goes to the next debt, or, when the debt's
+// change collides with the update, the recording is refused whole. A debt
+// part that no debt can take for its status refuses the deposit, naming
+// each debt and its status.
+TEST_P(DepositosJudiciais, DividaCanceladaNaoRecebeODeposito)
+{
+    const int processo = Processo();
+    const int cancelada = Divida(processo, 100, QStringLiteral("2019"));
+    const int aberta = Divida(processo, 100, QStringLiteral("2020"));
+    const TParametrosConexao parametros = Banco().Parametros();
+    std::promise<void> alterada;
+    std::thread estacao([&] {
+        const QString nome = QStringLiteral("kolt_teste_dj_outra");
+        try {
+            AbrirConexao(nome, parametros);
+            {
+                TTransacao unidade(nome);
+                ExecutarSQL(nome, QStringLiteral("update KOLT_LDIVIDA set D029 = 4 where D000 = :D"),
+                            {{QStringLiteral("D"), cancelada}});
+                alterada.set_value();
+                std::this_thread::sleep_for(std::chrono::milliseconds(700));
+                unidade.Confirmar();
+            }
+        } catch (const EKoltErro &erro) {
+            ADD_FAILURE() << erro.Mensagem().toStdString();
+        }
+        RemoverConexao(nome);
+    });
+    alterada.get_future().wait();
+    int id = 0;
+    try {
+        id = Lancar(Deposito(processo, QDate(2022, 5, 2), 100));
+    } catch (const EKoltErro &) {
+        // Refused whole: nothing of it stays.
+    }
+    estacao.join();
+    EXPECT_EQ(D029(cancelada), 4);
+    EXPECT_DOUBLE_EQ(D038(cancelada), 0);
+    if (id > 0) {
+        EXPECT_DOUBLE_EQ(FracaoLinha(id, cancelada), 0);
+        EXPECT_DOUBLE_EQ(D038(aberta), 1);
+    } else {
+        EXPECT_EQ(Contar(QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS_FRACAO")), 0);
+    }
+
+    for (const auto &[status, texto] : {std::pair(4, "Cancelado"), std::pair(6, "Suspenso")}) {
+        const int divida = Divida(0, 80, QStringLiteral("2019"), 0, status);
+        TLancamentoDeposito l = Deposito(0, QDate(2022, 5, 2), 20);
+        l.Tipo = 1;
+        l.Dividas = {divida};
+        const int antes = Contar(QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS"));
+        try {
+            Lancar(l);
+            ADD_FAILURE() << texto;
+        } catch (const ERecusa &recusa) {
+            EXPECT_TRUE(recusa.Mensagem().contains(QStringLiteral("Dívida %1: %2").arg(divida).arg(QLatin1String(texto))))
+                << recusa.Mensagem().toStdString();
+        }
+        EXPECT_EQ(Contar(QStringLiteral("KOLT_DEPOSITOS_JUDICIAIS")), antes);
+        EXPECT_EQ(D029(divida), status);
+        EXPECT_DOUBLE_EQ(D038(divida), 0);
+    }
 }
 
 // A missing guide generator fails the recording, whose unit then writes

@@ -9,6 +9,7 @@
 #include "Calculo.h"
 #include "Dialeto.h"
 #include "CatalogoBanco.h"
+#include "Constantes.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
 #include "Fabricas.h"
@@ -376,9 +377,23 @@ QList<int> dj_PorAno(const QList<int> &dividas)
     return ordenadas;
 }
 
+// Whether a debt, as read under its lock, takes no part of a deposit for
+// its status: paid, cancelled or suspended (perhaps by another station
+// since the process's debts were listed).
+bool dj_ForaDaDistribuicao(const QVariant &status)
+{
+    const int s = InteiroOuZero(status);
+    return s == 3 || s == 4 || s == 6;
+}
+
 // The debt part of the deposit spread over its debts by year: each takes
-// what is left up to its updated value; the fraction rows record it.
-void dj_Distribuir(const TDepositoLido &deposito, const QList<int> &dividas, TAtualizacaoDividas &atualizacao)
+// what is left up to its updated value; the fraction rows record it. A debt
+// paid, cancelled or suspended when read under its lock takes nothing and
+// is never marked paid; with recusar, a debt part that found no debt to
+// take it because of those statuses refuses the deposit, naming each debt
+// and its status.
+void dj_Distribuir(const TDepositoLido &deposito, const QList<int> &dividas, TAtualizacaoDividas &atualizacao,
+                   bool recusar)
 {
     const QList<int> ordenadas = dj_PorAno(dividas);
     atualizacao.Atualizar(ordenadas, deposito.Data);
@@ -392,6 +407,8 @@ void dj_Distribuir(const TDepositoLido &deposito, const QList<int> &dividas, TAt
     // Each debt is written once, after its own read: all are read, under
     // their locks, before the first is written.
     const QHash<int, TDividaLida> lidas = dj_TravarDividasLidas(ordenadas);
+    QString recusadas;   // the debts passed over for their status, with it
+    bool distribuido = false;
     for (const int chave : ordenadas) {
         const auto divida = lidas.constFind(chave);
         if (divida == lidas.cend())
@@ -401,7 +418,12 @@ void dj_Distribuir(const TDepositoLido &deposito, const QList<int> &dividas, TAt
         double fracaoPaga = 0;
         double pago = 0;
         std::optional<double> nova;
-        if (restante <= 0 || f >= 1 || InteiroOuZero(divida->Status) == 3 || v <= 0) {
+        const bool foraPeloStatus = dj_ForaDaDistribuicao(divida->Status);
+        if (foraPeloStatus && restante > 0)
+            recusadas += QStringLiteral("Dívida %1: %2\n")
+                             .arg(chave)
+                             .arg(vt_Status_DividaAtiva.Texto(InteiroOuZero(divida->Status)));
+        if (restante <= 0 || f >= 1 || foraPeloStatus || v <= 0) {
             algumaAberta = algumaAberta || f < 1;
         } else if (restante >= v) {
             fracaoPaga = 1 - f;
@@ -426,8 +448,11 @@ void dj_Distribuir(const TDepositoLido &deposito, const QList<int> &dividas, TAt
         if (nova) {
             dj_GravarFracaoDivida(chave, *nova, divida->Status);
             algumaAberta = algumaAberta || *nova < 1;
+            distribuido = true;
         }
     }
+    if (recusar && !distribuido && !recusadas.isEmpty() && deposito.ParteDivida > 0)
+        dj_Recusar(QStringLiteral("Nenhuma dívida pode receber o depósito:\n") + recusadas);
     if (algumaAberta)
         atualizacao.Atualizar(ordenadas, dj_DataDeTrabalho());
 }
@@ -803,7 +828,7 @@ void dj_LancarFracoes(const TDepositoLido &deposito, const QList<int> &dividas)
             insere.Executar();
         }
         TAtualizacaoDividas atualizacao;
-        dj_Distribuir(deposito, dividas, atualizacao);
+        dj_Distribuir(deposito, dividas, atualizacao, true);
     }
     if (deposito.Tipo == dj_TipoDeposito)
         dj_ElevarHonoDespesas(deposito);
@@ -1461,7 +1486,7 @@ QList<int> TDepositoJudicial::RecalcularFracaoDividas(const QList<int> &dividas,
         if (lancamento.Tipo == TTipoLancamento::Deposito) {
             const auto deposito = dj_LerDeposito(lancamento.Id);
             if (deposito)
-                dj_Distribuir(*deposito, lancamento.Dividas, atualizacao);
+                dj_Distribuir(*deposito, lancamento.Dividas, atualizacao, false);
             continue;
         }
         if (atualizar || (usarDeposito && ExisteDeposito(lancamento.Dividas)))
