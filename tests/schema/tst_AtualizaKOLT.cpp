@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-// The program's own upgrade steps (9.100 to 9.182) on the bare base.
+// The program's own upgrade steps (9.100 to 9.183) on the bare base.
 
 namespace {
 
@@ -38,7 +38,7 @@ protected:
         if (!dbTableExist(AliasPadrao, QStringLiteral("UVE_VERSOES_HISTORICO")))
             CreateHistTable();
         const TConstrucaoBancoNovo construcao;
-        Atualiza_KOLT(9, 182);
+        Atualiza_KOLT(9, 183);
     }
     // Only the steps 9.100 to 9.109, where 9.107 writes the events of the
     // execution processes: enough for the tests of those events.
@@ -89,7 +89,7 @@ TEST_P(AtualizaKOLT, CadeiaNaBaseChegaAoFimSemPularNada)
 {
     LimparAlteracoesIgnoradas();
     Cadeia();
-    EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000182"));
+    EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000183"));
     EXPECT_EQ(Versao("ZEQO"), QStringLiteral("9.000045"));
     EXPECT_EQ(atualizaKOLT_Ignoradas(), QStringList());
 
@@ -106,7 +106,7 @@ TEST_P(AtualizaKOLT, PassosRepetidosNaoDobramLinhas)
     Cadeia();
     VersaoKOLT(106);
     Cadeia();
-    EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000182"));
+    EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000183"));
     struct TCaso {
         const char *nome;
         const char *sql;
@@ -377,6 +377,13 @@ TEST_P(AtualizaKOLT, PassosDeDados)
                                        QStringLiteral("ISS 1 4 NS")}));
     }
     {
+        SCOPED_TRACE("9.183 layouts entregues ativos");
+        EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_RELATORIOS_ESPECIFICOS where REFERENCIAL between 801 "
+                                        "and 804 and ST_RELATORIO = 1")),
+                  Contar(QStringLiteral("select count(*) from UVE_RELATORIOS_ESPECIFICOS where REFERENCIAL between 801 "
+                                        "and 804")));
+    }
+    {
         SCOPED_TRACE("9.182 número do processo");
         EXPECT_EQ(Banco().Valor(QStringLiteral("select PROCESSO_CNJ from KOLT_EXECUCAO where ID_EXECUCAO = 1")).toString(),
                   QStringLiteral("12345678920208260100"));
@@ -514,19 +521,19 @@ TEST_P(AtualizaKOLT, BancoEm999AvisaAtualizaEEncerra)
     {
         TDialogosTeste dialogos;
         dialogos.respostas << true << true;   // the upgrade, then 9.107's question
-        EXPECT_TRUE(Encerrou(dialogos, [&] { TAtualizadorBanco({9, 182}, registro).Executar(); }));
+        EXPECT_TRUE(Encerrou(dialogos, [&] { TAtualizadorBanco({9, 183}, registro).Executar(); }));
         ASSERT_FALSE(dialogos.mensagens.isEmpty());
         EXPECT_EQ(dialogos.mensagens.first().titulo, QStringLiteral("Atualização do KOLT"));
         EXPECT_EQ(dialogos.mensagens.first().texto,
                   QStringLiteral("Para atualizar o KOLT corretamente, utilize uma versão até a 9.105.x.x"));
         EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Essa atualização pode demorar. Deseja continuar?"));
-        EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000182"));
+        EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000183"));
     }
     VersaoKOLT(99);
     {
         TDialogosTeste dialogos;
         dialogos.respostas << true << false;
-        EXPECT_TRUE(Encerrou(dialogos, [&] { TAtualizadorBanco({9, 182}, registro).Executar(); }));
+        EXPECT_TRUE(Encerrou(dialogos, [&] { TAtualizadorBanco({9, 183}, registro).Executar(); }));
         EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000106"));
     }
 }
@@ -537,7 +544,7 @@ QStringList atualizaKOLT_CatalogoAposCadeia(TServidorTeste servidor)
     if (!dbTableExist(AliasPadrao, QStringLiteral("UVE_VERSOES_HISTORICO")))
         CreateHistTable();
     const TConstrucaoBancoNovo construcao;
-    Atualiza_KOLT(9, 182);
+    Atualiza_KOLT(9, 183);
     return CatalogoDoBanco(AliasPadrao, servidor);
 }
 
