@@ -7,6 +7,7 @@
 #include "ZipArquivo.h"
 
 #include <QDir>
+#include <QSet>
 #include <QStringList>
 
 namespace documentosIntimacao {
@@ -86,12 +87,22 @@ int ExportarDocumentosIntimacoes(const QList<int> &ids, const QString &pasta)
             throw EArquivoNaoGravado(
                 QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QDir::toNativeSeparators(folder.path())));
         // An entry's folders inside the archive are not kept: only its base
-        // name, made safe, inside the subpoena's folder.
+        // name, made safe, inside the subpoena's folder; a name already
+        // written for this subpoena (in any case) gets " (2)", " (3)"...
+        // before its extension, so that no document overwrites another.
+        QSet<QString> usados;
         for (const TDocumentoIntimacao &documento : documentos) {
             QString nome = documento.Nome;
             nome.replace(QLatin1Char('\\'), QLatin1Char('/'));
-            GravarArquivoInteiro(folder.filePath(NomeArquivoSeguro(nome.section(QLatin1Char('/'), -1))),
-                                 documento.Conteudo);
+            const QString base = NomeArquivoSeguro(nome.section(QLatin1Char('/'), -1));
+            QString livre = base;
+            for (int n = 2; usados.contains(livre.toLower()); ++n) {
+                const qsizetype ponto = base.lastIndexOf(QLatin1Char('.'));
+                livre = ponto > 0 ? base.left(ponto) + QStringLiteral(" (%1)").arg(n) + base.mid(ponto)
+                                  : base + QStringLiteral(" (%1)").arg(n);
+            }
+            usados.insert(livre.toLower());
+            GravarArquivoInteiro(folder.filePath(livre), documento.Conteudo);
         }
         ++exportadas;
     }

@@ -30,6 +30,8 @@ QList<TDocumentoIntimacao> DocumentosResposta(int idPeticionamento);
 
 // Writes the documents of each subpoena into pasta/"KORVANE-ExecEletronica"/
 // "Intimação - id", each file under the base name of its entry made safe
-// (folders, ".." and absolute names of the archive are dropped). Subpoenas
+// (folders, ".." and absolute names of the archive are dropped); a second
+// entry of the same base name (any case) is written "name (2).ext", a third
+// "name (3).ext", and so on. Subpoenas
 // without documents are skipped. Answers how many were exported.
 int ExportarDocumentosIntimacoes(const QList<int> &ids, const QString &pasta);

@@ -38,18 +38,17 @@ TRespostaMNI LerResposta(const QByteArray &corpo)
 {
     TRespostaMNI resposta;
     QXmlStreamReader leitor(corpo);
-    while (!leitor.atEnd()) {
-        if (leitor.readNext() != QXmlStreamReader::StartElement)
-            continue;
+    int profundidade = 0;
+    while (tjWebService::ProximoElementoResposta(leitor, profundidade)) {
         const QStringView nome = leitor.name();
         if (nome == QLatin1String("Fault"))
             resposta.Falha = true;
         else if (nome == QLatin1String("faultstring"))
-            resposta.TextoFalha = leitor.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            resposta.TextoFalha = tjWebService::TextoElementoResposta(leitor, profundidade).trimmed();
         else if (nome == QLatin1String("sucesso"))
-            resposta.Sucesso = leitor.readElementText().trimmed() == QLatin1String("true");
+            resposta.Sucesso = tjWebService::TextoElementoResposta(leitor, profundidade).trimmed() == QLatin1String("true");
         else if (nome == QLatin1String("mensagem"))
-            resposta.Mensagem = leitor.readElementText(QXmlStreamReader::IncludeChildElements);
+            resposta.Mensagem = tjWebService::TextoElementoResposta(leitor, profundidade);
     }
     return resposta;
 }
@@ -95,7 +94,7 @@ TProcessoPDF &TTJRJWebService::LeitorPDF()
 }
 
 QByteArray TTJRJWebService::Requisicao(const QString &idManifestante, const QString &senhaManifestante,
-                                       const QByteArray &corpo)
+                                       const QByteArray &corpo, const QDateTime &envio)
 {
     const QByteArray fim = QByteArrayLiteral("\r\n");
     QByteArray texto;
@@ -108,7 +107,14 @@ QByteArray TTJRJWebService::Requisicao(const QString &idManifestante, const QStr
     texto += "\t\t<mni:entregarManifestacaoProcessual>" + fim;
     texto += "<dados:idManifestante>" + EscaparXML(idManifestante).toUtf8() + "</dados:idManifestante>" + fim;
     texto += "<dados:senhaManifestante>" + EscaparXML(senhaManifestante).toUtf8() + "</dados:senhaManifestante>" + fim;
-    texto += corpo + fim;
+    // The moment of sending goes after the documents, before the parameters.
+    const QByteArray dataEnvio =
+        "<dados:dataEnvio>" + envio.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "</dados:dataEnvio>";
+    const qsizetype parametros = corpo.indexOf("<dados:parametros");
+    if (parametros < 0)
+        texto += corpo + fim + dataEnvio + fim;
+    else
+        texto += corpo.left(parametros) + dataEnvio + fim + corpo.mid(parametros) + fim;
     texto += "</mni:entregarManifestacaoProcessual>" + fim;
     texto += "</soap:Body>" + fim;
     texto += "</soap:Envelope>" + fim;
@@ -147,7 +153,7 @@ bool TTJRJWebService::Ajuizamento(TTJSPProcesso &processo, bool, const QString &
     }
 
     const TRespostaTribunal resposta =
-        Postar(Requisicao(FidManifestante, FsenhaManifestante, processo.XML()),
+        Postar(Requisicao(FidManifestante, FsenhaManifestante, processo.XML(), Agora().toLocalTime()),
                QByteArrayLiteral("text/xml; charset=utf-8"), "\"" + (NamespaceServico + Operacao).toUtf8() + "\"");
     FLastXML = QString::fromUtf8(resposta.Corpo);
     FResposta.clear();

@@ -3,6 +3,7 @@
 #include "TJWebService.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -58,9 +59,10 @@ public:
     // empty for any other tag or a value missing.
     QString GetResposta(const QString &tag) override;
 
-    // The whole request of a filing, as sent.
+    // The whole request of a filing, as sent: the body with the moment of
+    // sending (dataEnvio, yyyyMMddHHmmss) before its parameters.
     static QByteArray Requisicao(const QString &idManifestante, const QString &senhaManifestante,
-                                 const QByteArray &corpo);
+                                 const QByteArray &corpo, const QDateTime &envio);
 
 private:
     TProcessoPDF &LeitorPDF();

@@ -268,27 +268,32 @@ QByteArray TTJSPPessoa::GerarXML(int Recuo) const
 QByteArray TTJSPPessoa::GerarXMLRJ(int Recuo) const
 {
     using namespace tjspProcesso;
-    QByteArray xml;
+    // The national model wants a sex and a kind on every person: "D"
+    // (unknown) where the gender is neither M nor F and for a legal person;
+    // a party of kind "Outros" goes as a natural person without document.
+    const bool juridica = FTipoPessoa == u"Juridica";
+    const QChar genero = FGenero.isEmpty() ? QChar() : FGenero.at(0).toUpper();
+    const QByteArray sexo =
+        !juridica && (genero == u'M' || genero == u'F') ? QByteArray(1, char(genero.unicode())) : QByteArray("D");
     QByteArray abertura = "<pessoa" + XMLAttributeUTF8("nome", FNome, true);
     if (FTipoPessoa == u"Fisica" && !FCPF.isEmpty())
-        abertura += XMLAttributeUTF8("numeroDocumentoPrincipal", Digitos(FCPF), true)
-                    + XMLAttributeUTF8("sexo", FGenero.left(1), false) + " tipoPessoa=\"fisica\">";
-    else if (FTipoPessoa == u"Juridica" && !FCNPJ.isEmpty())
-        abertura += XMLAttributeUTF8("numeroDocumentoPrincipal", Digitos(FCNPJ), true)
-                    + " tipoPessoa=\"juridica\">";
-    else
-        abertura += '>';
+        abertura += XMLAttributeUTF8("numeroDocumentoPrincipal", Digitos(FCPF), true);
+    else if (juridica && !FCNPJ.isEmpty())
+        abertura += XMLAttributeUTF8("numeroDocumentoPrincipal", Digitos(FCNPJ), true);
+    abertura += " sexo=\"" + sexo + "\" tipoPessoa=\"" + QByteArray(juridica ? "juridica" : "fisica") + "\">";
+    QByteArray xml;
     Linha(xml, Recuo, abertura);
     if (!FLogradouro.isEmpty()) {
+        // In the order of the model's address.
         Linha(xml, Recuo + 2,
               "<endereco" + XMLAttributeUTF8("cep", FCep.isEmpty() ? cepDefault : FCep, false) + '>');
         Linha(xml, Recuo + 4, ElementoUTF8("logradouro", FLogradouro));
         Linha(xml, Recuo + 4, ElementoUTF8("numero", FNumero));
+        Linha(xml, Recuo + 4, ElementoUTF8("complemento", FComplemento));
         Linha(xml, Recuo + 4, ElementoUTF8("bairro", FBairro));
         Linha(xml, Recuo + 4, ElementoUTF8("cidade", FMunicipio));
         Linha(xml, Recuo + 4, ElementoUTF8("estado", FUF));
         Linha(xml, Recuo + 4, "<pais>BR</pais>");
-        Linha(xml, Recuo + 4, ElementoUTF8("complemento", FComplemento));
         Linha(xml, Recuo + 2, "</endereco>");
     }
     xml.append(Recuo, ' ').append("</pessoa>");
@@ -405,7 +410,7 @@ bool TTJSPProcesso::GerarXMLRJ()
     Linha(xml, 0, "<dados:dadosBasicos competencia=\"" + QByteArray::number(Competencia)
                       + "\" classeProcessual=\"" + QByteArray::number(Classe)
                       + "\" numero=\"00000000000000000000\" codigoLocalidade=\"" + QByteArray::number(Foro)
-                      + "\">");
+                      + "\" nivelSigilo=\"0\">");
     Linha(xml, 2, "<polo polo=\"AT\">");
     Linha(xml, 4, "<parte>");
     Linha(xml, 0, Orgao.GerarXMLRJ(6));

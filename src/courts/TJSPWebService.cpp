@@ -8,6 +8,7 @@
 #include "TJSPPetInter.h"
 #include "TJSPProcesso.h"
 #include "FuncoesArquivos.h"
+#include "Win1252.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -33,17 +34,16 @@ TRespostaSoap LerRespostaSoap(const QByteArray &corpo)
 {
     TRespostaSoap resposta;
     QXmlStreamReader leitor(corpo);
-    while (!leitor.atEnd()) {
-        if (leitor.readNext() != QXmlStreamReader::StartElement)
-            continue;
+    int profundidade = 0;
+    while (tjWebService::ProximoElementoResposta(leitor, profundidade)) {
         const QStringView nome = leitor.name();
         if (nome == QLatin1String("Fault")) {
             resposta.Falha = true;
         } else if (nome == QLatin1String("faultstring")) {
-            resposta.TextoFalha = leitor.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            resposta.TextoFalha = tjWebService::TextoElementoResposta(leitor, profundidade).trimmed();
         } else if (nome == QLatin1String("out") && !resposta.TemSaida) {
             resposta.TemSaida = true;
-            resposta.Saida = leitor.readElementText(QXmlStreamReader::IncludeChildElements);
+            resposta.Saida = tjWebService::TextoElementoResposta(leitor, profundidade);
         }
     }
     if (leitor.hasError() && !resposta.TemSaida && !resposta.Falha)
@@ -369,7 +369,9 @@ void TTJSPWebService::AssinarEntradas(TZipArquivo &arquivo, const std::function<
 bool TTJSPWebService::EnviarComArquivo(const QString &servico, const QString &descricao, const QByteArray &corpo,
                                        TZipArquivo &arquivo, const QString &rotuloArquivo, const QString &operacao)
 {
-    const QString enviada = EnvelopeAssinado(servico, descricao, QString::fromLatin1(corpo));
+    // The body is written in Windows-1252: read as such, so that a character
+    // beyond Latin-1 (“ ” – ’ €) reaches the signed message as itself.
+    const QString enviada = EnvelopeAssinado(servico, descricao, DeWin1252(corpo));
     const QString arquivoBase64 = WriteLog(ZipToBase64(arquivo), descricao + rotuloArquivo);
     const QString resposta = ChamarServico(operacao, enviada, arquivoBase64);
     WriteLog(resposta, descricao + QStringLiteral(" - Retorno"));

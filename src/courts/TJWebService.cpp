@@ -12,6 +12,8 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QUrl>
+#include <QHostAddress>
+#include <QXmlStreamReader>
 
 namespace tjWebService {
 
@@ -45,6 +47,65 @@ QString MensagemFalha(TValidateCertificate status, const QString &assunto)
     const TTextoFalha texto = TextoFalha(status);
     return QStringLiteral("Certificado \"") + assunto.trimmed() + QStringLiteral("\"") + QString::fromUtf8(texto.Primeira)
            + QStringLiteral("\r\n") + QString::fromUtf8(texto.Segunda);
+}
+
+bool EnderecoAceito(const QUrl &url)
+{
+    const QString esquema = url.scheme().toLower();
+    if (esquema == QLatin1String("https"))
+        return true;
+    const bool local = QHostAddress(url.host()).isLoopback()
+                       || url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+    return esquema == QLatin1String("http") && local;
+}
+
+void ConferirProfundidade(int profundidade)
+{
+    if (profundidade > ProfundidadeMaximaResposta)
+        throw EComunicacaoTribunal(QStringLiteral("A resposta do tribunal tem mais de %1 níveis de elementos e não "
+                                                  "foi lida.")
+                                       .arg(ProfundidadeMaximaResposta));
+}
+
+bool ProximoElementoResposta(QXmlStreamReader &leitor, int &profundidade)
+{
+    while (!leitor.atEnd()) {
+        switch (leitor.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ConferirProfundidade(++profundidade);
+            return true;
+        case QXmlStreamReader::EndElement:
+            --profundidade;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+QString TextoElementoResposta(QXmlStreamReader &leitor, int &profundidade)
+{
+    QString texto;
+    const int nivel = profundidade;
+    while (!leitor.atEnd()) {
+        switch (leitor.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ConferirProfundidade(++profundidade);
+            break;
+        case QXmlStreamReader::EndElement:
+            if (--profundidade < nivel)
+                return texto;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            texto += leitor.text();
+            break;
+        default:
+            break;
+        }
+    }
+    return texto;
 }
 
 QString TextoValidacao(TValidateCertificate status)
@@ -279,6 +340,11 @@ TTJWebService::TRespostaTribunal TTJWebService::Postar(const QByteArray &corpo, 
     const QUrl url(FURL);
     if (FURL.trimmed().isEmpty() || !url.isValid())
         throw EComunicacaoTribunal(QStringLiteral("O endereço do serviço do tribunal não está configurado."));
+    // The logon's signed message and the manifestant's password never go
+    // in clear.
+    if (!EnderecoAceito(url))
+        throw EComunicacaoTribunal(QStringLiteral("O endereço do serviço do tribunal deve usar HTTPS: \"%1\".")
+                                       .arg(url.toDisplayString(QUrl::RemoveUserInfo)));
 
     if (FProxy.isEmpty()) {
         FRede->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));

@@ -13,6 +13,8 @@
 
 class QNetworkAccessManager;
 class QSslConfiguration;
+class QUrl;
+class QXmlStreamReader;
 class TTJSPIntimacoes;
 class TTJSPProcesso;
 
@@ -45,6 +47,19 @@ QString MensagemFalha(TValidateCertificate status, const QString &assunto);
 // Peers verified against the system's authorities and those of the local
 // folder (PEM or DER files); the notaries' centre's client trusts the same.
 QSslConfiguration ConfiguracaoTls(const QString &pastaAutoridades);
+// An address a court client may post to: https, or http to a double on
+// this very machine (127.0.0.1, ::1 or localhost).
+bool EnderecoAceito(const QUrl &url);
+// Court answers nest a few levels; deeper than this, an answer is refused.
+constexpr int ProfundidadeMaximaResposta = 256;
+// Reads the answer up to its next start element, counting the depth in
+// profundidade; false at the end. Throws EComunicacaoTribunal for an answer
+// nested deeper than ProfundidadeMaximaResposta.
+bool ProximoElementoResposta(QXmlStreamReader &leitor, int &profundidade);
+// The text of the element just started and of every element inside it, in
+// order, the reader left after its end, without a call per level. Throws
+// as ProximoElementoResposta.
+QString TextoElementoResposta(QXmlStreamReader &leitor, int &profundidade);
 } // namespace tjWebService
 
 // The client of a state court's electronic-filing web service. A client

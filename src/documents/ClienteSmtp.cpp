@@ -242,9 +242,12 @@ void TClienteSmtp::Enviar(const TMensagemEmail &mensagem)
         curl_mime_data(parte, anexo.Dados.constData(), size_t(anexo.Dados.size()));
         curl_mime_type(parte, TipoMimeAnexo(anexo.NomeArquivo).toUtf8().constData());
         curl_mime_encoder(parte, "base64");
-        curl_mime_filename(parte, TextoCabecalhoEmail(anexo.NomeArquivo).replace(QLatin1String("\r\n "), QString())
-                                      .toUtf8()
-                                      .constData());
+        // The name as an RFC 2231 parameter, which readers decode, rather
+        // than encoded words inside quotes.
+        smtp_Lista cabecalhosAnexo;
+        cabecalhosAnexo.Adicionar(QStringLiteral("Content-Disposition: attachment;\r\n ")
+                                  + ParametroCabecalhoEmail(QStringLiteral("filename"), anexo.NomeArquivo));
+        curl_mime_headers(parte, cabecalhosAnexo.Entregar(), 1);
     }
 
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, remetente.constData());

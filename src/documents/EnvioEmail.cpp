@@ -332,6 +332,7 @@ TLinhasEnvioEmail TEnvioEmail::LerLinhas(const TLayout &layout, const std::optio
 bool TEnvioEmail::Enviar(const std::optional<qint64> &chave, const TChavesEnvioEmail &chaves)
 {
     FEnviadas = 0;
+    FRecusados.clear();
     // The password first: a secret that does not open sends nothing.
     const TConfiguracaoSmtp configuracao = ConfiguracaoSmtp();
     if (!EnderecoEmailValido(FServidor.Login))
@@ -342,6 +343,7 @@ bool TEnvioEmail::Enviar(const std::optional<qint64> &chave, const TChavesEnvioE
     const TLayout layout = LerLayout();
 
     QString endereco;
+    bool enviado = false;   // the row's message was accepted
     try {
         const TLinhasEnvioEmail lidas = LerLinhas(layout, chave, chaves);
         const QList<QVariantList> &linhas = lidas.Linhas;
@@ -361,26 +363,45 @@ bool TEnvioEmail::Enviar(const std::optional<qint64> &chave, const TChavesEnvioE
 
         env_Progresso progresso(FProgresso, int(linhas.size()));
         TClienteSmtp cliente(configuracao);
-        for (const QVariantList &linha : std::as_const(linhas)) {
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            const QVariantList &linha = linhas.at(i);
             registro.Valores = linha;
             endereco = TextoDoCampo(linha.value(colunaEmail)).trimmed();
+            enviado = false;
             progresso.Avancar(endereco);
             const QStringList destinatarios = EnderecosEmail(endereco);
-            const bool valido = !destinatarios.isEmpty() &&
-                                std::all_of(destinatarios.cbegin(), destinatarios.cend(), EnderecoEmailValido);
-            if (!valido) {
+            const auto invalido = std::find_if_not(destinatarios.cbegin(), destinatarios.cend(), EnderecoEmailValido);
+            if (destinatarios.isEmpty() || invalido != destinatarios.cend()) {
                 if (chave)
                     throw ERecusa(TituloEnderecoInvalido, MensagemEnderecoInvalido);
+                // Not sent, and told at the end.
+                FRecusados.append({int(i), QStringLiteral("Linha %1: %2").arg(i + 1).arg(endereco),
+                                   destinatarios.isEmpty()
+                                       ? QStringLiteral("A linha não tem endereço de e-mail.")
+                                       : QStringLiteral("\"%1\" não é um endereço de e-mail válido.").arg(*invalido)});
                 continue;
             }
             cliente.Enviar(Mensagem(layout, registro, parametros, destinatarios));
+            enviado = true;
             ++FEnviadas;
         }
         cliente.Desconectar();
     } catch (const ERecusa &) {
         throw;
     } catch (const EKoltErro &erro) {
-        throw ERecusa(TituloEnvio, MensagemErroEnvio + erro.Mensagem() + QStringLiteral("\rEmail enviado: ") + endereco);
+        // The row under way is named as sent only when its message went.
+        QString mensagem = MensagemErroEnvio + erro.Mensagem();
+        if (enviado)
+            mensagem += QStringLiteral("\rEmail enviado: ") + endereco;
+        else if (!endereco.isEmpty())
+            mensagem += QStringLiteral("\rEmail não enviado: ") + endereco;
+        throw ERecusa(TituloEnvio, mensagem);
     }
     return true;
+}
+
+QString TEnvioEmail::TextoConclusao() const
+{
+    return FEnviadas == 1 ? QStringLiteral("Envio concluído: 1 e-mail enviado.")
+                          : QStringLiteral("Envio concluído: %1 e-mails enviados.").arg(FEnviadas);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClienteSmtp.h"
+#include "ExecucaoLote.h"
 #include "MesclagemEmail.h"
 
 #include <QByteArray>
@@ -83,9 +84,11 @@ struct TLinhasEnvioEmail
 //
 // Nothing is written to the database. The layout is checked first, merged
 // with the first row: a tag that leaves a marker stops the sending before
-// anything goes. Then each row with a valid address gets its message; the
-// first message the server does not accept ends the sending (those sent
-// stay sent) with "Erro no envio de e-mail:" and the row's address.
+// anything goes. Then each row with a valid address gets its message (a
+// row whose address is refused is listed in Recusados, with its row, the
+// address and why); the first message the server does not accept ends the
+// sending (those sent stay sent) with "Erro no envio de e-mail:" and the
+// row's address, said not sent.
 // Refusals are ERecusa under the titles the clerk knows them by.
 class TEnvioEmail
 {
@@ -113,8 +116,8 @@ public:
     // there is no such row. An invalid address is refused with
     // MensagemEnderecoInvalido.
     bool EnviarIndividual(qint64 chave);
-    // One message to each row; rows with an invalid address are skipped.
-    // False when no row was selected.
+    // One message to each row; rows with an invalid address are not sent
+    // and listed in Recusados. False when no row was selected.
     bool EnviarLista(const TChavesEnvioEmail &chaves);
 
     // The rows the keys select from the layout's source, read as the
@@ -123,6 +126,11 @@ public:
 
     // Messages accepted by the server in the last sending.
     int Enviadas() const { return FEnviadas; }
+    // The rows of the last sending not sent for their address: Item
+    // "Linha n: address", Motivo why.
+    const QList<TRecusaLote> &Recusados() const { return FRecusados; }
+    // The confirmation of a finished sending: "n e-mail(s) enviado(s)."
+    QString TextoConclusao() const;
 
     // The body merged with the row, as a document, for the marker check
     // and the HTML.
@@ -146,4 +154,5 @@ private:
     std::optional<QString> FPastaAutoridades;
     IControleProgresso *FProgresso = nullptr;
     int FEnviadas = 0;
+    QList<TRecusaLote> FRecusados;
 };

@@ -35,7 +35,8 @@ struct TMensagemEmail
 };
 
 // The addresses of a stored list ("a@x.com; b@y.com"): split at ";" and
-// ",", blanks around them dropped, empty ones left out.
+// "," (not inside a quoted name or "<...>"), blanks around them dropped,
+// empty ones left out; "Nome <a@x.com>" gives its address.
 QStringList EnderecosEmail(const QString &lista);
 
 // An address that may stand in a header and in the envelope: ValidarEmail
@@ -45,10 +46,17 @@ QStringList EnderecosEmail(const QString &lista);
 // an SMTP command.
 bool EnderecoEmailValido(const QString &endereco);
 
-// A header text: control characters become blanks; a text beyond ASCII is
-// written as RFC 2047 encoded words (UTF-8, Base64), folded so that no
-// line of the header grows past 78 characters.
+// A header text: control characters become blanks; a text beyond ASCII (or
+// with a word too long for a line) is written as RFC 2047 encoded words
+// (UTF-8, Base64); either way folded so that no line of the header grows
+// past 78 characters.
 QString TextoCabecalhoEmail(const QString &texto);
+
+// A parameter of a MIME header ("filename" of Content-Disposition): a short
+// ASCII value as nome="valor"; any other as RFC 2231 UTF-8 (nome*=UTF-8''...,
+// in numbered pieces nome*0*=, nome*1*= ... joined by ";\r\n " when long),
+// so that no line passes 78 characters.
+QString ParametroCabecalhoEmail(const QString &nome, const QString &valor);
 
 // The MIME type of an attachment, from its file name's extension;
 // "application/octet-stream" when unknown.

@@ -52,6 +52,7 @@
 #include <QTemporaryDir>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QLabel>
@@ -851,6 +852,7 @@ TEST_P(MesaIntimacoes, DocumentosHistoricoEExportacao)
     TZipArquivo zip;
     zip.Adicionar(QStringLiteral("../../fora.pdf"), QByteArrayLiteral("%PDF-1.4 fora"));
     zip.Adicionar(QStringLiteral("sub/doc1.pdf"), QByteArrayLiteral("%PDF-1.4 um"));
+    zip.Adicionar(QStringLiteral("DOC1.pdf"), QByteArrayLiteral("%PDF-1.4 outro um"));
     zip.Adicionar(QStringLiteral("nota.txt"), QByteArrayLiteral("texto"));
     zip.Adicionar(QStringLiteral("interno.zip"), interno.Salvar());
     ExecutarSQL(AliasPadrao,
@@ -861,7 +863,8 @@ TEST_P(MesaIntimacoes, DocumentosHistoricoEExportacao)
     for (const TDocumentoIntimacao &documento : DocumentosIntimacao(1))
         nomes.append(documento.Nome);
     EXPECT_EQ(nomes, QStringList({QStringLiteral("Ciência.pdf"), QStringLiteral("../../fora.pdf"),
-                                  QStringLiteral("sub/doc1.pdf"), QStringLiteral("doc2.pdf")}));
+                                  QStringLiteral("sub/doc1.pdf"), QStringLiteral("DOC1.pdf"),
+                                  QStringLiteral("doc2.pdf")}));
 
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
@@ -870,8 +873,13 @@ TEST_P(MesaIntimacoes, DocumentosHistoricoEExportacao)
     QDir intimacao(QDir(destino).filePath(QStringLiteral("KORVANE-ExecEletronica/Intimação - 1")));
     QStringList gravados = intimacao.entryList(QDir::Files);
     gravados.sort();
-    EXPECT_EQ(gravados, QStringList({QStringLiteral("Ciência.pdf"), QStringLiteral("doc1.pdf"),
-                                     QStringLiteral("doc2.pdf"), QStringLiteral("fora.pdf")}));
+    // Two entries of one base name (in any case) leave two files.
+    EXPECT_EQ(gravados, QStringList({QStringLiteral("Ciência.pdf"), QStringLiteral("DOC1 (2).pdf"),
+                                     QStringLiteral("doc1.pdf"), QStringLiteral("doc2.pdf"),
+                                     QStringLiteral("fora.pdf")}));
+    QFile segundo(intimacao.filePath(QStringLiteral("DOC1 (2).pdf")));
+    ASSERT_TRUE(segundo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(segundo.readAll(), QByteArrayLiteral("%PDF-1.4 outro um"));
     EXPECT_FALSE(QFileInfo::exists(QDir(pasta.path()).filePath(QStringLiteral("fora.pdf"))));
     EXPECT_FALSE(QFileInfo::exists(QDir(destino).filePath(QStringLiteral("KORVANE-ExecEletronica/Intimação - 2"))));
 

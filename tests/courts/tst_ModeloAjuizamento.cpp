@@ -1,4 +1,5 @@
 #include "Excecoes.h"
+#include "TJRJWebService.h"
 #include "TJSPProcesso.h"
 #include "ValoresTeste.h"
 
@@ -6,6 +7,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QXmlStreamReader>
 
 #include <clocale>
 
@@ -137,6 +139,66 @@ TEST_F(ModeloAjuizamentoCep, SaoPauloByteAByteEArquivoNaOrdem)
     for (const QByteArray &linha : linhas)
         cdas += linha.trimmed().startsWith("<CDA Numero") ? 1 : 0;
     EXPECT_EQ(cdas, 2);
+}
+
+// The whole Rio de Janeiro request of the fixture (a natural, a legal and an
+// "Outros" party, and one without a street), read by an XML reader: every
+// element and attribute the national model requires, in its order.
+TEST_F(ModeloAjuizamentoCep, RioDeJaneiroRequisicaoNaFormaDoModelo)
+{
+    TTJSPProcesso processo;
+    MontarProcesso(processo);
+    processo.TJ = tjRJ;
+    ASSERT_TRUE(processo.GerarXML());
+    const QByteArray requisicao = TTJRJWebService::Requisicao(QStringLiteral("id"), QStringLiteral("senha"), processo.XML(),
+                                                              QDateTime(QDate(2024, 3, 25), QTime(14, 30, 15)));
+    const QStringList ordemEndereco = {"logradouro", "numero", "complemento", "bairro", "cidade", "estado", "pais"};
+    QXmlStreamReader leitor(requisicao);
+    QStringList pilha;
+    QStringList daManifestacao;
+    QList<QStringList> enderecos;
+    int pessoas = 0;
+    QString dataEnvio;
+    while (!leitor.atEnd()) {
+        const auto token = leitor.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            pilha.removeLast();
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QString nome = leitor.name().toString();
+        const QXmlStreamAttributes atributos = leitor.attributes();
+        if (!pilha.isEmpty() && pilha.last() == QLatin1String("entregarManifestacaoProcessual"))
+            daManifestacao << nome;
+        if (nome == QLatin1String("dadosBasicos")) {
+            EXPECT_EQ(atributos.value(QLatin1String("nivelSigilo")), QLatin1String("0"));
+            EXPECT_FALSE(atributos.value(QLatin1String("numero")).isEmpty());
+            EXPECT_FALSE(atributos.value(QLatin1String("classeProcessual")).isEmpty());
+        } else if (nome == QLatin1String("pessoa")) {
+            ++pessoas;
+            SCOPED_TRACE(atributos.value(QLatin1String("nome")).toString().toStdString());
+            EXPECT_TRUE(QStringList({"M", "F", "D"}).contains(atributos.value(QLatin1String("sexo")).toString()));
+            EXPECT_TRUE(QStringList({"fisica", "juridica"}).contains(atributos.value(QLatin1String("tipoPessoa")).toString()));
+        } else if (nome == QLatin1String("endereco")) {
+            EXPECT_TRUE(atributos.hasAttribute(QLatin1String("cep")));
+            enderecos.append(QStringList());
+        } else if (!pilha.isEmpty() && pilha.last() == QLatin1String("endereco")) {
+            enderecos.last() << nome;
+        }
+        if (nome == QLatin1String("dataEnvio"))
+            dataEnvio = leitor.readElementText();   // the reader is left at its end
+        else
+            pilha << nome;
+    }
+    ASSERT_FALSE(leitor.hasError()) << leitor.errorString().toStdString();
+    EXPECT_EQ(daManifestacao, QStringList({"idManifestante", "senhaManifestante", "dadosBasicos", "documento",
+                                           "dataEnvio", "parametros"}));
+    EXPECT_EQ(dataEnvio, QStringLiteral("20240325143015"));
+    EXPECT_EQ(pessoas, 4);
+    ASSERT_EQ(enderecos.size(), 3);   // the party without a street has none
+    for (const QStringList &endereco : enderecos)
+        EXPECT_EQ(endereco, ordemEndereco);
 }
 
 TEST_F(ModeloAjuizamentoCep, RioDeJaneiroByteAByteEmUTF8)
@@ -381,8 +443,8 @@ TEST(ModeloAjuizamento, PessoaRJSemCepNemPadrao)
     pessoa.setNome(QStringLiteral("Ana"));
     pessoa.setTipoPessoa(QStringLiteral("Fisica"));
     pessoa.setLogradouro(QStringLiteral("Rua A"));
-    // The kind written only with its document.
-    EXPECT_TRUE(pessoa.GerarXMLRJ(2).startsWith("  <pessoa nome=\"Ana\">\r\n"));
+    // Without its document: the kind, and the sex unknown.
+    EXPECT_TRUE(pessoa.GerarXMLRJ(2).startsWith("  <pessoa nome=\"Ana\" sexo=\"D\" tipoPessoa=\"fisica\">\r\n"));
     EXPECT_TRUE(pessoa.GerarXMLRJ(2).contains("\r\n    <endereco>\r\n"));
     EXPECT_TRUE(pessoa.GerarXMLRJ(2).endsWith("\r\n  </pessoa>"));
     EXPECT_TRUE(pessoa.GerarXML(0).startsWith("<Pessoa Nome=\"Ana\" TipoPessoa=\"Fisica\">\r\n"));

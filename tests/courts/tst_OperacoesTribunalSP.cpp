@@ -9,6 +9,7 @@
 #include "TJSPProcesso.h"
 #include "TJSPWebService.h"
 #include "TribunalSPTeste.h"
+#include "Win1252.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QXmlStreamReader>
 
 // The São Paulo client's operations after the logon, against the court's
 // double over TLS: what the double received (signatures checked as the
@@ -136,6 +138,34 @@ TEST_P(OperacoesTribunalSP, AjuizamentoAssinaAsEntradasDevidas)
         EXPECT_EQ(ExtrairArquivoDoZIP(FCliente->getLastZip(), QStringLiteral("Resposta.xml")).isEmpty(), false);
         EXPECT_EQ(processo.Zip()->Salvar(), arquivoAntes);
     }
+}
+
+// A body built in Windows-1252 whose name holds characters beyond Latin-1
+// reaches the court as those characters: the signed message, read by an
+// XML reader in the encoding it declares, holds the clerk's text, and its
+// signature verifies.
+TEST_P(OperacoesTribunalSP, NomeForaDoLatin1ChegaComoEscrito)
+{
+    const QString nome = QStringLiteral("\u201CZ\u00E9\u201D \u2013 D\u2019\u00C1vila \u20AC 5");
+    TTJSPProcesso processo;
+    processo.Load("<MessageBody><Processo Foro=\"100\"><Pessoa Nome=\"" + ParaWin1252(nome) + "\"/></Processo></MessageBody>",
+                  operacoesSP_Zip({{QStringLiteral("PetInicial.pdf"), PdfUmaPagina(QStringLiteral("Petição"))}}));
+    ASSERT_TRUE(FCliente->Ajuizamento(processo, true, TAutoridadeTeste::Procurador()));
+    ASSERT_EQ(FTribunal.Chamadas.size(), 1);
+    const QString mensagem = FTribunal.Chamadas.first().Mensagem;
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")));
+    // Every character of the text is one the declared encoding holds, and
+    // none is a control character.
+    for (const QChar c : mensagem)
+        ASSERT_TRUE(c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF)) << int(c.unicode());
+    QXmlStreamReader leitor(mensagem.toLatin1());
+    QString lido;
+    while (!leitor.atEnd())
+        if (leitor.readNext() == QXmlStreamReader::StartElement && leitor.name() == QLatin1String("Pessoa"))
+            lido = leitor.attributes().value(QLatin1String("Nome")).toString();
+    EXPECT_FALSE(leitor.hasError()) << leitor.errorString().toStdString();
+    EXPECT_EQ(lido, nome);
+    EXPECT_TRUE(TTribunalSPTeste::VerificarAssinatura(mensagem));
 }
 
 // Every entry of a petition is signed; the miscellaneous petition goes to

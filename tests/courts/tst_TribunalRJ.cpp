@@ -1,7 +1,9 @@
 #include "AmbienteTribunal.h"
 #include "DialogosTeste.h"
 #include "FuncoesArquivos.h"
+#include "ServidorHttpTeste.h"
 #include "TJRJWebService.h"
+#include "TJSPWebService.h"
 #include "TJSPProcesso.h"
 #include "TribunalRJTeste.h"
 #include "TribunalSPTeste.h"
@@ -11,6 +13,7 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 
 // The Rio de Janeiro client against the court's MNI double over TLS.
 
@@ -64,7 +67,7 @@ TEST(TribunalRJ, AjuizamentoComPeticaoAssinada)
               QByteArray("\"http://www.cnj.jus.br/servico-intercomunicacao-2.2.2/entregarManifestacaoProcessual\""));
 
     const QList<QByteArray> linhas = chamada.Corpo.split('\n');
-    ASSERT_EQ(linhas.size(), 17);   // the body's own five lines and the empty end
+    ASSERT_EQ(linhas.size(), 18);   // the body's own five lines, the moment of sending and the empty end
     const QList<QByteArray> esperadas{
         R"(<?xml version="1.0" encoding="UTF-8"?>)",
         R"(<soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/" )"
@@ -79,8 +82,17 @@ TEST(TribunalRJ, AjuizamentoComPeticaoAssinada)
     };
     for (int i = 0; i < esperadas.size(); ++i)
         EXPECT_EQ(linhas.at(i), esperadas.at(i) + "\r") << i + 1;
-    EXPECT_TRUE(chamada.Corpo.contains("\r\n" + processo.XML() + "\r\n</mni:entregarManifestacaoProcessual>\r\n"
-                                       "</soap:Body>\r\n</soap:Envelope>\r\n"));
+    // The moment of sending goes between the document and the parameters.
+    const qsizetype parametros = processo.XML().indexOf("<dados:parametros");
+    ASSERT_GT(parametros, 0);
+    EXPECT_TRUE(chamada.Corpo.contains("\r\n" + processo.XML().left(parametros) + "<dados:dataEnvio>"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^<dados:dataEnvio>20\\d{12}</dados:dataEnvio>\r$"))
+                    .match(QString::fromLatin1(linhas.at(12)))
+                    .hasMatch())
+        << linhas.at(12).toStdString();
+    EXPECT_TRUE(chamada.Corpo.endsWith("\r\n" + processo.XML().mid(parametros)
+                                       + "\r\n</mni:entregarManifestacaoProcessual>\r\n"
+                                         "</soap:Body>\r\n</soap:Envelope>\r\n"));
     EXPECT_TRUE(processo.XML().contains("<conteudo>" + processo.ArquivoPDF.toBase64() + "</conteudo>"));
 
     EXPECT_EQ(cliente->GetResposta(QStringLiteral("DataHora")), QStringLiteral("2024-03-25 14:30"));
@@ -123,7 +135,7 @@ TEST(TribunalRJ, PeticaoQueNaoEPdfOuCorpoSemConteudo)
     TTJSPProcesso processo;
     tribunalRJ_Processo(processo, semConteudo, QStringLiteral("Petição.pdf"), PdfUmaPagina(QStringLiteral("Inicial")));
     ASSERT_TRUE(cliente->Ajuizamento(processo, false, TAutoridadeTeste::Procurador()));
-    EXPECT_TRUE(tribunal.Chamadas.last().Corpo.contains("\r\n" + semConteudo + "\r\n</mni:"));
+    EXPECT_TRUE(tribunal.Chamadas.last().Corpo.contains("\r\n" + semConteudo + "\r\n<dados:dataEnvio>"));
     EXPECT_EQ(processo.XML(), semConteudo);
     ASSERT_EQ(cliente->getLastZip().Count(), 3);
     EXPECT_EQ(cliente->getLastZip().Nome(1), QStringLiteral("Petição.pdf"));
@@ -200,5 +212,70 @@ TEST(TribunalRJ, RecusaFalhaETransporte)
         EXPECT_TRUE(erro->Mensagem().contains(caso.erro)) << erro->Mensagem().toStdString();
         EXPECT_FALSE(erro->Mensagem().contains(QStringLiteral("s3nh")));
         EXPECT_EQ(cliente->getLastZip().Count(), 0);
+    }
+}
+
+// Both court clients: an address in clear to another machine is refused
+// before anything is sent; a double on this machine may speak http. An
+// answer nested deeper than any court's is refused with a message (no
+// recursion per level), and the text of a message with elements inside
+// is read whole.
+TEST(TribunalRJ, EnderecoEmClaroERespostasProfundas)
+{
+    const TAmbienteTribunal ambiente;
+    const QByteArray fundo = QByteArray("<a>").repeated(60000) + QByteArray("</a>").repeated(60000);
+    const QByteArray envelope = QByteArrayLiteral("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                                                  "<soap:Body>%1</soap:Body></soap:Envelope>");
+    const auto resposta = [&](const QByteArray &corpo) { return QByteArray(envelope).replace("%1", corpo); };
+    struct Caso
+    {
+        const char *nome;
+        bool rio;
+        bool local;             // the double on 127.0.0.1 answers
+        QByteArray corpo;
+        QString erro;           // empty: no error, descricao expected
+        QString descricao;
+    };
+    const Caso casos[] = {
+        {"São Paulo em claro", false, false, {}, QStringLiteral("deve usar HTTPS"), {}},
+        {"Rio em claro", true, false, {}, QStringLiteral("deve usar HTTPS"), {}},
+        {"São Paulo, resposta funda", false, true, resposta("<getForosEVarasResponse><out>" + fundo + "</out>"
+                                                             "</getForosEVarasResponse>"),
+         QStringLiteral("mais de 256 níveis"), {}},
+        {"Rio, resposta funda", true, true, resposta(fundo), QStringLiteral("mais de 256 níveis"), {}},
+        {"Rio, mensagem com elementos", true, true,
+         resposta("<r><sucesso>false</sucesso><mensagem>Falta o <b>CEP</b> da parte</mensagem></r>"), {},
+         QStringLiteral("Falta o CEP da parte")},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TServidorHttpTeste dubla(200, caso.corpo);
+        const QString url = caso.local ? dubla.Url() + QStringLiteral("tjrj") : QStringLiteral("http://tjrj.exemplo/ws");
+        std::unique_ptr<TTJWebService> cliente;
+        if (caso.rio)
+            cliente = TTJRJWebService::Criar(url, QStringLiteral("usuario"), QStringLiteral("s3nha"));
+        else
+            cliente = std::make_unique<TTJSPWebService>(url);
+        cliente->setPrazoRespostaSegundos(5);
+        const auto chamar = [&] {
+            if (caso.rio) {
+                TTJSPProcesso processo;
+                tribunalRJ_Processo(processo, tribunalRJ_Corpo, QStringLiteral("Petição.pdf"),
+                                    PdfUmaPagina(QStringLiteral("Inicial")));
+                EXPECT_FALSE(cliente->Ajuizamento(processo, false, TAutoridadeTeste::Procurador()));
+            } else {
+                static_cast<TTJSPWebService &>(*cliente).getForoseVaras();
+            }
+        };
+        if (caso.erro.isEmpty()) {
+            chamar();
+            EXPECT_EQ(cliente->GetDescricao(), caso.descricao);
+            continue;
+        }
+        const auto erro = Lancado<EComunicacaoTribunal>(chamar);
+        ASSERT_TRUE(erro.has_value());
+        EXPECT_TRUE(erro->Mensagem().contains(caso.erro)) << erro->Mensagem().toStdString();
+        EXPECT_FALSE(erro->Mensagem().contains(QStringLiteral("s3nha")));
+        EXPECT_EQ(dubla.Requisicoes.size(), caso.local ? 1 : 0);
     }
 }

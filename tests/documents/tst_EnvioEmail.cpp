@@ -154,10 +154,23 @@ TEST_P(EnvioEmail, UmRegistroEEnderecosInvalidos)
     // mode skips it.
     EXPECT_EQ(ete_Recusa([&] { Envio().EnviarIndividual(3); }), QStringLiteral("Enviar E-Mail|E-mail inválido para envio!"));
     EXPECT_EQ(dupla.Mensagens().size(), 1);
+    // The many-record mode sends the others and lists those it did not
+    // send, with their row, address and why; an address with a display
+    // name goes to its address.
+    Banco().Executar(QStringLiteral("insert into ENV_PESSOAS values (5, 'Eva', 'eva@@kolt')"));
+    Banco().Executar(QStringLiteral("update ENV_PESSOAS set EMAIL = 'Davi Souza <davi@kolt.test>' where ID = 4"));
     TEnvioEmail envio = Envio();
-    EXPECT_TRUE(envio.EnviarLista(TChavesEnvioEmail::Lista({3, 4})));
+    EXPECT_TRUE(envio.EnviarLista(TChavesEnvioEmail::Lista({3, 4, 5})));
     EXPECT_EQ(envio.Enviadas(), 1);
     EXPECT_EQ(dupla.Mensagens().last().Destinatarios.first(), QStringLiteral("davi@kolt.test"));
+    ASSERT_EQ(envio.Recusados().size(), 2);
+    EXPECT_EQ(envio.Recusados().at(0).Item, QStringLiteral("Linha 1: "));
+    EXPECT_EQ(envio.Recusados().at(0).Motivo, QStringLiteral("A linha não tem endereço de e-mail."));
+    EXPECT_EQ(envio.Recusados().at(1).Item, QStringLiteral("Linha 3: eva@@kolt"));
+    EXPECT_EQ(envio.Recusados().at(1).Motivo, QStringLiteral("\"eva@@kolt\" não é um endereço de e-mail válido."));
+    EXPECT_EQ(envio.TextoConclusao(), QStringLiteral("Envio concluído: 1 e-mail enviado."));
+    Banco().Executar(QStringLiteral("delete from ENV_PESSOAS where ID = 5"));
+    Banco().Executar(QStringLiteral("update ENV_PESSOAS set EMAIL = 'davi@kolt.test' where ID = 4"));
 
     // A key no row has, or keys the source's own condition leaves out.
     EXPECT_FALSE(Envio().EnviarIndividual(99));
@@ -203,6 +216,49 @@ TEST_P(EnvioEmail, AssuntoENomeComQuebrasNaoAbremCabecalhos)
     EXPECT_EQ(DecodificarCabecalho(LerMime(dupla.Mensagens().last().Dados).Cabecalho("subject")), longo);
 }
 
+// Attachment names as readers expect them: a plain name quoted, any other
+// as an RFC 2231 parameter (in numbered pieces when long), never encoded
+// words inside quotes; no header line of the message passes 78 characters.
+TEST_P(EnvioEmail, NomesDeAnexoComoParametrosDeMime)
+{
+    TServidorSmtpTeste dupla(ConfiguracaoDupla(TModo::Simples));
+    Servidor(1, dupla.Porta());
+    const QStringList nomes = {QStringLiteral("extra.txt"), QStringLiteral("Relatório de cobrança — março.pdf"),
+                               QStringLiteral("Certidão ") + QString(40, u'ç') + QStringLiteral(" 2024 (cópia).pdf"),
+                               QStringLiteral("aspas \"e\" barra \\.txt")};
+    TArrayAnexoExterno anexos;
+    for (const QString &nome : nomes)
+        anexos.append({QByteArray("dados"), nome});
+    ExecutarSQL(AliasPadrao, QStringLiteral("update ROJ_EMAIL_LAYOUT set ASSUNTO = :A"),
+                {{QStringLiteral("A"), QStringLiteral("Aviso de debito ") + QString(20, u'x') + QLatin1Char(' ')
+                                           + QString(60, u'y') + QStringLiteral(" fim")}});
+    EXPECT_TRUE(Envio(1, anexos).EnviarIndividual(2));
+    ASSERT_EQ(dupla.Mensagens().size(), 1);
+    const QByteArray dados = dupla.Mensagens().first().Dados;
+    const TParteMime mensagem = LerMime(dados);
+    ASSERT_EQ(mensagem.Partes.size(), 2 + nomes.size());
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        SCOPED_TRACE(nomes.at(i).toStdString());
+        const TParteMime &anexo = mensagem.Partes.at(2 + i);
+        EXPECT_EQ(anexo.ParametroTexto("content-disposition", "filename"), nomes.at(i));
+        EXPECT_FALSE(anexo.Cabecalho("content-disposition").contains("=?"));
+        EXPECT_EQ(anexo.Corpo, QByteArray("dados"));
+    }
+    EXPECT_EQ(mensagem.Partes.at(2).Parametro("content-disposition", "filename"), "extra.txt");
+    EXPECT_EQ(DecodificarCabecalho(mensagem.Cabecalho("subject")),
+              QStringLiteral("Aviso de debito ") + QString(20, u'x') + QLatin1Char(' ') + QString(60, u'y')
+                  + QStringLiteral(" fim"));
+    // Every header line, of the message and of its parts, within 78 (the
+    // multipart boundaries are the mail library's).
+    for (const QByteArray &linha : dados.split('\n'))
+        if (!linha.startsWith("--") && linha.contains(':') && !linha.startsWith(' ')
+            && !linha.startsWith("Content-Type: multipart"))
+            EXPECT_LE(linha.trimmed().size(), 78) << linha.constData();
+    for (const QByteArray &linha : dados.split('\n'))
+        if (linha.startsWith(' '))
+            EXPECT_LE(linha.trimmed().size() + 1, 78) << linha.constData();
+}
+
 TEST_P(EnvioEmail, RecusaNaTerceiraLinhaParaOEnvio)
 {
     TServidorSmtpTeste::TConfiguracao configuracao = ConfiguracaoDupla(TModo::Simples);
@@ -213,7 +269,8 @@ TEST_P(EnvioEmail, RecusaNaTerceiraLinhaParaOEnvio)
     TEnvioEmail envio = Envio();
     const QString recusa = ete_Recusa([&] { envio.EnviarLista(TChavesEnvioEmail::Todos()); });
     EXPECT_TRUE(recusa.startsWith(QStringLiteral("Envio de E-mail|Erro no envio de e-mail:\r"))) << recusa.toStdString();
-    EXPECT_TRUE(recusa.endsWith(QStringLiteral("Email enviado: davi@kolt.test"))) << recusa.toStdString();
+    // Davi's message did not go, and the message says so.
+    EXPECT_TRUE(recusa.endsWith(QStringLiteral("Email não enviado: davi@kolt.test"))) << recusa.toStdString();
     EXPECT_EQ(envio.Enviadas(), 2);
     ASSERT_EQ(dupla.Mensagens().size(), 2);
     EXPECT_EQ(dupla.Mensagens().at(1).Destinatarios.first(), QStringLiteral("bruno@kolt.test"));

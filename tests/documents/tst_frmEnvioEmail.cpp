@@ -44,7 +44,13 @@ TEST_P(frmEnvioEmail, UmLayoutEUmServidorEnviamSemMostrar)
     DialogoProibido();
     EXPECT_TRUE(TfrmEnvioEmail::EnviarEmail(TChavesEnvioEmail::Todos(), 0, {}, 0));
     EXPECT_EQ(dupla.Mensagens().size(), 3);
-    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    // The row without an address is listed, then the count confirmed.
+    ASSERT_EQ(dialogos.alertas.size(), 1);
+    EXPECT_EQ(dialogos.alertas.first().linhas,
+              QList<QVariantList>({{QStringLiteral("Linha 3: "), QStringLiteral("A linha não tem endereço de e-mail.")}}));
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("Envio concluído: 3 e-mails enviados."));
+    dialogos.mensagens.clear();
 
     // One record whose address is empty: the message, nothing sent.
     EXPECT_FALSE(TfrmEnvioEmail::EnviarEmail(qint64(3), 1, {}, 1));
@@ -79,8 +85,9 @@ TEST_P(frmEnvioEmail, DoisServidoresMostramSoODe)
     });
     EXPECT_TRUE(TfrmEnvioEmail::EnviarEmail(qint64(2), 1, {{QByteArray("x"), QStringLiteral("nota.txt")}}, 0));
     EXPECT_TRUE(mostrou);
-    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
     EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("Selecione um E-Mail de envio!!"));
+    EXPECT_EQ(dialogos.mensagens.last().texto, QStringLiteral("Envio concluído: 1 e-mail enviado."));
     ASSERT_EQ(dupla.Mensagens().size(), 1);
     EXPECT_TRUE(dupla.Mensagens().first().Dados.contains("nota.txt"));
 

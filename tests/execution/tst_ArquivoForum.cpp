@@ -334,7 +334,19 @@ protected:
         return ValorUnicoSQL(AliasPadrao, sql, valores);
     }
 
+    QString Gravar(const QByteArray &bytes)
+    {
+        const QString caminho = FPasta.filePath(QStringLiteral("retorno.txt"));
+        QFile arquivo(caminho);
+        EXPECT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        arquivo.write(bytes);
+        return caminho;
+    }
+
     int FLote = 0;
+    // The clerk may import court files.
+    TAcessosTeste FAcessos{QStringList{TArquivoForumRJ::Direito}};
+    QTemporaryDir FPasta;
 };
 
 TEST_P(ArquivoForumBanco, GeraOArquivoDoLoteByteAByte)
@@ -696,6 +708,118 @@ TEST_P(ArquivoForumBanco, ArquivosHostisRecusadosDeImediato)
     }
     EXPECT_EQ(
         Valor(QStringLiteral("select count(1) from KOLT_EXECUCAO where STATUS = 2 and PR_EXECUCAO is null")).toInt(), 2);
+}
+
+// Court files a clerk may be given: a field with a NUL byte, an order number
+// longer than its column, a UTF-8 file with one stray Windows-1252 byte,
+// or a clerk without the import's right: each refused in Portuguese,
+// naming the field or the fault, and nothing written. A file whose lines
+// end with a bare CR is read line by line.
+TEST_P(ArquivoForumBanco, RetornosHostisRecusadosSemGravar)
+{
+    Cenario();
+    const QString um = Linha185(QStringLiteral("500001"));
+    const QString dois = Linha185(QStringLiteral("500002"));
+    const QString vara = QStringLiteral("VARA DAS EXECUCOES FISCAIS");
+    const QString varaAcentuada = QStringLiteral("VARA DAS EXECUÇÕES FISCAIS").leftJustified(vara.size());
+    const struct
+    {
+        const char *Nome;
+        QByteArray Bytes;
+        QString Motivo;   // empty: both lines written
+        bool Direito = true;
+    } casos[] = {
+        {"NUL no número de ordem",
+         Linha185(QStringLiteral("500001"), QStringLiteral("0001234-86.2015.8.26.0100"),
+                  QStringLiteral("01.02.2015.000") + QChar(0) + QStringLiteral("23"))
+             .toLatin1(),
+         QStringLiteral("Linha 1: O número de ordem tem um caractere de controle (código 0)")},
+        {"número de ordem de 311 caracteres",
+         (um + QStringLiteral("\r\n")
+          + Linha185(QStringLiteral("500002"), QStringLiteral("0001234-86.2015.8.26.0100"),
+                     QStringLiteral("01.02.2015.") + QString(311, QLatin1Char('7'))))
+             .toLatin1(),
+         QStringLiteral("Linha 2: O número de ordem \"777777777777777777777777777777...\" tem mais de 30 caracteres.")},
+        {"UTF-8 com um byte de Windows-1252",
+         QString(um).replace(vara, varaAcentuada).toUtf8() + "\r\n"
+             + QString(dois).replace(vara, QStringLiteral("VARA DE SÃO JOSÉ").leftJustified(vara.size())).toLatin1(),
+         QStringLiteral("O arquivo mistura codificações: tem caracteres em UTF-8 e, na linha 2, o byte 0xC3")},
+        {"sem o direito de importar", um.toLatin1(), QStringLiteral("Você não tem acesso"), false},
+        {"linhas que terminam num CR", (um + QStringLiteral("\r") + dois + QStringLiteral("\r")).toLatin1(), QString()},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set STATUS = 2, PR_EXECUCAO = null, "
+                                                "PR_EXECUCAO_ANO = null, ID_VARA = null, PROCESSO_CNJ = null"), {});
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D016 = 'P'"), {});
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_PROCURADORES_VARAS"), {});
+        ExecutarSQL(AliasPadrao, QStringLiteral("delete from KOLT_VARAS"), {});
+        FAcessos.chaves = caso.Direito ? QStringList{TArquivoForumRJ::Direito} : QStringList();
+        const QString caminho = Gravar(caso.Bytes);
+        if (caso.Motivo.isEmpty()) {
+            const TResultadoRetorno resultado = TRetornoForum::Importar(caminho, nullptr);
+            EXPECT_EQ(resultado.TotalArquivo, 2);
+            EXPECT_EQ(resultado.Gravadas, 2);
+            EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_EXECUCAO where PR_EXECUCAO = '000123'")).toInt(), 2);
+            continue;
+        }
+        try {
+            TRetornoForum::Importar(caminho, nullptr);
+            ADD_FAILURE() << "accepted";
+        } catch (const ERecusa &recusa) {
+            EXPECT_TRUE(recusa.Mensagem().contains(caso.Motivo)) << recusa.Mensagem().toStdString();
+        }
+        EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_EXECUCAO where STATUS = 2 and PR_EXECUCAO is null "
+                                       "and ID_VARA is null")).toInt(),
+                  2);
+        EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_VARAS")).toInt(), 0);
+        EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_LDIVIDA where D016 = 'S'")).toInt(), 0);
+    }
+}
+
+// Another station changes an execution after the file's lines were matched
+// and before the import writes it: that execution keeps the other
+// station's values and is listed refused with what changed; the other line
+// is written.
+TEST_P(ArquivoForumBanco, ExecucaoAlteradaPorOutraEstacaoRecusada)
+{
+    Cenario();
+    class TProgressoOutraEstacao : public IControleProgresso
+    {
+    public:
+        explicit TProgressoOutraEstacao(TParametrosConexao parametros)
+            : FParametros(std::move(parametros))
+        {
+        }
+        void InitProgress(int, const QString &, bool) override
+        {
+            ExecutarEmOutraConexao(FParametros, {QStringLiteral("update KOLT_EXECUCAO set STATUS = 4, "
+                                                                "PR_EXECUCAO = '777', PR_EXECUCAO_ANO = 2016 "
+                                                                "where ID_EXECUCAO = 801")});
+        }
+        void UpdateProgress(const QString &) override {}
+        void EndProgress() override {}
+
+    private:
+        TParametrosConexao FParametros;
+    } progresso(Banco().Parametros());
+    const QString caminho = Gravar((Linha185(QStringLiteral("500001")) + QStringLiteral("\r\n")
+                                    + Linha185(QStringLiteral("500002")) + QStringLiteral("\r\n"))
+                                       .toLatin1());
+    const TResultadoRetorno resultado = TRetornoForum::Importar(caminho, &progresso);
+    EXPECT_EQ(resultado.Gravadas, 1);
+    ASSERT_EQ(resultado.Recusas.size(), 1);
+    EXPECT_EQ(resultado.Recusas.first().Item, QStringLiteral("Linha 1"));
+    EXPECT_EQ(resultado.Recusas.first().Motivo,
+              QStringLiteral("A execução 801 foi alterada por outra estação durante a importação (a situação (2 para 4), "
+                             "o processo (agora 777/2016)) e não foi gravada."));
+    EXPECT_TRUE(resultado.Mensagem.endsWith(QStringLiteral("1 item não foi processado."))) << resultado.Mensagem.toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("select PR_EXECUCAO from KOLT_EXECUCAO where ID_EXECUCAO = 801")).toString().trimmed(),
+              QStringLiteral("777"));
+    EXPECT_EQ(Valor(QStringLiteral("select STATUS from KOLT_EXECUCAO where ID_EXECUCAO = 801")).toInt(), 4);
+    EXPECT_EQ(Valor(QStringLiteral("select PR_EXECUCAO from KOLT_EXECUCAO where ID_EXECUCAO = 802")).toString().trimmed(),
+              QStringLiteral("000123"));
+    EXPECT_EQ(Valor(QStringLiteral("select count(1) from KOLT_LDIVIDA where ID_EXECUCAO = 801 and D016 = 'S'")).toInt(), 0);
 }
 
 // Moving paid debts: an execution of three debts of which one is paid,

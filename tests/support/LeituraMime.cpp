@@ -1,5 +1,6 @@
 #include "LeituraMime.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -71,6 +72,47 @@ QByteArray TParteMime::Parametro(const QByteArray &cabecalho, const QByteArray &
         return valor;
     }
     return QByteArray();
+}
+
+QString TParteMime::ParametroTexto(const QByteArray &cabecalho, const QByteArray &nome) const
+{
+    const QList<QByteArray> partes = Cabecalho(cabecalho).split(';');
+    const QByteArray chave = nome.toLower();
+    QMap<int, std::pair<QByteArray, bool>> pedacos;   // by number: the value, and whether it is %-encoded
+    for (qsizetype i = 1; i < partes.size(); ++i) {
+        const QByteArray parte = partes.at(i).trimmed();
+        const qsizetype igual = parte.indexOf('=');
+        if (igual < 0)
+            continue;
+        QByteArray nomeParte = parte.left(igual).trimmed().toLower();
+        QByteArray valor = parte.mid(igual + 1).trimmed();
+        if (valor.startsWith('"') && valor.endsWith('"') && valor.size() >= 2)
+            valor = valor.mid(1, valor.size() - 2);
+        if (!nomeParte.startsWith(chave + '*'))
+            continue;
+        nomeParte = nomeParte.mid(chave.size() + 1);
+        const bool codificado = nomeParte.isEmpty() || nomeParte.endsWith('*');
+        if (nomeParte.endsWith('*'))
+            nomeParte.chop(1);
+        pedacos.insert(nomeParte.isEmpty() ? 0 : nomeParte.toInt(), {valor, codificado});
+    }
+    if (pedacos.isEmpty())
+        return DecodificarCabecalho(Parametro(cabecalho, nome));
+    QByteArray bytes;
+    QByteArray conjunto = "UTF-8";
+    for (auto it = pedacos.cbegin(); it != pedacos.cend(); ++it) {
+        QByteArray valor = it.value().first;
+        if (it.key() == 0 && it.value().second) {
+            const QList<QByteArray> campos = valor.split('\'');
+            if (campos.size() >= 3) {
+                conjunto = campos.at(0);
+                valor = valor.mid(campos.at(0).size() + campos.at(1).size() + 2);
+            }
+        }
+        bytes += it.value().second ? QByteArray::fromPercentEncoding(valor) : valor;
+    }
+    QStringDecoder decodificador(conjunto.constData());
+    return decodificador.isValid() ? QString(decodificador(bytes)) : QString::fromLatin1(bytes);
 }
 
 QList<const TParteMime *> TParteMime::Todas() const

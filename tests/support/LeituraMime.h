@@ -21,6 +21,11 @@ struct TParteMime
     // A parameter of a header ("charset" of Content-Type, "filename" of
     // Content-Disposition), quotes removed.
     QByteArray Parametro(const QByteArray &cabecalho, const QByteArray &nome) const;
+    // The same parameter as text, as a mail reader takes it: the RFC 2231
+    // forms (nome*=charset'lang'%XX..., and its numbered pieces nome*0*=,
+    // nome*1= ...) decoded, or else the plain one with its encoded words
+    // decoded.
+    QString ParametroTexto(const QByteArray &cabecalho, const QByteArray &nome) const;
     // Every part under this one, depth first, this one excluded.
     QList<const TParteMime *> Todas() const;
 };

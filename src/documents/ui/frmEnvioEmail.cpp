@@ -135,4 +135,8 @@ void TfrmEnvioEmail::ConfigurarEnvio()
     progresso.OcultarCancelar();
     envio.DefinirProgresso(&progresso);
     Modal = Individual ? envio.EnviarIndividual(ValorChave) : envio.EnviarLista(Chaves);
+    // The rows left unsent for their address, then how many went.
+    Dialogos().MostrarRecusas(envio.Recusados(), TEnvioEmail::TituloEnvio);
+    if (Modal)
+        Dialogos().Mensagem(TEnvioEmail::TituloEnvio, envio.TextoConclusao(), IDialogos::TIcone::Informacao);
 }

@@ -5,6 +5,7 @@
 #include "BancoSQL.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "ArquivoForumRJ.h"
 #include "ExecucaoLote.h"
 #include "FuncoesArquivos.h"
 #include "FuncoesDB.h"
@@ -16,11 +17,13 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 #include <QVariant>
 
 #include <limits>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -45,6 +48,31 @@ int retorno_NaFaixa(qint64 n, const QString &campo, qint64 minimo, qint64 maximo
 }
 
 constexpr qint64 retorno_MaiorInteiro = std::numeric_limits<qint32>::max();
+
+// The fields of a line by their number, as a message names them.
+QString retorno_NomeCampo(int numero)
+{
+    static const char *const nomes[] = {"A referência da dívida ativa", "O protocolo do fórum", "O ano do protocolo",
+                                        "O número do processo",         "O número de ordem",    "O nome da vara",
+                                        "A data da distribuição",       "A hora da distribuição", "O complemento"};
+    return numero >= 1 && numero <= 9 ? QString::fromUtf8(nomes[numero - 1]) : QStringLiteral("O campo %1").arg(numero);
+}
+
+// No field may hold a control character (a NUL byte among them): the
+// servers would store it, refuse the statement or cut the text there.
+void retorno_SemControle(const QStringList &campos)
+{
+    for (qsizetype i = 0; i < campos.size(); ++i)
+        for (const QChar c : campos.at(i))
+            if (c.category() == QChar::Other_Control)
+                throw EErroConversao(QStringLiteral("%1 tem um caractere de controle (código %2), que o arquivo não "
+                                                    "pode trazer.")
+                                         .arg(retorno_NomeCampo(int(i + 1)))
+                                         .arg(c.unicode()));
+}
+
+// The order number is stored in a column of this many characters.
+constexpr qsizetype retorno_TamanhoOrdem = 30;
 
 QString retorno_Campo(const QStringList &campos, int numero)
 {
@@ -166,15 +194,15 @@ void retorno_AnoEVara(TLinhaArquivo &linha, bool leiaute185, bool saj)
 // its line number. The first line's length tells the layout.
 QList<TLinhaArquivo> retorno_Linhas(const QString &arquivo, bool saj)
 {
-    const QStringList textos = TRetornoForum::LerArquivo(arquivo).split(QLatin1Char('\n'));
+    // Lines end with CR LF, LF or a bare CR.
+    const QStringList textos =
+        TRetornoForum::LerArquivo(arquivo).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     QList<TLinhaArquivo> linhas;
     qsizetype tamanho = -1;
     for (qsizetype i = 0; i < textos.size(); ++i) {
         TLinhaArquivo linha;
         linha.Numero = int(i + 1);
         linha.Texto = textos.at(i);
-        if (linha.Texto.endsWith(QLatin1Char('\r')))
-            linha.Texto.chop(1);
         if (linha.Texto.trimmed().isEmpty())
             continue;
         if (tamanho < 0)
@@ -218,6 +246,43 @@ void retorno_Gravar(const TExecucaoRetorno &execucao, int ano, int vara, const Q
                  {QStringLiteral("E"), execucao.Execucao}});
     ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = :ID_EXECUCAO"),
                 {{QStringLiteral("ID_EXECUCAO"), execucao.Execucao}});
+}
+
+// The length of the UTF-8 sequence at i (2 to 4), or 0 when none starts there.
+int retorno_SequenciaUtf8(const QByteArray &bytes, qsizetype i)
+{
+    const auto byte = [&](qsizetype k) { return k < bytes.size() ? quint8(bytes.at(k)) : quint8(0); };
+    const quint8 b = byte(i);
+    const int tamanho = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    for (int k = 1; k < tamanho; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+    return tamanho;
+}
+
+// Where the first byte stands that no UTF-8 sequence explains; -1 when none.
+qsizetype retorno_ByteNaoUtf8(const QByteArray &bytes)
+{
+    for (qsizetype i = 0; i < bytes.size();) {
+        if (quint8(bytes.at(i)) < 0x80) {
+            ++i;
+            continue;
+        }
+        const int tamanho = retorno_SequenciaUtf8(bytes, i);
+        if (tamanho == 0)
+            return i;
+        i += tamanho;
+    }
+    return -1;
+}
+
+// Whether a multi-byte UTF-8 sequence stands anywhere in the bytes.
+bool retorno_TemUtf8(const QByteArray &bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (quint8(bytes.at(i)) >= 0x80 && retorno_SequenciaUtf8(bytes, i) > 0)
+            return true;
+    return false;
 }
 
 QString retorno_Traco()
@@ -290,9 +355,18 @@ QString TRetornoForum::LerArquivo(const QString &arquivo)
         bytes.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString texto = utf8.decode(bytes);
-    if (utf8.hasError() || texto.isEmpty())
-        texto = DeWin1252(bytes);
-    return texto;
+    if (!utf8.hasError() && !texto.isEmpty())
+        return texto;
+    // Not wholly UTF-8: Windows-1252, unless the file also holds characters
+    // written in UTF-8 (a file of two encodings, whose text neither reads).
+    const qsizetype estranho = retorno_ByteNaoUtf8(bytes);
+    if (estranho >= 0 && retorno_TemUtf8(bytes))
+        throw EErroConversao(QStringLiteral("O arquivo mistura codificações: tem caracteres em UTF-8 e, na linha %1, "
+                                            "o byte 0x%2, que não é UTF-8. Grave o arquivo inteiro numa só "
+                                            "codificação (UTF-8 ou Windows-1252).")
+                                 .arg(bytes.left(estranho).count('\n') + 1)
+                                 .arg(QString::number(quint8(bytes.at(estranho)), 16).toUpper()));
+    return DeWin1252(bytes);
 }
 
 qint64 TRetornoForum::RemoveZero(const QString &constante)
@@ -337,6 +411,7 @@ TInfoArquivoRetorno TRetornoForum::Interpretar(const QString &linha, bool saj)
                                  .arg(pedacos.size())
                                  .arg(minimo));
     const QStringList campos = Campos(linha);
+    retorno_SemControle(campos);
     TInfoArquivoRetorno info;
     const QString referencia = retorno_Campo(campos, 1).trimmed();
     info.DividaAtivaReferencia = RemoveZero(referencia.section(QLatin1Char('/'), 0, 0));
@@ -371,6 +446,10 @@ TInfoArquivoRetorno TRetornoForum::Interpretar(const QString &linha, bool saj)
         info.NrOrdem.AnoProcesso = InteiroNaFaixa(partes.at(2), QStringLiteral("O ano do número de ordem"), 0, 9999);
         info.NrOrdem.NrOrdem = partes.at(3);
     }
+    if (info.NrOrdem.NrOrdem.size() > retorno_TamanhoOrdem)
+        throw EErroConversao(QStringLiteral("O número de ordem \"%1...\" tem mais de %2 caracteres.")
+                                 .arg(info.NrOrdem.NrOrdem.left(retorno_TamanhoOrdem))
+                                 .arg(retorno_TamanhoOrdem));
     info.NomeVara = retorno_Campo(campos, 6).left(60);
     info.DataDistribuicao = retorno_Campo(campos, 7).left(10);
     info.HoraDistribuicao = retorno_Campo(campos, 8).left(5);
@@ -523,6 +602,7 @@ int TRetornoForum::ComparaLoteEnvioComRetorno(int lote, const QList<TInfoArquivo
 
 TResultadoRetorno TRetornoForum::Importar(const QString &arquivo, IControleProgresso *progresso)
 {
+    TArquivoForumRJ::ConferirDireito();
     const TParametrosLoteExecucao parametros = TParametrosLoteExecucao::Ler();
     const bool saj = parametros.PadraoRetornoForum > 0;
     const int comparar = parametros.ComparaRetornoForum;
@@ -549,12 +629,26 @@ TResultadoRetorno TRetornoForum::Importar(const QString &arquivo, IControleProgr
                               + desconhecidas.join(QStringLiteral("\r\n"))
                               + QStringLiteral("\r\nPara importar o arquivo será necessário efetuar o cadastro das mesmas"));
     }
+    // The executions of the lines as they stand before the import: each is
+    // locked and read again before it is written, and one another station
+    // changed meanwhile is refused rather than overwritten.
+    QHash<int, TExecucaoRetorno> lidas;
+    {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(SQLExecucaoDoProtocolo);
+        for (TLinhaArquivo &linha : linhas) {
+            const TExecucaoRetorno execucao =
+                retorno_Execucao(consulta, linha.Info.NrProtocoloForum, linha.Info.AnoProtocoloForum);
+            linha.Info.IDExecucao = execucao.Execucao;
+            linha.Info.IDLote = execucao.Lote;
+            if (execucao.Execucao > 0)
+                lidas.insert(execucao.Execucao, execucao);
+        }
+    }
     if (comparar != 1) {
         int lote = 0;
         QList<TInfoArquivoRetorno> infos;
-        for (TLinhaArquivo &linha : linhas) {
-            std::tie(linha.Info.IDExecucao, linha.Info.IDLote) =
-                GetInfoExecucao(linha.Info.NrProtocoloForum, linha.Info.AnoProtocoloForum);
+        for (const TLinhaArquivo &linha : std::as_const(linhas)) {
             if (linha.Info.IDLote > 0)
                 lote = linha.Info.IDLote;
             infos.append(linha.Info);
@@ -565,60 +659,111 @@ TResultadoRetorno TRetornoForum::Importar(const QString &arquivo, IControleProgr
     try {
         TTransacao unidade(AliasPadrao);
         TAuditoriaSemPontoSalvamento auditoria;
-        TConsulta consulta(AliasPadrao);
-        consulta.Preparar(SQLExecucaoDoProtocolo);
         QHash<int, int> varasPorNumero;
         QSet<std::pair<int, int>> ligados;   // attorney and court linked in this import
         TExecucaoLote execucao(AliasPadrao, progresso);
-        execucao.PararNaPrimeiraRecusa(true);
         execucao.JuntarUnidadesDosItens(true);
-        // Any refusal undoes the whole import, so the lines go in chunks
-        // without a savepoint each.
+        // A failure undoes the whole import, so the lines go in chunks
+        // without a savepoint each; an execution changed meanwhile is
+        // refused alone, before anything of its line is written.
         execucao.ConfirmarACada(500);
+        std::optional<QString> falha;
         execucao.Executar(
             int(linhas.size()), QStringLiteral("Importando arquivo de retorno"),
             [&](int i) { return QStringLiteral("Linha %1").arg(linhas.at(i).Numero); },
             [&](int i) {
-                TLinhaArquivo &linha = linhas[i];
-                const TExecucaoRetorno dados =
-                    retorno_Execucao(consulta, linha.Info.NrProtocoloForum, linha.Info.AnoProtocoloForum);
-                linha.Info.IDExecucao = dados.Execucao;
-                linha.Info.IDLote = dados.Lote;
-                if (linha.Info.IDExecucao <= 0)
-                    return;
-                if (dados.Status != 2
-                    && !retorno_MesmosNumeros(dados, linha.Info.NrOrdem.NrOrdem, linha.Ano, linha.Info.ProcessoCNJ)) {
-                    resultado.Log << QStringLiteral("Linha %1 não gravada: a execução %2 já tem o processo %3/%4 "
-                                                    "e não está em ajuizamento.")
-                                         .arg(linha.Numero)
-                                         .arg(dados.Execucao)
-                                         .arg(dados.Processo)
-                                         .arg(dados.ProcessoAno);
-                    return;
+                try {
+                    TLinhaArquivo &linha = linhas[i];
+                    if (linha.Info.IDExecucao <= 0)
+                        return;
+                    const TExecucaoRetorno lida = lidas.value(linha.Info.IDExecucao);
+                    const std::optional<QVariantList> travada =
+                        TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"),
+                                    {QStringLiteral("PT_FORUM"), QStringLiteral("PT_FORUM_ANO"), QStringLiteral("STATUS"),
+                                     QStringLiteral("PR_EXECUCAO"), QStringLiteral("PR_EXECUCAO_ANO"),
+                                     QStringLiteral("PROCESSO_CNJ"), QStringLiteral("ID_LOTE"),
+                                     QStringLiteral("ID_PROCURADOR")},
+                                    {{QStringLiteral("ID_EXECUCAO"), lida.Execucao}});
+                    if (!travada) {
+                        execucao.RecusarAntesDeEscrever(
+                            QStringLiteral("A execução %1 foi excluída por outra estação durante a importação.")
+                                .arg(lida.Execucao));
+                        return;
+                    }
+                    TExecucaoRetorno dados = lida;
+                    dados.Status = travada->at(2).toInt();
+                    dados.Processo = travada->at(3).toString().trimmed();
+                    dados.ProcessoAno = travada->at(4).toInt();
+                    dados.CNJ = travada->at(5).toString().trimmed();
+                    dados.Lote = travada->at(6).toInt();
+                    dados.Procurador = travada->at(7).toInt();
+                    QStringList mudancas;
+                    if (travada->at(0).toInt() != linha.Info.NrProtocoloForum
+                        || travada->at(1).toInt() != linha.Info.AnoProtocoloForum)
+                        mudancas << QStringLiteral("o protocolo do fórum");
+                    if (dados.Status != lida.Status)
+                        mudancas << QStringLiteral("a situação (%1 para %2)").arg(lida.Status).arg(dados.Status);
+                    if (dados.Processo != lida.Processo || dados.ProcessoAno != lida.ProcessoAno || dados.CNJ != lida.CNJ)
+                        mudancas << QStringLiteral("o processo (agora %1/%2)").arg(dados.Processo).arg(dados.ProcessoAno);
+                    if (dados.Lote != lida.Lote)
+                        mudancas << QStringLiteral("o lote");
+                    if (dados.Procurador != lida.Procurador)
+                        mudancas << QStringLiteral("o procurador");
+                    if (!mudancas.isEmpty()) {
+                        execucao.RecusarAntesDeEscrever(
+                            QStringLiteral("A execução %1 foi alterada por outra estação durante a importação (%2) e "
+                                           "não foi gravada.")
+                                .arg(dados.Execucao)
+                                .arg(mudancas.join(QStringLiteral(", "))));
+                        return;
+                    }
+                    if (dados.Status != 2
+                        && !retorno_MesmosNumeros(dados, linha.Info.NrOrdem.NrOrdem, linha.Ano, linha.Info.ProcessoCNJ)) {
+                        resultado.Log << QStringLiteral("Linha %1 não gravada: a execução %2 já tem o processo %3/%4 "
+                                                        "e não está em ajuizamento.")
+                                             .arg(linha.Numero)
+                                             .arg(dados.Execucao)
+                                             .arg(dados.Processo)
+                                             .arg(dados.ProcessoAno);
+                        return;
+                    }
+                    int vara = 0;
+                    if (saj) {
+                        vara = ProcVara(linha.Info.NomeVara.trimmed(), varas);
+                    } else {
+                        vara = varasPorNumero.value(linha.NumeroVara, 0);
+                        if (vara == 0)
+                            varasPorNumero.insert(linha.NumeroVara, vara = ProcVara(linha.NumeroVara));
+                    }
+                    if (dados.Procurador > 0 && !ligados.contains({dados.Procurador, vara})) {
+                        LigaProcVara(dados.Procurador, vara);
+                        ligados.insert({dados.Procurador, vara});
+                    }
+                    retorno_Gravar(dados, linha.Ano, vara, linha.Info.NrOrdem.NrOrdem, linha.Info.ProcessoCNJ, 0);
+                    // A later line of the same execution finds what this one wrote.
+                    TExecucaoRetorno &gravada = lidas[dados.Execucao];
+                    gravada.Status = dados.Status == 2 ? (dados.TipoLote == 1 ? 0 : 5) : dados.Status;
+                    gravada.Processo = linha.Info.NrOrdem.NrOrdem.trimmed();
+                    gravada.ProcessoAno = linha.Ano;
+                    gravada.CNJ = Digitos(linha.Info.ProcessoCNJ).left(25);
+                    AuditarNoPrograma(QStringLiteral("Importou o retorno do fórum: processo %1/%2 |ID_Execucao: %3 "
+                                                     "(Processos de Execução Fiscal)")
+                                          .arg(linha.Info.NrOrdem.NrOrdem.trimmed())
+                                          .arg(linha.Ano)
+                                          .arg(dados.Execucao));
+                    ++resultado.Gravadas;
+                } catch (const EAbortado &) {
+                    throw;
+                } catch (const EKoltErro &erro) {
+                    // Any other failure ends the run and undoes the import.
+                    falha = QStringLiteral("Linha %1: %2").arg(linhas.at(i).Numero).arg(erro.Mensagem());
+                    throw EAbortado(QStringLiteral("Importação do retorno desfeita."));
                 }
-                int vara = 0;
-                if (saj) {
-                    vara = ProcVara(linha.Info.NomeVara.trimmed(), varas);
-                } else {
-                    vara = varasPorNumero.value(linha.NumeroVara, 0);
-                    if (vara == 0)
-                        varasPorNumero.insert(linha.NumeroVara, vara = ProcVara(linha.NumeroVara));
-                }
-                if (dados.Procurador > 0 && !ligados.contains({dados.Procurador, vara})) {
-                    LigaProcVara(dados.Procurador, vara);
-                    ligados.insert({dados.Procurador, vara});
-                }
-                retorno_Gravar(dados, linha.Ano, vara, linha.Info.NrOrdem.NrOrdem, linha.Info.ProcessoCNJ, 0);
-                AuditarNoPrograma(QStringLiteral("Importou o retorno do fórum: processo %1/%2 |ID_Execucao: %3 "
-                                                 "(Processos de Execução Fiscal)")
-                                      .arg(linha.Info.NrOrdem.NrOrdem.trimmed())
-                                      .arg(linha.Ano)
-                                      .arg(dados.Execucao));
-                ++resultado.Gravadas;
             });
-        if (!execucao.Recusas().isEmpty())
-            throw EKoltErro(execucao.Recusas().first().Item + QStringLiteral(": ") + execucao.Recusas().first().Motivo);
+        if (falha)
+            throw EKoltErro(*falha);
         unidade.Confirmar();
+        resultado.Recusas = execucao.Recusas();
     } catch (const EKoltErro &erro) {
         throw ERecusa(QStringLiteral("Atenção!!!"), Falha + QStringLiteral("\n\n") + erro.Mensagem());
     }
@@ -639,7 +784,9 @@ TResultadoRetorno TRetornoForum::Importar(const QString &arquivo, IControleProgr
                                           "%2\nTotal de inscrições do arquivo processadas: %3")
                                .arg(resultado.TotalLote)
                                .arg(resultado.TotalArquivo)
-                               .arg(resultado.Processadas);
+                               .arg(resultado.Processadas)
+                         + (resultado.Recusas.isEmpty() ? QString()
+                                                        : QStringLiteral("\n\n") + AvisoRecusas(resultado.Recusas.size()));
     return resultado;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExecucaoLote.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -59,6 +61,7 @@ struct TResultadoRetorno
     int Processadas = 0;        // lines that found their execution
     int Gravadas = 0;           // executions written
     QStringList Log;            // the comparison log and the lines not written
+    QList<TRecusaLote> Recusas; // executions another station changed during the import
     QString Mensagem;           // "Arquivo processado com sucesso!" and the counts
 };
 
@@ -141,13 +144,17 @@ public:
                                      const QString &processoCNJ, int cartorio);
 
     // Reads the file (LerArquivo) and writes its returns in one unit of
-    // work: any failure undoes it all and throws ERecusa ("Atenção!!!"); a
+    // work, for a clerk with the import's right (ERecusa otherwise): any
+    // failure undoes it all and throws ERecusa ("Atenção!!!"); a
     // line that cannot be read refuses the file, naming its line number,
     // before anything is written, and so do unknown court names of the
     // layout "SAJ". A file of which no line was written (empty, or no
     // line finds its execution) ends with NenhumaLinha, not Sucesso. An execution no
     // longer in status 2 is written only when the line carries the numbers
-    // it already has; otherwise the line goes to the log unwritten.
+    // it already has; otherwise the line goes to the log unwritten. Each
+    // execution is locked and read again before it is written: one that
+    // another station changed since the file's lines were matched is not
+    // written and goes to Recusas with what changed.
     static TResultadoRetorno Importar(const QString &arquivo, IControleProgresso *progresso);
 
     // The comparison log of the batch against the executions of the file

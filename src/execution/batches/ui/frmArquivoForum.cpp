@@ -389,6 +389,7 @@ void TfrmArquivoForum::Importar()
     QString mensagem;
     int lote = 0;
     int gravadas = 0;
+    QList<TRecusaLote> recusas;
     if (Estado.ClienteRJ) {
         const TResultadoRetornoRJ resultado =
             TArquivoForumRJ::ImportaArquivoRJ(mmRetorno->toPlainText().split(QLatin1Char('\n')), FProgresso.get());
@@ -397,17 +398,19 @@ void TfrmArquivoForum::Importar()
         lote = resultado.Lote;
         gravadas = resultado.Gravadas;
     } else {
-        TArquivoForumRJ::ConferirDireito();
         const TResultadoRetorno resultado = TRetornoForum::Importar(FArquivoRetorno, FProgresso.get());
         log = resultado.Log;
         mensagem = resultado.Mensagem;
         lote = resultado.Lote;
         gravadas = resultado.Gravadas;
+        recusas = resultado.Recusas;
     }
     pbProgresso->setVisible(false);
     mmLog->setPlainText(log.join(QLatin1Char('\n')));
     Dialogos().Mensagem(QStringLiteral("Aviso"), mensagem,
                         gravadas > 0 ? IDialogos::TIcone::Informacao : IDialogos::TIcone::Aviso);
+    if (!recusas.isEmpty())
+        Dialogos().MostrarRecusas(recusas, QStringLiteral("Importação do retorno do fórum"));
     btImportar->setEnabled(false);
     btImportar->setVisible(false);
     btLogSistema->setVisible(true);
