@@ -1,5 +1,7 @@
 #include "Banco.h"
 
+#include "LeituraSomenteLeitura.h"
+
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
@@ -306,18 +308,35 @@ void TConsulta::PrepararTexto(const QString &texto)
 
 namespace {
 
-// A value as the drivers must receive it to write the same on both servers.
-QVariant banco_ValorParaVincular(const QVariant &valor, bool postgres)
+// A text the servers would read as a number that is not finite: "NaN",
+// "inf", "Infinity", with a sign or blanks around, in any case.
+bool banco_TextoNaoFinito(const QVariant &valor)
+{
+    if (valor.typeId() != QMetaType::QString)
+        return false;
+    QString texto = valor.toString().trimmed().toLower();
+    if (texto.size() > 9)
+        return false;
+    if (texto.startsWith(u'+') || texto.startsWith(u'-'))
+        texto.remove(0, 1);
+    return texto == u"nan" || texto == u"inf" || texto == u"infinity";
+}
+
+} // namespace
+
+QVariant ValorParaVincular(const QVariant &valor, bool postgres)
 {
     // Flags live in smallint columns; PostgreSQL refuses a boolean there.
     if (valor.typeId() == QMetaType::Bool)
         return valor.toBool() ? 1 : 0;
     // No amount that is not a finite number is written: PostgreSQL would
     // keep a NaN or an infinity in a double column, where every sum over it
-    // is lost.
+    // is lost, and it reads the texts "NaN" and "inf" as those numbers.
     if ((valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) && !valor.isNull() &&
         !std::isfinite(valor.toDouble()))
         throw EErroConversao(QStringLiteral("O valor \"%1\" não é um número válido.").arg(valor.toDouble()));
+    if (banco_TextoNaoFinito(valor))
+        throw EErroConversao(QStringLiteral("O valor \"%1\" não é um número válido.").arg(valor.toString()));
     // The PostgreSQL driver writes a date-time in UTC, and a timestamp
     // column keeps that wall-clock time: three hours behind UTC, 13:45 would
     // be stored as 16:45. Timestamps hold local wall-clock time, so the
@@ -327,8 +346,6 @@ QVariant banco_ValorParaVincular(const QVariant &valor, bool postgres)
     return valor;
 }
 
-} // namespace
-
 void TConsulta::Vincular(const QString &nome, const QVariant &valor)
 {
     // The driver knows the placeholder as ":NOME". One buffer per thread
@@ -337,7 +354,7 @@ void TConsulta::Vincular(const QString &nome, const QVariant &valor)
     marcador.resize(0);
     marcador += QLatin1Char(':');
     marcador += nome;
-    FSentenca->Query.bindValue(marcador, banco_ValorParaVincular(valor, FPostgres));
+    FSentenca->Query.bindValue(marcador, ValorParaVincular(valor, FPostgres));
 }
 
 namespace {
@@ -1127,6 +1144,28 @@ void GuardarTravaNaUnidade(const QString &conexao, const QString &nome)
     QList<TUnidadeTrabalho> &unidades = banco_Unidades(conexao);
     if (!unidades.isEmpty())
         unidades.last().Travas.insert(nome);
+}
+
+TLeituraSomenteLeitura::TLeituraSomenteLeitura(const QString &conexao, bool ativa)
+{
+    if (!ativa || TransacaoAberta(conexao))
+        return;
+    const QString somenteLeitura = TDialeto::DaConexao(conexao).ComandoSomenteLeitura();
+    if (somenteLeitura.isEmpty())
+        return;
+    FTransacao = std::make_unique<TTransacao>(conexao);
+    ExecutarTexto(QSqlDatabase::database(conexao, false), somenteLeitura);
+}
+
+TLeituraSomenteLeitura::~TLeituraSomenteLeitura()
+{
+    // Nothing a reading ran is kept.
+    if (FTransacao) {
+        try {
+            FTransacao->Desfazer();
+        } catch (...) {
+        }
+    }
 }
 
 bool TransacaoAberta(const QString &conexao)

@@ -1,6 +1,7 @@
 #include "ConjuntoDados.h"
 
 #include "Banco.h"
+#include "LeituraSomenteLeitura.h"
 #include "BancoSQL.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -468,6 +470,8 @@ void TConjuntoDados::ContarAgendada(quint64 abertura)
 
 void TConjuntoDados::AbrirPrimeiraPagina()
 {
+    std::optional<TLeituraSomenteLeitura> leitura;
+    leitura.emplace(Conexao(), FLinhasPorPagina > 0);
     TConsulta consulta(Conexao());
     consulta.Query().setForwardOnly(true);
     consulta.Preparar(SQLDesde(0, FLinhasPorPagina));
@@ -497,6 +501,9 @@ void TConjuntoDados::AbrirPrimeiraPagina()
         }
     }
     const QList<QVariantList> linhas = LerLinhas(consulta, campos, colunas);
+    // The views and the windows hear of the new rows after the reading.
+    consulta.Query().finish();
+    leitura.reset();
 
     ComecarReset();
     FCampos = campos;
@@ -688,6 +695,7 @@ bool TConjuntoDados::LerMais(int quantidade, const TParada &parar) const
                 return true;
             }
         }
+        const TLeituraSomenteLeitura leitura(Conexao(), FLinhasPorPagina > 0);
         TConsulta consulta(Conexao());
         consulta.Query().setForwardOnly(true);
         consulta.Preparar(SQLDesde(0, 0));
@@ -724,6 +732,7 @@ bool TConjuntoDados::LerMais(int quantidade, const TParada &parar) const
     if (quantidade > 0 && LerMaisPelaChave(quantidade, parar))
         return false;
     const bool sobreposta = FLidasDoServidor > 0;
+    const TLeituraSomenteLeitura leitura(Conexao(), FLinhasPorPagina > 0);
     TConsulta consulta(Conexao());
     consulta.Query().setForwardOnly(true);
     consulta.Preparar(SQLDesde(FLidasDoServidor - int(sobreposta), quantidade > 0 ? quantidade + int(sobreposta) : 0));
@@ -800,6 +809,7 @@ QList<QVariantList> TConjuntoDados::LerPorValor(const QString &onde, const QStri
                                                 bool *parou) const
 {
     const TDialeto dialeto = TDialeto::DaConexao(Conexao());
+    const TLeituraSomenteLeitura leitura(Conexao(), FLinhasPorPagina > 0);
     TConsulta consulta(Conexao());
     consulta.Query().setForwardOnly(true);
     consulta.Preparar(QStringLiteral("select * from (%1\n) q where %2 order by %3\n%4")
@@ -857,6 +867,7 @@ bool TConjuntoDados::LerDeNovo(int linhas, bool todas)
         throw EKoltErro(QStringLiteral("Os registros de %1 mudaram no banco de dados enquanto eram lidos; "
                                        "grave as alterações e atualize a consulta.").arg(objectName()));
     const TMarcador marcador = Marcador();
+    const TLeituraSomenteLeitura leitura(Conexao(), FLinhasPorPagina > 0);
     TConsulta consulta(Conexao());
     consulta.Query().setForwardOnly(true);
     consulta.Preparar(SQLDesde(0, todas ? 0 : linhas));
@@ -939,6 +950,7 @@ void TConjuntoDados::Espalhar(qlonglong total) const
     auto *eu = const_cast<TConjuntoDados *>(this);
     if (total < 0) {
         const QString semOrdem = conj_SemOrdenacaoFinal(FSQL, TDialeto::DaConexao(Conexao()));
+        const TLeituraSomenteLeitura leitura(Conexao(), FLinhasPorPagina > 0);
         TConsulta consulta(Conexao());
         consulta.Preparar(QStringLiteral("select count(*) from (%1\n) q").arg(semOrdem.isEmpty() ? SQLPaginavel() : semOrdem));
         VincularParametros(consulta);
@@ -1071,6 +1083,7 @@ bool TConjuntoDados::LerPagina(int linha, bool podeRecomecar) const
     const int antes = de == inicio && de > 0 && !FInseridas.contains(de - 1) ? 1 : 0;
     const int depois = ate == fim && ate < FLinhas.size() && !FInseridas.contains(ate) ? 1 : 0;
 
+    const TLeituraSomenteLeitura leitura(Conexao(), FLinhasPorPagina > 0);
     TConsulta consulta(Conexao());
     consulta.Query().setForwardOnly(true);
     consulta.Preparar(SQLDesde(PosicaoServidor(de) - antes, ate - de + antes + depois));
@@ -1251,6 +1264,7 @@ int TConjuntoDados::PosicaoNoServidor(const QList<int> &indices, const QVariantL
         condicoes.append(ValorNulo(valor) ? coluna + QStringLiteral(" is null")
                                           : QStringLiteral("%1 = :KOLT_V%2").arg(coluna).arg(k));
     }
+    const TLeituraSomenteLeitura leitura(Conexao(), FLinhasPorPagina > 0);
     TConsulta consulta(Conexao());
     consulta.Preparar(QStringLiteral("select min(r.KOLT_POS) from (%1) r where %2")
                           .arg(conj_Numeradas(SQLPaginavel()), condicoes.join(QStringLiteral(" and "))));
@@ -1289,6 +1303,7 @@ int TConjuntoDados::PosicaoPelaOrdem(int campo, const QVariant &valor, qlonglong
             return posicao;
         }
     }
+    const TLeituraSomenteLeitura leitura(Conexao(), FLinhasPorPagina > 0);
     TConsulta consulta(Conexao());
     consulta.Preparar(QStringLiteral("select count(*), count(case when %1 then 1 end) from (%2\n) q")
                           .arg(antes, conj_SemOrdenacaoFinal(FSQL, dialeto)));
@@ -1326,6 +1341,7 @@ qlonglong TConjuntoDados::ContarAte(const QString &onde, const QVariant &valor, 
                                     qlonglong maximo) const
 {
     const TDialeto dialeto = TDialeto::DaConexao(Conexao());
+    const TLeituraSomenteLeitura leitura(Conexao(), FLinhasPorPagina > 0);
     TConsulta consulta(Conexao());
     consulta.Preparar(QStringLiteral("select count(*) from (select 1 as KOLT_UM from (%1\n) q where %2\n%3) r")
                           .arg(conj_SemOrdenacaoFinal(FSQL, dialeto), onde,
@@ -1428,6 +1444,7 @@ TAgregadoRestante TConjuntoDados::AgregarRestantes(int campo, TAgregacao agregac
         break;
     }
     const auto agregar = [&](const QString &sql, const QString &onde = QString()) {
+        const TLeituraSomenteLeitura leitura(Conexao(), FLinhasPorPagina > 0);
         TConsulta consulta(Conexao());
         consulta.Preparar(QStringLiteral("select %1 from (%2\n) q%3").arg(expressoes, sql, onde));
         VincularParametros(consulta);

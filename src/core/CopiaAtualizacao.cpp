@@ -137,6 +137,15 @@ void Substituir(const QString &de, const QString &para)
                             .arg(para, de, QString::fromLocal8Bit(erro.message().c_str())));
 }
 
+// The file takes the database file's rights: the engine writes its copies
+// and restored files with rights of its own, wider than the database's,
+// and they hold the same taxpayers' data.
+void DarModoDoBanco(const QString &arquivo, QFileDevice::Permissions modo)
+{
+    if (!QFile::setPermissions(arquivo, modo))
+        throw EKoltErro(QStringLiteral("Não foi possível ajustar as permissões de %1.").arg(arquivo));
+}
+
 // Puts the copy in the database's place and keeps it under the name of a
 // copy put back. The database is rebuilt beside it first: a cut at any
 // moment leaves either the old file or the copy's, and the copy itself
@@ -146,9 +155,13 @@ QString PorDeVolta(const QString &banco, const QString &usuario, const QString &
     const QString emCurso = TCopiaAtualizacao::ArquivoEmCurso(banco);
     const QString restaurando = banco + QStringLiteral(".restaurando");
     QFile::remove(restaurando);
+    // The database's own rights; the copy's when the file is gone.
+    const QFileDevice::Permissions modo = QFile::permissions(QFile::exists(banco) ? banco : emCurso);
     Restaurar(emCurso, restaurando, usuario, senha);
+    DarModoDoBanco(restaurando, modo);
     Substituir(restaurando, banco);
     const QString guardada = TCopiaAtualizacao::ArquivoGuardado(banco);
+    DarModoDoBanco(emCurso, modo);
     Substituir(emCurso, guardada);
     return guardada;
 }
@@ -184,6 +197,7 @@ TCopiaAtualizacao::TCopiaAtualizacao(const QString &conexao)
     QFile::remove(copiando);
     copiaatualizacao::TerminarCopiaCortada(db);
     copiaatualizacao::Copiar(banco, copiando, db.userName(), db.password());
+    copiaatualizacao::DarModoDoBanco(copiando, QFile::permissions(banco));
     copiaatualizacao::Substituir(copiando, emCurso);
     FBanco = banco;
     FUsuario = db.userName();

@@ -1,9 +1,11 @@
 #include "ExecutorSQL.h"
 
 #include "Banco.h"
+#include "LeituraSomenteLeitura.h"
 #include "ConjuntoDados.h"
 #include "Dialeto.h"
 #include "DialetoInterno.h"
+#include "Info.h"
 #include "LeitorSQL.h"
 #include "SentencasPreparadas.h"
 
@@ -73,14 +75,15 @@ bool exsql_TravaLinhas(const QList<TPecaSQL> &pecas)
 // Server functions a reader never calls: they run SQL given as text (which
 // no check here can read: it would reach any table), read the server's
 // files, or act on other sessions and on what outlives a rollback (large
-// objects, advisory locks, sequences). Whole names and name beginnings,
+// objects, advisory locks, sequences, the session's settings and context
+// variables). Whole names and name beginnings,
 // upper case.
 bool exsql_FuncaoProibida(const QString &nome)
 {
     static const char *nomes[] = {
         "PG_TERMINATE_BACKEND", "PG_CANCEL_BACKEND", "PG_SIGNAL_BACKEND", "PG_RELOAD_CONF",
         "PG_ROTATE_LOGFILE", "PG_STAT_FILE", "TS_STAT", "TS_REWRITE", "NEXTVAL", "SETVAL",
-        "LOWRITE", "LOIMPORT", "LOEXPORT",
+        "LOWRITE", "LOIMPORT", "LOEXPORT", "SET_CONFIG", "RDB$SET_CONTEXT",
     };
     static const char *inicios[] = {
         "QUERY_TO_XML", "TABLE_TO_XML", "CURSOR_TO_XML", "SCHEMA_TO_XML", "DATABASE_TO_XML",
@@ -196,8 +199,9 @@ void exsql_Preparar(QSqlQuery &query, const QSqlDatabase &db, const QString &sql
 {
     if (!query.prepare(SemComentariosSQL(sql)))
         throw ErroDoBanco(query.lastError(), sql, db);
+    const bool postgres = ConexaoPostgres(db);
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-        query.bindValue(QLatin1Char(':') + it.key(), it.value());
+        query.bindValue(QLatin1Char(':') + it.key(), ValorParaVincular(it.value(), postgres));
 }
 
 } // namespace
@@ -403,8 +407,9 @@ TResultadoSQL TExecutorSQL::ExecutarSomenteLeitura(const QString &sql, const QHa
         AbrirLeituras(db, dialeto);
         QSqlQuery &query = SentencaDeLeitura(sql, db, dialeto);
         const QHash<QString, QVariant> valores = exsql_Valores(FLeituras->Sentencas[sql].Nomes, parametros);
+        const bool postgres = ConexaoPostgres(db);
         for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-            query.bindValue(QLatin1Char(':') + it.key(), it.value());
+            query.bindValue(QLatin1Char(':') + it.key(), ValorParaVincular(it.value(), postgres));
         if (!query.exec())
             throw ErroDoBanco(query.lastError(), sql, db);
         exsql_LerResultado(query, db, sql, FLimiteLinhas, resultado);
@@ -514,4 +519,59 @@ void CarregarResultado(TConjuntoDados &dados, const TResultadoSQL &resultado)
         }
     }
     dados.Primeiro();
+}
+
+// ---- The tables a user may read in his own statements
+
+namespace {
+
+// Names of system tables, which only a supervisor reads.
+bool exsql_TabelaDoSistema(const QString &nome)
+{
+    static const char *prefixos[] = {"RDB$", "MON$", "SEC$", "PG_", "INFORMATION_SCHEMA"};
+    for (const char *prefixo : prefixos) {
+        if (nome.startsWith(QLatin1String(prefixo)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList TabelasLiberadas(const QString &conexao, int usuario)
+{
+    TConsulta consulta(conexao);
+    consulta.Preparar(QStringLiteral("Select Tabela from UVE_Usuario_Tabelas where Usuario = :Usuario Order by Tabela"));
+    consulta.Vincular(QStringLiteral("Usuario"), usuario);
+    consulta.Executar();
+    QStringList tabelas;
+    while (consulta.Proximo())
+        tabelas << consulta.Valor(0).toString().trimmed().toUpper();
+    return tabelas;
+}
+
+QString TabelaNaoLiberada(const QString &sql, const QStringList &permitidas, const QStringList &todas)
+{
+    if (TExecutorSQL::TemNomeComEscapes(sql))
+        return LeituraDuvidosa(PecasSQL(sql)) ? QStringLiteral("(texto de leitura duvidosa)") : QStringLiteral("U&\"...\"");
+    for (const QString &nome : TExecutorSQL::Identificadores(sql)) {
+        if (permitidas.contains(nome))
+            continue;
+        if (todas.contains(nome) || exsql_TabelaDoSistema(nome))
+            return nome;
+    }
+    return QString();
+}
+
+void ConferirTabelasLiberadas(const QString &conexao, const QString &sql)
+{
+    if (Info.SysAdmin)
+        return;
+    QStringList todas;
+    dbTableList(conexao, todas, QString());
+    for (QString &nome : todas)
+        nome = nome.trimmed().toUpper();
+    const QString tabela = TabelaNaoLiberada(sql, TabelasLiberadas(conexao, Info.Codigo_Usuario), todas);
+    if (!tabela.isEmpty())
+        throw ESQLNaoPermitido(QStringLiteral("Pesquisa não Autorizada em ") + tabela);
 }

@@ -132,8 +132,9 @@ public:
     // one that moves a generator (GEN_ID, NEXT VALUE FOR), which no rollback
     // undoes, one that locks rows (Firebird's WITH LOCK), or one that calls
     // a server function that runs SQL given as text, reads the server's
-    // files or acts on other sessions (query_to_xml, dblink,
-    // pg_terminate_backend, lo_..., the list is beside this check).
+    // files or acts on other sessions or on the session's settings
+    // (query_to_xml, dblink, pg_terminate_backend, lo_..., set_config,
+    // rdb$set_context; the list is beside this check).
     // The server's own checks come on top when it runs. Read as the
     // dialect's server reads it, or, without one, the strict way.
     static void ConferirConsulta(const QString &sql);
@@ -172,3 +173,22 @@ private:
 // Loads a result into a data set: closed, fields made from the columns (the
 // type of each column from its first non-null value), rows appended.
 void CarregarResultado(TConjuntoDados &dados, const TResultadoSQL &resultado);
+
+// ---- The tables a user may read in his own statements
+
+// The tables granted to the user for his own readings (UVE_USUARIO_TABELAS),
+// upper case.
+QStringList TabelasLiberadas(const QString &conexao, int usuario);
+
+// The first name the statement reads that is not granted: a word of the
+// statement (TExecutorSQL::Identificadores, expressions included) that names
+// a table or view of the database (todas, upper case) or a system table and
+// is not among permitidas (upper case). A name written with escapes, or
+// past a form the servers read differently, could be any table: never
+// granted. Empty when every table it reads is granted.
+QString TabelaNaoLiberada(const QString &sql, const QStringList &permitidas, const QStringList &todas);
+
+// Refuses (ESQLNaoPermitido: "Pesquisa não Autorizada em " and the table's
+// name) a statement the logged-in user composed that reads a table not
+// granted to him; a supervisor (Info.SysAdmin) reads every table.
+void ConferirTabelasLiberadas(const QString &conexao, const QString &sql);

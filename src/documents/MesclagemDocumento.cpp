@@ -1,5 +1,6 @@
 #include "MesclagemDocumento.h"
 
+#include "Calculo.h"
 #include "EscritorRTF.h"
 #include "LeitorRTF.h"
 #include "MathParser.h"
@@ -215,12 +216,22 @@ QString TMesclagemDocumento::ComandoFor(const QStringList &condicoes, QString co
                                       "Parâmetro = ") + condicoes.at(2));
         return QString();
     }
+    if (final < inicial)
+        return QString();
+    // Counted in 64 bits: a final value at the integer's limit ends too.
+    const qint64 repeticoes = qint64(final) - qint64(inicial) + 1;
+    if (repeticoes > LimiteLinhasExecutadas)
+        throw EMesclagemDocumento(
+            QStringLiteral("O comando FOR {%1} repetiria o texto %2 vezes, mais que o limite de %3 repetições.")
+                .arg(condicoes.join(QLatin1Char(';')))
+                .arg(repeticoes)
+                .arg(LimiteLinhasExecutadas));
+    // Each copy is merged alone, with the variable's value of its own
+    // repetition; what the earlier ones put in is not searched again.
     QString resultado;
-    for (int i = inicial; i <= final; ++i) {
-        resultado += corpo;
-        FParser.SetVar(variavel, TValor::Inteiro(i));
-        // Each copy shows the variable's value of its own repetition.
-        resultado = SubstituirParametros(resultado);
+    for (qint64 i = inicial; i <= final; ++i) {
+        FParser.SetVar(variavel, TValor::Inteiro(int(i)));
+        resultado += SubstituirParametros(corpo);
     }
     return resultado;
 }

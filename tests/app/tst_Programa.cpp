@@ -16,9 +16,15 @@ TEST(Programa, CriaOBancoEmbutidoEEncerraComSigterm)
 {
     QTemporaryDir dados;
     ASSERT_TRUE(dados.isValid());
+    // The engine's lock files in a folder of the test's own: a child killed
+    // while it holds the embedded engine's lock must not stall the other
+    // programs of the machine, whose engines share the usual folder.
+    QTemporaryDir travas;
+    ASSERT_TRUE(travas.isValid());
     QProcess kolt;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("KOLT_DATA"), dados.path());
+    ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), travas.path());
     ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     kolt.setProcessEnvironment(ambiente);
     kolt.start(QStringLiteral(KOLT_PROGRAMA), {});

@@ -114,6 +114,33 @@ TEST_P(CopiaAtualizacao, CopiaCortadaNaoImpedeAProxima)
     EXPECT_EQ(Linhas(), 2);
 }
 
+// The copies hold what the database holds: whatever the database file's
+// rights, the copy under way, the copy kept and the database put back have
+// them, never the engine's wider ones.
+TEST_P(CopiaAtualizacao, CopiasTemOModoDoBanco)
+{
+    if (Postgres())
+        return;
+    const QFileDevice::Permissions dono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions grupo = dono | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    struct Caso {
+        const char *Nome;
+        QFileDevice::Permissions Modo;
+    };
+    for (const Caso &c : {Caso{"0600", dono}, Caso{"0660", grupo}}) {
+        SCOPED_TRACE(c.Nome);
+        ASSERT_TRUE(QFile::setPermissions(FArquivo, c.Modo));
+        const QFileDevice::Permissions modo = QFile::permissions(FArquivo);
+        TCopiaAtualizacao copia(AliasPadrao);
+        EXPECT_EQ(QFile::permissions(TCopiaAtualizacao::ArquivoEmCurso(FArquivo)), modo);
+        const QString guardada = copia.Restaurar();
+        EXPECT_EQ(QFile::permissions(guardada), modo);
+        EXPECT_EQ(QFile::permissions(FArquivo), modo);
+        Reabrir();
+        EXPECT_EQ(Linhas(), 1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, CopiaAtualizacao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 } // namespace

@@ -5,11 +5,14 @@
 #include "Excecoes.h"
 #include "Dialeto.h"
 #include "ExecutorSQL.h"
+#include "LoteSQL.h"
 #include "TextosHostis.h"
 
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+
+#include <limits>
 
 // ---- The text of one statement
 
@@ -428,6 +431,57 @@ TEST_P(ExecutorSQL, FalhaNoMeioDasLinhasEhErro)
             EXPECT_FALSE(TransacaoAberta(AliasPadrao));
         }
     }
+}
+
+// A number that is not finite never reaches a numeric column, whether it
+// comes as a number or as the text a server reads as one, through every
+// way a value is bound: a statement of the program, the SQL console and a
+// batch of rows. A text that merely contains such a word is kept.
+TEST_P(ExecutorSQL, NumeroNaoFinitoRecusadoEmTodoVinculo)
+{
+    Banco().Executar(QStringLiteral("create table TX_VALOR (ID integer not null, VALOR double precision, "
+                                    "FIXO numeric(9,2))"));
+    Banco().Executar(QStringLiteral("insert into TX_VALOR (ID, VALOR, FIXO) values (1, 10, 10)"));
+    struct Caso {
+        const char *Nome;
+        QVariant Valor;
+    };
+    const Caso casos[] = {
+        {"texto NaN", QStringLiteral("NaN")},
+        {"texto nan com brancos", QStringLiteral(" nan ")},
+        {"texto inf", QStringLiteral("inf")},
+        {"texto -Infinity", QStringLiteral("-Infinity")},
+        {"texto +INF", QStringLiteral("+INF")},
+        {"numero NaN", std::numeric_limits<double>::quiet_NaN()},
+        {"numero infinito", -std::numeric_limits<double>::infinity()},
+    };
+    const QString atualizar = QStringLiteral("update TX_VALOR set VALOR = :V, FIXO = :V where ID = 1");
+    TExecutorSQL console(AliasPadrao, TModoSQL::Alteracao);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        EXPECT_THROW(ExecutarSQL(AliasPadrao, atualizar, {{QStringLiteral("V"), c.Valor}}), EErroConversao);
+        EXPECT_THROW(console.Executar(atualizar, {{QStringLiteral("V"), c.Valor}}), EErroConversao);
+        EXPECT_THROW(
+            {
+                TLoteSQL lote(AliasPadrao, QStringLiteral("insert into TX_VALOR (ID, VALOR) values (2, :V)"));
+                lote.Vincular(QStringLiteral("V"), c.Valor);
+                lote.AdicionarLinha();
+                lote.Executar();
+            },
+            EErroConversao);
+        EXPECT_THROW(TExecutorSQL(AliasPadrao, TModoSQL::SomenteLeitura)
+                         .Executar(QStringLiteral("select count(*) from TX_VALOR where VALOR = :V"),
+                                   {{QStringLiteral("V"), c.Valor}}),
+                     EErroConversao);
+    }
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from TX_VALOR where ID = 1 and VALOR = 10 and FIXO = 10"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from TX_VALOR")).toInt(), 1);
+    // Words that only hold those letters are texts like any other.
+    ExecutarSQL(AliasPadrao, QStringLiteral("update TX_EXEC set NOME = :N where ID = 1"),
+                {{QStringLiteral("N"), QStringLiteral("Informática")}});
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select NOME from TX_EXEC where ID = 1")).toString(), QStringLiteral("Informática"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ExecutorSQL, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

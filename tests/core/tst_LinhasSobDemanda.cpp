@@ -615,6 +615,35 @@ TEST_P(LinhasSobDemanda, AgregadosDasLinhasNaoLidas)
     EXPECT_EQ(dados.AgregarRestantes(valor, TAgregacao::Soma).Quantidade, 0);
 }
 
+// A paged reading changes nothing, whatever its statement calls: a routine
+// that writes is refused by the read-only transaction the reading runs in,
+// and nothing is left of it or of the transaction.
+TEST_P(LinhasSobDemanda, LeituraPaginadaNaoGrava)
+{
+    if (Postgres()) {
+        Banco().Executar(QStringLiteral(
+            "create function grava_demanda() returns integer as $$ "
+            "begin insert into T_DEMANDA (ID, NOME) values (9999, 'gravada'); return 1; end $$ language plpgsql"));
+    } else {
+        Banco().Executar(QStringLiteral(
+            "create procedure GRAVA_DEMANDA returns (R integer) as begin "
+            "insert into T_DEMANDA (ID, NOME) values (9999, 'gravada'); R = 1; suspend; end"));
+    }
+    TConjuntoDados dados(QStringLiteral("qGrava"));
+    dados.DefinirSQL(Postgres() ? QStringLiteral("select grava_demanda() as R, ID from T_DEMANDA order by ID")
+                                : QStringLiteral("select g.R, d.ID from T_DEMANDA d cross join GRAVA_DEMANDA g order by d.ID"));
+    dados.DefinirCamposChave(QStringLiteral("ID"));
+    dados.DefinirLinhasPorPagina(20);
+    EXPECT_ANY_THROW(dados.Abrir());
+    EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from T_DEMANDA where ID = 9999")).toInt(), 0);
+    // Reading goes on as before.
+    TConjuntoDados outros(QStringLiteral("qDemanda"));
+    Preparar(outros, 20);
+    outros.Abrir();
+    EXPECT_EQ(outros.QuantidadeLida(), 20);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, LinhasSobDemanda, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
 
 // A large list read a page at a time gives the rows and values of a full

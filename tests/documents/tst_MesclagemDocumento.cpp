@@ -67,6 +67,43 @@ TEST(MesclagemDocumento, ComandoForRepeteOCorpoComOValorDeCadaRepeticao)
     }
 }
 
+// A loop runs its repetitions once each, in time, up to the interpreter's
+// limit of executed lines; beyond it (up to the integer's limit, which must
+// not wrap round) the merge stops with a message naming the loop.
+TEST(MesclagemDocumento, ForLimitadoAteOLimiteDoInteiro)
+{
+    {
+        TMathParser parser;
+        TMesclagemDocumento mesclagem(parser);
+        const QString preparado = mesclagem.PrepararModelo(QStringLiteral("[> FOR \\{I;1;200000\\} /*<<I>>;*/]"));
+        EXPECT_TRUE(preparado.startsWith(QStringLiteral("1;2;3;")));
+        EXPECT_TRUE(preparado.endsWith(QStringLiteral(";199999;200000;")));
+        EXPECT_EQ(preparado.count(u';'), 200000);
+    }
+    struct Caso {
+        const char *Nome;
+        const char *Comando;
+        const char *Laco;
+    };
+    const Caso casos[] = {
+        {"até o limite do inteiro", "[> FOR \\{I;1;2147483647\\} /*x*/]", "{I;1;2147483647}"},
+        {"do menor ao maior inteiro", "[> FOR \\{I;-2147483647;2147483647\\} /*x*/]", "{I;-2147483647;2147483647}"},
+        {"uma além do limite", "[> FOR \\{K;0;1000000\\} /*x*/]", "{K;0;1000000}"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        TMathParser parser;
+        TMesclagemDocumento mesclagem(parser);
+        try {
+            mesclagem.PrepararModelo(QString::fromUtf8(c.Comando));
+            ADD_FAILURE() << "sem recusa";
+        } catch (const EMesclagemDocumento &e) {
+            EXPECT_TRUE(e.Mensagem().contains(QString::fromUtf8(c.Laco))) << e.what();
+            EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("1000000"))) << e.what();
+        }
+    }
+}
+
 TEST(MesclagemDocumento, ForComValorInicialNaoInteiroAvisaENaoDeixaTexto)
 {
     TMathParser parser;

@@ -9,6 +9,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "TabelasLiberadasTeste.h"
 #include "ConjuntoDados.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
@@ -94,6 +95,7 @@ protected:
                          {QStringLiteral("D"), QString::fromUtf8(descricao)}});
         AtualizacaoRelatorioRapido(AliasPadrao);
         EntrarComo(80, QStringLiteral("MARIA"), Chaves);
+        LiberarTabelas(80);
         // The composer answers from the script; an empty script cancels.
         TFabrica<IDialogoFiltro>::RegistrarChamada([this](TConstrutorDeFiltro &c) {
             ++FFiltros;

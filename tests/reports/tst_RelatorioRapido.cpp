@@ -1,6 +1,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "TabelasLiberadasTeste.h"
 #include "CamposDicionario.h"
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
@@ -27,6 +28,8 @@ protected:
     void SetUp() override
     {
         TesteBancoDividas::SetUp();
+        // The reports read only the tables granted to the user.
+        LiberarTabelas(Info.Codigo_Usuario);
         AtualizacaoRelatorioRapido(AliasPadrao);
     }
 

@@ -1,6 +1,8 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "TabelasLiberadasTeste.h"
+#include "Info.h"
 #include "ConjuntoDados.h"
 #include "Constantes.h"
 #include "Dialeto.h"
@@ -27,6 +29,8 @@ protected:
     void SetUp() override
     {
         TesteBancoDividas::SetUp();
+        // The reports read only the tables granted to the user.
+        LiberarTabelas(Info.Codigo_Usuario);
         TConsulta c(AliasPadrao);
         c.Preparar(QStringLiteral("select D000 from KOLT_LDIVIDA order by D000"));
         c.Executar();

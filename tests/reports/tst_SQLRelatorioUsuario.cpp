@@ -1,10 +1,13 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "TabelasLiberadasTeste.h"
+#include "Info.h"
 #include "CamposDicionario.h"
 #include "ConjuntoDados.h"
 #include "Constantes.h"
 #include "DialogosTeste.h"
+#include "ExecutorSQL.h"
 #include "RelatorioRapido.h"
 #include "SQLRelatorioUsuario.h"
 
@@ -25,6 +28,8 @@ protected:
     void SetUp() override
     {
         TesteBancoDividas::SetUp();
+        // The reports read only the tables granted to the user.
+        LiberarTabelas(Info.Codigo_Usuario);
         // Descriptive table 12 describes the filing state and the module.
         Banco().Executar(QStringLiteral("delete from UVE_TABELAS_DESCRITIVAS where ID = 12"));
         for (const auto &[chave, descricao] : Descricoes())
@@ -159,6 +164,60 @@ TEST_P(SQLRelatorioUsuario, ExemploComDadosAssociados)
     lidos.sort();
     EXPECT_EQ(lidos, esperados);
     EXPECT_GT(comExecucao, 0);
+}
+
+// A field's expression comes from the dictionary and may read any table:
+// the report runs only when every table its statement reads is granted to
+// the clerk, and is refused naming the first one that is not; a function
+// that changes the session never runs. A supervisor reads every table.
+TEST_P(SQLRelatorioUsuario, TabelasSemPermissaoRecusadas)
+{
+    const auto campoExpressao = [](const QString &expressao) {
+        TCampoDicionario campo = Campo(QStringLiteral("D019"), QStringLiteral("Inscrição"), 4);
+        campo.TabelaExterna = QStringLiteral("SQL");
+        campo.Parametros = QStringLiteral(";;") + expressao;
+        return campo;
+    };
+    LiberarTabelas(Info.Codigo_Usuario, {QStringLiteral("UVE_USUARIOS")});
+    struct Caso {
+        const char *Nome;
+        QString Expressao;
+        QString Recusa;
+    };
+    const Caso casos[] = {
+        {"senha dos usuários", QStringLiteral("select max(U.SENHA) from UVE_USUARIOS U"),
+         QStringLiteral("Pesquisa não Autorizada em UVE_USUARIOS")},
+        {"tabela do sistema", QStringLiteral("select max(1) from RDB$DATABASE"),
+         QStringLiteral("Pesquisa não Autorizada em RDB$DATABASE")},
+        {"ajuste da sessão", Postgres() ? QStringLiteral("select set_config('search_path', 'x', false)")
+                                        : QStringLiteral("select rdb$set_context('USER_SESSION', 'X', '1') from RDB$DATABASE"),
+         QString()},
+    };
+    const bool administrador = Info.SysAdmin;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        const TSentencaRelatorio sentenca = Montar({campoExpressao(c.Expressao)});
+        TConjuntoDados dados;
+        try {
+            AbrirRelatorio(dados, AliasPadrao, sentenca.SQL, 7);
+            ADD_FAILURE() << "sem recusa";
+        } catch (const ESQLNaoPermitido &e) {
+            if (!c.Recusa.isEmpty())
+                EXPECT_EQ(e.Mensagem(), c.Recusa);
+        }
+        EXPECT_FALSE(dados.Ativo());
+    }
+    // Granted, or for a supervisor, the report reads.
+    Info.SysAdmin = true;
+    TConjuntoDados dados;
+    EXPECT_NO_THROW(AbrirRelatorio(dados, AliasPadrao,
+                                   Montar({campoExpressao(QStringLiteral("select max(U.NOME) from UVE_USUARIOS U"))}).SQL, 7));
+    Info.SysAdmin = administrador;
+    LiberarTabelas(Info.Codigo_Usuario);
+    TConjuntoDados liberado;
+    EXPECT_NO_THROW(AbrirRelatorio(liberado, AliasPadrao,
+                                   Montar({campoExpressao(QStringLiteral("select max(U.NOME) from UVE_USUARIOS U"))}).SQL, 7));
+    EXPECT_TRUE(liberado.Ativo());
 }
 
 // Unticked, the description takes the code's name and "_1": the code

@@ -11,6 +11,7 @@
 #include "Info.h"
 #include "IsolamentoTeste.h"
 #include "SentencasPreparadas.h"
+#include "TabelasLiberadasTeste.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -388,6 +389,26 @@ TParametrosConexao TBancoTeste::Parametros() const
     if (FServidor == TServidorTeste::Postgres)
         return teste_ParametrosPostgres(FBanco);
     return teste_ParametrosFirebird(FArquivo);
+}
+
+void LiberarTabelas(int usuario, const QStringList &sem)
+{
+    QStringList tabelas;
+    dbTableList(AliasPadrao, tabelas, QString());
+    TTransacao transacao(AliasPadrao);
+    ExecutarSQL(AliasPadrao, QStringLiteral("delete from UVE_USUARIO_TABELAS where USUARIO = :U"),
+                {{QStringLiteral("U"), usuario}});
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("insert into UVE_USUARIO_TABELAS (USUARIO, TABELA) values (:U, :T)"));
+    for (const QString &tabela : std::as_const(tabelas)) {
+        const QString nome = tabela.trimmed().toUpper();
+        if (sem.contains(nome, Qt::CaseInsensitive))
+            continue;
+        consulta.Vincular(QStringLiteral("U"), usuario);
+        consulta.Vincular(QStringLiteral("T"), nome);
+        consulta.Executar();
+    }
+    transacao.Confirmar();
 }
 
 bool OutraConexaoEspera(const TParametrosConexao &parametros, const QString &sql, const std::function<void()> &fim)

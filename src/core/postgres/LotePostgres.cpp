@@ -1,6 +1,7 @@
 #include "LotePostgres.h"
 
 #include "Banco.h"
+#include "LeituraSomenteLeitura.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
 #include "LoteSQL.h"
@@ -120,6 +121,8 @@ std::optional<QByteArray> lpg_Texto(const QVariant &valor)
 {
     if (ValorNulo(valor))
         return std::nullopt;
+    // The checks every bound value passes (a number that is not finite).
+    ValorParaVincular(valor, true);
     switch (valor.typeId()) {
     case QMetaType::Bool:
         return valor.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");

@@ -1,6 +1,7 @@
 #include "CamposDicionario.h"
 
 #include "Banco.h"
+#include "LeituraSomenteLeitura.h"
 #include "ConjuntoDados.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
@@ -97,6 +98,9 @@ void AbrirRelatorio(TConjuntoDados &dados, const QString &conexao, const QString
 {
     dados.Fechar();
     TExecutorSQL::ConferirConsulta(sql, TDialeto::DaConexao(conexao));
+    // The fields' expressions come from the dictionary and may read any
+    // table: every table the statement reads must be granted to the user.
+    ConferirTabelasLiberadas(conexao, sql);
     try {
         TConsulta prova(conexao);
         prova.Preparar(sql);
@@ -106,6 +110,9 @@ void AbrirRelatorio(TConjuntoDados &dados, const QString &conexao, const QString
     dados.DefinirConexao(conexao);
     dados.DefinirSQL(sql);
     dados.DefinirLinhasPorPagina(linhasPorPagina);
+    // Every row read at once is read in a read-only transaction too (the
+    // pages that come later take their own).
+    const TLeituraSomenteLeitura leitura(conexao);
     dados.Abrir();
 }
 

@@ -71,8 +71,10 @@ QString CompetenciaLiteral(const QString &competencia);
 // Opens a built report statement in the data set: the statement must be a
 // plain query (TExecutorSQL::ConferirConsulta); one the server cannot
 // prepare is refused with ERecusa ("Seleção de Campos", "Erro na seleção dos
-// campos.") and leaves the data set closed. With linhasPorPagina above 0 the
-// rows come on demand.
+// campos.") and leaves the data set closed; one that reads a table not
+// granted to the user (ConferirTabelasLiberadas) with ESQLNaoPermitido
+// naming the table. The rows are read in a read-only transaction; with
+// linhasPorPagina above 0 they come on demand.
 void AbrirRelatorio(TConjuntoDados &dados, const QString &conexao, const QString &sql, int linhasPorPagina);
 
 // The quick report's result as its grid shows, prints and exports it: a

@@ -13,17 +13,6 @@ namespace {
 
 const QString explo_Titulo = QStringLiteral("QELM Explorer");
 
-// Names of system tables, which only a supervisor reads.
-bool explo_TabelaDoSistema(const QString &nome)
-{
-    static const char *prefixos[] = {"RDB$", "MON$", "SEC$", "PG_", "INFORMATION_SCHEMA"};
-    for (const char *prefixo : prefixos) {
-        if (nome.startsWith(QLatin1String(prefixo)))
-            return true;
-    }
-    return false;
-}
-
 QString explo_TipoColuna(const QString &letra)
 {
     if (letra == u"C") return QStringLiteral("Caracter");
@@ -47,17 +36,15 @@ TExploradorTabelas::TExploradorTabelas(bool supervisor, bool podeExportar)
 
 void TExploradorTabelas::LerTabelas()
 {
-    TConsulta consulta(AliasPadrao);
     if (FSupervisor) {
+        TConsulta consulta(AliasPadrao);
         consulta.Preparar(QStringLiteral("Select TABELA from UVE_DESCRICAO_TABELAS Order by TABELA"));
+        consulta.Executar();
+        while (consulta.Proximo())
+            FPermitidas << consulta.Valor(0).toString().trimmed().toUpper();
     } else {
-        consulta.Preparar(QStringLiteral("Select Tabela from UVE_Usuario_Tabelas where Usuario = :Usuario "
-                                         "Order by Tabela"));
-        consulta.Vincular(QStringLiteral("Usuario"), Info.Codigo_Usuario);
+        FPermitidas = TabelasLiberadas(AliasPadrao, Info.Codigo_Usuario);
     }
-    consulta.Executar();
-    while (consulta.Proximo())
-        FPermitidas << consulta.Valor(0).toString().trimmed().toUpper();
     dbTableList(AliasPadrao, FTodas, QString());
     for (QString &nome : FTodas)
         nome = nome.trimmed().toUpper();
@@ -67,17 +54,7 @@ QString TExploradorTabelas::TabelaNaoAutorizada(const QString &sql) const
 {
     if (FSupervisor)
         return QString();
-    // A name written with escapes could be any table, and so could any
-    // name past a form the servers read differently: never granted.
-    if (TExecutorSQL::TemNomeComEscapes(sql))
-        return LeituraDuvidosa(PecasSQL(sql)) ? QStringLiteral("(texto de leitura duvidosa)") : QStringLiteral("U&\"...\"");
-    for (const QString &nome : TExecutorSQL::Identificadores(sql)) {
-        if (FPermitidas.contains(nome))
-            continue;
-        if (FTodas.contains(nome) || explo_TabelaDoSistema(nome))
-            return nome;
-    }
-    return QString();
+    return TabelaNaoLiberada(sql, FPermitidas, FTodas);
 }
 
 bool TExploradorTabelas::CarregarDados(const QString &tabela, TConjuntoDados &dados, int limite) const
