@@ -21,43 +21,40 @@ namespace consulta_lotes {
 // The filing situation of a lot (as the kit windows compute it), -1 for an
 // archived lot and none for a lot past status 3; its petition rows counted
 // with their executions' parties and filed values; the open court costs of
-// its executions. Each figure is read by the lot's own rows through the
-// lot's indexes (petitions and executions by lot, parties and proceedings by
-// execution): the list costs what its lots hold, where a summary of every
-// lot joined to each lot made Firebird walk the whole summary for every lot.
-const char *const sqlLotesColunas =
-    "select X.ID_LOTE, X.DS_LOTE, "
-    "case when coalesce(X.ARQUIVADO, 0) = 1 then -1 "
-    "when X.STATUS = 1 then 1 when X.STATUS = 3 then 6 when X.STATUS > 3 then null "
-    "when X.ENVIADOS > 0 and X.PENDENTES > 0 then 3 "
-    "when X.ENVIADOS > 0 then 2 "
-    "when X.PENDENTES > 0 then 4 "
-    "when X.SEM_ASSINATURA > 0 then 7 else 5 end as ID_ST_LOTE, "
-    "X.DT_CRIACAO, X.DS_USUARIO, "
-    "cast(X.QTDE_PROCESSOS as integer) as QTDE_PROCESSOS, "
-    "cast(X.QTDE_PARTES as integer) as QTDE_PARTES_PROCESSO, "
-    "coalesce(X.TOTAL_DESPESAS, 0) as TOTAL_DESPESAS_JUDICIAIS, coalesce(X.TOTAL_AJUIZADO, 0) as TOTAL_VALOR_AJUIZADO "
-    "from (select L.ID_LOTE, L.DESCRICAO as DS_LOTE, L.STATUS, L.ARQUIVADO, "
+// its executions.
+const char *const sqlLotes =
+    "select L.ID_LOTE, L.DESCRICAO as DS_LOTE, "
+    "case when coalesce(L.ARQUIVADO, 0) = 1 then -1 "
+    "when L.STATUS = 1 then 1 when L.STATUS = 3 then 6 when L.STATUS > 3 then null "
+    "when coalesce(K.ENVIADOS, 0) > 0 and coalesce(K.PENDENTES, 0) > 0 then 3 "
+    "when coalesce(K.ENVIADOS, 0) > 0 then 2 "
+    "when coalesce(K.PENDENTES, 0) > 0 then 4 "
+    "when coalesce(K.SEM_ASSINATURA, 0) > 0 then 7 else 5 end as ID_ST_LOTE, "
     "L.DT_ENCERRAMENTO as DT_CRIACAO, U.NOME_COMPLETO as DS_USUARIO, "
-    "(select count(*) from KOLT_PETICIONAMENTO GP where GP.ID_LOTE = L.ID_LOTE "
-    "and coalesce(GP.ST_PETICIONAMENTO, 0) = 0 and GP.ST_ENVIO = 1) as ENVIADOS, "
-    "(select count(*) from KOLT_PETICIONAMENTO GP where GP.ID_LOTE = L.ID_LOTE "
-    "and coalesce(GP.ST_PETICIONAMENTO, 0) = 0 and GP.ST_ENVIO in (2, 4)) as PENDENTES, "
-    "(select count(*) from KOLT_PETICIONAMENTO GP where GP.ID_LOTE = L.ID_LOTE "
-    "and coalesce(GP.ST_PETICIONAMENTO, 0) = 0 and GP.ST_ENVIO = 3) as SEM_ASSINATURA, "
-    "(select count(*) from KOLT_PETICIONAMENTO GP where GP.ID_LOTE = L.ID_LOTE) as QTDE_PROCESSOS, "
-    "(select count(*) from KOLT_PETICIONAMENTO GP "
-    "join KOLT_PARTES_PROCESSO GPP on (GPP.ID_EXECUCAO = GP.ID_EXECUCAO) where GP.ID_LOTE = L.ID_LOTE) as QTDE_PARTES, "
-    "(select sum(GE.VL_AJUIZADO) from KOLT_PETICIONAMENTO GP "
-    "join KOLT_EXECUCAO GE on (GE.ID_EXECUCAO = GP.ID_EXECUCAO) where GP.ID_LOTE = L.ID_LOTE) as TOTAL_AJUIZADO, "
-    "(select sum((case when M.POSSUI_VALOR = 'Q' then M.VALOR * T.VALOR "
-    "when M.POSSUI_VALOR = 'A' then M.VALOR else T.VALOR end) * (1 - coalesce(T.FRACAO_PAGA, 0))) "
-    "from KOLT_EXECUCAO GE "
-    "join KOLT_EXECUCAO_TRAMITACAO T on (T.ID_EXECUCAO = GE.ID_EXECUCAO) "
-    "join KOLT_MOTIVO_TRAMITACOES M on (M.ID_MOTIVO_TRAMITACAO = T.ID_MOTIVO_TRAMITACAO) "
-    "where GE.ID_LOTE = L.ID_LOTE and T.ID_TRAMITACAO > 0 and coalesce(M.POSSUI_VALOR, 'N') <> 'S' "
-    "and coalesce(T.FRACAO_PAGA, 0) <> 1) as TOTAL_DESPESAS "
+    "cast(coalesce(P.QTDE_PROCESSOS, 0) as integer) as QTDE_PROCESSOS, "
+    "cast(coalesce(P.QTDE_PARTES, 0) as integer) as QTDE_PARTES_PROCESSO, "
+    "coalesce(D.TOTAL, 0) as TOTAL_DESPESAS_JUDICIAIS, coalesce(P.TOTAL_AJUIZADO, 0) as TOTAL_VALOR_AJUIZADO "
     "from ZEQ_LOTE L "
+    "left join (select GP.ID_LOTE, "
+    "sum(case when GP.ST_ENVIO = 1 then 1 else 0 end) as ENVIADOS, "
+    "sum(case when GP.ST_ENVIO in (2, 4) then 1 else 0 end) as PENDENTES, "
+    "sum(case when GP.ST_ENVIO = 3 then 1 else 0 end) as SEM_ASSINATURA "
+    "from KOLT_PETICIONAMENTO GP where coalesce(GP.ST_PETICIONAMENTO, 0) = 0 group by GP.ID_LOTE) K "
+    "on (K.ID_LOTE = L.ID_LOTE) "
+    "left join (select GP.ID_LOTE, count(*) as QTDE_PROCESSOS, sum(coalesce(PP.QTDE, 0)) as QTDE_PARTES, "
+    "sum(coalesce(GE.VL_AJUIZADO, 0)) as TOTAL_AJUIZADO "
+    "from KOLT_PETICIONAMENTO GP "
+    "left join KOLT_EXECUCAO GE on (GE.ID_EXECUCAO = GP.ID_EXECUCAO) "
+    "left join (select GPP.ID_EXECUCAO, count(*) as QTDE from KOLT_PARTES_PROCESSO GPP group by GPP.ID_EXECUCAO) PP "
+    "on (PP.ID_EXECUCAO = GP.ID_EXECUCAO) "
+    "group by GP.ID_LOTE) P on (P.ID_LOTE = L.ID_LOTE) "
+    "left join (select GE.ID_LOTE, sum((case when M.POSSUI_VALOR = 'Q' then M.VALOR * T.VALOR "
+    "when M.POSSUI_VALOR = 'A' then M.VALOR else T.VALOR end) * (1 - coalesce(T.FRACAO_PAGA, 0))) as TOTAL "
+    "from KOLT_EXECUCAO_TRAMITACAO T "
+    "join KOLT_EXECUCAO GE on (GE.ID_EXECUCAO = T.ID_EXECUCAO) "
+    "join KOLT_MOTIVO_TRAMITACOES M on (M.ID_MOTIVO_TRAMITACAO = T.ID_MOTIVO_TRAMITACAO) "
+    "where T.ID_TRAMITACAO > 0 and coalesce(M.POSSUI_VALOR, 'N') <> 'S' and coalesce(T.FRACAO_PAGA, 0) <> 1 "
+    "group by GE.ID_LOTE) D on (D.ID_LOTE = L.ID_LOTE) "
     "left join UVE_USUARIOS U on (U.CODIGO_USUARIO = L.USUARIO_ABERTURA) "
     "where L.ID_LOTE > 0 and L.STATUS >= 1 and L.TIPO_EXECUCAO = '2' and L.MODULO = 'KOLT' "
     "and (coalesce(L.ARQUIVADO, 0) = 0 or L.ARQUIVADO = :I_ARQUIVADOS)";
@@ -213,10 +210,9 @@ QString TConsultaLotesAjuizamento::TextoSituacaoEnvio(const QVariant &stEnvio, i
 
 void TConsultaLotesAjuizamento::PrepararLotes(TConjuntoDados &dados, bool arquivados, int idProcurador, int codigoFiltro)
 {
-    QString sql = QString::fromUtf8(consulta_lotes::sqlLotesColunas);
+    QString sql = QString::fromUtf8(consulta_lotes::sqlLotes);
     if (idProcurador > 0)
         sql += QString::fromUtf8(consulta_lotes::sqlDoProcurador);
-    sql += QStringLiteral(") X");
     const QList<int> situacoes = SituacoesDoFiltro(codigoFiltro);
     if (!situacoes.isEmpty()) {
         QStringList marcas;
