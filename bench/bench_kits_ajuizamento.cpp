@@ -22,6 +22,9 @@
 //     debts and the kits written by batched statements, in one
 //     transaction. The round trip to the São Paulo court's double is
 //     kolt_bench_tribunal's;
+//   - enviar_kits_commit_por_kit: the same send beside a bare side that
+//     commits each kit's claim and answer as the program does: what is left
+//     of the ratio once the commits are paid on both sides;
 //   - pdfs_kit_200: 200 petitions rendered from a small stored layout by
 //     the program's kit renderer (PDFs per second), timed alone.
 //   build/bench/bench/kolt_bench_kits_ajuizamento [--verbose] [--filtro=TEXTO]
@@ -363,7 +366,10 @@ std::function<void()> bkit_Enviar()
     };
 }
 
-std::function<void()> bkit_EnviarNu()
+// porKit: the bare side commits each kit's claim and answer as the program
+// does (one commit per kit), the floor those commits set; otherwise it
+// writes the whole run in one transaction.
+std::function<void()> bkit_EnviarNu(bool porKit)
 {
     const QList<TLoteEnvioKit> lotes = bkit_LotesParaEnvio();
     const QVariantList auditorias = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), int(lotes.size()));
@@ -400,6 +406,28 @@ std::function<void()> bkit_EnviarNu()
         const QDateTime agora = QDateTime::currentDateTime();
         const QDateTime protocolo = QDateTime::fromString(QStringLiteral("2024-03-25 14:30:15"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         TEscritaNua escrita(db);
+        // The answers of the kits given, written by batched statements.
+        const auto responder = [&](const QVariantList &peticionamentos, const QVariantList &execucoes,
+                                   const QVariantList &chaves, const QVariantList &numeros, const QVariantList &cnjs) {
+            const qsizetype n = peticionamentos.size();
+            escrita.Lote(QStringLiteral("insert into KOLT_PETICIONAMENTO_LOG (ID_PETICIONAMENTO_LOG, ID_SESSAO, ID_ORIGEM, "
+                                        "TP_ORIGEM, DT_ENVIO, DS_FUNCAO) values (?, ?, ?, ?, ?, ?)"),
+                         {chaves, ColunaRepetida(-1, n), peticionamentos, ColunaRepetida(0, n), ColunaRepetida(agora, n),
+                          ColunaRepetida(QStringLiteral("Ajuizamento"), n)});
+            escrita.Lote(QStringLiteral("update KOLT_PETICIONAMENTO_LOG set DT_RETORNO = ? where ID_PETICIONAMENTO_LOG = ?"),
+                         {ColunaRepetida(agora, n), chaves});
+            escrita.Lote(QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = ?, PR_EXECUCAO = ?, PR_EXECUCAO_ANO = ?, "
+                                        "STATUS = (case when (STATUS = 2) then ? else STATUS end), ID_VARA = ?, "
+                                        "ID_PROCURADOR = ?, ID_CARTORIO = 0, PROCESSO_CNJ = ? where ID_EXECUCAO = ?"),
+                         {ColunaRepetida(protocolo, n), numeros, ColunaRepetida(2024, n), ColunaRepetida(0, n),
+                          ColunaRepetida(0, n), ColunaRepetida(lotes.first().IdProcurador, n), cnjs, execucoes});
+            escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = ?"), {execucoes});
+            escrita.Lote(QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 1, LOG_RETORNO = ?, DT_HR_PROTOCOLO = ?, "
+                                        "ID_USUARIO = ?, ID_PROCURADOR = ?, ZIP_ENVIO = ? where ID_PETICIONAMENTO = ?"),
+                         {ColunaRepetida(QVariant(QMetaType(QMetaType::QString)), n), ColunaRepetida(protocolo, n),
+                          ColunaRepetida(Info.Codigo_Usuario, n), ColunaRepetida(lotes.first().IdProcurador, n),
+                          ColunaRepetida(resposta, n), peticionamentos});
+        };
         int enviados = 0;
         for (const TLoteEnvioKit &lote : lotes) {
             QVariantList peticionamentos;
@@ -422,25 +450,15 @@ std::function<void()> bkit_EnviarNu()
                 const QString cnj = Digitos(TTribunalImediatoBkit::Protocolo(++enviados)).left(25);
                 cnjs.append(cnj);
                 numeros.append(cnj.left(9));
+                if (porKit) {
+                    responder({peticionamentos.at(i)}, {execucoes.at(i)}, {chaves.last()}, {numeros.last()},
+                              {cnjs.last()});
+                    if (!escrita.Erro().isEmpty() || !db.commit() || !db.transaction())
+                        throw EKoltErro(escrita.Erro().isEmpty() ? db.lastError().text() : escrita.Erro());
+                }
             }
-            const qsizetype n = peticionamentos.size();
-            escrita.Lote(QStringLiteral("insert into KOLT_PETICIONAMENTO_LOG (ID_PETICIONAMENTO_LOG, ID_SESSAO, ID_ORIGEM, "
-                                        "TP_ORIGEM, DT_ENVIO, DS_FUNCAO) values (?, ?, ?, ?, ?, ?)"),
-                         {chaves, ColunaRepetida(-1, n), peticionamentos, ColunaRepetida(0, n), ColunaRepetida(agora, n),
-                          ColunaRepetida(QStringLiteral("Ajuizamento"), n)});
-            escrita.Lote(QStringLiteral("update KOLT_PETICIONAMENTO_LOG set DT_RETORNO = ? where ID_PETICIONAMENTO_LOG = ?"),
-                         {ColunaRepetida(agora, n), chaves});
-            escrita.Lote(QStringLiteral("update KOLT_EXECUCAO set DT_RETORNO_FORUM = ?, PR_EXECUCAO = ?, PR_EXECUCAO_ANO = ?, "
-                                        "STATUS = (case when (STATUS = 2) then ? else STATUS end), ID_VARA = ?, "
-                                        "ID_PROCURADOR = ?, ID_CARTORIO = 0, PROCESSO_CNJ = ? where ID_EXECUCAO = ?"),
-                         {ColunaRepetida(protocolo, n), numeros, ColunaRepetida(2024, n), ColunaRepetida(0, n),
-                          ColunaRepetida(0, n), ColunaRepetida(lotes.first().IdProcurador, n), cnjs, execucoes});
-            escrita.Lote(QStringLiteral("update KOLT_LDIVIDA set D016 = 'S' where ID_EXECUCAO = ?"), {execucoes});
-            escrita.Lote(QStringLiteral("update KOLT_PETICIONAMENTO set ST_ENVIO = 1, LOG_RETORNO = ?, DT_HR_PROTOCOLO = ?, "
-                                        "ID_USUARIO = ?, ID_PROCURADOR = ?, ZIP_ENVIO = ? where ID_PETICIONAMENTO = ?"),
-                         {ColunaRepetida(QVariant(QMetaType(QMetaType::QString)), n), ColunaRepetida(protocolo, n),
-                          ColunaRepetida(Info.Codigo_Usuario, n), ColunaRepetida(lotes.first().IdProcurador, n),
-                          ColunaRepetida(resposta, n), peticionamentos});
+            if (!porKit)
+                responder(peticionamentos, execucoes, chaves, numeros, cnjs);
             bool fecha = false;
             LerLinhasNuas(fechar, {lote.IdLote},
                      [&](const QSqlQuery &q) { fecha = q.value(0).toInt() > 0 && q.value(1).toInt() == 0; });
@@ -487,7 +505,8 @@ int main(int argc, char **argv)
     opcoes.ProcessosLoteKits = bkit_Processos();
     return ExecutarComparacaoBench(argc, argv, opcoes, QStringLiteral("kolt_bench_kits"),
                                    {{"gerar_kits", bkit_Gerar, bkit_GerarNu},
-                                    {"enviar_kits", bkit_Enviar, bkit_EnviarNu},
+                                    {"enviar_kits", bkit_Enviar, [] { return bkit_EnviarNu(false); }},
+                                    {"enviar_kits_commit_por_kit", bkit_Enviar, [] { return bkit_EnviarNu(true); }},
                                     {"pdfs_kit_200", bkit_RenderizarPeticoes, {}}},
                                    bkit_PrepararCopia);
 }

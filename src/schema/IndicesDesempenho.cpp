@@ -291,6 +291,10 @@ const QVector<TIndiceDesempenho> &IndicesDesempenho()
                         QStringLiteral("ST_EVENTO, TP_EVENTO")),
         indices_Colunas(QStringLiteral("KOLT_INTIMACAO_IX_PETICAO"), QStringLiteral("KOLT_INTIMACAO"),
                         QStringLiteral("ID_PETICIONAMENTO")),
+        // The filing kits and petitions of a lot: the lot list counts them
+        // lot by lot, and sending a lot reads and closes them.
+        indices_Colunas(QStringLiteral("KOLT_PETICIONAMENTO_IX_LOTE"), QStringLiteral("KOLT_PETICIONAMENTO"),
+                        QStringLiteral("ID_LOTE")),
     };
     return lista;
 }

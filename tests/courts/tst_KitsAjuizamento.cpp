@@ -705,6 +705,39 @@ TEST_P(KitsAjuizamento, QuedaDaConexaoEncerraOEnvio)
     EXPECT_EQ(StEnvio(segunda), 0);
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from KOLT_PETICIONAMENTO_LOG where DT_RETORNO is null and 0 = :ID"), 0).toInt(), 0);
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from KOLT_PETICIONAMENTO_LOG where 0 = :ID"), 0).toInt(), 1);
+    EXPECT_EQ(StatusLote(lote), 2);
+    EXPECT_EQ(Auditorias(QStringLiteral("Ajuizou execuções do lote %1 ").arg(lote)), 1);
+}
+
+// With the petitions rendered again at sending (id 38), a render that fails
+// ends the run without leaving its kit claimed: the kit before it stays
+// filed, the failed one is ready to send again, and the lot is closed and
+// audited.
+TEST_P(KitsAjuizamento, RenderizacaoQueFalhaDevolveOKit)
+{
+    const int lote = Lote();
+    const int primeira = Execucao(lote);
+    const int segunda = Execucao(lote);
+    ASSERT_TRUE(Gerar({lote}));
+    TTribunalSPTeste tribunal;
+    tribunal.AoReceber = [&](const TTribunalSPTeste::TChamada &chamada) {
+        if (chamada.Operacao == QStringLiteral("ajuizar"))
+            Renderizador.LayoutFalho = Perfil.IdPeticao;
+    };
+    TTJSPWebService cliente(tribunal.Url());
+    TParametrosEnvioKit parametros = ParametrosEnvio();
+    parametros.RegerarPeticao = true;
+    TEnvioLotesAjuizamento envio(cliente, parametros, &Log);
+    envio.DefinirRenderizador(&Renderizador);
+    envio.Conectar();
+    EXPECT_THROW(envio.Enviar(TLotesKit::LotesEnvio(), Procurador), EKoltErro);
+
+    EXPECT_EQ(StEnvio(primeira), 1);
+    EXPECT_EQ(StEnvio(segunda), 0);
+    EXPECT_TRUE(Valor(QStringLiteral("select LOG_RETORNO from KOLT_PETICIONAMENTO where ID_EXECUCAO = :ID"), segunda).isNull());
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from KOLT_PETICIONAMENTO_LOG where 0 = :ID"), 0).toInt(), 1);
+    EXPECT_EQ(StatusLote(lote), 2);
+    EXPECT_EQ(Auditorias(QStringLiteral("Ajuizou execuções do lote %1 ").arg(lote)), 1);
 }
 
 TEST_P(KitsAjuizamento, FalhaNasEscritasDaRespostaDeixaOKitReivindicado)

@@ -273,12 +273,18 @@ bool TEnvioLotesAjuizamento::EnviarLote(const TLoteEnvioKit &lote, int idProcura
             unidade->Confirmar();
     } catch (...) {
         // A kit's claim that failed was undone alone: the answers before
-        // it are kept, and the claim's error goes on up.
+        // it are kept, the lot is closed and audited with what was sent,
+        // and the claim's error goes on up.
         if (unidade) {
             try {
                 unidade->Confirmar();
             } catch (const EKoltErro &) {
             }
+        }
+        unidade.reset();
+        try {
+            FecharLote(lote);
+        } catch (const EKoltErro &) {
         }
         throw;
     }
@@ -297,8 +303,11 @@ bool TEnvioLotesAjuizamento::EnviarKit(const TLoteEnvioKit &lote, const TKit &ki
     // their own.
     if (!unidade)
         unidade.emplace(AliasPadrao);
+    const bool saoPaulo = Info.Cliente.Estado == QStringLiteral("SP");
+    const bool regerar = saoPaulo && FParametros.RegerarPeticao && FRenderizador;
     TReivindicacaoKit r;
     TArquivosKit arquivos;
+    TDocumentoKit peticao;
     int idLog = 0;
     QString motivo;
     {
@@ -307,6 +316,10 @@ bool TEnvioLotesAjuizamento::EnviarKit(const TLoteEnvioKit &lote, const TKit &ki
         if (r.Liberado()) {
             // Read once the kit is ours: only one kit's files are held at a time.
             arquivos = LerArquivosKit(kit.IdPeticionamento);
+            // Rendered before the claim is committed: a render that fails
+            // undoes the claim with it, and the kit stays ready to send.
+            if (regerar)
+                peticao = FRenderizador->Peticao(kit.Layout, kit.IdExecucao);
             idLog = GravarInicioLog(kit.IdPeticionamento, 0, QStringLiteral("Ajuizamento"));
         } else if (r.Enviar) {
             motivo = r.StatusExecucao == 2 ? TextoDividasImpedidas
@@ -336,11 +349,10 @@ bool TEnvioLotesAjuizamento::EnviarKit(const TLoteEnvioKit &lote, const TKit &ki
     bool aceito = false;
     try {
         TTJSPProcesso processo;
-        processo.TJ = Info.Cliente.Estado == QStringLiteral("SP") ? tjSP : tjRJ;
+        processo.TJ = saoPaulo ? tjSP : tjRJ;
         processo.Load(arquivos.XML, arquivos.Zip);
-        if (processo.TJ == tjSP && FParametros.RegerarPeticao && FRenderizador) {
+        if (regerar) {
             const QString nome = QStringLiteral("Peticao%1.pdf").arg(kit.IdExecucao);
-            const TDocumentoKit peticao = FRenderizador->Peticao(kit.Layout, kit.IdExecucao);
             TZipArquivo &zip = *processo.Zip();
             for (int n = 0; n < zip.Count(); ++n)
                 if (zip.Nome(n) == nome)

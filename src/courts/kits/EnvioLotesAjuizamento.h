@@ -54,7 +54,10 @@ struct TReivindicacaoKit
 // kits run as a batch whose items open their own units: a kit refused (by
 // the debt check or by the court) is written, listed in Recusas and the run
 // goes on with the next; a transport or database error ends the run (the
-// kit under way stays at 4 'Processando', the kits before it filed).
+// kit under way stays at 4 'Processando', the kits before it filed, the
+// lot closed and audited as after a stop). A petition rendered again
+// (id 38) is rendered inside the claim's unit: a render that fails undoes
+// the claim, and the kit stays ready to send.
 class TEnvioLotesAjuizamento
 {
 public:
