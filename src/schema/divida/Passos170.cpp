@@ -95,6 +95,16 @@ void passos170_Passo182()
     });
 }
 
+// 9.183: the property's registry number, which the subpoena list shows, on
+// databases whose property register predates it.
+void passos170_Passo183()
+{
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("DRYX_IMOVEIS"))
+        || ExisteCampo(AliasPadrao, QStringLiteral("DRYX_IMOVEIS"), QStringLiteral("I051")))
+        return;
+    CriarCampoKOLT(QStringLiteral("DRYX_IMOVEIS"), QStringLiteral("I051"), QStringLiteral("VARCHAR(30)"));
+}
+
 } // namespace
 
 void PassosKOLT170(TCadeiaAlteracoes &cadeia)
@@ -112,4 +122,5 @@ void PassosKOLT170(TCadeiaAlteracoes &cadeia)
     cadeia.Passo({9, 179}, {9, 180}, &passos170_Passo180);
     cadeia.Passo({9, 180}, {9, 181}, &passos170_Passo181);
     cadeia.Passo({9, 181}, {9, 182}, &passos170_Passo182);
+    cadeia.Passo({9, 182}, {9, 183}, &passos170_Passo183);
 }
