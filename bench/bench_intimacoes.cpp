@@ -65,7 +65,8 @@ void bint_Parametro(const QString &codigo, const QString &valor)
 }
 
 // Each copy: the named locks, the program's indexes, the attorneys', the
-// subpoenas' (the note and the extra description) and the petitions' columns, the ranges and the keywords
+// subpoenas' (the note and the extra description), the properties' registry
+// number and the petitions' columns, the ranges and the keywords
 // (five of them) that upgrade steps add (the generated set has the base schema),
 // new subpoenas attributed by rotation.
 void bint_PrepararCopia()
@@ -78,6 +79,8 @@ void bint_PrepararCopia()
         ExecutarTexto(db, QStringLiteral("alter table KOLT_INTIMACAO add OBS_EXTRA varchar(50)"));
     if (!ExisteCampo(AliasPadrao, QStringLiteral("KOLT_INTIMACAO"), QStringLiteral("ID_DESCRICAO_EXTRA")))
         ExecutarTexto(db, QStringLiteral("alter table KOLT_INTIMACAO add ID_DESCRICAO_EXTRA varchar(8)"));
+    if (!ExisteCampo(AliasPadrao, QStringLiteral("DRYX_IMOVEIS"), QStringLiteral("I051")))
+        ExecutarTexto(db, QStringLiteral("alter table DRYX_IMOVEIS add I051 varchar(30)"));
     if (!ExisteTabela(AliasPadrao, QStringLiteral("KOLT_PROCURADORES_FAIXA")))
         ExecutarTexto(db, QStringLiteral("create table KOLT_PROCURADORES_FAIXA (FAIXA integer not null, "
                                          "ID_PROCURADOR integer not null, primary key (FAIXA))"));

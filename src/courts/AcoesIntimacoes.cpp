@@ -177,9 +177,7 @@ int TAcoesIntimacoes::MudarEstadoResposta(const QList<TLinhaIntimacao> &linhas, 
         linhas,
         novo == StatusPeticao::Finalizado ? QStringLiteral("Finalizando respostas à intimação")
                                           : QStringLiteral("Reabrindo respostas à intimação"),
-        [&](const TLinhaIntimacao &linha) {
-            return linha.IdExecucao > 0 && linha.TemResposta() && linha.EstadoResposta() == atual;
-        },
+        [&](const TLinhaIntimacao &linha) { return RespostaNoEstado(linha, atual); },
         [&](const TLinhaIntimacao &linha) { modelo.StatusPeticionamento(linha.IdPeticionamento, linha.Id, novo); },
         progresso);
 }
@@ -230,9 +228,14 @@ TRetornoEnvio TAcoesIntimacoes::EnviarPeloModelo(const TLinhaIntimacao &linha)
     return modelo.EnviarPeticionamento();
 }
 
+bool TAcoesIntimacoes::RespostaNoEstado(const TLinhaIntimacao &linha, int estado)
+{
+    return linha.IdExecucao > 0 && linha.TemResposta() && linha.EstadoResposta() == estado;
+}
+
 bool TAcoesIntimacoes::ProntaParaEnvio(const TLinhaIntimacao &linha)
 {
-    return linha.IdExecucao > 0 && linha.TemResposta() && linha.EstadoResposta() == StatusPeticao::Finalizado;
+    return RespostaNoEstado(linha, StatusPeticao::Finalizado);
 }
 
 QList<TErroIntimacao> TAcoesIntimacoes::NoTribunal(const QList<TLinhaIntimacao> &linhas, const QString &texto,

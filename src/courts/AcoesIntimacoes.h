@@ -54,6 +54,7 @@ struct TLinhaIntimacao
     QString Inscricoes;            // the debts' inscriptions, ", "
     QString Modulos;               // the debts' modules, ", "
     QString Tributos;              // the debts' tributes, ", "
+    QString MatriculaImovel;       // the registry numbers of the debts' properties, ", "
     QString DocumentoContribuinte; // a debtor's CNPJ or CPF, formatted, or the register's other code
     QString DsMotivoArquivamento;
     QString DsProcuradorAtribuido; // the answer's attorney
@@ -88,6 +89,10 @@ struct TDescricaoExtra
     QString Descricao(const QString &chave) const;
 };
 TDescricaoExtra LerDescricaoExtra(const QString &conexao = QString());
+
+// A list of the debts' statuses ("1,3") shown by their texts, one per
+// line; "<<Processo Excluído>>" for -1, a process whose debts are all gone.
+QString TextoStatusDividas(const QString &lista);
 
 // A value of a fractional column as the list's filter shows it: without the
 // thousands points and with the decimal comma turned into a point
@@ -171,6 +176,8 @@ public:
     int AdicionarLembrete(const QList<TLinhaIntimacao> &linhas, int prazo);
     // The row's answer is finalised and may be sent.
     static bool ProntaParaEnvio(const TLinhaIntimacao &linha);
+    // The row has an execution and an answer in that state.
+    static bool RespostaNoEstado(const TLinhaIntimacao &linha, int estado);
 
 private:
     bool PodeExcluir(const TLinhaIntimacao &linha) const;

@@ -3,8 +3,10 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConfiguracaoAjuizamento.h"
+#include "Constantes.h"
 
 #include <QHash>
+#include <QStringList>
 
 // The subpoena list of the desk: one row per subpoena of an attorney (or
 // without attorney) in the statuses of the filter, with the execution's
@@ -30,7 +32,7 @@ returns (ID_INTIMACAO integer, NR_PROCESSO varchar(25), ST_INTIMACAO smallint, I
          VL_ATUALIZADO double precision, INSCRICOES varchar(1000), MODULOS varchar(1000),
          DS_MOTIVO_ARQUIVAMENTO varchar(60), DS_PROCURADOR_ATRIBUIDO varchar(60), DS_TIPO_DIVERSA varchar(200),
          TRIBUTOS varchar(1000), TP_ENTIDADE integer, CPF varchar(11), CNPJ varchar(14), CD_ESPECIAL varchar(20),
-         ID_DESCRICAO_EXTRA varchar(8))
+         ID_DESCRICAO_EXTRA varchar(8), MATRICULA_IMOVEL varchar(1000))
 as
 declare variable COMPLEMENTO varchar(1000);
 declare variable ST_EXECUCAO_PROCESSO integer;
@@ -65,6 +67,7 @@ begin
     INSCRICOES = null;
     MODULOS = null;
     TRIBUTOS = null;
+    MATRICULA_IMOVEL = null;
     TP_ENTIDADE = null;
     CPF = null;
     CNPJ = null;
@@ -84,6 +87,10 @@ begin
         from KOLT_LDIVIDA L join ZEQ_TRIBUTOS T on T.TRIBUTO = L.D020
        where L.ID_EXECUCAO = : ID_EXECUCAO
         into : TRIBUTOS;
+      select cast(substring(list(distinct trim(IM.I051), ', ') from 1 for 1000) as varchar(1000))
+        from KOLT_LDIVIDA L join DRYX_IMOVEIS IM on IM.I000 = L.D019
+       where L.ID_EXECUCAO = : ID_EXECUCAO
+        into : MATRICULA_IMOVEL;
       select first 1 PE.ID_TP_ENTIDADE, PF.CPF, PJ.CNPJ, PE.CD_ESPECIAL
         from KOLT_LDIVIDA L join ROJ_PESSOA PE on PE.ID_PESSOA = L.D011
         left join ROJ_PESSOA_FISICA PF on PF.ID_PESSOA_FISICA = PE.ID_PESSOA_FISICA
@@ -132,7 +139,7 @@ returns table (ID_INTIMACAO integer, NR_PROCESSO varchar, ST_INTIMACAO smallint,
                DS_PALAVRAS_CHAVE text, ID_CARNE integer, DT_ULT_PAGTO timestamp, DT_ULT_VENC timestamp,
                VL_ATUALIZADO double precision, INSCRICOES text, MODULOS text, DS_MOTIVO_ARQUIVAMENTO varchar,
                DS_PROCURADOR_ATRIBUIDO varchar, DS_TIPO_DIVERSA varchar, TRIBUTOS text, TP_ENTIDADE integer,
-               CPF varchar, CNPJ varchar, CD_ESPECIAL varchar, ID_DESCRICAO_EXTRA varchar)
+               CPF varchar, CNPJ varchar, CD_ESPECIAL varchar, ID_DESCRICAO_EXTRA varchar, MATRICULA_IMOVEL text)
 language plpgsql stable as $fn$
 #variable_conflict use_column
 begin
@@ -159,7 +166,10 @@ begin
             from KOLT_LDIVIDA l join ZEQ_TRIBUTOS t on t.TRIBUTO = l.D020
            where l.ID_EXECUCAO = i.ID_EXECUCAO),
          dv.ID_TP_ENTIDADE, dv.CPF::varchar, dv.CNPJ::varchar, dv.CD_ESPECIAL::varchar,
-         i.ID_DESCRICAO_EXTRA::varchar
+         i.ID_DESCRICAO_EXTRA::varchar,
+         (select left(string_agg(distinct btrim(im.I051), ', '), 1000)
+            from KOLT_LDIVIDA l join DRYX_IMOVEIS im on im.I000 = l.D019
+           where l.ID_EXECUCAO = i.ID_EXECUCAO)
     from KOLT_INTIMACAO i
     left join KOLT_PETICIONAMENTO p on p.ID_PETICIONAMENTO = i.ID_PETICIONAMENTO
     left join KOLT_PROCURADORES pp on pp.ID_PROCURADOR = p.ID_PROCURADOR
@@ -280,6 +290,22 @@ QString TDescricaoExtra::Descricao(const QString &chave) const
     return QString();
 }
 
+QString TextoStatusDividas(const QString &lista)
+{
+    QStringList linhas;
+    for (const QString &item : lista.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool numero = false;
+        const int status = item.trimmed().toInt(&numero);
+        if (!numero)
+            continue;
+        if (status == -1)
+            linhas.append(QStringLiteral("<<Processo Excluído>> "));
+        else if (status >= 0 && status < vt_Status_DividaAtiva.Count())
+            linhas.append(vt_Status_DividaAtiva.Texto(status) + QLatin1Char(' '));
+    }
+    return linhas.join(QLatin1Char('\n'));
+}
+
 QString ValorFiltroDecimal(const QString &texto)
 {
     QString valor = texto;
@@ -370,6 +396,7 @@ QList<TLinhaIntimacao> LerIntimacoes(int procurador, const QList<int> &status, c
                                                             consulta.Valor(37).toString(),
                                                             consulta.Valor(38).toString());
         linha.DescricaoExtra = consulta.Valor(39).toString().trimmed();
+        linha.MatriculaImovel = consulta.Valor(40).toString();
         linha.Prazo = CalcularPrazo(linha.Status, linha.Disponibilizacao, linha.Intimacao, linha.DiasPrazo,
                                     linha.StResposta, hoje);
         linhas.append(linha);

@@ -20,10 +20,22 @@ const QString sqlLista = QStringLiteral(
     "GP.ST_PETICIONAMENTO, GE.PROCESSO_CNJ, GP.DT_HR_PROTOCOLO, GR.NOME, GE.VL_AJUIZADO, "
     "trim(GE.PR_EXECUCAO), GE.PR_EXECUCAO_ANO, "
     "(select max(trim(H.PR_EXECUCAO) || '/' || H.PR_EXECUCAO_ANO) from KOLT_EXECUCAO_HISTORICO H "
-    " where H.ID_EXECUCAO = GP.ID_EXECUCAO and H.PR_EXECUCAO is not null) "
+    " where H.ID_EXECUCAO = GP.ID_EXECUCAO and H.PR_EXECUCAO is not null), "
+    "U.NOME_COMPLETO, GRI.NOME, TP.DS_TIPO, "
+    "(select PE.NOME_RAZAO from KOLT_LDIVIDA L join ROJ_PESSOA PE on PE.ID_PESSOA = L.D011 "
+    " where L.D000 = (select min(L2.D000) from KOLT_LDIVIDA L2 where L2.ID_EXECUCAO = GP.ID_EXECUCAO)), "
+    "(select $$list(distinct cast(L.D029 as varchar(12)), ',')$$ from KOLT_LDIVIDA L "
+    " where L.ID_EXECUCAO = GP.ID_EXECUCAO), "
+    "(select trim(M.PR_EXECUCAO) || '/' || coalesce(cast(M.PR_EXECUCAO_ANO as varchar(6)), '') "
+    " from KOLT_EXECUCAO M where M.ID_EXECUCAO = GE.ID_MESTRE), "
+    "case when GE.ID_MESTRE is not null and GE.ID_MESTRE <> GE.ID_EXECUCAO then 0 "
+    " when (select count(*) from KOLT_EXECUCAO A where A.ID_MESTRE = GE.ID_EXECUCAO) > 1 then 1 else 2 end "
     "from KOLT_PETICIONAMENTO GP left join KOLT_INTIMACAO GI on GI.ID_PETICIONAMENTO = GP.ID_PETICIONAMENTO "
     "left join KOLT_EXECUCAO GE on GE.ID_EXECUCAO = GP.ID_EXECUCAO "
     "left join KOLT_PROCURADORES GR on GR.ID_PROCURADOR = GP.ID_PROCURADOR "
+    "left join UVE_USUARIOS U on U.CODIGO_USUARIO = GP.ID_USUARIO "
+    "left join KOLT_PROCURADORES GRI on GRI.ID_PROCURADOR = GI.ID_PROCURADOR "
+    "left join KOLT_TJSP_TIPOSDIVERSAS TP on TP.ID_TIPO = GP.TP_PETICAO_DIVERSA "
     "where GP.ID_PETICIONAMENTO > 0 and GP.ST_PETICIONAMENTO > 0 and GP.ST_ENVIO in (%1)%2 "
     "order by GP.DT_HR_PROTOCOLO desc, GP.ID_PETICIONAMENTO desc");
 
@@ -73,6 +85,14 @@ QList<TLinhaPeticao> LerPeticoes(int execucao, int procurador, const QList<int> 
             linha.Processo = numero + QLatin1Char('/') + consulta.Valor(16).toString().left(4);
         else if (!ValorNulo(consulta.Valor(17)))
             linha.Processo = consulta.Valor(17).toString() + QStringLiteral(" (EXCLUÍDO)");
+        linha.Usuario = consulta.Valor(18).toString().trimmed();
+        linha.ProcuradorAtribuido = consulta.Valor(19).toString().trimmed();
+        linha.TipoDiversa = consulta.Valor(20).toString().trimmed();
+        linha.Contribuinte = consulta.Valor(21).toString().trimmed();
+        linha.StExecucao = consulta.Valor(22).toString().left(50);
+        if (!ValorNulo(consulta.Valor(23)))
+            linha.ProcessoMestre = consulta.Valor(23).toString();
+        linha.TipoApensamento = consulta.Valor(24).toInt();
         linhas.append(linha);
     }
     return linhas;

@@ -30,6 +30,13 @@ struct TLinhaPeticao
     QDateTime Data;
     QString Procurador;
     std::optional<double> VlAjuizado;
+    int TipoApensamento = 2;  // 0 attached to a master, 1 master of others, 2 neither
+    QString ProcessoMestre;   // "number/year" of the master process
+    QString Usuario;          // who wrote it
+    QString ProcuradorAtribuido;   // the attorney of the subpoena it answers
+    QString TipoDiversa;      // the kind of a miscellaneous petition
+    QString Contribuinte;     // the debtor of the execution's first debt
+    QString StExecucao;       // the debts' statuses, "1,3"
 };
 
 // A petition the court refused, and why.

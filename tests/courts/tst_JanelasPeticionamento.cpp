@@ -50,6 +50,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include "CheckColuna.h"
+
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -609,11 +611,21 @@ TEST_P(JanelasPeticionamento, LembretesNoPainel)
     // The last class checked stays checked.
     prazos->chkVencido->click();
     EXPECT_TRUE(prazos->chkVencido->isChecked());
-    // Removing the process.
+    // Removing the processes the header box ticked.
+    ASSERT_TRUE(dm.AdicionarExecucaoPrazo(prazo, Execucao(CNJ2, 7), 7));
     prazos->Filtrar(QLatin1Char('#'), 7, 7);
+    ASSERT_EQ(prazos->Processos().Quantidade(), 2);
+    QCheckBox *caixa = CaixaSelecao(prazos->grdProcessos);
+    ASSERT_TRUE(caixa);
+    caixa->click();
+    EXPECT_EQ(prazos->lblSelecionados->text(), QStringLiteral(" 2 lembretes selecionados"));
+    caixa->click();
+    EXPECT_EQ(prazos->lblSelecionados->text(), QStringLiteral(" Nenhum lembrete selecionado"));
+    caixa->click();
     FDialogos.respostas.enqueue(true);
     prazos->btnRemover->click();
     EXPECT_EQ(prazos->Processos().Quantidade(), 0);
+    EXPECT_FALSE(caixa->isChecked());
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_INTIMACAO_PRAZO_DETALHE")), 0);
 }
 

@@ -31,6 +31,10 @@
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
+#include <functional>
+#include "CheckColuna.h"
+#include "GradeKolt.h"
+#include <QCheckBox>
 
 namespace {
 
@@ -980,6 +984,67 @@ TEST_P(JanelasKits, EnvioMostraOsKitsRecusados)
     ASSERT_EQ(dialogos.alertas.at(0).linhas.size(), 1);
     EXPECT_EQ(dialogos.alertas.at(0).linhas.at(0),
               QVariantList({QStringLiteral("Execução %1").arg(impedida), TEnvioLotesAjuizamento::TextoDividasImpedidas}));
+}
+
+// The header box over the lot lists ticks every lot the list offers and
+// clears them all again; the generation list ticks only the lots its
+// filter shows. Reading the lots again leaves the box clear.
+TEST_P(JanelasKits, CaixaDeSelecaoDosLotes)
+{
+    TDialogosTeste dialogos;
+    CadastrarProcurador();
+    RegistrarProcuradorLogado();
+    struct TRemoverFabrica
+    {
+        ~TRemoverFabrica() { TFabrica<IProcuradorLogado>::Remover(); }
+    } removerFabrica;
+    const int aguardando = Lote();
+    Execucao(aguardando);
+    const int gerado = Lote();
+    Execucao(gerado);
+    const int outroGerado = Lote();
+    Execucao(outroGerado);
+    ASSERT_TRUE(Gerar({gerado, outroGerado}));
+    TfrmGerarArquivosAjuizamento gerar(nullptr, nullptr, false);
+    TfrmEnviarArquivosAjuizamento enviar(nullptr, nullptr);
+    struct TCaso
+    {
+        const char *nome;
+        TGradeKolt *grade;
+        std::function<int()> selecionados;
+        std::function<void()> reler;
+        int linhas;
+        int marcadas;
+    };
+    const TCaso casos[] = {
+        {"gerar", gerar.grdLotes, [&] { return gerar.LotesSelecionados(); }, [&] { gerar.chkTodasSituacoes->toggle(); },
+         3, 1},
+        {"enviar", enviar.grdLotes, [&] { return enviar.LotesSelecionados(); }, [&] { enviar.AbrirLotes(); }, 2, 2},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QAbstractItemModel *modelo = caso.grade->ModeloOrigem();
+        ASSERT_EQ(modelo->rowCount(), caso.linhas);
+        const auto marcadas = [modelo] {
+            int quantas = 0;
+            for (int linha = 0; linha < modelo->rowCount(); ++linha)
+                quantas += modelo->index(linha, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked ? 1 : 0;
+            return quantas;
+        };
+        QCheckBox *caixa = CaixaSelecao(caso.grade);
+        ASSERT_TRUE(caixa);
+        caixa->click();
+        EXPECT_TRUE(caixa->isChecked());
+        EXPECT_EQ(marcadas(), caso.marcadas);
+        EXPECT_EQ(caso.selecionados(), caso.marcadas);
+        caixa->click();
+        EXPECT_EQ(marcadas(), 0);
+        EXPECT_EQ(caso.selecionados(), 0);
+        caixa->click();
+        caso.reler();
+        EXPECT_FALSE(caixa->isChecked());
+        EXPECT_EQ(caso.selecionados(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelasKits, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -6,6 +6,7 @@
 #include "BancoTeste.h"
 #include "ArquivoIni.h"
 #include "ConfiguracaoAjuizamento.h"
+#include "Constantes.h"
 #include "ConfiguracaoLocalTribunal.h"
 #include "FuncoesArquivos.h"
 #include "DadosTeste.h"
@@ -14,6 +15,7 @@
 #include "Fabricas.h"
 #include "AgrupamentoGrade.h"
 #include "EditoresGrade.h"
+#include "CheckColuna.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "LinhaFiltroGrade.h"
@@ -647,6 +649,14 @@ TEST_P(MesaIntimacoes, ColunasDoAcordoPalavrasEResposta)
     ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_TJSP_TIPOSDIVERSAS (ID_TIPO, DS_TIPO) "
                                             "values (9, 'Manifestação')"),
                 {});
+    // The registry numbers of the debts' properties, trimmed, once each; a
+    // property of no debt of the process stays out.
+    const QList<QPair<QString, QString>> matriculas = {{QStringLiteral("0101"), QStringLiteral("  M-77  ")},
+                                                       {QStringLiteral("0202"), QStringLiteral("M-1")},
+                                                       {QStringLiteral("0303"), QStringLiteral("M-9")}};
+    for (const auto &[inscricao, matricula] : matriculas)
+        ExecutarSQL(AliasPadrao, QStringLiteral("update DRYX_IMOVEIS set I051 = :M where REFERENCIAL = :R"),
+                    {{QStringLiteral("M"), matricula}, {QStringLiteral("R"), dados.Imovel(inscricao, divida.Devedor)}});
     mesaTeste_Resposta(1, emAcordo, 0, 3);
     ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_PETICIONAMENTO set TP_PETICAO_DIVERSA = 9"), {});
     ExecutarSQL(AliasPadrao,
@@ -678,6 +688,9 @@ TEST_P(MesaIntimacoes, ColunasDoAcordoPalavrasEResposta)
     lista = acordada.Modulos.split(QStringLiteral(", "));
     lista.sort();
     EXPECT_EQ(lista, QStringList({QStringLiteral("IPTU"), QStringLiteral("ISS")}));
+    lista = acordada.MatriculaImovel.split(QStringLiteral(", "));
+    lista.sort();
+    EXPECT_EQ(lista, QStringList({QStringLiteral("M-1"), QStringLiteral("M-77")}));
     EXPECT_EQ(acordada.DocumentoContribuinte, QStringLiteral("123.456.789-01"));
     lista = acordada.PalavrasChave.split(QStringLiteral(", "));
     lista.sort();
@@ -698,6 +711,7 @@ TEST_P(MesaIntimacoes, ColunasDoAcordoPalavrasEResposta)
     EXPECT_EQ(arquivada.DsMotivoArquivamento, QStringLiteral("Prescrição"));
     EXPECT_EQ(arquivada.IdCarne, 0);
     EXPECT_TRUE(arquivada.Inscricoes.isEmpty());
+    EXPECT_TRUE(arquivada.MatriculaImovel.isEmpty());
 }
 
 // Sending the finalised answers: only those go; a refusal is listed and
@@ -1246,6 +1260,233 @@ TEST_P(MesaIntimacoes, JanelaDePeticoes)
     EXPECT_EQ(restantes, (QList<int>{302, 303}));
 }
 
+// The petition list without a ticked row acts on the current one: each
+// action refuses a row it does not take with its own message, and asks its
+// own question before it writes; the selection's question is never asked.
+// A ticked row brings the selection's question back.
+TEST_P(MesaIntimacoes, ListaDePeticoesNaLinhaAtual)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    dados.AlterarExecucao(execucao, QStringLiteral("PROCESSO_CNJ"), QStringLiteral("15000011220248260100"));
+    using TBotao = QPushButton *TfrmPeticionamentoIntermediario::*;
+    struct TCaso
+    {
+        const char *nome;
+        TBotao botao;
+        int peticao;
+        int estado;
+        int procurador;
+        const char *aviso;      // the refusal shown; null when the action asks
+        const char *pergunta;   // the question, answered Yes
+        int depois;             // the petition's status afterwards; -1 deleted
+    };
+    const TBotao finalizar = &TfrmPeticionamentoIntermediario::btnFinalizar;
+    const TBotao reabrir = &TfrmPeticionamentoIntermediario::btnReabrir;
+    const TBotao enviar = &TfrmPeticionamentoIntermediario::btnEnviar;
+    const TBotao excluir = &TfrmPeticionamentoIntermediario::btnExcluir;
+    const TCaso casos[] = {
+        {"finalizar aberta", finalizar, 601, 0, 2, nullptr, "Deseja realmente finalizar a petição selecionada?", 3},
+        {"finalizar finalizada", finalizar, 602, 3, 2, "Não há petição aberta selecionada para finalizar!", nullptr, 3},
+        {"reabrir aberta", reabrir, 603, 0, 2, "Não há petição finalizada ou com erro de envio selecionada para reabrir!",
+         nullptr, 0},
+        {"reabrir em envio", reabrir, 604, 4, 2, nullptr, "Deseja realmente reabrir a petição selecionada?", 0},
+        {"enviar aberta", enviar, 605, 0, 2, "Não há intimação com resposta finalizada selecionada para enviar!", nullptr,
+         0},
+        {"enviar recusada", enviar, 606, 3, 2, "Petição não enviada! Erro encontrado: \r\nProcesso inexistente",
+         "Deseja realmente enviar a petição selecionada?", 3},
+        {"excluir enviada", excluir, 607, 1, 2, "Não há petição aberta selecionada para excluir!", nullptr, 1},
+        {"excluir de outro", excluir, 608, 0, 1,
+         "Procurador logado não tem acesso para excluir petições de outros procuradores!", nullptr, 0},
+        {"excluir aberta", excluir, 609, 0, 2, nullptr, "Deseja realmente excluir a petição selecionada?", -1},
+    };
+    for (const TCaso &caso : casos)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
+                                   "ST_ENVIO, ID_PROCURADOR, DT_HR_PROTOCOLO) values (:ID, :EX, 1, :ST, :PR, :DT)"),
+                    {{QStringLiteral("ID"), caso.peticao},
+                     {QStringLiteral("EX"), execucao},
+                     {QStringLiteral("ST"), caso.estado},
+                     {QStringLiteral("PR"), caso.procurador},
+                     {QStringLiteral("DT"), QDateTime(QDate(2024, 1, 1), QTime(8, 0)).addSecs(caso.peticao)}});
+    const auto estado = [](int id) {
+        const QVariant valor = mesaTeste_Valor(
+            QStringLiteral("select ST_ENVIO from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = :ID"), id);
+        return ValorNulo(valor) ? -1 : valor.toInt();
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TDialogosTeste dialogos;
+        TfrmPeticionamentoIntermediario janela;
+        janela.Filtrar(execucao, QStringLiteral("15000011220248260100"));
+        janela.DefinirEnvio([](const TLinhaPeticao &) {
+            return TRetornoEnvio{TStatusEnvio::eeEnvioWebService, QStringLiteral("Processo inexistente")};
+        });
+        int linha = -1;
+        for (int k = 0; k < janela.Linhas().size(); ++k)
+            if (janela.Linhas().at(k).IdPeticionamento == caso.peticao)
+                linha = k;
+        ASSERT_GE(linha, 0);
+        // The clerk clicks the number: the tick of a row left in sending
+        // cannot be clicked.
+        janela.grdPeticoes->setCurrentIndex(
+            janela.grdPeticoes->IndiceNaGrade(janela.grdPeticoes->ModeloOrigem()->index(linha, 1)));
+        if (caso.pergunta) {
+            dialogos.respostas.enqueue(true);
+            dialogos.botoes.enqueue(IDialogos::mrSim);
+        }
+        (janela.*caso.botao)->click();
+        QStringList perguntas = dialogos.perguntas;
+        for (const TDialogosTeste::TMensagemBotoes &mensagem : dialogos.mensagensBotoes)
+            perguntas << mensagem.texto;
+        EXPECT_EQ(perguntas, caso.pergunta ? QStringList{QString::fromUtf8(caso.pergunta)} : QStringList());
+        if (caso.aviso) {
+            ASSERT_EQ(dialogos.mensagens.size(), 1);
+            EXPECT_EQ(dialogos.mensagens.at(0).texto, QString::fromUtf8(caso.aviso));
+        } else {
+            EXPECT_TRUE(dialogos.mensagens.isEmpty());
+        }
+        EXPECT_EQ(estado(caso.peticao), caso.depois);
+    }
+
+    // A ticked row: the selection's question, and only the ticked row.
+    TDialogosTeste dialogos;
+    TfrmPeticionamentoIntermediario janela;
+    janela.Filtrar(execucao, QStringLiteral("15000011220248260100"));
+    auto *modelo = qobject_cast<QStandardItemModel *>(janela.grdPeticoes->ModeloOrigem());
+    ASSERT_TRUE(modelo);
+    int aberta = -1;
+    for (int k = 0; k < janela.Linhas().size(); ++k)
+        if (janela.Linhas().at(k).IdPeticionamento == 603)
+            aberta = k;
+    ASSERT_GE(aberta, 0);
+    modelo->item(aberta, 0)->setCheckState(Qt::Checked);
+    dialogos.respostas.enqueue(true);
+    janela.btnFinalizar->click();
+    EXPECT_EQ(dialogos.perguntas, QStringList{QStringLiteral("Somente as petições selecionadas e abertas serão "
+                                                             "finalizadas!\r\n\r\nDeseja realmente continuar?")});
+    EXPECT_EQ(estado(603), 3);
+    EXPECT_EQ(estado(608), 0);
+}
+
+// The list's columns over an attached process and its master: the kind
+// of attachment by name, in bold red or green with the process number,
+// the master's number, and the hidden columns of the writer, the
+// subpoena's attorney, the kind of petition, the debtor and the debts'
+// statuses one per line.
+TEST_P(MesaIntimacoes, ColunasDaListaDePeticoes)
+{
+    SincronizarSemAtribuicao({7});
+    TDadosTeste dados(AliasPadrao);
+    const int mestre = dados.Execucao(0, QStringLiteral("10"), 2023);
+    const int apensado = dados.Execucao(0, QStringLiteral("11"), 2023);
+    const int outro = dados.Execucao(0, QStringLiteral("12"), 2023);
+    for (int execucao : {mestre, apensado, outro})
+        dados.AlterarExecucao(execucao, QStringLiteral("ID_MESTRE"), mestre);
+    TDividaTeste divida;
+    divida.Ano = QStringLiteral("2020");
+    divida.Execucao = apensado;
+    divida.Devedor = dados.Pessoa(QStringLiteral("Maria Souza"));
+    divida.Status = 1;
+    dados.Divida(divida, 10);
+    divida.Status = 3;
+    dados.Divida(divida, 20);
+    dados.Divida(divida, 30);
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_TJSP_TIPOSDIVERSAS (ID_TIPO, DS_TIPO) values (9, 'Manifestação')"),
+                {});
+    const QList<QPair<int, int>> peticoes = {{701, mestre}, {702, apensado}};
+    for (const auto &[id, execucao] : peticoes)
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("insert into KOLT_PETICIONAMENTO (ID_PETICIONAMENTO, ID_EXECUCAO, ST_PETICIONAMENTO, "
+                                   "ST_ENVIO, ID_PROCURADOR, ID_USUARIO, TP_PETICAO_DIVERSA) values (:ID, :EX, 2, 0, 2, 12, 9)"),
+                    {{QStringLiteral("ID"), id}, {QStringLiteral("EX"), execucao}});
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("update KOLT_INTIMACAO set ST_INTIMACAO = 1, ID_PROCURADOR = 3, ID_PETICIONAMENTO = 702 "
+                               "where ID_INTIMACAO = 7"),
+                {});
+    TfrmPeticionamentoIntermediario janela;
+    janela.Filtrar(StatusPeticao::Aberto, 0);
+    ASSERT_EQ(janela.Linhas().size(), 2);
+    TGradeKolt &grade = *janela.grdPeticoes;
+    const auto celula = [&](int id, const QString &coluna) {
+        for (int k = 0; k < janela.Linhas().size(); ++k)
+            if (janela.Linhas().at(k).IdPeticionamento == id)
+                return grade.TextoExibidoOrigem(k, grade.IndiceColuna(coluna));
+        return QStringLiteral("<sem linha>");
+    };
+    const auto estilo = [&](int id, const QString &coluna) {
+        for (int k = 0; k < janela.Linhas().size(); ++k)
+            if (janela.Linhas().at(k).IdPeticionamento == id)
+                return grade.EstiloCelulaOrigem(k, grade.IndiceColuna(coluna));
+        return TEstiloCelula();
+    };
+    EXPECT_EQ(celula(701, QStringLiteral("Tipo de Apensamento")), QStringLiteral("Mestre"));
+    EXPECT_EQ(celula(702, QStringLiteral("Tipo de Apensamento")), QStringLiteral("Apensado"));
+    EXPECT_EQ(celula(702, QStringLiteral("Número Processo Mestre")), QStringLiteral("10/2023"));
+    EXPECT_EQ(celula(702, QStringLiteral("Número Processo")), QStringLiteral("11/2023"));
+    for (const QString &coluna : {QStringLiteral("Tipo de Apensamento"), QStringLiteral("Número Processo")}) {
+        SCOPED_TRACE(coluna.toStdString());
+        EXPECT_TRUE(estilo(701, coluna).Negrito);
+        EXPECT_EQ(estilo(701, coluna).Texto, QColor(Qt::darkGreen));
+        EXPECT_TRUE(estilo(702, coluna).Negrito);
+        EXPECT_EQ(estilo(702, coluna).Texto, QColor(Qt::red));
+    }
+    EXPECT_EQ(celula(702, QStringLiteral("Usuário")), QStringLiteral("USUARIO12"));
+    EXPECT_EQ(celula(702, QStringLiteral("Intimação atribuída à")), QStringLiteral("Dra. Carla"));
+    EXPECT_TRUE(celula(701, QStringLiteral("Intimação atribuída à")).isEmpty());
+    EXPECT_EQ(celula(702, QStringLiteral("Tipo de Petição")), QStringLiteral("Manifestação"));
+    EXPECT_EQ(celula(702, QStringLiteral("Contribuinte")), QStringLiteral("Maria Souza"));
+    QStringList status = celula(702, QStringLiteral("St. Dívidas")).split(QLatin1Char('\n'));
+    status.sort();
+    EXPECT_EQ(status, (QStringList{vt_Status_DividaAtiva.Texto(1) + QLatin1Char(' '),
+                                   vt_Status_DividaAtiva.Texto(3) + QLatin1Char(' ')}));
+    for (const QString &coluna : {QStringLiteral("Usuário"), QStringLiteral("Intimação atribuída à"),
+                                  QStringLiteral("Tipo de Petição"), QStringLiteral("Contribuinte"),
+                                  QStringLiteral("St. Dívidas")})
+        EXPECT_TRUE(grade.isColumnHidden(grade.IndiceColuna(coluna))) << coluna.toStdString();
+    EXPECT_FALSE(grade.isColumnHidden(grade.IndiceColuna(QStringLiteral("Número Processo Mestre"))));
+    janela.resize(1300, 400);
+    janela.show();
+    QCoreApplication::processEvents();
+    const QString pasta = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("imagens"));
+    QDir().mkpath(pasta);
+    EXPECT_TRUE(janela.grab().save(QDir(pasta).filePath(QStringLiteral("frmPeticionamentoIntermediarioColunas.png"))));
+}
+
+// The process window's item opens the list for its process; "&Novo" in a
+// list without a process number is refused before any petition is made.
+TEST_P(MesaIntimacoes, NovaPeticaoPedeOProcesso)
+{
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    dados.AlterarExecucao(execucao, QStringLiteral("PROCESSO_CNJ"), QStringLiteral("15000011220248260100"));
+    RegistrarJanelaPeticionamentoIntermediario();
+    QString processo;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_TRUE(modal);
+        auto *lista = modal->findChild<TfrmPeticionamentoIntermediario *>();
+        ASSERT_TRUE(lista);
+        processo = lista->NumeroProcesso();
+        lista->btnFechar->click();
+    });
+    TFabrica<IPeticionamentosProcesso>::Criar()->Executar(nullptr, execucao);
+    TFabrica<IPeticionamentosProcesso>::Remover();
+    EXPECT_EQ(processo, QStringLiteral("15000011220248260100"));
+
+    TDialogosTeste dialogos;
+    TfrmPeticionamentoIntermediario janela;
+    janela.Filtrar(execucao, QString());
+    ASSERT_TRUE(janela.btnNovo->isEnabled());
+    janela.btnNovo->click();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.at(0).texto,
+              QStringLiteral("Não há processo de execução com número de processo CNJ para peticionar!"));
+    EXPECT_EQ(mesaTeste_Valor(QStringLiteral("select count(*) from KOLT_PETICIONAMENTO where ID_EXECUCAO = :ID"), execucao)
+                  .toInt(),
+              0);
+}
+
 // The desk's answer menu: "Gerar Resposta" on answered rows is refused
 // with its message; the deletion waits TEMPPERG seconds and deletes only
 // the logged attorney's answers.
@@ -1296,6 +1537,182 @@ TEST_P(MesaIntimacoes, JanelaRespostas)
                   QStringLiteral("select ID_PETICIONAMENTO from KOLT_PETICIONAMENTO where ID_PETICIONAMENTO = :ID"), 401)
                   .toInt(),
               401);
+}
+
+// The desk's answer actions without a ticked row act on the current one:
+// each refuses a row it does not take with its own message, and asks its
+// own question before it writes; a refused send of the row says why.
+TEST_P(MesaIntimacoes, RespostasNaLinhaAtual)
+{
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    mesaTeste_Parametro(QStringLiteral("TEMPPERG"), QStringLiteral("0"));
+    struct TCaso
+    {
+        const char *nome;
+        const char *item;       // the entry of the answer menu
+        int ato;
+        int estado;             // the answer's status; -1 no answer
+        int procurador;         // the answer's attorney
+        const char *aviso;      // the refusal or failure shown; null none
+        const char *pergunta;   // the question, answered Yes; null none
+        int depois;             // the answer's status afterwards; -1 none
+    };
+    const TCaso casos[] = {
+        {"gerar com resposta", "Gerar Resposta", 1, 0, 2,
+         "Não há intimação selecionada ou a intimação já contém resposta!", nullptr, 0},
+        {"finalizar finalizada", "Finalizar Resposta Em Aberto", 2, 3, 2,
+         "Não há intimação com resposta em aberto selecionada para finalizar!", nullptr, 3},
+        {"finalizar aberta", "Finalizar Resposta Em Aberto", 3, 0, 2, nullptr,
+         "Deseja realmente finalizar a resposta da intimação selecionada?", 3},
+        {"reabrir aberta", "Reabrir Resposta Finalizada", 4, 0, 2,
+         "Não há intimação com resposta finalizada selecionada para reabrir!", nullptr, 0},
+        {"reabrir finalizada", "Reabrir Resposta Finalizada", 5, 3, 2, nullptr,
+         "Deseja realmente reabrir a resposta da intimação selecionada?", 0},
+        {"enviar aberta", "Enviar Resposta Finalizada", 6, 0, 2,
+         "Não há intimação com resposta finalizada selecionada para enviar!", nullptr, 0},
+        {"enviar recusada", "Enviar Resposta Finalizada", 7, 3, 2,
+         "Resposta não enviada! Erro encontrado: \r\nPeticionamento recusado",
+         "Deseja realmente enviar a resposta da intimação selecionada?", 3},
+        {"excluir enviada", "Excluir Resposta", 8, 1, 2,
+         "Não há intimação com resposta em aberto ou finalizada selecionada para excluir!", nullptr, 1},
+        {"excluir de outro", "Excluir Resposta", 9, 0, 1,
+         "Procurador logado não tem acesso para excluir respostas de outros procuradores!", nullptr, 0},
+        {"excluir aberta", "Excluir Resposta", 10, 3, 2, nullptr,
+         "Deseja realmente excluir a resposta da intimação selecionada?", -1},
+    };
+    QList<int> atos;
+    for (const TCaso &caso : casos)
+        atos << caso.ato;
+    Listar(atos);
+    TMesaIntimacoes(AliasPadrao).Sincronizar(*FCliente, nullptr, nullptr);
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    for (const TCaso &caso : casos)
+        mesaTeste_Resposta(caso.ato, execucao, caso.estado, caso.procurador);
+    const auto estado = [](int ato) {
+        const QVariant valor = mesaTeste_Valor(
+            QStringLiteral("select P.ST_ENVIO from KOLT_INTIMACAO I join KOLT_PETICIONAMENTO P "
+                           "on P.ID_PETICIONAMENTO = I.ID_PETICIONAMENTO where I.ID_INTIMACAO = :ID"),
+            ato);
+        return ValorNulo(valor) ? -1 : valor.toInt();
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TDialogosTeste dialogos;
+        TfrmIntimacoes janela;
+        janela.DefinirEnvioResposta([](const TLinhaIntimacao &) {
+            return TRetornoEnvio{TStatusEnvio::eeEnvioWebService, QStringLiteral("Peticionamento recusado")};
+        });
+        janela.AbrirProcurador(2);
+        janela.rbCiente->click();
+        int linha = -1;
+        for (int k = 0; k < janela.Linhas().size(); ++k)
+            if (janela.Linhas().at(k).Id == caso.ato)
+                linha = k;
+        ASSERT_GE(linha, 0);
+        janela.grdIntimacoes->IrParaLinhaOrigem(linha);
+        if (caso.pergunta) {
+            dialogos.respostas.enqueue(true);
+            dialogos.botoes.enqueue(IDialogos::mrSim);
+        }
+        QAction *acao = nullptr;
+        for (QAction *item : janela.btnResposta->menu()->actions())
+            if (item->text() == QString::fromUtf8(caso.item))
+                acao = item;
+        ASSERT_TRUE(acao);
+        acao->trigger();
+        QStringList perguntas = dialogos.perguntas;
+        for (const TDialogosTeste::TMensagemBotoes &mensagem : dialogos.mensagensBotoes)
+            perguntas << mensagem.texto;
+        EXPECT_EQ(perguntas, caso.pergunta ? QStringList{QString::fromUtf8(caso.pergunta)} : QStringList());
+        if (caso.aviso) {
+            ASSERT_EQ(dialogos.mensagens.size(), 1);
+            EXPECT_EQ(dialogos.mensagens.at(0).texto, QString::fromUtf8(caso.aviso));
+        } else {
+            EXPECT_TRUE(dialogos.mensagens.isEmpty());
+        }
+        EXPECT_EQ(estado(caso.ato), caso.depois);
+    }
+}
+
+// A double click in the answer column: the short menu of an open or a
+// finalised answer, the process's documents for a sent one. The header
+// box of the list ticks every subpoena and clears them again.
+TEST_P(MesaIntimacoes, DuploCliqueECaixaDaLista)
+{
+    mesaTeste_Parametro(QStringLiteral("SINCITPO"), QStringLiteral("S"));
+    Listar({1, 2, 3});
+    TMesaIntimacoes(AliasPadrao).Sincronizar(*FCliente, nullptr, nullptr);
+    TDadosTeste dados(AliasPadrao);
+    const int execucao = dados.Execucao(0, QStringLiteral("1"), 2024);
+    mesaTeste_Resposta(1, execucao, 0, 2);
+    mesaTeste_Resposta(2, execucao, 3, 2);
+    mesaTeste_Resposta(3, execucao, 1, 2);
+    TDialogosTeste dialogos;
+    TfrmIntimacoes janela;
+    janela.AbrirProcurador(2);
+    janela.rbCiente->click();
+    ASSERT_EQ(janela.Linhas().size(), 3);
+    const auto linhaDo = [&janela](int ato) {
+        for (int k = 0; k < janela.Linhas().size(); ++k)
+            if (janela.Linhas().at(k).Id == ato)
+                return k;
+        return -1;
+    };
+    struct TCaso
+    {
+        int ato;
+        QStringList itens;
+    };
+    const TCaso casos[] = {
+        {1, {QStringLiteral("Editar Resposta"), QStringLiteral("Finalizar Resposta"), QStringLiteral("Excluir Resposta")}},
+        {2, {QStringLiteral("Reabrir Resposta"), QStringLiteral("Enviar Resposta"), QStringLiteral("Excluir Resposta")}},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.ato);
+        QStringList itens;
+        QTimer::singleShot(0, [&itens] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *acao : menu->actions())
+                itens << acao->text();
+            menu->close();
+        });
+        janela.DuploCliqueResposta(linhaDo(caso.ato), QPoint(10, 10));
+        EXPECT_EQ(itens, caso.itens);
+    }
+    janela.DuploCliqueResposta(linhaDo(3), QPoint(10, 10));
+    EXPECT_EQ(janela.pcIntimacoes->tabText(janela.pcIntimacoes->currentIndex()), QStringLiteral("Documentos do &Processo"));
+    janela.pcIntimacoes->setCurrentIndex(0);
+
+    QCheckBox *caixa = CaixaSelecao(janela.grdIntimacoes);
+    ASSERT_TRUE(caixa);
+    caixa->click();
+    EXPECT_EQ(janela.Selecionadas().size(), 3);
+    EXPECT_EQ(janela.lblSelecionadas->text(), QStringLiteral(" 3 intimações selecionadas"));
+    caixa->click();
+    EXPECT_TRUE(janela.Selecionadas().isEmpty());
+    caixa->click();
+    janela.AtualizarIntimacao();
+    EXPECT_FALSE(caixa->isChecked());
+    EXPECT_TRUE(janela.Selecionadas().isEmpty());
+    janela.show();
+    QCoreApplication::processEvents();
+    const QString pasta = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("imagens"));
+    QDir().mkpath(pasta);
+    EXPECT_TRUE(janela.grab().save(QDir(pasta).filePath(QStringLiteral("frmIntimacoesRespostas.png"))));
+
+    // The petition list's box the same way.
+    TfrmPeticionamentoIntermediario peticoes;
+    peticoes.Filtrar(execucao, QString());
+    ASSERT_EQ(peticoes.Linhas().size(), 3);
+    ASSERT_TRUE(CaixaSelecao(peticoes.grdPeticoes));
+    CaixaSelecao(peticoes.grdPeticoes)->click();
+    EXPECT_EQ(peticoes.Marcadas().size(), 3);
+    EXPECT_EQ(peticoes.lblSelecionadas->text(), QStringLiteral(" 3 petições selecionadas"));
+    CaixaSelecao(peticoes.grdPeticoes)->click();
+    EXPECT_TRUE(peticoes.Marcadas().isEmpty());
 }
 
 // The extra description is picked from the active entries of its table; the

@@ -404,6 +404,27 @@ TEST_P(AtualizaKOLT, PassosDeDados)
     }
 }
 
+// 9.183 gives a property register older than the registry number its
+// column, and leaves a register that has it alone.
+TEST_P(AtualizaKOLT, Passo183MatriculaDoImovel)
+{
+    Cadeia();
+    Banco().Executar(QStringLiteral("alter table DRYX_IMOVEIS drop I051"));
+    ASSERT_FALSE(ExisteCampo(AliasPadrao, QStringLiteral("DRYX_IMOVEIS"), QStringLiteral("I051")));
+    LimparAlteracoesIgnoradas();
+    for (int vez = 0; vez < 2; ++vez) {
+        VersaoKOLT(182);
+        const TConstrucaoBancoNovo construcao;
+        Atualiza_KOLT(9, 183);
+        EXPECT_TRUE(ExisteCampo(AliasPadrao, QStringLiteral("DRYX_IMOVEIS"), QStringLiteral("I051")));
+        EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000183"));
+    }
+    EXPECT_EQ(atualizaKOLT_Ignoradas(), QStringList());
+    Banco().Executar(QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I051) values (1, '0101', 'M-77')"));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select I051 from DRYX_IMOVEIS where REFERENCIAL = 1")).toString(),
+              QStringLiteral("M-77"));
+}
+
 // 9.107 on a paid process: the first active deposit whose shares of the
 // debts add up to 1 is its payment; an inactive one, one that paid part
 // of the debts and one without shares are not.

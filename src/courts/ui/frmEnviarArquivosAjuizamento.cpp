@@ -5,6 +5,7 @@
 #include "ConfiguracaoAjuizamento.h"
 #include "Dialogos.h"
 #include "GeracaoArquivosAjuizamento.h"
+#include "CheckColuna.h"
 #include "GradeKolt.h"
 #include "Info.h"
 #include "TJWebService.h"
@@ -64,6 +65,10 @@ void TfrmEnviarArquivosAjuizamento::Construir()
     grdLotes->setObjectName(QStringLiteral("grdLotes"));
     grdLotes->setModel(FLotes);
     grdLotes->horizontalHeader()->setStretchLastSection(true);
+    // The header box takes only the lots with executions still to send.
+    DefinirCaixaSelecao(grdLotes, QStringLiteral("Selecionar"), [this](int linha) {
+        return linha < FLinhas.size() && FLinhas.at(linha).SemEnvio > 0;
+    });
     layout->addWidget(grdLotes, 2);
     lbSelecao = new QLabel(frm_enviar_kits::TextoSelecao(0), this);
     layout->addWidget(lbSelecao);

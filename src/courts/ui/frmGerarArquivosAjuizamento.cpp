@@ -5,10 +5,13 @@
 #include "BancoSQL.h"
 #include "ConfiguracaoAjuizamento.h"
 #include "Dialogos.h"
+#include "CheckColuna.h"
 #include "GradeKolt.h"
 #include "LotesKit.h"
 #include "TJSPWebService.h"
 #include "cxProgressControl.h"
+#include "frmNovoPeticionamentoIntermediario.h"
+#include "frmPerfisPeticionamento.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -156,6 +159,8 @@ QWidget *TfrmGerarArquivosAjuizamento::PaginaLotes()
     grdLotes->setObjectName(QStringLiteral("grdLotes"));
     grdLotes->setModel(FLotes);
     grdLotes->horizontalHeader()->setStretchLastSection(true);
+    // The header box takes the lots the filter shows.
+    DefinirCaixaSelecao(grdLotes, QStringLiteral("Selecionar"), [this](int linha) { return !grdLotes->isRowHidden(linha); });
     layout->addWidget(grdLotes, 1);
     lbSelecao = new QLabel(frm_gerar_kits::TextoSelecao(0), pagina);
     layout->addWidget(lbSelecao);
@@ -303,21 +308,13 @@ void TfrmGerarArquivosAjuizamento::CarregarPerfil(int id)
     edPerfil->setText(FPerfil ? FPerfil->Texto() : QString());
 }
 
+// The initial profiles' own window, where the clerk may also create or
+// change one before choosing it.
 void TfrmGerarArquivosAjuizamento::EscolherPerfil()
 {
-    QList<int> ids;
-    QStringList nomes;
-    TConsulta consulta(AliasPadrao);
-    consulta.Preparar(QStringLiteral("select ID_PERFIL, DS_PERFIL from KOLT_PETICIONA_PERFIS "
-                                     "where ID_PERFIL > 0 and coalesce(TP_PERFIL, 0) = 0 order by DS_PERFIL"));
-    consulta.Executar();
-    while (consulta.Proximo()) {
-        ids << consulta.Valor(0).toInt();
-        nomes << QStringLiteral("%1 - %2").arg(consulta.Valor(0).toInt()).arg(consulta.Valor(1).toString().trimmed());
-    }
-    const int escolhido = Dialogos().Escolher(QStringLiteral("Perfil de Peticionamento"), QStringLiteral("Perfil inicial:"), nomes);
-    if (escolhido >= 0)
-        CarregarPerfil(ids.at(escolhido));
+    const int escolhido = TfrmPerfisPeticionamento::SelecionarPerfilInicial(this);
+    if (escolhido > 0)
+        CarregarPerfil(escolhido);
 }
 
 void TfrmGerarArquivosAjuizamento::Avancar()

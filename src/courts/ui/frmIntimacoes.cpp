@@ -5,6 +5,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConfiguracaoAjuizamento.h"
+#include "ControleProgressoJanela.h"
 #include "CamposLista.h"
 #include "ConjuntoDados.h"
 #include "Constantes.h"
@@ -14,6 +15,7 @@
 #include "DocumentosIntimacao.h"
 #include "Excecoes.h"
 #include "EditoresGrade.h"
+#include "CheckColuna.h"
 #include "GradeKolt.h"
 #include "ImagensPadrao.h"
 #include "ImprimirGrade.h"
@@ -34,6 +36,7 @@
 #include "PeticionamentoIntermediario.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -136,24 +139,6 @@ QString TextoTipo(int tipo)
     }
 }
 
-// The debts' statuses one per line; "<<Processo Excluído>>" for a process
-// whose debts are all gone.
-QString TextoStatusDividas(const QString &lista)
-{
-    QStringList linhas;
-    for (const QString &item : lista.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool numero = false;
-        const int status = item.trimmed().toInt(&numero);
-        if (!numero)
-            continue;
-        if (status == -1)
-            linhas.append(QStringLiteral("<<Processo Excluído>> "));
-        else if (status >= 0 && status < vt_Status_DividaAtiva.Count())
-            linhas.append(vt_Status_DividaAtiva.Texto(status) + QLatin1Char(' '));
-    }
-    return linhas.join(QLatin1Char('\n'));
-}
-
 // "Legenda - Resposta": the answer column's pictures and what they mean.
 QWidget *LegendaResposta(QWidget *pai)
 {
@@ -183,6 +168,45 @@ TCampo Campo(const QString &nome, QMetaType::Type tipo, const QString &rotulo, b
     TCampo campo = NovoCampo(nome, tipo, rotulo, visivel);
     campo.FormatoExibicao = formato;
     return campo;
+}
+
+// A run of another subsystem under the desk's own progress text.
+class TProgressoComTexto : public IControleProgresso
+{
+public:
+    TProgressoComTexto(IControleProgresso &destino, QString texto)
+        : FDestino(destino)
+        , FTexto(std::move(texto))
+    {
+    }
+    void InitProgress(int maximo, const QString &, bool mostrarTempos) override
+    {
+        FDestino.InitProgress(maximo, FTexto, mostrarTempos);
+    }
+    void UpdateProgress(const QString &textoComplementar) override { FDestino.UpdateProgress(textoComplementar); }
+    void EndProgress() override { FDestino.EndProgress(); }
+    bool ParadaSolicitada() const override { return FDestino.ParadaSolicitada(); }
+
+private:
+    IControleProgresso &FDestino;
+    QString FTexto;
+};
+
+// Runs the rows of an action and then the refresh that ends it, which also
+// runs when the action raised (the rows before the failure are changed);
+// the action's error is the one the clerk sees.
+void ComAtualizacao(const std::function<void()> &acao, const std::function<void()> &atualizar)
+{
+    try {
+        acao();
+    } catch (...) {
+        try {
+            atualizar();
+        } catch (...) {
+        }
+        throw;
+    }
+    atualizar();
 }
 
 } // namespace frmintimacoes
@@ -294,6 +318,7 @@ void TfrmIntimacoes::MontarTela()
     // Only the tick box changes, by its own click.
     grdIntimacoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdIntimacoes->DefinirEstiloColuna(QStringLiteral("SELECAO"), TGradeKolt::TEstiloColuna::MarcacaoEditavel);
+    DefinirCaixaSelecao(grdIntimacoes, QStringLiteral("SELECAO"));
     grdIntimacoes->DefinirResumos(
         {{QStringLiteral("NR_PROCESSO"), TTipoResumo::Contagem, QStringLiteral("Qtde: 0"), false, true},
          {QStringLiteral("VL_AJUIZADO"), TTipoResumo::Soma, QStringLiteral("Ajuizado: R$ ,0.00"), false, true},
@@ -311,6 +336,9 @@ void TfrmIntimacoes::MontarTela()
         const QString cnj = CNJOriginalDaCelula(indice);
         if (!cnj.isEmpty())
             QGuiApplication::clipboard()->setText(cnj);
+        const QModelIndex origem = grdIntimacoes->IndiceOrigem(indice);
+        if (origem.isValid() && origem.column() == FIntimacoes->IndiceCampo(QStringLiteral("ST_RESPOSTA")))
+            DuploCliqueResposta(origem.row(), QCursor::pos());
     });
     connect(FIntimacoes, &QAbstractItemModel::dataChanged, this, [this] { AtualizarSelecao(); });
     MontarDescricaoExtra();
@@ -528,6 +556,7 @@ void TfrmIntimacoes::MontarCampos()
         Campo(QStringLiteral("INSCRICOES"), QMetaType::QString, QStringLiteral("Inscrições"), false),
         Campo(QStringLiteral("MODULOS"), QMetaType::QString, QStringLiteral("Módulos"), false),
         Campo(QStringLiteral("TRIBUTOS"), QMetaType::QString, QStringLiteral("Tributos"), false),
+        Campo(QStringLiteral("MATRICULA_IMOVEL"), QMetaType::QString, QStringLiteral("Matrícula do Imóvel"), false),
         Campo(QStringLiteral("DOCUMENTO_CONTRIBUINTE"), QMetaType::QString, QStringLiteral("CPF/CNPJ do Contribuinte"),
               false),
         Campo(QStringLiteral("DS_MOTIVO_ARQUIVAMENTO"), QMetaType::QString, QStringLiteral("Motivo do Arquivamento"),
@@ -618,6 +647,7 @@ void TfrmIntimacoes::PreencherGrade()
         FIntimacoes->DefinirValor(QStringLiteral("INSCRICOES"), linha.Inscricoes);
         FIntimacoes->DefinirValor(QStringLiteral("MODULOS"), linha.Modulos);
         FIntimacoes->DefinirValor(QStringLiteral("TRIBUTOS"), linha.Tributos);
+        FIntimacoes->DefinirValor(QStringLiteral("MATRICULA_IMOVEL"), linha.MatriculaImovel);
         FIntimacoes->DefinirValor(QStringLiteral("DOCUMENTO_CONTRIBUINTE"), linha.DocumentoContribuinte);
         FIntimacoes->DefinirValor(QStringLiteral("DS_MOTIVO_ARQUIVAMENTO"), linha.DsMotivoArquivamento);
         FIntimacoes->DefinirValor(QStringLiteral("DS_PROCURADOR_ATRIBUIDO"), linha.DsProcuradorAtribuido);
@@ -967,10 +997,16 @@ void TfrmIntimacoes::TomarCiencia()
     if (!Logon())
         return;
     TAcoesIntimacoes acoes(FMesa->IDProcurador(), FMesa->AcessoExclusao());
-    const QList<TErroIntimacao> erros =
-        acoes.TomarCiencia(*FCliente, CertificadoProcuradorLogado(), ProcuradorFocado(), Selecionadas(), nullptr);
-    AtualizarMenu();
-    AtualizarIntimacao();
+    QList<TErroIntimacao> erros;
+    frmintimacoes::ComAtualizacao(
+        [&] {
+            erros = acoes.TomarCiencia(*FCliente, CertificadoProcuradorLogado(), ProcuradorFocado(), Selecionadas(),
+                                       nullptr);
+        },
+        [this] {
+            AtualizarMenu();
+            AtualizarIntimacao();
+        });
     frmintimacoes::MostrarErros(QStringLiteral("Intimações que não tiveram ciência tomada"), QString(), erros);
 }
 
@@ -979,8 +1015,12 @@ void TfrmIntimacoes::AtribuirOuDevolver()
     TAcoesIntimacoes acoes(FMesa->IDProcurador(), FMesa->AcessoExclusao());
     const TProcuradorIntimacao *focado = FMesa->Procurador(ProcuradorFocado());
     const QString nomeFocado = focado && focado->Id > 0 ? focado->Nome : QString();
+    const auto atualizar = [this] {
+        AtualizarMenu();
+        AtualizarIntimacao();
+    };
     if (btnAtribuir->text() != QStringLiteral("&Atribuir Procurador")) {
-        acoes.Devolver(Selecionadas(), nomeFocado, nullptr);
+        frmintimacoes::ComAtualizacao([&] { acoes.Devolver(Selecionadas(), nomeFocado, nullptr); }, atualizar);
     } else {
         QStringList nomes;
         QList<const TProcuradorIntimacao *> candidatos;
@@ -1003,11 +1043,13 @@ void TfrmIntimacoes::AtribuirOuDevolver()
             return;
         QString observacao;
         Dialogos().EntrarTexto(QStringLiteral("Selecionar Procurador"), QStringLiteral("Observação"), observacao);
-        acoes.Atribuir(Selecionadas(), candidatos.at(escolha)->Id, candidatos.at(escolha)->Nome, observacao,
-                       nomeFocado, nullptr);
+        frmintimacoes::ComAtualizacao(
+            [&] {
+                acoes.Atribuir(Selecionadas(), candidatos.at(escolha)->Id, candidatos.at(escolha)->Nome, observacao,
+                               nomeFocado, nullptr);
+            },
+            atualizar);
     }
-    AtualizarMenu();
-    AtualizarIntimacao();
 }
 
 // The reason from the descriptive table of configuration id 24, with the
@@ -1026,10 +1068,15 @@ void TfrmIntimacoes::Arquivar()
         return;
     const QVariantList valores = escolha.toList();
     TAcoesIntimacoes acoes(FMesa->IDProcurador(), FMesa->AcessoExclusao());
-    acoes.Arquivar(Selecionadas(), valores.value(0).toString(), valores.value(1).toString(),
-                   valores.value(2).toString(), nullptr);
-    AtualizarMenu();
-    AtualizarIntimacao();
+    frmintimacoes::ComAtualizacao(
+        [&] {
+            acoes.Arquivar(Selecionadas(), valores.value(0).toString(), valores.value(1).toString(),
+                           valores.value(2).toString(), nullptr);
+        },
+        [this] {
+            AtualizarMenu();
+            AtualizarIntimacao();
+        });
 }
 
 void TfrmIntimacoes::EditarPrazo()
@@ -1039,8 +1086,12 @@ void TfrmIntimacoes::EditarPrazo()
                                 QStringLiteral("Defina o novo prazo para as intimações selecionadas:"), prazo, 1,
                                 2147483647, 1, IDialogos::vtInt))
         return;
-    TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao()).EditarPrazo(Selecionadas(), int(prazo), nullptr);
-    AtualizarIntimacao();
+    frmintimacoes::ComAtualizacao(
+        [&] {
+            TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao())
+                .EditarPrazo(Selecionadas(), int(prazo), nullptr);
+        },
+        [this] { AtualizarIntimacao(); });
 }
 
 // The extra description is picked from its list in the cell (a click opens
@@ -1085,8 +1136,12 @@ void TfrmIntimacoes::EditarObsExtra()
     QString texto;
     if (!Dialogos().EntrarTexto(titulo, QStringLiteral("Informe abaixo o novo conteúdo"), texto))
         return;
-    TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao()).EditarObsExtra(Selecionadas(), texto, nullptr);
-    AtualizarIntimacao();
+    frmintimacoes::ComAtualizacao(
+        [&] {
+            TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao())
+                .EditarObsExtra(Selecionadas(), texto, nullptr);
+        },
+        [this] { AtualizarIntimacao(); });
 }
 
 void TfrmIntimacoes::EncontrarCNJOriginal()
@@ -1141,28 +1196,49 @@ void TfrmIntimacoes::ConsultarESAJ()
     TfrmConsultaProcessoESAJ::AbrirConsulta(linha->Processo, linha->CnjOriginal, linha->IdExecucao, this);
 }
 
-// The seizure lots of the selected subpoenas of a process found here and
-// still without answer.
+// The seizure lots of the selected subpoenas of a process found here
+// (type 0) and still without answer.
 void TfrmIntimacoes::AdicionarPenhora()
 {
+    const QList<TLinhaIntimacao> selecionadas = Selecionadas();
     QList<TItemPenhoraLote> itens;
-    for (const TLinhaIntimacao &linha : Selecionadas())
-        if (!linha.TemResposta() && linha.IdExecucao > 0)
-            itens.append({linha.Processo, linha.Id});
+    {
+        TControleProgressoJanela progresso(this, windowTitle());
+        progresso.OcultarCancelar();
+        progresso.InitProgress(int(selecionadas.size()), QStringLiteral("Selecionando intimações"), false);
+        for (const TLinhaIntimacao &linha : selecionadas) {
+            if (!linha.TemResposta() && linha.Tipo == 0)
+                itens.append({linha.Processo, linha.Id});
+            progresso.UpdateProgress();
+        }
+        progresso.EndProgress();
+    }
     if (itens.isEmpty())
         return;
-    TfrmPenhora::PenhorarProcesso(itens, nullptr, this);
+    TControleProgressoJanela janela(this, windowTitle());
+    frmintimacoes::TProgressoComTexto progresso(janela, QStringLiteral("Gerando penhoras / arrestos"));
+    TfrmPenhora::PenhorarProcesso(itens, &progresso, this);
     AtualizarIntimacao();
 }
 
-// One draft per subpoena with an execution and no answer, linked to it.
+// One draft per subpoena with an execution and no answer, linked to it:
+// the ticked rows, or the current one.
 void TfrmIntimacoes::GerarResposta()
 {
-    if (!Dialogos().Pergunta(QStringLiteral("Gerar Resposta à Intimação"),
-                             QStringLiteral("Somente as intimações selecionadas e sem resposta terão resposta "
-                                            "gerada!\r\n\r\nDeseja gerar resposta?")))
-        return;
-    const QList<TLinhaIntimacao> itens = TAcoesIntimacoes::ParaResposta(Selecionadas());
+    QList<TLinhaIntimacao> linhas = Selecionadas();
+    if (!linhas.isEmpty()) {
+        if (!Dialogos().Pergunta(QStringLiteral("Gerar Resposta à Intimação"),
+                                 QStringLiteral("Somente as intimações selecionadas e sem resposta terão resposta "
+                                                "gerada!\r\n\r\nDeseja gerar resposta?")))
+            return;
+    } else {
+        const TLinhaIntimacao *linha = LinhaAtual();
+        if (!linha || linha->IdExecucao <= 0 || linha->TemResposta())
+            throw ERecusa(QStringLiteral("Gerar Resposta"),
+                          QStringLiteral("Não há intimação selecionada ou a intimação já contém resposta!"));
+        linhas.append(*linha);
+    }
+    const QList<TLinhaIntimacao> itens = TAcoesIntimacoes::ParaResposta(linhas);
     QList<TLotePeticionamento> execucoes;
     for (const TLinhaIntimacao &linha : itens)
         execucoes.append({linha.Processo, TDadosExecucao(linha.IdExecucao, linha.IdProcurador, linha.Id)});
@@ -1192,52 +1268,149 @@ void TfrmIntimacoes::EditarResposta()
     AtualizarIntimacao();
 }
 
+// Finalising (3) takes open answers, reopening (0) finalised ones: the
+// ticked rows that qualify after one question, or the current row,
+// refused with its own message when it does not qualify.
+void TfrmIntimacoes::MudarEstadoResposta(int novo)
+{
+    const bool finalizar = novo == StatusPeticao::Finalizado;
+    TAcoesIntimacoes acoes(FMesa->IDProcurador(), FMesa->AcessoExclusao());
+    const QList<TLinhaIntimacao> marcadas = Selecionadas();
+    if (!marcadas.isEmpty()) {
+        const QString pergunta =
+            finalizar ? QStringLiteral("Somente as intimações selecionadas com resposta em aberto terão a "
+                                       "resposta finalizada!\r\n\r\nDeseja realmente continuar?")
+                      : QStringLiteral("Somente as intimações selecionadas com resposta finalizada terão a "
+                                       "resposta reaberta!\r\n\r\nDeseja realmente continuar?");
+        if (!Dialogos().Pergunta(finalizar ? QStringLiteral("Finalizar Resposta à Intimação")
+                                           : QStringLiteral("Reabrir Resposta à Intimação"),
+                                 pergunta))
+            return;
+        TControleProgressoJanela progresso(this, windowTitle());
+        acoes.MudarEstadoResposta(marcadas, novo, &progresso);
+        AtualizarIntimacao();
+        return;
+    }
+    const QString titulo = finalizar ? QStringLiteral("Finalizar resposta à intimação")
+                                     : QStringLiteral("Reabrir resposta à intimação");
+    const TLinhaIntimacao *linha = LinhaAtual();
+    if (!linha || !TAcoesIntimacoes::RespostaNoEstado(*linha, finalizar ? StatusPeticao::Aberto : StatusPeticao::Finalizado))
+        throw ERecusa(titulo, finalizar ? QStringLiteral("Não há intimação com resposta em aberto selecionada para finalizar!")
+                                        : QStringLiteral("Não há intimação com resposta finalizada selecionada para reabrir!"));
+    if (!Dialogos().Pergunta(titulo, finalizar
+                                         ? QStringLiteral("Deseja realmente finalizar a resposta da intimação selecionada?")
+                                         : QStringLiteral("Deseja realmente reabrir a resposta da intimação selecionada?")))
+        return;
+    acoes.MudarEstadoResposta({*linha}, novo, nullptr);
+    AtualizarIntimacao();
+}
+
 void TfrmIntimacoes::FinalizarResposta()
 {
-    if (!Dialogos().Pergunta(QStringLiteral("Finalizar Resposta à Intimação"),
-                             QStringLiteral("Somente as intimações selecionadas com resposta em aberto terão a "
-                                            "resposta finalizada!\r\n\r\nDeseja realmente continuar?")))
-        return;
-    TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao())
-        .MudarEstadoResposta(Selecionadas(), StatusPeticao::Finalizado, nullptr);
-    AtualizarIntimacao();
+    MudarEstadoResposta(StatusPeticao::Finalizado);
 }
 
 void TfrmIntimacoes::ReabrirResposta()
 {
-    if (!Dialogos().Pergunta(QStringLiteral("Reabrir Resposta à Intimação"),
-                             QStringLiteral("Somente as intimações selecionadas com resposta finalizada terão a "
-                                            "resposta reaberta!\r\n\r\nDeseja realmente continuar?")))
-        return;
-    TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao())
-        .MudarEstadoResposta(Selecionadas(), StatusPeticao::Aberto, nullptr);
-    AtualizarIntimacao();
+    MudarEstadoResposta(StatusPeticao::Aberto);
 }
 
 void TfrmIntimacoes::EnviarResposta()
 {
-    if (!Dialogos().Pergunta(QStringLiteral("Enviar Resposta"),
-                             QStringLiteral("Somente as respostas finalizadas serão enviadas!\r\n\r\n"
-                                            "Deseja realmente continuar?")))
+    TAcoesIntimacoes acoes(FMesa->IDProcurador(), FMesa->AcessoExclusao());
+    const QList<TLinhaIntimacao> marcadas = Selecionadas();
+    if (!marcadas.isEmpty()) {
+        if (!Dialogos().Pergunta(QStringLiteral("Enviar Resposta"),
+                                 QStringLiteral("Somente as respostas finalizadas serão enviadas!\r\n\r\n"
+                                                "Deseja realmente continuar?")))
+            return;
+        TControleProgressoJanela progresso(this, windowTitle());
+        const QList<TErroIntimacao> erros = acoes.EnviarRespostas(marcadas, &progresso, FEnviarResposta);
+        AtualizarMenu();
+        AtualizarIntimacao();
+        frmintimacoes::MostrarErros(QStringLiteral("Respostas com erro de envio"), QString(), erros);
         return;
-    const QList<TErroIntimacao> erros =
-        TAcoesIntimacoes(FMesa->IDProcurador(), FMesa->AcessoExclusao()).EnviarRespostas(Selecionadas(), nullptr);
+    }
+    const TLinhaIntimacao *linha = LinhaAtual();
+    if (!linha || !TAcoesIntimacoes::ProntaParaEnvio(*linha))
+        throw ERecusa(QStringLiteral("Enviar Resposta"),
+                      QStringLiteral("Não há intimação com resposta finalizada selecionada para enviar!"));
+    if (!Dialogos().Pergunta(QStringLiteral("Enviar resposta à intimação"),
+                             QStringLiteral("Deseja realmente enviar a resposta da intimação selecionada?")))
+        return;
+    const QList<TErroIntimacao> erros = acoes.EnviarRespostas({*linha}, nullptr, FEnviarResposta);
     AtualizarMenu();
     AtualizarIntimacao();
-    frmintimacoes::MostrarErros(QStringLiteral("Respostas com erro de envio"), QString(), erros);
+    if (!erros.isEmpty())
+        Dialogos().Mensagem(QStringLiteral("Enviar Resposta"),
+                            QStringLiteral("Resposta não enviada! Erro encontrado: \r\n") + erros.first().Motivo,
+                            IDialogos::TIcone::Aviso);
 }
 
 // "Sim" waits TEMPPERG seconds.
 void TfrmIntimacoes::ExcluirResposta()
 {
     TAcoesIntimacoes acoes(FMesa->IDProcurador(), FMesa->AcessoExclusao());
-    if (Dialogos().MessageTimer(acoes.ConfirmacaoExclusao(), QStringLiteral("Excluir resposta à intimação"),
-                                IDialogos::TTipoMensagem::Confirmacao, IDialogos::btnSim | IDialogos::btnNao,
-                                TParametrosPeticionamento::Ler().TempoPergunta)
-        != IDialogos::mrSim)
+    const QString titulo = QStringLiteral("Excluir resposta à intimação");
+    const auto confirmar = [&titulo](const QString &texto) {
+        return Dialogos().MessageTimer(texto, titulo, IDialogos::TTipoMensagem::Confirmacao,
+                                       IDialogos::btnSim | IDialogos::btnNao,
+                                       TParametrosPeticionamento::Ler().TempoPergunta)
+               == IDialogos::mrSim;
+    };
+    const QList<TLinhaIntimacao> marcadas = Selecionadas();
+    if (!marcadas.isEmpty()) {
+        if (!confirmar(acoes.ConfirmacaoExclusao()))
+            return;
+        TControleProgressoJanela progresso(this, windowTitle());
+        acoes.ExcluirRespostas(marcadas, &progresso);
+        AtualizarIntimacao();
         return;
-    acoes.ExcluirRespostas(Selecionadas(), nullptr);
+    }
+    const TLinhaIntimacao *linha = LinhaAtual();
+    if (!linha || linha->IdExecucao <= 0 || !linha->TemResposta() || linha->EstadoResposta() == StatusPeticao::Enviado)
+        throw ERecusa(titulo,
+                      QStringLiteral("Não há intimação com resposta em aberto ou finalizada selecionada para excluir!"));
+    if (!FMesa->AcessoExclusao() && linha->IdProcuradorResposta != FMesa->IDProcurador())
+        throw ERecusa(titulo,
+                      QStringLiteral("Procurador logado não tem acesso para excluir respostas de outros procuradores!"));
+    if (!confirmar(QStringLiteral("Deseja realmente excluir a resposta da intimação selecionada?")))
+        return;
+    acoes.ExcluirRespostas({*linha}, nullptr);
     AtualizarIntimacao();
+}
+
+// A double click in the answer column, for an attorney's list: a row
+// without answer drafts one, an answer not sent offers its steps, a sent
+// one shows the process's documents.
+void TfrmIntimacoes::DuploCliqueResposta(int linha, const QPoint &posicao)
+{
+    if (ProcuradorFocado() <= 0 || linha < 0 || linha >= FLinhas.size())
+        return;
+    grdIntimacoes->IrParaLinhaOrigem(linha);
+    const TLinhaIntimacao &intimacao = FLinhas.at(linha);
+    const auto acao = [this](void (TfrmIntimacoes::*passo)()) {
+        return [this, passo] { ExecutarAcao(this, [this, passo] { FLote.Executar([this, passo] { (this->*passo)(); }); }); };
+    };
+    if (!intimacao.TemResposta()) {
+        acao(&TfrmIntimacoes::GerarResposta)();
+        return;
+    }
+    if (intimacao.EstadoResposta() == StatusPeticao::Enviado) {
+        pcIntimacoes->setCurrentIndex(3);
+        return;
+    }
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuResposta"));
+    if (intimacao.EstadoResposta() == StatusPeticao::Aberto) {
+        menu.addAction(QStringLiteral("Editar Resposta"), this, acao(&TfrmIntimacoes::EditarResposta));
+        menu.addAction(QStringLiteral("Finalizar Resposta"), this, acao(&TfrmIntimacoes::FinalizarResposta));
+    } else {
+        menu.addAction(QStringLiteral("Reabrir Resposta"), this, acao(&TfrmIntimacoes::ReabrirResposta));
+        menu.addAction(QStringLiteral("Enviar Resposta"), this, acao(&TfrmIntimacoes::EnviarResposta));
+    }
+    menu.addAction(QStringLiteral("Excluir Resposta"), this, acao(&TfrmIntimacoes::ExcluirResposta));
+    menu.exec(posicao);
 }
 
 void TfrmIntimacoes::closeEvent(QCloseEvent *evento)

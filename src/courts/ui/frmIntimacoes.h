@@ -16,6 +16,7 @@
 
 class QFrame;
 class QModelIndex;
+class QPoint;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -74,6 +75,9 @@ public:
     void ReabrirResposta();
     void EnviarResposta();
     void ExcluirResposta();
+    // A double click on the answer cell of the model's row, at the point
+    // of the screen where its short menu opens.
+    void DuploCliqueResposta(int linha, const QPoint &posicao);
     // "Retornar à configuração original": grouped by class, movement and
     // complement, the list's own columns in their order.
     void ConfiguracaoOriginal();
@@ -99,6 +103,8 @@ public:
     // The saved list of the test mode; a test gives its file.
     void DefinirEscolherXML(std::function<QString()> escolher) { FEscolherXML = std::move(escolher); }
     void DefinirLocalizarCNJ(TAcoesIntimacoes::TLocalizarCNJ localizar) { FLocalizarCNJ = std::move(localizar); }
+    // How an answer goes to the court; a test gives its own.
+    void DefinirEnvioResposta(TAcoesIntimacoes::TEnvioResposta enviar) { FEnviarResposta = std::move(enviar); }
 
     QTableWidget *btvMenu = nullptr;
     QLabel *lblTempo = nullptr;
@@ -151,6 +157,7 @@ private:
     int ProcuradorFocado() const;
     QList<int> StatusDoFiltro() const;
     bool Logon();
+    void MudarEstadoResposta(int novo);
 
     std::unique_ptr<TMesaIntimacoes> FMesa;
     std::unique_ptr<TTJSPWebService> FCliente;
@@ -168,6 +175,7 @@ private:
     TLoteUnico FLote;
     TAcoesIntimacoes::TLocalizarCNJ FLocalizarCNJ;
     std::function<QString()> FEscolherXML;
+    TAcoesIntimacoes::TEnvioResposta FEnviarResposta = &TAcoesIntimacoes::EnviarPeloModelo;
 };
 
 void RegistrarJanelaIntimacoes();

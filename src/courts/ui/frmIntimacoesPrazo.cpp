@@ -4,6 +4,7 @@
 #include "AcaoJanela.h"
 #include "Acessos.h"
 #include "CamposLista.h"
+#include "CheckColuna.h"
 #include "CicloCadastro.h"
 #include "ConjuntoDados.h"
 #include "Constantes.h"
@@ -130,6 +131,11 @@ TfrmIntimacoesPrazo::TfrmIntimacoesPrazo(QWidget *pai)
                                      {"VENCENDO", QMetaType::Int, "Vencendo"},
                                      {"VENCIDAS", QMetaType::Int, "Vencidas"}});
     FProcessos = new TConjuntoDados(QStringLiteral("qryProcessosPrazo"), this);
+    // The clerk's ticks, kept only while the list stands: every reading
+    // starts with none.
+    TCampo selecao = NovoCampo(QStringLiteral("SELECAO"), QMetaType::Bool, QStringLiteral("Selecionar"));
+    selecao.Calculo = [](const TConjuntoDados &) { return QVariant(false); };
+    FProcessos->AdicionarCampo(selecao);
     DefinirCamposLista(*FProcessos, {{"ID_DETALHE", QMetaType::Int, "ID_DETALHE", false},
                                      {"ID_EXECUCAO", QMetaType::Int, "ID Execução"},
                                      {"PROCESSO_CNJ", QMetaType::QString, "Processo CNJ"},
@@ -268,8 +274,11 @@ QWidget *TfrmIntimacoesPrazo::MontarPrazos()
     grdProcessos = new TGradeKolt(pcProcessos);
     grdProcessos->setObjectName(QStringLiteral("grdProcessos"));
     grdProcessos->setModel(FProcessos);
-    grdProcessos->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grdProcessos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Only the tick box changes, by its own click.
+    grdProcessos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdProcessos->DefinirEstiloColuna(QStringLiteral("SELECAO"), TGradeKolt::TEstiloColuna::MarcacaoEditavel);
+    DefinirCaixaSelecao(grdProcessos, QStringLiteral("SELECAO"));
     DefinirCoresProcessos();
     tsArquivos = new QWidget(pcProcessos);
     tsArquivos->setObjectName(QStringLiteral("tsArquivos"));
@@ -286,8 +295,7 @@ QWidget *TfrmIntimacoesPrazo::MontarPrazos()
         }
         ExecutarAcao(this, [this] { MostrarArquivos(); });
     });
-    connect(grdProcessos->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { AtualizarSelecionados(); });
+    connect(FProcessos, &QAbstractItemModel::dataChanged, this, [this] { AtualizarSelecionados(); });
 
     btnRemover = frmintimacoesprazo::Botao(pagina, QStringLiteral("&Remover"), QStringLiteral("btnRemover"), 22);
     btnGerarIntermediaria = frmintimacoesprazo::Botao(pagina, QStringLiteral("&Gerar Intermediária"), QStringLiteral("btnGerarIntermediaria"), 35);
@@ -571,16 +579,19 @@ void TfrmIntimacoesPrazo::LerProcessos()
     AtualizarSelecionados();
 }
 
+QList<int> TfrmIntimacoesPrazo::LinhasMarcadas() const
+{
+    QList<int> linhas;
+    const int selecao = FProcessos->IndiceCampo(QStringLiteral("SELECAO"));
+    for (int linha = 0; selecao >= 0 && linha < FProcessos->rowCount(); ++linha)
+        if (FProcessos->data(FProcessos->index(linha, selecao), Qt::EditRole).toBool())
+            linhas.append(linha);
+    return linhas;
+}
+
 QList<int> TfrmIntimacoesPrazo::LinhasEscolhidas() const
 {
-    QSet<int> linhas;
-    for (const QModelIndex &indice : grdProcessos->selectionModel()->selectedRows()) {
-        const QModelIndex origem = grdProcessos->IndiceOrigem(indice);
-        if (origem.isValid())
-            linhas.insert(origem.row());
-    }
-    QList<int> lista(linhas.begin(), linhas.end());
-    std::sort(lista.begin(), lista.end());
+    QList<int> lista = LinhasMarcadas();
     if (lista.isEmpty() && FProcessos->Quantidade() > 0) {
         const QModelIndex origem = grdProcessos->IndiceOrigem(grdProcessos->currentIndex());
         lista << (origem.isValid() ? origem.row() : FProcessos->Linha());
@@ -590,10 +601,7 @@ QList<int> TfrmIntimacoesPrazo::LinhasEscolhidas() const
 
 void TfrmIntimacoesPrazo::AtualizarSelecionados()
 {
-    int selecionados = 0;
-    for (const QModelIndex &indice : grdProcessos->selectionModel()->selectedRows())
-        if (grdProcessos->IndiceOrigem(indice).isValid())
-            ++selecionados;
+    const qsizetype selecionados = LinhasMarcadas().size();
     if (selecionados == 0)
         lblSelecionados->setText(QStringLiteral(" Nenhum lembrete selecionado"));
     else if (selecionados == 1)

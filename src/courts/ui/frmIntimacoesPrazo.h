@@ -114,6 +114,8 @@ private:
     void MostrarArquivos();
     // The source rows chosen: the selected ones, else the current one.
     QList<int> LinhasEscolhidas() const;
+    // The ticked rows of the processes.
+    QList<int> LinhasMarcadas() const;
     int IdLembreteAtual() const;
     QDate Hoje();
 

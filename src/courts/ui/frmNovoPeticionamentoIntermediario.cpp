@@ -766,7 +766,7 @@ void TfrmNovoPeticionamentoIntermediario::AdicionarArquivo(const QString &fonte,
         if (!FEscolhas.EditorTexto(texto, &modelo.DadosModelo(), texto.isEmpty()))
             return;
         QString nome;
-        if (!peticao && !Dialogos().EntrarTexto(QStringLiteral("Editor de Texto"), QStringLiteral("Nome do arquivo:"), nome))
+        if (!peticao && !Dialogos().EntrarTexto(QStringLiteral("Nome de Modelo"), QStringLiteral("Defina o nome do arquivo"), nome))
             return;
         const TRetornoArquivo retorno = modelo.AdicionarEditorTexto(texto, peticao, nome);
         Avisar(retorno);
@@ -783,7 +783,7 @@ void TfrmNovoPeticionamentoIntermediario::AdicionarArquivo(const QString &fonte,
     TRetornoArquivo retorno = TRetornoArquivo::ceCancelado;
     if (fonte == FonteLayoutCDA) {
         QString prefixo = QStringLiteral("CDA");
-        if (Dialogos().EntrarTexto(QStringLiteral("Layout de CDA"), QStringLiteral("Prefixo do nome dos arquivos:"), prefixo))
+        if (Dialogos().EntrarTexto(QStringLiteral("Prefixo de Arquivo"), QStringLiteral("Defina o prefixo do arquivo"), prefixo))
             retorno = modelo.AdicionarLayoutCDA(layout, prefixo);
     } else if (fonte == FonteLayoutPenhora) {
         retorno = modelo.AdicionarLayoutPenhora(descricao, layout, 0, 0);
@@ -791,7 +791,7 @@ void TfrmNovoPeticionamentoIntermediario::AdicionarArquivo(const QString &fonte,
         retorno = modelo.AdicionarLayoutPeticao(descricao, layout, 0, 0, true);
     } else {
         QString nome = descricao;
-        if (Dialogos().EntrarTexto(QStringLiteral("Layout de Petição"), QStringLiteral("Nome do arquivo:"), nome))
+        if (Dialogos().EntrarTexto(QStringLiteral("Nome de Arquivo"), QStringLiteral("Defina o nome do arquivo"), nome))
             retorno = modelo.AdicionarLayoutPeticao(nome, layout, 0, 0, false);
     }
     if (Avisar(retorno) && peticao)

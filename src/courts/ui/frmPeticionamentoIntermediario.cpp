@@ -2,6 +2,7 @@
 
 #include "AberturaProcessosExecucao.h"
 #include "AcaoJanela.h"
+#include "AcoesIntimacoes.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Dialogos.h"
@@ -10,10 +11,14 @@
 #include "Fabricas.h"
 #include "FuncoesTexto.h"
 #include "ConjuntoDados.h"
+#include "ControleProgressoJanela.h"
 #include "CoresLegenda.h"
+#include "CheckColuna.h"
 #include "GradeKolt.h"
 #include "ImprimirGrade.h"
 #include "JanelaEmbutida.h"
+#include "LayoutGrade.h"
+#include "ProcessoExecucao.h"
 #include "PartesProcesso.h"
 #include "PeticionamentoIntermediario.h"
 #include "PortalTribunal.h"
@@ -28,6 +33,8 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -113,6 +120,39 @@ void MostrarErros(const QList<TErroPeticao> &erros)
                               QString(), 50);
 }
 
+// The list's columns, in their order; those after "Rascunho" but the
+// request start hidden, for the clerk to show.
+const QStringList colunas = {QStringLiteral("Selecionar"),
+                             QStringLiteral("ID do Peticionamento"),
+                             QStringLiteral("Situação de Envio"),
+                             QStringLiteral("Petição"),
+                             QStringLiteral("Tipo de Apensamento"),
+                             QStringLiteral("Número Processo"),
+                             QStringLiteral("Número Processo Mestre"),
+                             QStringLiteral("Processo CNJ"),
+                             QStringLiteral("Data"),
+                             QStringLiteral("Rascunho"),
+                             QStringLiteral("Número do Protocolo"),
+                             QStringLiteral("Procurador"),
+                             QStringLiteral("Usuário"),
+                             QStringLiteral("Intimação atribuída à"),
+                             QStringLiteral("Tipo de Petição"),
+                             QStringLiteral("Valor Ajuizado"),
+                             QStringLiteral("Contribuinte"),
+                             QStringLiteral("St. Dívidas"),
+                             QStringLiteral("Tipo de Pedido")};
+const QStringList colunasOcultas = {QStringLiteral("Número do Protocolo"), QStringLiteral("Procurador"),
+                                    QStringLiteral("Usuário"),             QStringLiteral("Intimação atribuída à"),
+                                    QStringLiteral("Tipo de Petição"),     QStringLiteral("Valor Ajuizado"),
+                                    QStringLiteral("Contribuinte"),        QStringLiteral("St. Dívidas")};
+
+// The grid's layout, kept per user beside the program's other layouts.
+QString ArquivoLayout()
+{
+    return QFileInfo(ArquivoLayoutGrades()).dir().filePath(QStringLiteral("petinterg.ini"));
+}
+const QString secaoLayout = QStringLiteral("grdPeticoes");
+
 } // namespace frmpeticionamentointermediario
 
 TfrmPeticionamentoIntermediario::TfrmPeticionamentoIntermediario(QWidget *pai)
@@ -128,8 +168,28 @@ TfrmPeticionamentoIntermediario::TfrmPeticionamentoIntermediario(QWidget *pai)
                           == 1;
     auto *layout = new QVBoxLayout(this);
     grdPeticoes = new TGradeKolt(this);
-    FModelo = new QStandardItemModel(this);
+    grdPeticoes->setObjectName(QStringLiteral("grdPeticoes"));
+    FModelo = new QStandardItemModel(0, int(frmpeticionamentointermediario::colunas.size()), this);
+    FModelo->setHorizontalHeaderLabels(frmpeticionamentointermediario::colunas);
     grdPeticoes->setModel(FModelo);
+    for (const QString &coluna : frmpeticionamentointermediario::colunasOcultas)
+        grdPeticoes->setColumnHidden(grdPeticoes->IndiceColuna(coluna), true);
+    // The kind of attachment and the number in bold, red for a process
+    // attached to a master, green for a master.
+    const TGradeKolt::TRegraCelula apensamento = [this](int linha) {
+        TEstiloCelula estilo;
+        const int tipo = linha >= 0 && linha < FLinhas.size() ? FLinhas.at(linha).TipoApensamento : 2;
+        if (tipo == 0 || tipo == 1) {
+            estilo.Negrito = true;
+            estilo.Texto = tipo == 0 ? QColor(Qt::red) : QColor(Qt::darkGreen);
+        }
+        return estilo;
+    };
+    grdPeticoes->DefinirRegraCelula(QStringLiteral("Tipo de Apensamento"), apensamento);
+    grdPeticoes->DefinirRegraCelula(QStringLiteral("Número Processo"), apensamento);
+    DefinirCaixaSelecao(grdPeticoes, QStringLiteral("Selecionar"));
+    grdPeticoes->CarregarLayout(frmpeticionamentointermediario::ArquivoLayout(),
+                                frmpeticionamentointermediario::secaoLayout);
     connect(FModelo, &QStandardItemModel::itemChanged, this, [this] { AtualizarSelecao(); });
     pcPaginas = new QTabWidget(this);
     pcPaginas->addTab(grdPeticoes, QStringLiteral("Peticionamentos"));
@@ -211,6 +271,15 @@ TfrmPeticionamentoIntermediario::TfrmPeticionamentoIntermediario(QWidget *pai)
     resize(900, 480);
 }
 
+void TfrmPeticionamentoIntermediario::FormClose(TCloseAction &acao)
+{
+    ExecutarAcao(this, [this] {
+        grdPeticoes->SalvarLayout(frmpeticionamentointermediario::ArquivoLayout(),
+                                  frmpeticionamentointermediario::secaoLayout);
+    });
+    TF_Padrao::FormClose(acao);
+}
+
 void TfrmPeticionamentoIntermediario::Peticionar(int AIDExecucao, const QString &ANumProcesso, QWidget *pai)
 {
     QDialog dialogo(pai);
@@ -289,12 +358,7 @@ void TfrmPeticionamentoIntermediario::Atualizar()
 void TfrmPeticionamentoIntermediario::Preencher()
 {
     using namespace frmpeticionamentointermediario;
-    FModelo->clear();
-    FModelo->setHorizontalHeaderLabels(
-        {QStringLiteral("Selecionar"), QStringLiteral("ID do Peticionamento"), QStringLiteral("Situação de Envio"),
-         QStringLiteral("Petição"), QStringLiteral("Número Processo"), QStringLiteral("Processo CNJ"),
-         QStringLiteral("Data"), QStringLiteral("Rascunho"), QStringLiteral("Número do Protocolo"),
-         QStringLiteral("Procurador"), QStringLiteral("Valor Ajuizado"), QStringLiteral("Tipo de Pedido")});
+    FModelo->removeRows(0, FModelo->rowCount());
     const TCoresLegenda cores(secaoCores);
     for (const TLinhaPeticao &linha : FLinhas) {
         QList<QStandardItem *> celulas;
@@ -302,18 +366,22 @@ void TfrmPeticionamentoIntermediario::Preencher()
         selecao->setCheckable(true);
         selecao->setCheckState(Qt::Unchecked);
         selecao->setEnabled(SomenteErroEnvio() || linha.StEnvio != StatusPeticao::EmEnvio);
+        auto *status = new QStandardItem(TextoStatusDividas(linha.StExecucao));
+        status->setToolTip(status->text());
         celulas << selecao << new QStandardItem(QString::number(linha.IdPeticionamento))
                 << new QStandardItem(TextoEnvio(linha.StEnvio))
                 << new QStandardItem(linha.Peticao == 2 ? QStringLiteral("Intermediária de pedidos diversos")
                                                         : QStringLiteral("Intermediária"))
-                << new QStandardItem(linha.Processo)
+                << new QStandardItem(TextoApensamento(linha.TipoApensamento)) << new QStandardItem(linha.Processo)
+                << new QStandardItem(linha.ProcessoMestre)
                 << new QStandardItem(linha.ProcessoCNJ.isEmpty() ? QString()
                                                                  : PortalTribunal::CNJFormatado(linha.ProcessoCNJ))
                 << new QStandardItem(LocaleBrasil().toString(linha.Data, QStringLiteral("dd/MM/yyyy HH:mm:ss")))
                 << new QStandardItem(TextoRascunho(linha.Rascunho)) << new QStandardItem(linha.NrProtocolo)
-                << new QStandardItem(linha.Procurador)
+                << new QStandardItem(linha.Procurador) << new QStandardItem(linha.Usuario)
+                << new QStandardItem(linha.ProcuradorAtribuido) << new QStandardItem(linha.TipoDiversa)
                 << new QStandardItem(linha.VlAjuizado ? NumeroEmTexto(*linha.VlAjuizado, 2) : QString())
-                << new QStandardItem(TextoPedido(linha.Pedido));
+                << new QStandardItem(linha.Contribuinte) << status << new QStandardItem(TextoPedido(linha.Pedido));
         for (QStandardItem *celula : celulas) {
             celula->setBackground(cores.Cor(CaixaEnvio(linha.StEnvio)));
             celula->setEditable(false);
@@ -327,61 +395,129 @@ void TfrmPeticionamentoIntermediario::Preencher()
     AtualizarBotaoEnvio();
 }
 
-QList<TLinhaPeticao> TfrmPeticionamentoIntermediario::Escolhidas() const
+QList<TLinhaPeticao> TfrmPeticionamentoIntermediario::Marcadas() const
 {
     QList<TLinhaPeticao> linhas;
     for (int linha = 0; linha < FModelo->rowCount() && linha < FLinhas.size(); ++linha)
         if (FModelo->item(linha, 0)->checkState() == Qt::Checked)
             linhas.append(FLinhas.at(linha));
-    if (linhas.isEmpty()) {
-        const int atual = grdPeticoes->IndiceOrigem(grdPeticoes->currentIndex()).row();
-        if (atual >= 0 && atual < FLinhas.size())
-            linhas.append(FLinhas.at(atual));
-    }
+    return linhas;
+}
+
+QList<TLinhaPeticao> TfrmPeticionamentoIntermediario::Escolhidas() const
+{
+    QList<TLinhaPeticao> linhas = Marcadas();
+    if (linhas.isEmpty() && LinhaAtual())
+        linhas.append(*LinhaAtual());
     return linhas;
 }
 
 void TfrmPeticionamentoIntermediario::AtualizarSelecao()
 {
-    int quantidade = 0;
-    for (int linha = 0; linha < FModelo->rowCount(); ++linha)
-        if (FModelo->item(linha, 0)->checkState() == Qt::Checked)
-            ++quantidade;
+    const qsizetype quantidade = Marcadas().size();
     lblSelecionadas->setText(quantidade == 0   ? QStringLiteral(" Nenhuma petição selecionada")
                              : quantidade == 1 ? QStringLiteral(" 1 petição selecionada")
                                                : QStringLiteral(" %1 petições selecionadas").arg(quantidade));
 }
 
+// With ticked rows, those that qualify after one question; otherwise the
+// current row, refused with its own message when it does not qualify.
 void TfrmPeticionamentoIntermediario::Finalizar()
 {
-    if (!Dialogos().Pergunta(QStringLiteral("Finalizar Petição"),
-                             QStringLiteral("Somente as petições selecionadas e abertas serão finalizadas!\r\n\r\n"
-                                            "Deseja realmente continuar?")))
-        return;
-    TListaPeticoes(FIDProcurador, FAcessoExclusao).MudarStatus(Escolhidas(), StatusPeticao::Finalizado, nullptr);
-    Atualizar();
+    TListaPeticoes lista(FIDProcurador, FAcessoExclusao);
+    const QList<TLinhaPeticao> marcadas = Marcadas();
+    if (!marcadas.isEmpty()) {
+        if (!Dialogos().Pergunta(QStringLiteral("Finalizar Petição"),
+                                 QStringLiteral("Somente as petições selecionadas e abertas serão finalizadas!\r\n\r\n"
+                                                "Deseja realmente continuar?")))
+            return;
+        TControleProgressoJanela progresso(this, windowTitle());
+        lista.MudarStatus(marcadas, StatusPeticao::Finalizado, &progresso);
+    } else {
+        const TLinhaPeticao *linha = LinhaAtual();
+        if (!linha || linha->StEnvio != StatusPeticao::Aberto)
+            throw ERecusa(QStringLiteral("Finalizar petição"),
+                          QStringLiteral("Não há petição aberta selecionada para finalizar!"));
+        if (!Dialogos().Pergunta(QStringLiteral("Finalizar Petição"),
+                                 QStringLiteral("Deseja realmente finalizar a petição selecionada?")))
+            return;
+        lista.MudarStatus({*linha}, StatusPeticao::Finalizado, nullptr);
+    }
+    AtualizarMantendoLinha();
 }
 
 void TfrmPeticionamentoIntermediario::Reabrir()
 {
-    if (!Dialogos().Pergunta(QStringLiteral("Reabrir Petição"),
-                             QStringLiteral("Somente as petições finalizadas selecionadas serão reabertas!\r\n\r\n"
-                                            "Deseja realmente continuar?")))
-        return;
-    TListaPeticoes(FIDProcurador, FAcessoExclusao).MudarStatus(Escolhidas(), StatusPeticao::Aberto, nullptr);
-    Atualizar();
+    TListaPeticoes lista(FIDProcurador, FAcessoExclusao);
+    const QList<TLinhaPeticao> marcadas = Marcadas();
+    if (!marcadas.isEmpty()) {
+        if (!Dialogos().Pergunta(QStringLiteral("Reabrir Petição"),
+                                 QStringLiteral("Somente as petições finalizadas selecionadas serão reabertas!\r\n\r\n"
+                                                "Deseja realmente continuar?")))
+            return;
+        TControleProgressoJanela progresso(this, windowTitle());
+        lista.MudarStatus(marcadas, StatusPeticao::Aberto, &progresso);
+    } else {
+        const TLinhaPeticao *linha = LinhaAtual();
+        if (!linha || (linha->StEnvio != StatusPeticao::Finalizado && linha->StEnvio != StatusPeticao::EmEnvio))
+            throw ERecusa(QStringLiteral("Reabrir Petição"),
+                          QStringLiteral("Não há petição finalizada ou com erro de envio selecionada para reabrir!"));
+        if (!Dialogos().Pergunta(QStringLiteral("Reabrir Petição"),
+                                 QStringLiteral("Deseja realmente reabrir a petição selecionada?")))
+            return;
+        lista.MudarStatus({*linha}, StatusPeticao::Aberto, nullptr);
+    }
+    AtualizarMantendoLinha();
 }
 
+// The confirmations wait TEMPPERG seconds before "Sim" can be pressed. A
+// current row left in sending is confirmed and then stays.
 void TfrmPeticionamentoIntermediario::Excluir()
 {
     TListaPeticoes lista(FIDProcurador, FAcessoExclusao);
     const int segundos = TParametrosPeticionamento::Ler().TempoPergunta;
-    if (Dialogos().MessageTimer(lista.ConfirmacaoExclusao(), QStringLiteral("Excluir Petição"),
-                                IDialogos::TTipoMensagem::Confirmacao, IDialogos::btnSim | IDialogos::btnNao, segundos)
-        != IDialogos::mrSim)
-        return;
-    lista.Excluir(Escolhidas(), nullptr);
+    const auto confirmar = [segundos](const QString &texto) {
+        return Dialogos().MessageTimer(texto, QStringLiteral("Excluir Petição"), IDialogos::TTipoMensagem::Confirmacao,
+                                       IDialogos::btnSim | IDialogos::btnNao, segundos)
+               == IDialogos::mrSim;
+    };
+    const QList<TLinhaPeticao> marcadas = Marcadas();
+    if (!marcadas.isEmpty()) {
+        if (!confirmar(lista.ConfirmacaoExclusao()))
+            return;
+        TControleProgressoJanela progresso(this, windowTitle());
+        lista.Excluir(marcadas, &progresso);
+    } else {
+        const TLinhaPeticao *linha = LinhaAtual();
+        if (!linha
+            || (linha->StEnvio != StatusPeticao::Aberto && linha->StEnvio != StatusPeticao::Finalizado
+                && linha->StEnvio != StatusPeticao::EmEnvio))
+            throw ERecusa(QStringLiteral("Excluir Petição"),
+                          QStringLiteral("Não há petição aberta selecionada para excluir!"));
+        if (!FAcessoExclusao && linha->IdProcurador != FIDProcurador)
+            throw ERecusa(QStringLiteral("Excluir Petição"),
+                          QStringLiteral("Procurador logado não tem acesso para excluir petições de outros "
+                                         "procuradores!"));
+        if (!confirmar(QStringLiteral("Deseja realmente excluir a petição selecionada?")))
+            return;
+        lista.Excluir({*linha}, nullptr);
+    }
+    AtualizarMantendoLinha();
+}
+
+// The list again, on the petition that was current when it is still there.
+void TfrmPeticionamentoIntermediario::AtualizarMantendoLinha()
+{
+    const TLinhaPeticao *atual = LinhaAtual();
+    const int id = atual ? atual->IdPeticionamento : 0;
     Atualizar();
+    // On the petition's number: the tick of a row left in sending cannot
+    // be the current cell.
+    for (int linha = 0; linha < FLinhas.size(); ++linha)
+        if (FLinhas.at(linha).IdPeticionamento == id) {
+            grdPeticoes->setCurrentIndex(grdPeticoes->IndiceNaGrade(FModelo->index(linha, 1)));
+            break;
+        }
 }
 
 void TfrmPeticionamentoIntermediario::Editar()
@@ -460,8 +596,14 @@ void TfrmPeticionamentoIntermediario::Lembretes()
     if (prazo <= 0)
         return;
     TdmExecucaoPrazo dm;
-    for (const TLinhaPeticao &linha : linhas)
+    TControleProgressoJanela progresso(this, windowTitle());
+    progresso.OcultarCancelar();
+    progresso.InitProgress(int(linhas.size()), QStringLiteral("Criando lembretes"), false);
+    for (const TLinhaPeticao &linha : linhas) {
         dm.AdicionarExecucaoPrazo(prazo, linha.IdExecucao, linha.IdProcurador);
+        progresso.UpdateProgress();
+    }
+    progresso.EndProgress();
 }
 
 void TfrmPeticionamentoIntermediario::ConsultarExecucao()
@@ -488,8 +630,13 @@ void TfrmPeticionamentoIntermediario::ConsultarESAJ()
 // A new petition for the list's execution and the logged attorney.
 void TfrmPeticionamentoIntermediario::Novo()
 {
-    if (FIDExecucao <= 0 || FIDProcurador <= 0)
+    if (FIDProcurador <= 0)
         return;
+    // A petition is drafted for a process: without its number the court
+    // would get a petition for no process.
+    if (FIDExecucao <= 0 || FNumeroProcesso.trimmed().isEmpty())
+        throw ERecusa(QStringLiteral("Novo Peticionamento"),
+                      QStringLiteral("Não há processo de execução com número de processo CNJ para peticionar!"));
     TfrmNovoPeticionamentoIntermediario::NovaPeticao(
         {{FNumeroProcesso, TDadosExecucao(FIDExecucao, FIDProcurador, 0)}}, this);
     Atualizar();
@@ -513,17 +660,32 @@ void TfrmPeticionamentoIntermediario::Enviar()
 
 void TfrmPeticionamentoIntermediario::EnviarSelecionadas()
 {
-    const QList<TLinhaPeticao> linhas = Escolhidas();
-    if (TListaPeticoes::ParaEnvio(linhas).isEmpty())
+    TListaPeticoes lista(FIDProcurador, FAcessoExclusao);
+    const QList<TLinhaPeticao> marcadas = Marcadas();
+    if (!marcadas.isEmpty()) {
+        if (!Dialogos().Pergunta(QStringLiteral("Enviar Petições"),
+                                 QStringLiteral("Somente as petições selecionadas e finalizadas serão enviadas!\r\n\r\n"
+                                                "Deseja realmente continuar?")))
+            return;
+        TControleProgressoJanela progresso(this, windowTitle());
+        const QList<TErroPeticao> erros = lista.Enviar(marcadas, &progresso, FEnviar);
+        AtualizarMantendoLinha();
+        frmpeticionamentointermediario::MostrarErros(erros);
+        return;
+    }
+    const TLinhaPeticao *linha = LinhaAtual();
+    if (!linha || linha->StEnvio != StatusPeticao::Finalizado)
         throw ERecusa(QStringLiteral("Enviar Resposta"),
                       QStringLiteral("Não há intimação com resposta finalizada selecionada para enviar!"));
-    if (!Dialogos().Pergunta(QStringLiteral("Enviar Petições"),
-                             QStringLiteral("Somente as petições selecionadas e finalizadas serão enviadas!\r\n\r\n"
-                                            "Deseja realmente continuar?")))
+    if (!Dialogos().Pergunta(QStringLiteral("Enviar Petição"),
+                             QStringLiteral("Deseja realmente enviar a petição selecionada?")))
         return;
-    const QList<TErroPeticao> erros = TListaPeticoes(FIDProcurador, FAcessoExclusao).Enviar(linhas, nullptr);
-    Atualizar();
-    frmpeticionamentointermediario::MostrarErros(erros);
+    const QList<TErroPeticao> erros = lista.Enviar({*linha}, nullptr, FEnviar);
+    AtualizarMantendoLinha();
+    if (!erros.isEmpty())
+        Dialogos().Mensagem(QStringLiteral("Enviar Resposta"),
+                            QStringLiteral("Petição não enviada! Erro encontrado: \r\n") + erros.first().Motivo,
+                            IDialogos::TIcone::Aviso);
 }
 
 void TfrmPeticionamentoIntermediario::MarcarComoEnviado()
@@ -569,5 +731,13 @@ TfrmPeticionamentoIntermediarioErroEnvio *TfrmPeticionamentoIntermediarioErroEnv
 void RegistrarJanelaPeticionamentoIntermediario()
 {
     TFabrica<IPeticionamentosProcesso>::RegistrarChamada(
-        [](QWidget *pai, int idExecucao) { TfrmPeticionamentoIntermediario::Peticionar(idExecucao, QString(), pai); });
+        [](QWidget *pai, int idExecucao) {
+            const QString processo =
+                ValorUnicoSQL(AliasPadrao,
+                              QStringLiteral("select PROCESSO_CNJ from KOLT_EXECUCAO where ID_EXECUCAO = :ID"),
+                              {{QStringLiteral("ID"), idExecucao}})
+                    .toString()
+                    .trimmed();
+            TfrmPeticionamentoIntermediario::Peticionar(idExecucao, processo, pai);
+        });
 }

@@ -55,7 +55,13 @@ public:
     void Enviar();
 
     const QList<TLinhaPeticao> &Linhas() const { return FLinhas; }
+    const QString &NumeroProcesso() const { return FNumeroProcesso; }
+    // The ticked rows.
+    QList<TLinhaPeticao> Marcadas() const;
+    // The ticked rows, or the current one when none is.
     QList<TLinhaPeticao> Escolhidas() const;
+    // How a petition goes to the court; a test gives its own.
+    void DefinirEnvio(TListaPeticoes::TEnvioPeticao enviar) { FEnviar = std::move(enviar); }
 
     QCheckBox *chkAberto = nullptr;
     QCheckBox *chkFinalizado = nullptr;
@@ -78,6 +84,7 @@ public:
     QWidget *pnlArquivos = nullptr;
 
 protected:
+    void FormClose(TCloseAction &acao) override;
     // The send-error list shows only the petitions left in sending.
     virtual bool SomenteErroEnvio() const { return false; }
     void AtualizarBotaoEnvio();
@@ -90,6 +97,7 @@ private:
     void EnviarSelecionadas();
     void MudarPagina(int pagina);
     void MarcarComoEnviado();
+    void AtualizarMantendoLinha();
 
     int FIDExecucao = 0;
     QString FNumeroProcesso;
@@ -99,6 +107,7 @@ private:
     QStandardItemModel *FModelo = nullptr;
     QList<TLinhaPeticao> FLinhas;
     TLoteUnico FLote;
+    TListaPeticoes::TEnvioPeticao FEnviar = &TListaPeticoes::EnviarPeloModelo;
 };
 
 // "Peticionamentos Intermediários com erro de envio": the petitions left in

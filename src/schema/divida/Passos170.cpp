@@ -109,6 +109,16 @@ void passos170_Passo183()
     });
 }
 
+// 9.184: the property's registry number, which the subpoena list shows, on
+// databases whose property register predates it.
+void passos170_Passo184()
+{
+    if (!ExisteTabela(AliasPadrao, QStringLiteral("DRYX_IMOVEIS"))
+        || ExisteCampo(AliasPadrao, QStringLiteral("DRYX_IMOVEIS"), QStringLiteral("I051")))
+        return;
+    CriarCampoKOLT(QStringLiteral("DRYX_IMOVEIS"), QStringLiteral("I051"), QStringLiteral("VARCHAR(30)"));
+}
+
 } // namespace
 
 void PassosKOLT170(TCadeiaAlteracoes &cadeia)
@@ -127,4 +137,5 @@ void PassosKOLT170(TCadeiaAlteracoes &cadeia)
     cadeia.Passo({9, 180}, {9, 181}, &passos170_Passo181);
     cadeia.Passo({9, 181}, {9, 182}, &passos170_Passo182);
     cadeia.Passo({9, 182}, {9, 183}, &passos170_Passo183);
+    cadeia.Passo({9, 183}, {9, 184}, &passos170_Passo184);
 }

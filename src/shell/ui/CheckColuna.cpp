@@ -1,6 +1,10 @@
 #include "CheckColuna.h"
 
+#include "GradeKolt.h"
+
+#include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -51,6 +55,84 @@ void ReposicionarCheckColuna(QCheckBox *ACheck, QTableView *AView, int ACheckCol
         vigia = new TCheckColuna(ACheck, ACheckColumn, AView);
     vigia->FCheckColumn = ACheckColumn;
     vigia->Reposicionar();
+}
+
+TCaixaSelecaoGrade::TCaixaSelecaoGrade(TGradeKolt *grade, const QString &coluna, TParticipa participa)
+    : QObject(grade)
+    , FGrade(grade)
+    , FModelo(grade->ModeloOrigem())
+    , FCaixa(new QCheckBox(grade))
+    , FColuna(coluna)
+    , FParticipa(std::move(participa))
+{
+    FCaixa->setObjectName(QStringLiteral("chkSelecao"));
+    connect(FCaixa, &QCheckBox::clicked, this, &TCaixaSelecaoGrade::MarcarTodas);
+    if (FModelo) {
+        connect(FModelo, &QAbstractItemModel::modelReset, this, &TCaixaSelecaoGrade::Limpar);
+        connect(FModelo, &QAbstractItemModel::rowsInserted, this, &TCaixaSelecaoGrade::Limpar);
+        connect(FModelo, &QAbstractItemModel::rowsRemoved, this, &TCaixaSelecaoGrade::Limpar);
+    }
+    Limpar();
+}
+
+QCheckBox *TCaixaSelecaoGrade::Caixa() const
+{
+    return FCaixa;
+}
+
+void TCaixaSelecaoGrade::Limpar()
+{
+    if (!FCaixa)
+        return;
+    {
+        const QSignalBlocker bloqueio(FCaixa);
+        FCaixa->setChecked(false);
+    }
+    // The column's place may change with the model's fields.
+    ReposicionarCheckColuna(FCaixa, FGrade, FGrade->IndiceColuna(FColuna));
+}
+
+void TCaixaSelecaoGrade::MarcarTodas(bool marcar)
+{
+    if (FCaixa && FCaixa->isChecked() != marcar) {
+        const QSignalBlocker bloqueio(FCaixa);
+        FCaixa->setChecked(marcar);
+    }
+    const int coluna = FGrade->IndiceColuna(FColuna);
+    if (!FModelo || coluna < 0)
+        return;
+    const int estado = marcar ? Qt::Checked : Qt::Unchecked;
+    for (int linha = 0; linha < FModelo->rowCount(); ++linha) {
+        if (FParticipa && !FParticipa(linha))
+            continue;
+        const QModelIndex celula = FModelo->index(linha, coluna);
+        const QVariant marcacao = celula.data(Qt::CheckStateRole);
+        if (marcacao.isValid()) {
+            if (marcacao.toInt() != estado)
+                FModelo->setData(celula, estado, Qt::CheckStateRole);
+        } else if (celula.data(Qt::EditRole).toBool() != marcar) {
+            FModelo->setData(celula, marcar, Qt::EditRole);
+        }
+    }
+}
+
+QCheckBox *CaixaSelecao(const TGradeKolt *grade)
+{
+    if (!grade)
+        return nullptr;
+    const auto *caixa = grade->findChild<TCaixaSelecaoGrade *>(QString(), Qt::FindDirectChildrenOnly);
+    return caixa ? caixa->Caixa() : nullptr;
+}
+
+QCheckBox *DefinirCaixaSelecao(TGradeKolt *grade, const QString &coluna, TCaixaSelecaoGrade::TParticipa participa)
+{
+    if (!grade)
+        return nullptr;
+    if (TCaixaSelecaoGrade *antiga = grade->findChild<TCaixaSelecaoGrade *>(QString(), Qt::FindDirectChildrenOnly)) {
+        delete antiga->Caixa();
+        delete antiga;
+    }
+    return (new TCaixaSelecaoGrade(grade, coluna, std::move(participa)))->Caixa();
 }
 
 #include "moc_CheckColuna.cpp"

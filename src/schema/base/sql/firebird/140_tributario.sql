@@ -255,7 +255,8 @@ create table UVE_RELATORIOS_ESPECIFICOS (
 -- I005 the promissory buyer, I002 the street, I003 the block code, I006 the
 -- plot, I007 number, I008 complement, I010 postal code; I022 to I030 the
 -- delivery address, used when its street I024 is filled, I030 its postal
--- code; I021 the street code of the second address the layouts print) and
+-- code; I021 the street code of the second address the layouts print; I051
+-- the registry number of the property) and
 -- businesses
 -- (M000 the inscription, M001 the company, M002 the responsible person,
 -- M015 the street, M019 number, M020 complement, M022 postal code; M026 to
@@ -287,6 +288,7 @@ create table DRYX_IMOVEIS (
   I028 varchar(60),
   I029 varchar(8),
   I030 varchar(8),
+  I051 varchar(30),
   constraint PK_DRYX_IMOVEIS primary key (REFERENCIAL)
 );
 create index DRYX_IMOVEIS_IX01 on DRYX_IMOVEIS (I000);
