@@ -197,7 +197,10 @@ void catalogo_ExecutarComSavepoint(const QString &alias, const QString &sql)
     ExecutarTexto(conexao, QStringLiteral("release savepoint kolt_catalogo_ddl"));
 }
 
-Q_LOGGING_CATEGORY(lcCatalogo, "kolt.catalogo")
+// What the guarded helpers left undone is news to nobody at a login (a
+// column that exists): shown only when the category's debug output is
+// asked for (QT_LOGGING_RULES="kolt.catalogo.debug=true").
+Q_LOGGING_CATEGORY(lcCatalogo, "kolt.catalogo", QtInfoMsg)
 
 QMutex catalogo_TravaIgnoradas;
 QList<TAlteracaoIgnorada> catalogo_Ignoradas;

@@ -227,6 +227,20 @@ void CarregaParametrosModulo()
     ReconfiguraParametrosModulo();
 }
 
+bool DeclaraParametroModulo(const QString &codigo)
+{
+    for (const TDeclaracaoParametro &d : DeclaracoesKolt) {
+        if (codigo != QString::fromUtf8(d.Codigo))
+            continue;
+        if (!ParametroExiste(codigo, ModuloKolt, QString()))
+            NovoParametro(ModuloKolt, codigo, QString::fromUtf8(d.Descricao), QString::fromUtf8(d.Tipo), d.Tamanho, 0,
+                          QString::fromUtf8(d.Valor), QString::fromUtf8(d.Visivel), QString(), QString(),
+                          QString::fromUtf8(d.Itens), QString::fromUtf8(d.DescricaoCompleta));
+        return true;
+    }
+    return false;
+}
+
 bool ReconfiguraParametrosModulo()
 {
     const QString statusDivida = QStringLiteral(

@@ -29,6 +29,9 @@ struct TFonte
 {
     QString Origem;
     QList<TContador> Contadores;
+    // When set, a counter counts the distinct values of this column among
+    // its rows instead of the rows.
+    QString Distinto = QString();
 };
 
 // The attorney input: a negative value keeps every row.
@@ -126,14 +129,16 @@ QList<TFonte> Fontes()
           {33, EventoPendente(QStringLiteral("= 12"))},
           {34, EventoPendente(QStringLiteral(">= 100"))}}},
         intimacoes,
-        // Each reminder row once; its attorney is the process's.
+        // The processes with an active reminder, each once in each group its
+        // reminders fall into; the attorney is the process's.
         {QStringLiteral("from KOLT_INTIMACAO_PRAZO_DETALHE D join KOLT_INTIMACAO_PRAZO P "
                         "on P.ID_INTIMACAO_PRAZO = D.ID_INTIMACAO_PRAZO join KOLT_EXECUCAO G on G.ID_EXECUCAO = D.ID_EXECUCAO "
                         "where P.ST_ALARME = 1 and ") + QLatin1String(filtroProcurador),
          {{37, QStringLiteral("{HOJE} > $$dateadd(day, P.QT_PRAZO, D.DT_PRAZO)$$")},
           {36, QStringLiteral("{HOJE} <= $$dateadd(day, P.QT_PRAZO, D.DT_PRAZO)$$ and {HOJE} >= "
                               "$$dateadd(day, P.QT_PRAZO - coalesce(P.INTERVALO_ALARME, 0), D.DT_PRAZO)$$")},
-          {35, QStringLiteral("{HOJE} < $$dateadd(day, P.QT_PRAZO - coalesce(P.INTERVALO_ALARME, 0), D.DT_PRAZO)$$")}}},
+          {35, QStringLiteral("{HOJE} < $$dateadd(day, P.QT_PRAZO - coalesce(P.INTERVALO_ALARME, 0), D.DT_PRAZO)$$")}},
+         QStringLiteral("G.ID_EXECUCAO")},
     };
 }
 
@@ -152,7 +157,11 @@ QString SelecaoContadores()
         const QString apelido = QStringLiteral("F%1").arg(++n);
         QStringList somas;
         for (const TContador &c : fonte.Contadores) {
-            somas << QStringLiteral("%1 as C%2").arg(Contagem(c.Condicao)).arg(c.Numero);
+            const QString contagem =
+                fonte.Distinto.isEmpty()
+                    ? Contagem(c.Condicao)
+                    : QStringLiteral("cast(count(distinct case when %1 then %2 end) as integer)").arg(c.Condicao, fonte.Distinto);
+            somas << QStringLiteral("%1 as C%2").arg(contagem).arg(c.Numero);
         }
         tabelas << QStringLiteral("(select %1 %2) %3").arg(somas.join(QStringLiteral(", ")), fonte.Origem, apelido);
     }

@@ -74,8 +74,10 @@ bool TOcorrencia::Incluir(int AIdPrincipal, int ARefOrigem, int AMotivo, int AId
         c.Vincular(QStringLiteral("ID_TP_OCORRENCIA"), AIdTpOcorrencia);
         c.Vincular(QStringLiteral("ID_OCORRENCIA"), AIdOcorrencia);
         Referencial = c.ValorUnico().toInt();
-    } catch (const EKoltErro &) {
-        throw EInclusaoInvalid(QStringLiteral("Erro ao incluir a ocorrência!"));
+    } catch (const EKoltErro &erro) {
+        // The clerk is told why: a key already taken, a type that does not
+        // exist, a value too long.
+        throw EInclusaoInvalid(QStringLiteral("Erro ao incluir a ocorrência!\r\r") + erro.Mensagem());
     }
     return true;
 }

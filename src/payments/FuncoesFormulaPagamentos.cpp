@@ -1,5 +1,6 @@
 #include "FuncoesFormulaPagamentos.h"
 
+#include "AvisosDocumento.h"
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Bancos.h"
@@ -72,6 +73,13 @@ void pag_MontarCodBarras(TMathParser &, const TArgumentos &a, TValor &r)
 QString pag_Febraban(const TArgumentos &a, bool linha)
 {
     const qint64 codCli = pag_Inteiro(a, 0);
+    // The bars are valid, but no bank credits a collection to company 0.
+    if (codCli == 0)
+        TAvisosDocumento::Anotar(
+            QStringLiteral("O código de barras de arrecadação do documento traz o código da empresa/órgão FEBRABAN igual "
+                           "a zero: nenhum banco poderá creditar o pagamento.\rInforme o código do município no "
+                           "designer do layout (botão \"Relatório\" da lista de layouts), como primeiro argumento de "
+                           "BarraFebraban e LinhaFebraban."));
     const QDate vencimento = pag_Data(a, 1);
     const double valor = a[2].ParaNumero();
     const QString identificador = a.Quantidade() >= 5 ? pag_Texto(a, 4) : QStringLiteral("6");

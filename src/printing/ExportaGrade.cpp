@@ -408,9 +408,29 @@ QByteArray ConteudoHTML(const TDadosGrade &dados, const QString &titulo)
     return html.toUtf8();
 }
 
+// The 2003 XML spreadsheet: numbers and dates typed, each with a style of
+// its number format (the same formats as the workbook's), texts as they
+// show.
 QByteArray ConteudoXLS(const TDadosGrade &dados)
 {
     const QString ns = QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet");
+    QList<QList<TCelulaPlanilha>> celulas;
+    QList<QByteArray> formatos;
+    celulas.reserve(dados.Linhas.size());
+    for (qsizetype l = 0; l < dados.Linhas.size(); ++l) {
+        const QVariantList valores = dados.Valores.value(l);
+        QList<TCelulaPlanilha> linha;
+        for (qsizetype c = 0; c < dados.Linhas.at(l).size(); ++c) {
+            linha.append(CelulaPlanilha(valores.value(c), dados.Formatos.value(c)));
+            if (linha.last().Tipo != TCelulaPlanilha::TTipo::Texto && !formatos.contains(linha.last().Formato))
+                formatos.append(linha.last().Formato);
+        }
+        celulas.append(linha);
+    }
+    const auto estilo = [&formatos](const QByteArray &formato) {
+        return QStringLiteral("F%1").arg(formatos.indexOf(formato) + 1);
+    };
+
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(true);
@@ -425,22 +445,47 @@ QByteArray ConteudoXLS(const TDadosGrade &dados)
     xml.writeEmptyElement(ns, QStringLiteral("Font"));
     xml.writeAttribute(ns, QStringLiteral("Bold"), QStringLiteral("1"));
     xml.writeEndElement();   // Style
+    for (const QByteArray &formato : std::as_const(formatos)) {
+        xml.writeStartElement(ns, QStringLiteral("Style"));
+        xml.writeAttribute(ns, QStringLiteral("ID"), estilo(formato));
+        xml.writeEmptyElement(ns, QStringLiteral("NumberFormat"));
+        xml.writeAttribute(ns, QStringLiteral("Format"), QString::fromUtf8(formato));
+        xml.writeEndElement();   // Style
+    }
     xml.writeEndElement();   // Styles
     xml.writeStartElement(ns, QStringLiteral("Worksheet"));
     xml.writeAttribute(ns, QStringLiteral("Name"), QStringLiteral("Planilha1"));
     xml.writeStartElement(ns, QStringLiteral("Table"));
-    const QList<QStringList> linhas = expg_TodasAsLinhas(dados);
-    for (qsizetype l = 0; l < linhas.size(); ++l) {
+    const auto celula = [&](const QString &estiloCelula, const QString &tipo, const QString &conteudo) {
+        xml.writeStartElement(ns, QStringLiteral("Cell"));
+        if (!estiloCelula.isEmpty())
+            xml.writeAttribute(ns, QStringLiteral("StyleID"), estiloCelula);
+        xml.writeStartElement(ns, QStringLiteral("Data"));
+        xml.writeAttribute(ns, QStringLiteral("Type"), tipo);
+        xml.writeCharacters(conteudo);
+        xml.writeEndElement();   // Data
+        xml.writeEndElement();   // Cell
+    };
+    xml.writeStartElement(ns, QStringLiteral("Row"));
+    for (const QString &titulo : dados.Titulos)
+        celula(QStringLiteral("Titulo"), QStringLiteral("String"), expg_TextoXML(titulo));
+    xml.writeEndElement();   // Row
+    for (qsizetype l = 0; l < dados.Linhas.size(); ++l) {
         xml.writeStartElement(ns, QStringLiteral("Row"));
-        for (const QString &campo : linhas.at(l)) {
-            xml.writeStartElement(ns, QStringLiteral("Cell"));
-            if (l == 0)
-                xml.writeAttribute(ns, QStringLiteral("StyleID"), QStringLiteral("Titulo"));
-            xml.writeStartElement(ns, QStringLiteral("Data"));
-            xml.writeAttribute(ns, QStringLiteral("Type"), QStringLiteral("String"));
-            xml.writeCharacters(expg_TextoXML(campo));
-            xml.writeEndElement();   // Data
-            xml.writeEndElement();   // Cell
+        for (qsizetype c = 0; c < dados.Linhas.at(l).size(); ++c) {
+            const TCelulaPlanilha &tipada = celulas.at(l).at(c);
+            switch (tipada.Tipo) {
+            case TCelulaPlanilha::TTipo::Numero:
+                celula(estilo(tipada.Formato), QStringLiteral("Number"), QString::number(tipada.Numero, 'g', 15));
+                break;
+            case TCelulaPlanilha::TTipo::DataHora:
+                celula(estilo(tipada.Formato), QStringLiteral("DateTime"),
+                       tipada.DataHora.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+                break;
+            case TCelulaPlanilha::TTipo::Texto:
+                celula(QString(), QStringLiteral("String"), expg_TextoXML(dados.Linhas.at(l).at(c)));
+                break;
+            }
         }
         xml.writeEndElement();       // Row
     }

@@ -5,6 +5,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "Configuracao.h"
+#include "AvisosDocumento.h"
 #include "Dialogos.h"
 #include "DocumentosEmitidos.h"
 #include "Excecoes.h"
@@ -521,8 +522,10 @@ bool imprel_Imprimir(TF_Imprime_Rel_Gerado &motor, int ACodigo, int ARelPreview,
     }
     motor.DefinirMarcaDAgua(ACodigo, motor.ParametrosLayout().MarcaDagua, layout.Pagina());
 
+    TAvisosDocumento avisos;
     std::unique_ptr<TRelatorioLayout> relatorio = motor.CriarRelatorio(layout, contarPaginas);
     const TPaginasPreparadas paginas = relatorio->PrepararPaginas();
+    avisos.Mostrar(linha.Descricao, ACodigo);
     switch (ARelPreview) {
     case mdVisualizar:
         return JanelasImpressao()->Visualizar(paginas);

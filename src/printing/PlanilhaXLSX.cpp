@@ -179,21 +179,15 @@ private:
     {
         if (texto.isEmpty() && (valor.isNull() || !valor.isValid()))
             return;
-        if (!valor.isNull() && xlsx_Numero(valor) && std::isfinite(valor.toDouble())) {
-            const double numero = NumeroExibido(valor.toDouble(), formato);
-            const bool semDecimais = numero == std::trunc(numero);
-            Verificar(worksheet_write_number(FPlanilha, linha, coluna, numero,
-                                             Formato(xlsx_FormatoNumero(formato, xlsx_Inteiro(valor), semDecimais))));
+        const TCelulaPlanilha celula = CelulaPlanilha(valor, formato);
+        if (celula.Tipo == TCelulaPlanilha::TTipo::Numero) {
+            Verificar(worksheet_write_number(FPlanilha, linha, coluna, celula.Numero, Formato(celula.Formato)));
             return;
         }
-        if (!valor.isNull() && (valor.typeId() == QMetaType::QDate || valor.typeId() == QMetaType::QDateTime)) {
-            const bool soData = valor.typeId() == QMetaType::QDate;
-            const QDateTime dataHora = soData ? valor.toDate().startOfDay() : valor.toDateTime();
-            if (std::optional<lxw_datetime> d = xlsx_DataHora(dataHora)) {
-                Verificar(worksheet_write_datetime(FPlanilha, linha, coluna, &*d,
-                                                   Formato(soData ? xlsx_FormatoData : xlsx_FormatoDataHora)));
-                return;
-            }
+        if (celula.Tipo == TCelulaPlanilha::TTipo::DataHora) {
+            lxw_datetime d = *xlsx_DataHora(celula.DataHora);
+            Verificar(worksheet_write_datetime(FPlanilha, linha, coluna, &d, Formato(celula.Formato)));
+            return;
         }
         if (!texto.isEmpty())
             Verificar(worksheet_write_string(FPlanilha, linha, coluna, Utf8(texto), nullptr));
@@ -227,6 +221,29 @@ private:
 };
 
 } // namespace
+
+TCelulaPlanilha CelulaPlanilha(const QVariant &valor, const QString &formato)
+{
+    TCelulaPlanilha celula;
+    if (valor.isNull() || !valor.isValid())
+        return celula;
+    if (xlsx_Numero(valor) && std::isfinite(valor.toDouble())) {
+        celula.Tipo = TCelulaPlanilha::TTipo::Numero;
+        celula.Numero = NumeroExibido(valor.toDouble(), formato);
+        celula.Formato = xlsx_FormatoNumero(formato, xlsx_Inteiro(valor), celula.Numero == std::trunc(celula.Numero));
+        return celula;
+    }
+    if (valor.typeId() == QMetaType::QDate || valor.typeId() == QMetaType::QDateTime) {
+        const bool soData = valor.typeId() == QMetaType::QDate;
+        const QDateTime dataHora = soData ? valor.toDate().startOfDay() : valor.toDateTime();
+        if (xlsx_DataHora(dataHora)) {
+            celula.Tipo = TCelulaPlanilha::TTipo::DataHora;
+            celula.DataHora = dataHora;
+            celula.Formato = soData ? xlsx_FormatoData : xlsx_FormatoDataHora;
+        }
+    }
+    return celula;
+}
 
 QByteArray ConteudoXLSX(const TDadosGrade &dados)
 {

@@ -3,6 +3,8 @@
 #include "ExportaGrade.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QVariant>
 #include <QString>
 
 class QAbstractItemModel;
@@ -13,6 +15,18 @@ class QAbstractItemModel;
 // them and in the column's display format; dates are dates ("dd/mm/yyyy",
 // with the time for date-times); everything else is the grid's text, in
 // UTF-8.
+
+// How a cell of a grid goes into a spreadsheet: a number (as the grid shows
+// it rounded) or a date-time, with the spreadsheet's number format; or,
+// when neither, the grid's text.
+struct TCelulaPlanilha
+{
+    enum class TTipo { Texto, Numero, DataHora } Tipo = TTipo::Texto;
+    double Numero = 0;
+    QDateTime DataHora;
+    QByteArray Formato;   // the spreadsheet's number format ("#,##0.00", "dd/mm/yyyy")
+};
+TCelulaPlanilha CelulaPlanilha(const QVariant &valor, const QString &formato);
 
 // Records that fit in a sheet below its title row.
 inline constexpr int MaximoRegistrosXLSX = 1048575;

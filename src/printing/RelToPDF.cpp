@@ -1,5 +1,6 @@
 #include "RelToPDF.h"
 
+#include "AvisosDocumento.h"
 #include "ConjuntoDados.h"
 #include "Excecoes.h"
 #include "F_Imprime_Rel_Gerado.h"
@@ -117,8 +118,10 @@ void reltopdf_Renderizar(TF_Imprime_Rel_Gerado &motor, QByteArray &AStream, QStr
     QString codigo;
     int refCertidao = 0;
     motor.DefinirCodigoValidacao(layout, codigo, reltopdf_Origem(motor.TB_Dados), refCertidao);
+    TAvisosDocumento avisos;
     std::unique_ptr<TRelatorioLayout> relatorio = motor.CriarRelatorio(layout, contarPaginas);
     const TPaginasPreparadas &paginas = relatorio->PrepararPaginas();
+    avisos.Mostrar(motor.LayoutRel().Descricao, motor.LayoutRel().Referencial);
     AStream = paginas.PDF();
     if (APaginas)
         *APaginas = paginas.Quantidade();

@@ -16,12 +16,16 @@
 #include "Parametros.h"
 #include "PartesProcesso.h"
 #include "PendenciasPainel.h"
+#include "frmConfigEnvioAjuizamento.h"
+#include "frmIntimacoes.h"
 #include "frmOpcoesPendenciasPainel.h"
 #include "frmPadraoSelecao.h"
 #include "frmPainelSituacional.h"
 #include "frmPendenciasPainel.h"
 #include "frmPeticionamentoIntermediario.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +39,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -492,6 +498,75 @@ TEST_P(JanelasPainel, OpcoesDaResolucao)
 
     QuandoAbrir<TfrmOpcoesPendenciasPainel>([](TfrmOpcoesPendenciasPainel *janela) { janela->btnFechar->click(); });
     EXPECT_FALSE(TfrmOpcoesPendenciasPainel::AbrirOpcoes(pendencias, 3, 7));
+}
+
+
+namespace {
+
+// The buttons of a window, outside its scroll areas, that do not lie wholly
+// inside it.
+QStringList painelTeste_BotoesFora(QWidget &janela)
+{
+    QStringList fora;
+    for (QAbstractButton *botao : janela.findChildren<QAbstractButton *>()) {
+        if (!botao->isVisibleTo(&janela))
+            continue;
+        bool rolavel = false;
+        for (QWidget *w = botao->parentWidget(); w && w != &janela && !rolavel; w = w->parentWidget())
+            rolavel = qobject_cast<QAbstractScrollArea *>(w) != nullptr;
+        if (rolavel)
+            continue;
+        if (!janela.rect().contains(QRect(botao->mapTo(&janela, QPoint(0, 0)), botao->size())))
+            fora << (botao->text().isEmpty() ? botao->objectName() : botao->text());
+    }
+    return fora;
+}
+
+} // namespace
+
+// On a 1366x768 screen the main window leaves its windows 1366x643: each of
+// these fits there, with every button of its own inside (the panel with an
+// embedded list open).
+TEST_P(JanelasPainel, CabemNaAreaDeTrabalhoDe1366x768)
+{
+    const QSize area(1366, 643);
+    TDialogosTeste dialogos;
+    TAcessosTeste acessos({QStringLiteral("KOLT_GERE_ENARQAE")});
+    TFabrica<IProcuradorLogado>::RegistrarChamada([] { return 7; });
+    struct TRemoverFabrica
+    {
+        ~TRemoverFabrica() { TFabrica<IProcuradorLogado>::Remover(); }
+    } remover;
+    struct TCaso
+    {
+        const char *Nome;
+        std::function<std::unique_ptr<QWidget>()> Criar;
+    };
+    const TCaso casos[] = {
+        {"intimacoes", [] { return std::make_unique<TfrmIntimacoes>(); }},
+        {"painel_situacional",
+         [this]() -> std::unique_ptr<QWidget> {
+             auto painel = Painel(7, true, {QStringLiteral("KOLT_GERE_ENARQAE")});
+             painel->AbrirLinha(8);
+             return painel;
+         }},
+        {"config_envio_ajuizamento", [] { return std::make_unique<TfrmConfigEnvioAjuizamento>(nullptr); }},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        std::unique_ptr<QWidget> janela = caso.Criar();
+        janela->show();
+        janela->resize(area);
+        QApplication::processEvents();
+        EXPECT_LE(janela->minimumSize().width(), area.width());
+        EXPECT_LE(janela->minimumSize().height(), area.height());
+        EXPECT_LE(janela->minimumSizeHint().width(), area.width());
+        EXPECT_LE(janela->minimumSizeHint().height(), area.height());
+        EXPECT_EQ(janela->size(), area);
+        const QStringList fora = painelTeste_BotoesFora(*janela);
+        EXPECT_TRUE(fora.isEmpty()) << fora.join(QStringLiteral(", ")).toStdString();
+        Capturar(*janela, QStringLiteral("cabe_1366x768_") + QLatin1String(caso.Nome));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, JanelasPainel, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -223,13 +223,16 @@ protected:
         Intimacao(0, 0, FAna, 11);   // awaiting acknowledgment too long: nowhere
 
         // Reminders: in time, due soon, overdue; the inactive one nowhere.
-        // The process of two sent filings counts once.
+        // The process of two sent filings counts once, and so does the
+        // process with two reminders in time: the group counts processes.
         Prazo(1, true);
         Prazo(2, false);
+        Prazo(3, true);
         const int lembrado = Processo(FAna);
         Peticao(lembrado, 0, 1, FAna);
         Peticao(lembrado, 0, 1, FAna);
         Lembrete(1, lembrado, FBia, 2);
+        Lembrete(3, lembrado, FBia, 1);
         Lembrete(1, Processo(FAna), FAna, 8);
         Lembrete(1, Processo(FAna), FAna, 12);
         Lembrete(2, Processo(FAna), FAna, 12);

@@ -374,6 +374,30 @@ TEST_P(GeradorDividas, DadosTribunalDasExecucoesEletronicas)
               0);
 }
 
+// Every option on: the tables whose rows the run writes with keys of its
+// own hand the program a free key next (the first agreement saved on such
+// a set wrote an occurrence, a person and an address).
+TEST_P(GeradorDividas, SequenciasDepoisDasLinhas)
+{
+    TOpcoesGerador opcoes{400, 9, true, true, 5, true, true, true};
+    GerarDividas(AliasPadrao, opcoes);
+    struct TSequencia { const char *sequencia, *tabela, *chave; };
+    const TSequencia sequencias[] = {
+        {"UVE_OCORRENCIAS_G01", "UVE_OCORRENCIAS", "REFERENCIAL"},
+        {"KOLT_PETICIONAMENTO_G01", "KOLT_PETICIONAMENTO", "ID_PETICIONAMENTO"},
+        {"ROJ_PESSOA_G01", "ROJ_PESSOA", "ID_PESSOA"},
+        {"ROJ_ENDERECO_G01", "ROJ_ENDERECO", "ID_ENDERECO"},
+    };
+    for (const TSequencia &s : sequencias) {
+        SCOPED_TRACE(s.sequencia);
+        const qint64 maximo =
+            gd_Contar(Banco(), QStringLiteral("select coalesce(max(%1), 0) from %2").arg(QLatin1String(s.chave),
+                                                                                     QLatin1String(s.tabela)));
+        EXPECT_GT(maximo, 0);
+        EXPECT_GT(getGeneratorValor(QLatin1String(s.sequencia), 1), maximo);
+    }
+}
+
 // The lot waiting for kits: processes with parties and debts, in status 2
 // in a lot of status 1 of electronic execution, their debts open; its
 // template named apart.

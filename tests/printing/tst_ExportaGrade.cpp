@@ -81,7 +81,7 @@ TEST_F(ExportaGrade, FormatoPelaExtensaoESeparadorPeloTipoDeGrade)
 
 // txt: tab-separated, a blank closing each line, line breaks inside a cell
 // made blanks; rtf: a real RTF document whose lines are the tab-separated
-// cells; xls: the spreadsheet XML with every cell as text.
+// cells; xls: the spreadsheet XML, a grid without values as texts.
 TEST_F(ExportaGrade, TextoRtfEXls)
 {
     EXPECT_EQ(ConteudoTXT(FDados), ParaWin1252(QStringLiteral("Código\tNome; Razão\tValor Total \r\n"
@@ -138,6 +138,52 @@ TEST_F(ExportaGrade, XlsxDeTextosGuardaOsTextos)
             EXPECT_FALSE(celula.Negrito);
         }
     }
+}
+
+// The 2003 spreadsheet of a data set holds numbers and dates typed, each in
+// its number format, as the workbook does; texts stay texts.
+TEST_F(ExportaGrade, XlsDeUmConjuntoDeDadosGuardaNumerosEDatas)
+{
+    TConjuntoDados dados(QStringLiteral("memDados"));
+    const auto campo = [&dados](const char *nome, QMetaType::Type tipo, const QString &formato) {
+        TCampo c;
+        c.Nome = QString::fromLatin1(nome);
+        c.Tipo = tipo;
+        c.Rotulo = c.Nome;
+        c.FormatoExibicao = formato;
+        dados.AdicionarCampo(c);
+    };
+    campo("CODIGO", QMetaType::Int, QString());
+    campo("DATA", QMetaType::QDate, QString());
+    campo("VALOR", QMetaType::Double, QStringLiteral(",0.00"));
+    campo("NOME", QMetaType::QString, QString());
+    dados.CriarDados();
+    dados.Adicionar();
+    dados.DefinirValor(QStringLiteral("CODIGO"), 7);
+    dados.DefinirValor(QStringLiteral("DATA"), QDate(2024, 5, 31));
+    dados.DefinirValor(QStringLiteral("VALOR"), 1428.666);
+    dados.DefinirValor(QStringLiteral("NOME"), QStringLiteral("Ação & <Cia>"));
+    dados.Gravar();
+
+    const QString arquivo = Arquivo(QStringLiteral("dados.xls"));
+    ExportarDadosGrade(DadosDoModelo(dados), arquivo, TTipoGrade::Nova);
+    const QMap<QString, TCelulaLida> celulas = LerPlanilha(Ler(arquivo));
+    struct TCaso { const char *celula; const char *conteudo; bool numero; const char *formato; };
+    const TCaso casos[] = {
+        {"A1", "CODIGO", false, "General"},
+        {"A2", "7", true, "0"},
+        {"B2", "2024-05-31T00:00:00.000", true, "dd/mm/yyyy"},
+        {"C2", "1428.67", true, "#,##0.00"},
+        {"D2", "Ação & <Cia>", false, "General"},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.celula);
+        const TCelulaLida celula = celulas.value(QString::fromLatin1(caso.celula));
+        EXPECT_EQ(celula.Conteudo, QString::fromUtf8(caso.conteudo));
+        EXPECT_EQ(celula.Numero, caso.numero);
+        EXPECT_EQ(celula.Formato, QString::fromLatin1(caso.formato));
+    }
+    EXPECT_TRUE(celulas.value(QStringLiteral("A1")).Negrito);
 }
 
 // Exported from a data set, a workbook holds what the grid showed, typed:

@@ -63,7 +63,7 @@ protected:
         TesteJanela::SetUp();
         // A small dictionary of the register: two plain fields, a value
         // and a code described in descriptive table 12.
-        Banco().Executar(QStringLiteral("delete from UVE_DICIONARIO_DADOS where TABELA = 'KOLT_LDIVIDA'"));
+        Banco().Executar(QStringLiteral("delete from UVE_DICIONARIO_DADOS where upper(TABELA) = 'KOLT_LDIVIDA'"));
         const struct {
             const char *nome;
             const char *descricao;

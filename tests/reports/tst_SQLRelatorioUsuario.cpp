@@ -301,10 +301,23 @@ TEST_P(SQLRelatorioUsuario, TipoDeCampoInvalido)
                  ENomeSQLInvalido);
 }
 
+// A new database ships the debt register's dictionary, under the name the
+// register's filter knows it by: the quick report offers its fields.
+TEST_P(SQLRelatorioUsuario, ListaDoDicionarioDoBancoNovo)
+{
+    TCamposRelatorioUsuario campos;
+    campos.Preparar(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"));
+    QHash<QString, QString> descricoes;
+    for (const TCampoDicionario &campo : campos.Campos())
+        descricoes.insert(campo.Nome, campo.Descricao);
+    EXPECT_EQ(descricoes.value(QStringLiteral("D000")), QStringLiteral("Ref. da Dívida"));
+    EXPECT_EQ(descricoes.value(QStringLiteral("D019")), QStringLiteral("Inscrição Origem"));
+}
+
 // The field list as the dictionary gives it, and the ticks' positions.
 TEST_P(SQLRelatorioUsuario, ListaDoDicionario)
 {
-    Banco().Executar(QStringLiteral("delete from UVE_DICIONARIO_DADOS where TABELA = 'KOLT_LDIVIDA'"));
+    Banco().Executar(QStringLiteral("delete from UVE_DICIONARIO_DADOS where upper(TABELA) = 'KOLT_LDIVIDA'"));
     Banco().Executar(QStringLiteral("insert into UVE_DICIONARIO_DADOS (TABELA, NOME_CAMPO, DESCRICAO_CAMPO, TIPO, "
                                     "TIPO_DADO, APRESENTACAO, ASSOCIA_TABELA) values ('KOLT_LDIVIDA', 'D016', "
                                     "'Ajuizamento', 'C', 1, 1, 12)"));

@@ -9,8 +9,72 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+namespace {
+
+// "A", "B", ..., "Z", "AA": the column of a reference.
+QString leiturapl_Coluna(int coluna)
+{
+    QString letras;
+    for (int c = coluna + 1; c > 0; c = (c - 1) / 26)
+        letras.prepend(QChar(u'A' + (c - 1) % 26));
+    return letras;
+}
+
+// The 2003 XML spreadsheet: a style per ID with its number format and font;
+// each cell's Data typed (a number or a date-time counts as a number, its
+// text as written).
+QMap<QString, TCelulaLida> leiturapl_XML(const QByteArray &arquivo)
+{
+    QMap<QString, QPair<QString, bool>> estilos;
+    QMap<QString, TCelulaLida> celulas;
+    QXmlStreamReader xml(arquivo);
+    QString estilo;
+    int linha = 0;
+    int coluna = 0;
+    TCelulaLida celula;
+    QString referencia;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        const auto atributo = [&xml](const char *nome) {
+            return xml.attributes()
+                .value(QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet"), QLatin1String(nome))
+                .toString();
+        };
+        if (xml.isStartElement()) {
+            if (xml.name() == QLatin1String("Style")) {
+                estilo = atributo("ID");
+                estilos.insert(estilo, {QStringLiteral("General"), false});
+            } else if (xml.name() == QLatin1String("NumberFormat")) {
+                estilos[estilo].first = atributo("Format");
+            } else if (xml.name() == QLatin1String("Font")) {
+                estilos[estilo].second = atributo("Bold") == QLatin1String("1");
+            } else if (xml.name() == QLatin1String("Row")) {
+                ++linha;
+                coluna = 0;
+            } else if (xml.name() == QLatin1String("Cell")) {
+                const auto e = estilos.value(atributo("StyleID"), {QStringLiteral("General"), false});
+                celula = TCelulaLida{};
+                celula.Formato = e.first;
+                celula.Negrito = e.second;
+                referencia = leiturapl_Coluna(coluna++) + QString::number(linha);
+            } else if (xml.name() == QLatin1String("Data")) {
+                const QString tipo = atributo("Type");
+                celula.Numero = tipo == QLatin1String("Number") || tipo == QLatin1String("DateTime");
+                celula.Conteudo = xml.readElementText();
+                celulas.insert(referencia, celula);
+            }
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return celulas;
+}
+
+} // namespace
+
 QMap<QString, TCelulaLida> LerPlanilha(const QByteArray &arquivo)
 {
+    if (arquivo.startsWith("<?xml"))
+        return leiturapl_XML(arquivo);
     TZipArquivo zip(arquivo);
     // A workbook without texts has no shared strings.
     const auto parte = [&zip](const QString &nome) {

@@ -4,8 +4,8 @@
 #include <QMap>
 #include <QString>
 
-// Workbooks (.xlsx) read back from their XML, as a spreadsheet program
-// reads them.
+// Workbooks (.xlsx) and 2003 XML spreadsheets (.xls) read back from their
+// XML, as a spreadsheet program reads them.
 
 // A cell of a workbook read back from its XML: its text (a shared string
 // resolved, or the text kept in the cell) or its number as written, whether it is a number, and its

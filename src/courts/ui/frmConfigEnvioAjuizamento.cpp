@@ -148,14 +148,24 @@ void TfrmConfigEnvioAjuizamento::Montar()
     rolagemGeral->setMinimumWidth(rolagemGeral->widget()->minimumSizeHint().width()
                                   + rolagemGeral->verticalScrollBar()->sizeHint().width());
     pcAbas->addTab(rolagemGeral, QStringLiteral("Geral"));
-    pcAbas->addTab(MontarLista(QStringLiteral("Foro"), lblForo, grdForos, qryForos), QStringLiteral("Foro"));
-    pcAbas->addTab(MontarLista(QStringLiteral("Competência"), lblCompetencia, grdVaras, qryVaras),
+    // The other tabs too scroll on a short screen (1366x768) instead of
+    // making the window taller than it.
+    const auto rolavel = [](QWidget *aba) {
+        auto *rolagem = new QScrollArea;
+        rolagem->setWidgetResizable(true);
+        rolagem->setFrameShape(QFrame::NoFrame);
+        rolagem->setWidget(aba);
+        return rolagem;
+    };
+    pcAbas->addTab(rolavel(MontarLista(QStringLiteral("Foro"), lblForo, grdForos, qryForos)), QStringLiteral("Foro"));
+    pcAbas->addTab(rolavel(MontarLista(QStringLiteral("Competência"), lblCompetencia, grdVaras, qryVaras)),
                    QStringLiteral("Competência"));
-    pcAbas->addTab(MontarLista(QStringLiteral("Classe"), lblClasse, grdClasses, qryClasses), QStringLiteral("Classe"));
-    pcAbas->addTab(MontarAssunto(), QStringLiteral("Assunto"));
-    pcAbas->addTab(MontarAcessorios(), QStringLiteral("Dados Acessórios"));
-    pcAbas->addTab(MontarIntimacoes(), QStringLiteral("Intimacões"));
-    pcAbas->addTab(MontarEventos(), QStringLiteral("Tipos de Eventos"));
+    pcAbas->addTab(rolavel(MontarLista(QStringLiteral("Classe"), lblClasse, grdClasses, qryClasses)),
+                   QStringLiteral("Classe"));
+    pcAbas->addTab(rolavel(MontarAssunto()), QStringLiteral("Assunto"));
+    pcAbas->addTab(rolavel(MontarAcessorios()), QStringLiteral("Dados Acessórios"));
+    pcAbas->addTab(rolavel(MontarIntimacoes()), QStringLiteral("Intimacões"));
+    pcAbas->addTab(rolavel(MontarEventos()), QStringLiteral("Tipos de Eventos"));
 
     pbSincronizacao = new QProgressBar;
     pbSincronizacao->setRange(0, 0);

@@ -1,5 +1,7 @@
 #include "frmEditor.h"
 
+#include "Configuracao.h"
+
 #include "AcaoJanela.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -261,7 +263,7 @@ void TfrmEditor::Salvar()
 
 void TfrmEditor::SalvarComo()
 {
-    const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como"), QString(),
+    const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como"), PastaDadosPrograma(),
                                                          QStringLiteral("Documentos RTF (*.rtf)"));
     if (arquivo.isEmpty())
         return;

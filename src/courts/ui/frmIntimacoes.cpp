@@ -252,7 +252,7 @@ void TfrmIntimacoes::MontarTela()
     btvMenu->setSelectionBehavior(QAbstractItemView::SelectRows);
     btvMenu->setSelectionMode(QAbstractItemView::SingleSelection);
     btvMenu->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    btvMenu->setMinimumWidth(260);
+    btvMenu->setMinimumWidth(200);
     connect(btvMenu, &QTableWidget::cellClicked, this, [this](int linha, int) {
         ExecutarAcao(this, [this, linha] { AbrirProcurador(linha); });
     });
@@ -370,13 +370,18 @@ void TfrmIntimacoes::MontarTela()
             [this](int pagina) { ExecutarAcao(this, [this, pagina] { MudarPagina(pagina); }); });
     layoutIntimacoes->addWidget(pcIntimacoes);
     lblSelecionadas = new QLabel(QStringLiteral(" Nenhuma intimação selecionada"), intimacoes);
-    auto *rodape = new QHBoxLayout;
+    // The count, the answers' legend and the deadlines' legend each on a
+    // line of their own: side by side they made the window wider than a
+    // 1366 px screen.
+    auto *rodape = new QVBoxLayout;
     rodape->addWidget(lblSelecionadas);
-    rodape->addStretch();
     wgtLegendaResposta = frmintimacoes::LegendaResposta(intimacoes);
-    rodape->addWidget(wgtLegendaResposta);
-    rodape->addWidget(new QLabel(QStringLiteral("Legenda - Prazo:"), intimacoes));
-    rodape->addWidget(LegendaCores(intimacoes, QStringLiteral("CORESINTIMACAO"),
+    rodape->addWidget(wgtLegendaResposta, 0, Qt::AlignLeft);
+    auto *legendaPrazo = new QHBoxLayout;
+    rodape->addLayout(legendaPrazo);
+    legendaPrazo->addWidget(new QLabel(QStringLiteral("Legenda - Prazo:"), intimacoes));
+    legendaPrazo->addStretch();
+    legendaPrazo->insertWidget(1, LegendaCores(intimacoes, QStringLiteral("CORESINTIMACAO"),
                                    {{QStringLiteral("shpNoPrazo"), QStringLiteral("No Prazo")},
                                     {QStringLiteral("shpVencendo"), QStringLiteral("Vencendo")},
                                     {QStringLiteral("shpVencida"), QStringLiteral("Vencida")},

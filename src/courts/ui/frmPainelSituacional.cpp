@@ -46,6 +46,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -201,7 +202,6 @@ TfrmPainelSituacional::TfrmPainelSituacional(QWidget *dono)
 {
     using namespace frmpainelsituacional;
     setObjectName(QStringLiteral("frmPainelSituacional"));
-    setMinimumSize(1280, 660);
     FComIntimacoes = TParametrosPeticionamento::Ler().IntimacoesNoPainel;
     FLinhas = TPainelSituacional::LinhasMenu(FComIntimacoes);
 
@@ -237,7 +237,13 @@ TfrmPainelSituacional::TfrmPainelSituacional(QWidget *dono)
     divisor->addWidget(grdMenu);
 
     auto *direita = new QSplitter(Qt::Vertical, divisor);
-    pcCliente = new QStackedWidget(direita);
+    // An embedded window taller or wider than the room left scrolls inside
+    // the panel rather than pushing the panel off a small screen.
+    auto *rolagemCliente = new QScrollArea(direita);
+    rolagemCliente->setWidgetResizable(true);
+    rolagemCliente->setFrameShape(QFrame::NoFrame);
+    pcCliente = new QStackedWidget(rolagemCliente);
+    rolagemCliente->setWidget(pcCliente);
     lblNenhum = new QLabel(QStringLiteral("<Nenhum formulário aberto>"), pcCliente);
     lblNenhum->setAlignment(Qt::AlignCenter);
     pcCliente->addWidget(lblNenhum);
@@ -255,12 +261,12 @@ TfrmPainelSituacional::TfrmPainelSituacional(QWidget *dono)
         grade->addWidget(grafico, i / 2, i % 2);
     }
     pnlGraficos->hide();
-    direita->addWidget(pcCliente);
+    direita->addWidget(rolagemCliente);
     direita->addWidget(pnlGraficos);
     divisor->addWidget(direita);
     divisor->setCollapsible(0, false);
     divisor->setStretchFactor(1, 1);
-    divisor->setSizes({320, 960});
+    divisor->setSizes({300, 1000});
 
     // Who may choose the mode and see the charts.
     ExecutarAcao(this, [this] { FProcurador = TPainelSituacional::ProcuradorDoUsuario(Info.Codigo_Usuario); });
@@ -470,7 +476,9 @@ void TfrmPainelSituacional::ConstruirLinhas()
     grdMenu->ExpandirTudo();
     grdMenu->setColumnWidth(FMenu->IndiceCampo(QStringLiteral("COR")), 18);
     grdMenu->setColumnWidth(FMenu->IndiceCampo(QStringLiteral("DESCRICAO")), 200);
-    grdMenu->setColumnWidth(FMenu->IndiceCampo(QStringLiteral("CONTAGEM")), 50);
+    // Room for five digits and the blanks after them.
+    grdMenu->setColumnWidth(FMenu->IndiceCampo(QStringLiteral("CONTAGEM")),
+                            grdMenu->fontMetrics().horizontalAdvance(QStringLiteral("000000  ")) + 12);
     if (atual > 0 && FMenu->Localizar(QStringLiteral("ID"), atual))
         grdMenu->IrParaLinhaOrigem(FMenu->Linha());
 }

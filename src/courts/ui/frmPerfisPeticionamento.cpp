@@ -31,7 +31,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QKeySequence>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -139,6 +141,21 @@ TfrmPerfisPeticionamento::TfrmPerfisPeticionamento(QWidget *pai, TModo modo)
     });
     connect(btnSelecionar, &QPushButton::clicked, this, [this] { ExecutarAcao(this, [this] { Selecionar(); }); });
     connect(btnFechar, &QPushButton::clicked, this, [this] { FecharJanela(); });
+    // Esc closes the list, as "Fechar" does; on a profile being edited it
+    // cancels the edit, as the page's "Cancelar" does.
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WindowShortcut);
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (Ciclo().Navegando()) {
+            FecharJanela();
+            return;
+        }
+        for (QPushButton *cancelar : {btnCancelarInicial, btnCancelarIntermediario})
+            if (cancelar && cancelar->isVisible() && cancelar->isEnabled()) {
+                cancelar->click();
+                return;
+            }
+    });
     TituloExclusao = QStringLiteral("Excluir Perfil");
     PerguntaExclusao = QStringLiteral("Deseja realmente excluir o perfil selecionado?");
     LigarCamposEdicao({edtDescricaoInicial, cbLayoutPeticao, chkCDAUnico, cbLayoutCDA, edtDescricaoIntermediario, lstEventos});

@@ -1,5 +1,7 @@
 #include "GeracaoRemessa.h"
 
+#include "Configuracao.h"
+
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "ConjuntoDados.h"
@@ -230,9 +232,9 @@ TResultadoGeracaoRemessa TGeracaoRemessa::Gerar(int numero, const QList<TItemRem
         resultado.Log.append(naoProcessados);
     }
     if (!resultado.Log.isEmpty()) {
-        const QString pasta = opcoes.PastaLog.isEmpty()
-            ? QDir(Info.Caminho).filePath(QStringLiteral("DATA/") + NomeArquivoSeguro(Info.Modulo))
-            : opcoes.PastaLog;
+        // The program's folder may be read-only: the log goes to the
+        // module's folder of the data folder.
+        const QString pasta = opcoes.PastaLog.isEmpty() ? PastaConfiguracoesModulo() : opcoes.PastaLog;
         resultado.ArquivoLog = QDir(pasta).filePath(
             NomeArquivoSeguro(QStringLiteral("Log do aqruivo remessa ") + layout.Nome + QStringLiteral(".txt")));
     }

@@ -1,5 +1,7 @@
 #include "F_Remessa.h"
 
+#include "Configuracao.h"
+
 #include "AcaoJanela.h"
 #include "Acessos.h"
 #include "Banco.h"
@@ -1006,11 +1008,18 @@ void TF_Remessa::GerarClick(const QString &escolhido)
             const TLayoutRemessa l = TCadastroRemessa::Layout(layout);
             QString arquivo = escolhido;
             if (arquivo.isEmpty()) {
-                const QString pasta = QDir(Info.Caminho).filePath(Info.Modulo);
+                // In the module's folder of the data folder, never the
+                // program's; the filter offered first is the name's own
+                // extension, so that the dialog keeps it ("REMESSA.TXT").
+                const QString pasta = PastaConfiguracoesModulo();
                 QDir().mkpath(pasta);
+                const QString extensao = QFileInfo(l.NomeArquivo).suffix();
+                const QString filtros =
+                    (extensao.isEmpty() ? QStringLiteral("Arquivo de Remessa (*.rem)")
+                                        : QStringLiteral("Arquivo de Remessa (*.%1)").arg(extensao))
+                    + QStringLiteral(";;Todos os Arquivos (*)");
                 arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar Arquivo de Remessa"),
-                                                       QDir(pasta).filePath(l.NomeArquivo),
-                                                       QStringLiteral("Arquivo de Remessa (*.rem);;Todos os Arquivos (*.*)"));
+                                                       QDir(pasta).filePath(l.NomeArquivo), filtros);
                 if (arquivo.isEmpty())
                     return;
                 if (QFileInfo(arquivo).suffix().isEmpty())

@@ -1,5 +1,7 @@
 #include "F_RemessaGerar.h"
 
+#include "Configuracao.h"
+
 #include "AcaoJanela.h"
 #include "Banco.h"
 #include "BancoSQL.h"
@@ -10,6 +12,7 @@
 #include "SincronizaGrade.h"
 #include "cxProgressControl.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -139,7 +142,8 @@ void TF_RemessaGerar::GerarClick(const QString &escolhido)
         }
         QString arquivo = escolhido;
         if (arquivo.isEmpty()) {
-            arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar arquivo como"), QString(),
+            QDir().mkpath(PastaConfiguracoesModulo());
+            arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar arquivo como"), PastaConfiguracoesModulo(),
                                                    QStringLiteral("Arquivo texto (*.txt)"));
             if (arquivo.isEmpty())
                 return;

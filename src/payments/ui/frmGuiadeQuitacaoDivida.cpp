@@ -43,6 +43,17 @@ void guiamenu_Preencher(QComboBox *combo, const QList<TOpcaoGuia> &opcoes)
     combo->setCurrentIndex(-1);
 }
 
+// When a formula list is empty there is nothing to choose in the window:
+// the formulas are made in the formula builder.
+QString guiamenu_SemFormulas(const QList<const QComboBox *> &combos)
+{
+    for (const QComboBox *combo : combos)
+        if (combo->count() == 0)
+            return QStringLiteral("\r\rNão há fórmula cadastrada para escolher: crie-a em Supervisão > Fórmulas de "
+                                  "Cálculo (Construtor de Fórmulas de Cálculo).");
+    return QString();
+}
+
 } // namespace
 
 TfrmGuiadeQuitacaoDivida::TfrmGuiadeQuitacaoDivida(QWidget *pai)
@@ -319,7 +330,8 @@ void TfrmGuiadeQuitacaoDivida::AtualizarDividas()
     if (formula <= 0) {
         Dialogos().Mensagem(QStringLiteral("Atualização de Dívidas"),
                             QStringLiteral("Não há fórmula válida selecionada\rpara a atualização de dívida.\rSelecione "
-                                           "uma fórmula de atualização\rem Configurar Fórmulas / Layouts"),
+                                           "uma fórmula de atualização\rem Configurar Fórmulas / Layouts")
+                                + guiamenu_SemFormulas({cbFormulaAtualizacao}),
                             IDialogos::TIcone::Aviso);
         return;
     }
@@ -361,16 +373,22 @@ void TfrmGuiadeQuitacaoDivida::btnGerarClick()
             throw ERecusa(QStringLiteral("Validar Geração de Guia"),
                           QStringLiteral("Pesquise uma inscrição ou dívida para gerar guia!"));
         QString faltas;
-        if (FGuia.Divida && Codigo(cbFormulaAtualizacao) <= 0)
+        QList<const QComboBox *> formulasFaltando;
+        if (FGuia.Divida && Codigo(cbFormulaAtualizacao) <= 0) {
             faltas += QStringLiteral("\rFórmula de Atualização.");
-        if (FGuia.Divida && Codigo(cbFormulaGuia) <= 0)
+            formulasFaltando.append(cbFormulaAtualizacao);
+        }
+        if (FGuia.Divida && Codigo(cbFormulaGuia) <= 0) {
             faltas += QStringLiteral("\rFórmula de Guia.");
+            formulasFaltando.append(cbFormulaGuia);
+        }
         if (Codigo(cbLayout) <= 0)
             faltas += QStringLiteral("\rLayout de Impressão.");
         if (!faltas.isEmpty())
             throw ERecusa(QStringLiteral("Validação de Geração de Guia"),
                           QStringLiteral("Para gerar a guia de quitação,\rfalta o preenchimento do(s) item(ns):\r") + faltas
-                              + QStringLiteral("\r\rSelecione-os em Configurar Fórmulas / Layouts."));
+                              + QStringLiteral("\r\rSelecione-os em Configurar Fórmulas / Layouts.")
+                              + guiamenu_SemFormulas(formulasFaltando));
         const QList<TItemGuiaDivida> itens = FGuia.Escolhidos(linhas, todos);
         const QList<TBloqueioGuia> bloqueios = FGuia.Bloqueios(itens, todos);
         if (!bloqueios.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "frmVisualizarRelatorio.h"
 
+#include "Configuracao.h"
+
 #include "AcaoJanela.h"
 #include "ArquivoIni.h"
 #include "Dialogos.h"
@@ -214,7 +216,7 @@ void TfrmVisualizarRelatorio::SalvarPDF(const QString &arquivo)
 
 void TfrmVisualizarRelatorio::SalvarPDFClick()
 {
-    QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar em PDF"), QString(),
+    QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar em PDF"), PastaDadosPrograma(),
                                                    QStringLiteral("Arquivo PDF (*.pdf)"));
     if (arquivo.isEmpty())
         return;

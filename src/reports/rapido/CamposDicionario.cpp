@@ -22,7 +22,8 @@ QList<TCampoDicionario> CamposDoDicionario(const QString &conexao, const QString
     c.Preparar(QStringLiteral(
         "select Nome_Campo, Descricao_Campo, Tipo_dado, Tipo, Tamanho, Decimais, Tabela_Externa, TE_Parametros, "
         "Mascara, Validacao, cast(Associa_Tabela as integer) as Associa_Tabela, Campo_Chave, Campo_Relacao "
-        "from UVE_Dicionario_Dados where (Tabela = :Tabela) and (Apresentacao is not null) order by Nome_Campo"));
+        "from UVE_Dicionario_Dados where (upper(Tabela) = upper(:Tabela)) and (Apresentacao is not null) "
+        "order by Nome_Campo"));
     c.Vincular(QStringLiteral("Tabela"), tabela);
     c.Executar();
     QList<TCampoDicionario> campos;

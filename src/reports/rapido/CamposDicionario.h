@@ -37,7 +37,9 @@ struct TCampoDicionario
 
 // The dictionary fields of a table that the dictionary offers (APRESENTACAO
 // not null), in ascending order of name, none chosen; a field with a
-// description elsewhere has its "Dados Associados" on.
+// description elsewhere has its "Dados Associados" on. The table's name is
+// compared in any case: the dictionary keeps the debt register as
+// "KOLT_LDivida", the windows name it in capitals.
 QList<TCampoDicionario> CamposDoDicionario(const QString &conexao, const QString &tabela);
 
 // A complementary table of a register (UVE_DICIONARIO_CADASTROS) with its

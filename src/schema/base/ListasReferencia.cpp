@@ -62,14 +62,17 @@ const listas_TLista listas_LISTAS[] = {
     {"tipos_ocorrencia.csv", "insert into ZEQ_TP_OCORRENCIA (ID_TP_OCORRENCIA, DS_TP_OCORRENCIA, ASSUNTO, "
                              "ST_TP_OCORRENCIA, CODSIS, OBRIGATORIO) "
                              "values (:ID_TP_OCORRENCIA, :DESCRICAO, :ASSUNTO, 1, :CODSIS, 'N')"},
-    // The agreement type a new agreement is made with (20: the main carnê
-    // is of the initial kind).
     // The default guide layouts (the layouts.csv rows) of the guide windows
     // and of the batch guides.
     {"parametros.csv", "insert into UVE_PARAMETROS (MODULO, PARAMETRO, COMPETENCIA, DESCRICAO, TIPO, TAMANHO, DECIMAIS, "
                        "VALOR, VISIVEL) values (:MODULO, :PARAMETRO, '', :DESCRICAO, 'N', 10, 0, :VALOR, 'S')"},
-    {"tipos_acordo.csv", "insert into KOLT_TIPO_CARNE (REFERENCIAL, DESCRICAO, DATA_VALIDADE, USAR_PARAMETROS) "
-                         "values (:REFERENCIAL, :DESCRICAO, cast(:DATA_VALIDADE as timestamp), 'N')"},
+    // The agreement type a new agreement is made with (20: the main carnê
+    // is of the initial kind), with its own limits: up to 60 instalments of
+    // at least the minimum the clerk keeps in the type ("Usar parâmetros
+    // especificos").
+    {"tipos_acordo.csv", "insert into KOLT_TIPO_CARNE (REFERENCIAL, DESCRICAO, DATA_VALIDADE, USAR_PARAMETROS, MAX_PARC, "
+                         "VALOR_MIN_PARC) values (:REFERENCIAL, :DESCRICAO, cast(:DATA_VALIDADE as timestamp), "
+                         ":USAR_PARAMETROS, :MAX_PARC, :VALOR_MIN_PARC)"},
 };
 
 // The printed layouts a new database starts with, each a file of the

@@ -12,6 +12,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -342,7 +344,82 @@ void ger_AcertarContadores(const QString &conexao)
                          QStringLiteral("REFERENCIAL"));
 }
 
+// Every sequence named after its table (TABLE_G01, TABLE_G02, ...) feeds
+// the table's one-column key: (sequence, table, key) of each, as the
+// catalogue names them.
+struct ger_TSequenciaTabela
+{
+    QString Sequencia;
+    QString Tabela;
+    QString Coluna;
+};
+
+QList<ger_TSequenciaTabela> ger_SequenciasDasTabelas(const QString &conexao)
+{
+    const QSqlDatabase db = QSqlDatabase::database(conexao, false);
+    const bool postgres = db.driverName() == QLatin1String("QPSQL");
+    const QString sqlSequencias =
+        postgres ? QStringLiteral("select upper(sequence_name) from information_schema.sequences "
+                                  "where sequence_schema = current_schema()")
+                 : QStringLiteral("select trim(rdb$generator_name) from rdb$generators "
+                                  "where coalesce(rdb$system_flag, 0) = 0");
+    // Tables with a key of one integer column.
+    const QString sqlChaves =
+        postgres ? QStringLiteral("select upper(c.relname), upper(a.attname) from pg_index i "
+                                  "join pg_class c on c.oid = i.indrelid "
+                                  "join pg_attribute a on a.attrelid = c.oid and a.attnum = i.indkey[0] "
+                                  "where i.indisprimary and i.indnatts = 1 and pg_table_is_visible(c.oid) "
+                                  "and a.atttypid in ('smallint'::regtype, 'integer'::regtype, 'bigint'::regtype)")
+                 : QStringLiteral("select trim(rc.rdb$relation_name), trim(s.rdb$field_name) "
+                                  "from rdb$relation_constraints rc "
+                                  "join rdb$index_segments s on s.rdb$index_name = rc.rdb$index_name "
+                                  "join rdb$relation_fields rf on rf.rdb$relation_name = rc.rdb$relation_name "
+                                  " and rf.rdb$field_name = s.rdb$field_name "
+                                  "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+                                  "where rc.rdb$constraint_type = 'PRIMARY KEY' and f.rdb$field_type in (7, 8, 16) "
+                                  "and coalesce(f.rdb$field_scale, 0) = 0 "
+                                  "and (select count(*) from rdb$index_segments s2 "
+                                  "     where s2.rdb$index_name = rc.rdb$index_name) = 1");
+    QHash<QString, QString> chaves;
+    {
+        TConsulta consulta(conexao);
+        consulta.Preparar(sqlChaves);
+        consulta.Executar();
+        while (consulta.Proximo())
+            chaves.insert(consulta.Valor(0).toString().trimmed(), consulta.Valor(1).toString().trimmed());
+    }
+    static const QRegularExpression sufixo(QStringLiteral("_G\\d+$"));
+    QList<ger_TSequenciaTabela> sequencias;
+    TConsulta consulta(conexao);
+    consulta.Preparar(sqlSequencias);
+    consulta.Executar();
+    while (consulta.Proximo()) {
+        const QString sequencia = consulta.Valor(0).toString().trimmed();
+        const QRegularExpressionMatch m = sufixo.match(sequencia);
+        if (!m.hasMatch())
+            continue;
+        const QString tabela = sequencia.left(m.capturedStart());
+        const auto chave = chaves.constFind(tabela);
+        if (chave != chaves.cend())
+            sequencias.append({sequencia, tabela, chave.value()});
+    }
+    return sequencias;
+}
+
 } // namespace
+
+void AcertarSequenciasDasTabelas(const QString &conexao)
+{
+    const QSqlDatabase db = QSqlDatabase::database(conexao, false);
+    const TDialeto dialeto = TDialeto::DaConexao(db);
+    for (const ger_TSequenciaTabela &s : ger_SequenciasDasTabelas(conexao)) {
+        TConsulta atual(conexao);
+        atual.Preparar(dialeto.SelectSemTabela(QStringLiteral("$$gen_id(%1, 0)$$").arg(s.Sequencia)));
+        // Only forward: a sequence already past the rows stays where it is.
+        if (atual.ValorUnico().toLongLong() < ger_Maximo(conexao, s.Tabela, s.Coluna))
+            AcertarSequencia(conexao, s.Sequencia, s.Tabela, s.Coluna);
+    }
+}
 
 void AcertarSequencia(const QString &conexao, const QString &sequencia, const QString &tabela, const QString &coluna)
 {
@@ -390,5 +467,9 @@ TResumoGerador GerarDividas(const QString &conexao, const TOpcoesGerador &opcoes
     if (tribunal)
         AcertarContadoresLembretes(conexao);
     GerarMultasAbertas(conexao, opcoes);
+    // The rows written with keys of their own (persons, addresses,
+    // occurrences, filings, ...) leave their sequences behind: the first
+    // row the program adds would take a key in use.
+    AcertarSequenciasDasTabelas(conexao);
     return resumo;
 }

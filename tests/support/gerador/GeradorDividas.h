@@ -69,3 +69,8 @@ TResumoGerador GerarDividas(const QString &conexao, const TOpcoesGerador &opcoes
 // Restarts the sequence past the greatest key of the table's column, so
 // that a row the program adds later takes a free key.
 void AcertarSequencia(const QString &conexao, const QString &sequencia, const QString &tabela, const QString &coluna);
+
+// Moves every sequence named after its table (TABLE_G01, ...) past the
+// greatest key of the table's one integer key column; one already past it
+// stays.
+void AcertarSequenciasDasTabelas(const QString &conexao);

@@ -246,7 +246,7 @@ void TfrmVara::CarregarEquipe(int vara)
     const bool algum = FEquipe.Carregar(vara);
     MostrarEquipe();
     if (!algum && Ciclo().EmEdicao())
-        Dialogos().Mensagem(QStringLiteral("Erro"),
+        Dialogos().Mensagem(QStringLiteral("Atenção"),
                             QStringLiteral("Erro ao criar nova vara.\r\nNão há procuradores disponíveis a serem utilizados nessa vara!"),
                             IDialogos::TIcone::Aviso);
 }
