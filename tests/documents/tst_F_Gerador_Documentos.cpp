@@ -729,6 +729,21 @@ TEST(WordPadForm, MenusDeFormatoEEdicaoMudamOTextoGravado)
     editor.actCamposAssociados->trigger();
     EXPECT_FALSE(editor.actSalvarComo->isEnabled());
     EXPECT_FALSE(editor.Editor->Modificado());
+
+    // In the header the menus act on the header, not on the body.
+    editor.actCabecalho->trigger();
+    editor.edtMargem->insertPlainText(QStringLiteral("Prefeitura Municipal"));
+    editor.actEstilo1->trigger();
+    editor.actProtegido->trigger();
+    editor.actSelecionarTudo->trigger();
+    editor.actProtegido->trigger();
+    editor.actCabecalho->trigger();
+    editor.actSalvar->trigger();
+    const TDocumentoRico comCabecalho = LerTextoOuRTF(editor.Texto());
+    EXPECT_EQ(PixelsParaTwips(comCabecalho.Cabecalho().begin().blockFormat().leftMargin()), 360);
+    EXPECT_TRUE(FormatoDoCaractere(comCabecalho.Cabecalho(), 0).property(PropriedadeProtegido).toBool());
+    EXPECT_EQ(comCabecalho.Corpo().begin().blockFormat().leftMargin(), 0);
+    EXPECT_FALSE(FormatoDoCaractere(comCabecalho.Corpo(), 0).property(PropriedadeProtegido).toBool());
 }
 
 // "&Inserir arquivo..." puts an RTF's text and pictures or a plain text at
