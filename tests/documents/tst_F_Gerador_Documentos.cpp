@@ -16,6 +16,7 @@
 #include "F_Componentes_Doc.h"
 #include "F_Gerador_Documentos.h"
 #include "DocumentoRico.h"
+#include "EdicaoModelo.h"
 #include "EditorPaginado.h"
 #include "LeitorRTF.h"
 #include "WordPadForm.h"
@@ -24,7 +25,13 @@
 #include "JanelaModalTeste.h"
 #include "ModelosGerador.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -41,7 +48,10 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -579,4 +589,249 @@ TEST(WordPadForm, SelecaoDePaginasImprimeSoAsListadas)
     editor.Editor->Imprimir();
     EXPECT_EQ(PaginasDoPdf(pdf), paginas);
     TFabrica<IEscolhaImpressora>::Remover();
+}
+
+namespace {
+
+const QString wpt_Dois = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0 Primeiro paragrafo\\par "
+                                        "\\pard\\li720\\ri720\\fi-360\\b Segundo\\b0\\par }");
+
+// The body's first occurrence of texto, selected.
+QTextCursor wpt_Trecho(TWordPadForm &editor, const QString &texto)
+{
+    return editor.Editor->Documento().Corpo().find(texto);
+}
+
+QTextBlock wpt_Bloco(const TDocumentoRico &documento, int numero)
+{
+    return documento.Corpo().findBlockByNumber(numero);
+}
+
+bool wpt_Negrito(const QTextBlock &bloco)
+{
+    bool negrito = true;
+    for (auto it = bloco.begin(); !it.atEnd(); ++it)
+        negrito = negrito && it.fragment().charFormat().fontWeight() == QFont::Bold;
+    return negrito;
+}
+
+// Where a character of the body stands in the editor's view.
+QPoint wpt_PontoNaVista(TWordPadForm &editor, int posicao)
+{
+    const QTextDocument &corpo = editor.Editor->Documento().Corpo();
+    const QTextBlock bloco = corpo.findBlock(posicao);
+    const QTextLine linha = bloco.layout()->lineForTextPosition(posicao - bloco.position());
+    const QPointF topo = corpo.documentLayout()->blockBoundingRect(bloco).topLeft();
+    const QPointF local(topo.x() + linha.cursorToX(posicao - bloco.position()) + 3, topo.y() + linha.y() + linha.height() / 2);
+    return editor.Editor->Vista->mapFromScene(editor.Editor->ItemTexto->mapToScene(local));
+}
+
+} // namespace
+
+// Each format and edit menu acts on the paragraph or selection where the
+// clerk stands, and what it sets is in the text saved.
+TEST(WordPadForm, MenusDeFormatoEEdicaoMudamOTextoGravado)
+{
+    struct Caso {
+        const char *nome;
+        QAction *TWordPadForm::*acao;
+        const char *selecao;   // the text selected (the cursor at its start when the menu does not select)
+        QString resposta;      // answered to the menu's question
+        std::function<void(const TWordPadForm &, const TDocumentoRico &)> conferir;
+    };
+    const Caso casos[] = {
+        {"Estilo 1", &TWordPadForm::actEstilo1, "Primeiro", {},
+         [](const TWordPadForm &, const TDocumentoRico &salvo) {
+             const QTextBlockFormat b = wpt_Bloco(salvo, 0).blockFormat();
+             EXPECT_EQ(PixelsParaTwips(b.leftMargin()), 360);
+             EXPECT_EQ(PixelsParaTwips(b.textIndent()), -360);
+             EXPECT_EQ(PixelsParaTwips(b.rightMargin()), 720);
+             EXPECT_TRUE(wpt_Negrito(wpt_Bloco(salvo, 0)));
+             EXPECT_EQ(PixelsParaTwips(wpt_Bloco(salvo, 1).blockFormat().leftMargin()), 720);   // the other one kept
+         }},
+        {"Estilo 2", &TWordPadForm::actEstilo2, "Segundo", {},
+         [](const TWordPadForm &, const TDocumentoRico &salvo) {
+             const QTextBlockFormat b = wpt_Bloco(salvo, 1).blockFormat();
+             EXPECT_EQ(PixelsParaTwips(b.leftMargin()), 360);
+             EXPECT_EQ(PixelsParaTwips(b.textIndent()), 0);
+             EXPECT_EQ(PixelsParaTwips(b.rightMargin()), 720);
+             EXPECT_FALSE(wpt_Negrito(wpt_Bloco(salvo, 1)));
+         }},
+        {"Sem identação", &TWordPadForm::actSemIdentacao, "Segundo", {},
+         [](const TWordPadForm &, const TDocumentoRico &salvo) {
+             const QTextBlockFormat b = wpt_Bloco(salvo, 1).blockFormat();
+             EXPECT_EQ(b.leftMargin() + b.textIndent() + b.rightMargin(), 0);
+             EXPECT_FALSE(wpt_Negrito(wpt_Bloco(salvo, 1)));
+         }},
+        {"Marcador", &TWordPadForm::actMarcador, "Segundo", QStringLiteral("CLAUSULA"),
+         [](const TWordPadForm &editor, const TDocumentoRico &salvo) {
+             EXPECT_TRUE(editor.Texto().contains(QStringLiteral("\\bkmkstart CLAUSULA")));
+             QTextCursor c(salvo.Corpo().findBlockByNumber(1));
+             EXPECT_EQ(MarcadorNoCursor(c), QStringLiteral("CLAUSULA"));
+             EXPECT_EQ(MarcadorNoCursor(QTextCursor(&salvo.Corpo())), QString());
+         }},
+        {"Protegido", &TWordPadForm::actProtegido, "Primeiro", {},
+         [](const TWordPadForm &, const TDocumentoRico &salvo) {
+             EXPECT_TRUE(FormatoDoCaractere(salvo.Corpo(), 0).property(PropriedadeProtegido).toBool());
+             EXPECT_FALSE(FormatoDoCaractere(salvo.Corpo(), 9).property(PropriedadeProtegido).toBool());
+         }},
+        {"Deletar", &TWordPadForm::actDeletar, "Primeiro ", {},
+         [](const TWordPadForm &, const TDocumentoRico &salvo) {
+             EXPECT_EQ(salvo.Corpo().toPlainText().trimmed(), QStringLiteral("paragrafo\nSegundo"));
+         }},
+        {"Estilos", &TWordPadForm::actEstilos, "Primeiro", {},
+         [](const TWordPadForm &, const TDocumentoRico &salvo) {
+             EXPECT_EQ(salvo.Corpo().toPlainText().trimmed(), QStringLiteral("Primeiro paragrafo\nSegundo"));
+             EXPECT_EQ(wpt_Bloco(salvo, 0).blockFormat().leftMargin(), 0);
+         }},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TDialogosTeste dialogos;
+        TWordPadForm editor(nullptr, 0);
+        editor.CarregarTexto(wpt_Dois);
+        editor.show();
+        editor.Editor->DefinirCursor(wpt_Trecho(editor, QString::fromUtf8(caso.selecao)));
+        if (!caso.resposta.isEmpty())
+            dialogos.textos.enqueue(caso.resposta);
+        (editor.*caso.acao)->trigger();
+        editor.actSalvar->trigger();
+        caso.conferir(editor, LerTextoOuRTF(editor.Texto()));
+        const bool avisa = caso.acao == &TWordPadForm::actEstilos;
+        ASSERT_EQ(dialogos.mensagens.size(), avisa ? 1 : 0);
+        if (avisa) {
+            EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("Estílos não habilitados"));
+        }
+        EXPECT_TRUE(dialogos.textos.isEmpty());
+    }
+
+    // A bookmark's name marks one place: marked again elsewhere, it moves
+    // there; the name proposed is the one at the cursor.
+    TDialogosTeste dialogos;
+    TWordPadForm editor(nullptr, 0);
+    editor.CarregarTexto(wpt_Dois);
+    editor.Editor->DefinirCursor(wpt_Trecho(editor, QStringLiteral("Segundo")));
+    dialogos.textos.enqueue(QStringLiteral("CLAUSULA"));
+    editor.actMarcador->trigger();
+    editor.Editor->DefinirCursor(wpt_Trecho(editor, QStringLiteral("paragrafo")));
+    dialogos.textos.enqueue(QStringLiteral("CLAUSULA"));
+    editor.actMarcador->trigger();
+    editor.actSalvar->trigger();
+    EXPECT_EQ(editor.Texto().count(QStringLiteral("\\bkmkstart CLAUSULA")), 1);
+    const TDocumentoRico salvo = LerTextoOuRTF(editor.Texto());
+    EXPECT_EQ(FormatoDoCaractere(salvo.Corpo(), 9).anchorNames(), QStringList{QStringLiteral("CLAUSULA")});
+
+    // Selecting all and hiding the selection act on the cursor only.
+    editor.actSelecionarTudo->trigger();
+    EXPECT_EQ(editor.Editor->Cursor().selectedText().size(), editor.Editor->Documento().Corpo().characterCount() - 1);
+    editor.actEsconderSelecao->trigger();
+    EXPECT_FALSE(editor.Editor->Cursor().hasSelection());
+    editor.actCamposAssociados->trigger();
+    EXPECT_FALSE(editor.actSalvarComo->isEnabled());
+    EXPECT_FALSE(editor.Editor->Modificado());
+
+    // In the header the menus act on the header, not on the body.
+    editor.actCabecalho->trigger();
+    editor.edtMargem->insertPlainText(QStringLiteral("Prefeitura Municipal"));
+    editor.actEstilo1->trigger();
+    editor.actProtegido->trigger();
+    editor.actSelecionarTudo->trigger();
+    editor.actProtegido->trigger();
+    editor.actCabecalho->trigger();
+    editor.actSalvar->trigger();
+    const TDocumentoRico comCabecalho = LerTextoOuRTF(editor.Texto());
+    EXPECT_EQ(PixelsParaTwips(comCabecalho.Cabecalho().begin().blockFormat().leftMargin()), 360);
+    EXPECT_TRUE(FormatoDoCaractere(comCabecalho.Cabecalho(), 0).property(PropriedadeProtegido).toBool());
+    EXPECT_EQ(comCabecalho.Corpo().begin().blockFormat().leftMargin(), 0);
+    EXPECT_FALSE(FormatoDoCaractere(comCabecalho.Corpo(), 0).property(PropriedadeProtegido).toBool());
+}
+
+// "&Inserir arquivo..." puts an RTF's text and pictures or a plain text at
+// the cursor and refuses anything else untouched; a right click on a picture
+// opens its menu, which keeps it in its line; the label names the font under
+// the mouse.
+TEST(WordPadForm, ArquivoInseridoMenuDaImagemERotuloDaFonte)
+{
+    TDialogosTeste dialogos;
+    const auto pasta = PastaTemporariaTeste(QStringLiteral("wordpad_inserir"));
+    QImage imagem(60, 40, QImage::Format_RGB32);
+    imagem.fill(Qt::darkRed);
+    QByteArray png;
+    QBuffer saida(&png);
+    saida.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(imagem.save(&saida, "PNG"));
+    auto gravar = [&pasta](const char *nome, const QByteArray &dados) {
+        const QString caminho = QDir(pasta->path()).filePath(QString::fromLatin1(nome));
+        QFile arquivo(caminho);
+        EXPECT_TRUE(arquivo.open(QIODevice::WriteOnly) && arquivo.write(dados) == dados.size());
+        return caminho;
+    };
+    const QString rtf = gravar("anexo.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0 Anexo {\\pict\\pngblip\\picw60\\pich40 "
+                                                + png.toHex() + "}\\par }");
+    const QString texto = gravar("clausula.txt", "Cl\xe1usula final\r\n");
+    const QString binario = gravar("programa.bin", QByteArray("MZ\0\0\x90", 5));
+
+    TWordPadForm editor(nullptr, 0);
+    editor.CarregarTexto(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0 Prezado\\par }"));
+    editor.show();
+    QString escolhido;
+    editor.EscolherArquivo = [&escolhido] { return escolhido; };
+    QTextCursor fim(&editor.Editor->Documento().Corpo());
+    fim.movePosition(QTextCursor::End);
+    fim.insertBlock();
+    editor.Editor->DefinirCursor(fim);
+    for (const QString &arquivo : {rtf, texto, binario, QString()}) {
+        escolhido = arquivo;
+        editor.actInserirArquivo->trigger();
+    }
+    const QTextDocument &corpo = editor.Editor->Documento().Corpo();
+    EXPECT_EQ(corpo.toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed(),
+              QStringLiteral("Prezado\nAnexo Cláusula final"));
+    ASSERT_EQ(ImagensDe(corpo), 1);
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_TRUE(dialogos.mensagens.first().texto.contains(QStringLiteral("programa.bin")));
+
+    int posicaoImagem = -1;
+    for (int p = 0; p < corpo.characterCount() && posicaoImagem < 0; ++p)
+        if (FormatoDoCaractere(corpo, p).isImageFormat())
+            posicaoImagem = p;
+    const QTextImageFormat formatoImagem = FormatoDoCaractere(corpo, posicaoImagem).toImageFormat();
+    EXPECT_FALSE(corpo.resource(QTextDocument::ImageResource, QUrl(formatoImagem.name())).value<QImage>().isNull());
+
+    // The picture's menu opens on the picture only.
+    QWidget *vista = editor.Editor->Vista->viewport();
+    const QPoint naImagem = wpt_PontoNaVista(editor, posicaoImagem);
+    QContextMenuEvent sobreImagem(QContextMenuEvent::Mouse, naImagem, vista->mapToGlobal(naImagem));
+    QApplication::sendEvent(vista, &sobreImagem);
+    EXPECT_TRUE(editor.mnuImagem->isVisible());
+    EXPECT_EQ(editor.ObjetoAtual(), posicaoImagem);
+    EXPECT_TRUE(editor.actAlinhadoAoCaracter->isChecked());
+    EXPECT_FALSE(editor.actParaBitmap->isVisible());
+    editor.mnuImagem->grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("WordPadForm_MenuImagem.png")));
+    editor.mnuImagem->hide();
+    const QPoint noTexto = wpt_PontoNaVista(editor, 1);
+    QContextMenuEvent sobreTexto(QContextMenuEvent::Mouse, noTexto, vista->mapToGlobal(noTexto));
+    QApplication::sendEvent(vista, &sobreTexto);
+    EXPECT_FALSE(editor.mnuImagem->isVisible());
+    if (QWidget *menuDoTexto = QApplication::activePopupWidget())   // the text's own edit menu
+        menuDoTexto->hide();
+    EXPECT_EQ(editor.ObjetoAtual(), -1);
+
+    QMouseEvent movimento(QEvent::MouseMove, QPointF(noTexto), vista->mapToGlobal(QPointF(noTexto)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(vista, &movimento);
+    EXPECT_EQ(editor.lblFonte->text(), QStringLiteral("Font \"Arial\" Charset=0"));
+    editor.grab().save(QDir(PastaImagensTeste()).filePath(QStringLiteral("WordPadForm_Inserido.png")));
+
+    // Deleting the picture forgets it.
+    QContextMenuEvent outraVez(QContextMenuEvent::Mouse, naImagem, vista->mapToGlobal(naImagem));
+    QApplication::sendEvent(vista, &outraVez);
+    editor.mnuImagem->hide();
+    QTextCursor imagemSelecionada(&editor.Editor->Documento().Corpo());
+    imagemSelecionada.setPosition(posicaoImagem);
+    imagemSelecionada.setPosition(posicaoImagem + 1, QTextCursor::KeepAnchor);
+    editor.Editor->DefinirCursor(imagemSelecionada);
+    editor.actDeletar->trigger();
+    EXPECT_EQ(editor.ObjetoAtual(), -1);
+    EXPECT_EQ(ImagensDe(editor.Editor->Documento().Corpo()), 0);
 }

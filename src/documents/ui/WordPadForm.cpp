@@ -3,6 +3,7 @@
 #include "AcaoJanela.h"
 #include "DocumentoRico.h"
 #include "Dialogos.h"
+#include "EdicaoModelo.h"
 #include "Excecoes.h"
 #include "FuncoesArquivos.h"
 #include "EditorPaginado.h"
@@ -14,7 +15,9 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QFileDialog>
 #include <QImageReader>
@@ -23,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -36,6 +40,7 @@ const QString wpf_Titulo = QStringLiteral("Atenção !!!");
 const QString wpf_InserirEditar = QStringLiteral("Inserir / Editar");
 const QString wpf_SalvarMargem = QStringLiteral("Salvar");
 const QString wpf_FiltroGraficos = QStringLiteral("Graphic files (*.bmp *.jpg *.jpeg)");
+const QString wpf_FiltroArquivos = QStringLiteral("Documentos (*.rtf *.txt);;Todos os arquivos (*)");
 
 // The pictures the editor takes: a BMP or a JPEG, by their content.
 void wpf_ConferirImagem(const QString &arquivo, const QByteArray &dados)
@@ -59,12 +64,20 @@ TWordPadForm::TWordPadForm(QWidget *dono, int tipoImp) : QDialog(dono), TipoImp(
     QMenu *arquivo = menus->addMenu(QStringLiteral("&Arquivo"));
     actSalvar = arquivo->addAction(QStringLiteral("&Salvar"), this, &TWordPadForm::Salvar);
     actSalvar->setShortcut(QKeySequence::Save);
+    // The text goes back to its caller's field only: there is no file to
+    // save it as.
+    actSalvarComo = arquivo->addAction(QStringLiteral("Salvar &Como..."));
+    actSalvarComo->setEnabled(false);
+    actInserirArquivo = arquivo->addAction(QStringLiteral("&Inserir arquivo..."), this, &TWordPadForm::InserirArquivo);
+    arquivo->addSeparator();
     arquivo->addAction(QStringLiteral("Imprimir"), this, [this] { ExecutarAcao(this, [this] { Editor->Imprimir(); }); });
+    actImprimirDialogo = arquivo->addAction(QStringLiteral("Imprimir ..."), this,
+                                            [this] { ExecutarAcao(this, [this] { Editor->Imprimir(); }); });
     arquivo->addAction(QStringLiteral("Preview"), Editor, &TEditorPaginado::VisualizarImpressao);
     actImprimirPaginas = arquivo->addAction(QStringLiteral("Imprimir seleção de páginas...."), this,
                                             &TWordPadForm::ImprimirPaginas);
     arquivo->addSeparator();
-    arquivo->addAction(QStringLiteral("Fechar"), this, &QDialog::close);
+    arquivo->addAction(QStringLiteral("Fechar"), this, &QDialog::close)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
 
     QMenu *editar = menus->addMenu(QStringLiteral("&Editar"));
     editar->addAction(QStringLiteral("&Desfazer"), Editor, &TEditorPaginado::Desfazer);
@@ -72,11 +85,25 @@ TWordPadForm::TWordPadForm(QWidget *dono, int tipoImp) : QDialog(dono), TipoImp(
     editar->addAction(QStringLiteral("Cortar"), Editor, &TEditorPaginado::Recortar);
     editar->addAction(QStringLiteral("Copiar"), Editor, &TEditorPaginado::Copiar);
     editar->addAction(QStringLiteral("Colar"), Editor, &TEditorPaginado::Colar);
+    actDeletar = editar->addAction(QStringLiteral("Deletar"), this, [this] {
+        EditarNoCursor([](QTextCursor &c) {
+            if (c.hasSelection())
+                c.removeSelectedText();
+            else
+                c.deleteChar();
+        });
+    });
+    actSelecionarTudo = editar->addAction(QStringLiteral("Selecionar Tudo"), this,
+                                          [this] { EditarNoCursor([](QTextCursor &c) { c.select(QTextCursor::Document); }); });
+    actEsconderSelecao = editar->addAction(QStringLiteral("Esconder Seleção"), this,
+                                           [this] { EditarNoCursor([](QTextCursor &c) { c.clearSelection(); }); });
 
     QMenu *inserir = menus->addMenu(QStringLiteral("&Inserir"));
     actCampos = inserir->addAction(QStringLiteral("&Campos da Tabela"), this, [this] {
         Inserir(Campos, AberturaTag, FechamentoTag, CamposNaoDisponiveis, false);
     });
+    // Shown for the clerks who know it; it does nothing.
+    actCamposAssociados = inserir->addAction(QStringLiteral("Campos &Associados"));
     actFuncoesModulo = inserir->addAction(QStringLiteral("Funções do &QELM"), this, [this] {
         if (ListaDeFun.isEmpty()) {
             Dialogos().Mensagem(QString(), FuncoesNaoDisponiveis, IDialogos::TIcone::Informacao);
@@ -129,6 +156,34 @@ TWordPadForm::TWordPadForm(QWidget *dono, int tipoImp) : QDialog(dono), TipoImp(
     formatar->addAction(QStringLiteral("Tabulação..."), Editor, &TEditorPaginado::Tabulacao);
     formatar->addAction(QStringLiteral("Marcadores"), Editor, &TEditorPaginado::Marcadores);
     formatar->addAction(QStringLiteral("Layout de página..."), Editor, &TEditorPaginado::LayoutPagina);
+    actEstilos = formatar->addAction(QStringLiteral("Estilos..."), this, [] {
+        Dialogos().Mensagem(QString(), QStringLiteral("Estílos não habilitados"), IDialogos::TIcone::Informacao);
+    });
+    QMenu *identacao = formatar->addMenu(QStringLiteral("Identação"));
+    auto preset = [this](TIdentacao valor) {
+        return [this, valor] { EditarNoCursor([valor](QTextCursor &c) { AplicarIdentacao(c, valor); }); };
+    };
+    actSemIdentacao = identacao->addAction(QStringLiteral("Sem identação"), this, preset(TIdentacao::Sem));
+    actEstilo1 = identacao->addAction(QStringLiteral("Estilo 1"), this, preset(TIdentacao::Estilo1));
+    actEstilo2 = identacao->addAction(QStringLiteral("Estilo 2"), this, preset(TIdentacao::Estilo2));
+    QMenu *protegido = formatar->addMenu(QStringLiteral("Texto protegido"));
+    actMarcador = protegido->addAction(QStringLiteral("Marcar texto selecionado como marcador"), this,
+                                       &TWordPadForm::MarcarComoMarcador);
+    actProtegido = protegido->addAction(QStringLiteral("Marcar como protegido"), this,
+                                        [this] { EditarNoCursor([](QTextCursor &c) { MarcarProtegido(c); }); });
+
+    mnuImagem = new QMenu(this);
+    mnuImagem->setObjectName(QStringLiteral("mnuImagem"));
+    QMenu *posicao = mnuImagem->addMenu(QStringLiteral("Posição"));
+    actAlinhadoAoCaracter = posicao->addAction(QStringLiteral("Alinhado ao caracter"));
+    actAlinhadoAoCaracter->setCheckable(true);
+    actAlinhadoAoCaracter->setChecked(true);
+    for (const QString &movel : {QStringLiteral("Gráfico móvel - Ajustar automaticamente"),
+                                 QStringLiteral("Gráfico Móvel - Ajustar à esquerda"),
+                                 QStringLiteral("Gráfico Móvel - Ajustar à direita")})
+        posicao->addAction(movel)->setEnabled(false);
+    actParaBitmap = mnuImagem->addMenu(QStringLiteral("Converter"))->addAction(QStringLiteral("Para Bitmap"));
+    actParaBitmap->setVisible(false);
 
     // The header or footer is edited in the body's place, as wide as the
     // page's text.
@@ -146,12 +201,21 @@ TWordPadForm::TWordPadForm(QWidget *dono, int tipoImp) : QDialog(dono), TipoImp(
     pnlEdicao->addWidget(Editor);
     pnlEdicao->addWidget(margem);
 
+    lblFonte = new QLabel(this);
+    lblFonte->setObjectName(QStringLiteral("lblFonte"));
+    Editor->Vista->viewport()->setMouseTracking(true);
+    Editor->Vista->viewport()->installEventFilter(this);
+
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(menus);
     layout->addWidget(pnlEdicao);
+    layout->addWidget(lblFonte);
     resize(900, 700);
     EscolherImagem = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Inserir Gráfico"), QString(), wpf_FiltroGraficos);
+    };
+    EscolherArquivo = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Inserir arquivo"), QString(), wpf_FiltroArquivos);
     };
 }
 
@@ -175,6 +239,102 @@ void TWordPadForm::CarregarTexto(const QString &texto)
         Editor->Limpar();
     }
     Editor->DefinirModificado(false);
+    // A change at or before the current picture may have removed or moved
+    // it: it is forgotten.
+    FObjetoAtual = -1;
+    connect(&Editor->Documento().Corpo(), &QTextDocument::contentsChange, this, [this](int posicao, int, int) {
+        if (posicao <= FObjetoAtual)
+            FObjetoAtual = -1;
+    });
+}
+
+QTextCursor TWordPadForm::CursorEditado() const
+{
+    return FParte == TParte::Corpo ? Editor->Cursor() : edtMargem->textCursor();
+}
+
+void TWordPadForm::DefinirCursorEditado(const QTextCursor &cursor)
+{
+    if (FParte == TParte::Corpo) {
+        Editor->DefinirCursor(cursor);
+        Editor->ItemTexto->setFocus();
+        return;
+    }
+    edtMargem->setTextCursor(cursor);
+    edtMargem->setFocus();
+}
+
+void TWordPadForm::EditarNoCursor(const std::function<void(QTextCursor &)> &edicao)
+{
+    ExecutarAcao(this, [this, &edicao] {
+        QTextCursor c = CursorEditado();
+        edicao(c);
+        DefinirCursorEditado(c);
+    });
+}
+
+// The name proposed is the bookmark at the cursor.
+void TWordPadForm::MarcarComoMarcador()
+{
+    QString nome = MarcadorNoCursor(CursorEditado());
+    if (!Dialogos().EntrarTexto(QStringLiteral("Definir texto selecionado como marcador"), QStringLiteral("Marcador"), nome))
+        return;
+    EditarNoCursor([&nome](QTextCursor &c) { MarcarMarcador(c, nome); });
+}
+
+void TWordPadForm::InserirArquivo()
+{
+    const QString arquivo = EscolherArquivo();
+    if (arquivo.isEmpty())
+        return;
+    EditarNoCursor([&arquivo](QTextCursor &c) { InserirArquivoNoTexto(c, arquivo); });
+}
+
+int TWordPadForm::PosicaoNaVista(const QPoint &ponto) const
+{
+    const QPointF local = Editor->ItemTexto->mapFromScene(Editor->Vista->mapToScene(ponto));
+    return Editor->ItemTexto->document()->documentLayout()->hitTest(local, Qt::ExactHit);
+}
+
+// Over the body: the label names the font under the mouse; a click on a
+// picture makes it the current one, and a right click opens its menu.
+bool TWordPadForm::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto != Editor->Vista->viewport())
+        return QDialog::eventFilter(objeto, evento);
+    const QTextDocument &corpo = *Editor->ItemTexto->document();
+    auto imagemEm = [this, &corpo](const QPoint &ponto) {
+        const int posicao = PosicaoNaVista(ponto);
+        if (posicao < 0)
+            return -1;
+        for (const int p : {posicao, posicao - 1})
+            if (p >= 0 && FormatoDoCaractere(corpo, p).isImageFormat())
+                return p;
+        return -1;
+    };
+    switch (evento->type()) {
+    case QEvent::MouseMove: {
+        const int posicao = PosicaoNaVista(static_cast<QMouseEvent *>(evento)->position().toPoint());
+        const QTextCharFormat formato = posicao < 0 ? QTextCharFormat() : FormatoDoCaractere(corpo, posicao);
+        if (formato.isValid())
+            lblFonte->setText(RotuloFonte(formato, corpo.defaultFont()));
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        FObjetoAtual = imagemEm(static_cast<QMouseEvent *>(evento)->position().toPoint());
+        break;
+    case QEvent::ContextMenu: {
+        auto *menu = static_cast<QContextMenuEvent *>(evento);
+        FObjetoAtual = imagemEm(menu->pos());
+        if (FObjetoAtual < 0)
+            break;
+        mnuImagem->popup(menu->globalPos());
+        return true;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TWordPadForm::Salvar()

@@ -9,6 +9,8 @@
 
 class QAction;
 class QLabel;
+class QMenu;
+class QTextCursor;
 class QStackedWidget;
 class QTextEdit;
 class TEditorPaginado;
@@ -54,6 +56,34 @@ public:
     QAction *actRodape = nullptr;
     QAction *actGraficoDisco = nullptr;
     QAction *actGraficoEmbutido = nullptr;
+    QAction *actImprimirDialogo = nullptr;
+    QAction *actInserirArquivo = nullptr;
+    QAction *actSalvarComo = nullptr;
+    QAction *actDeletar = nullptr;
+    QAction *actSelecionarTudo = nullptr;
+    QAction *actEsconderSelecao = nullptr;
+    QAction *actCamposAssociados = nullptr;
+    QAction *actEstilos = nullptr;
+    QAction *actSemIdentacao = nullptr;
+    QAction *actEstilo1 = nullptr;
+    QAction *actEstilo2 = nullptr;
+    QAction *actMarcador = nullptr;
+    QAction *actProtegido = nullptr;
+
+    // The picture menu, opened by a right click on a picture of the body.
+    // The text keeps every picture in its line: "Alinhado ao caracter" is
+    // the one position it offers ("Gráfico Móvel" would float the picture
+    // beside the text, which the text's layout cannot do). "Para Bitmap"
+    // shows only for a metafile, which the text never holds (it reads one
+    // as a grey box).
+    QMenu *mnuImagem = nullptr;
+    QAction *actAlinhadoAoCaracter = nullptr;
+    QAction *actParaBitmap = nullptr;
+    // The picture under the last click on the body (-1: none).
+    int ObjetoAtual() const { return FObjetoAtual; }
+
+    // "Font "name" Charset=n" of the character under the mouse.
+    QLabel *lblFonte = nullptr;
 
     // The header or footer in the body's place.
     QStackedWidget *pnlEdicao = nullptr;
@@ -62,6 +92,9 @@ public:
 
     // The picture file the clerk picks (empty: none).
     std::function<QString()> EscolherImagem;
+    // The RTF or text file the clerk picks for "&Inserir arquivo..."
+    // (empty: none).
+    std::function<QString()> EscolherArquivo;
 
     void Salvar();
     TParte Parte() const { return FParte; }
@@ -71,6 +104,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void reject() override;
 
 private:
@@ -84,7 +118,19 @@ private:
     // A BMP or JPG file at the cursor, read as any outside file.
     void InserirImagem();
 
+    // The cursor where the clerk edits (the body, or the header or footer),
+    // and its change put back.
+    QTextCursor CursorEditado() const;
+    void DefinirCursorEditado(const QTextCursor &cursor);
+    void EditarNoCursor(const std::function<void(QTextCursor &)> &edicao);
+    void MarcarComoMarcador();
+    void InserirArquivo();
+    // The body's position of the character under a point of the view (-1:
+    // none).
+    int PosicaoNaVista(const QPoint &ponto) const;
+
     TParte FParte = TParte::Corpo;
+    int FObjetoAtual = -1;
     QMetaObject::Connection FMudancaMargem;
     QString FFileName;
     QString FTexto;
