@@ -73,19 +73,6 @@ private:
     bool FXml;
 };
 
-// The lines of a text file, without their line ends; blank lines after the
-// last record are none.
-QStringList LinhasTexto(const QString &texto)
-{
-    QStringList linhas = texto.split(u'\n');
-    for (QString &linha : linhas)
-        if (linha.endsWith(u'\r'))
-            linha.chop(1);
-    while (!linhas.isEmpty() && linhas.constLast().isEmpty())
-        linhas.removeLast();
-    return linhas;
-}
-
 // The details of a file: the "tr" elements of an XML file (blank ones
 // dropped in a confirmation), every line of a text file but the first and
 // the last.
