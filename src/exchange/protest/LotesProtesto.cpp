@@ -124,50 +124,6 @@ QString AnexosBase64(const TAnexosDivida &anexos)
     return zip.Count() > 0 ? ZipToBase64(zip) : QString();
 }
 
-// Files written inside a unit under temporary names beside their own, put
-// in their place once the unit commits (Efetivar); whatever was not put in
-// place is removed with the object, so an undone unit leaves nothing.
-class TArquivosPendentes
-{
-public:
-    TArquivosPendentes() = default;
-    TArquivosPendentes(const TArquivosPendentes &) = delete;
-    TArquivosPendentes &operator=(const TArquivosPendentes &) = delete;
-    ~TArquivosPendentes()
-    {
-        for (const auto &[temporario, destino] : FArquivos)
-            QFile::remove(temporario);
-    }
-
-    // Writes the content whole under a hidden name in the destination's
-    // folder; EArquivoNaoGravado when it cannot.
-    void Gravar(const QString &destino, const QByteArray &conteudo)
-    {
-        const QFileInfo info(destino);
-        const QString temporario = info.dir().filePath(QStringLiteral(".%1.%2.parcial")
-                                                           .arg(info.fileName())
-                                                           .arg(QCoreApplication::applicationPid()));
-        FArquivos.append({temporario, destino});
-        GravarArquivoInteiro(temporario, conteudo);
-    }
-
-    // Each file takes its place (a file of that name is replaced).
-    void Efetivar()
-    {
-        QStringList falhas;
-        for (const auto &[temporario, destino] : FArquivos)
-            if (::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino).constData()) != 0)
-                falhas.append(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
-                                  .arg(destino, QString::fromLocal8Bit(std::strerror(errno))));
-        FArquivos.clear();
-        if (!falhas.isEmpty())
-            throw EArquivoNaoGravado(falhas.join(QStringLiteral("\r\n")));
-    }
-
-private:
-    QList<std::pair<QString, QString>> FArquivos;   // temporary name, destination
-};
-
 // The remittance's number among the day's remittances of the presenter,
 // read under the numbering lock the generation holds.
 int RemessaDoDia(const QString &apresentante, const QDate &data)
@@ -666,11 +622,9 @@ TResultadoGeracaoProtesto TLotesProtesto::GerarArquivo(int lote, const TParametr
             // cannot take them undoes the generation and the lot keeps its
             // number. They take their names once the unit commits.
             const QDir pasta(opcoes.Pasta);
-            auto pendentes = std::make_shared<TArquivosPendentes>();
             for (const TAnexosDivida &divida : anexos)
                 for (const auto &[nome, pdf] : divida.Arquivos)
-                    pendentes->Gravar(pasta.filePath(nome), pdf);
-            transacao.AposConfirmar([pendentes] { pendentes->Efetivar(); });
+                    GravarArquivoComUnidade(transacao, pasta.filePath(nome), pdf);
         }
         transacao.Confirmar();
     }
