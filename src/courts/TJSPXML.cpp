@@ -1,6 +1,7 @@
 #include "TJSPXML.h"
 
 #include "Excecoes.h"
+#include "Win1252.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -41,26 +42,6 @@ const QString ModeloAssinatura = QStringLiteral(
     "<X509Data></X509Data>\r\n"
     "</KeyInfo>\r\n"
     "</Signature>\r\n");
-
-// The message's text in its declared encoding (ISO-8859-1); a character
-// beyond it as a character reference.
-QByteArray EmLatin1(const QString &texto)
-{
-    QByteArray bytes;
-    bytes.reserve(texto.size());
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const char32_t codigo = texto.at(i).isHighSurrogate() && i + 1 < texto.size()
-                                    ? QChar::surrogateToUcs4(texto.at(i), texto.at(i + 1))
-                                    : texto.at(i).unicode();
-        if (codigo > 0xFFFF)
-            ++i;
-        if (codigo <= 0xFF)
-            bytes.append(char(codigo));
-        else
-            bytes.append("&#" + QByteArray::number(quint32(codigo)) + ";");
-    }
-    return bytes;
-}
 
 } // namespace tjspXml
 
@@ -229,7 +210,7 @@ bool TTJSPXML::Assinar()
         FChave = std::move(chave);
     }
 
-    const QByteArray texto = EmLatin1(FXML);
+    const QByteArray texto = XmlEmLatin1(FXML);
     xmlDocPtr documento = xmlReadMemory(texto.constData(), int(texto.size()), nullptr, nullptr, XML_PARSE_NONET);
     if (!documento)
         throw EKoltErro(QStringLiteral("A mensagem ao tribunal não é um XML válido e não pôde ser assinada."));
