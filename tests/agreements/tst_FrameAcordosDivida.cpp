@@ -242,6 +242,12 @@ TEST_P(FrameAcordos, ColunasDaGrade)
                                     QStringLiteral("Diferença"), QStringLiteral("Previsto"), QStringLiteral("Multa"),
                                     QStringLiteral("Juros"), QStringLiteral("Correção"), QStringLiteral("Status da Parcela"),
                                     QStringLiteral("Pag. Duplicado")}));
+    // The print's column list offers the grid's captions, not the program's
+    // own hidden columns.
+    QStringList impressas;
+    for (const TItemColuna &item : ColunasParaImpressao(grade))
+        impressas << item.Texto;
+    EXPECT_EQ(impressas, titulos);
 
     TConjuntoDados &carnes = aba.Objetos().Pesquisa().QueryCarnes();
     const int linha = Linha(aba, FParcelas[1]);

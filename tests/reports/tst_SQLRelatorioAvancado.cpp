@@ -186,6 +186,25 @@ TEST_P(SQLRelatorioAvancado, ContaComNomeAcentuado)
               (QStringList{QString(), QString(), QStringLiteral("12.5")}));
 }
 
+// The debts without a carnê give rows whose every column is blank: none
+// reaches the grid, the carnês' rows all do.
+TEST_P(SQLRelatorioAvancado, SemLinhaEmBranco)
+{
+    TEscolhaRelatorioAvancado escolha = Escolha(false);
+    for (TCampoDicionario &campo : escolha.Cadastro)
+        campo.Selecionar = false;
+    Marcar(escolha.Carnes, QStringLiteral("DESCSTATUSCARNE"));
+    escolha.Contas = {{777, QStringLiteral("Taxa"), QStringLiteral("Taxa de expediente")}};
+    escolha.Contas[0].Selecionar = true;
+    const QList<TLinha> linhas = Linhas(Montar(escolha));
+    QStringList lidas;
+    for (const TLinha &linha : linhas)
+        lidas.append(linha.value(QStringLiteral("DescStatusCarne")) + u'/' + linha.value(QStringLiteral("C_Taxa_777")));
+    lidas.sort();
+    EXPECT_EQ(lidas, (QStringList{QStringLiteral("Calculado/"), QStringLiteral("Impresso/"),
+                                  QStringLiteral("Sem Calculo/12.5")}));
+}
+
 // Carnê and instalment fields with their status texts; an instalment
 // status without a text reads empty. Instalment and carnê columns of the
 // same name keep their own values.

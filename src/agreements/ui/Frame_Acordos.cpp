@@ -391,8 +391,11 @@ void TFrame_Acordos::Pesquisar(int divida, int carneInicial, int execucao, const
     ocultas << QStringLiteral("PAGAMENTOS");
     for (const QString &coluna : std::as_const(ocultas)) {
         const int indice = carnes.IndiceCampo(coluna);
-        if (indice >= 0)
+        if (indice >= 0) {
+            // The program's own columns stay out of the print's column list.
             grdAcordos->setColumnHidden(indice, true);
+            grdAcordos->DefinirPersonalizavel(indice, false);
+        }
     }
     const int tipo = FPesqCarne->QueryContas().IndiceCampo(QStringLiteral("TIPO"));
     if (tipo >= 0)

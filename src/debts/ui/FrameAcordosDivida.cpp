@@ -445,8 +445,11 @@ void TFrameAcordosDivida::Recarregar()
                 << QStringLiteral("DIFERENCA");
     for (const QString &coluna : ocultas) {
         const int indice = carnes.IndiceCampo(coluna);
-        if (indice >= 0)
+        if (indice >= 0) {
+            // The program's own columns stay out of the print's column list.
             grdAcordos->setColumnHidden(indice, true);
+            grdAcordos->DefinirPersonalizavel(indice, false);
+        }
     }
     grdAcordos->ExpandirTudo();
     lblFormula->setText(QStringLiteral("Fórmula do Acordo / Dívida: ") + ValorAtual(QStringLiteral("FORMACDIV")).toString().trimmed()

@@ -295,6 +295,14 @@ TSentencaRelatorio MontarRelatorioAvancado(const TEscolhaRelatorioAvancado &esco
                 marcados << QStringLiteral("c.tributo = ") + TextoLiteralSQL(tributo.Tributo);
         condicoes << u'(' + marcados.join(QStringLiteral(" or ")) + u')';
     }
+    // A row whose every column is blank says nothing and, the nulls sorting
+    // first, would open the grid and the export: leave it out.
+    QStringList algumValor;
+    for (const relava::TItem &item : m.Itens)
+        if (item.Coluna || (item.Nome == QLatin1String("NOME_TRIBUTO") && escolha.AbaTributos))
+            algumValor << item.Expressao + QStringLiteral(" is not null");
+    if (!algumValor.isEmpty())
+        condicoes << u'(' + algumValor.join(QStringLiteral(" or ")) + u')';
     if (!condicoes.isEmpty())
         linhas << QStringLiteral(" where ") + condicoes.join(QStringLiteral(" and "));
     if (escolha.Limite > 0)

@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QOpenGLContext>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineCertificateError>
@@ -135,5 +138,20 @@ void PrepararPaginaWebEngine()
 
 TPaginaWeb *CriarPaginaWebEngine(QWidget *pai)
 {
+    // The engine's view turns the window it sits in into a GL surface; on a
+    // machine that cannot give a GL context that whole window (the main one)
+    // is painted black. There the page is drawn in software, before the
+    // first view starts the engine.
+    static const bool comGL = [] {
+        QOpenGLContext contexto;
+        if (contexto.create())
+            return true;
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        const QByteArray opcoes = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!opcoes.contains("--disable-gpu"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (opcoes + " --disable-gpu").trimmed());
+        return false;
+    }();
+    Q_UNUSED(comGL);
     return new TPaginaWebEngine(pai);
 }
