@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // This module keeps no competence of its own: its values are shown but
@@ -249,6 +251,13 @@ void TF_Tabelas::RegistroGravado()
 void TF_Tabelas::ListaMudou()
 {
     Ciclo().DefinirListaVazia(!FTabelas.Entradas().Ativo() || FTabelas.Entradas().rowCount() == 0);
+    // The description column is as wide as its title and its longest text.
+    const int descricao = grdEntradas->IndiceColuna(QStringLiteral("DESCRICAO"));
+    if (descricao >= 0) {
+        const int antes = grdEntradas->columnWidth(descricao);
+        grdEntradas->resizeColumnToContents(descricao);
+        grdEntradas->setColumnWidth(descricao, std::max(antes, grdEntradas->columnWidth(descricao)));
+    }
     AtualizarBotoes();
 }
 
