@@ -214,7 +214,7 @@ TEST_P(AlteracoesDB, ValidaVersaoModulo)
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Dependência de Versão"));
     EXPECT_EQ(dialogos.mensagens[0].texto.split(QLatin1Char('\r')),
-              (QStringList{QStringLiteral("Para utilizar a versão 9.185.x.x do KOLT, é necessário"),
+              (QStringList{QStringLiteral("Para utilizar a versão 9.183.x.x do KOLT, é necessário"),
                            QStringLiteral("que o módulo UVEY esteja na versão 9.75.x.x"),
                            QStringLiteral("Por favor, atualize-o para continuar.")}));
 }

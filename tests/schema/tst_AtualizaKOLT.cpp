@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-// The program's own upgrade steps (9.100 to 9.185) on the bare base.
+// The program's own upgrade steps (9.100 to 9.184) on the bare base.
 
 namespace {
 
@@ -38,7 +38,7 @@ protected:
         if (!dbTableExist(AliasPadrao, QStringLiteral("UVE_VERSOES_HISTORICO")))
             CreateHistTable();
         const TConstrucaoBancoNovo construcao;
-        Atualiza_KOLT(9, 185);
+        Atualiza_KOLT(9, 184);
     }
     // Only the steps 9.100 to 9.109, where 9.107 writes the events of the
     // execution processes: enough for the tests of those events.
@@ -89,7 +89,7 @@ TEST_P(AtualizaKOLT, CadeiaNaBaseChegaAoFimSemPularNada)
 {
     LimparAlteracoesIgnoradas();
     Cadeia();
-    EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000185"));
+    EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000184"));
     EXPECT_EQ(Versao("ZEQO"), QStringLiteral("9.000045"));
     EXPECT_EQ(atualizaKOLT_Ignoradas(), QStringList());
 
@@ -106,7 +106,7 @@ TEST_P(AtualizaKOLT, PassosRepetidosNaoDobramLinhas)
     Cadeia();
     VersaoKOLT(106);
     Cadeia();
-    EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000185"));
+    EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000184"));
     struct TCaso {
         const char *nome;
         const char *sql;
@@ -377,7 +377,7 @@ TEST_P(AtualizaKOLT, PassosDeDados)
                                        QStringLiteral("ISS 1 4 NS")}));
     }
     {
-        SCOPED_TRACE("9.183 layouts entregues ativos");
+        SCOPED_TRACE("9.184 layouts entregues ativos");
         EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_RELATORIOS_ESPECIFICOS where REFERENCIAL between 801 "
                                         "and 804 and ST_RELATORIO = 1")),
                   Contar(QStringLiteral("select count(*) from UVE_RELATORIOS_ESPECIFICOS where REFERENCIAL between 801 "
@@ -404,20 +404,20 @@ TEST_P(AtualizaKOLT, PassosDeDados)
     }
 }
 
-// 9.184 gives a property register older than the registry number its
+// 9.183 gives a property register older than the registry number its
 // column, and leaves a register that has it alone.
-TEST_P(AtualizaKOLT, Passo184MatriculaDoImovel)
+TEST_P(AtualizaKOLT, Passo183MatriculaDoImovel)
 {
     Cadeia();
     Banco().Executar(QStringLiteral("alter table DRYX_IMOVEIS drop I051"));
     ASSERT_FALSE(ExisteCampo(AliasPadrao, QStringLiteral("DRYX_IMOVEIS"), QStringLiteral("I051")));
     LimparAlteracoesIgnoradas();
     for (int vez = 0; vez < 2; ++vez) {
-        VersaoKOLT(183);
+        VersaoKOLT(182);
         const TConstrucaoBancoNovo construcao;
-        Atualiza_KOLT(9, 185);
+        Atualiza_KOLT(9, 184);
         EXPECT_TRUE(ExisteCampo(AliasPadrao, QStringLiteral("DRYX_IMOVEIS"), QStringLiteral("I051")));
-        EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000185"));
+        EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000184"));
     }
     EXPECT_EQ(atualizaKOLT_Ignoradas(), QStringList());
     Banco().Executar(QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I051) values (1, '0101', 'M-77')"));
@@ -542,19 +542,19 @@ TEST_P(AtualizaKOLT, BancoEm999AvisaAtualizaEEncerra)
     {
         TDialogosTeste dialogos;
         dialogos.respostas << true << true;   // the upgrade, then 9.107's question
-        EXPECT_TRUE(Encerrou(dialogos, [&] { TAtualizadorBanco({9, 185}, registro).Executar(); }));
+        EXPECT_TRUE(Encerrou(dialogos, [&] { TAtualizadorBanco({9, 184}, registro).Executar(); }));
         ASSERT_FALSE(dialogos.mensagens.isEmpty());
         EXPECT_EQ(dialogos.mensagens.first().titulo, QStringLiteral("Atualização do KOLT"));
         EXPECT_EQ(dialogos.mensagens.first().texto,
                   QStringLiteral("Para atualizar o KOLT corretamente, utilize uma versão até a 9.105.x.x"));
         EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Essa atualização pode demorar. Deseja continuar?"));
-        EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000185"));
+        EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000184"));
     }
     VersaoKOLT(99);
     {
         TDialogosTeste dialogos;
         dialogos.respostas << true << false;
-        EXPECT_TRUE(Encerrou(dialogos, [&] { TAtualizadorBanco({9, 185}, registro).Executar(); }));
+        EXPECT_TRUE(Encerrou(dialogos, [&] { TAtualizadorBanco({9, 184}, registro).Executar(); }));
         EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000106"));
     }
 }
@@ -565,7 +565,7 @@ QStringList atualizaKOLT_CatalogoAposCadeia(TServidorTeste servidor)
     if (!dbTableExist(AliasPadrao, QStringLiteral("UVE_VERSOES_HISTORICO")))
         CreateHistTable();
     const TConstrucaoBancoNovo construcao;
-    Atualiza_KOLT(9, 185);
+    Atualiza_KOLT(9, 184);
     return CatalogoDoBanco(AliasPadrao, servidor);
 }
 

@@ -97,10 +97,10 @@ void passos170_Passo182()
     });
 }
 
-// 9.183: the layouts a new database ships are active, so that the lists of
+// 9.184: the layouts a new database ships are active, so that the lists of
 // active layouts (the protest configuration's guide and CDA) offer them. A
 // layout a clerk turned off keeps its 0.
-void passos170_Passo183()
+void passos170_Passo184()
 {
     if (!ExisteCampo(AliasPadrao, QStringLiteral("UVE_RELATORIOS_ESPECIFICOS"), QStringLiteral("ST_RELATORIO")))
         return;
@@ -111,120 +111,14 @@ void passos170_Passo183()
     });
 }
 
-// 9.184: the property's registry number, which the subpoena list shows, on
+// 9.183: the property's registry number, which the subpoena list shows, on
 // databases whose property register predates it.
-void passos170_Passo184()
+void passos170_Passo183()
 {
     if (!ExisteTabela(AliasPadrao, QStringLiteral("DRYX_IMOVEIS"))
         || ExisteCampo(AliasPadrao, QStringLiteral("DRYX_IMOVEIS"), QStringLiteral("I051")))
         return;
     CriarCampoKOLT(QStringLiteral("DRYX_IMOVEIS"), QStringLiteral("I051"), QStringLiteral("VARCHAR(30)"));
-}
-
-// 9.185: a database without an update formula or a guide formula of the
-// debt register gets one of each that charges every debt its own values and
-// adds nothing, so that a guide can be issued (and an agreement calculated)
-// from the first day; they become the guides' defaults where none is set. A
-// database with formulas of its own keeps them and gets none.
-struct passos170_TLinhaFormula
-{
-    const char *Resultado;
-    const char *Expressao;
-};
-
-const passos170_TLinhaFormula passos170_Atualizacao[] = {
-    {"P_MULTA", "I_Multa"},
-    {"P_JUROS", "I_Juros"},
-    {"P_CORRECAO", "I_Correcao"},
-    {"P_GARE", "0"},
-    {"P_GRU", "0"},
-    {"P_HONORARIOS", "0"},
-    {"P_CORRIGIDO", "I_Valor_Imposto + I_Valor_Taxa + I_Correcao"},
-    {"P_JUROS_CONT", "0"},
-};
-
-// The guide's accounts are the agreement accounts of the debt's origin
-// (principal, correction, fine, interest of IPTU 1, ISS 5, BLQ 9, others
-// 13; the fee's principal 17).
-const passos170_TLinhaFormula passos170_Guia[] = {
-    {"V_CONTA", "Case(_Modulo = 'PONF'; 5; _Modulo = 'BLQ'; 9; _Modulo = 'IPTU'; 1; 13)"},
-    {"I_CONTAS", "Array(V_CONTA; 17; V_CONTA + 1; V_CONTA + 2; V_CONTA + 3)"},
-    {"I_CONTAS_VALOR", "Array(I_Valor_Imposto; I_Valor_Taxa; I_Correcao; I_Multa; I_Juros)"},
-    {"P_MULTA", "I_Multa"},
-    {"P_JUROS", "I_Juros"},
-    {"P_CORRECAO", "I_Correcao"},
-    {"P_CORRIGIDO", "I_Valor_Imposto + I_Valor_Taxa + I_Correcao"},
-    {"P_TOTAL", "I_Valor_Imposto + I_Valor_Taxa + I_Multa + I_Juros + I_Correcao"},
-    {"P_JUROS_CONT", "0"},
-};
-
-bool passos170_TemFormula(const QString &tipos)
-{
-    return ValorKOLT(QStringLiteral("select count(*) from UVE_FORMULAS_DE_CALCULO where MODULO = 'KOLT' and "
-                                    "(upper(TABELA) = 'KOLT_LDIVIDA' or TABELA is null) and TIPO in (%1)")
-                         .arg(tipos))
-               .toInt()
-           > 0;
-}
-
-// An agreement formula names the carnê type its agreements take: the
-// shipped agreement type (20).
-template <size_t N>
-int passos170_Formula(const QString &nome, int tipo, const QVariant &tipoCarne,
-                      const passos170_TLinhaFormula (&linhas)[N])
-{
-    const int codigo = int(getGeneratorValor(QStringLiteral("UVE_FORMULAS_DE_CALCULO_G01"), 1));
-    ComandoKOLT(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, TABELA, "
-                               "TIPO_CARNE, ATIVO) values (:CODIGO, 'KOLT', :NOME, :TIPO, '', 'KOLT_LDivida', "
-                               ":TIPO_CARNE, 1)"),
-                {{QStringLiteral("CODIGO"), codigo},
-                 {QStringLiteral("NOME"), nome},
-                 {QStringLiteral("TIPO"), tipo},
-                 {QStringLiteral("TIPO_CARNE"), tipoCarne}});
-    int ordem = 0;
-    for (const passos170_TLinhaFormula &linha : linhas)
-        ComandoKOLT(QStringLiteral("insert into UVE_FORMULA (REF_FORMULA_ITEM, CODIGO, ORDEM, RESULTADO, EXPRESSAO) "
-                                   "values (:ITEM, :CODIGO, :ORDEM, :RESULTADO, :EXPRESSAO)"),
-                    {{QStringLiteral("ITEM"), getGeneratorValor(QStringLiteral("UVE_FORMULA_G01"), 1)},
-                     {QStringLiteral("CODIGO"), codigo},
-                     {QStringLiteral("ORDEM"), ++ordem},
-                     {QStringLiteral("RESULTADO"), QString::fromLatin1(linha.Resultado)},
-                     {QStringLiteral("EXPRESSAO"), QString::fromLatin1(linha.Expressao)}});
-    return codigo;
-}
-
-QVariant passos170_TipoAcordo()
-{
-    if (ValorKOLT(QStringLiteral("select count(*) from KOLT_TIPO_CARNE where REFERENCIAL = 20")).toInt() > 0)
-        return 20;
-    return QVariant(QMetaType(QMetaType::Int));
-}
-
-// The guides' default, when the clerk chose none. The parameter is
-// declared at every start, after the upgrade: its row is made now.
-void passos170_Padrao(const QString &parametro, int formula)
-{
-    DeclaraParametroModulo(parametro);
-    if (ParametroValor(parametro, QStringLiteral("KOLT"), QStringLiteral("0")).toInt() <= 0)
-        ParametroGrava(QStringLiteral("KOLT"), parametro, QString::number(formula));
-}
-
-void passos170_Passo185()
-{
-    TransacaoPasso([] {
-        const bool atualizacao = !passos170_TemFormula(QStringLiteral("2"));
-        const bool guia = !passos170_TemFormula(QStringLiteral("1, 4"));
-        if (!atualizacao && !guia)
-            return;
-        if (atualizacao)
-            passos170_Padrao(QStringLiteral("FORMGUIE"),
-                             passos170_Formula(QStringLiteral("Atualiz. sem acréscimos"), 2,
-                                               QVariant(QMetaType(QMetaType::Int)), passos170_Atualizacao));
-        if (guia)
-            passos170_Padrao(QStringLiteral("FORMDIVA"),
-                             passos170_Formula(QStringLiteral("Guia/acordo sem acréscimo"), 1, passos170_TipoAcordo(),
-                                               passos170_Guia));
-    });
 }
 
 } // namespace
@@ -246,5 +140,4 @@ void PassosKOLT170(TCadeiaAlteracoes &cadeia)
     cadeia.Passo({9, 181}, {9, 182}, &passos170_Passo182);
     cadeia.Passo({9, 182}, {9, 183}, &passos170_Passo183);
     cadeia.Passo({9, 183}, {9, 184}, &passos170_Passo184);
-    cadeia.Passo({9, 184}, {9, 185}, &passos170_Passo185);
 }
