@@ -73,6 +73,20 @@ private:
     bool FXml;
 };
 
+// The lines of an answer file, without their line ends (LF or CR LF); blank
+// lines after the last record are none. A file of CR alone is one line, which
+// its header check refuses.
+QStringList LinhasRetorno(const QString &texto)
+{
+    QStringList linhas = texto.split(u'\n');
+    for (QString &linha : linhas)
+        if (linha.endsWith(u'\r'))
+            linha.chop(1);
+    while (!linhas.isEmpty() && linhas.constLast().isEmpty())
+        linhas.removeLast();
+    return linhas;
+}
+
 // The details of a file: the "tr" elements of an XML file (blank ones
 // dropped in a confirmation), every line of a text file but the first and
 // the last.
@@ -92,7 +106,7 @@ QStringList Detalhes(const QString &texto, bool xml, TTipoRetornoProtesto tipo)
         }
         return detalhes;
     }
-    const QStringList linhas = LinhasTexto(texto);
+    const QStringList linhas = LinhasRetorno(texto);
     for (qsizetype i = 1; i + 1 < linhas.size(); ++i)
         detalhes.append(linhas[i]);
     return detalhes;
@@ -121,7 +135,7 @@ void ConferirContagem(const QString &informado, qsizetype registros)
 // 600 characters each, and the trailer's count.
 void ConferirTexto(const QString &texto)
 {
-    const QStringList linhas = LinhasTexto(texto);
+    const QStringList linhas = LinhasRetorno(texto);
     for (qsizetype i = 0; i < linhas.size(); ++i)
         if (linhas[i].size() != 600)
             Recusar(QStringLiteral("Registro %1: tem %2 caracteres; cada registro do arquivo tem 600.")
