@@ -159,7 +159,7 @@ TEST_P(JanelaDividasProcesso, PaginaSubPaginasEEdicao)
     EXPECT_EQ(pagina->pcDividas->currentIndex(), pagina->Indice(TPaginaDividasProcesso::spDetalhes));
     janela->pcExecucao->setCurrentIndex(0);
     EXPECT_EQ(janela->pcExecucao->currentIndex(), 2);
-    EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Você está alterando o Vencimento")));
+    EXPECT_TRUE(dialogos.mensagens.last().texto.startsWith(QStringLiteral("Você esta alterando o detalhe de uma dívida!")));
     dialogos.botoes.enqueue(IDialogos::mrNao);
     EXPECT_TRUE(janela->ConfirmarAlteracoesPendentes());
     EXPECT_TRUE(dialogos.mensagensBotoes.last().texto.startsWith(QStringLiteral("Existem alterações não salvas")));

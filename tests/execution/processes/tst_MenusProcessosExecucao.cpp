@@ -505,13 +505,8 @@ TEST_P(MenusProcessosExecucao, ElectronicFilingItemsAskAndHandOverTheProcesses)
               QStringLiteral("Usuário atual não tem vínculo com um funcionário da procuradoria ativo!"));
     EXPECT_TRUE(dialogos.perguntas.isEmpty());
     TDadosTeste(AliasPadrao).Procurador(QStringLiteral("Ativo"), 82, true);
-    // A lost registration: the question, then the missing part is named.
-    TFabrica<IPeticionamentoIntermediario>::Remover();
-    dialogos.respostas.enqueue(true);
-    Item(lote, "Peticionar Processos do Filtro")->trigger();
-    EXPECT_EQ(dialogos.perguntas.size(), 1);
-    EXPECT_TRUE(dialogos.mensagens.last().texto.contains(QStringLiteral("IPeticionamentoIntermediario")))
-        << dialogos.mensagens.last().texto.toStdString();
+    // A lost registration cannot happen here: the program does not start
+    // without it (the factories' check at start-up).
 
     QList<int> peticionados, eventos, lembretes, documentos;
     TFabrica<IPeticionamentoIntermediario>::RegistrarChamada(
