@@ -209,6 +209,8 @@ void RegistrarFabricas(const TVersaoModulo &programa)
     // The process window's intermediate petitions, loose petitions,
     // reminders and timeline.
     RegistrarPeticionamentoIntermediario();
+    RegistrarJanelaPeticionamentoIntermediario();
+    RegistrarServicosRelatorios();
 
     // The process window's "Documentos em lote" opens the batch printing.
     RegistrarDocumentosLote();
@@ -243,7 +245,6 @@ void RegistrarJanelasDoPrograma()
     RegistrarJanelasDocumentos();
     // The subpoena desk and the intermediate petition list.
     RegistrarJanelaIntimacoes();
-    RegistrarJanelaPeticionamentoIntermediario();
     // The situational panel.
     RegistrarJanelaPainelSituacional();
 }

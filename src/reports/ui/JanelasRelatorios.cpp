@@ -75,14 +75,18 @@ void AbrirRelatorioInscricao(TRelatorioInscricao relatorio, const QString &inscr
 
 } // namespace janelasRelatorios
 
+void RegistrarServicosRelatorios()
+{
+    // Opened preset from the debt register's print menu.
+    TFabrica<IRelatorioInscricao>::RegistrarChamada(&janelasRelatorios::AbrirRelatorioInscricao);
+}
+
 void RegistrarJanelasRelatorios()
 {
     RegistrarJanela(QStringLiteral("TfrmRelLevantamentoDebitos"),
                     [](QWidget *dono) { return new TfrmRelLevantamentoDebitos(dono); });
     RegistrarJanela(QStringLiteral("TfrmRelExtratoPagamento"),
                     [](QWidget *dono) { return new TfrmRelExtratoPagamento(dono); });
-    // Opened preset from the debt register's print menu.
-    TFabrica<IRelatorioInscricao>::RegistrarChamada(&janelasRelatorios::AbrirRelatorioInscricao);
     RegistrarJanela(QStringLiteral("TF_RelDevedores"), [](QWidget *dono) { return new TF_RelDevedores(dono); });
     RegistrarJanela(QStringLiteral("TF_MaiorDevedor"), [](QWidget *dono) { return new TF_MaiorDevedor(dono); });
     // the quick reports and the inscription summary
