@@ -415,10 +415,13 @@ TEST_P(JanelaFormulas, SemChaveDeGerenciaFecha)
 {
     TAcessosTeste acessos({QStringLiteral("KOLT_PESQ_FORMU")});
     TDialogosTeste dialogos;
-    TF_Formula_Calculo janela;
-    janela.show();
+    // The window closes itself, and a closed window deletes itself.
+    QPointer<TF_Formula_Calculo> janela = new TF_Formula_Calculo;
+    janela->show();
     QApplication::processEvents();
-    EXPECT_FALSE(janela.isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(janela.isNull() || !janela->isVisible());
+    delete janela.data();
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens.first().titulo, QStringLiteral("Construtor de Fórmulas"));
     EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("Usuário atual não tem acesso ao Construtor de Fórmulas!"));
