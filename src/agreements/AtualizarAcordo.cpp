@@ -41,19 +41,15 @@ TAtualizarAcordo::TAtualizarAcordo(TFormulaRec &formula, IControleProgresso *pro
     // instalments gives a row of nulls, passed over.
     FParcelas = std::make_unique<TConsulta>(AliasPadrao);
     FParcelas->Preparar(QStringLiteral(
-        "select p.REFERENCIAL, p.PARCELA, p.VENCIMENTO, p.VALOR, p.VL_ORIGINAL, c.TIPO_CARNE, c.REFERENCIAL, "
-        "coalesce(p.STATUS, 0) "
+        "select p.REFERENCIAL, p.PARCELA, p.VENCIMENTO, p.VALOR, p.VL_ORIGINAL, c.TIPO_CARNE, c.REFERENCIAL "
         "from KOLT_LDIVIDA ld join KOLT_CARNES c on (c.REFERENCIAL = ld.D012) "
         "left join KOLT_PARCELAS p on (p.REFERENCIAL_CARNE = c.REFERENCIAL) "
         "where ld.D019 = :D019 and c.REFERENCIAL_DADOS = ld.D000 order by c.REFERENCIAL, p.PARCELA, p.REFERENCIAL"));
-    // The new value, and the first value kept once, only while the
-    // instalment is still open with the value read: a payment or another
-    // station's change in between leaves it as it stands.
+    FOriginal = std::make_unique<TConsulta>(AliasPadrao);
+    FOriginal->Preparar(QStringLiteral("update KOLT_PARCELAS set VL_ORIGINAL = VALOR where REFERENCIAL = :REFERENCIAL "
+                                       "and coalesce(VL_ORIGINAL, 0) = 0"));
     FValor = std::make_unique<TConsulta>(AliasPadrao);
-    FValor->Preparar(QStringLiteral(
-        "update KOLT_PARCELAS set VL_ORIGINAL = case when coalesce(VL_ORIGINAL, 0) = 0 then VALOR else VL_ORIGINAL end, "
-        "VALOR = :VALOR where REFERENCIAL = :REFERENCIAL and abs(VALOR - :LIDO) < 0.005 "
-        "and abs(coalesce(VL_ORIGINAL, 0) - :ORIGINAL) < 0.005 and coalesce(STATUS, 0) in (0, 1, 3, 7)"));
+    FValor->Preparar(QStringLiteral("update KOLT_PARCELAS set VALOR = :VALOR where REFERENCIAL = :REFERENCIAL"));
 }
 
 TAtualizarAcordo::~TAtualizarAcordo() = default;
@@ -83,41 +79,24 @@ int TAtualizarAcordo::Processar(const QStringList &inscricoes)
     return fim.Concluidos;
 }
 
-namespace atualizaracordo {
-
-// The open instalments (no payment, pending, payment cancelled, refunded
-// whole): the update is theirs; paid and closed ones stay as they are.
-bool Aberta(int status)
-{
-    return status == 0 || status == 1 || status == 3 || status == 7;
-}
-
-} // namespace atualizaracordo
-
 void TAtualizarAcordo::ProcessarInscricao(const QString &inscricao)
 {
     struct TParcela {
-        int Referencial = 0, Numero = 0, TipoCarne = 0, Carne = 0;
+        int Referencial = 0, Numero = 0, TipoCarne = 0;
         QDateTime Vencimento;
         double Valor = 0, Original = 0;
-    };
-    struct TNovoValor {
-        const TParcela *Parcela = nullptr;
-        double Valor = 0;
     };
     QList<TParcela> parcelas;
     FParcelas->Vincular(QStringLiteral("D019"), inscricao);
     FParcelas->Executar();
     while (FParcelas->Proximo()) {
-        if (FParcelas->Valor(0).isNull() || !atualizaracordo::Aberta(FParcelas->Valor(7).toInt()))
+        if (FParcelas->Valor(0).isNull())
             continue;
         parcelas.append({FParcelas->Valor(0).toInt(), FParcelas->Valor(1).toInt(), FParcelas->Valor(5).toInt(),
-                         FParcelas->Valor(6).toInt(), FParcelas->Valor(2).toDateTime(), FParcelas->Valor(3).toDouble(),
-                         FParcelas->Valor(4).toDouble()});
+                         FParcelas->Valor(2).toDateTime(), FParcelas->Valor(3).toDouble(), FParcelas->Valor(4).toDouble()});
     }
 
     TMathParser &p = *FFormula.Parser;
-    QList<TNovoValor> novos;
     for (const TParcela &parcela : std::as_const(parcelas)) {
         p.SetVar(QStringLiteral("I_Valor_Parcela"), TValor::Numero(parcela.Original > 0 ? parcela.Original : parcela.Valor));
         p.SetVar(QStringLiteral("I_RefParcela"), TValor::Inteiro(parcela.Referencial));
@@ -129,38 +108,18 @@ void TAtualizarAcordo::ProcessarInscricao(const QString &inscricao)
         FAvaliacao(FFormula, erro);
         if (!erro.Vazio())
             throw EKoltErro(QStringLiteral("Erro na Linha '%1'\n%2").arg(erro.Linha, erro.Mensagem));
-        // Cancelled while the clerk followed this instalment: nothing of
-        // the inscription is written.
+        // Cancelled while the clerk followed this instalment: its value is
+        // not written and the inscription's unit is undone.
         if (FLote && FLote->ParadaSolicitada())
             throw EAbortado(QStringLiteral("Processamento cancelado."));
         const TValor saida = p.GetVar(QStringLiteral("P_Valor_Parcela"));
         const double novo = RoundDec(saida.EhNulo() || saida.EhVazio() ? 0 : saida.ParaNumero(), 2);
-        if (novo != RoundDec(parcela.Valor, 2))
-            novos.append({&parcela, novo});
-    }
-
-    // Each carnê is held while its instalments are written; one changed
-    // since it was read (another value, a payment) refuses the inscription,
-    // which then keeps what it had.
-    int travado = 0;
-    for (const TNovoValor &novo : std::as_const(novos)) {
-        const TParcela &parcela = *novo.Parcela;
-        if (parcela.Carne != travado) {
-            if (!TravarLinha(AliasPadrao, QStringLiteral("KOLT_CARNES"), {QStringLiteral("STATUS")},
-                             {{QStringLiteral("REFERENCIAL"), parcela.Carne}}))
-                throw EKoltErro(QStringLiteral("O carnê %1 foi excluído desde a leitura.").arg(parcela.Carne));
-            travado = parcela.Carne;
-        }
-        FValor->Vincular(QStringLiteral("VALOR"), novo.Valor);
+        if (novo == RoundDec(parcela.Valor, 2))
+            continue;
+        FOriginal->Vincular(QStringLiteral("REFERENCIAL"), parcela.Referencial);
+        FOriginal->Executar();
+        FValor->Vincular(QStringLiteral("VALOR"), novo);
         FValor->Vincular(QStringLiteral("REFERENCIAL"), parcela.Referencial);
-        FValor->Vincular(QStringLiteral("LIDO"), parcela.Valor);
-        FValor->Vincular(QStringLiteral("ORIGINAL"), parcela.Original);
-        FValor->Executar();
-        if (FValor->LinhasAfetadas() != 1)
-            throw EKoltErro(QStringLiteral("A parcela %1 do carnê %2 foi alterada por outro usuário desde a leitura: "
-                                           "a inscrição %3 não foi atualizada.")
-                                .arg(parcela.Numero)
-                                .arg(parcela.Carne)
-                                .arg(inscricao));
+        FValor->ExecutarUmaLinha();
     }
 }

@@ -14,12 +14,8 @@ class TExecucaoLote;
 
 // The update of agreements by a formula of the module's kind 3: for every
 // inscription of the listed debts in agreement, once, the formula runs on
-// each open instalment (paid and closed ones stay as they are) of the
-// agreement carnês of that inscription's debts and the instalment gets the
-// new value P_Valor_Parcela, rounded to cents. The values are written under
-// the carnê's lock, each only while its instalment is still open with the
-// values read: an instalment another station changed in between refuses
-// the inscription, which keeps what it had. The
+// each instalment of the agreement carnês of that inscription's debts and
+// the instalment gets the new value P_Valor_Parcela, rounded to cents. The
 // value before the first recomputation is kept in VL_ORIGINAL and is what
 // later runs start from (I_Valor_Parcela), so a run repeated with the same
 // formula gives the same values.
@@ -75,5 +71,6 @@ private:
     int FPorConfirmacao = 5000;
     const TExecucaoLote *FLote = nullptr;
     std::unique_ptr<TConsulta> FParcelas;
+    std::unique_ptr<TConsulta> FOriginal;
     std::unique_ptr<TConsulta> FValor;
 };

@@ -64,34 +64,6 @@ TDividaGuiaLote guialote_LerDivida(const TConsulta &consulta)
     return divida;
 }
 
-// Money compared to the cent; a fraction to the millionth.
-bool guialote_MesmoValor(const QVariant &lido, double lista, double escala = 100.0)
-{
-    return qRound64(NumeroOuZero(lido) * escala) == qRound64(lista * escala);
-}
-
-// Locks the debt's row until the guide's unit ends and tells what changed
-// since the list read it (its status, its updated values, its paid
-// fraction, its filing state); empty when it stands as read.
-QString guialote_Alterada(const TDividaGuiaLote &divida)
-{
-    const auto linha = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
-                                   {QStringLiteral("D029"), QStringLiteral("D010"), QStringLiteral("D034"),
-                                    QStringLiteral("D035"), QStringLiteral("D036"), QStringLiteral("D038"),
-                                    QStringLiteral("D016")},
-                                   {{QStringLiteral("D000"), divida.RefDivida}});
-    if (!linha)
-        return QStringLiteral("A dívida %1 foi excluída desde a leitura da lista.").arg(divida.RefDivida);
-    const QVariantList &v = *linha;
-    if (InteiroOuZero(v.at(0)) != 0 || !guialote_MesmoValor(v.at(1), divida.TotalAtualizado)
-        || !guialote_MesmoValor(v.at(2), divida.Multa) || !guialote_MesmoValor(v.at(3), divida.Juros)
-        || !guialote_MesmoValor(v.at(4), divida.Correcao) || !guialote_MesmoValor(v.at(5), divida.FracaoPaga, 1e6)
-        || v.at(6).toString().trimmed() != divida.EmExecucao)
-        return QStringLiteral("A dívida %1 foi alterada desde a leitura da lista: leia a lista novamente.")
-            .arg(divida.RefDivida);
-    return QString();
-}
-
 void guialote_Vincular(TConsulta &consulta, const TValoresSQL &valores)
 {
     for (const auto &valor : valores)
@@ -359,13 +331,6 @@ void TGuiaQuitacaoLote::GerarGuiaDoGrupo(int inicio, int fim)
         for (int i = inicio; i < fim; ++i) {
             const TDividaGuiaLote &divida = FDividas.at(i);
             atual = divida.RefDivida;
-            // The guide is built from the values the list read: the debt
-            // must still hold them, and keep them until the guide is saved.
-            const QString alterada = guialote_Alterada(divida);
-            if (!alterada.isEmpty()) {
-                guia.Abort();
-                throw ERecusa(guialote_Titulo, Errar(grupo, atual, alterada));
-            }
             referencias.append(divida.RefDivida);
             const TValoresGuiaDivida valores = FLeitor->Somas(divida.RefDivida, false);
             const double aberta = 1.0 - divida.FracaoPaga;

@@ -48,13 +48,12 @@ bool manutguia_Em(int status, std::initializer_list<int> codigos)
     return false;
 }
 
-// The instalments a guide pays: the origins of its instalment details
-// (type 0; another type's origin is no instalment, whatever its number) in
-// the module's instalment table, with their carnês.
+// The instalments a guide pays: its details' origins in the module's
+// instalment table, with their carnês.
 QString manutguia_ParcelasDaGuia(const TTabelasCarne &tabelas)
 {
     return QStringLiteral("from ZEQ_LOTE_PARCELAS_DET D\n"
-                          "  join %1 P on (P.REFERENCIAL = D.REF_ORIGEM and D.TIPO = 0)\n"
+                          "  join %1 P on (P.REFERENCIAL = D.REF_ORIGEM)\n"
                           "  join %2 C on (C.REFERENCIAL = P.%3)\n"
                           "where D.REF_LOTE = :GUIA\n")
         .arg(tabelas.Parcelas, tabelas.Carnes, tabelas.LigacaoCarne);
@@ -66,10 +65,10 @@ QString manutguia_GuiasComMesmosCarnes(const TTabelasCarne &tabelas)
 {
     return QStringLiteral("select distinct D.REF_LOTE\n"
                           "from ZEQ_LOTE_PARCELAS_DET D\n"
-                          "  join %1 P on (P.REFERENCIAL = D.REF_ORIGEM and D.TIPO = 0)\n"
+                          "  join %1 P on (P.REFERENCIAL = D.REF_ORIGEM)\n"
                           "where D.REF_LOTE <> :GUIA\n"
                           "  and P.%2 in (select P2.%2 from ZEQ_LOTE_PARCELAS_DET D2\n"
-                          "                 join %1 P2 on (P2.REFERENCIAL = D2.REF_ORIGEM and D2.TIPO = 0)\n"
+                          "                 join %1 P2 on (P2.REFERENCIAL = D2.REF_ORIGEM)\n"
                           "               where D2.REF_LOTE = :GUIA_CARNES)")
         .arg(tabelas.Parcelas, tabelas.LigacaoCarne);
 }
@@ -275,7 +274,7 @@ void TManutGuia::LerIdentificacao()
     TConsulta identificacao(AliasPadrao);
     identificacao.Preparar(QStringLiteral("select PR.%1\n"
                                           "from ZEQ_LOTE_PARCELAS_DET D\n"
-                                          "  join %2 P on (P.REFERENCIAL = D.REF_ORIGEM and D.TIPO = 0)\n"
+                                          "  join %2 P on (P.REFERENCIAL = D.REF_ORIGEM)\n"
                                           "  join %3 C on (C.REFERENCIAL = P.%4)\n"
                                           "  join %5 A on (A.%6 = C.REFERENCIAL_DADOS)\n"
                                           "  join %7 PR on (PR.%8 = A.%9)\n"

@@ -15,7 +15,6 @@
 
 #include <QDate>
 
-#include <functional>
 #include <memory>
 
 namespace tstAtualizarAcordo {
@@ -66,9 +65,8 @@ protected:
         return codigo;
     }
 
-    // One run of the formula over the inscriptions; gives the count. antes,
-    // when given, runs before each evaluation of the formula.
-    int Rodar(int formula, const QStringList &inscricoes, const std::function<void()> &antes = {})
+    // One run of the formula over the inscriptions; gives the count.
+    int Rodar(int formula, const QStringList &inscricoes)
     {
         CalculoInicia();
         TFormulaRec rec = IniciaFormula(formula, nullptr);
@@ -81,11 +79,7 @@ protected:
             }
         } fim{rec};
         TAtualizarAcordo::ConferirSaidas(rec);
-        TAtualizarAcordo atualizar(rec, nullptr, [&](TFormulaRec &formula, TErroExecucao &erro) {
-            if (antes)
-                antes();
-            CalcularFormulaTela(formula, erro);
-        });
+        TAtualizarAcordo atualizar(rec, nullptr);
         return atualizar.Processar(inscricoes);
     }
 
@@ -173,61 +167,6 @@ TEST_P(AtualizarAcordo, ErroNoMeioDaRodada)
         const QVariant original = Valor(QStringLiteral("select VL_ORIGINAL from KOLT_PARCELAS where REFERENCIAL = :R"),
                                         {{QStringLiteral("R"), acordo.Parcelas.first()}});
         EXPECT_TRUE(original.isNull());
-    }
-}
-
-// Only open instalments are recomputed, each only while it stands as read:
-// another station changing the first instalment (its value, or paying it)
-// between the run's reading and its writing refuses the inscription, which
-// keeps what it had and the other station's change; an instalment paid
-// before the run is left as it is while the open one is recomputed.
-TEST_P(AtualizarAcordo, SoParcelasAbertasComoLidas)
-{
-    const int formula = Formula({{QStringLiteral("P_Valor_Parcela"), QStringLiteral("I_Valor_Parcela * 1.1")}});
-    const QString primeira = QString::number(FAcordo.Parcelas.at(0));
-    struct Caso {
-        const char *Nome;
-        QString Antes;       // before the run
-        QString Durante;     // by another station, between reading and writing
-        double Primeira;     // the first instalment's value after the run
-        double Segunda;      // the second's
-    };
-    const Caso casos[] = {
-        {"valor alterado por outra estação", QString(),
-         QStringLiteral("update KOLT_PARCELAS set VALOR = 105 where REFERENCIAL = ") + primeira, 105.0, 100.0},
-        {"parcela paga por outra estação", QString(),
-         QStringLiteral("update KOLT_PARCELAS set STATUS = 4 where REFERENCIAL = ") + primeira, 100.0, 100.0},
-        {"parcela paga antes", QStringLiteral("update KOLT_PARCELAS set STATUS = 5 where REFERENCIAL = ") + primeira,
-         QString(), 100.0, 110.0},
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.Nome);
-        Banco().Executar(QStringLiteral("update KOLT_PARCELAS set VALOR = 100, VL_ORIGINAL = null, STATUS = 0 "
-                                        "where REFERENCIAL in (%1, %2)")
-                             .arg(primeira)
-                             .arg(FAcordo.Parcelas.at(1)));
-        if (!c.Antes.isEmpty())
-            Banco().Executar(c.Antes);
-        bool feito = false;
-        const auto durante = [&] {
-            if (feito || c.Durante.isEmpty())
-                return;
-            feito = true;
-            ExecutarEmOutraConexao(Banco().Parametros(), {c.Durante});
-        };
-        if (c.Durante.isEmpty()) {
-            EXPECT_EQ(Rodar(formula, {Inscricao}, durante), 1);
-        } else {
-            try {
-                Rodar(formula, {Inscricao}, durante);
-                ADD_FAILURE() << "sem recusa";
-            } catch (const EKoltErro &e) {
-                EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("alterada por outro usuário"))) << e.what();
-            }
-        }
-        EXPECT_DOUBLE_EQ(Parcela(0, QStringLiteral("VALOR")).toDouble(), c.Primeira);
-        EXPECT_DOUBLE_EQ(Parcela(1, QStringLiteral("VALOR")).toDouble(), c.Segunda);
-        EXPECT_TRUE(Parcela(0, QStringLiteral("VL_ORIGINAL")).isNull());
     }
 }
 

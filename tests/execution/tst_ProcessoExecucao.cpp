@@ -8,7 +8,6 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DadosTeste.h"
-#include "DialogosTeste.h"
 #include "Excecoes.h"
 
 #include <gtest/gtest.h>
@@ -216,13 +215,12 @@ TEST_P(ProcessoExecucao, LeituraEGravacaoDoRegistro)
     EXPECT_TRUE(ValorNulo(lido.Carne));
     EXPECT_TRUE(ValorNulo(lido.Vara));
 
-    const TProcessoExecucao comoLido = lido;
     // Filed, then its court number cleared again.
     lido.Status = int(TStatusProcesso::EmAberto);
     lido.Vara = 3;
     lido.ProcessoCnj = QStringLiteral("00012345620248260001");
     lido.Processo = QVariant();
-    GravarProcessoExecucao(lido, comoLido);
+    GravarProcessoExecucao(lido);
     const TProcessoExecucao gravado = LerProcessoExecucao(id);
     EXPECT_EQ(gravado.Status.toInt(), 0);
     EXPECT_EQ(gravado.Vara.toInt(), 3);
@@ -239,41 +237,8 @@ TEST_P(ProcessoExecucao, LeituraEGravacaoDoRegistro)
 
     TProcessoExecucao ausente;
     ausente.Id = id + 50;
-    EXPECT_THROW(GravarProcessoExecucao(ausente, ausente), ERecusa);
+    EXPECT_THROW(GravarProcessoExecucao(ausente), ERecusa);
     EXPECT_THROW(LerProcessoExecucao(id + 50), ERecusa);
-
-    // Another station's change between the reading and the saving is not
-    // overwritten: the save is refused naming what changed.
-    struct Caso {
-        const char *Nome;
-        const char *Mudanca;
-        const char *Coluna;
-    };
-    const Caso casos[] = {
-        {"vara", "ID_VARA = 9", "ID_VARA"},
-        {"situação", "STATUS = 3", "STATUS"},
-        {"número do processo", "PR_EXECUCAO = '777'", "PR_EXECUCAO"},
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.Nome);
-        const TProcessoExecucao antes = LerProcessoExecucao(id);
-        TProcessoExecucao editado = antes;
-        editado.FormaInscricao = QStringLiteral("B");
-        ExecutarEmOutraConexao(Banco().Parametros(), {QStringLiteral("update KOLT_EXECUCAO set %1 where ID_EXECUCAO = %2")
-                                                          .arg(QString::fromLatin1(c.Mudanca))
-                                                          .arg(id)});
-        const auto recusa = Lancado<ERecusa>([&] { GravarProcessoExecucao(editado, antes); });
-        ASSERT_TRUE(recusa.has_value());
-        EXPECT_TRUE(recusa->Mensagem().contains(QString::fromLatin1(c.Coluna))) << recusa->what();
-        EXPECT_EQ(LerProcessoExecucao(id).FormaInscricao.toString(), QStringLiteral("A"));
-    }
-    const TProcessoExecucao atual = LerProcessoExecucao(id);
-    EXPECT_EQ(atual.Vara.toInt(), 9);
-    EXPECT_EQ(atual.Processo.toString(), QStringLiteral("777"));
-    TProcessoExecucao editado = atual;
-    editado.FormaInscricao = QStringLiteral("B");
-    GravarProcessoExecucao(editado, atual);
-    EXPECT_EQ(LerProcessoExecucao(id).FormaInscricao.toString(), QStringLiteral("B"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ProcessoExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

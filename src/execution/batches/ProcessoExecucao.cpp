@@ -261,40 +261,19 @@ int InserirProcessoExecucao(TProcessoExecucao &processo)
     return novo.Id;
 }
 
-void GravarProcessoExecucao(const TProcessoExecucao &processo, const TProcessoExecucao &lido)
+void GravarProcessoExecucao(const TProcessoExecucao &processo)
 {
     using namespace processoExecucao;
-    QStringList nomes;
     QStringList atribuicoes;
-    for (const TColuna &coluna : Colunas()) {
-        nomes.append(Nome(coluna));
+    for (const TColuna &coluna : Colunas())
         atribuicoes.append(QStringLiteral("%1 = :%1").arg(Nome(coluna)));
-    }
     TTransacao transacao(AliasPadrao);
-    // The row is held from here to the commit, and written only as it was
-    // read: a change another station made since is not overwritten.
-    const auto guardado = TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), nomes,
-                                      {{QStringLiteral("ID_EXECUCAO"), processo.Id}});
-    if (!guardado)
-        throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("Processo de execução %1 não encontrado.").arg(processo.Id));
-    QStringList alteradas;
-    for (int i = 0; i < Colunas().size(); ++i) {
-        const QVariant agora = Lido(guardado->at(i));
-        const QVariant antes = lido.*Colunas().at(i).Campo;
-        const bool igual = ValorNulo(agora) ? ValorNulo(antes) : !ValorNulo(antes) && agora.toString() == antes.toString();
-        if (!igual)
-            alteradas.append(Nome(Colunas().at(i)));
-    }
-    if (!alteradas.isEmpty())
-        throw ERecusa(QStringLiteral("Atenção"),
-                      QStringLiteral("O processo de execução %1 foi alterado por outro usuário desde a leitura (%2). "
-                                     "Leia-o novamente antes de gravar.")
-                          .arg(processo.Id)
-                          .arg(alteradas.join(QStringLiteral(", "))));
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("update KOLT_EXECUCAO set %1 where ID_EXECUCAO = :ID_EXECUCAO")
                           .arg(atribuicoes.join(QStringLiteral(", "))));
     VincularColunas(consulta, processo);
-    consulta.ExecutarUmaLinha();
+    consulta.Executar();
+    if (consulta.LinhasAfetadas() != 1)
+        throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("Processo de execução %1 não encontrado.").arg(processo.Id));
     transacao.Confirmar();
 }

@@ -109,7 +109,5 @@ TProcessoExecucao LerProcessoExecucao(int idExecucao);
 // unit, its master itself unless one is given; gives the key, also set in
 // processo.
 int InserirProcessoExecucao(TProcessoExecucao &processo);
-// Writes every column of the process, under its lock, while the row still
-// holds what lido (the row as the caller read it) holds; ERecusa when it
-// is gone, or naming the columns another station changed since.
-void GravarProcessoExecucao(const TProcessoExecucao &processo, const TProcessoExecucao &lido);
+// Writes every column of the process; ERecusa when it is gone.
+void GravarProcessoExecucao(const TProcessoExecucao &processo);
