@@ -298,6 +298,7 @@ TEST_P(SQLRelatorioAvancado, TabelaComplementar)
                 QStringLiteral("insert into DIC_EXTRA (REFERENCIAL, REF_ORIGEM, ATIVO, ID_USUARIO, E001) "
                                "values (2, :D, 0, 1, 'antigo')"),
                 {{QStringLiteral("D"), Dividas.at(1)}});
+    LiberarTabelas(Info.Codigo_Usuario);   // the new table too
     TEscolhaRelatorioAvancado escolha = Escolha();
     TInfoSubDicionario extra;
     extra.Referencial = 7;

@@ -179,6 +179,8 @@ TEST_P(SQLRelatorioUsuario, TabelasSemPermissaoRecusadas)
         return campo;
     };
     LiberarTabelas(Info.Codigo_Usuario, {QStringLiteral("UVE_USUARIOS")});
+    const bool administrador = Info.SysAdmin;
+    Info.SysAdmin = false;
     struct Caso {
         const char *Nome;
         QString Expressao;
@@ -193,7 +195,6 @@ TEST_P(SQLRelatorioUsuario, TabelasSemPermissaoRecusadas)
                                         : QStringLiteral("select rdb$set_context('USER_SESSION', 'X', '1') from RDB$DATABASE"),
          QString()},
     };
-    const bool administrador = Info.SysAdmin;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.Nome);
         const TSentencaRelatorio sentenca = Montar({campoExpressao(c.Expressao)});
