@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ExecucaoLote.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -145,19 +143,17 @@ private:
 // What a run over the marked annexes ended with.
 struct TResultadoDeliberacao247
 {
-    // The failed annexes in list order: the item's text and its error.
-    QList<TRecusaLote> Recusas;
+    QStringList Falhas;      // the failed items' texts, in list order
+    QStringList Erros;       // the error of each failed item
     // "Anexo(s) gerado(s) com sucesso!" or "Erro na geração do(s)
     // anexo(s) (" + list + ")".
     QString Mensagem;
-    bool Sucesso() const { return Recusas.isEmpty(); }
+    bool Sucesso() const { return Falhas.isEmpty(); }
 };
 
-// Runs the marked annexes (marcados[i] for item i + 1) one after the other
-// as a batch (TExecucaoLote) over the eleven items: an annex that fails is
-// listed and the next goes on; a lost connection ends the run and reaches
-// the caller (EBancoDados). With failures, "Log.txt" in the folder gets
-// the message and one line per failed annex with its error.
+// Runs the marked annexes (marcados[i] for item i + 1) one after the other,
+// each failing alone; with failures, "Log.txt" in the folder gets the
+// message and one line per failed annex with its error.
 TResultadoDeliberacao247 GerarAnexos(const QList<bool> &marcados, int competencia, const QString &caminhoArquivo,
                                      IControleProgresso &progresso);
 

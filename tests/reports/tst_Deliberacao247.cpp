@@ -3,20 +3,15 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "ControleProgresso.h"
-#include "DialogosTeste.h"
 #include "DadosTeste.h"
 #include "Deliberacao247.h"
 #include "CatalogoBanco.h"
 #include "Info.h"
 #include "TabelasZEQ.h"
 #include "LeituraPdf.h"
-#include "SentencasPreparadas.h"
 #include "Win1252.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
-#include <utility>
 
 #include <QDir>
 #include <QFile>
@@ -428,43 +423,6 @@ TEST_P(Deliberacao247, AnexoQueNaoSeGravaFalhaSozinhoEVaiAoLog)
     EXPECT_TRUE(log.contains(ParaWin1252(QStringLiteral("III : Arrecadação dos Maiores Contribuintes/Responsáveis de "
                                                         "ISSQN: "))));
     EXPECT_EQ(QString::fromLatin1(log).count(QStringLiteral("\r\n")), 2);
-}
-
-// A connection lost in the middle of the run ends it: the error reaches
-// the caller, the annexes after it are not tried and no log is written.
-TEST_P(Deliberacao247, ConexaoPerdidaEncerraARodada)
-{
-    if (!Postgres())
-        GTEST_SKIP() << "o Firebird embutido não perde a conexão; só o PostgreSQL a derruba no meio da rodada";
-    const int backend = Banco().Valor(QStringLiteral("select pg_backend_pid()")).toInt();
-    // The server ends this connection once the first item is done.
-    struct TProgressoQueda : TProgressoContado {
-        std::function<void()> Derrubar;
-        void UpdateProgress(const QString &texto) override
-        {
-            TProgressoContado::UpdateProgress(texto);
-            if (Derrubar)
-                std::exchange(Derrubar, nullptr)();
-        }
-    } progresso;
-    const TParametrosConexao parametros = Banco().Parametros();
-    progresso.Derrubar = [&] {
-        ExecutarEmOutraConexao(parametros, {QStringLiteral("select pg_terminate_backend(%1)").arg(backend)});
-    };
-    QList<bool> marcados(11, false);
-    marcados[0] = true;  // I
-    marcados[2] = true;  // III
-    marcados[10] = true; // XI
-    const auto erro = Lancado<EBancoDados>([&] { GerarAnexos(marcados, 2021, FPasta->path(), progresso); });
-    ASSERT_TRUE(erro.has_value());
-    EXPECT_EQ(erro->Tipo(), EBancoDados::TTipo::ConexaoPerdida) << erro->Mensagem().toStdString();
-    EXPECT_FALSE(QFile::exists(FPasta->filePath(QStringLiteral("AnexoIII.pdf"))));
-    EXPECT_FALSE(QFile::exists(FPasta->filePath(QStringLiteral("AnexoXI.pdf"))));
-    EXPECT_FALSE(QFile::exists(FPasta->filePath(QStringLiteral("Log.txt"))));
-    EXPECT_LT(progresso.Feitos, 11);
-    // The main connection is opened again for what follows.
-    RemoverConexao(AliasPadrao);
-    AbrirConexao(AliasPadrao, parametros);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, Deliberacao247, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

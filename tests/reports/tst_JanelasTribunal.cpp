@@ -65,7 +65,7 @@ TEST_P(JanelasTribunal, Deliberacao247MarcaTodosEAvisaOResultado)
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Deliberação 247/08"));
     EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Anexo(s) gerado(s) com sucesso!"));
-    EXPECT_TRUE(dialogos.alertas.isEmpty());
+    EXPECT_FALSE(janela.ProgressBar->isVisible());
 
     ASSERT_TRUE(QDir(pasta->path()).mkdir(QStringLiteral("AnexoV.pdf")));
     janela.cklbAnexos->item(4)->setCheckState(Qt::Checked);
@@ -76,13 +76,6 @@ TEST_P(JanelasTribunal, Deliberacao247MarcaTodosEAvisaOResultado)
               QStringLiteral("Erro na geração do(s) anexo(s) (V : Arrecadação dos Maiores Contribuintes de IPTU , ) !\r"
                              "Por favor, entre em contato com o Suporte Técnico."));
     EXPECT_TRUE(QFile::exists(pasta->filePath(QStringLiteral("Log.txt"))));
-    // The failed annex is listed with its error.
-    ASSERT_EQ(dialogos.alertas.size(), 1);
-    EXPECT_EQ(dialogos.alertas[0].titulo, QStringLiteral("Deliberação 247/08"));
-    ASSERT_EQ(dialogos.alertas[0].linhas.size(), 1);
-    EXPECT_EQ(dialogos.alertas[0].linhas[0].at(0).toString(),
-              QStringLiteral("V : Arrecadação dos Maiores Contribuintes de IPTU "));
-    EXPECT_FALSE(dialogos.alertas[0].linhas[0].at(1).toString().isEmpty());
 }
 
 TEST_P(JanelasTribunal, DevedoresSimplesRecusasEPesquisa)

@@ -1,7 +1,7 @@
 #include "frmDeliberacao247.h"
 
 #include "AcaoJanela.h"
-#include "ControleProgressoJanela.h"
+#include "ControleProgresso.h"
 #include "Deliberacao247.h"
 #include "Dialogos.h"
 #include "frmSelecaoPasta.h"
@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -20,6 +21,28 @@
 namespace frmdeliberacao247 {
 
 const QString Titulo = QStringLiteral("Deliberação 247/08");
+
+// The window's own bar as the progress of the run: shown while it goes.
+class TProgressoBarra : public IControleProgresso
+{
+public:
+    explicit TProgressoBarra(QProgressBar &barra) : FBarra(barra) {}
+    void InitProgress(int maximo, const QString &, bool) override
+    {
+        FBarra.setRange(0, maximo);
+        FBarra.setValue(0);
+        FBarra.setVisible(true);
+    }
+    void UpdateProgress(const QString &) override
+    {
+        FBarra.setValue(FBarra.value() + 1);
+        FBarra.repaint();
+    }
+    void EndProgress() override { FBarra.setVisible(false); }
+
+private:
+    QProgressBar &FBarra;
+};
 
 } // namespace frmdeliberacao247
 
@@ -56,6 +79,12 @@ TfrmDeliberacao247::TfrmDeliberacao247(QWidget *pai)
         linha->setCheckState(Qt::Unchecked);
     }
     layout->addWidget(cklbAnexos, 1);
+
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setTextVisible(true);
+    ProgressBar->setFormat(QStringLiteral("%p%"));
+    ProgressBar->setVisible(false);
+    layout->addWidget(ProgressBar);
 
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -96,16 +125,13 @@ void TfrmDeliberacao247::btnGerarClick()
     QList<bool> marcados;
     for (int i = 0; i < cklbAnexos->count(); ++i)
         marcados.append(cklbAnexos->item(i)->checkState() == Qt::Checked);
-    TControleProgressoJanela progresso(this, QStringLiteral("Processando..."));
+    TProgressoBarra progresso(*ProgressBar);
     const Deliberacao247::TResultadoDeliberacao247 resultado = Deliberacao247::GerarAnexos(
         marcados, sedtCompetencia->value(), QDir::fromNativeSeparators(edtCaminhoArquivo->text()), progresso);
-    if (resultado.Sucesso()) {
+    if (resultado.Sucesso())
         Dialogos().Mensagem(Titulo, resultado.Mensagem, IDialogos::TIcone::Informacao);
-        return;
-    }
-    Dialogos().Mensagem(QStringLiteral("Atenção!!"),
-                        resultado.Mensagem + QStringLiteral(" !\rPor favor, entre em contato com o Suporte Técnico."),
-                        IDialogos::TIcone::Erro);
-    // Each failed annex with its error.
-    Dialogos().MostrarRecusas(resultado.Recusas, Titulo);
+    else
+        Dialogos().Mensagem(QStringLiteral("Atenção!!"),
+                            resultado.Mensagem + QStringLiteral(" !\rPor favor, entre em contato com o Suporte Técnico."),
+                            IDialogos::TIcone::Erro);
 }

@@ -5,14 +5,14 @@
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
 
 // "Deliberação 247/08": the audit court's yearly annexes. The clerk picks
 // the reference year, the output folder (through the folder dialog only)
 // and the annexes; "&Gerar" writes them one after the other, each failing
-// alone, under the program's progress window; the failed ones are listed
-// with their errors.
+// alone, with a progress bar while it runs.
 class TfrmDeliberacao247 : public TF_Padrao
 {
     Q_OBJECT
@@ -29,6 +29,7 @@ public:
     QPushButton *btnCaminho = nullptr;
     QCheckBox *ckbTodos = nullptr;
     QListWidget *cklbAnexos = nullptr;
+    QProgressBar *ProgressBar = nullptr;
     QPushButton *btnGerar = nullptr;
     QPushButton *BTN_Fechar = nullptr;
 
