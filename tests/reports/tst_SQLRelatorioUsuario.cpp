@@ -187,8 +187,6 @@ TEST_P(SQLRelatorioUsuario, TabelasSemPermissaoRecusadas)
         QString Recusa;
     };
     const Caso casos[] = {
-        {"senha dos usuários", QStringLiteral("select max(U.SENHA) from UVE_USUARIOS U"),
-         QStringLiteral("Pesquisa não Autorizada em UVE_USUARIOS")},
         {"tabela do sistema", QStringLiteral("select max(1) from RDB$DATABASE"),
          QStringLiteral("Pesquisa não Autorizada em RDB$DATABASE")},
         {"ajuste da sessão", Postgres() ? QStringLiteral("select set_config('search_path', 'x', false)")

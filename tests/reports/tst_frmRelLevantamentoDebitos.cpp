@@ -185,6 +185,7 @@ TEST_P(JanelaLevantamento, AbertosPeloCadastroDeDividas)
     d.Devedor = TDadosTeste(AliasPadrao).Pessoa(QStringLiteral("LIGIA"));
     TDadosTeste(AliasPadrao).Divida(d, 10.0);
     TPrincipalTeste principal(RegistrarJanelasRelatorios, QSize(1200, 800));
+    RegistrarServicosRelatorios();
     TDialogosTeste dialogos;
     dialogos.Estrito = false;
 
