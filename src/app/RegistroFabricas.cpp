@@ -305,9 +305,16 @@ std::vector<TFabricaNecessaria> FabricasDoPrograma()
         FabricaNecessaria<IPeticaoAvulsa>(),
         FabricaNecessaria<ILembreteProcessos>(),
         FabricaNecessaria<ITimelineExecucao>(),
+        FabricaNecessaria<IPrepararDeliberacao247>(),
 
         FabricaNecessaria<IDocumentosLote>(),
         FabricaNecessaria<ITabelasDocumento>(),
+        // Not checked: IClienteTribunalRJ. Its client lives in the courts
+        // library beside the one caller (GetWebService), so no library order
+        // can leave it out; the factory is there for the tests to put a
+        // double in its place, and only a municipality outside São Paulo
+        // ever asks for it. Should it be missing, that filing is refused
+        // with its name (EFabricaAusente) and the program goes on.
     };
 }
 

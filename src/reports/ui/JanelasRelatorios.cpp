@@ -79,6 +79,9 @@ void RegistrarServicosRelatorios()
 {
     // Opened preset from the debt register's print menu.
     TFabrica<IRelatorioInscricao>::RegistrarChamada(&janelasRelatorios::AbrirRelatorioInscricao);
+    // The main window of a Rio de Janeiro municipality marks the audit
+    // court's annexes in its menu.
+    TFabrica<IPrepararDeliberacao247>::RegistrarChamada(&TfrmDeliberacao247::AlteraTagForm);
 }
 
 void RegistrarJanelasRelatorios()
@@ -97,7 +100,6 @@ void RegistrarJanelasRelatorios()
 
     // The audit court's annexes and the Simples Nacional debtors.
     RegistrarJanela(QStringLiteral("TfrmDeliberacao247"), [](QWidget *dono) { return new TfrmDeliberacao247(dono); });
-    TFabrica<IPrepararDeliberacao247>::RegistrarChamada(&TfrmDeliberacao247::AlteraTagForm);
     RegistrarJanela(QStringLiteral("TfrmDevedoresSimplesNac"),
                     [](QWidget *dono) { return new TfrmDevedoresSimplesNac(dono); });
 

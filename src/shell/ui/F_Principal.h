@@ -55,8 +55,9 @@ class IInscricaoIndividual : public IChamada<void()>
 {
 };
 // Prepares the "Deliberação 247/08" window class while its entry is
-// visible; true once prepared. Left unregistered until the audit-court
-// reports provide it: the step is then skipped.
+// visible; true once prepared. The reports register it and the program
+// checks it at start; where nobody registered it (a test of the main window
+// alone) the step is skipped.
 class IPrepararDeliberacao247 : public IChamada<bool()>
 {
 };
