@@ -10,6 +10,7 @@
 #include "EventosPeticionamento.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
+#include "FiltroProcessos.h"
 #include "FuncoesArquivos.h"
 #include "FuncoesDB.h"
 #include "FuncoesDataSet.h"
@@ -274,13 +275,15 @@ using namespace peticionamento;
 TParametrosPeticionamento TParametrosPeticionamento::Ler()
 {
     const QString modulo = Info.Modulo;
+    // The update formula, the suspended debts and the confirmation's wait
+    // are the execution processes' parameters.
+    const TParametrosProcessos processos = TParametrosProcessos::Ler();
     TParametrosPeticionamento p;
     p.AtualizarDividas =
         ParametroValor(QStringLiteral("ATDIVPET"), modulo, QStringLiteral("N")).toString() == QLatin1String("S");
     if (p.AtualizarDividas) {
-        p.FormulaAtualizacao = ParametroValor(QStringLiteral("FORMEXEC"), modulo, QStringLiteral("0")).toInt();
-        p.AtualizarSuspensas =
-            ParametroValor(QStringLiteral("ATDIVSUS"), modulo, QStringLiteral("N")).toString() == QLatin1String("S");
+        p.FormulaAtualizacao = processos.FormulaExecucao;
+        p.AtualizarSuspensas = processos.AtualizarSuspensas;
     }
     p.AjuizarEmAcordo =
         ParametroValor(QStringLiteral("PEAJUACO"), modulo, QStringLiteral("N")).toString() == QLatin1String("S");
@@ -289,7 +292,7 @@ TParametrosPeticionamento TParametrosPeticionamento::Ler()
     p.ModoVisibilidadeIntimacoes = ParametroValor(QStringLiteral("MDCFVIIT"), modulo, QStringLiteral("0")).toInt();
     p.GravarDescricaoExtra =
         ParametroValor(QStringLiteral("INTDESEX"), modulo, QStringLiteral("N")).toString() == QLatin1String("S");
-    p.TempoPergunta = ParametroValor(QStringLiteral("TEMPPERG"), modulo, QStringLiteral("5")).toInt();
+    p.TempoPergunta = processos.SegundosConfirmacao;
     p.IntimacoesNoPainel =
         ParametroValor(QStringLiteral("DEINTPAS"), modulo, QStringLiteral("N")).toString() == QLatin1String("N");
     return p;

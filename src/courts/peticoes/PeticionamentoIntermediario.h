@@ -33,8 +33,10 @@ class TTJWebService;
 struct TParametrosPeticionamento
 {
     bool AtualizarDividas = false;     // ATDIVPET "S": debts brought to date before generation (default "N")
-    int FormulaAtualizacao = 0;        // FORMEXEC: the update formula, 0 none (default "0")
-    bool AtualizarSuspensas = false;   // ATDIVSUS "S": the suspended debts too (default "N")
+    // With AtualizarDividas only, as the execution processes declare them
+    // (TParametrosProcessos):
+    int FormulaAtualizacao = 0;        // FORMEXEC: the update formula, 0 none
+    bool AtualizarSuspensas = false;   // ATDIVSUS "S": the suspended debts too
     bool AjuizarEmAcordo = false;      // PEAJUACO "S": initial filings may carry debts in agreement (default "N")
 
     // The subpoena desk and the petition lists.
@@ -42,8 +44,8 @@ struct TParametrosPeticionamento
                                            // none is attributed automatically (default "S")
     int ModoVisibilidadeIntimacoes = 0;    // MDCFVIIT: 0 everyone, 1 own and unassigned, 2 own only (default "0")
     bool GravarDescricaoExtra = false;     // INTDESEX "S": the extra description chosen in the list is stored (default "N")
-    int TempoPergunta = 5;                 // TEMPPERG: seconds before a deletion may be confirmed (default "5"; the
-                                           // execution windows read it with "0", each keeps its own)
+    int TempoPergunta = 5;                 // TEMPPERG: seconds before a deletion may be confirmed, as the
+                                           // execution processes declare it (TParametrosProcessos)
 
     // The situational panel.
     bool IntimacoesNoPainel = true;        // DEINTPAS "N": the subpoena rows shown in the panel (default "N")

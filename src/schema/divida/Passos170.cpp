@@ -35,6 +35,9 @@ void passos170_TiposSocio()
     else
         DefinicaoKOLT(QStringLiteral("ALTER TABLE dryx_socios_tp ADD exclusivo CHAR(1), ADD ordem_ajuizamento INTEGER, "
                                      "ADD todos CHAR(1)"));
+    // Read here, not through the debt register's declaration
+    // (TParametrosDividas): the schema stands below the debts, and a step
+    // does to every database what it did when it was written.
     QString tipoDevedor = ParametroValor(QStringLiteral("TIPODEV"), QStringLiteral("IPTU"), QStringLiteral("0")).toString();
     if (tipoDevedor != QStringLiteral("1"))
         tipoDevedor = QStringLiteral("0");

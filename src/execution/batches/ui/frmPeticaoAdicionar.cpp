@@ -8,7 +8,7 @@
 #include "DicionarioDados.h"
 #include "Dialogos.h"
 #include "ImagensPadrao.h"
-#include "Parametros.h"
+#include "ParametrosPagamentos.h"
 #include "ProcessoExecucao.h"
 #include "ServicosDicionario.h"
 
@@ -164,8 +164,7 @@ void TfrmPeticaoAdicionar::Filtrar()
             FDicionario.reset();
             return;
         }
-        if (ParametroValor(QStringLiteral("LOTCANAC"), QStringLiteral("KOLT"), QStringLiteral("N")).toString().trimmed() ==
-                QStringLiteral("S"))
+        if (TParametrosPagamentos::Ler().LoteCancelamentoAcordos)
             if (TConstrutorDeFiltro *construtor = FDicionario->FilterObj())
                 construtor->AddCampos(TAdicionarPeticoes::ExpressaoLoteCancelamento(TDialeto::DaConexao(AliasPadrao)),
                                       QStringLiteral("Lote de Cancelamento"), u'N', 8, 0, QStringLiteral("nil"),
