@@ -165,3 +165,75 @@ void TInsercaoEmMassa::Enviar()
         lsql_UmAUm(FConexao, sql, nomes, linhas, primeira);
     });
 }
+
+TInsercaoTextoRepetido::TInsercaoTextoRepetido(const QString &conexao, const QString &tabela,
+                                               const QList<TColunaInsercao> &colunas, const QString &colunaTexto,
+                                               const QString &texto, const QVariant &chaveDoTexto)
+    : FChave(colunas.isEmpty() ? QString() : NomeSQL(colunas.first().Nome))
+    , FChaveDoTexto(chaveDoTexto)
+    , FColunaTexto(NomeSQL(colunaTexto))
+    , FTexto(texto)
+{
+    const QString nomeTabela = NomeSQL(tabela);
+    const QString &nomeTexto = FColunaTexto;
+    QStringList nomes, valores, copiados;
+    for (const TColunaInsercao &coluna : colunas) {
+        nomes.append(NomeSQL(coluna.Nome));
+        valores.append(coluna.Fixo.isEmpty() ? u':' + coluna.Nome : coluna.Fixo);
+        copiados.append(coluna.Fixo.isEmpty() ? QStringLiteral("cast(:%1 as %2)").arg(coluna.Nome, coluna.Tipo)
+                                              : coluna.Fixo);
+    }
+    nomes.append(nomeTexto);
+    const QString comTexto = QStringLiteral("insert into %1 (%2) values (%3, :%4)")
+                                 .arg(nomeTabela, nomes.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")),
+                                      nomeTexto);
+    if (!TDialeto::DaConexao(conexao).TextoLongoVinculadoCaro()) {
+        FLote = std::make_unique<TLoteSQL>(conexao, comTexto);
+        return;
+    }
+    FComTexto = std::make_unique<TConsulta>(conexao);
+    FComTexto->Preparar(comTexto);
+    FCopia = std::make_unique<TConsulta>(conexao);
+    FCopia->Preparar(QStringLiteral("insert into %1 (%2) select %3, x.%4 from %1 x where x.%5 = :CHAVE_DO_TEXTO")
+                         .arg(nomeTabela, nomes.join(QStringLiteral(", ")), copiados.join(QStringLiteral(", ")),
+                              nomeTexto, FChave));
+}
+
+TInsercaoTextoRepetido::~TInsercaoTextoRepetido() = default;
+
+void TInsercaoTextoRepetido::Vincular(const QString &coluna, const QVariant &valor)
+{
+    FLinha.append({coluna, valor});
+}
+
+void TInsercaoTextoRepetido::AdicionarLinha()
+{
+    const QList<std::pair<QString, QVariant>> linha = std::exchange(FLinha, {});
+    if (FLote) {
+        for (const auto &[nome, valor] : linha)
+            FLote->Vincular(nome, valor);
+        FLote->Vincular(FColunaTexto, FTexto);
+        FLote->AdicionarLinha();
+        return;
+    }
+    QVariant chave;
+    for (const auto &[nome, valor] : linha)
+        if (nome == FChave)
+            chave = valor;
+    TConsulta &insere = chave == FChaveDoTexto ? *FComTexto : *FCopia;
+    for (const auto &[nome, valor] : linha)
+        insere.Vincular(nome, valor);
+    if (&insere == FComTexto.get()) {
+        insere.Vincular(FColunaTexto, FTexto);
+        insere.Executar();
+    } else {
+        insere.Vincular(QStringLiteral("CHAVE_DO_TEXTO"), FChaveDoTexto);
+        insere.ExecutarUmaLinha();
+    }
+}
+
+void TInsercaoTextoRepetido::Executar()
+{
+    if (FLote)
+        FLote->Executar();
+}

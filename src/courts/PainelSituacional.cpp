@@ -8,9 +8,6 @@
 #include "Info.h"
 
 #include <QDateTime>
-#include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QTime>
 
 namespace painelsituacional {
@@ -285,54 +282,6 @@ QString SQLPainel::SemResposta()
     return QLatin1String(painelsituacional::semResposta);
 }
 
-TProcedimentoLinhas ProcedimentoDeSelecao(const QString &conexao, const QString &nome,
-                                          const QList<TEntradaProcedimento> &entradas,
-                                          const QList<TEntradaProcedimento> &saidas, const QString &selecao)
-{
-    // The texts are the same for every call of a name on one kind of
-    // server: made once.
-    static QMutex trava;
-    static QHash<QString, TProcedimentoLinhas> feitos;
-    const TDialeto dialeto = TDialeto::DaConexao(conexao);
-    const QString chave = nome + (dialeto.ProcedimentoEmBloco() ? QStringLiteral("/bloco") : QStringLiteral("/funcao"));
-    {
-        const QMutexLocker bloqueio(&trava);
-        const auto it = feitos.constFind(chave);
-        if (it != feitos.constEnd())
-            return it.value();
-    }
-    QString bloco = selecao;
-    QString funcao = selecao;
-    QStringList entradasBloco, entradasFuncao, chamada, saidasDeclaradas, destinos;
-    for (const TEntradaProcedimento &e : entradas) {
-        const QString marca = QLatin1Char('{') + e.Nome + QLatin1Char('}');
-        bloco.replace(marca, QStringLiteral(": P_") + e.Nome);
-        funcao.replace(marca, QStringLiteral("p_") + e.Nome.toLower());
-        entradasBloco << QStringLiteral("P_%1 %2 = :%1").arg(e.Nome, e.Tipo);
-        entradasFuncao << QStringLiteral("p_%1 %2").arg(e.Nome.toLower(), e.Tipo);
-        chamada << QLatin1Char(':') + e.Nome;
-    }
-    for (const TEntradaProcedimento &s : saidas) {
-        saidasDeclaradas << QStringLiteral("%1 %2").arg(s.Nome, s.Tipo);
-        destinos << QStringLiteral(": ") + s.Nome;
-    }
-    TProcedimentoLinhas procedimento;
-    procedimento.Bloco = QStringLiteral("execute block %1 returns (%2) as begin for %3 into %4 do suspend; end")
-                             .arg(entradas.isEmpty() ? QString() : QLatin1Char('(') + entradasBloco.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                                  saidasDeclaradas.join(QStringLiteral(", ")), bloco,
-                                  destinos.join(QStringLiteral(", ")));
-    // The function's text runs as it stands: its macros are written here.
-    const QString corpo = dialeto.ProcedimentoEmBloco() ? funcao : PadronizaSQLFirebirdPostgres(funcao, dialeto);
-    procedimento.Funcao = QStringLiteral("create or replace function pg_temp.%1(%2) returns table (%3) "
-                                         "language sql stable as $fn$ %4 $fn$")
-                              .arg(nome, entradasFuncao.join(QStringLiteral(", ")),
-                                   saidasDeclaradas.join(QStringLiteral(", ")), corpo);
-    procedimento.Chamada = QStringLiteral("select * from pg_temp.%1(%2)").arg(nome, chamada.join(QStringLiteral(", ")));
-    const QMutexLocker bloqueio(&trava);
-    feitos.insert(chave, procedimento);
-    return procedimento;
-}
-
 TProcuradorPainel TPainelSituacional::ProcuradorDoUsuario(int usuario)
 {
     TProcuradorPainel procurador;
@@ -463,10 +412,10 @@ TProcedimentoLinhas TPainelSituacional::ProcedimentoContadores(const QString &co
     QStringList saidas;
     for (int i = 1; i <= UltimoContador; ++i)
         saidas << QStringLiteral("C%1").arg(i);
-    return ProcedimentoDeSelecao(conexao, QStringLiteral("ufrmPainelSituacional_qryMenu"),
-                                 {{QStringLiteral("PROCURADOR"), QStringLiteral("integer")},
-                                  {QStringLiteral("HOJE"), QStringLiteral("timestamp")}},
-                                 Inteiros(saidas), SelecaoContadores());
+    return TDialeto::DaConexao(conexao).ProcedimentoDeSelecao(QStringLiteral("ufrmPainelSituacional_qryMenu"),
+                                                              {{QStringLiteral("PROCURADOR"), QStringLiteral("integer")},
+                                                               {QStringLiteral("HOJE"), QStringLiteral("timestamp")}},
+                                                              Inteiros(saidas), SelecaoContadores());
 }
 
 TContadoresPainel TPainelSituacional::LerContadores(int procurador, const QDate &hoje)
@@ -531,7 +480,8 @@ TPainelSituacional::TGrafico TPainelSituacional::LerGraficoIntimacoes(int procur
 TProcedimentoLinhas TPainelSituacional::ProcedimentoGrafico(const QString &conexao, int grafico)
 {
     const painelsituacional::TDefinicaoGrafico d = painelsituacional::DefinicaoGrafico(grafico);
-    return ProcedimentoDeSelecao(conexao, d.Nome, d.Entradas, painelsituacional::SaidasGrafico(), d.Selecao);
+    return TDialeto::DaConexao(conexao).ProcedimentoDeSelecao(d.Nome, d.Entradas, painelsituacional::SaidasGrafico(),
+                                                              d.Selecao);
 }
 
 QStringList TPainelSituacional::TitulosVisoes(const QString &titulo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Banco.h"
+#include "Dialeto.h"
 #include "LayoutDocumento.h"
 
 #include <QDate>
@@ -18,26 +19,9 @@
 //
 // Every count comes from the server in one statement per reading: an
 // EXECUTE BLOCK on Firebird, a function of the session's temporary schema
-// on PostgreSQL (TDialeto::ProcedimentoEmBloco). The attorney and the day
+// on PostgreSQL (TDialeto::ProcedimentoDeSelecao). The attorney and the day
 // are the procedure's inputs, bound as values; the lots are never filtered
 // by attorney.
-
-// A procedure's input, by the name it is bound with, and its SQL type.
-struct TEntradaProcedimento
-{
-    QString Nome;
-    QString Tipo;
-};
-
-// The procedure of one select in both forms the servers run. In the
-// select, "{NOME}" stands for the input of that name; it becomes the
-// block's variable on Firebird and the function's argument on PostgreSQL.
-// The select may use the dialect macros ($$dateadd, $$rows, $$list). The
-// texts are made once per name and kind of server: a name stands for one
-// select.
-TProcedimentoLinhas ProcedimentoDeSelecao(const QString &conexao, const QString &nome,
-                                          const QList<TEntradaProcedimento> &entradas,
-                                          const QList<TEntradaProcedimento> &saidas, const QString &selecao);
 
 // Fragments shared by the counters and the pending items list, over the
 // sent initial filing G, its process E and that process's latest

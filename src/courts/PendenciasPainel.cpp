@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "Constantes.h"
 #include "ConjuntoDados.h"
+#include "Dialeto.h"
 #include "EventosPeticionamento.h"
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
@@ -395,18 +396,18 @@ void TPendenciasPainel::CriarCampos(TConjuntoDados &lista)
 
 TProcedimentoLinhas TPendenciasPainel::ProcedimentoEmAberto(const QString &conexao)
 {
-    return ProcedimentoDeSelecao(conexao, QStringLiteral("ufrmPendenciasPainel_qryProcessosEmAberto"),
-                                 {{QStringLiteral("PROCURADOR"), QStringLiteral("integer")}},
-                                 pendenciaspainel::Saidas(), pendenciaspainel::SelecaoEmAberto());
+    return TDialeto::DaConexao(conexao).ProcedimentoDeSelecao(
+        QStringLiteral("ufrmPendenciasPainel_qryProcessosEmAberto"), {{QStringLiteral("PROCURADOR"), QStringLiteral("integer")}},
+        pendenciaspainel::Saidas(), pendenciaspainel::SelecaoEmAberto());
 }
 
 TProcedimentoLinhas TPendenciasPainel::ProcedimentoEventos(const QString &conexao)
 {
-    return ProcedimentoDeSelecao(conexao, QStringLiteral("ufrmPendenciasPainel_qryProcessosOutros"),
-                                 {{QStringLiteral("PROCURADOR"), QStringLiteral("integer")},
-                                  {QStringLiteral("TIPO_INICIAL"), QStringLiteral("integer")},
-                                  {QStringLiteral("TIPO_FINAL"), QStringLiteral("integer")}},
-                                 pendenciaspainel::Saidas(), pendenciaspainel::SelecaoEventos());
+    return TDialeto::DaConexao(conexao).ProcedimentoDeSelecao(QStringLiteral("ufrmPendenciasPainel_qryProcessosOutros"),
+                                                              {{QStringLiteral("PROCURADOR"), QStringLiteral("integer")},
+                                                               {QStringLiteral("TIPO_INICIAL"), QStringLiteral("integer")},
+                                                               {QStringLiteral("TIPO_FINAL"), QStringLiteral("integer")}},
+                                                              pendenciaspainel::Saidas(), pendenciaspainel::SelecaoEventos());
 }
 
 void TPendenciasPainel::Filtrar(TConjuntoDados &lista, int linha, int procurador)

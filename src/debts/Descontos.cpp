@@ -6,7 +6,6 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "CalculoDesconto.h"
-#include "Dialeto.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
 #include "Fabricas.h"
@@ -382,60 +381,35 @@ void TDescontos::Aplicar(const QList<int> &dividas, const QList<int> &parcelas, 
     const QString processo = novo.ProcessoNumero + u'/' + novo.ProcessoAno;
     // The occurrence type of the motive, read once for every debt.
     const int tipoOcorrencia = RetornaTPOcorrencia(descontos::MotivoDesconto);
-    // Where a long text sent per row costs several times the row (a blob on
-    // Firebird), the note is sent once, with the first row, and every other
-    // row copies it inside the server. Elsewhere every row sends it: the copy
-    // reads the table the run fills, and PostgreSQL kept the plan it made
-    // while the table was nearly empty, a scan of the whole table per row.
-    const bool copiarObs = TDialeto::DaConexao(AliasPadrao).TextoLongoVinculadoCaro();
-    const QString sqlComObs = QStringLiteral(
-        "insert into KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, DT_LANCAMENTO, USUARIO, ESTORNO, "
-        "PROCESSO_NUMERO, PROCESSO_ANO, VALOR, PORCENTAGEM, OBS) values (:ID, :DIVIDA, :PARCELA, :LANCAMENTO, "
-        ":USUARIO, 'N', :NUMERO, :ANO, :VALOR, :PORCENTAGEM, :OBS)");
-    TConsulta primeira(AliasPadrao);
-    TConsulta copia(AliasPadrao);
-    if (copiarObs) {
-        primeira.Preparar(sqlComObs);
-        copia.Preparar(QStringLiteral(
-            "insert into KOLT_DETALHE_DESCONTO (ID_DESCONTO, REF_LDIVIDA, REF_PARCELA, DT_LANCAMENTO, USUARIO, ESTORNO, "
-            "PROCESSO_NUMERO, PROCESSO_ANO, VALOR, PORCENTAGEM, OBS) "
-            "select cast(:ID as integer), cast(:DIVIDA as integer), cast(:PARCELA as integer), "
-            "cast(:LANCAMENTO as timestamp), cast(:USUARIO as integer), 'N', cast(:NUMERO as varchar(6)), "
-            "cast(:ANO as varchar(4)), cast(:VALOR as double precision), cast(:PORCENTAGEM as double precision), x.OBS "
-            "from KOLT_DETALHE_DESCONTO x where x.ID_DESCONTO = :PRIMEIRO"));
-    }
-    // Where every row sends the note, a debt's rows go together, without
-    // waiting for each answer where the server can.
-    TLoteSQL linhasDaDivida(AliasPadrao, sqlComObs);
+    // The note is the same long text on every row: sent once where that
+    // costs less (TInsercaoTextoRepetido), the row planned first carrying it.
+    TInsercaoTextoRepetido linhasDaDivida(
+        AliasPadrao, QStringLiteral("KOLT_DETALHE_DESCONTO"),
+        {{QStringLiteral("ID_DESCONTO"), QStringLiteral("integer")},
+         {QStringLiteral("REF_LDIVIDA"), QStringLiteral("integer")},
+         {QStringLiteral("REF_PARCELA"), QStringLiteral("integer")},
+         {QStringLiteral("DT_LANCAMENTO"), QStringLiteral("timestamp")},
+         {QStringLiteral("USUARIO"), QStringLiteral("integer")},
+         {QStringLiteral("ESTORNO"), QString(), QStringLiteral("'N'")},
+         {QStringLiteral("PROCESSO_NUMERO"), QStringLiteral("varchar(6)")},
+         {QStringLiteral("PROCESSO_ANO"), QStringLiteral("varchar(4)")},
+         {QStringLiteral("VALOR"), QStringLiteral("double precision")},
+         {QStringLiteral("PORCENTAGEM"), QStringLiteral("double precision")}},
+        QStringLiteral("OBS"), novo.Obs, idPrimeiro);
     const auto valorDaLinha = [&](const TSaldoParcela &saldo) {
         return porcentagem ? 0 : somenteParcelas ? valor : RoundDec(saldo.Saldo * fator, 2);
     };
-    const auto vincular = [&](auto &insere, int idLinha, const TSaldoParcela &saldo) {
-        const double valorLinha = valorDaLinha(saldo);
-        insere.Vincular(QStringLiteral("ID"), idLinha);
-        insere.Vincular(QStringLiteral("DIVIDA"), saldo.Divida);
-        insere.Vincular(QStringLiteral("PARCELA"), saldo.RefParcela);
-        insere.Vincular(QStringLiteral("LANCAMENTO"), novo.Lancamento);
-        insere.Vincular(QStringLiteral("USUARIO"), Info.Codigo_Usuario);
-        insere.Vincular(QStringLiteral("NUMERO"), novo.ProcessoNumero.left(6));
-        insere.Vincular(QStringLiteral("ANO"), novo.ProcessoAno.left(4));
-        insere.Vincular(QStringLiteral("VALOR"), valorLinha);
-        insere.Vincular(QStringLiteral("PORCENTAGEM"), porcentagem ? novo.Porcentagem : 0.0);
-    };
     const auto inserir = [&](int idLinha, const TSaldoParcela &saldo) {
-        if (!copiarObs) {
-            vincular(linhasDaDivida, idLinha, saldo);
-            linhasDaDivida.Vincular(QStringLiteral("OBS"), novo.Obs);
-            linhasDaDivida.AdicionarLinha();
-        } else if (idLinha == idPrimeiro) {
-            vincular(primeira, idLinha, saldo);
-            primeira.Vincular(QStringLiteral("OBS"), novo.Obs);
-            primeira.Executar();
-        } else {
-            vincular(copia, idLinha, saldo);
-            copia.Vincular(QStringLiteral("PRIMEIRO"), idPrimeiro);
-            copia.ExecutarUmaLinha();
-        }
+        linhasDaDivida.Vincular(QStringLiteral("ID_DESCONTO"), idLinha);
+        linhasDaDivida.Vincular(QStringLiteral("REF_LDIVIDA"), saldo.Divida);
+        linhasDaDivida.Vincular(QStringLiteral("REF_PARCELA"), saldo.RefParcela);
+        linhasDaDivida.Vincular(QStringLiteral("DT_LANCAMENTO"), novo.Lancamento);
+        linhasDaDivida.Vincular(QStringLiteral("USUARIO"), Info.Codigo_Usuario);
+        linhasDaDivida.Vincular(QStringLiteral("PROCESSO_NUMERO"), novo.ProcessoNumero.left(6));
+        linhasDaDivida.Vincular(QStringLiteral("PROCESSO_ANO"), novo.ProcessoAno.left(4));
+        linhasDaDivida.Vincular(QStringLiteral("VALOR"), valorDaLinha(saldo));
+        linhasDaDivida.Vincular(QStringLiteral("PORCENTAGEM"), porcentagem ? novo.Porcentagem : 0.0);
+        linhasDaDivida.AdicionarLinha();
     };
     descontos::ExecutarInteiro(
         QStringLiteral("Novo Desconto"), int(dividas.size()), QStringLiteral("Criando descontos"), progresso,

@@ -446,6 +446,44 @@ TEST_P(DialetoServidor, ProcedimentoNasDuasFormas)
     }
 }
 
+// A procedure made from a select gives the select's rows on each server:
+// its inputs in the select's place, its macros written for the server (the
+// function's text runs as it stands), the same texts the second time.
+TEST_P(DialetoServidor, ProcedimentoDeSelecaoDaAsLinhasDaSelecao)
+{
+    Banco().Executar(QStringLiteral("create table TD_SELECAO (ID integer not null primary key, NOME varchar(20))"));
+    for (int id = 1; id <= 5; ++id)
+        ExecutarSQL(AliasPadrao, QStringLiteral("insert into TD_SELECAO (ID, NOME) values (:ID, :NOME)"),
+                    {{QStringLiteral("ID"), id}, {QStringLiteral("NOME"), QStringLiteral("nome ção %1").arg(id)}});
+    const auto procedimento = [this] {
+        return Dialeto().ProcedimentoDeSelecao(
+            QStringLiteral("t_selecao_teste"),
+            {{QStringLiteral("DESDE"), QStringLiteral("integer")}, {QStringLiteral("SUFIXO"), QStringLiteral("varchar(5)")}},
+            {{QStringLiteral("ID"), QStringLiteral("integer")}, {QStringLiteral("NOME"), QStringLiteral("varchar(30)")}},
+            QStringLiteral("select ID, NOME || {SUFIXO} from TD_SELECAO where ID >= {DESDE} order by ID $$rows(2)$$"));
+    };
+    const TProcedimentoLinhas primeiro = procedimento();
+    const TProcedimentoLinhas segundo = procedimento();
+    EXPECT_EQ(primeiro.Bloco, segundo.Bloco);
+    EXPECT_EQ(primeiro.Funcao, segundo.Funcao);
+    EXPECT_EQ(primeiro.Chamada, segundo.Chamada);
+    for (const int desde : {2, 5}) {
+        SCOPED_TRACE(desde);
+        TConsulta consulta(AliasPadrao);
+        PrepararProcedimento(consulta, primeiro);
+        consulta.Vincular(QStringLiteral("DESDE"), desde);
+        consulta.Vincular(QStringLiteral("SUFIXO"), QStringLiteral("'; --"));
+        consulta.Executar();
+        QStringList linhas;
+        while (consulta.Proximo())
+            linhas.append(QStringLiteral("%1 %2").arg(consulta.Valor(0).toInt()).arg(consulta.Valor(1).toString()));
+        QStringList esperadas;
+        for (int id = desde; id <= std::min(desde + 1, 5); ++id)
+            esperadas.append(QStringLiteral("%1 nome ção %1'; --").arg(id));
+        EXPECT_EQ(linhas, esperadas);
+    }
+}
+
 // The statement that counts a table's figures again runs on its server
 // (PostgreSQL; none on Firebird) and takes only a table's name.
 TEST_P(DialetoServidor, RenovarEstatisticasDeUmaTabela)

@@ -6,6 +6,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "Dialeto.h"
 #include "Excecoes.h"
 #include "LoteSQL.h"
 #include "SentencasPreparadas.h"
@@ -303,6 +304,46 @@ TEST_P(LoteSQL, ConexaoPerdidaNoMeioDoPipeline)
             AbrirConexao(AliasPadrao, parametros);
         }
     }
+}
+
+// Rows that repeat one long note carry it whole, each row, whether the
+// server copies it from the row planned to carry it or every row sends it;
+// a fixed value stays fixed, the other values are each row's own.
+TEST_P(LoteSQL, TextoRepetidoEmTodasAsLinhas)
+{
+    Banco().Executar(QStringLiteral("create table TL_NOTA (ID integer not null primary key, GRUPO integer, "
+                                    "ESTADO char(1), NOTA %1)")
+                         .arg(TDialeto::DaConexao(AliasPadrao).TipoTextoLongo()));
+    const QString nota = QStringLiteral("Nota ção € 50%_ 'a' \\ ;--\r\n") + QString(20000, u'x');
+    TInsercaoTextoRepetido linhas(AliasPadrao, QStringLiteral("TL_NOTA"),
+                                  {{QStringLiteral("ID"), QStringLiteral("integer")},
+                                   {QStringLiteral("GRUPO"), QStringLiteral("integer")},
+                                   {QStringLiteral("ESTADO"), QString(), QStringLiteral("'N'")}},
+                                  QStringLiteral("NOTA"), nota, 10);
+    // Two units: 10 and 11, then 12.
+    for (const QList<int> &unidade : {QList<int>{10, 11}, QList<int>{12}}) {
+        TTransacao transacao(AliasPadrao);
+        for (const int id : unidade) {
+            linhas.Vincular(QStringLiteral("ID"), id);
+            linhas.Vincular(QStringLiteral("GRUPO"), id / 2);
+            linhas.AdicionarLinha();
+        }
+        linhas.Executar();
+        transacao.Confirmar();
+    }
+    TConsulta consulta(AliasPadrao);
+    consulta.Preparar(QStringLiteral("select ID, GRUPO, ESTADO, NOTA from TL_NOTA order by ID"));
+    consulta.Executar();
+    QList<int> ids;
+    while (consulta.Proximo()) {
+        const int id = consulta.Valor(0).toInt();
+        SCOPED_TRACE(id);
+        ids.append(id);
+        EXPECT_EQ(consulta.Valor(1).toInt(), id / 2);
+        EXPECT_EQ(consulta.Valor(2).toString().trimmed(), QStringLiteral("N"));
+        EXPECT_EQ(consulta.Valor(3).toString(), nota);
+    }
+    EXPECT_EQ(ids, (QList<int>{10, 11, 12}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, LoteSQL, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);
