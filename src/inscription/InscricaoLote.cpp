@@ -7,6 +7,7 @@
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
 #include "FuncoesDatas.h"
+#include "FuncoesTexto.h"
 #include "Inscricao.h"
 #include "Parametros.h"
 #include "ParametrosDividas.h"
@@ -76,7 +77,7 @@ QString SomaPaga(const TTabelasCarne &tab)
 TCampo Moedas(const QString &nome, const QString &rotulo)
 {
     TCampo campo = NovoCampo(nome, QMetaType::Double, rotulo);
-    campo.FormatoExibicao = QStringLiteral("R$ #,##0.00");
+    campo.FormatoExibicao = MascaraDinheiro;
     campo.Alinhamento = Qt::AlignRight | Qt::AlignVCenter;
     return campo;
 }

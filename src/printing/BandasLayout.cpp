@@ -1,7 +1,7 @@
 #include "BandasLayout.h"
 
-#include "ExportaGrade.h"
 #include "FuncoesMatematicas.h"
+#include "FuncoesTexto.h"
 
 #include <QVariant>
 
@@ -43,7 +43,7 @@ TComponenteLayout Regua(double y, double largura)
 
 QString TextoMoeda(double valor)
 {
-    return TextoCelula(QVariant(RoundDec(valor, 2)), MascaraMoeda);
+    return ValorEmTexto(RoundDec(valor, 2));
 }
 
 } // namespace BandasLayout

@@ -29,7 +29,8 @@ TComponenteLayout Moeda(const QString &dados, const QString &campo, const QRectF
 TBandaLayout NovaBanda(TTipoBanda tipo, const QString &nome, double altura);
 // A horizontal rule across the band at y.
 TComponenteLayout Regua(double y, double largura);
-// An amount as the reports print it: rounded to cents, ",0.00".
+// An amount as the reports print it: rounded to cents, then written by the
+// one money formatter (ValorEmTexto), as a MascaraMoeda field shows it.
 QString TextoMoeda(double valor);
 
 } // namespace BandasLayout

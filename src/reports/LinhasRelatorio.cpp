@@ -20,7 +20,7 @@ std::unique_ptr<TConjuntoDados> NovasLinhas(const QString &nome, const QList<TCa
 
 double ValorLido(const QVariant &valor)
 {
-    return valor.isNull() ? 0 : RoundDec(valor.toDouble(), 2);
+    return RoundDec(NumeroOuZero(valor), 2);
 }
 
 void GravarLinha(TConjuntoDados &linhas, const QList<std::pair<QString, QVariant>> &valores)

@@ -7,6 +7,7 @@
 #include "BancoSQL.h"
 #include "ControleProgresso.h"
 #include "FuncoesMatematicas.h"
+#include "LinhasRelatorio.h"
 #include "RelatorioLayout.h"
 
 #include <QDateTime>
@@ -55,15 +56,6 @@ struct reldev_Linha
     QString Chave;
 };
 
-int reldev_Inteiro(const QVariant &valor)
-{
-    return valor.isNull() ? 0 : valor.toInt();
-}
-
-double reldev_Dinheiro(const QVariant &valor)
-{
-    return valor.isNull() ? 0 : RoundDec(valor.toDouble(), 2);
-}
 
 QList<reldev_Linha> reldev_Ler(const QDate &hoje)
 {
@@ -76,13 +68,13 @@ QList<reldev_Linha> reldev_Ler(const QDate &hoje)
         reldev_Linha l;
         l.Carne = consulta.Valor(0).toLongLong();
         l.Divida = consulta.Valor(1).toString().trimmed();
-        l.TotalDevido = reldev_Dinheiro(consulta.Valor(2));
-        l.NPago = reldev_Inteiro(consulta.Valor(3));
-        l.Pago = reldev_Dinheiro(consulta.Valor(4));
-        l.NDevVenc = reldev_Inteiro(consulta.Valor(5));
-        l.DevVenc = reldev_Dinheiro(consulta.Valor(6));
-        l.NDevNaoVenc = reldev_Inteiro(consulta.Valor(7));
-        l.DevNaoVenc = reldev_Dinheiro(consulta.Valor(8));
+        l.TotalDevido = ValorLido(consulta.Valor(2));
+        l.NPago = InteiroOuZero(consulta.Valor(3));
+        l.Pago = ValorLido(consulta.Valor(4));
+        l.NDevVenc = InteiroOuZero(consulta.Valor(5));
+        l.DevVenc = ValorLido(consulta.Valor(6));
+        l.NDevNaoVenc = InteiroOuZero(consulta.Valor(7));
+        l.DevNaoVenc = ValorLido(consulta.Valor(8));
         l.Chave = TQ_RelDevedores::Chave(l.Carne, l.Divida);
         linhas.append(l);
     }

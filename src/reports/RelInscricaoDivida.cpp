@@ -3,8 +3,8 @@
 #include "ArquivoIni.h"
 #include "Banco.h"
 #include "BandasLayout.h"
-#include "ExportaGrade.h"
 #include "FuncoesMatematicas.h"
+#include "FuncoesTexto.h"
 #include "RelatorioLayout.h"
 
 #include <QList>
@@ -77,7 +77,7 @@ QString TituloInscricaoDivida(const TFiltroInscricaoDivida &filtro, const QStrin
 
 QString TextoTotalInscricao(double valor)
 {
-    return TextoCelula(QVariant(RoundDec(valor, 2)), QStringLiteral("R$ ,0.00"));
+    return TextoDinheiro(RoundDec(valor, 2));
 }
 
 TRelInscricaoDivida::TRelInscricaoDivida()

@@ -50,7 +50,7 @@ void CriarLinhas(TConjuntoDados &linhas, const QList<std::pair<QString, QMetaTyp
 
 double Dinheiro(const QVariant &valor)
 {
-    return valor.isNull() ? 0 : RoundDec(valor.toDouble(), 2);
+    return RoundDec(NumeroOuZero(valor), 2);
 }
 
 QDateTime Inicio(const QDate &dia)

@@ -8,6 +8,7 @@
 #include "Excecoes.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
+#include "FuncoesTexto.h"
 #include "ListaChaves.h"
 #include "RelatorioLayout.h"
 #include "RelatoriosPeriodo.h"
@@ -482,7 +483,7 @@ void TrelExecucoesPeriodoAnalitico::Montar()
     FBase.lblqregcount.Enabled = false;
     FBase.lblqreg.Enabled = false;
     const QString q = NomeProcessos;
-    const QString reais = QStringLiteral("R$ #,##0.00");
+    const QString reais = MascaraDinheiro;
 
     // One block per process.
     TBandaLayout detalhe = NovaBanda(TTipoBanda::Detalhe, QStringLiteral("Detalhe"), 7 * Linha);

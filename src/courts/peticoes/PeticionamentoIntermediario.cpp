@@ -221,11 +221,6 @@ void ExcluirLinha(TConjuntoDados &dados, int linha)
     Preencher(dados, linhas);
 }
 
-int Inteiro(const QVariant &valor)
-{
-    return valor.isNull() ? 0 : valor.toInt();
-}
-
 QVariant NuloSeZero(int valor)
 {
     return valor > 0 ? QVariant(valor) : QVariant(QMetaType(QMetaType::Int));
@@ -735,10 +730,10 @@ TRetornoArquivo TPeticionamentoIntermediario::GerarArquivosIndividuais(int AIDIn
     TConjuntoDados &arquivos = *FArquivos;
     arquivos.Primeiro();
     while (!arquivos.Fim()) {
-        const int tipo = Inteiro(arquivos.Valor(QStringLiteral("TIPO_ARQUIVO")));
-        const int layout = Inteiro(arquivos.Valor(QStringLiteral("ID_LAYOUT")));
-        const int id = Inteiro(arquivos.Valor(QStringLiteral("ID")));
-        const int tipoDocumento = Inteiro(arquivos.Valor(QStringLiteral("TIPO")));
+        const int tipo = InteiroOuZero(arquivos.Valor(QStringLiteral("TIPO_ARQUIVO")));
+        const int layout = InteiroOuZero(arquivos.Valor(QStringLiteral("ID_LAYOUT")));
+        const int id = InteiroOuZero(arquivos.Valor(QStringLiteral("ID")));
+        const int tipoDocumento = InteiroOuZero(arquivos.Valor(QStringLiteral("TIPO")));
         const QString nome = arquivos.Valor(QStringLiteral("NOME_ARQUIVO")).toString();
         QString prefixo = nome;
         prefixo.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
@@ -770,8 +765,8 @@ TRetornoArquivo TPeticionamentoIntermediario::GerarCDA(int AID, const QString &A
     if (pdf >= 0)
         prefixo.remove(pdf, 4);
     TConjuntoDados &arquivos = *FArquivos;
-    const int layout = Inteiro(arquivos.Valor(QStringLiteral("ID_LAYOUT")));
-    const int tipoDocumento = Inteiro(arquivos.Valor(QStringLiteral("TIPO")));
+    const int layout = InteiroOuZero(arquivos.Valor(QStringLiteral("ID_LAYOUT")));
+    const int tipoDocumento = InteiroOuZero(arquivos.Valor(QStringLiteral("TIPO")));
     const QList<int> dividas = InteirosSQL(AliasPadrao, SQLDividasExecucao, {{QStringLiteral("ID_EXECUCAO"), FIDExecucao}});
 
     TRetornoArquivo retorno = TRetornoArquivo::ceSucesso;
@@ -818,8 +813,8 @@ TRetornoArquivo TPeticionamentoIntermediario::GerarCertidao()
         arquivos.IrPara(marcador);
         AdicionarArquivoAcessorio(TipoArquivoPeticao::Certidao, OrigemLayout,
                                   QStringLiteral("Certidão de Débitos %1.pdf").arg(id), pdf,
-                                  Inteiro(arquivos.Valor(QStringLiteral("ID"))), 0, 0, id,
-                                  Inteiro(arquivos.Valor(QStringLiteral("TIPO"))));
+                                  InteiroOuZero(arquivos.Valor(QStringLiteral("ID"))), 0, 0, id,
+                                  InteiroOuZero(arquivos.Valor(QStringLiteral("TIPO"))));
     }
     arquivos.IrPara(marcador);
     return TRetornoArquivo::ceSucesso;
@@ -843,7 +838,7 @@ TRetornoArquivo TPeticionamentoIntermediario::GerarArquivosDefinitivos()
         return retorno;
     TConjuntoDados &arquivos = *FArquivos;
     for (arquivos.Primeiro(); !arquivos.Fim(); arquivos.Proximo()) {
-        if (Inteiro(arquivos.Valor(QStringLiteral("TIPO_ARQUIVO"))) != TipoArquivoPeticao::Modelo)
+        if (InteiroOuZero(arquivos.Valor(QStringLiteral("TIPO_ARQUIVO"))) != TipoArquivoPeticao::Modelo)
             continue;
         QByteArray texto = arquivos.Valor(QStringLiteral("ARQUIVO")).toByteArray();
         if (ConverterTexto(texto) != TRetornoArquivo::ceSucesso) {
@@ -1303,8 +1298,8 @@ void TPeticionamentoIntermediario::EditarPeticionamento(int AIDPeticionamento)
     const TPacoteDados pacoteParams = paramsLayout.isNull() ? TPacoteDados() : LerPacote(paramsLayout.toByteArray());
     const QByteArray xml = consulta.Valor(QStringLiteral("XML_ENVIO")).toByteArray();
     TZipArquivo zip(consulta.Valor(QStringLiteral("ZIP_ENVIO")).toByteArray());
-    const int stPeticionamento = Inteiro(consulta.Valor(QStringLiteral("ST_PETICIONAMENTO")));
-    const int pedido = Inteiro(consulta.Valor(QStringLiteral("TP_PETICIONAMENTO")));
+    const int stPeticionamento = InteiroOuZero(consulta.Valor(QStringLiteral("ST_PETICIONAMENTO")));
+    const int pedido = InteiroOuZero(consulta.Valor(QStringLiteral("TP_PETICIONAMENTO")));
 
     FIDPeticionamento = AIDPeticionamento;
     FDadosArquivo->Esvaziar();
@@ -1337,8 +1332,8 @@ void TPeticionamentoIntermediario::EditarPeticionamento(int AIDPeticionamento)
             FArquivoPeticao.setNomeArquivo(nome);
             FArquivoPeticao.setArquivo(ExtrairArquivoDoZIP(zip, nome));
             if (descricao(nome)) {
-                FArquivoPeticao.IDLayout = Inteiro(dados.Valor(QStringLiteral("ID_LAYOUT")));
-                FArquivoPeticao.TipoArquivo = Inteiro(dados.Valor(QStringLiteral("TIPO_ARQUIVO")));
+                FArquivoPeticao.IDLayout = InteiroOuZero(dados.Valor(QStringLiteral("ID_LAYOUT")));
+                FArquivoPeticao.TipoArquivo = InteiroOuZero(dados.Valor(QStringLiteral("TIPO_ARQUIVO")));
             }
         }
         if (linha.contains(marcaClasse))
@@ -1404,11 +1399,11 @@ void TPeticionamentoIntermediario::setIDPerfil(int id)
 
     // The stored lists were read whole: only now does the model change.
     FIDPerfil = id;
-    FTipoPeticionamento = Inteiro(consulta.Valor(QStringLiteral("DIVERSA"))) == 1
+    FTipoPeticionamento = InteiroOuZero(consulta.Valor(QStringLiteral("DIVERSA"))) == 1
                               ? TTipoPeticionamento::tppPeticoesDiversas
                               : TTipoPeticionamento::tppIntermediario;
-    FTipoClassePeticao = Inteiro(consulta.Valor(QStringLiteral("TIPO_CLASSE")));
-    FPedidoPeticionamento = Inteiro(consulta.Valor(QStringLiteral("TP_PETICIONAMENTO")));
+    FTipoClassePeticao = InteiroOuZero(consulta.Valor(QStringLiteral("TIPO_CLASSE")));
+    FPedidoPeticionamento = InteiroOuZero(consulta.Valor(QStringLiteral("TP_PETICIONAMENTO")));
     if (!partes.isNull())
         CarregarPacote(pacotePartes, *FTiposParte);
     const QString peticao = QString::fromUtf8(ExtrairArquivoDoZIP(zip, QStringLiteral("peticao.xml")));

@@ -3,6 +3,7 @@
 #include "AberturaArquivo.h"
 #include "AcaoJanela.h"
 #include "Acessos.h"
+#include "Banco.h"
 #include "BancoSQL.h"
 #include "CampoData.h"
 #include "ConjuntoDados.h"
@@ -171,7 +172,7 @@ TEscolhasPeticao TEscolhasPeticao::Padrao()
     e.Perfil = [](QWidget *pai) { return TfrmPerfisPeticionamento::SelecionarPerfilIntermediario(pai); };
     e.Formula = [](QWidget *) {
         const QVariant formula = TfrmSelecionaFormula::SelecionarFormula(TPeticionamentoIntermediario::FiltroFormula);
-        return formula.isNull() ? 0 : formula.toInt();
+        return InteiroOuZero(formula);
     };
     e.Servicos = [] { return TServicosPeticionamento::Padrao(); };
     return e;

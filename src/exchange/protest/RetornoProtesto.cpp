@@ -207,7 +207,7 @@ QString DataHora(const QDateTime &data)
 
 QString Valor(const QVariant &valor)
 {
-    return ValorEmTexto(valor.isNull() ? 0.0 : valor.toDouble());
+    return ValorEmTexto(NumeroOuZero(valor));
 }
 
 QVariant DataOuNulo(const QDate &data)
@@ -627,7 +627,7 @@ TAplicacaoRetornoProtesto AplicarRetornoProtesto(TTipoRetornoProtesto tipo, int 
             const TLinhaRetornoProtesto &linha = linhas[i];
             if (linha.IdProtesto == 0 || !linha.Preenchida)
                 return;
-            confirmar.Vincular(QStringLiteral("ID_CARTORIO"), linha.Cartorio.isNull() ? 0 : linha.Cartorio.toInt());
+            confirmar.Vincular(QStringLiteral("ID_CARTORIO"), InteiroOuZero(linha.Cartorio));
             confirmar.Vincular(QStringLiteral("CD_PROTOCOLO_CARTORIO"), linha.Protocolo);
             confirmar.Vincular(QStringLiteral("TP_OCORRENCIA"), TextoOuNulo(linha.TpOcorrencia));
             confirmar.Vincular(QStringLiteral("DT_OCORRENCIA"), DataOuNulo(linha.DtOcorrencia));

@@ -220,7 +220,7 @@ void DeclararFiltroParcelas(TConstrutorDeFiltro &filtro)
 
 QString TextoStatusParcelaRemessa(const QVariant &status)
 {
-    const int codigo = status.isNull() ? 0 : status.toInt();
+    const int codigo = InteiroOuZero(status);
     return codigo >= 0 && codigo < vt_Status_Parcela.Count() ? vt_Status_Parcela.Texto(codigo) : QString();
 }
 
