@@ -56,6 +56,12 @@ void VincularFatia(TConsulta &consulta, const QList<int> &fatia, int quantidade)
         consulta.Vincular(listaChaves::Nome(i), fatia.at(std::min<qsizetype>(i, fatia.size() - 1)));
 }
 
+void VincularFatia(TConsulta &consulta, const QStringList &fatia, int quantidade)
+{
+    for (int i = 0; i < quantidade; ++i)
+        consulta.Vincular(listaChaves::Nome(i), fatia.at(std::min<qsizetype>(i, fatia.size() - 1)));
+}
+
 QList<QList<int>> FatiasDeChaves(const QList<int> &chaves, int porFatia)
 {
     const int tamanho = listaChaves::Tamanho(porFatia);

@@ -4,12 +4,13 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 // A list of keys (debts, processes, instalments...) bound to a statement as
 // "coluna in (:CHAVE0, :CHAVE1, ...)", slice by slice: the one way a list
-// of ids meets the database.
+// of ids, or of codes and names, meets the database.
 
 // The most values one "in (...)" list may hold: Firebird refuses a longer
 // one ("too many values in member list"). A slice is never longer.
@@ -29,6 +30,8 @@ QString NomeChaveFatia(int i);
 // shorter than quantidade repeats its last key, so that one statement
 // serves every slice (a key listed twice finds no row twice).
 void VincularFatia(TConsulta &consulta, const QList<int> &fatia, int quantidade);
+// The same for texts (codes, names), each bound as it is.
+void VincularFatia(TConsulta &consulta, const QStringList &fatia, int quantidade);
 
 // The keys in slices of at most porFatia (up to ChavesPorLista).
 QList<QList<int>> FatiasDeChaves(const QList<int> &chaves, int porFatia = ChavesPorFatia);

@@ -5,6 +5,7 @@
 #include "BancoSQL.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
+#include "ListaChaves.h"
 #include "LotePorLinha.h"
 #include "AcoesIntimacoes.h"
 #include "FuncoesMatematicas.h"
@@ -36,24 +37,23 @@ const QString sqlLista = QStringLiteral(
     "left join UVE_USUARIOS U on U.CODIGO_USUARIO = GP.ID_USUARIO "
     "left join KOLT_PROCURADORES GRI on GRI.ID_PROCURADOR = GI.ID_PROCURADOR "
     "left join KOLT_TJSP_TIPOSDIVERSAS TP on TP.ID_TIPO = GP.TP_PETICAO_DIVERSA "
-    "where GP.ID_PETICIONAMENTO > 0 and GP.ST_PETICIONAMENTO > 0 and GP.ST_ENVIO in (%1)%2 "
+    "where GP.ID_PETICIONAMENTO > 0 and GP.ST_PETICIONAMENTO > 0 and %1%2 "
     "order by GP.DT_HR_PROTOCOLO desc, GP.ID_PETICIONAMENTO desc");
 
 } // namespace listaPeticoes
 
 QList<TLinhaPeticao> LerPeticoes(int execucao, int procurador, const QList<int> &status)
 {
-    QStringList lista;
-    for (int s : status)
-        lista.append(QString::number(s));
+    // No status asked lists none.
+    const QList<int> lista = status.isEmpty() ? QList<int>{-1} : status;
     QString filtro;
     if (execucao > 0)
         filtro = QStringLiteral(" and GP.ID_EXECUCAO = :EXECUCAO");
     else if (procurador > 0)
         filtro = QStringLiteral(" and GP.ID_PROCURADOR = :PROCURADOR");
     TConsulta consulta(AliasPadrao);
-    consulta.Preparar(listaPeticoes::sqlLista.arg(lista.isEmpty() ? QStringLiteral("-1") : lista.join(QStringLiteral(", ")),
-                                                  filtro));
+    consulta.Preparar(listaPeticoes::sqlLista.arg(CondicaoFatia(QStringLiteral("GP.ST_ENVIO"), int(lista.size())), filtro));
+    VincularFatia(consulta, lista, int(lista.size()));
     if (execucao > 0)
         consulta.Vincular(QStringLiteral("EXECUCAO"), execucao);
     else if (procurador > 0)

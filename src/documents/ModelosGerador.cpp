@@ -7,6 +7,7 @@
 #include "Dialeto.h"
 #include "Fabricas.h"
 #include "FuncoesDB.h"
+#include "ListaChaves.h"
 #include "MathParser.h"
 #include "PacoteDados.h"
 #include "Valor.h"
@@ -54,15 +55,14 @@ QList<TTabelaDocumento> TabelasDocumento(const QString &conexao, const QString &
     QList<TTabelaDocumento> tabelas;
     if (nomes.isEmpty())
         return tabelas;
-    QStringList marcas;
-    for (qsizetype i = 0; i < nomes.size(); ++i)
-        marcas.append(QStringLiteral(":T%1").arg(i));
+    QStringList procuradas;
+    for (const QString &nome : nomes)
+        procuradas.append(nome.trimmed().toUpper());
     TConsulta consulta(conexao);
     consulta.Preparar(QStringLiteral("select TABELA, DESCRICAO, CODIGO, COMPETENCIA from UVE_DESCRICAO_TABELAS "
-                                     "where upper(TABELA) in (%1) order by DESCRICAO")
-                          .arg(marcas.join(QStringLiteral(", "))));
-    for (qsizetype i = 0; i < nomes.size(); ++i)
-        consulta.Vincular(QStringLiteral("T%1").arg(i), nomes.at(i).trimmed().toUpper());
+                                     "where %1 order by DESCRICAO")
+                          .arg(CondicaoFatia(QStringLiteral("upper(TABELA)"), int(procuradas.size()))));
+    VincularFatia(consulta, procuradas, int(procuradas.size()));
     consulta.Executar();
     while (consulta.Proximo())
         tabelas.append({consulta.Valor(0).toString().trimmed(), consulta.Valor(1).toString(),

@@ -392,10 +392,7 @@ QString TQ_Rel_ExtratoPagamento::CondicaoTributo(const QString &coluna) const
 {
     if (FOpcoes.Tributos.isEmpty())
         return QString();
-    QStringList nomes;
-    for (int i = 0; i < FOpcoes.Tributos.size(); ++i)
-        nomes.append(QStringLiteral(":T%1").arg(i));
-    return QStringLiteral("and %1 in (%2) ").arg(coluna, nomes.join(QStringLiteral(", ")));
+    return QStringLiteral("and %1 ").arg(CondicaoFatia(coluna, int(FOpcoes.Tributos.size())));
 }
 
 void TQ_Rel_ExtratoPagamento::VincularFiltros(TConsulta &consulta) const
@@ -404,8 +401,8 @@ void TQ_Rel_ExtratoPagamento::VincularFiltros(TConsulta &consulta) const
         consulta.Vincular(QStringLiteral("INICIO"), QDateTime(FOpcoes.DataInicio, QTime(0, 0)));
         consulta.Vincular(QStringLiteral("FIMMAIS"), QDateTime(FOpcoes.DataFim.addDays(1), QTime(0, 0)));
     }
-    for (int i = 0; i < FOpcoes.Tributos.size(); ++i)
-        consulta.Vincular(QStringLiteral("T%1").arg(i), FOpcoes.Tributos[i]);
+    if (!FOpcoes.Tributos.isEmpty())
+        VincularFatia(consulta, FOpcoes.Tributos, int(FOpcoes.Tributos.size()));
 }
 
 void TQ_Rel_ExtratoPagamento::Abrir()

@@ -8,6 +8,7 @@
 #include "Excecoes.h"
 #include "FuncoesMatematicas.h"
 #include "LinhasRelatorio.h"
+#include "ListaChaves.h"
 #include "RelatorioLayout.h"
 #include "ValoresParcela.h"
 
@@ -179,21 +180,21 @@ void TRelBaixas::ValidarPeriodo(const QString &titulo, const QString &mensagem) 
 }
 
 // The period binds as its first moment and the first moment of the day
-// after its last: a payment at any hour of the final date is inside.
-void TRelBaixas::VincularPeriodo(TConsulta &consulta) const
+// after its last: a payment at any hour of the final date is inside. The
+// carnê types chosen bind as CondicaoTipos lists them.
+void TRelBaixas::VincularFiltros(TConsulta &consulta) const
 {
     consulta.Vincular(QStringLiteral("XDATAINI"), QDateTime(FOpcoes.Inicial, QTime(0, 0)));
     consulta.Vincular(QStringLiteral("XDATAFIM"), QDateTime(FOpcoes.Final.addDays(1), QTime(0, 0)));
+    if (FOpcoes.RestringeTipos())
+        VincularFatia(consulta, FOpcoes.TiposCarne, int(FOpcoes.TiposCarne.size()));
 }
 
 QString TRelBaixas::CondicaoTipos() const
 {
     if (!FOpcoes.RestringeTipos())
         return {};
-    QStringList codigos;
-    for (int tipo : FOpcoes.TiposCarne)
-        codigos << QString::number(tipo);
-    return QStringLiteral(" and (b.TIPO_CARNE in (%1))").arg(codigos.join(u','));
+    return QStringLiteral(" and (%1)").arg(CondicaoFatia(QStringLiteral("b.TIPO_CARNE"), int(FOpcoes.TiposCarne.size())));
 }
 
 QString TRelBaixas::CondicaoPeriodoParcela(bool exportacao) const
@@ -304,7 +305,7 @@ void TRelBaixas::Analitico()
     {
         TConsulta consulta(AliasPadrao);
         consulta.Preparar(SQLAnalitico());
-        VincularPeriodo(consulta);
+        VincularFiltros(consulta);
         consulta.Executar();
         while (consulta.Proximo()) {
             TLinhaBaixa b;
@@ -491,7 +492,7 @@ void TRelBaixas::Sintetico()
 
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(SQLSintetico());
-    VincularPeriodo(consulta);
+    VincularFiltros(consulta);
     consulta.Executar();
     while (consulta.Proximo()) {
         FLinhas->Adicionar();
@@ -597,7 +598,7 @@ void TRelBaixas::Exportar()
 
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(SQLExportacao());
-    VincularPeriodo(consulta);
+    VincularFiltros(consulta);
     consulta.Executar();
     QStringList historicos;
     while (consulta.Proximo()) {

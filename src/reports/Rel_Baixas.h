@@ -111,7 +111,7 @@ private:
     QString SQLExportacao() const;
     QString CondicaoPeriodoParcela(bool exportacao) const;
     QString CondicaoTipos() const;
-    void VincularPeriodo(class TConsulta &consulta) const;
+    void VincularFiltros(class TConsulta &consulta) const;
     void DefinirTitulos(bool analitico);
     void LinhaAnalitica(const TLinhaBaixa &b, bool novaInscricao);
     void SubLinhas(const TLinhaBaixa &b);

@@ -9,6 +9,7 @@
 #include "FuncoesArquivos.h"
 #include "FuncoesMatematicas.h"
 #include "FuncoesTexto.h"
+#include "ListaChaves.h"
 #include "LotesKit.h"
 #include "Win1252.h"
 #include "ZipArquivo.h"
@@ -215,10 +216,8 @@ void TConsultaLotesAjuizamento::PrepararLotes(TConjuntoDados &dados, bool arquiv
         sql += QString::fromUtf8(consulta_lotes::sqlDoProcurador);
     const QList<int> situacoes = SituacoesDoFiltro(codigoFiltro);
     if (!situacoes.isEmpty()) {
-        QStringList marcas;
-        for (int i = 0; i < situacoes.size(); ++i)
-            marcas << QStringLiteral(":SITUACAO%1").arg(i);
-        sql = QStringLiteral("select * from (%1) LS where LS.ID_ST_LOTE in (%2)").arg(sql, marcas.join(QStringLiteral(", ")));
+        sql = QStringLiteral("select * from (%1) LS where %2")
+                  .arg(sql, CondicaoFatia(QStringLiteral("LS.ID_ST_LOTE"), int(situacoes.size())));
     }
     sql += QStringLiteral(" order by 1");
 
@@ -253,7 +252,7 @@ void TConsultaLotesAjuizamento::PrepararLotes(TConjuntoDados &dados, bool arquiv
     if (idProcurador > 0)
         dados.DefinirParametro(QStringLiteral("ID_PROCURADOR"), idProcurador);
     for (int i = 0; i < situacoes.size(); ++i)
-        dados.DefinirParametro(QStringLiteral("SITUACAO%1").arg(i), situacoes.at(i));
+        dados.DefinirParametro(NomeChaveFatia(i), situacoes.at(i));
 }
 
 void TConsultaLotesAjuizamento::PrepararExecucoes(TConjuntoDados &dados, int idLote)
