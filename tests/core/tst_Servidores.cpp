@@ -468,6 +468,31 @@ TEST_P(Servidores, ListaDeChavesEmFatiasNoLimite)
                  [&](const TConsulta &) { ADD_FAILURE() << "linha de uma lista vazia"; });
 }
 
+// A list of texts is bound value by value: a quote or a percent sign is
+// part of the value, and a slice shorter than its statement repeats its
+// last text.
+TEST_P(Servidores, ListaDeTextosVinculada)
+{
+    const QStringList textos{QStringLiteral("a'b"), QStringLiteral("ção %_"), QStringLiteral("x) or (1=1")};
+    for (int id = 1; id <= textos.size(); ++id)
+        Inserir(id, textos.at(id - 1));
+    Inserir(9, QStringLiteral("outro"));
+    const auto ids = [](const QStringList &fatia, int quantidade) {
+        TConsulta consulta(AliasPadrao);
+        consulta.Preparar(QStringLiteral("select ID from T_DIALETO where %1 order by ID")
+                              .arg(CondicaoFatia(QStringLiteral("TEXTO"), quantidade)));
+        VincularFatia(consulta, fatia, quantidade);
+        consulta.Executar();
+        QList<int> lidos;
+        while (consulta.Proximo())
+            lidos.append(consulta.Valor(0).toInt());
+        return lidos;
+    };
+    EXPECT_EQ(ids(textos, 3), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(ids({QStringLiteral("ção %_")}, 3), (QList<int>{2}));
+    EXPECT_EQ(ids({QStringLiteral("ção")}, 1), QList<int>{});
+}
+
 TEST_P(Servidores, ValoresIdaEVolta)
 {
     // A clerk three hours behind UTC: a date-time must not move.
