@@ -32,15 +32,6 @@ struct TFormasTextoSQL
 };
 
 class TServidorDoDialeto;
-struct TProcedimentoLinhas;   // Banco.h
-
-// An input or an output of a procedure of the program's: the name it is
-// bound or read by, and its SQL type.
-struct TEntradaProcedimento
-{
-    QString Nome;
-    QString Tipo;
-};
 
 class TDialeto
 {
@@ -166,8 +157,7 @@ public:
     // True on Firebird: a long text bound as a value is written as a blob
     // of its own before its row, several times the cost of the row, so a
     // text repeated over many rows is better copied inside the server from
-    // the first row written (TInsercaoTextoRepetido, LoteSQL.h).
-    // PostgreSQL takes a long text within its row.
+    // the first row written. PostgreSQL takes a long text within its row.
     bool TextoLongoVinculadoCaro() const;
 
     // ---- How the server behaves
@@ -185,16 +175,6 @@ public:
     // a function created in the session's temporary schema (pg_temp) and
     // read with a select that binds its values.
     bool ProcedimentoEmBloco() const;
-    // The procedure of one select, in both forms (TProcedimentoLinhas,
-    // Banco.h), ready for PrepararProcedimento. In the select, "{NOME}"
-    // stands for the input of that name: the block's variable on Firebird,
-    // the function's argument on PostgreSQL. The select may use the macros
-    // ($$dateadd, $$rows, $$list): the function's text, which runs as it
-    // stands, has them written for this server. The texts are made once per
-    // name and server: a name stands for one select.
-    TProcedimentoLinhas ProcedimentoDeSelecao(const QString &nome, const QList<TEntradaProcedimento> &entradas,
-                                              const QList<TEntradaProcedimento> &saidas,
-                                              const QString &selecao) const;
     // True on PostgreSQL: the rows of a batch of one statement go to the
     // server without waiting for each answer (pipeline mode), and many rows
     // of one table go in one COPY. Firebird's driver runs them one by one.

@@ -45,9 +45,6 @@ QString NumeroEmTexto(double valor, int decimais);
 QString ValorEmTexto(double valor);
 // The same with the currency: "R$ 1.234,56".
 QString TextoDinheiro(double valor);
-// The display format of a field or a printed field that shows an amount as
-// TextoDinheiro writes it, rounded to cents (see TextoCelula).
-inline const QString MascaraDinheiro = QStringLiteral("R$ #,##0.00");
 
 // ---- Variants and conditions
 

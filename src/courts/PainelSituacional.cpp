@@ -412,10 +412,10 @@ TProcedimentoLinhas TPainelSituacional::ProcedimentoContadores(const QString &co
     QStringList saidas;
     for (int i = 1; i <= UltimoContador; ++i)
         saidas << QStringLiteral("C%1").arg(i);
-    return TDialeto::DaConexao(conexao).ProcedimentoDeSelecao(QStringLiteral("ufrmPainelSituacional_qryMenu"),
-                                                              {{QStringLiteral("PROCURADOR"), QStringLiteral("integer")},
-                                                               {QStringLiteral("HOJE"), QStringLiteral("timestamp")}},
-                                                              Inteiros(saidas), SelecaoContadores());
+    return ProcedimentoDeSelecao(TDialeto::DaConexao(conexao), QStringLiteral("ufrmPainelSituacional_qryMenu"),
+                                 {{QStringLiteral("PROCURADOR"), QStringLiteral("integer")},
+                                  {QStringLiteral("HOJE"), QStringLiteral("timestamp")}},
+                                 Inteiros(saidas), SelecaoContadores());
 }
 
 TContadoresPainel TPainelSituacional::LerContadores(int procurador, const QDate &hoje)
@@ -480,8 +480,8 @@ TPainelSituacional::TGrafico TPainelSituacional::LerGraficoIntimacoes(int procur
 TProcedimentoLinhas TPainelSituacional::ProcedimentoGrafico(const QString &conexao, int grafico)
 {
     const painelsituacional::TDefinicaoGrafico d = painelsituacional::DefinicaoGrafico(grafico);
-    return TDialeto::DaConexao(conexao).ProcedimentoDeSelecao(d.Nome, d.Entradas, painelsituacional::SaidasGrafico(),
-                                                              d.Selecao);
+    return ProcedimentoDeSelecao(TDialeto::DaConexao(conexao), d.Nome, d.Entradas, painelsituacional::SaidasGrafico(),
+                                 d.Selecao);
 }
 
 QStringList TPainelSituacional::TitulosVisoes(const QString &titulo)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Banco.h"
-#include "Dialeto.h"
+#include "ProcedimentoSelecao.h"
 #include "LayoutDocumento.h"
 
 #include <QDate>
@@ -19,7 +19,7 @@
 //
 // Every count comes from the server in one statement per reading: an
 // EXECUTE BLOCK on Firebird, a function of the session's temporary schema
-// on PostgreSQL (TDialeto::ProcedimentoDeSelecao). The attorney and the day
+// on PostgreSQL (ProcedimentoDeSelecao). The attorney and the day
 // are the procedure's inputs, bound as values; the lots are never filtered
 // by attorney.
 

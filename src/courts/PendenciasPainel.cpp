@@ -396,18 +396,18 @@ void TPendenciasPainel::CriarCampos(TConjuntoDados &lista)
 
 TProcedimentoLinhas TPendenciasPainel::ProcedimentoEmAberto(const QString &conexao)
 {
-    return TDialeto::DaConexao(conexao).ProcedimentoDeSelecao(
-        QStringLiteral("ufrmPendenciasPainel_qryProcessosEmAberto"), {{QStringLiteral("PROCURADOR"), QStringLiteral("integer")}},
-        pendenciaspainel::Saidas(), pendenciaspainel::SelecaoEmAberto());
+    return ProcedimentoDeSelecao(TDialeto::DaConexao(conexao), QStringLiteral("ufrmPendenciasPainel_qryProcessosEmAberto"),
+                                 {{QStringLiteral("PROCURADOR"), QStringLiteral("integer")}}, pendenciaspainel::Saidas(),
+                                 pendenciaspainel::SelecaoEmAberto());
 }
 
 TProcedimentoLinhas TPendenciasPainel::ProcedimentoEventos(const QString &conexao)
 {
-    return TDialeto::DaConexao(conexao).ProcedimentoDeSelecao(QStringLiteral("ufrmPendenciasPainel_qryProcessosOutros"),
-                                                              {{QStringLiteral("PROCURADOR"), QStringLiteral("integer")},
-                                                               {QStringLiteral("TIPO_INICIAL"), QStringLiteral("integer")},
-                                                               {QStringLiteral("TIPO_FINAL"), QStringLiteral("integer")}},
-                                                              pendenciaspainel::Saidas(), pendenciaspainel::SelecaoEventos());
+    return ProcedimentoDeSelecao(TDialeto::DaConexao(conexao), QStringLiteral("ufrmPendenciasPainel_qryProcessosOutros"),
+                                 {{QStringLiteral("PROCURADOR"), QStringLiteral("integer")},
+                                  {QStringLiteral("TIPO_INICIAL"), QStringLiteral("integer")},
+                                  {QStringLiteral("TIPO_FINAL"), QStringLiteral("integer")}},
+                                 pendenciaspainel::Saidas(), pendenciaspainel::SelecaoEventos());
 }
 
 void TPendenciasPainel::Filtrar(TConjuntoDados &lista, int linha, int procurador)

@@ -26,7 +26,7 @@ inline constexpr int IntimacaoArquivada = 5;
 // what is pending and the action suggested.
 //
 // Both lists come from one procedure each, the attorney and the event
-// types its inputs (TDialeto::ProcedimentoDeSelecao). The amounts owed are
+// types its inputs (ProcedimentoDeSelecao). The amounts owed are
 // reckoned here from the processes' debts.
 class TPendenciasPainel
 {

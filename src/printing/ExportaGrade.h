@@ -59,6 +59,9 @@ public:
 // Every number shown goes through RoundDec first, to the decimals shown:
 // 2.675 with two decimals shows "2,68", never the "2,67" of its binary value.
 QString TextoCelula(const QVariant &valor, const QString &formato = QString());
+// The display format of an amount shown as the one money formatter writes
+// it with the currency (TextoDinheiro), rounded to cents: "R$ 1.234,56".
+inline const QString MascaraDinheiro = QStringLiteral("R$ #,##0.00");
 
 // A number's display format read: the text around the digits, the decimals
 // shown at least and at most, and whether thousands are grouped. Empty when

@@ -9,6 +9,7 @@
 #include "ConexaoThread.h"
 #include "Dialeto.h"
 #include "Excecoes.h"
+#include "ProcedimentoSelecao.h"
 
 #include <QSqlQuery>
 
@@ -456,8 +457,8 @@ TEST_P(DialetoServidor, ProcedimentoDeSelecaoDaAsLinhasDaSelecao)
         ExecutarSQL(AliasPadrao, QStringLiteral("insert into TD_SELECAO (ID, NOME) values (:ID, :NOME)"),
                     {{QStringLiteral("ID"), id}, {QStringLiteral("NOME"), QStringLiteral("nome ção %1").arg(id)}});
     const auto procedimento = [this] {
-        return Dialeto().ProcedimentoDeSelecao(
-            QStringLiteral("t_selecao_teste"),
+        return ProcedimentoDeSelecao(
+            Dialeto(), QStringLiteral("t_selecao_teste"),
             {{QStringLiteral("DESDE"), QStringLiteral("integer")}, {QStringLiteral("SUFIXO"), QStringLiteral("varchar(5)")}},
             {{QStringLiteral("ID"), QStringLiteral("integer")}, {QStringLiteral("NOME"), QStringLiteral("varchar(30)")}},
             QStringLiteral("select ID, NOME || {SUFIXO} from TD_SELECAO where ID >= {DESDE} order by ID $$rows(2)$$"));
