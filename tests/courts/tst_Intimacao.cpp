@@ -4,6 +4,7 @@
 #include "BancoTeste.h"
 #include "ConexaoThread.h"
 #include "DadosTeste.h"
+#include "EntreguesTeste.h"
 #include "Excecoes.h"
 #include "Info.h"
 #include "TJSPIntimacao.h"
@@ -445,6 +446,7 @@ TEST_P(Intimacao, RespostaVinculadaEDesfeitaComAPeticao)
 // refused.
 TEST_P(Intimacao, PerfilInicialNaoSaiSozinho)
 {
+    SemPerfilEntregue(AliasPadrao);
     const QList<QString> perfil = {
         QStringLiteral("insert into KOLT_PETICIONA_PERFIS (ID_PERFIL, DS_PERFIL, TP_PERFIL) values (1, 'Inicial', 0)"),
         QStringLiteral("insert into KOLT_PETICIONA_PERFIS_INI (ID_PERFIL, ID_PETICAO, CDA_UNICO, ID_CDA) "

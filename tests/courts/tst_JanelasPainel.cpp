@@ -8,6 +8,7 @@
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
 #include "AgrupamentoGrade.h"
+#include "EntreguesTeste.h"
 #include "GradeKolt.h"
 #include "Info.h"
 #include "JanelaTeste.h"
@@ -461,6 +462,7 @@ TEST_P(JanelasPainel, GraficosNaTelaENoPdf)
 TEST_P(JanelasPainel, OpcoesDaResolucao)
 {
     TDialogosTeste dialogos;
+    SemPerfilEntregue(AliasPadrao);
     for (int perfil : {1, 2})
         ExecutarSQL(AliasPadrao,
                     QStringLiteral("insert into KOLT_PETICIONA_PERFIS (ID_PERFIL, DS_PERFIL, TP_PERFIL) values (:P, :D, 1)"),

@@ -9,6 +9,7 @@
 #include "ConjuntoDados.h"
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
+#include "EntreguesTeste.h"
 #include "Fabricas.h"
 #include "GradeKolt.h"
 #include "JanelasPeticionamento.h"
@@ -104,6 +105,8 @@ protected:
         GravarConfiguracao(1, QStringLiteral("53"));
         GravarConfiguracao(5, QStringLiteral("7750"));
         GravarConfiguracao(6, QStringLiteral("Município de Exemplo"));
+        // The profiles and layouts the windows list are the tests' own.
+        SemPerfilEntregue(AliasPadrao);
         Banco().Executar(QStringLiteral("insert into KOLT_PROCURADORES (ID_PROCURADOR, NOME, ATIVO) values (7, 'Dra. Ana', 'S')"));
         Banco().Executar(QStringLiteral("insert into KOLT_PROCURADORES (ID_PROCURADOR, NOME, ATIVO) values (8, 'Dr. Beto', 'S')"));
         ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_TJSP_TIPOSDIVERSAS (ID_TIPO, DS_TIPO, EXIBIR) values (:T, 'Juntada', 1)"),

@@ -7,6 +7,7 @@
 #include "CoresLegenda.h"
 #include "DadosTeste.h"
 #include "DialogosTeste.h"
+#include "EntreguesTeste.h"
 #include "EnvioLotesAjuizamento.h"
 #include "FuncoesDB.h"
 #include "GeracaoArquivosAjuizamento.h"
@@ -127,6 +128,8 @@ protected:
             {36, QStringLiteral("N")}, {38, QStringLiteral("N")}, {3, QStringLiteral("7")}};
         for (const auto &[id, valor] : config)
             GravarConfiguracao(id, valor);
+        // The profile the kits are made with is the test's own.
+        SemPerfilEntregue(AliasPadrao);
         DefinirParametroKolt(QStringLiteral("UTMSENPE"), QStringLiteral("0"));
         DefinirParametroKolt(QStringLiteral("PEAJUACO"), QStringLiteral("N"));
         Perfil.IdPerfil = 1;

@@ -625,10 +625,11 @@ TEST_P(PeticionamentoIntermediario, TextoDoEditorComoArquivo)
 TEST_P(PeticionamentoIntermediario, PerfilGravadoVoltaIgual)
 {
     const QString contar = QStringLiteral("select count(*) from KOLT_PETICIONA_PERFIS");
+    const int perfis = Banco().Valor(contar).toInt();   // the initial profile a new database ships
     TPeticionamentoIntermediario perfil(true, Servicos());
     // A profile the validation refuses is not stored.
     EXPECT_EQ(perfil.SalvarPerfil(QStringLiteral("Penhora")).StatusEnvio, TStatusEnvio::eeClasseTipoObrigatorio);
-    EXPECT_EQ(Banco().Valor(contar).toInt(), 0);
+    EXPECT_EQ(Banco().Valor(contar).toInt(), perfis);
 
     perfil.setTipoClassePeticao(Classe);
     perfil.setPedidoPeticionamento(2);
@@ -663,7 +664,7 @@ TEST_P(PeticionamentoIntermediario, PerfilGravadoVoltaIgual)
     // Saved again it stays the same profile; an id of 0 changes nothing.
     ASSERT_EQ(lido.SalvarPerfil(QStringLiteral("Penhora de bens")).StatusEnvio, TStatusEnvio::eeSucesso);
     EXPECT_EQ(lido.IDPerfil(), id);
-    EXPECT_EQ(Banco().Valor(contar).toInt(), 1);
+    EXPECT_EQ(Banco().Valor(contar).toInt(), perfis + 1);
     lido.setIDPerfil(0);
     EXPECT_EQ(lido.IDPerfil(), id);
     EXPECT_EQ(lido.TipoClassePeticao(), Classe);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BancoTeste.h"
+#include "EntreguesTeste.h"
 #include "Info.h"
 #include "MathParser.h"
 #include "VersoesFormula.h"
@@ -68,6 +69,9 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
+        // The formulas a new database ships would take the codes and the
+        // lists the tests give their own formulas.
+        SemFormulasEntregues(AliasPadrao);
         FAnterior = Info;
         Info.Competencia.clear();
         Info.Codigo_Usuario = FUsuario;

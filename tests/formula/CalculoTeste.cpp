@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "EntreguesTeste.h"
 
 void TesteCalculo::SetUp()
 {
@@ -10,6 +11,8 @@ void TesteCalculo::SetUp()
     // The module's system accounts of a new database would take the
     // numbers and variables the tests give their own accounts.
     Banco().Executar(QStringLiteral("delete from ZEQ_PLANO_CONTAS"));
+    // And so would the formulas it ships take their codes.
+    SemFormulasEntregues(AliasPadrao);
     CalculoInicia();
 }
 

@@ -12,6 +12,7 @@
 #include "ArquivoFormula.h"
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "EntreguesTeste.h"
 #include "Excecoes.h"
 #include "FormulasCalculo.h"
 #include "FuncoesArquivos.h"
@@ -68,6 +69,9 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
+        // The formulas a new database ships would take the codes and the
+        // lists the tests give their own formulas.
+        SemFormulasEntregues(AliasPadrao);
         FAnterior = Info;
         Info.Competencia.clear();
         Info.Codigo_Usuario = 1;

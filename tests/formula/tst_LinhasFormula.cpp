@@ -6,6 +6,7 @@
 #include "BuscaFormula.h"
 #include "ConjuntoDados.h"
 #include "CoresExpressao.h"
+#include "EntreguesTeste.h"
 #include "FormulasCalculo.h"
 #include "Info.h"
 #include "LinhasFormula.h"
@@ -176,6 +177,9 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
+        // The formulas a new database ships would take the codes and the
+        // lists the tests give their own formulas.
+        SemFormulasEntregues(AliasPadrao);
         VetorFormulas_Criar();
         VetorFormulas_Preencher(QStringLiteral("KOLT"), 0);
     }

@@ -6,6 +6,7 @@
 #include "BancoSQL.h"
 #include "CatalogoBanco.h"
 #include "ConjuntoDados.h"
+#include "EntreguesTeste.h"
 #include "Excecoes.h"
 #include "Info.h"
 #include "Parametros.h"
@@ -125,6 +126,9 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
+        // The formulas a new database ships would take the codes and the
+        // lists the tests give their own formulas.
+        SemFormulasEntregues(AliasPadrao);
         FAnterior = Info;
     }
     void TearDown() override

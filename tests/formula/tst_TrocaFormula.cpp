@@ -170,9 +170,9 @@ class TrocaFormulaBanco : public TesteBanco
 TEST_P(TrocaFormulaBanco, NomeJaCadastrado)
 {
     Banco().Executar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, "
-                                    "TABELA, ATIVO) values (1, 'KOLT', 'Juros', 2, '', 'KOLT_LDivida', 0)"));
+                                    "TABELA, ATIVO) values (901, 'KOLT', 'Juros', 2, '', 'KOLT_LDivida', 0)"));
     Banco().Executar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, "
-                                    "TABELA, ATIVO) values (2, 'IPTU', 'Multa', 2, '202401', 'KOLT_LDivida', 1)"));
+                                    "TABELA, ATIVO) values (902, 'IPTU', 'Multa', 2, '202401', 'KOLT_LDivida', 1)"));
     EXPECT_TRUE(TrocaFormula_JaCadastrada(QStringLiteral("KOLT"), QStringLiteral("Juros"), QString()));
     EXPECT_FALSE(TrocaFormula_JaCadastrada(QStringLiteral("KOLT"), QStringLiteral("Multa"), QString()));
     EXPECT_TRUE(TrocaFormula_JaCadastrada(QStringLiteral("IPTU"), QStringLiteral("Multa"), QStringLiteral("202401")));

@@ -4,6 +4,7 @@
 #include "Banco.h"
 #include "BancoSQL.h"
 #include "BancoTeste.h"
+#include "EntreguesTeste.h"
 #include "Info.h"
 #include "Variaveis.h"
 
@@ -60,6 +61,9 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
+        // The formulas a new database ships would take the codes and the
+        // lists the tests give their own formulas.
+        SemFormulasEntregues(AliasPadrao);
         Info.Codigo_Usuario = 1;
         int id = 100;
         for (const char *linha : {"'S_PERC', 'F', '100'", "'S_UFM', 'M', '2,5'", "'S_FIXO', 'M', '7'",

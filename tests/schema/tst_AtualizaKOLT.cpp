@@ -9,6 +9,7 @@
 #include "BancoTeste.h"
 #include "CatalogoBanco.h"
 #include "CatalogoTeste.h"
+#include "EntreguesTeste.h"
 #include "Dialeto.h"
 #include "DialogosTeste.h"
 #include "Excecoes.h"
@@ -19,12 +20,13 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMap>
 #include <QSet>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
-// The program's own upgrade steps (9.100 to 9.184) on the bare base.
+// The program's own upgrade steps (9.100 to 9.186) on the bare base.
 
 namespace {
 
@@ -38,7 +40,7 @@ protected:
         if (!dbTableExist(AliasPadrao, QStringLiteral("UVE_VERSOES_HISTORICO")))
             CreateHistTable();
         const TConstrucaoBancoNovo construcao;
-        Atualiza_KOLT(9, 184);
+        Atualiza_KOLT(9, 186);
     }
     // Only the steps 9.100 to 9.109, where 9.107 writes the events of the
     // execution processes: enough for the tests of those events.
@@ -89,7 +91,7 @@ TEST_P(AtualizaKOLT, CadeiaNaBaseChegaAoFimSemPularNada)
 {
     LimparAlteracoesIgnoradas();
     Cadeia();
-    EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000184"));
+    EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000186"));
     EXPECT_EQ(Versao("ZEQO"), QStringLiteral("9.000045"));
     EXPECT_EQ(atualizaKOLT_Ignoradas(), QStringList());
 
@@ -106,7 +108,7 @@ TEST_P(AtualizaKOLT, PassosRepetidosNaoDobramLinhas)
     Cadeia();
     VersaoKOLT(106);
     Cadeia();
-    EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000184"));
+    EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000186"));
     struct TCaso {
         const char *nome;
         const char *sql;
@@ -126,6 +128,10 @@ TEST_P(AtualizaKOLT, PassosRepetidosNaoDobramLinhas)
         {"tipos de ocorrência", "select count(*) from ZEQ_TP_OCORRENCIA where CODSIS in (142, 143, 218, 219)", 4},
         {"ocorrência de ajuizamento manual", "select count(*) from ZEQ_OCORRENCIA", 1},
         {"tabela interna de classificação", "select count(*) from UVE_CADASTRO_TABELAS", 1},
+        {"fórmulas entregues", "select count(*) from UVE_FORMULAS_DE_CALCULO", 2},
+        {"linhas das fórmulas entregues", "select count(*) from UVE_FORMULA", 17},
+        {"perfil de peticionamento entregue", "select count(*) from KOLT_PETICIONA_PERFIS_INI", 1},
+        {"layouts de petição e CDA", "select count(*) from UVE_RELATORIOS_ESPECIFICOS where TIPO in (1000, 1001)", 2},
     };
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -404,6 +410,75 @@ TEST_P(AtualizaKOLT, PassosDeDados)
     }
 }
 
+// 9.185 and 9.186 ship what a first guide and a first filing kit need: an
+// update and a guide formula that charge each debt its own values (the
+// guides' defaults), and an initial petition profile with its petition and
+// CDA layouts (the kit generation's choice). A database whose clerks made
+// their own keeps them and gets none.
+TEST_P(AtualizaKOLT, Passos185e186EntregamSoOndeFalta)
+{
+    Cadeia();
+    {
+        SCOPED_TRACE("banco novo");
+        TConsulta formulas(AliasPadrao);
+        formulas.Preparar(QStringLiteral("select F.TIPO, F.NOME, F.TIPO_CARNE, F.CODIGO, (select count(*) from UVE_FORMULA L "
+                                         "where L.CODIGO = F.CODIGO) from UVE_FORMULAS_DE_CALCULO F order by F.TIPO"));
+        formulas.Executar();
+        QStringList lidas;
+        QMap<int, int> codigos;
+        while (formulas.Proximo()) {
+            lidas << QStringLiteral("%1 %2 %3 %4")
+                         .arg(formulas.Valor(0).toInt())
+                         .arg(formulas.Valor(1).toString().trimmed())
+                         .arg(formulas.Valor(2).isNull() ? QStringLiteral("-") : formulas.Valor(2).toString())
+                         .arg(formulas.Valor(4).toInt());
+            codigos.insert(formulas.Valor(0).toInt(), formulas.Valor(3).toInt());
+        }
+        EXPECT_EQ(lidas, (QStringList{QStringLiteral("1 Guia/acordo sem acréscimo 20 9"),
+                                      QStringLiteral("2 Atualiz. sem acréscimos - 8")}));
+        EXPECT_EQ(ParametroValor(QStringLiteral("FORMDIVA"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt(),
+                  codigos.value(1));
+        EXPECT_EQ(ParametroValor(QStringLiteral("FORMGUIE"), QStringLiteral("KOLT"), QStringLiteral("0")).toInt(),
+                  codigos.value(2));
+
+        TConsulta perfil(AliasPadrao);
+        perfil.Preparar(QStringLiteral(
+            "select P.ID_PERFIL, P.DS_PERFIL, P.TP_PERFIL, I.CDA_UNICO, RP.TIPO, RP.ST_RELATORIO, RC.TIPO, RC.ST_RELATORIO "
+            "from KOLT_PETICIONA_PERFIS P join KOLT_PETICIONA_PERFIS_INI I on (I.ID_PERFIL = P.ID_PERFIL) "
+            "join UVE_RELATORIOS_ESPECIFICOS RP on (RP.REFERENCIAL = I.ID_PETICAO) "
+            "join UVE_RELATORIOS_ESPECIFICOS RC on (RC.REFERENCIAL = I.ID_CDA)"));
+        perfil.Executar();
+        ASSERT_TRUE(perfil.Proximo());
+        EXPECT_EQ(perfil.Valor(1).toString().trimmed(), QStringLiteral("Petição inicial e CDA"));
+        const QList<int> esperado{0, 1, 1000, 1, 1001, 1};
+        for (int i = 0; i < esperado.size(); ++i)
+            EXPECT_EQ(perfil.Valor(i + 2).toInt(), esperado.at(i)) << i;
+        EXPECT_EQ(Banco().Valor(QStringLiteral("select VL_CONFIG from KOLT_AJUIZAMENTO_CONFIG where ID_CONFIG = 15")).toInt(),
+                  perfil.Valor(0).toInt());
+        EXPECT_FALSE(perfil.Proximo());
+    }
+
+    // An older database with formulas of each kind and a profile of its own.
+    SemFormulasEntregues(AliasPadrao);
+    SemPerfilEntregue(AliasPadrao);
+    Banco().Executar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, TABELA) "
+                                    "values (50, 'KOLT', 'Atualização do município', 2, '', 'KOLT_LDivida')"));
+    Banco().Executar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, TABELA) "
+                                    "values (51, 'KOLT', 'Guia em execução', 4, '', 'KOLT_LDivida')"));
+    Banco().Executar(QStringLiteral("insert into KOLT_PETICIONA_PERFIS (ID_PERFIL, DS_PERFIL, TP_PERFIL) "
+                                    "values (9, 'Perfil do município', 0)"));
+    Banco().Executar(QStringLiteral("insert into KOLT_PETICIONA_PERFIS_INI (ID_PERFIL, ID_PETICAO, CDA_UNICO) values (9, 801, 0)"));
+    const int layouts = Contar(QStringLiteral("select count(*) from UVE_RELATORIOS_ESPECIFICOS"));
+    VersaoKOLT(184);
+    Cadeia();
+    EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000186"));
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_FORMULAS_DE_CALCULO")), 2);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_PARAMETROS where PARAMETRO in ('FORMDIVA', 'FORMGUIE')")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PETICIONA_PERFIS")), 1);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from UVE_RELATORIOS_ESPECIFICOS")), layouts);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_AJUIZAMENTO_CONFIG where ID_CONFIG = 15")), 0);
+}
+
 // 9.183 gives a property register older than the registry number its
 // column, and leaves a register that has it alone.
 TEST_P(AtualizaKOLT, Passo183MatriculaDoImovel)
@@ -415,9 +490,9 @@ TEST_P(AtualizaKOLT, Passo183MatriculaDoImovel)
     for (int vez = 0; vez < 2; ++vez) {
         VersaoKOLT(182);
         const TConstrucaoBancoNovo construcao;
-        Atualiza_KOLT(9, 184);
+        Atualiza_KOLT(9, 186);
         EXPECT_TRUE(ExisteCampo(AliasPadrao, QStringLiteral("DRYX_IMOVEIS"), QStringLiteral("I051")));
-        EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000184"));
+        EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000186"));
     }
     EXPECT_EQ(atualizaKOLT_Ignoradas(), QStringList());
     Banco().Executar(QStringLiteral("insert into DRYX_IMOVEIS (REFERENCIAL, I000, I051) values (1, '0101', 'M-77')"));
@@ -542,19 +617,19 @@ TEST_P(AtualizaKOLT, BancoEm999AvisaAtualizaEEncerra)
     {
         TDialogosTeste dialogos;
         dialogos.respostas << true << true;   // the upgrade, then 9.107's question
-        EXPECT_TRUE(Encerrou(dialogos, [&] { TAtualizadorBanco({9, 184}, registro).Executar(); }));
+        EXPECT_TRUE(Encerrou(dialogos, [&] { TAtualizadorBanco({9, 186}, registro).Executar(); }));
         ASSERT_FALSE(dialogos.mensagens.isEmpty());
         EXPECT_EQ(dialogos.mensagens.first().titulo, QStringLiteral("Atualização do KOLT"));
         EXPECT_EQ(dialogos.mensagens.first().texto,
                   QStringLiteral("Para atualizar o KOLT corretamente, utilize uma versão até a 9.105.x.x"));
         EXPECT_EQ(dialogos.perguntas.last(), QStringLiteral("Essa atualização pode demorar. Deseja continuar?"));
-        EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000184"));
+        EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000186"));
     }
     VersaoKOLT(99);
     {
         TDialogosTeste dialogos;
         dialogos.respostas << true << false;
-        EXPECT_TRUE(Encerrou(dialogos, [&] { TAtualizadorBanco({9, 184}, registro).Executar(); }));
+        EXPECT_TRUE(Encerrou(dialogos, [&] { TAtualizadorBanco({9, 186}, registro).Executar(); }));
         EXPECT_EQ(Versao("KOLT"), QStringLiteral("9.000106"));
     }
 }
@@ -565,7 +640,7 @@ QStringList atualizaKOLT_CatalogoAposCadeia(TServidorTeste servidor)
     if (!dbTableExist(AliasPadrao, QStringLiteral("UVE_VERSOES_HISTORICO")))
         CreateHistTable();
     const TConstrucaoBancoNovo construcao;
-    Atualiza_KOLT(9, 184);
+    Atualiza_KOLT(9, 186);
     return CatalogoDoBanco(AliasPadrao, servidor);
 }
 

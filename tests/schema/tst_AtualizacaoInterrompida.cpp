@@ -166,7 +166,7 @@ protected:
         Info.Modulo = FModulo;
     }
     // The new-database road from the base at 9.099, as the program runs it.
-    void Estrada() { ConstruirBancoNovoDoPrograma({9, 184}, FRegistro); }
+    void Estrada() { ConstruirBancoNovoDoPrograma({9, 186}, FRegistro); }
 
     TRegistroAlteracoes FRegistro;
     QString FModulo;
@@ -245,7 +245,7 @@ const char Vistos[] = "KOLT_TESTE_PARTIDA_VISTOS";
 const char Tempo[] = "KOLT_TESTE_PARTIDA_TEMPO";
 const char Desde[] = "KOLT_TESTE_PARTIDA_DESDE";
 
-const TVersaoModulo Programa{9, 184};
+const TVersaoModulo Programa{9, 186};
 
 // One line of the start's account on its standard output, written at once:
 // a kill loses nothing written before it.
@@ -408,9 +408,9 @@ TRelato Rodar(const TParametrosConexao &parametros, const std::optional<QStringL
 // (the table of the named locks and a few of the performance indexes).
 void Preparar(const TBancoTeste &banco)
 {
-    banco.Executar(QStringLiteral("update UVE_VERSOES set VERSAO = '9.000183' where MODULO = 'KOLT'"));
-    banco.Executar(QStringLiteral("update UVE_MODULOS set VERSAO = '9.000183' where MODULO = 'KOLT'"));
-    banco.Executar(QStringLiteral("delete from UVE_VERSOES_HISTORICO where MODULO = 'KOLT' and VERSAO = '9.000184'"));
+    banco.Executar(QStringLiteral("update UVE_VERSOES set VERSAO = '9.000185' where MODULO = 'KOLT'"));
+    banco.Executar(QStringLiteral("update UVE_MODULOS set VERSAO = '9.000185' where MODULO = 'KOLT'"));
+    banco.Executar(QStringLiteral("delete from UVE_VERSOES_HISTORICO where MODULO = 'KOLT' and VERSAO = '9.000186'"));
     banco.Executar(QStringLiteral("drop table UVE_TRAVAS"));
     const TDialeto dialeto = TDialeto::DaConexao(AliasPadrao);
     int removidos = 0;
@@ -472,7 +472,7 @@ TEST_P(AtualizacaoMorta, CadaProximaPartidaFunciona)
         morta::Limpar(banco);
     }
     ASSERT_TRUE(referencia.Terminou) << referencia.Saida.toStdString();
-    for (const char *ponto : {"inicio", "KOLT 9.184 #1", "estrutura", "estrutura UVE_TRAVAS"})
+    for (const char *ponto : {"inicio", "KOLT 9.186 #1", "estrutura", "estrutura UVE_TRAVAS"})
         ASSERT_TRUE(referencia.Tempos.contains(QString::fromLatin1(ponto))) << ponto << referencia.Saida.toStdString();
 
     const TBancoTeste banco(GetParam(), AliasPadrao);

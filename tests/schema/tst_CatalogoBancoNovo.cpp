@@ -14,7 +14,7 @@
 
 namespace {
 
-const TVersaoModulo catbn_Programa{9, 184};
+const TVersaoModulo catbn_Programa{9, 186};
 
 // The customer's road: the start-up upgrade with every question answered
 // Yes, which ends the program, then the next start, which finds the
@@ -30,7 +30,7 @@ QStringList catbn_Cliente(TServidorTeste servidor)
         dialogos.respostas << true;
     EXPECT_TRUE(Encerrou(dialogos, [&] { TAtualizadorBanco(catbn_Programa, registro).Executar(); }));
     EXPECT_EQ(banco.Valor(QStringLiteral("select VERSAO from UVE_VERSOES where MODULO = 'KOLT'")).toString(),
-              QStringLiteral("9.000184"));
+              QStringLiteral("9.000186"));
     const qsizetype perguntas = dialogos.perguntas.size();
     TAtualizadorBanco(catbn_Programa, registro).Executar();
     EXPECT_EQ(dialogos.perguntas.size(), perguntas) << "the second start asks nothing";

@@ -7,6 +7,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
+#include "EntreguesTeste.h"
 #include "F_Formula_Calculo.h"
 #include "GradeKolt.h"
 #include "JanelaModalTeste.h"
@@ -43,6 +44,9 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
+        // The formulas a new database ships would take the codes and the
+        // lists the tests give their own formulas.
+        SemFormulasEntregues(AliasPadrao);
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     }
 

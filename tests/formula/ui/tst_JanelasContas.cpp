@@ -8,6 +8,7 @@
 #include "ConfAcessos.h"
 #include "DialogosTeste.h"
 #include "DireitosTeste.h"
+#include "EntreguesTeste.h"
 #include "F_Padrao.h"
 #include "F_Sumario.h"
 #include "F_Variaveis.h"
@@ -96,6 +97,9 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
+        // The formulas a new database ships would take the codes and the
+        // lists the tests give their own formulas.
+        SemFormulasEntregues(AliasPadrao);
         ASSERT_TRUE(TemQApplication());
         FInfo = Info;
         pasta = PastaTemporariaTeste(QStringLiteral("contas"));

@@ -13,6 +13,7 @@
 #include "DepuradorFormula.h"
 #include "DialogosTeste.h"
 #include "DicionarioDados.h"
+#include "EntreguesTeste.h"
 #include "ExecucaoLote.h"
 #include "F_DebugEvaluate.h"
 #include "F_ProcFormulas.h"
@@ -54,6 +55,9 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
+        // The formulas a new database ships would take the codes and the
+        // lists the tests give their own formulas.
+        SemFormulasEntregues(AliasPadrao);
         ASSERT_TRUE(TemQApplication());
         FInfo = Info;
         Info.Competencia.clear();

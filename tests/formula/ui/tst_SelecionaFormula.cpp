@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "DialogosTeste.h"
+#include "EntreguesTeste.h"
 #include "JanelaModalTeste.h"
 #include "frmSelecionaFormula.h"
 
@@ -17,6 +18,12 @@ namespace {
 class SelecionaFormula : public TesteBanco
 {
 protected:
+    // The picker offers the tests' own formulas only.
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        SemFormulasEntregues(AliasPadrao);
+    }
     void Formula(int codigo, const char *nome, int tipo, const char *modulo = "KOLT")
     {
         Banco().Executar(QStringLiteral("insert into UVE_FORMULAS_DE_CALCULO (CODIGO, MODULO, NOME, TIPO, COMPETENCIA, "

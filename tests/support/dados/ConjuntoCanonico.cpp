@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "DadosTeste.h"
+#include "EntreguesTeste.h"
 
 #include <QDate>
 #include <QList>
@@ -311,6 +312,9 @@ void MontarConjuntoCanonico(const QString &conexao)
     // The fines table is made first: a change of the tables ends nothing
     // open on PostgreSQL, but Firebird wants it committed before its rows.
     dados.CriarTabelaMultas();
+    // The set's formulas of each kind stand where a new database's shipped
+    // ones would: the codes its suites know them by are the first.
+    SemFormulasEntregues(conexao);
     TTransacao transacao(conexao);
     const TPessoasCanonicas pessoas = canonico_Pessoas(dados);
     const TImoveisCanonicos imoveis = canonico_Imoveis(dados, pessoas);
