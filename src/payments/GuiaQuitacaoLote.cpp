@@ -2,6 +2,7 @@
 
 #include "AtualizadorDivida.h"
 #include "BancoSQL.h"
+#include "Constantes.h"
 #include "ControleProgresso.h"
 #include "Excecoes.h"
 #include "ExecucaoLote.h"
@@ -62,6 +63,41 @@ TDividaGuiaLote guialote_LerDivida(const TConsulta &consulta)
     divida.Cep = consulta.Valor(20).toString().trimmed();
     divida.RefLote = consulta.Valor(21).toInt();
     return divida;
+}
+
+// Money to the cent; a fraction to the millionth.
+bool guialote_Mesmo(const QVariant &guardado, double lido, double escala)
+{
+    return qRound64(NumeroOuZero(guardado) * escala) == qRound64(lido * escala);
+}
+
+// Locks the debt's row until the guide's unit ends and tells what another
+// station changed since the list read it: what the guide is built from
+// (its status, its paid fraction, its values, its filing state); empty
+// when it stands as read.
+QString guialote_Alteracao(const TDividaGuiaLote &divida)
+{
+    const auto guardada = TravarLinha(AliasPadrao, QStringLiteral("KOLT_LDIVIDA"),
+                                      {QStringLiteral("D029"), QStringLiteral("D038"), QStringLiteral("D010"),
+                                       QStringLiteral("D034"), QStringLiteral("D035"), QStringLiteral("D036"),
+                                       QStringLiteral("D016")},
+                                      {{QStringLiteral("D000"), divida.RefDivida}});
+    if (!guardada)
+        return QStringLiteral("excluída");
+    const QVariantList &v = *guardada;
+    const int status = InteiroOuZero(v.at(0));
+    if (status != 0)
+        return QStringLiteral("situação %1").arg(status >= 0 && status < vt_Status_DividaAtiva.Count()
+                                                      ? vt_Status_DividaAtiva.Texto(status)
+                                                      : QString::number(status));
+    if (!guialote_Mesmo(v.at(1), divida.FracaoPaga, 1e6))
+        return QStringLiteral("fração paga");
+    if (!guialote_Mesmo(v.at(2), divida.TotalAtualizado, 100) || !guialote_Mesmo(v.at(3), divida.Multa, 100)
+        || !guialote_Mesmo(v.at(4), divida.Juros, 100) || !guialote_Mesmo(v.at(5), divida.Correcao, 100))
+        return QStringLiteral("valores atualizados");
+    if (v.at(6).toString().trimmed() != divida.EmExecucao)
+        return QStringLiteral("ajuizamento");
+    return QString();
 }
 
 void guialote_Vincular(TConsulta &consulta, const TValoresSQL &valores)
@@ -298,7 +334,17 @@ void TGuiaQuitacaoLote::GerarGuias(IControleProgresso *progresso)
     lote.Executar(
         int(grupos.size()), QStringLiteral("Gerando Guias de Quitação - Total de Dívidas: %1").arg(FDividas.size()),
         [&](int indice) { return QStringLiteral("Grupo %1").arg(FDividas.at(grupos.at(indice).first).Grupo); },
-        [&](int indice) { GerarGuiaDoGrupo(grupos.at(indice).first, grupos.at(indice).second); });
+        [&](int indice) {
+            // The guide is built from what the list read: its debts are held
+            // and must still stand so, else the group is refused before
+            // anything of it is written.
+            const QString alterada = ConferirGrupo(grupos.at(indice).first, grupos.at(indice).second);
+            if (!alterada.isEmpty()) {
+                lote.RecusarAntesDeEscrever(alterada);
+                return;
+            }
+            GerarGuiaDoGrupo(grupos.at(indice).first, grupos.at(indice).second);
+        });
     FFormulaDivida.reset();
     FFormulaExecucao.reset();
     FGuias = FGuiasPorGrupo.values();
@@ -313,6 +359,18 @@ QString TGuiaQuitacaoLote::Errar(int grupo, int divida, const QString &mensagem)
     FErrosPorGrupo.insert(grupo, {grupo, divida, texto});
     FGuiasPorGrupo.remove(grupo);
     return texto;
+}
+
+QString TGuiaQuitacaoLote::ConferirGrupo(int inicio, int fim)
+{
+    for (int i = inicio; i < fim; ++i) {
+        const TDividaGuiaLote &divida = FDividas.at(i);
+        const QString alteracao = guialote_Alteracao(divida);
+        if (!alteracao.isEmpty())
+            return Errar(divida.Grupo, divida.RefDivida,
+                         QStringLiteral("Dívida alterada por outra estação desde a leitura da lista (%1).").arg(alteracao));
+    }
+    return QString();
 }
 
 void TGuiaQuitacaoLote::GerarGuiaDoGrupo(int inicio, int fim)

@@ -22,8 +22,10 @@ class TLeitorDividaGuia;
 // order of origin and inscription. Stale debts are brought up to date
 // first, in chunks; a debt under protest keeps its whole group without a
 // guide; each guide is an item of its own (a failure leaves no part of it
-// and the batch goes on). Traffic-fine debts (WEXL) give 5 % of each amount
-// to the traffic-safety fund, on its own account.
+// and the batch goes on); its debts are locked and must stand as the list
+// read them, else the group is refused, listed with the reason. Traffic-fine
+// debts (WEXL) give 5 % of each amount to the traffic-safety fund, on its
+// own account.
 
 // A debt of the list.
 struct TDividaGuiaLote
@@ -125,6 +127,9 @@ private:
     void AtualizarDividas(IControleProgresso *progresso);
     void AtualizarLista(const QList<int> &dividas, bool obrigatorio);
     void GerarGuias(IControleProgresso *progresso);
+    // Locks the group's debts; the reason, listed among the errors, when
+    // one of them changed since the list read it; empty otherwise.
+    QString ConferirGrupo(int inicio, int fim);
     void GerarGuiaDoGrupo(int inicio, int fim);
     QString Errar(int grupo, int divida, const QString &mensagem);
     TFormulaGuia &Formula(bool execucao);

@@ -48,15 +48,23 @@ bool manutguia_Em(int status, std::initializer_list<int> codigos)
     return false;
 }
 
-// The instalments a guide pays: its details' origins in the module's
-// instalment table, with their carnês.
+// The details whose origin is an instalment: an agreement's (0) or a loose
+// services-tax guide's (3). A debt's (1) or a deposit's (2) origin is no
+// instalment, whatever instalment has its number.
+QString manutguia_DetalheDeParcela(const QString &detalhe)
+{
+    return QStringLiteral("%1.TIPO in (0, 3)").arg(detalhe);
+}
+
+// The instalments a guide pays: the origins of its instalment details in
+// the module's instalment table, with their carnês.
 QString manutguia_ParcelasDaGuia(const TTabelasCarne &tabelas)
 {
     return QStringLiteral("from ZEQ_LOTE_PARCELAS_DET D\n"
-                          "  join %1 P on (P.REFERENCIAL = D.REF_ORIGEM)\n"
+                          "  join %1 P on (P.REFERENCIAL = D.REF_ORIGEM and %4)\n"
                           "  join %2 C on (C.REFERENCIAL = P.%3)\n"
                           "where D.REF_LOTE = :GUIA\n")
-        .arg(tabelas.Parcelas, tabelas.Carnes, tabelas.LigacaoCarne);
+        .arg(tabelas.Parcelas, tabelas.Carnes, tabelas.LigacaoCarne, manutguia_DetalheDeParcela(QStringLiteral("D")));
 }
 
 // The guides of the module, other than this one, that hold an instalment
@@ -65,12 +73,13 @@ QString manutguia_GuiasComMesmosCarnes(const TTabelasCarne &tabelas)
 {
     return QStringLiteral("select distinct D.REF_LOTE\n"
                           "from ZEQ_LOTE_PARCELAS_DET D\n"
-                          "  join %1 P on (P.REFERENCIAL = D.REF_ORIGEM)\n"
+                          "  join %1 P on (P.REFERENCIAL = D.REF_ORIGEM and %3)\n"
                           "where D.REF_LOTE <> :GUIA\n"
                           "  and P.%2 in (select P2.%2 from ZEQ_LOTE_PARCELAS_DET D2\n"
-                          "                 join %1 P2 on (P2.REFERENCIAL = D2.REF_ORIGEM)\n"
+                          "                 join %1 P2 on (P2.REFERENCIAL = D2.REF_ORIGEM and %4)\n"
                           "               where D2.REF_LOTE = :GUIA_CARNES)")
-        .arg(tabelas.Parcelas, tabelas.LigacaoCarne);
+        .arg(tabelas.Parcelas, tabelas.LigacaoCarne, manutguia_DetalheDeParcela(QStringLiteral("D")),
+             manutguia_DetalheDeParcela(QStringLiteral("D2")));
 }
 
 } // namespace
@@ -274,7 +283,7 @@ void TManutGuia::LerIdentificacao()
     TConsulta identificacao(AliasPadrao);
     identificacao.Preparar(QStringLiteral("select PR.%1\n"
                                           "from ZEQ_LOTE_PARCELAS_DET D\n"
-                                          "  join %2 P on (P.REFERENCIAL = D.REF_ORIGEM)\n"
+                                          "  join %2 P on (P.REFERENCIAL = D.REF_ORIGEM and %10)\n"
                                           "  join %3 C on (C.REFERENCIAL = P.%4)\n"
                                           "  join %5 A on (A.%6 = C.REFERENCIAL_DADOS)\n"
                                           "  join %7 PR on (PR.%8 = A.%9)\n"
@@ -283,7 +292,7 @@ void TManutGuia::LerIdentificacao()
                                .arg(NomeSQL(dic.Campo_Ident), FTabelas.Parcelas, FTabelas.Carnes,
                                     FTabelas.LigacaoCarne, NomeSQL(dic.Tabela_Dados), NomeSQL(dic.Campo_Dados_Ref),
                                     NomeSQL(dic.Tabela_Principal), NomeSQL(dic.Campo_Principal_Link),
-                                    NomeSQL(dic.Campo_Dados_Link)));
+                                    NomeSQL(dic.Campo_Dados_Link), manutguia_DetalheDeParcela(QStringLiteral("D"))));
     identificacao.Vincular(QStringLiteral("GUIA"), Referencial);
     FIdentificacao = identificacao.ValorUnico().toString().trimmed();
 }

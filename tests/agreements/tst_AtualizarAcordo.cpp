@@ -15,6 +15,7 @@
 
 #include <QDate>
 
+#include <functional>
 #include <memory>
 
 namespace tstAtualizarAcordo {
@@ -65,8 +66,11 @@ protected:
         return codigo;
     }
 
-    // One run of the formula over the inscriptions; gives the count.
-    int Rodar(int formula, const QStringList &inscricoes)
+    // One run of the formula over the inscriptions; gives the count, and
+    // the refused inscriptions in recusas when given. antes, when given,
+    // runs before each evaluation of the formula.
+    int Rodar(int formula, const QStringList &inscricoes, QList<TRecusaLote> *recusas = nullptr,
+              const std::function<void()> &antes = {})
     {
         CalculoInicia();
         TFormulaRec rec = IniciaFormula(formula, nullptr);
@@ -79,8 +83,15 @@ protected:
             }
         } fim{rec};
         TAtualizarAcordo::ConferirSaidas(rec);
-        TAtualizarAcordo atualizar(rec, nullptr);
-        return atualizar.Processar(inscricoes);
+        TAtualizarAcordo atualizar(rec, nullptr, [&](TFormulaRec &f, TErroExecucao &erro) {
+            if (antes)
+                antes();
+            CalcularFormulaTela(f, erro);
+        });
+        const int processadas = atualizar.Processar(inscricoes);
+        if (recusas)
+            *recusas = atualizar.Recusas();
+        return processadas;
     }
 
     QVariant Valor(const QString &sql, const TValoresSQL &valores = {}) { return ValorUnicoSQL(AliasPadrao, sql, valores); }
@@ -167,6 +178,75 @@ TEST_P(AtualizarAcordo, ErroNoMeioDaRodada)
         const QVariant original = Valor(QStringLiteral("select VL_ORIGINAL from KOLT_PARCELAS where REFERENCIAL = :R"),
                                         {{QStringLiteral("R"), acordo.Parcelas.first()}});
         EXPECT_TRUE(original.isNull());
+    }
+}
+
+// Only open instalments are recomputed, and only while their carnê stands
+// as the run read it: another station changing the carnê between the run's
+// reading and its writing (an instalment's value, a payment, the carnê's
+// cancellation) refuses the inscription with what changed, which keeps
+// the other station's change and nothing of the run; an instalment paid
+// before the run keeps its value while the open one is recomputed.
+TEST_P(AtualizarAcordo, SoParcelasAbertasDeCarneComoLido)
+{
+    const int formula = Formula({{QStringLiteral("P_Valor_Parcela"), QStringLiteral("I_Valor_Parcela * 1.1")}});
+    const QString primeira = QString::number(FAcordo.Parcelas.at(0));
+    const QString carne = QString::number(FAcordo.Carne);
+    struct Caso {
+        const char *Nome;
+        QString Antes;       // before the run
+        QString Durante;     // by another station, between reading and writing
+        QString Motivo;      // what the refusal names; empty: none
+        double Primeira;     // the first instalment's value after the run
+        double Segunda;      // the second's
+    };
+    const Caso casos[] = {
+        {"valor alterado por outra estação", QString(),
+         QStringLiteral("update KOLT_PARCELAS set VALOR = 105 where REFERENCIAL = ") + primeira,
+         QStringLiteral("o valor da parcela 1"), 105.0, 100.0},
+        {"parcela paga por outra estação", QString(),
+         QStringLiteral("update KOLT_PARCELAS set STATUS = 4 where REFERENCIAL = ") + primeira,
+         QStringLiteral("a situação da parcela 1 (Sem Pagamento para Baixa Manual)"), 100.0, 100.0},
+        {"carnê cancelado por outra estação", QString(),
+         QStringLiteral("update KOLT_CARNES set STATUS = 6 where REFERENCIAL = ") + carne,
+         QStringLiteral("a situação do carnê"), 100.0, 100.0},
+        {"parcela paga antes", QStringLiteral("update KOLT_PARCELAS set STATUS = 5 where REFERENCIAL = ") + primeira,
+         QString(), QString(), 100.0, 110.0},
+    };
+    const QVariant statusCarne = Valor(QStringLiteral("select STATUS from KOLT_CARNES where REFERENCIAL = ") + carne);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_PARCELAS set VALOR = 100, VL_ORIGINAL = null, STATUS = 0 "
+                                   "where REFERENCIAL in (%1, %2)")
+                        .arg(primeira)
+                        .arg(FAcordo.Parcelas.at(1)),
+                    {});
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_CARNES set STATUS = :S where REFERENCIAL = ") + carne,
+                    {{QStringLiteral("S"), statusCarne}});
+        if (!c.Antes.isEmpty())
+            ExecutarSQL(AliasPadrao, c.Antes, {});
+        bool feito = false;
+        const auto durante = [&] {
+            if (feito || c.Durante.isEmpty())
+                return;
+            feito = true;
+            ExecutarEmOutraConexao(Banco().Parametros(), {c.Durante});
+        };
+        QList<TRecusaLote> recusas;
+        EXPECT_EQ(Rodar(formula, {Inscricao}, &recusas, durante), c.Motivo.isEmpty() ? 1 : 0);
+        if (c.Motivo.isEmpty()) {
+            EXPECT_TRUE(recusas.isEmpty());
+        } else {
+            ASSERT_EQ(recusas.size(), 1);
+            EXPECT_EQ(recusas.first().Item, QStringLiteral("Inscrição: ") + Inscricao);
+            EXPECT_TRUE(recusas.first().Motivo.startsWith(QStringLiteral("O carnê %1 foi alterado por outra estação").arg(carne)))
+                << recusas.first().Motivo.toStdString();
+            EXPECT_TRUE(recusas.first().Motivo.contains(c.Motivo)) << recusas.first().Motivo.toStdString();
+        }
+        EXPECT_DOUBLE_EQ(Parcela(0, QStringLiteral("VALOR")).toDouble(), c.Primeira);
+        EXPECT_DOUBLE_EQ(Parcela(1, QStringLiteral("VALOR")).toDouble(), c.Segunda);
+        EXPECT_TRUE(Parcela(0, QStringLiteral("VL_ORIGINAL")).isNull());
     }
 }
 

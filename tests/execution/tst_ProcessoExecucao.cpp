@@ -220,7 +220,7 @@ TEST_P(ProcessoExecucao, LeituraEGravacaoDoRegistro)
     lido.Vara = 3;
     lido.ProcessoCnj = QStringLiteral("00012345620248260001");
     lido.Processo = QVariant();
-    GravarProcessoExecucao(lido);
+    GravarProcessoExecucao(lido, LerProcessoExecucao(id));
     const TProcessoExecucao gravado = LerProcessoExecucao(id);
     EXPECT_EQ(gravado.Status.toInt(), 0);
     EXPECT_EQ(gravado.Vara.toInt(), 3);
@@ -237,8 +237,63 @@ TEST_P(ProcessoExecucao, LeituraEGravacaoDoRegistro)
 
     TProcessoExecucao ausente;
     ausente.Id = id + 50;
-    EXPECT_THROW(GravarProcessoExecucao(ausente), ERecusa);
+    EXPECT_THROW(GravarProcessoExecucao(ausente, ausente), ERecusa);
     EXPECT_THROW(LerProcessoExecucao(id + 50), ERecusa);
+}
+
+// Another station changes the process between its reading and its saving:
+// the save is refused, saying so, and the other station's change stays
+// with nothing of the save; a process that stands as read is saved.
+TEST_P(ProcessoExecucao, AlteradoPorOutraEstacaoRecusado)
+{
+    TProcessoExecucao novo;
+    novo.Processo = QStringLiteral("555");
+    novo.FormaInscricao = QStringLiteral("A");
+    novo.Despacho = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+    const int id = InserirProcessoExecucao(novo);
+    struct Caso {
+        const char *Nome;
+        const char *Mudanca;   // by the other station; empty: none
+    };
+    const Caso casos[] = {
+        {"situação", "STATUS = 3"},
+        {"número do processo", "PR_EXECUCAO = '777'"},
+        {"número apagado", "PR_EXECUCAO = null"},
+        {"data do despacho", "DT_DESPACHO = '2024-03-06'"},
+        {"fração dos honorários", "FRACAO_HONO = 0.5"},
+        {"nenhuma", ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        ExecutarSQL(AliasPadrao,
+                    QStringLiteral("update KOLT_EXECUCAO set STATUS = 2, PR_EXECUCAO = '555', FORMA_INSCRICAO = 'A', "
+                                   "DT_DESPACHO = :D, FRACAO_HONO = 0 where ID_EXECUCAO = :ID"),
+                    {{QStringLiteral("D"), QDateTime(QDate(2024, 3, 5), QTime(0, 0))}, {QStringLiteral("ID"), id}});
+        const TProcessoExecucao lido = LerProcessoExecucao(id);
+        TProcessoExecucao editado = lido;
+        editado.FormaInscricao = QStringLiteral("B");
+        const QString mudanca = QString::fromLatin1(c.Mudanca);
+        if (!mudanca.isEmpty())
+            ExecutarEmOutraConexao(Banco().Parametros(),
+                                   {QStringLiteral("update KOLT_EXECUCAO set %1 where ID_EXECUCAO = %2").arg(mudanca).arg(id)});
+        try {
+            GravarProcessoExecucao(editado, lido);
+            EXPECT_TRUE(mudanca.isEmpty()) << "gravado sobre a mudança";
+        } catch (const ERegistroDesatualizado &erro) {
+            EXPECT_FALSE(mudanca.isEmpty());
+            EXPECT_EQ(erro.Mensagem(), QStringLiteral("O processo de execução %1 foi alterado por outro usuário desde que "
+                                                      "foi lido. Feche-o e abra-o novamente para ver os dados atuais.")
+                                           .arg(id));
+        }
+        const TProcessoExecucao agora = LerProcessoExecucao(id);
+        EXPECT_EQ(agora.FormaInscricao.toString(), mudanca.isEmpty() ? QStringLiteral("B") : QStringLiteral("A"));
+        if (!mudanca.isEmpty())
+            EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_EXECUCAO where ID_EXECUCAO = %1 and %2")
+                                        .arg(id)
+                                        .arg(QString(mudanca).replace(QStringLiteral("= null"), QStringLiteral("is null"))))
+                          .toInt(),
+                      1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ProcessoExecucao, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

@@ -1,10 +1,14 @@
 #include "GuiaDividaTeste.h"
 
+#include "ControleProgresso.h"
 #include "FormulaGuia.h"
 #include "FuncoesDatas.h"
 #include "GuiaQuitacaoLote.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -161,6 +165,71 @@ TEST_P(GuiaQuitacaoLote, GerarGuiasEmLote)
 
     // Printing: one guide per inscription and origin that has one.
     EXPECT_EQ(lote->GuiasParaImpressao(), QList<int>({guiaBlq, guiaMulta}));
+}
+
+// Each guide is built from what the list read: a debt another station
+// changed after the list was read, while the run went on (its updated
+// value, a payment of a fraction, its status), is refused with the reason
+// and listed among the failures, its group without a guide and the debt
+// as the other station left it; the other groups have theirs.
+TEST_P(GuiaQuitacaoLote, DividaAlteradaDuranteARodadaRecusada)
+{
+    Parametro(QStringLiteral("KOLT"), QStringLiteral("ATUA_DAT"), QStringLiteral("1"));
+    FormulasPadrao();
+    struct Caso {
+        const char *Nome;
+        const char *Mudanca;
+        const char *Motivo;
+    };
+    const Caso casos[] = {
+        {"valor atualizado", "D010 = D010 + 1", "valores atualizados"},
+        {"fração paga", "D038 = 0.5", "fração paga"},
+        {"situação", "D029 = 4", "situação Cancelado"},
+    };
+    // Another station's change once the first guide is done.
+    struct TProgressoOutraEstacao : IControleProgresso {
+        std::function<void()> AoPrimeiro;
+        bool Gerando = false;
+        void InitProgress(int, const QString &texto, bool) override
+        {
+            Gerando = texto.startsWith(QStringLiteral("Gerando Guias"));
+        }
+        void UpdateProgress(const QString &) override
+        {
+            if (Gerando && AoPrimeiro)
+                std::exchange(AoPrimeiro, nullptr)();
+        }
+        void EndProgress() override {}
+    };
+    int inscricao = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        Banco().Executar(QStringLiteral("update KOLT_LDIVIDA set D045 = null"));
+        const int primeira = DividaLote(QStringLiteral("IPTU"), QStringLiteral("93.%1").arg(++inscricao), 10);
+        const int segunda = DividaLote(QStringLiteral("IPTU"), QStringLiteral("93.%1").arg(++inscricao), 20);
+        auto lote = Lote();
+        ASSERT_EQ(Referencias(*lote), QList<int>({primeira, segunda}));
+        TProgressoOutraEstacao progresso;
+        progresso.AoPrimeiro = [&] {
+            ExecutarEmOutraConexao(Banco().Parametros(), {QStringLiteral("update KOLT_LDIVIDA set %1 where D000 = %2")
+                                                              .arg(QString::fromLatin1(c.Mudanca))
+                                                              .arg(segunda)});
+        };
+        ASSERT_TRUE(lote->Gerar(&progresso));
+        EXPECT_GT(GuiaDaDivida(primeira), 0);
+        EXPECT_EQ(GuiaDaDivida(segunda), 0);
+        ASSERT_EQ(lote->Erros().size(), 1);
+        EXPECT_EQ(lote->Erros().first().RefDivida, segunda);
+        EXPECT_EQ(lote->Erros().first().Log,
+                  QStringLiteral("Dívida alterada por outra estação desde a leitura da lista (%1).")
+                      .arg(QString::fromUtf8(c.Motivo)));
+        EXPECT_EQ(lote->Guias(), QList<int>({GuiaDaDivida(primeira)}));
+        EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from KOLT_LDIVIDA where D000 = %1 and %2")
+                              .arg(segunda)
+                              .arg(QString::fromLatin1(c.Mudanca).replace(QStringLiteral("D010 = D010 + 1"),
+                                                                          QStringLiteral("D010 > 20")))),
+                  1);
+    }
 }
 
 // Nothing listed: nothing to generate. Updates off (ATUA_DAT 1) run no

@@ -258,6 +258,25 @@ TEST_P(ManutGuia, BaixaManualCancelaGuiasIrmas)
     EXPECT_EQ(FUltimo.Texto, QStringLiteral("Baixa concluída com sucesso!"));
 }
 
+// A guide's debt line (a detail of type 1) is no instalment, whatever its
+// origin's number: an instalment of another carnê with that referencial is
+// neither checked, nor posted, nor given the process with the guide, and
+// its guide is no sister guide of this one.
+TEST_P(ManutGuia, LinhaDeDividaNaoEhParcelaDaGuia)
+{
+    const TGuiaTeste outra = Guia(1, 4, {4});
+    const TGuiaTeste guia = Guia(1, 2, {0, 0});
+    TDadosTeste(AliasPadrao).DetalheGuia(guia.Guia, 1, outra.Parcelas[0], QStringLiteral("IPTU"), 3.00);
+
+    EXPECT_TRUE(Acao(guia.Guia, TAcaoGuia::agBaixaManual, false, 23.00));
+    EXPECT_EQ(StatusParcelas(guia.Parcelas), (QList<int>{4, 4}));
+    EXPECT_EQ(StatusGuia(guia.Guia), 10);
+    EXPECT_EQ(StatusParcelas(outra.Parcelas), QList<int>{4});
+    EXPECT_EQ(StatusCarne(outra.Carne), 4);
+    EXPECT_EQ(StatusGuia(outra.Guia), 1);
+    EXPECT_EQ(Ocorrencias(outra.Parcelas, 100), 0);
+}
+
 // Instalments in the debt register are posted after inscription (12), with
 // the caller's right.
 TEST_P(ManutGuia, BaixaAposDividaComDireito)

@@ -329,6 +329,8 @@ int TF_AtualizarAcordo::Executar(TFormulaRec &formula, const QStringList &inscri
     MostrarPagina(tsCadastro);
     if (processo.Falha)
         std::rethrow_exception(processo.Falha);
+    // The inscriptions another station changed during the run.
+    Dialogos().MostrarRecusas(atualizar.Recusas(), fAtualizarAcordo::Titulo);
     return processos;
 }
 

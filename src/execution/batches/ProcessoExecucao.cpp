@@ -261,19 +261,37 @@ int InserirProcessoExecucao(TProcessoExecucao &processo)
     return novo.Id;
 }
 
-void GravarProcessoExecucao(const TProcessoExecucao &processo)
+void GravarProcessoExecucao(const TProcessoExecucao &processo, const TProcessoExecucao &lido)
 {
     using namespace processoExecucao;
+    QStringList nomes;
     QStringList atribuicoes;
-    for (const TColuna &coluna : Colunas())
+    for (const TColuna &coluna : Colunas()) {
+        nomes.append(Nome(coluna));
         atribuicoes.append(QStringLiteral("%1 = :%1").arg(Nome(coluna)));
+    }
     TTransacao transacao(AliasPadrao);
+    // Held from here to the commit, and written only while it holds what
+    // the caller read: another station's change since is not overwritten.
+    const std::optional<QVariantList> guardado =
+        TravarLinha(AliasPadrao, QStringLiteral("KOLT_EXECUCAO"), nomes, {{QStringLiteral("ID_EXECUCAO"), processo.Id}});
+    if (!guardado)
+        throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("Processo de execução %1 não encontrado.").arg(processo.Id));
+    for (int i = 0; i < Colunas().size(); ++i) {
+        const QVariant agora = Lido(guardado->at(i));
+        const QVariant antes = lido.*Colunas().at(i).Campo;
+        const bool igual =
+            ValorNulo(agora) ? ValorNulo(antes) : !ValorNulo(antes) && agora.toString() == antes.toString();
+        if (!igual)
+            throw ERegistroDesatualizado(
+                QStringLiteral("O processo de execução %1 foi alterado por outro usuário desde que foi lido. "
+                               "Feche-o e abra-o novamente para ver os dados atuais.")
+                    .arg(processo.Id));
+    }
     TConsulta consulta(AliasPadrao);
     consulta.Preparar(QStringLiteral("update KOLT_EXECUCAO set %1 where ID_EXECUCAO = :ID_EXECUCAO")
                           .arg(atribuicoes.join(QStringLiteral(", "))));
     VincularColunas(consulta, processo);
-    consulta.Executar();
-    if (consulta.LinhasAfetadas() != 1)
-        throw ERecusa(QStringLiteral("Atenção"), QStringLiteral("Processo de execução %1 não encontrado.").arg(processo.Id));
+    consulta.ExecutarUmaLinha();
     transacao.Confirmar();
 }

@@ -109,5 +109,8 @@ TProcessoExecucao LerProcessoExecucao(int idExecucao);
 // unit, its master itself unless one is given; gives the key, also set in
 // processo.
 int InserirProcessoExecucao(TProcessoExecucao &processo);
-// Writes every column of the process; ERecusa when it is gone.
-void GravarProcessoExecucao(const TProcessoExecucao &processo);
+// Writes every column of the process, under its lock, while the row still
+// holds what lido (the row as the caller read it) holds: ERecusa when it is
+// gone, ERegistroDesatualizado when another station changed it since, and
+// then nothing is written.
+void GravarProcessoExecucao(const TProcessoExecucao &processo, const TProcessoExecucao &lido);
