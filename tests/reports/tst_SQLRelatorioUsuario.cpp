@@ -180,7 +180,8 @@ TEST_P(SQLRelatorioUsuario, TabelasSemPermissaoRecusadas)
         campo.Selecionar = true;
         return campo;
     };
-    LiberarTabelas(Info.Codigo_Usuario, {QStringLiteral("UVE_USUARIOS")});
+    // Every table granted but the users' and the one-row system table.
+    LiberarTabelas(Info.Codigo_Usuario, {QStringLiteral("UVE_USUARIOS"), QStringLiteral("RDB$DATABASE")});
     const bool administrador = Info.SysAdmin;
     Info.SysAdmin = false;
     struct Caso {
