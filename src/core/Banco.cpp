@@ -94,8 +94,15 @@ EBancoDados ErroDoBanco(const QSqlError &erro, const QString &sql, const QSqlDat
     // QPSQL reports the SQLSTATE; the Firebird driver the SQLCODE.
     TTipo tipo = TTipo::ConexaoPerdida;
     if (erro.type() != QSqlError::ConnectionError) {
-        tipo = ConexaoPostgres(conexao) ? banco_TipoPostgres(erro.nativeErrorCode())
-                                        : banco_TipoFirebird(erro.nativeErrorCode(), texto);
+        const bool postgres = ConexaoPostgres(conexao);
+        tipo = postgres ? banco_TipoPostgres(erro.nativeErrorCode()) : banco_TipoFirebird(erro.nativeErrorCode(), texto);
+        // Qt's PostgreSQL driver counts a connection libpq found closed (the
+        // server ended it, the network dropped it) as no longer open. Its
+        // failures then carry libpq's own message without an SQLSTATE (the
+        // server's 57P01 lost with it), or no error at all (a transaction it
+        // refuses to begin): the connection's state tells.
+        if (postgres && !conexao.isOpen())
+            tipo = TTipo::ConexaoPerdida;
     }
     return EBancoDados(tipo, banco_MensagemDoTipo(tipo, texto), sql, texto);
 }

@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "ControleProgresso.h"
 #include "Excecoes.h"
+#include "ExecucaoLote.h"
 #include "FuncoesArquivos.h"
 #include "FuncoesDatas.h"
 #include "FuncoesMatematicas.h"
@@ -287,22 +288,6 @@ QString ValorInfracao(double valor)
 TRelDeliberacao247::TRelDeliberacao247(int competencia, const QString &caminhoArquivo)
     : FCompetencia(competencia), FCaminho(caminhoArquivo)
 {
-}
-
-bool TRelDeliberacao247::GerarRelDeliberacao247(int anexo, int competencia, const QString &caminhoArquivo,
-                                                QString *erro)
-{
-    try {
-        TRelDeliberacao247(competencia, caminhoArquivo).Gerar(anexo);
-        return true;
-    } catch (const EKoltErro &e) {
-        if (erro)
-            *erro = e.Mensagem();
-    } catch (const std::exception &e) {
-        if (erro)
-            *erro = QString::fromLocal8Bit(e.what());
-    }
-    return false;
 }
 
 void TRelDeliberacao247::Gerar(int anexo)
@@ -912,29 +897,40 @@ TResultadoDeliberacao247 GerarAnexos(const QList<bool> &marcados, int competenci
 {
     const QStringList &itens = ItensAnexos();
     TResultadoDeliberacao247 resultado;
-    QString lista;
-    progresso.InitProgress(itens.size(), QString(), false);
-    for (int i = 0; i < itens.size(); ++i) {
-        progresso.UpdateProgress();
-        if (i >= marcados.size() || !marcados.at(i))
-            continue;
-        QString erro;
-        if (!TRelDeliberacao247::GerarRelDeliberacao247(i + 1, competencia, caminhoArquivo, &erro)) {
-            resultado.Falhas.append(itens.at(i));
-            resultado.Erros.append(erro);
-            lista += itens.at(i) + QStringLiteral(", ");
-        }
-    }
-    progresso.EndProgress();
-    if (resultado.Falhas.isEmpty()) {
+    // Every item counts on the bar; an unmarked one does nothing. The
+    // annexes write nothing in the database, so none opens a unit: one that
+    // fails is refused and the next goes on, and a lost connection ends the
+    // run and reaches the caller.
+    TExecucaoLote lote(AliasPadrao, &progresso);
+    lote.ItensComUnidadesProprias(true);
+    lote.Executar(
+        int(itens.size()), QString(), [&](int i) { return itens.at(i); },
+        [&](int i) {
+            if (i >= marcados.size() || !marcados.at(i))
+                return;
+            try {
+                TRelDeliberacao247(competencia, caminhoArquivo).Gerar(i + 1);
+            } catch (const EKoltErro &erro) {
+                if (ConexaoPerdida(erro))
+                    throw;
+                lote.RecusarAntesDeEscrever(erro.Mensagem());
+            } catch (const std::exception &erro) {
+                lote.RecusarAntesDeEscrever(QString::fromLocal8Bit(erro.what()));
+            }
+        });
+    resultado.Recusas = lote.Recusas();
+    if (resultado.Recusas.isEmpty()) {
         resultado.Mensagem = QStringLiteral("Anexo(s) gerado(s) com sucesso!");
         return resultado;
     }
+    QString lista;
+    for (const TRecusaLote &recusa : std::as_const(resultado.Recusas))
+        lista += recusa.Item + QStringLiteral(", ");
     resultado.Mensagem = QStringLiteral("Erro na geração do(s) anexo(s) (") + lista + QStringLiteral(")");
     // The log keeps the message and, for the support, each annex's error.
     QString log = resultado.Mensagem + QStringLiteral("\r\n");
-    for (int i = 0; i < resultado.Falhas.size(); ++i)
-        log += resultado.Falhas.at(i).trimmed() + QStringLiteral(": ") + resultado.Erros.at(i) + QStringLiteral("\r\n");
+    for (const TRecusaLote &recusa : std::as_const(resultado.Recusas))
+        log += recusa.Item.trimmed() + QStringLiteral(": ") + recusa.Motivo + QStringLiteral("\r\n");
     GravarArquivoInteiro(QDir(caminhoArquivo).filePath(QStringLiteral("Log.txt")), ParaWin1252(log));
     return resultado;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExecucaoLote.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -97,9 +99,7 @@ public:
     TRelDeliberacao247(int competencia, const QString &caminhoArquivo);
 
     // Runs the generator of the annex (1 to 11; another number does
-    // nothing). False when it failed; its message goes to erro.
-    static bool GerarRelDeliberacao247(int anexo, int competencia, const QString &caminhoArquivo,
-                                       QString *erro = nullptr);
+    // nothing).
     void Gerar(int anexo);
 
     // The tables of the annexes, as printed.
@@ -143,17 +143,19 @@ private:
 // What a run over the marked annexes ended with.
 struct TResultadoDeliberacao247
 {
-    QStringList Falhas;      // the failed items' texts, in list order
-    QStringList Erros;       // the error of each failed item
+    // The failed annexes in list order: the item's text and its error.
+    QList<TRecusaLote> Recusas;
     // "Anexo(s) gerado(s) com sucesso!" or "Erro na geração do(s)
     // anexo(s) (" + list + ")".
     QString Mensagem;
-    bool Sucesso() const { return Falhas.isEmpty(); }
+    bool Sucesso() const { return Recusas.isEmpty(); }
 };
 
-// Runs the marked annexes (marcados[i] for item i + 1) one after the other,
-// each failing alone; with failures, "Log.txt" in the folder gets the
-// message and one line per failed annex with its error.
+// Runs the marked annexes (marcados[i] for item i + 1) one after the other
+// as a batch (TExecucaoLote) over the eleven items: an annex that fails is
+// refused and the next goes on; a lost connection ends the run and reaches
+// the caller (EBancoDados), no log written. With failures, "Log.txt" in the
+// folder gets the message and one line per failed annex with its error.
 TResultadoDeliberacao247 GerarAnexos(const QList<bool> &marcados, int competencia, const QString &caminhoArquivo,
                                      IControleProgresso &progresso);
 

@@ -365,6 +365,67 @@ TEST_P(ExecucaoLote, ConexaoPerdidaEncerraOLote)
     }
 }
 
+// The same with the connection really dropped by the server (each server
+// and driver reports it its own way): between two items (the next item's
+// unit cannot begin), in the middle of an item (its next statement fails)
+// or at its end (its unit cannot be confirmed). The run ends with the lost
+// connection's error, never a refusal of the item, and the items confirmed
+// before stay.
+TEST_P(ExecucaoLote, ConexaoDerrubadaPeloServidorEncerraOLote)
+{
+    enum class TQueda { EntreItens, NoMeioDoItem, NaConfirmacao };
+    struct Caso
+    {
+        const char *nome;
+        TQueda queda;
+        int chamadas;
+    };
+    const Caso casos[] = {
+        {"entre itens", TQueda::EntreItens, 2},
+        {"no meio do item", TQueda::NoMeioDoItem, 3},
+        {"na confirmação", TQueda::NaConfirmacao, 3},
+    };
+    // The server drops the connection once the second item is told done.
+    struct TProgressoQueda : TProgressoLoteTeste
+    {
+        std::function<void()> Derrubar;
+        void UpdateProgress(const QString &texto) override
+        {
+            TProgressoLoteTeste::UpdateProgress(texto);
+            if (Derrubar && textos.size() == 2)
+                Derrubar();
+        }
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Banco().Executar(QStringLiteral("delete from TX_LOTE where ID <> 100"));
+        TProgressoQueda progresso;
+        if (c.queda == TQueda::EntreItens)
+            progresso.Derrubar = [&] { Banco().DerrubarConexao(); };
+        TExecucaoLote lote(AliasPadrao, &progresso);
+        int chamadas = 0;
+        const auto erro = Lancado<EBancoDados>([&] {
+            lote.Executar(5, QStringLiteral("Emitindo"), loteNome, [&](int indice) {
+                ++chamadas;
+                Gravar(indice + 1);
+                if (indice < 2 || c.queda == TQueda::EntreItens)
+                    return;
+                Banco().DerrubarConexao();
+                if (c.queda == TQueda::NoMeioDoItem)
+                    Gravar(50);
+            });
+        });
+        ASSERT_TRUE(erro.has_value());
+        EXPECT_EQ(erro->Tipo(), EBancoDados::TTipo::ConexaoPerdida) << erro->TextoServidor().toStdString();
+        EXPECT_TRUE(lote.Recusas().isEmpty());
+        EXPECT_EQ(chamadas, c.chamadas);
+        EXPECT_EQ(progresso.finais, 1);
+        EXPECT_FALSE(TransacaoAberta(AliasPadrao));
+        Banco().ReabrirConexao();
+        EXPECT_EQ(Gravados(), (QList<int>{1, 2}));
+    }
+}
+
 // A run cannot start while it is under way (the work of an item asking for
 // it is refused), nor a window's second run while its first runs.
 TEST_P(ExecucaoLote, UmaExecucaoDeCadaVez)

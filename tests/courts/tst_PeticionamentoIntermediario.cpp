@@ -713,6 +713,23 @@ TEST_P(PeticionamentoIntermediario, RascunhoDoPerfilParaAExecucao)
     ASSERT_EQ(rascunhos, QList<int>({OrigemPeticao::RascunhoIntimacao, OrigemPeticao::Rascunho}));
     EXPECT_EQ(Banco().Valor(QStringLiteral("select ID_PETICIONAMENTO from KOLT_INTIMACAO where ID_INTIMACAO = 10")).toInt(),
               ids.first());
+
+    // The draft and its link are one unit: when the subpoena cannot take
+    // its answer, no draft is left without one.
+    ExecutarSQL(AliasPadrao,
+                QStringLiteral("insert into KOLT_INTIMACAO (ID_INTIMACAO, ID_EXECUCAO, ST_INTIMACAO, ID_PROCURADOR, "
+                               "DT_DISPONIBILIZACAO, DT_INTIMACAO) values (11, :E, 0, 3, :D, :D)"),
+                {{QStringLiteral("E"), FExecucao}, {QStringLiteral("D"), QDateTime(QDate(2024, 3, 1), QTime(8, 0))}});
+    Banco().Executar(QStringLiteral("alter table KOLT_INTIMACAO add constraint CK_RASCUNHO_SEM_VINCULO "
+                                    "check (ID_INTIMACAO <> 11 or ID_PETICIONAMENTO is null)"));
+    EXPECT_TRUE(Lancado<EKoltErro>([&] {
+        GerarPeticaoIntermediaria(perfil.IDPerfil(), FExecucao, 3, QStringLiteral("1500123-45.2024.8.26.0053"), 11);
+    }));
+    EXPECT_EQ(Banco().Valor(QStringLiteral("select count(*) from KOLT_PETICIONAMENTO where ID_EXECUCAO = %1").arg(FExecucao))
+                  .toInt(),
+              2);
+    EXPECT_TRUE(Banco().Valor(QStringLiteral("select ID_PETICIONAMENTO from KOLT_INTIMACAO where ID_INTIMACAO = 11")).isNull());
+    EXPECT_FALSE(TransacaoAberta(AliasPadrao));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, PeticionamentoIntermediario, testing::ValuesIn(ServidoresDeTeste()),

@@ -3,6 +3,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "ControleProgresso.h"
+#include "DialogosTeste.h"
 #include "DadosTeste.h"
 #include "Deliberacao247.h"
 #include "CatalogoBanco.h"
@@ -12,6 +13,9 @@
 #include "Win1252.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
@@ -233,8 +237,8 @@ private:
 TEST_P(Deliberacao247, ArquivosDoTribunalByteAByte)
 {
     CenarioFiscalizacoes();
-    EXPECT_TRUE(TRelDeliberacao247::GerarRelDeliberacao247(2, 2021, FPasta->path()));
-    EXPECT_TRUE(TRelDeliberacao247::GerarRelDeliberacao247(7, 2021, FPasta->path()));
+    EXPECT_NO_THROW(TRelDeliberacao247(2021, FPasta->path()).Gerar(2));
+    EXPECT_NO_THROW(TRelDeliberacao247(2021, FPasta->path()).Gerar(7));
     EXPECT_EQ(Gerado(QStringLiteral("TAB_RAF.txt")), Fixture("TAB_RAF.txt"));
     EXPECT_EQ(Gerado(QStringLiteral("TAB_INFRACAO.txt")), Fixture("TAB_INFRACAO.txt"));
     EXPECT_TRUE(QFile::exists(FPasta->filePath(QStringLiteral("AnexoII.pdf"))));
@@ -423,6 +427,40 @@ TEST_P(Deliberacao247, AnexoQueNaoSeGravaFalhaSozinhoEVaiAoLog)
     EXPECT_TRUE(log.contains(ParaWin1252(QStringLiteral("III : Arrecadação dos Maiores Contribuintes/Responsáveis de "
                                                         "ISSQN: "))));
     EXPECT_EQ(QString::fromLatin1(log).count(QStringLiteral("\r\n")), 2);
+}
+
+// A connection lost in the middle of the run ends it: the error reaches
+// the caller as the lost connection, the annexes after it are not tried and
+// no log is written; the annex done before stays.
+TEST_P(Deliberacao247, ConexaoPerdidaEncerraARodada)
+{
+    // The server ends the connection once the first item is done.
+    struct TProgressoQueda : TProgressoContado
+    {
+        std::function<void()> Derrubar;
+        void UpdateProgress(const QString &texto) override
+        {
+            TProgressoContado::UpdateProgress(texto);
+            if (Derrubar)
+                std::exchange(Derrubar, nullptr)();
+        }
+    } progresso;
+    progresso.Derrubar = [&] { Banco().DerrubarConexao(); };
+    QList<bool> marcados(11, false);
+    marcados[0] = true;  // I
+    marcados[2] = true;  // III
+    marcados[10] = true; // XI
+    const auto erro = Lancado<EBancoDados>([&] { GerarAnexos(marcados, 2021, FPasta->path(), progresso); });
+    ASSERT_TRUE(erro.has_value());
+    EXPECT_EQ(erro->Tipo(), EBancoDados::TTipo::ConexaoPerdida) << erro->TextoServidor().toStdString();
+    EXPECT_EQ(erro->Mensagem(), QStringLiteral("A conexão com o banco de dados foi perdida."));
+    EXPECT_TRUE(QFile::exists(FPasta->filePath(QStringLiteral("AnexoI.pdf"))));
+    EXPECT_FALSE(QFile::exists(FPasta->filePath(QStringLiteral("AnexoIII.pdf"))));
+    EXPECT_FALSE(QFile::exists(FPasta->filePath(QStringLiteral("AnexoXI.pdf"))));
+    EXPECT_FALSE(QFile::exists(FPasta->filePath(QStringLiteral("Log.txt"))));
+    EXPECT_EQ(progresso.Feitos, 2);
+    EXPECT_TRUE(progresso.Terminado);
+    Banco().ReabrirConexao();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, Deliberacao247, testing::ValuesIn(ServidoresDeTeste()), NomeServidorTeste);

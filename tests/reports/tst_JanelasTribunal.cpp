@@ -66,6 +66,7 @@ TEST_P(JanelasTribunal, Deliberacao247MarcaTodosEAvisaOResultado)
     EXPECT_EQ(dialogos.mensagens[0].titulo, QStringLiteral("Deliberação 247/08"));
     EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Anexo(s) gerado(s) com sucesso!"));
     EXPECT_FALSE(janela.ProgressBar->isVisible());
+    EXPECT_TRUE(dialogos.alertas.isEmpty());
 
     ASSERT_TRUE(QDir(pasta->path()).mkdir(QStringLiteral("AnexoV.pdf")));
     janela.cklbAnexos->item(4)->setCheckState(Qt::Checked);
@@ -76,6 +77,27 @@ TEST_P(JanelasTribunal, Deliberacao247MarcaTodosEAvisaOResultado)
               QStringLiteral("Erro na geração do(s) anexo(s) (V : Arrecadação dos Maiores Contribuintes de IPTU , ) !\r"
                              "Por favor, entre em contato com o Suporte Técnico."));
     EXPECT_TRUE(QFile::exists(pasta->filePath(QStringLiteral("Log.txt"))));
+    // The failed annex is listed with its error.
+    ASSERT_EQ(dialogos.alertas.size(), 1);
+    EXPECT_EQ(dialogos.alertas[0].titulo, QStringLiteral("Deliberação 247/08"));
+    ASSERT_EQ(dialogos.alertas[0].linhas.size(), 1);
+    EXPECT_EQ(dialogos.alertas[0].linhas[0].at(0).toString(),
+              QStringLiteral("V : Arrecadação dos Maiores Contribuintes de IPTU "));
+    EXPECT_FALSE(dialogos.alertas[0].linhas[0].at(1).toString().isEmpty());
+
+    // A lost connection ends the run and reaches the clerk as its error:
+    // no refusal list, no log.
+    ASSERT_TRUE(QFile::remove(pasta->filePath(QStringLiteral("Log.txt"))));
+    janela.cklbAnexos->item(0)->setCheckState(Qt::Checked);
+    Banco().DerrubarConexao();
+    janela.btnGerar->click();
+    Banco().ReabrirConexao();
+    ASSERT_EQ(dialogos.mensagens.size(), 3);
+    EXPECT_EQ(dialogos.mensagens[2].titulo, QStringLiteral("Deliberação 247/08"));
+    EXPECT_EQ(dialogos.mensagens[2].texto, QStringLiteral("A conexão com o banco de dados foi perdida."));
+    EXPECT_EQ(dialogos.alertas.size(), 1);
+    EXPECT_FALSE(QFile::exists(pasta->filePath(QStringLiteral("Log.txt"))));
+    EXPECT_FALSE(janela.ProgressBar->isVisible());
 }
 
 TEST_P(JanelasTribunal, DevedoresSimplesRecusasEPesquisa)

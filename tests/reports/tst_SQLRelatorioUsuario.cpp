@@ -166,6 +166,74 @@ TEST_P(SQLRelatorioUsuario, ExemploComDadosAssociados)
     EXPECT_GT(comExecucao, 0);
 }
 
+// A field's expression comes from the dictionary and may read any table:
+// the report runs only when every table its statement reads is granted to
+// the clerk, and is refused naming the first one that is not, wherever the
+// expression names it (its FROM, a join, a subquery); a function that
+// changes the session never runs. A supervisor reads every table.
+TEST_P(SQLRelatorioUsuario, TabelasSemPermissaoRecusadas)
+{
+    const auto campoExpressao = [](const QString &expressao) {
+        TCampoDicionario campo = Campo(QStringLiteral("D019"), QStringLiteral("Inscrição"), 4);
+        campo.TabelaExterna = QStringLiteral("SQL");
+        campo.Parametros = QStringLiteral(";;") + expressao;
+        campo.Selecionar = true;
+        return campo;
+    };
+    // Every table granted but the users' and the one-row system table.
+    LiberarTabelas(Info.Codigo_Usuario, {QStringLiteral("UVE_USUARIOS"), QStringLiteral("RDB$DATABASE")});
+    const bool administrador = Info.SysAdmin;
+    Info.SysAdmin = false;
+    struct Caso {
+        const char *Nome;
+        QString Expressao;
+        QString Recusa;
+    };
+    const QString usuarios = QStringLiteral("Pesquisa não Autorizada em UVE_USUARIOS");
+    const Caso casos[] = {
+        {"senha dos usuários", QStringLiteral("select max(U.SENHA) from UVE_USUARIOS U"), usuarios},
+        {"numa junção",
+         QStringLiteral("select max(U.SENHA) from UVE_USUARIO_COMPLEMENTO C "
+                        "join UVE_USUARIOS U on U.CODIGO_USUARIO = C.CODIGO_USUARIO"),
+         usuarios},
+        {"numa subconsulta",
+         QStringLiteral("select count(*) from UVE_USUARIO_COMPLEMENTO C where C.CODIGO_USUARIO in "
+                        "(select U.CODIGO_USUARIO from uve_usuarios U where U.SENHA is not null)"),
+         usuarios},
+        {"tabela do sistema", QStringLiteral("select max(1) from RDB$DATABASE"),
+         QStringLiteral("Pesquisa não Autorizada em RDB$DATABASE")},
+        {"ajuste da sessão", Postgres() ? QStringLiteral("select set_config('search_path', 'x', false)")
+                                        : QStringLiteral("select rdb$set_context('USER_SESSION', 'X', '1') from RDB$DATABASE"),
+         QString()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        const TSentencaRelatorio sentenca = Montar({campoExpressao(c.Expressao)});
+        EXPECT_TRUE(sentenca.SQL.contains(c.Expressao)) << sentenca.SQL.toStdString();
+        TConjuntoDados dados;
+        try {
+            AbrirRelatorio(dados, AliasPadrao, sentenca.SQL, 7);
+            ADD_FAILURE() << "sem recusa";
+        } catch (const ESQLNaoPermitido &e) {
+            if (!c.Recusa.isEmpty())
+                EXPECT_EQ(e.Mensagem(), c.Recusa);
+        }
+        EXPECT_FALSE(dados.Ativo());
+    }
+    // Granted, or for a supervisor, the report reads.
+    const TSentencaRelatorio senhas = Montar({campoExpressao(QStringLiteral("select max(U.NOME) from UVE_USUARIOS U"))});
+    Info.SysAdmin = true;
+    TConjuntoDados dados;
+    EXPECT_NO_THROW(AbrirRelatorio(dados, AliasPadrao, senhas.SQL, 7));
+    EXPECT_TRUE(dados.Ativo());
+    Info.SysAdmin = false;
+    LiberarTabelas(Info.Codigo_Usuario);
+    TConjuntoDados liberado;
+    EXPECT_NO_THROW(AbrirRelatorio(liberado, AliasPadrao, senhas.SQL, 7));
+    EXPECT_TRUE(liberado.Ativo());
+    Info.SysAdmin = administrador;
+}
+
 // Unticked, the description takes the code's name and "_1": the code
 // shows, the description stays hidden.
 TEST_P(SQLRelatorioUsuario, SemDadosAssociadosMostraOCodigo)

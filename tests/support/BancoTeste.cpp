@@ -360,6 +360,25 @@ void TBancoTeste::QuedaAoInserir(const QString &tabela) const
                  .arg(tabela));
 }
 
+void TBancoTeste::DerrubarConexao() const
+{
+    const bool postgres = FServidor == TServidorTeste::Postgres;
+    const QString id =
+        Valor(postgres ? QStringLiteral("select pg_backend_pid()")
+                       : QStringLiteral("select current_connection from rdb$database"))
+            .toString();
+    ExecutarEmOutraConexao(Parametros(), {postgres ? QStringLiteral("select pg_terminate_backend(%1, 10000)").arg(id)
+                                                   : QStringLiteral("delete from mon$attachments "
+                                                                    "where mon$attachment_id = %1")
+                                                         .arg(id)});
+}
+
+void TBancoTeste::ReabrirConexao() const
+{
+    RemoverConexao(FNomeConexao);
+    AbrirConexao(FNomeConexao, Parametros());
+}
+
 QVariant TBancoTeste::Valor(const QString &sql) const
 {
     QSqlQuery query(Conexao());

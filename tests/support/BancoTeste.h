@@ -66,6 +66,14 @@ public:
     // as a dropped connection does (SQLSTATE 08006). Firebird's triggers
     // cannot raise that class of error.
     void QuedaAoInserir(const QString &tabela) const;
+    // Ends this connection from the server's side, as a server that drops
+    // it does: PostgreSQL terminates its backend and waits until it is
+    // gone, Firebird deletes its attachment from MON$ATTACHMENTS (both from
+    // a second connection). The
+    // connection stays open in name; its next statement fails as a lost
+    // connection. ReabrirConexao opens it again under its name.
+    void DerrubarConexao() const;
+    void ReabrirConexao() const;
 
 private:
     TServidorTeste FServidor;

@@ -1500,9 +1500,13 @@ void GerarPeticaoIntermediaria(int perfil, int idExecucao, int idProcurador, con
     modelo.setNumeroProcesso(Digitos(cnj));
     const int intimacao = qMax(idIntimacao, 0);
     modelo.setRascunhoIntimacao(intimacao > 0);
+    // The draft and its link to the subpoena are one unit: a link that
+    // fails leaves no draft behind.
+    TTransacao transacao(AliasPadrao);
     const TRetornoEnvio retorno = modelo.SalvarRascunho(false, QDateTime(), QString(), intimacao);
     if (retorno.StatusEnvio != TStatusEnvio::eeSucesso)
         throw EKoltErro(retorno.Descricao);
     if (intimacao > 0)
         TdmIntimacao().VincularResposta(intimacao, modelo.IDPeticionamento());
+    transacao.Confirmar();
 }

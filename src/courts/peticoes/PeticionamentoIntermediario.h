@@ -350,5 +350,6 @@ TResultadoLote ExecutarLotePeticionamento(TPeticionamentoIntermediario &modelo,
 // A stored draft of the profile for the execution (the seizure lots'
 // petitions, IPeticaoIntermediaria): its attorney, its CNJ number as the
 // process number, and the subpoena it answers (-1 or 0: none), linked as
-// that subpoena's answer. A refusal throws EKoltErro with its text.
+// that subpoena's answer, in one unit with the draft: a link that fails
+// leaves no draft. A refusal throws EKoltErro with its text.
 void GerarPeticaoIntermediaria(int perfil, int idExecucao, int idProcurador, const QString &cnj, int idIntimacao);

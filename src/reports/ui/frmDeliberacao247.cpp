@@ -128,10 +128,13 @@ void TfrmDeliberacao247::btnGerarClick()
     TProgressoBarra progresso(*ProgressBar);
     const Deliberacao247::TResultadoDeliberacao247 resultado = Deliberacao247::GerarAnexos(
         marcados, sedtCompetencia->value(), QDir::fromNativeSeparators(edtCaminhoArquivo->text()), progresso);
-    if (resultado.Sucesso())
+    if (resultado.Sucesso()) {
         Dialogos().Mensagem(Titulo, resultado.Mensagem, IDialogos::TIcone::Informacao);
-    else
-        Dialogos().Mensagem(QStringLiteral("Atenção!!"),
-                            resultado.Mensagem + QStringLiteral(" !\rPor favor, entre em contato com o Suporte Técnico."),
-                            IDialogos::TIcone::Erro);
+        return;
+    }
+    Dialogos().Mensagem(QStringLiteral("Atenção!!"),
+                        resultado.Mensagem + QStringLiteral(" !\rPor favor, entre em contato com o Suporte Técnico."),
+                        IDialogos::TIcone::Erro);
+    // Each failed annex with its error.
+    Dialogos().MostrarRecusas(resultado.Recusas, Titulo);
 }

@@ -12,7 +12,8 @@ class QSpinBox;
 // "Deliberação 247/08": the audit court's yearly annexes. The clerk picks
 // the reference year, the output folder (through the folder dialog only)
 // and the annexes; "&Gerar" writes them one after the other, each failing
-// alone, with a progress bar while it runs.
+// alone, with a progress bar while it runs; the failed ones are listed with
+// their errors. A lost connection ends the run and is shown as the error.
 class TfrmDeliberacao247 : public TF_Padrao
 {
     Q_OBJECT
