@@ -78,6 +78,17 @@ public:
         return QFontMetricsF(fonte, &FDispositivo).lineSpacing() / FPixelsPorMm;
     }
 
+    double Largura(const QString &texto, const QFont &fonte) const
+    {
+        return Largura(texto, Metricas(fonte));
+    }
+    // The same with the font's measures at hand, for many texts.
+    QFontMetricsF Metricas(const QFont &fonte) const { return QFontMetricsF(fonte, &FDispositivo); }
+    double Largura(const QString &texto, const QFontMetricsF &metricas) const
+    {
+        return metricas.horizontalAdvance(texto) / FPixelsPorMm;
+    }
+
     // Height of a text wrapped as TPaginaRelatorio::TextoCelula wraps it.
     double Quebrado(const QString &texto, const QFont &fonte, double largura) const
     {
@@ -103,6 +114,76 @@ private:
     double FPixelsPorMm;
 };
 
+// A run of characters longer than this is no word or number but a code, a
+// path or an address: it may break where it must, rather than make its
+// column take the page.
+constexpr qsizetype impg_PalavraMaisLonga = 30;
+// The smallest size the text of the table is made.
+constexpr double impg_MenorFontePt = 4.0;
+
+// The words of a cell's text, which a printed cell never breaks.
+QStringList impg_Palavras(const QString &texto)
+{
+    QStringList palavras;
+    qsizetype inicio = -1;
+    for (qsizetype i = 0; i <= texto.size(); ++i) {
+        const bool espaco = i == texto.size() || texto.at(i).isSpace();
+        if (!espaco && inicio < 0)
+            inicio = i;
+        if (espaco && inicio >= 0) {
+            palavras.append(texto.mid(inicio, std::min(i - inicio, impg_PalavraMaisLonga)));
+            inicio = -1;
+        }
+    }
+    return palavras;
+}
+
+// The widest thing a column must hold whole: a word of its title (bold) or
+// of a cell, or a group's summary, with the cell's indent.
+struct impg_TMaisLarga
+{
+    QString Texto;
+    bool Negrito = false;
+    double Recuo = 0;
+    double Largura = 0;   // at the size it was measured
+};
+
+// Widths that hold each column's minimum: the widths wanted (the screen's,
+// stretched to the room when preencher or when they do not fit), each
+// raised to its minimum, the excess taken from the columns wider than
+// theirs in proportion to what they have over it. When the minimums alone
+// do not fit, the minimums shrunk to the room.
+QList<double> impg_Distribuir(QList<double> larguras, const QList<double> &minimos, double espaco, bool preencher)
+{
+    double total = 0;
+    for (const double l : std::as_const(larguras))
+        total += l;
+    if (total > 0 && (preencher || total > espaco)) {
+        for (double &l : larguras)
+            l *= espaco / total;
+    }
+    double soma = 0;
+    double sobra = 0;
+    double somaMinimos = 0;
+    for (qsizetype c = 0; c < larguras.size(); ++c) {
+        larguras[c] = std::max(larguras.at(c), minimos.value(c));
+        soma += larguras.at(c);
+        sobra += larguras.at(c) - minimos.value(c);
+        somaMinimos += minimos.value(c);
+    }
+    const double excesso = soma - espaco;
+    if (excesso <= 0)
+        return larguras;
+    if (somaMinimos > espaco || sobra <= 0) {
+        for (qsizetype c = 0; c < larguras.size(); ++c)
+            larguras[c] = minimos.value(c) * espaco / somaMinimos;
+        return larguras;
+    }
+    for (qsizetype c = 0; c < larguras.size(); ++c)
+        larguras[c] -= excesso * (larguras.at(c) - minimos.value(c)) / sobra;
+    return larguras;
+}
+
 // A grid printout as a report of the engine: the three-part header, the
 // column titles and the three-part footer on every page, a detail band per
 // row, the watermark behind. The page has no margins of its own: the
@@ -127,6 +208,8 @@ private:
     // A picture body is one row.
     qsizetype QuantidadeLinhas() const { return FImpressao.Figura.isNull() ? FImpressao.Linhas.size() : 1; }
     void Medir(QPaintDevice &dispositivo);
+    void AjustarLarguras(const impg_Medidas &medidas, double larguraUtil);
+    QList<impg_TMaisLarga> MaisLargas(const impg_Medidas &medidas, bool detalhe) const;
     void DesenharTextos(TPaginaRelatorio &pagina, const TTextosPagina &textos, double topo, const QFont &fonte);
     void DesenharCelula(TPaginaRelatorio &pagina, const QRectF &celula, const QString &texto,
                         Qt::Alignment alinhamento, const QFont &fonte, bool quebrar, double recuo = 0,
@@ -138,6 +221,7 @@ private:
     double RecuoDetalhe(int linha) const;
 
     const TImpressaoGrade &FImpressao;
+    QFont FFonte;   // of the table: the clerk's, made smaller when its words need it
     QImage FMarca;
     QList<double> FLarguras;
     QList<double> FLargurasDetalhe;   // before the indent is taken off (see RecuoDetalhe)
@@ -150,7 +234,8 @@ private:
 };
 
 impg_TRelatorioGrade::impg_TRelatorioGrade(const TImpressaoGrade &impressao, QPaintDevice &dispositivo)
-    : TRelatorioBandas(impressao.Paisagem ? QPageLayout::Landscape : QPageLayout::Portrait), FImpressao(impressao)
+    : TRelatorioBandas(impressao.Paisagem ? QPageLayout::Landscape : QPageLayout::Portrait), FImpressao(impressao),
+      FFonte(impressao.Fonte)
 {
     Pagina.setMargins(QMarginsF(0, 0, 0, 0));
     FLarguraPagina = Pagina.fullRect(QPageLayout::Millimeter).width();
@@ -166,20 +251,7 @@ void impg_TRelatorioGrade::Medir(QPaintDevice &dispositivo)
 {
     const impg_Medidas medidas(dispositivo);
     const double larguraUtil = FLarguraPagina - 2 * impg_MargemLateralMm;
-    double total = 0;
-    for (const TColunaImpressao &coluna : FImpressao.Colunas) {
-        FLarguras.append(std::max(1, coluna.Largura) * impg_MmPorPixelTela);
-        total += FLarguras.last();
-    }
-    // Both fitting choices make the table as wide as the page, narrow grids
-    // included: "Ajustar para caber na página" that left half the page
-    // empty would not fit anything.
-    const bool preencher = FImpressao.Largura == TLarguraColunas::AjustarLargura
-                           || FImpressao.Largura == TLarguraColunas::AjustarParaCaber;
-    if (total > 0 && (preencher || total > larguraUtil)) {
-        for (double &largura : FLarguras)
-            largura *= larguraUtil / total;
-    }
+    AjustarLarguras(medidas, larguraUtil);
 
     const TTextosPagina &cabecalho = FImpressao.Cabecalho;
     const int linhasCabecalho = std::max({impg_QuantasLinhas(cabecalho.Esquerda), impg_QuantasLinhas(cabecalho.Centro),
@@ -187,18 +259,6 @@ void impg_TRelatorioGrade::Medir(QPaintDevice &dispositivo)
     FAlturaCabecalho = std::max(FImpressao.MargemSuperior / 1000.0,
                                 impg_TopoCabecalhoMm + linhasCabecalho * medidas.Espacamento(FImpressao.FonteCabecalho)
                                     + impg_FolgaCabecalhoMm);
-
-    // The detail's columns keep their screen widths, shrunk when wider
-    // than the table.
-    double totalDetalhe = 0;
-    for (const TColunaImpressao &coluna : FImpressao.ColunasDetalhe) {
-        FLargurasDetalhe.append(std::max(1, coluna.Largura) * impg_MmPorPixelTela);
-        totalDetalhe += FLargurasDetalhe.last();
-    }
-    const double larguraDetalhe = larguraUtil - impg_RecuoDetalheMm;
-    if (totalDetalhe > larguraDetalhe && totalDetalhe > 0)
-        for (double &largura : FLargurasDetalhe)
-            largura *= larguraDetalhe / totalDetalhe;
 
     const auto alturaCom = [&](const QStringList &textos, const QFont &fonte, bool quebrar,
                                const QList<double> &larguras) {
@@ -214,7 +274,7 @@ void impg_TRelatorioGrade::Medir(QPaintDevice &dispositivo)
     const auto alturaLinha = [&](const QStringList &textos, const QFont &fonte, bool quebrar) {
         return alturaCom(textos, fonte, quebrar, FLarguras);
     };
-    FAlturaTitulos = alturaLinha(FTitulos, impg_Negrito(FImpressao.Fonte), true);
+    FAlturaTitulos = alturaLinha(FTitulos, impg_Negrito(FFonte), true);
     // A row taller than the room under the titles is cut to that room.
     const double corpo = Pagina.fullRect(QPageLayout::Millimeter).height() - FAlturaCabecalho
                          - FImpressao.MargemInferior / 1000.0 - FAlturaTitulos;
@@ -223,15 +283,126 @@ void impg_TRelatorioGrade::Medir(QPaintDevice &dispositivo)
         const bool grupo = FImpressao.LinhasGrupo.contains(int(l));
         double altura;
         if (FImpressao.LinhasPrevia.contains(int(l)))
-            altura = alturaCom(FImpressao.Linhas.at(l).mid(0, 1), FImpressao.Fonte, FImpressao.AjustarLinhas,
+            altura = alturaCom(FImpressao.Linhas.at(l).mid(0, 1), FFonte, FImpressao.AjustarLinhas,
                                {larguraUtil});
         else if (FImpressao.LinhasDetalhe.contains(int(l)) || FImpressao.LinhasTituloDetalhe.contains(int(l)))
-            altura = alturaCom(FImpressao.Linhas.at(l), FImpressao.Fonte, FImpressao.AjustarLinhas,
+            altura = alturaCom(FImpressao.Linhas.at(l), FFonte, FImpressao.AjustarLinhas,
                                FLargurasDetalhe);
         else
-            altura = alturaLinha(FImpressao.Linhas.at(l), FImpressao.Fonte, FImpressao.AjustarLinhas && !grupo);
+            altura = alturaLinha(FImpressao.Linhas.at(l), FFonte, FImpressao.AjustarLinhas && !grupo);
         FAlturas.append(std::min(std::max(1.0, corpo), altura));
     }
+}
+
+// A cell's text wraps between its words and never inside one: each column
+// is made as wide as its widest word (a title's included), the room over
+// that going by the screen's widths; when the words of all columns do not
+// fit the page, the table's text is made smaller until they do. The
+// detail's columns keep their screen widths in the same way, shrunk only
+// when wider than the table.
+void impg_TRelatorioGrade::AjustarLarguras(const impg_Medidas &medidas, double larguraUtil)
+{
+    QList<double> larguras;
+    for (const TColunaImpressao &coluna : FImpressao.Colunas)
+        larguras.append(std::max(1, coluna.Largura) * impg_MmPorPixelTela);
+    QList<double> detalhe;
+    for (const TColunaImpressao &coluna : FImpressao.ColunasDetalhe)
+        detalhe.append(std::max(1, coluna.Largura) * impg_MmPorPixelTela);
+    const double larguraDetalhe = larguraUtil - impg_RecuoDetalheMm;
+    // Both fitting choices make the table as wide as the page, narrow grids
+    // included: "Ajustar para caber na página" that left half the page
+    // empty would not fit anything.
+    const bool preencher = FImpressao.Largura == TLarguraColunas::AjustarLargura
+                           || FImpressao.Largura == TLarguraColunas::AjustarParaCaber;
+
+    const QList<impg_TMaisLarga> maisLargas = MaisLargas(medidas, false);
+    const QList<impg_TMaisLarga> maisLargasDetalhe = MaisLargas(medidas, true);
+    // A word is measured with a little to spare, as the printer's shaping
+    // of a whole line may come out a hair wider than the word alone.
+    const auto minimos = [&](const QList<impg_TMaisLarga> &palavras) {
+        QList<double> lista;
+        for (const impg_TMaisLarga &p : palavras) {
+            const double largura =
+                p.Texto.isEmpty() ? 0 : medidas.Largura(p.Texto, impg_Negrito(FFonte, p.Negrito)) * 1.02 + 0.2;
+            lista.append(largura + p.Recuo + 2 * impg_FolgaCelulaMm);
+        }
+        return lista;
+    };
+    const auto soma = [](const QList<double> &lista) {
+        double total = 0;
+        for (const double l : lista)
+            total += l;
+        return total;
+    };
+    const auto tamanho = [this] {
+        return FFonte.pointSizeF() > 0 ? FFonte.pointSizeF() : FFonte.pixelSize() * 72.0 / 96.0;
+    };
+    QList<double> minimo = minimos(maisLargas);
+    QList<double> minimoDetalhe = minimos(maisLargasDetalhe);
+    for (int tentativa = 0; tentativa < 12; ++tentativa) {
+        double fator = 1;
+        const double total = soma(minimo);
+        const double totalDetalhe = soma(minimoDetalhe);
+        if (total > larguraUtil)
+            fator = larguraUtil / total;
+        if (totalDetalhe > larguraDetalhe)
+            fator = std::min(fator, larguraDetalhe / totalDetalhe);
+        if (fator >= 1 || tamanho() <= impg_MenorFontePt)
+            break;
+        FFonte.setPointSizeF(std::max(impg_MenorFontePt, tamanho() * fator * 0.99));
+        minimo = minimos(maisLargas);
+        minimoDetalhe = minimos(maisLargasDetalhe);
+    }
+    FLarguras = impg_Distribuir(larguras, minimo, larguraUtil, preencher);
+    FLargurasDetalhe = impg_Distribuir(detalhe, minimoDetalhe, larguraDetalhe, false);
+}
+
+// Each column's widest word at the clerk's size, of the table's columns or
+// of the detail's.
+QList<impg_TMaisLarga> impg_TRelatorioGrade::MaisLargas(const impg_Medidas &medidas, bool detalhe) const
+{
+    const QList<TColunaImpressao> &colunas = detalhe ? FImpressao.ColunasDetalhe : FImpressao.Colunas;
+    QList<impg_TMaisLarga> maisLargas(colunas.size());
+    const QFontMetricsF normal = medidas.Metricas(impg_Negrito(FFonte, false));
+    const QFontMetricsF negrito = medidas.Metricas(impg_Negrito(FFonte));
+    const auto considerar = [&](qsizetype c, const QString &palavra, bool emNegrito, double recuo) {
+        impg_TMaisLarga &atual = maisLargas[c];
+        const double largura = medidas.Largura(palavra, emNegrito ? negrito : normal) + recuo;
+        if (largura > atual.Largura)
+            atual = {palavra, emNegrito, recuo, largura};
+    };
+    const auto palavrasDe = [&](qsizetype c, const QString &texto, bool emNegrito, double recuo) {
+        if (texto.isEmpty())
+            return;
+        for (const QString &palavra : impg_Palavras(texto))
+            considerar(c, palavra, emNegrito, recuo);
+    };
+    if (!detalhe) {
+        for (qsizetype c = 0; c < colunas.size(); ++c)
+            palavrasDe(c, colunas.at(c).Titulo, true, 0);
+    }
+    for (qsizetype l = 0; l < FImpressao.Linhas.size(); ++l) {
+        const int linha = int(l);
+        const bool tituloDetalhe = FImpressao.LinhasTituloDetalhe.contains(linha);
+        if ((FImpressao.LinhasDetalhe.contains(linha) || tituloDetalhe) != detalhe
+            || FImpressao.LinhasPrevia.contains(linha))
+            continue;
+        const QStringList &textos = FImpressao.Linhas.at(l);
+        const bool grupo = FImpressao.LinhasGrupo.contains(linha);
+        const bool emNegrito = grupo || tituloDetalhe || FImpressao.LinhasTotal.contains(linha);
+        const double recuo = detalhe ? 0 : impg_RecuoNivelMm * FImpressao.Niveis.value(linha, 0);
+        for (qsizetype c = 0; c < std::min(textos.size(), colunas.size()); ++c) {
+            if (!grupo) {
+                palavrasDe(c, textos.at(c), emNegrito, c == 0 ? recuo : 0);
+                continue;
+            }
+            // A group's caption runs across the row; a summary stands whole
+            // on one line.
+            if (c > 0 && !textos.at(c).isEmpty())
+                considerar(c, textos.at(c).left(impg_PalavraMaisLonga), true, 0);
+        }
+    }
+    return maisLargas;
 }
 
 QList<TBanda> impg_TRelatorioGrade::Bandas()
@@ -321,7 +492,7 @@ void impg_TRelatorioGrade::DesenharPrevia(TPaginaRelatorio &pagina, const QRectF
         largura += l;
     const QRectF faixa(impg_MargemLateralMm, area.top(), largura, area.height());
     pagina.Forma(TPaginaRelatorio::TForma::Retangulo, faixa, impg_EspessuraGradeMm, impg_CorLinhas);
-    QFont fonte = FImpressao.Fonte;
+    QFont fonte = FFonte;
     fonte.setItalic(true);
     DesenharCelula(pagina, faixa, FImpressao.Linhas.at(FLinha).value(0), Qt::AlignLeft, fonte,
                    FImpressao.AjustarLinhas, impg_RecuoNivelMm);
@@ -337,7 +508,7 @@ void impg_TRelatorioGrade::DesenharDetalhe(TPaginaRelatorio &pagina, const QRect
 {
     const int l = int(FLinha);
     const bool titulo = FImpressao.LinhasTituloDetalhe.contains(l);
-    const QFont fonte = impg_Negrito(FImpressao.Fonte, titulo);
+    const QFont fonte = impg_Negrito(FFonte, titulo);
     const QStringList &linha = FImpressao.Linhas.at(l);
     double x = impg_MargemLateralMm + RecuoDetalhe(l);
     const double fim = FLarguraPagina - impg_MargemLateralMm;
@@ -354,7 +525,7 @@ void impg_TRelatorioGrade::DesenharDetalhe(TPaginaRelatorio &pagina, const QRect
 
 void impg_TRelatorioGrade::DesenharTitulos(TPaginaRelatorio &pagina, const QRectF &area)
 {
-    const QFont fonte = impg_Negrito(FImpressao.Fonte);
+    const QFont fonte = impg_Negrito(FFonte);
     double x = impg_MargemLateralMm;
     for (qsizetype c = 0; c < FLarguras.size(); ++c) {
         const QRectF celula(x, area.top(), FLarguras.at(c), area.height());
@@ -380,7 +551,7 @@ void impg_TRelatorioGrade::DesenharLinha(TPaginaRelatorio &pagina, const QRectF 
     const double recuo = impg_RecuoNivelMm * FImpressao.Niveis.value(l, 0);
     const bool grupo = FImpressao.LinhasGrupo.contains(l);
     const bool total = FImpressao.LinhasTotal.contains(l);
-    const QFont fonte = impg_Negrito(FImpressao.Fonte, grupo || total);
+    const QFont fonte = impg_Negrito(FFonte, grupo || total);
     const double inicio = impg_MargemLateralMm;
     const double folga = impg_FolgaCelulaMm;
 

@@ -132,6 +132,65 @@ TEST_F(ImpressaoGrade, LarguraDasColunas)
     EXPECT_GT(cabido, natural + 10) << "ajustar para caber ocupa a largura da página";
 }
 
+// A cell's text is never broken inside a word or a number, whatever the
+// widths the grid had on the screen: a narrow column is widened to its
+// widest word (its title's too), and when the words of all the columns do
+// not fit the page the text is printed smaller; a long description still
+// wraps between its words.
+TEST_F(ImpressaoGrade, PalavrasENumerosNuncaPartidos)
+{
+    const QStringList palavras = {QStringLiteral("Parcela"), QStringLiteral("1.682,60"), QStringLiteral("Vencimento"),
+                                  QStringLiteral("31/12/2024"), QStringLiteral("Contribuinte"),
+                                  QStringLiteral("Responsabilidade")};
+    const struct {
+        const char *nome;
+        int colunas;
+        int largura;   // on the screen, pixels
+        TLarguraColunas ajuste;
+        bool paisagem;
+    } casos[] = {
+        {"estreitas, ajustar para caber", 6, 18, TLarguraColunas::AjustarParaCaber, false},
+        {"estreitas, largura padrão", 6, 18, TLarguraColunas::Padrao, false},
+        {"muitas colunas, letra menor", 14, 60, TLarguraColunas::AjustarParaCaber, false},
+        {"muitas colunas em paisagem", 20, 60, TLarguraColunas::AjustarLargura, true},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TImpressaoGrade impressao = FImpressao;
+        impressao.Colunas.clear();
+        impressao.Linhas.clear();
+        impressao.Largura = caso.ajuste;
+        impressao.Paisagem = caso.paisagem;
+        QStringList linha;
+        for (int c = 0; c < caso.colunas; ++c) {
+            impressao.Colunas.append({palavras.at(c % palavras.size()), caso.largura, Qt::AlignLeft});
+            linha.append(palavras.at((c + 1) % palavras.size()));
+        }
+        impressao.Linhas = {linha};
+        linha[0] = QStringLiteral("Imposto sobre a propriedade predial e territorial urbana do exercício");
+        impressao.Linhas.append(linha);
+        const QString arquivo = Arquivo(QStringLiteral("palavras.pdf"));
+        ASSERT_EQ(GerarPDFImpressaoGrade(impressao, arquivo), 1);
+        // KOLT_TEST_IMAGENS keeps the printouts for a look.
+        if (const QString pasta = qEnvironmentVariable("KOLT_TEST_IMAGENS"); !pasta.isEmpty()) {
+            QDir().mkpath(pasta);
+            const QString copia = pasta + QStringLiteral("/palavras_%1.pdf").arg(int(&caso - casos));
+            QFile::remove(copia);
+            QFile::copy(arquivo, copia);
+        }
+        const QString texto = TextoDoPdf(arquivo);
+        for (const QString &palavra : palavras) {
+            qsizetype esperadas = 0;
+            for (const TColunaImpressao &coluna : std::as_const(impressao.Colunas))
+                esperadas += coluna.Titulo == palavra ? 1 : 0;
+            for (const QStringList &textos : std::as_const(impressao.Linhas))
+                esperadas += textos.count(palavra);
+            EXPECT_EQ(texto.count(palavra), esperadas) << palavra.toStdString();
+        }
+        EXPECT_TRUE(texto.simplified().contains(QStringLiteral("do exercício")));
+    }
+}
+
 // The first pass counts the pages for "[Total Pages]" and the second prints
 // them: on any device resolution both agree, also with rows of many
 // wrapped lines, so no footer promises a page that is not there.

@@ -415,6 +415,68 @@ TEST_F(GradeKolt, OrdenacaoPelaGradeECamposInvisiveis)
     EXPECT_EQ(CamposOrdenadosDxGrid(janela.Grade->ColunasOrdenadas(), false, false), QStringLiteral("CODIGO DESC ,NOME"));
 }
 
+// The print's column list and the column chooser offer the grid's
+// captions: a code the window keeps hidden behind its description (a field
+// without a caption of its own in a data set that captions its fields) is
+// the program's, never offered by its bare name, whatever grid it stands
+// in; a column the clerk hid stays his to show again, and a view other
+// than the program's grid offers what it shows.
+TEST_F(GradeKolt, ListaDeImpressaoComOsTitulosDaGrade)
+{
+    const auto impressas = [](const QAbstractItemView &grade) {
+        QStringList lista;
+        for (const TItemColuna &item : ColunasParaImpressao(grade))
+            lista.append(item.Texto + (item.Marcado ? QString() : QStringLiteral(" (oculta)")));
+        return lista;
+    };
+    TConjuntoDados dados(QStringLiteral("qryCarnes"));
+    dados.AdicionarCampo(gradet_Campo(QStringLiteral("PARCELA"), QMetaType::Int, QStringLiteral("Parcela")));
+    dados.AdicionarCampo(gradet_Campo(QStringLiteral("STATUSPARCELA"), QMetaType::Int, QString()));
+    dados.AdicionarCampo(gradet_Campo(QStringLiteral("TIPO_CARNE"), QMetaType::Int, QString()));
+    dados.AdicionarCampo(gradet_Campo(QStringLiteral("VALOR"), QMetaType::Double, QStringLiteral("Valor")));
+    dados.AdicionarCampo(gradet_Campo(QStringLiteral("CARNEINICIAL"), QMetaType::Int, QString()));
+    dados.CriarDados();
+    TGradeKolt grade;
+    grade.setModel(&dados);
+    for (const char *oculta : {"STATUSPARCELA", "TIPO_CARNE", "CARNEINICIAL"})
+        grade.setColumnHidden(grade.IndiceColuna(QLatin1String(oculta)), true);
+    EXPECT_EQ(impressas(grade), (QStringList{QStringLiteral("Parcela"), QStringLiteral("Valor")}));
+    EXPECT_EQ(grade.ColunasEscolhiveis(), (QList<int>{0, 3}));
+
+    // The clerk hides a column in the chooser: it stays on the lists,
+    // unticked, also one that shows its bare name.
+    grade.setColumnHidden(2, false);
+    EXPECT_EQ(impressas(grade), (QStringList{QStringLiteral("Parcela"), QStringLiteral("TIPO_CARNE"),
+                                             QStringLiteral("Valor")}));
+    grade.EscolherColuna(3, false);
+    grade.EscolherColuna(2, false);
+    EXPECT_EQ(impressas(grade), (QStringList{QStringLiteral("Parcela"), QStringLiteral("TIPO_CARNE (oculta)"),
+                                             QStringLiteral("Valor (oculta)")}));
+    // Reopened with the same fields, the program's columns stay its own.
+    dados.Fechar();
+    dados.CriarDados();
+    EXPECT_EQ(impressas(grade), (QStringList{QStringLiteral("Parcela"), QStringLiteral("TIPO_CARNE (oculta)"),
+                                             QStringLiteral("Valor (oculta)")}));
+
+    // A data set that captions no field (one taken from a query's result)
+    // shows its names: the clerk finds them all.
+    TConjuntoDados resultado(QStringLiteral("qryResultado"));
+    resultado.AdicionarCampo(gradet_Campo(QStringLiteral("NOME"), QMetaType::QString, QString()));
+    resultado.AdicionarCampo(gradet_Campo(QStringLiteral("ID"), QMetaType::Int, QString()));
+    resultado.CriarDados();
+    TGradeKolt lista;
+    lista.setModel(&resultado);
+    lista.setColumnHidden(1, true);
+    EXPECT_EQ(impressas(lista), (QStringList{QStringLiteral("NOME"), QStringLiteral("ID (oculta)")}));
+
+    QStandardItemModel modelo(1, 3);
+    modelo.setHorizontalHeaderLabels({QStringLiteral("Processo"), QStringLiteral("ID_EXECUCAO"), QStringLiteral("Vara")});
+    QTableView simples;
+    simples.setModel(&modelo);
+    simples.setColumnHidden(1, true);
+    EXPECT_EQ(impressas(simples), (QStringList{QStringLiteral("Processo"), QStringLiteral("Vara")}));
+}
+
 // Ordering by the query: each click gives the window the new ORDER BY and
 // the title shows its arrow; the rows are left for the query to order.
 TEST_F(GradeKolt, OrdenacaoPelaConsulta)

@@ -479,6 +479,7 @@ void TGradeKolt::setModel(QAbstractItemModel *modelo)
     FColunasGuardadas.clear();
     FOrdenacao.clear();
     FNaoPersonalizaveis.clear();
+    FOcultasPeloUsuario.clear();
     FOcultasPorGrupo.clear();
     FCamposAplicados = -1;
     AplicarOrdenacao();
@@ -551,7 +552,7 @@ int TGradeKolt::IndiceColuna(const QString &nome) const
 
 bool TGradeKolt::Personalizavel(int coluna) const
 {
-    return !FNaoPersonalizaveis.contains(coluna);
+    return !FNaoPersonalizaveis.contains(coluna) && !ColunaDoPrograma(coluna);
 }
 
 void TGradeKolt::DefinirPersonalizavel(int coluna, bool personalizavel)
@@ -560,6 +561,33 @@ void TGradeKolt::DefinirPersonalizavel(int coluna, bool personalizavel)
         FNaoPersonalizaveis.remove(coluna);
     else
         FNaoPersonalizaveis.insert(coluna);
+}
+
+void TGradeKolt::EscolherColuna(int coluna, bool mostrar)
+{
+    const QString nome = NomeColuna(coluna).toUpper();
+    if (nome.isEmpty())
+        return;
+    if (mostrar)
+        FOcultasPeloUsuario.remove(nome);
+    else
+        FOcultasPeloUsuario.insert(nome);
+    setColumnHidden(coluna, !mostrar);
+}
+
+// A hidden column of a data set that titles its fields, whose field has no
+// title: a code or key the window keeps for itself (a grouped column and one
+// the clerk hid are not).
+bool TGradeKolt::ColunaDoPrograma(int coluna) const
+{
+    const auto *dados = qobject_cast<const TConjuntoDados *>(FModelo.data());
+    if (!dados || coluna < 0 || coluna >= dados->Campos().size() || !isColumnHidden(coluna)
+        || FOcultasPorGrupo.contains(coluna) || !dados->Campos().at(coluna).Rotulo.isEmpty())
+        return false;
+    if (FOcultasPeloUsuario.contains(dados->Campos().at(coluna).Nome.toUpper()))
+        return false;
+    const QList<TCampo> &campos = dados->Campos();
+    return std::any_of(campos.cbegin(), campos.cend(), [](const TCampo &campo) { return !campo.Rotulo.isEmpty(); });
 }
 
 // A data set's invisible fields are hidden and kept out of the print list.
@@ -624,7 +652,7 @@ void TGradeKolt::GuardarColunas()
         return;
     QList<TColunaLayout> colunas = Layout().Colunas;
     for (TColunaLayout &c : colunas)
-        c.Visivel = c.Visivel || !Personalizavel(IndiceColuna(c.Nome));
+        c.Visivel = c.Visivel || FNaoPersonalizaveis.contains(IndiceColuna(c.Nome));
     for (const TColunaLayout &antes : std::as_const(FColunasGuardadas)) {
         if (IndiceColuna(antes.Nome) < 0)
             colunas.append(antes);

@@ -74,10 +74,17 @@ public:
     QString NomeColuna(int coluna) const;
     int IndiceColuna(const QString &nome) const;
 
-    // A column the clerk may show or hide when printing (all, except the
-    // fields a data set marks invisible).
+    // A column the clerk may show or hide when printing and in the column
+    // chooser: all, except the fields a data set marks invisible, the
+    // columns the window marks so, and the program's own columns that the
+    // window hides (a field without a title of its own in a data set that
+    // titles its fields, such as a status code behind its description):
+    // the clerk never meets their bare names.
     bool Personalizavel(int coluna) const;
     void DefinirPersonalizavel(int coluna, bool personalizavel);
+    // The clerk shows or hides a column (the column chooser, the titles'
+    // menu): a column the clerk hid stays his to show again.
+    void EscolherColuna(int coluna, bool mostrar);
 
     // ---- How a column is drawn
     // A true/false column as a tick box (read-only), as a tick box the
@@ -315,6 +322,7 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    bool ColunaDoPrograma(int coluna) const;
     void AplicarAgrupamento();
     void AplicarResumos();
     void GuardarPosicao();
@@ -359,6 +367,7 @@ private:
     QList<QPersistentModelIndex> FSelecaoGuardada;
     QPointer<QAbstractItemModel> FModelo;
     QSet<int> FNaoPersonalizaveis;
+    QSet<QString> FOcultasPeloUsuario;  // by upper-case name: hidden by the clerk's own choice
     int FCamposAplicados = -1;          // fields of the data set when they were last applied
     QList<TColunaOrdenada> FOrdenacao;
     bool FOrdemPorSQL = false;

@@ -100,10 +100,14 @@ int gradeimp_LarguraNaTela(const QAbstractItemView &grade, int coluna)
     return largura > 0 ? largura : gradeimp_LarguraPadrao(grade, coluna);
 }
 
+// The program's grid says which columns the clerk may choose; in another
+// view only the program hides columns, so its hidden ones are its own.
 bool gradeimp_Personalizavel(const QAbstractItemView &grade, int coluna)
 {
-    const auto *kolt = qobject_cast<const TGradeKolt *>(&grade);
-    return !kolt || kolt->Personalizavel(coluna);
+    if (const auto *kolt = qobject_cast<const TGradeKolt *>(&grade))
+        return kolt->Personalizavel(coluna);
+    const QHeaderView *cabecalho = CabecalhoGrade(grade);
+    return cabecalho && !cabecalho->isSectionHidden(coluna);
 }
 
 void gradeimp_Linhas(const QAbstractItemView &grade, const QModelIndex &pai, int nivel, const QList<int> &colunas,

@@ -304,7 +304,7 @@ QMenu *MenuTitulosGrade(TGradeKolt &grade, int coluna, QWidget *pai)
                 return;
             const int indice = alvo->IndiceColuna(nome);
             if (indice >= 0 && (mostrar || menug_ColunasVisiveis(*alvo->horizontalHeader()) > 1))
-                alvo->setColumnHidden(indice, !mostrar);
+                alvo->EscolherColuna(indice, mostrar);
         });
     }
 

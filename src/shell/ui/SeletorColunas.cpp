@@ -102,7 +102,7 @@ void TSeletorColunas::ItemMudou(QTreeWidgetItem *item)
     const int coluna = item->data(0, selcol_Coluna).toInt();
     if (coluna < 0 || item->checkState(0) == Qt::PartiallyChecked)
         return;
-    FGrade->setColumnHidden(coluna, item->checkState(0) == Qt::Unchecked);
+    FGrade->EscolherColuna(coluna, item->checkState(0) == Qt::Checked);
 }
 
 // ---- The grid's side

@@ -101,6 +101,13 @@ void designt_Mouse(QGraphicsScene *cena, QEvent::Type tipo, const QPointF &ponto
     QApplication::sendEvent(cena, &evento);
 }
 
+// A click with the mouse at a point of the page.
+void designt_Clicar(QGraphicsScene *cena, const QPointF &ponto)
+{
+    designt_Mouse(cena, QEvent::GraphicsSceneMousePress, ponto);
+    designt_Mouse(cena, QEvent::GraphicsSceneMouseRelease, ponto);
+}
+
 // A drag with the mouse from one point of the page to another.
 void designt_Arrastar(QGraphicsScene *cena, const QPointF &de, const QPointF &para)
 {
@@ -302,6 +309,7 @@ TEST_F(DesignerJanelaTeste, PaletaInsereNaBandaSelecionadaComNomeNovo)
 {
     Janela->Edicao().Selecionar(0);
     designt_DaPaleta(*Janela, QStringLiteral("Código de Barras"))->trigger();
+    designt_Clicar(Janela->Cena(), designt_NaPagina(Layout(), 0, QPointF(30, 4)));
     ASSERT_EQ(Layout().Bandas.at(0).Componentes.size(), 2);
     EXPECT_EQ(Layout().Bandas.at(0).Componentes.at(1).Tipo, TTipoComponente::CodigoBarras);
     EXPECT_EQ(Layout().Bandas.at(0).Componentes.at(1).Nome, QStringLiteral("CodigoBarras1"));
@@ -314,22 +322,73 @@ TEST_F(DesignerJanelaTeste, PaletaInsereNaBandaSelecionadaComNomeNovo)
     EXPECT_EQ(vazio.Edicao().Pilha()->count(), 0);
 }
 
-// A component from the palette goes where the clerk clicked the band (on
-// the grid), not to the band's corner; a band chosen otherwise keeps the
-// corner.
-TEST_F(DesignerJanelaTeste, PaletaInsereOndeABandaFoiClicada)
+// A component from the palette goes where the clerk clicks, on the grid,
+// never to the band's corner: at the point of the band clicked just before,
+// or, chosen first, at the next click on a band (over another component
+// too); the palette's button stays pressed while it waits, and pressing it
+// again, Esc or a click off the bands gives it up.
+TEST_F(DesignerJanelaTeste, PaletaInsereOndeOFuncionarioClica)
 {
-    QGraphicsScene *cena = Janela->Cena();
-    const QPointF clique = designt_NaPagina(Layout(), 2, QPointF(130.4, 10.3));
-    designt_Mouse(cena, QEvent::GraphicsSceneMousePress, clique);
-    designt_Mouse(cena, QEvent::GraphicsSceneMouseRelease, clique);
+    TCenaDesigner *cena = Janela->Cena();
+    QAction *texto = designt_DaPaleta(*Janela, QStringLiteral("Texto"));
+    designt_Clicar(cena, designt_NaPagina(Layout(), 2, QPointF(130.4, 10.3)));
     EXPECT_EQ(Janela->Edicao().BandaSelecionada(), 2);
-    designt_DaPaleta(*Janela, QStringLiteral("Texto"))->trigger();
+    texto->trigger();
     EXPECT_EQ(Layout().Bandas.at(2).Componentes.last().Caixa.topLeft(), QPointF(130, 10));
+    EXPECT_FALSE(texto->isChecked());
+    EXPECT_EQ(Passos(), 1);
 
-    Janela->Edicao().Selecionar(0);
-    designt_DaPaleta(*Janela, QStringLiteral("Texto"))->trigger();
-    EXPECT_EQ(Layout().Bandas.at(0).Componentes.last().Caixa.topLeft(), QPointF(2, 1));
+    // Chosen first: nothing is inserted until the click, which lands in the
+    // band under it, the first band's corner untouched.
+    const struct {
+        const char *nome;
+        int banda;
+        QPointF ponto;
+        QPointF esperado;
+    } casos[] = {
+        {"band selected, the click in another", 1, QPointF(60.2, 2.4), QPointF(60, 2)},
+        {"the click over a component", 1, QPointF(10.6, 3.1), QPointF(11, 3)},
+        {"the summary band", 2, QPointF(150, 20.7), QPointF(150, 21)},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Janela->Edicao().Selecionar(0);
+        const int passos = Passos();
+        texto->trigger();
+        EXPECT_TRUE(texto->isChecked());
+        EXPECT_TRUE(cena->InsercaoPendente().has_value());
+        EXPECT_EQ(Passos(), passos);
+        designt_Clicar(cena, designt_NaPagina(Layout(), caso.banda, caso.ponto));
+        EXPECT_EQ(Passos(), passos + 1);
+        const TComponenteLayout &novo = Layout().Bandas.at(caso.banda).Componentes.last();
+        EXPECT_EQ(novo.Tipo, TTipoComponente::Rotulo);
+        EXPECT_EQ(novo.Caixa.topLeft(), caso.esperado);
+        EXPECT_EQ(Janela->Edicao().BandaSelecionada(), caso.banda);
+        EXPECT_EQ(Janela->Edicao().Componente()->Nome, novo.Nome) << "the new component is selected";
+        EXPECT_FALSE(texto->isChecked());
+        EXPECT_FALSE(cena->InsercaoPendente().has_value());
+    }
+    EXPECT_EQ(Layout().Bandas.at(0).Componentes.size(), 1);
+    // KOLT_TEST_IMAGENS keeps a picture of the page for a look.
+    if (const QString pasta = qEnvironmentVariable("KOLT_TEST_IMAGENS"); !pasta.isEmpty()) {
+        QDir().mkpath(pasta);
+        Janela->resize(1200, 800);
+        Janela->grab().save(pasta + QStringLiteral("/designer_paleta.png"));
+    }
+
+    // Given up: the button pressed again, Esc, a click beside the page.
+    const int passos = Passos();
+    texto->trigger();
+    texto->trigger();
+    EXPECT_FALSE(cena->InsercaoPendente().has_value());
+    texto->trigger();
+    designt_Tecla(cena, Qt::Key_Escape);
+    EXPECT_FALSE(texto->isChecked());
+    texto->trigger();
+    designt_Clicar(cena, QPointF(-5, 3));
+    EXPECT_FALSE(cena->InsercaoPendente().has_value());
+    designt_Clicar(cena, designt_NaPagina(Layout(), 1, QPointF(60, 2)));
+    EXPECT_EQ(Passos(), passos);
 }
 
 TEST_F(DesignerJanelaTeste, VisualizarMostraOQueOMotorImprime)
@@ -460,8 +519,8 @@ TEST_P(DesignerBancoTeste, LayoutCriadoNaJanelaGravadoEReabertoIgual)
         });
         // A text from the palette, its words as the property panel sets them.
         const auto inserir = [&](int banda, const QString &paleta, const QString &texto, const QPointF &lugar) {
-            edicao.Selecionar(banda);
             designt_DaPaleta(*janela, paleta)->trigger();
+            designt_Clicar(janela->Cena(), designt_NaPagina(edicao.Layout(), banda, lugar));
             const int c = edicao.ComponenteSelecionado();
             edicao.Alterar(QStringLiteral("Propriedades"), [&](TLayoutDocumento &layout) {
                 layout.Bandas[banda].Componentes[c].Texto = texto;

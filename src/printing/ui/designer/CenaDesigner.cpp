@@ -137,26 +137,44 @@ void TCenaDesigner::ExcluirSelecionado()
 bool TCenaDesigner::InserirComponente(TTipoComponente tipo)
 {
     const TLayoutDocumento &layout = FEdicao.Layout();
-    int banda = FEdicao.BandaSelecionada();
-    if (banda < 0) {
-        const QList<int> ordem = OperacoesDesigner::OrdemDasBandas(layout);
-        if (ordem.isEmpty())
-            return false;
-        banda = ordem.first();
+    if (OperacoesDesigner::OrdemDasBandas(layout).isEmpty()) {
+        CancelarInsercao();
+        return false;
     }
-    QPointF lugar(2, 1);
-    if (banda == FBandaClicada) {
-        lugar = FPontoClicado;
+    const int banda = FEdicao.BandaSelecionada();
+    if (banda >= 0 && banda == FBandaClicada && FEdicao.ComponenteSelecionado() < 0) {
+        CancelarInsercao();
+        QPointF lugar = FPontoClicado;
         lugar.setY(std::max(0.0, lugar.y()));
+        Inserir(banda, OperacoesDesigner::NovoComponente(layout, tipo, lugar));
+        return true;
     }
-    TComponenteLayout novo = OperacoesDesigner::NovoComponente(layout, tipo, lugar);
-    if (banda == FBandaClicada && AlinharGrade)
+    const bool antes = FPendente.has_value();
+    FPendente = tipo;
+    if (!antes)
+        emit InsercaoPendenteMudou(true);
+    return true;
+}
+
+void TCenaDesigner::CancelarInsercao()
+{
+    if (!FPendente)
+        return;
+    FPendente.reset();
+    emit InsercaoPendenteMudou(false);
+}
+
+// The component in the band, on the grid, selected; a click point is used
+// once.
+void TCenaDesigner::Inserir(int banda, TComponenteLayout novo)
+{
+    FBandaClicada = -1;
+    if (AlinharGrade)
         novo.Caixa = OperacoesDesigner::CaixaNaGrade(novo.Caixa, PassoGrade);
-    const int indice = layout.Bandas.at(banda).Componentes.size();
+    const int indice = FEdicao.Layout().Bandas.at(banda).Componentes.size();
     FEdicao.Alterar(QStringLiteral("Inserir %1").arg(novo.Nome),
                     [&](TLayoutDocumento &l) { l.Bandas[banda].Componentes.append(novo); });
     FEdicao.Selecionar(banda, indice);
-    return true;
 }
 
 bool TCenaDesigner::SoltarCampo(const QPointF &ponto, const QString &conjunto, const QString &campo)
@@ -170,12 +188,7 @@ bool TCenaDesigner::SoltarCampo(const QPointF &ponto, const QString &conjunto, c
     TComponenteLayout novo = OperacoesDesigner::NovoComponente(layout, TTipoComponente::Campo, lugar);
     novo.Dados = conjunto;
     novo.Campo = campo;
-    if (AlinharGrade)
-        novo.Caixa = OperacoesDesigner::CaixaNaGrade(novo.Caixa, PassoGrade);
-    const int indice = layout.Bandas.at(banda).Componentes.size();
-    FEdicao.Alterar(QStringLiteral("Inserir %1").arg(novo.Nome),
-                    [&](TLayoutDocumento &l) { l.Bandas[banda].Componentes.append(novo); });
-    FEdicao.Selecionar(banda, indice);
+    Inserir(banda, novo);
     return true;
 }
 
@@ -194,6 +207,20 @@ void TCenaDesigner::mousePressEvent(QGraphicsSceneMouseEvent *evento)
         return;
     FArrastado = nullptr;
     FAlca = -1;
+    FBandaClicada = -1;
+    // A component chosen in the palette goes where the clerk clicks, over
+    // other components too; a click off the bands gives it up.
+    if (FPendente) {
+        const TTipoComponente tipo = *FPendente;
+        CancelarInsercao();
+        const int banda = OperacoesDesigner::BandaEm(FEdicao.Layout(), evento->scenePos());
+        if (banda >= 0) {
+            QPointF lugar = NaBanda(banda, evento->scenePos());
+            lugar.setY(std::max(0.0, lugar.y()));
+            Inserir(banda, OperacoesDesigner::NovoComponente(FEdicao.Layout(), tipo, lugar));
+            return;
+        }
+    }
     for (QGraphicsItem *item : items(evento->scenePos())) {
         if (auto *alca = dynamic_cast<TAlcaDesigner *>(item)) {
             FArrastado = alca->Componente();
@@ -259,6 +286,10 @@ void TCenaDesigner::mouseReleaseEvent(QGraphicsSceneMouseEvent *)
 
 void TCenaDesigner::keyPressEvent(QKeyEvent *evento)
 {
+    if (FPendente && evento->key() == Qt::Key_Escape) {
+        CancelarInsercao();
+        return;
+    }
     // Without a selected component the keys scroll the view.
     if (!FEdicao.Componente()) {
         QGraphicsScene::keyPressEvent(evento);

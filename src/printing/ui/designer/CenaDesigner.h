@@ -7,6 +7,8 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <optional>
+
 class TEdicaoLayout;
 class TItemBanda;
 class TItemComponente;
@@ -41,13 +43,23 @@ public:
     // Grows the selected component by (dl, da); a run is one step.
     void Redimensionar(double dl, double da);
     void ExcluirSelecionado();
-    // A new component of the kind in the selected band (else the first band
-    // in print order), selected; false when the layout has no band. It goes
-    // where the clerk last clicked that band, else to its top left corner.
+    // A new component of the kind from the palette, where the clerk clicks:
+    // right after a click on a free point of the selected band it goes
+    // there at once; otherwise it waits for the clerk's next click on a
+    // band and goes to that point (on the grid). Either way it is selected.
+    // False when the layout has no band.
     bool InserirComponente(TTipoComponente tipo);
+    // The kind waiting for the clerk's click; given up by a click off the
+    // bands, by Esc or by CancelarInsercao.
+    std::optional<TTipoComponente> InsercaoPendente() const { return FPendente; }
+    void CancelarInsercao();
     // A field component for the field at the point of the page; false when
     // no band is there.
     bool SoltarCampo(const QPointF &ponto, const QString &conjunto, const QString &campo);
+
+signals:
+    // A component began or stopped waiting for the clerk's click.
+    void InsercaoPendenteMudou(bool pendente);
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *evento) override;
@@ -62,6 +74,7 @@ private:
     void MostrarSelecao();
     void GravarCaixa(int banda, int componente, const QRectF &caixa, const QString &descricao);
     QPointF NaBanda(int banda, const QPointF &ponto) const;
+    void Inserir(int banda, TComponenteLayout novo);
 
     TEdicaoLayout &FEdicao;
     QList<TItemBanda *> FBandas;
@@ -73,7 +86,9 @@ private:
     int FAlca = -1;
     QPointF FInicio;
     QRectF FCaixaInicial;
-    // The last click on a band's free area: the band and the point in it.
+    // The last click, when it fell on a band's free area: the band and the
+    // point in it (-1: the last click was elsewhere, or was used).
     int FBandaClicada = -1;
     QPointF FPontoClicado;
+    std::optional<TTipoComponente> FPendente;
 };

@@ -16,6 +16,7 @@
 #include "ValidacaoLayout.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDockWidget>
 #include <QGraphicsView>
@@ -161,16 +162,38 @@ void TfrmDesignerLayout::MontarPaleta(QMainWindow *janela)
     Paleta = janela->addToolBar(QStringLiteral("Componentes"));
     Paleta->setObjectName(QStringLiteral("tbPaleta"));
     Paleta->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // A kind stays pressed while it waits for the clerk's click on a band;
+    // pressing it again gives it up.
+    auto *grupo = new QActionGroup(Paleta);
+    grupo->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (TTipoComponente tipo : OperacoesDesigner::TiposDaPaleta()) {
         QAction *acao = Paleta->addAction(IconeDesigner(OperacoesDesigner::NomeDoTipo(tipo)),
                                           OperacoesDesigner::NomeDoTipo(tipo));
-        acao->setToolTip(QStringLiteral("Inserir %1 na banda selecionada").arg(OperacoesDesigner::NomeDoTipo(tipo)));
-        connect(acao, &QAction::triggered, this, [this, tipo] {
+        acao->setToolTip(QStringLiteral("Inserir %1: clique na banda, no ponto onde ele deve ficar")
+                             .arg(OperacoesDesigner::NomeDoTipo(tipo)));
+        acao->setCheckable(true);
+        grupo->addAction(acao);
+        connect(acao, &QAction::triggered, this, [this, tipo, acao](bool marcada) {
+            if (!marcada) {
+                FCena->CancelarInsercao();
+                return;
+            }
             if (!FCena->InserirComponente(tipo))
                 Dialogos().Mensagem(frmdes_Titulo, QStringLiteral("Inclua uma banda antes de inserir componentes."),
                                     IDialogos::TIcone::Aviso);
+            if (!FCena->InsercaoPendente())
+                acao->setChecked(false);
         });
     }
+    connect(FCena, &TCenaDesigner::InsercaoPendenteMudou, this, [this, grupo](bool pendente) {
+        if (pendente) {
+            Pagina->viewport()->setCursor(Qt::CrossCursor);
+            return;
+        }
+        Pagina->viewport()->unsetCursor();
+        if (QAction *marcada = grupo->checkedAction())
+            marcada->setChecked(false);
+    });
 }
 
 void TfrmDesignerLayout::MontarPaineis(QMainWindow *janela)
