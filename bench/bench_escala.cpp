@@ -398,7 +398,8 @@ std::function<void()> esc_Atualizador(TFaixa faixa)
 
 // The engine's floor: the same debts with their details read by one bare
 // query, and the columns the updater writes written in one batch per
-// table, in one transaction, the values computed before the clock.
+// table, with the run's audit line, in one transaction, the values computed
+// before the clock.
 std::function<void()> esc_AtualizacaoNua(TFaixa faixa)
 {
     QSqlDatabase db = QSqlDatabase::database(AliasPadrao, false);
@@ -417,7 +418,8 @@ std::function<void()> esc_AtualizacaoNua(TFaixa faixa)
     ativas.finish();
     for (qint64 d = faixa.De; d <= faixa.Ate; ++d)
         bin_Acrescentar(dividas, {350.0, 3.33, 6.66, 9.99, 0.0, 0.0, 0.0, 340.0, 0.0, d});
-    return [db, faixa, parcelas, dividas]() mutable {
+    const QVariantList auditoria = ChavesNuas(QStringLiteral("UVE_AUDITORIA"), 1);
+    return [db, faixa, parcelas, dividas, auditoria]() mutable {
         const QString leitura = QStringLiteral(
             "select D.D000, D.D001, D.D004, D.D009, D.D010, D.D011, D.D012, D.D016, D.D019, D.D020, D.D025, D.D029, "
             "D.D034, D.D035, D.D036, D.D038, D.ID_EXECUCAO, T.REF_PARCELA, T.PARCELA, T.VENCIMENTO, T.VALOR_IMPOSTO, "
@@ -445,6 +447,7 @@ std::function<void()> esc_AtualizacaoNua(TFaixa faixa)
         escrita.Lote(QStringLiteral("UPDATE KOLT_LDIVIDA SET D010 = ?, D025 = current_timestamp, D034 = ?, D035 = ?, "
                                     "D036 = ?, D041 = ?, D070 = ?, D042 = ?, D047 = ?, D048 = ? WHERE D000 = ?"),
                      dividas);
+        escrita.Auditoria(auditoria, QStringLiteral("Processou a Fórmula"), QDateTime::currentDateTime());
         if (!escrita.Erro().isEmpty()) {
             db.rollback();
             throw EKoltErro(escrita.Erro());
