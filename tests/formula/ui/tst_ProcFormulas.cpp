@@ -581,6 +581,8 @@ protected:
     void SetUp() override
     {
         TesteBanco::SetUp();
+        // A new database whose clerks took out the formulas it ships.
+        SemFormulasEntregues(AliasPadrao);
         ASSERT_TRUE(TemQApplication());
         FInfo = Info;
         Info.Competencia.clear();
