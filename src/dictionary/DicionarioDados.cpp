@@ -18,18 +18,45 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-// A dictionary row whose type the engine cannot show: the window must not
-// open, but nothing else is wrong.
-class dic_ETipoIncompativel : public EKoltErro
+const QString dic_TituloErro = QStringLiteral("Erro de Dicionario Dados");
+
+// A dictionary row, or a column of the table, whose type the engine cannot
+// show: the window must not open, but nothing else is wrong.
+class dic_ETipoIncompativel : public ERecusa
 {
 public:
-    using EKoltErro::EKoltErro;
+    explicit dic_ETipoIncompativel(QString mensagem, QString titulo = dic_TituloErro)
+        : ERecusa(std::move(titulo), std::move(mensagem))
+    {
+    }
 };
 
-const QString dic_TituloErro = QStringLiteral("Erro de Dicionario Dados");
+// The column types the record's pages can show and edit: texts, integers,
+// floating numbers, dates with or without time, binary and memo blobs.
+bool dic_TipoColunaLegal(QMetaType::Type tipo)
+{
+    switch (tipo) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return true;
+    default:
+        return false;
+    }
+}
 
 int dic_Inteiro(const QVariant &valor, int seNulo)
 {
@@ -690,7 +717,7 @@ bool TDicionario_Dados::Activate(bool filtrado)
         MontarRegistro();
     } catch (const dic_ETipoIncompativel &e) {
         Limpar();
-        Dialogos().Mensagem(dic_TituloErro, e.Mensagem(), IDialogos::TIcone::Erro);
+        Dialogos().Mensagem(e.Titulo(), e.Mensagem(), IDialogos::TIcone::Erro);
         return false;
     }
     if (Options & ddUseFilter)
@@ -752,6 +779,10 @@ void TDicionario_Dados::CamposDoRegistro(TConjuntoDados &registro)
     colunas.Abrir();
     QList<TCampo> campos = colunas.Campos();
     colunas.Fechar();
+    for (const TCampo &campo : std::as_const(campos)) {
+        if (!dic_TipoColunaLegal(campo.Tipo))
+            throw dic_ETipoIncompativel(QStringLiteral("Tipo de Campo Ilegal"), QStringLiteral("Erro do Dicionário de Dados"));
+    }
     for (const auto &[nome, r] : FFieldsList) {
         const int tipo = r.Tipo();
         if (tipo == tcDetalheSQL || tipo == tcDecoracao)

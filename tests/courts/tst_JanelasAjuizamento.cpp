@@ -173,6 +173,14 @@ TEST_P(JanelasAjuizamento, HubEmbutidoMantemFiltro)
     EXPECT_EQ(hub->FormConsulta(), consulta);
     EXPECT_TRUE(consulta->isVisible());
     EXPECT_EQ(consulta->Lotes().Quantidade(), 1);
+    // The panel's filter is shown over the list while it narrows it.
+    EXPECT_TRUE(consulta->lbFiltro->isVisible());
+    EXPECT_TRUE(consulta->lbFiltro->text().contains(QStringLiteral("Aguardando geração de arquivos")));
+    hub->Filtrar(2, 8);
+    EXPECT_TRUE(consulta->lbFiltro->text().contains(QStringLiteral("Procurador Atual")));
+    EXPECT_TRUE(consulta->lbFiltro->text().contains(QStringLiteral("Aguardando regeração de arquivos")));
+    hub->Filtrar(0, 0);
+    EXPECT_FALSE(consulta->lbFiltro->isVisible());
     // The "X" frees the sub-window on view; the correction comes back.
     hub->btX->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

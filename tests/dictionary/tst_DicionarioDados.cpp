@@ -303,6 +303,26 @@ TEST_P(DicionarioDados, TipoDesconhecidoRecusaAJanela)
     EXPECT_EQ(Dialogos.mensagens.at(0).texto, QStringLiteral("Tipo de campo incompativel: [X] Tabela [KOLT_LDivida] campo D099"));
 }
 
+// A column of the table of a type the pages cannot show (a boolean) keeps
+// the window with pages closed, under its own message; without pages the
+// grid opens all the same.
+TEST_P(DicionarioDados, ColunaDeTipoIlegalRecusaAsPaginas)
+{
+    Banco().Executar(QStringLiteral("alter table KOLT_LDIVIDA add TST_MARCA boolean"));
+    Dic.ComPaginas = true;
+    EXPECT_FALSE(Dic.Activate());
+    EXPECT_FALSE(Dic.Active());
+    EXPECT_EQ(Dic.DataSet(), nullptr);
+    ASSERT_EQ(Dialogos.mensagens.size(), 1);
+    EXPECT_EQ(Dialogos.mensagens.at(0).titulo, QStringLiteral("Erro do Dicionário de Dados"));
+    EXPECT_EQ(Dialogos.mensagens.at(0).texto, QStringLiteral("Tipo de Campo Ilegal"));
+
+    Dic.ComPaginas = false;
+    ASSERT_TRUE(Dic.Activate());
+    EXPECT_EQ(Dic.GridDataSet()->Quantidade(), 2);
+    EXPECT_EQ(Dialogos.mensagens.size(), 1);
+}
+
 TEST_P(DicionarioDados, CalculadoESimNaoNosTextosDaGrade)
 {
     Campo(QStringLiteral("D011"), QStringLiteral("Ajuizada"), QStringLiteral("L"), QStringLiteral("0"), QStringLiteral("5"));

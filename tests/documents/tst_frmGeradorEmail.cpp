@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QPointer>
@@ -293,6 +294,34 @@ TEST_P(frmGeradorEmail, EditorInsereValidaEConfereAoFechar)
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(dialogos.perguntasPadraoNao, QStringList{QStringLiteral("Deseja salvar o layout de E-Mail?")});
     EXPECT_FALSE(editor.Salvo());
+}
+
+// What the clerk types first, before any click, is the body's text; a
+// click on the grey around the sheet does not take the typing away from
+// the body; closing with Sim hands it all back.
+TEST_P(frmGeradorEmail, EditorGuardaOPrimeiroTextoDigitado)
+{
+    TDialogosTeste dialogos;
+    TfrmEditorEmail editor(1, QByteArray(), 1);
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Prezado contribuinte"));
+    EXPECT_EQ(editor.rceTexto->Texto().trimmed(), QStringLiteral("Prezado contribuinte"));
+    EXPECT_TRUE(editor.rceTexto->Modificado());
+
+    QTest::mouseClick(editor.rceTexto->Vista->viewport(), Qt::LeftButton, {}, QPoint(3, 3));
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(", bom dia"));
+    EXPECT_EQ(editor.rceTexto->Texto().trimmed(), QStringLiteral("Prezado contribuinte, bom dia"));
+
+    dialogos.respostas.enqueue(true);
+    editor.close();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(editor.Salvo());
+    EXPECT_TRUE(QString::fromLatin1(editor.RTF()).contains(QStringLiteral("Prezado contribuinte, bom dia")));
 }
 
 } // namespace

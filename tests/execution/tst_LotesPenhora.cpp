@@ -11,6 +11,7 @@
 #include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "CatalogoBanco.h"
+#include "ControleProgresso.h"
 #include "DadosTeste.h"
 #include "Excecoes.h"
 #include "Fabricas.h"
@@ -642,12 +643,24 @@ TEST_P(LotesPenhora, IntermediariaDoLote)
         [&](int perfil, int execucao, int procurador, const QString &cnj, int intimacao) {
             feitas.append(QStringLiteral("%1 %2 %3 %4 %5").arg(perfil).arg(execucao).arg(procurador).arg(cnj).arg(intimacao));
         });
+    // The petitions of each lot are counted on their own bar, which goes
+    // when they are made; a lot without electronic processes shows none.
+    class TContagem : public IControleProgresso
+    {
+    public:
+        void InitProgress(int maximo, const QString &, bool) override { Eventos.append(QStringLiteral("inicio %1").arg(maximo)); }
+        void UpdateProgress(const QString & = QString()) override { Eventos.append(QStringLiteral("item")); }
+        void EndProgress() override { Eventos.append(QStringLiteral("fim")); }
+        QStringList Eventos;
+    } contagem;
     TOpcoesPenhoraLote opcoes;
     opcoes.Projetar = false;
     opcoes.PerfilIntermediaria = 7;
+    opcoes.ProgressoPeticoes = &contagem;
     PenhorarProcesso({{QStringLiteral("444"), 55}, {QStringLiteral("555"), 56}}, opcoes, QDate(2024, 3, 10), nullptr);
     TFabrica<IPeticaoIntermediaria>::Remover();
     EXPECT_EQ(feitas, QStringList{QStringLiteral("7 %1 9 444 55").arg(eletronico)});
+    EXPECT_EQ(contagem.Eventos, (QStringList{QStringLiteral("inicio 1"), QStringLiteral("item"), QStringLiteral("fim")}));
 }
 
 // The guide over a lot: its value spread over the processes in process

@@ -195,6 +195,26 @@ QList<int> TConsultaLotesAjuizamento::SituacoesDoFiltro(int codigo)
     }
 }
 
+QString TConsultaLotesAjuizamento::LegendaDoFiltro(int codigo, int idProcurador)
+{
+    QStringList condicoes;
+    if (idProcurador > 0)
+        condicoes.append(QStringLiteral("Procurador: Procurador Atual"));
+    QString situacoes;
+    switch (codigo) {
+    case 1: situacoes = QStringLiteral("Aguardando geração de arquivos"); break;
+    case 2:
+        situacoes = QStringLiteral("Envio pendente, Envio pendente (com erro), Aguardando regeração de arquivos, Aguardando envio");
+        break;
+    case 3: situacoes = QStringLiteral("Enviado"); break;
+    case 4: situacoes = QStringLiteral("Envio pendente (com erro)"); break;
+    default: break;
+    }
+    if (!situacoes.isEmpty())
+        condicoes.append(QStringLiteral("Situação: ") + situacoes);
+    return condicoes.join(QStringLiteral(" e "));
+}
+
 QString TConsultaLotesAjuizamento::TextoSituacaoEnvio(const QVariant &stEnvio, int stExecucao)
 {
     if (stEnvio.isNull())

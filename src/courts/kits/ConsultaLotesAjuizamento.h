@@ -57,6 +57,10 @@ public:
     // waiting for generation; 2 pending; 3 sent; 4 pending with errors);
     // empty for 0 (every lot).
     static QList<int> SituacoesDoFiltro(int codigo);
+    // The filter of the lot list as the clerk reads it over the list: the
+    // situations of the filter code and the current attorney, joined by
+    // " e "; empty when nothing narrows the list.
+    static QString LegendaDoFiltro(int codigo, int idProcurador);
     // The text of a kit's send status (null when the execution has no kit).
     static QString TextoSituacaoEnvio(const QVariant &stEnvio, int stExecucao);
 

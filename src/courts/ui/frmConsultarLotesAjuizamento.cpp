@@ -166,6 +166,12 @@ QWidget *TfrmConsultarLotesAjuizamento::PaginaLotes()
     auto *pagina = new QWidget(this);
     auto *layout = new QVBoxLayout(pagina);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The situational panel's filter over the list, while one narrows it.
+    lbFiltro = new QLabel(pagina);
+    lbFiltro->setObjectName(QStringLiteral("lbFiltro"));
+    lbFiltro->setWordWrap(true);
+    lbFiltro->hide();
+    layout->addWidget(lbFiltro);
     grdLotes = new TGradeKolt(pagina);
     grdLotes->setObjectName(QStringLiteral("grdLotes"));
     grdLotes->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -291,6 +297,9 @@ void TfrmConsultarLotesAjuizamento::Filtrar(int filtro, int idProcurador)
 {
     FFiltro = filtro;
     FIdProcurador = idProcurador;
+    const QString legenda = TConsultaLotesAjuizamento::LegendaDoFiltro(filtro, idProcurador);
+    lbFiltro->setText(legenda.isEmpty() ? QString() : QStringLiteral("Filtro: ") + legenda);
+    lbFiltro->setVisible(!legenda.isEmpty());
     AbrirLotes();
 }
 

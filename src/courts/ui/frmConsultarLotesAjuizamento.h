@@ -50,6 +50,7 @@ public:
     QLabel *lbLote = nullptr;
     QTabBar *tbPaginas = nullptr;
     QStackedWidget *pcPaginas = nullptr;
+    QLabel *lbFiltro = nullptr;
     TGradeKolt *grdLotes = nullptr;
     TGradeKolt *grdExecucoes = nullptr;
     TGradeKolt *grdPartes = nullptr;

@@ -77,6 +77,8 @@ TfrmEditorEmail::TfrmEditorEmail(int codArquivo, const QByteArray &conteudo, int
     LerParametros();
     MontarMenus();
     connect(rceTexto, &TEditorPaginado::Mudou, this, &TfrmEditorEmail::AtualizarStatus);
+    // The window opens for typing the body.
+    rceTexto->setFocus();
     Salvar();
 }
 

@@ -2,7 +2,10 @@
 
 #include "Banco.h"
 #include "BancoSQL.h"
+#include "ControleProgresso.h"
 #include "Parametros.h"
+
+#include <QScopeGuard>
 
 TParametroIntermediaria ParametroIntermediaria()
 {
@@ -41,16 +44,29 @@ int PerfilPadraoIntermediaria(const QString &perfil, const QList<TPerfilIntermed
     return -1;
 }
 
-int GerarIntermediaria(const QList<TProcessoPenhora> &processos, int perfil, int idIntimacao)
+int GerarIntermediaria(const QList<TProcessoPenhora> &processos, int perfil, int idIntimacao,
+                       IControleProgresso *progresso)
 {
     if (perfil <= 0 || !TFabrica<IPeticaoIntermediaria>::Registrada())
         return 0;
-    const auto peticoes = TFabrica<IPeticaoIntermediaria>::Criar();
-    int feitas = 0;
+    QList<TProcessoPenhora> eletronicos;
     for (const TProcessoPenhora &p : processos)
-        if (p.Eletronico == 1) {
-            peticoes->Executar(perfil, p.IdExecucao, p.IdProcurador, p.ProcessoCnj, idIntimacao);
-            ++feitas;
-        }
-    return feitas;
+        if (p.Eletronico == 1)
+            eletronicos.append(p);
+    if (eletronicos.isEmpty())
+        return 0;
+    const auto peticoes = TFabrica<IPeticaoIntermediaria>::Criar();
+    if (progresso)
+        progresso->InitProgress(int(eletronicos.size()), QStringLiteral("Gerando peticionamento automático. Execução"), false);
+    // The bar goes whether the petitions were all made or one failed.
+    const auto fim = qScopeGuard([progresso] {
+        if (progresso)
+            progresso->EndProgress();
+    });
+    for (const TProcessoPenhora &p : std::as_const(eletronicos)) {
+        peticoes->Executar(perfil, p.IdExecucao, p.IdProcurador, p.ProcessoCnj, idIntimacao);
+        if (progresso)
+            progresso->UpdateProgress();
+    }
+    return int(eletronicos.size());
 }

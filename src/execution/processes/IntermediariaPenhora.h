@@ -43,6 +43,7 @@ QList<TPerfilIntermediaria> PerfisIntermediaria();
 int PerfilPadraoIntermediaria(const QString &perfil, const QList<TPerfilIntermediaria> &perfis);
 
 // One petition per electronic process (ELETRONICO 1) of the list through
-// the registered petitions; the number made (0 without a profile or
-// without the electronic filing).
-int GerarIntermediaria(const QList<TProcessoPenhora> &processos, int perfil, int idIntimacao);
+// the registered petitions, counted on progresso when given; the number
+// made (0 without a profile or without the electronic filing).
+int GerarIntermediaria(const QList<TProcessoPenhora> &processos, int perfil, int idIntimacao,
+                       IControleProgresso *progresso = nullptr);

@@ -608,7 +608,8 @@ QList<TLogPenhoraLote> PenhorarProcesso(const QList<TItemPenhoraLote> &itens, co
             SalvarPenhora(composicao, dados);
             if (opcoes.Projetar)
                 ProjetarPenhora(dados.Id, hoje);
-            GerarIntermediaria(composicao.Processos(), opcoes.PerfilIntermediaria, itens.at(i).Intimacao);
+            GerarIntermediaria(composicao.Processos(), opcoes.PerfilIntermediaria, itens.at(i).Intimacao,
+                               opcoes.ProgressoPeticoes);
             linhas[i] = TLogPenhoraLote{0, QStringLiteral("%1/%2").arg(dados.Id).arg(hoje.year()), cnj,
                                         QStringLiteral("Penhora / arresto adicionado para o processo de execução.")};
         });

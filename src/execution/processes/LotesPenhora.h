@@ -164,6 +164,8 @@ struct TOpcoesPenhoraLote
     // The intermediate petition profile for the lots' electronic processes
     // (0: none), chosen before the run.
     int PerfilIntermediaria = 0;
+    // Where each lot's petitions are counted (none: not shown).
+    IControleProgresso *ProgressoPeticoes = nullptr;
 };
 
 // A line of the batch seizure's log.

@@ -88,7 +88,8 @@ TfrmLivros::TfrmLivros(QWidget *pai)
     connect(quPadrao, &TConjuntoDados::RegistroMudou, this, [this] { MostrarCampos(); });
     connect(quPadrao, &QAbstractItemModel::modelReset, this, [this] { MostrarCampos(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int pagina) { PaginaMudou(pagina); });
-    resize(820, 520);
+    // Wide enough for every column of the list, the description whole.
+    resize(940, 520);
 }
 
 void TfrmLivros::DeclararCampos()

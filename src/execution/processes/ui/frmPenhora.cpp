@@ -4,6 +4,7 @@
 #include "CadastroDepositoJudicial.h"
 #include "CampoData.h"
 #include "CheckColuna.h"
+#include "ControleProgressoJanela.h"
 #include "Despachante.h"
 #include "DialogosEntrada.h"
 #include "Dialogos.h"
@@ -888,6 +889,9 @@ bool TfrmPenhora::PenhorarProcesso(const QList<TItemPenhoraLote> &itens, IContro
             opcoes.PerfilIntermediaria = escolha >= 0 && escolha < perfis.size() ? perfis.at(escolha).Id : 0;
         }
     }
+    TControleProgressoJanela progressoPeticoes(pai, pai ? pai->windowTitle() : QString());
+    progressoPeticoes.OcultarCancelar();
+    opcoes.ProgressoPeticoes = &progressoPeticoes;
     const QList<TLogPenhoraLote> log = ::PenhorarProcesso(itens, opcoes, ServerNow().date(), progresso);
     if (log.isEmpty())
         return true;

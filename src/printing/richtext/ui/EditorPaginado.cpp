@@ -264,6 +264,18 @@ TEditorPaginado::TEditorPaginado(QWidget *pai)
     ItemTexto->setTextInteractionFlags(Qt::TextEditorInteraction);
     ItemTexto->ModeloSolto = [this](const QString &nome) { emit ModeloSolto(nome); };
     cena->addItem(ItemTexto);
+    // What is typed goes to the body from the first key: the editor's focus
+    // is the view's, and the body is the scene's focus item before any
+    // click (a scene without one drops the keys). A click on the grey
+    // around the sheets takes the focus from the body: it goes back to it.
+    Vista->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(Vista);
+    ItemTexto->setFocus();
+    connect(cena, &QGraphicsScene::focusItemChanged, this,
+            [this](QGraphicsItem *novo, QGraphicsItem *, Qt::FocusReason motivo) {
+                if (novo == nullptr && motivo == Qt::MouseFocusReason)
+                    QMetaObject::invokeMethod(this, [this] { ItemTexto->setFocus(Qt::MouseFocusReason); }, Qt::QueuedConnection);
+            });
 
     ReguaHorizontal = new TReguaRica(Qt::Horizontal, Vista, this);
     ReguaHorizontal->setObjectName(QStringLiteral("ReguaHorizontal"));
