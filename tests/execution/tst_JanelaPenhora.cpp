@@ -19,6 +19,7 @@
 #include "FuncoesDatas.h"
 #include "GradeKolt.h"
 #include "Info.h"
+#include "IntermediariaPenhora.h"
 #include "JanelaModalTeste.h"
 #include "JanelaProcessoTeste.h"
 #include "JanelasImpressao.h"
@@ -49,6 +50,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QValidator>
@@ -695,6 +697,50 @@ TEST_P(JanelaPenhora, FecharComComposicaoPendente)
     dialogos.botoes.enqueue(IDialogos::mrSim);
     EXPECT_TRUE(janela.close());
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from KOLT_PENHORA_DETALHE")), 1);
+}
+
+// With the intermediate petitions enabled and a seizure profile, saving a
+// lot asks for them after the projection: Yes makes one for the lot's
+// electronic process with the profile picked, No none.
+TEST_P(JanelaPenhora, IntermediariaAoSalvar)
+{
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_PETICIONA_PERFIS (ID_PERFIL, DS_PERFIL, TP_PERFIL) "
+                                            "values (5, 'Penhora', 1)"), {});
+    ExecutarSQL(AliasPadrao, QStringLiteral("insert into KOLT_EVENTOS_PERFIS (ID_EVENTO_TIPO, ID_PERFIL) values (11, 5)"), {});
+    // Enabled as the parameter window writes a ticked box.
+    Parametro(QStringLiteral("PERPTPEN"), QStringLiteral("True|-1"));
+    QStringList feitas;
+    TFabrica<IPeticaoIntermediaria>::RegistrarChamada([&](int perfil, int execucao, int, const QString &cnj, int intimacao) {
+        feitas.append(QStringLiteral("%1 %2 %3 %4").arg(perfil).arg(execucao).arg(cnj).arg(intimacao));
+    });
+    const auto remover = qScopeGuard([] { TFabrica<IPeticaoIntermediaria>::Remover(); });
+    TDialogosTeste dialogos;
+    TfrmPenhora janela;
+    struct TCaso {
+        const char *numero;
+        const char *cnj;
+        bool sim;
+    };
+    for (const TCaso &c : {TCaso{"20", "00000201220238260001", true}, TCaso{"21", "00000211220238260001", false}}) {
+        SCOPED_TRACE(c.numero);
+        const int eletronico = Processo(QString::fromLatin1(c.numero), 0, 100, QString::fromLatin1(c.cnj));
+        ExecutarSQL(AliasPadrao, QStringLiteral("update KOLT_EXECUCAO set ELETRONICO = 1 where ID_EXECUCAO = :ID"),
+                    {{QStringLiteral("ID"), eletronico}});
+        Processo(QString::fromLatin1(c.numero), 1, 50);     // a sub-execution on paper
+        feitas.clear();
+        dialogos.respostas.enqueue(false);     // no projection
+        dialogos.respostas.enqueue(c.sim);
+        if (c.sim)
+            dialogos.escolhas.enqueue(0);
+        SalvarLote(janela, QString::fromLatin1(c.numero) + QStringLiteral("/2023"));
+        ASSERT_FALSE(dialogos.perguntas.isEmpty());
+        EXPECT_EQ(dialogos.perguntas.last(),
+                  QStringLiteral("Deseja gerar peticionamento intermediário para os processos eletrônicos da penhora?"));
+        EXPECT_TRUE(dialogos.respostas.isEmpty());
+        EXPECT_TRUE(dialogos.escolhas.isEmpty());
+        EXPECT_EQ(feitas, c.sim ? QStringList{QStringLiteral("5 %1 %2 -1").arg(eletronico).arg(QString::fromLatin1(c.cnj))}
+                                : QStringList{});
+    }
 }
 
 } // namespace

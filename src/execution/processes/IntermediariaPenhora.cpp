@@ -4,6 +4,7 @@
 #include "BancoSQL.h"
 #include "ControleProgresso.h"
 #include "Parametros.h"
+#include "ValoresParametro.h"
 
 #include <QScopeGuard>
 
@@ -12,7 +13,8 @@ TParametroIntermediaria ParametroIntermediaria()
     const QStringList partes =
         ParametroValor(QStringLiteral("PERPTPEN"), QStringLiteral("KOLT"), QStringLiteral("N|-1")).toString().split(QLatin1Char('|'));
     TParametroIntermediaria p;
-    p.Habilitada = partes.value(0).trimmed() == QStringLiteral("S");
+    // A logical item: "True" as the parameter window writes it, "S" as well.
+    p.Habilitada = SubValorMarcado(partes.value(0));
     p.Perfil = partes.value(1).trimmed();
     return p;
 }

@@ -67,6 +67,31 @@ QPushButton *frmpen_Botao(const QString &texto, const QString &nome, int imagem,
     return botao;
 }
 
+// The intermediate petitions' profile: the one PERPTPEN names among the
+// seizure profiles, or the clerk's pick among them; 0 when none.
+int frmpen_PerfilIntermediaria(const TParametroIntermediaria &parametro, const QList<TPerfilIntermediaria> &perfis)
+{
+    const int perfil = PerfilPadraoIntermediaria(parametro.Perfil, perfis);
+    if (perfil >= 0)
+        return perfil;
+    QStringList nomes;
+    for (const TPerfilIntermediaria &p : perfis)
+        nomes.append(p.Descricao);
+    const int escolha = Dialogos().Escolher(QStringLiteral("Gerar Intermediária"),
+                                            QStringLiteral("Selecione o perfil de intermediária desejado"), nomes);
+    return escolha >= 0 && escolha < perfis.size() ? perfis.at(escolha).Id : 0;
+}
+
+// The bar the intermediate petitions are counted on; they cannot be stopped.
+struct frmpen_ProgressoPeticoes
+{
+    explicit frmpen_ProgressoPeticoes(QWidget *pai) : Controle(pai, pai ? pai->windowTitle() : QString())
+    {
+        Controle.OcultarCancelar();
+    }
+    TControleProgressoJanela Controle;
+};
+
 } // namespace
 
 TfrmPenhora::TfrmPenhora(QWidget *dono) : TfrmCicloCadastro(QStringLiteral("Penhoras / Arrestos"), dono)
@@ -676,10 +701,13 @@ void TfrmPenhora::GravarRegistro(TOperacao)
     FGravado = dados;
 }
 
-// The lot saved: back on the list, on the lot, and the projection offered.
+// The lot saved: back on the list, on the lot, the projection offered, then
+// the intermediate petitions of its electronic processes.
 void TfrmPenhora::RegistroGravado()
 {
     const TDadosPenhora &dados = FGravado;
+    // The lot's processes, for its intermediate petitions after the list is emptied.
+    const QList<TProcessoPenhora> processos = Composicao.Processos();
     Composicao.Limpar();
     MostrarComposicao();
     pgcPaginas->setCurrentIndex(0);
@@ -693,6 +721,25 @@ void TfrmPenhora::RegistroGravado()
                                               PalavraTipoPenhora(dados.Tipo).toUtf8().constData(), dados.Id, dados.Ano,
                                               artigo.toUtf8().constData(), "\n\n", "\n", "\n")))
         ProjetarPenhora(dados.Id, ServerNow().date());
+    OferecerIntermediaria(processos, dados.Tipo);
+}
+
+// The intermediate petitions of the lot just saved, when they are enabled,
+// there is a seizure profile and the clerk wants them.
+void TfrmPenhora::OferecerIntermediaria(const QList<TProcessoPenhora> &processos, int tipo)
+{
+    const TParametroIntermediaria parametro = ParametroIntermediaria();
+    if (!parametro.Habilitada)
+        return;
+    const QList<TPerfilIntermediaria> perfis = PerfisIntermediaria();
+    if (perfis.isEmpty()
+        || !Dialogos().Pergunta(QStringLiteral("Gerar Intermediária"),
+                                QString::asprintf("Deseja gerar peticionamento intermediário para os processos eletrônicos d%s?",
+                                                  TextoTipoPenhora(tipo).toUtf8().constData())))
+        return;
+    const int perfil = frmpen_PerfilIntermediaria(parametro, perfis);
+    frmpen_ProgressoPeticoes progresso(this);
+    GerarIntermediaria(processos, perfil, -1, &progresso.Controle);
 }
 
 void TfrmPenhora::Cancelar()
@@ -877,21 +924,10 @@ bool TfrmPenhora::PenhorarProcesso(const QList<TItemPenhoraLote> &itens, IContro
         return false;
     // The intermediate petitions' profile, chosen once for the run.
     const TParametroIntermediaria parametro = ParametroIntermediaria();
-    if (parametro.Habilitada) {
-        const QList<TPerfilIntermediaria> perfis = PerfisIntermediaria();
-        opcoes.PerfilIntermediaria = PerfilPadraoIntermediaria(parametro.Perfil, perfis);
-        if (opcoes.PerfilIntermediaria < 0) {
-            QStringList nomes;
-            for (const TPerfilIntermediaria &p : perfis)
-                nomes.append(p.Descricao);
-            const int escolha = Dialogos().Escolher(QStringLiteral("Gerar Intermediária"),
-                                                    QStringLiteral("Selecione o perfil de intermediária desejado"), nomes);
-            opcoes.PerfilIntermediaria = escolha >= 0 && escolha < perfis.size() ? perfis.at(escolha).Id : 0;
-        }
-    }
-    TControleProgressoJanela progressoPeticoes(pai, pai ? pai->windowTitle() : QString());
-    progressoPeticoes.OcultarCancelar();
-    opcoes.ProgressoPeticoes = &progressoPeticoes;
+    if (parametro.Habilitada)
+        opcoes.PerfilIntermediaria = frmpen_PerfilIntermediaria(parametro, PerfisIntermediaria());
+    frmpen_ProgressoPeticoes progressoPeticoes(pai);
+    opcoes.ProgressoPeticoes = &progressoPeticoes.Controle;
     const QList<TLogPenhoraLote> log = ::PenhorarProcesso(itens, opcoes, ServerNow().date(), progresso);
     if (log.isEmpty())
         return true;

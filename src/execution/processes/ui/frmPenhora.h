@@ -123,6 +123,7 @@ private:
     void StatusMudou(QCheckBox *alterada);
     void LiberacaoEditada(const QModelIndex &inicio);
     int LoteSelecionado() const;
+    void OferecerIntermediaria(const QList<TProcessoPenhora> &processos, int tipo);
 
     int FDevedor = 0;
     TDadosPenhora FGravado;      // the lot the last save wrote
