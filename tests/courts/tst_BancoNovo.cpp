@@ -19,6 +19,7 @@
 #include "F_Imprime_Rel_Gerado.h"
 #include "Fabricas.h"
 #include "FuncoesDB.h"
+#include "FuncoesDatas.h"
 #include "FuncoesFormulaPagamentos.h"
 #include "GuiaQuitacao.h"
 #include "GuiaQuitacaoDivida.h"

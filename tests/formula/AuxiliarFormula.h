@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BancoSQL.h"
 #include "BancoTeste.h"
 #include "EntreguesTeste.h"
 #include "Info.h"
